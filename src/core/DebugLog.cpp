@@ -1,0 +1,9 @@
+#include "core/DebugLog.h"
+
+namespace core {
+
+bool DebugEnabled = false;
+
+void DebugLog(const std::string&) {}
+
+}  // namespace core
