@@ -317,4 +317,14 @@ TEST(Cocomo85, TwoBuildsAreByteForByteEqualAndRoundTrip) {
   EXPECT_EQ(models::ModelChecksum(*a), models::ModelChecksum(*b));
 }
 
+// Both numbers were computed by a separate script that laid out the image from
+// the published tables, independently of this code.
+TEST(Cocomo85, FreshRecordMatchesTheIndependentlyComputedImage) {
+  const auto m = Cocomo85();
+  EXPECT_EQ(models::ModelChecksum(*m), 18242);
+  uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a over the whole 43,280 bytes
+  for (uint8_t b : models::ModelImageOf(*m)) hash = (hash ^ b) * 0x100000001b3ULL;
+  EXPECT_EQ(hash, 0x3b0cb658cc7c1e93ULL);
+}
+
 }  // namespace
