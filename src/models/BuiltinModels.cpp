@@ -100,8 +100,9 @@ bool BuildBuiltInModels() {
   if (!AllocateRecords(records)) return false;
   DeriveModels(records);
   LinkModels(records);
+  // Both emergency records were allocated above, so this only copies.
   if (!KeepEmergencyCopies(*records[kCocomoII2000], *records[kCosysmo20])) {
-    ResetModelCatalogue();  // both records were allocated above: this only copies
+    ResetModelCatalogue();
     return false;
   }
   for (ModelRecord* model = ModelList; model != nullptr; model = model->Next) {
