@@ -178,9 +178,16 @@ TEST_F(Errors, AnotherProgramCanInstallItsOwnTable) {
   table.lines = {"", std::string(49, ' '), " Illegal argument.  Model not changed."};
   table.codeLines = std::vector<std::array<int16_t, 2>>(10, {0, 0});
   table.codeLines[9] = {2, 1};
+  table.questions = {"", " Delete the history?", " OK to overwrite xxxxxxxx"};
+  table.namedQuestion = 2;
   core::InstallMessageTable(table);
   core::Error(9);
   EXPECT_EQ(boxes.LastText(), " Illegal argument.  Model not changed.\n");
+  core::GetPermission(2, "a.hst");
+  EXPECT_EQ(boxes.LastText(), " OK to overwrite a.hst?");
+  size_t shown = boxes.Shown().size();
+  EXPECT_FALSE(core::GetPermission(9, "a.hst"));
+  EXPECT_EQ(boxes.Shown().size(), shown);
   core::BuildMessageTables();
   core::Error(9);
   EXPECT_EQ(boxes.LastText(), " Can't create a second component at the top\n level.");
