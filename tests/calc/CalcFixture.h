@@ -60,6 +60,12 @@ class CalcTest : public ::testing::Test {
       models::SetDefaultCOCOMODatabase(m);
     }
     EXPECT_TRUE(core::ResetEstimate(core::curest, m->ModelKind));
+    // A fresh top component: its maintenance settings follow development.
+    core::ResetComponentDefaults(top());
+    for (int d = 0; d < models::kDriverCount; ++d) {
+      top()->mninherit[d] = 0;
+      top()->mnsameasdev[d] = 1;
+    }
     top()->sizedriversizing = m->ProxiesEnabled;
     return core::curest;
   }

@@ -53,7 +53,9 @@ TEST_F(CalcTest, CocomoII2000HundredKslocMatchesThePublishedModel) {
     if (c.sced != N) Rate(top(), kSCED, c.sced);
     ASSERT_TRUE(Calculate());
     EXPECT_NEAR(DevelopmentEffort(), c.effort, 0.005f);
-    if (c.schedule != 0.0f) EXPECT_NEAR(DevelopmentSchedule(), c.schedule, 0.005f);
+    if (c.schedule != 0.0f) {
+      EXPECT_NEAR(DevelopmentSchedule(), c.schedule, 0.005f);
+    }
     EXPECT_NEAR(est().nominalpdtop5, 465.32f, 0.005f) << "the nominal sweep ignores SCED";
   }
 }
