@@ -5,7 +5,7 @@
 
 #include "core/Estimate.h"
 #include "core/Globals.h"
-#include "core/TextCompare.h"
+#include "core/TextHelpers.h"
 
 namespace core {
 

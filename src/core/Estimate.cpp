@@ -1,11 +1,17 @@
 #include "core/Estimate.h"
 
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
-#include "core/EstimateSeams.h"
+#include "core/DebugLog.h"
+#include "core/Enumerations.h"
 #include "core/Globals.h"
-#include "core/TextCompare.h"
+#include "core/Hooks.h"
+#include "core/TextHelpers.h"
+#include "core/UiState.h"
+#include "models/Catalogue.h"
 
 namespace core {
 
@@ -16,6 +22,20 @@ EstimateRecord* ournonameestimate = nullptr;
 namespace {
 
 int pendingAllocationFailures = 0;
+FatalStopRoutine fatalStop = nullptr;
+
+[[noreturn]] void StopProgram(int code) {
+  if (fatalStop != nullptr) fatalStop(code);
+  // The installed stop does not come back; without one there is no program
+  // to end gracefully.
+  DebugLog("Fatal stop " + std::to_string(code));
+  std::abort();
+}
+
+// A new default estimate is a COCOMO estimate unless the user starts with an
+// empty estimate and shows COSYSMO models only (before the main window exists
+// the start-with-empty choice counts as unchecked).
+bool NewEstimateIsCocomo() { return !(StartWithEmptyEstimate && ModelsDisplayedKind == 's'); }
 
 models::ModelRecord* DefaultModelFor(int modelKind) {
   const bool cosysmo = modelKind == mkCOSYSMO;
@@ -154,7 +174,7 @@ EstimateRecord* FindEstimate(std::string_view name) {
 }
 
 bool CreateFirstEstimate() {
-  EstimateRecord* e = NewEstimate(NewEstimateIsCOCOMO() ? mkCOCOMOII : mkCOSYSMO);
+  EstimateRecord* e = NewEstimate(NewEstimateIsCocomo() ? mkCOCOMOII : mkCOSYSMO);
   if (e == nullptr) return false;
   e->next = EstimateList;
   EstimateList = e;
@@ -167,26 +187,28 @@ bool CreateFirstEstimate() {
 
 void EnsureEstimate() {
   if (EstimateList == nullptr) {
-    if (!CreateFirstEstimate()) FatalStop(2);
-    SetEstimateTitle(EstimateList);
-    FillInEstimate();
+    if (!CreateFirstEstimate()) StopProgram(2);
+    hooks().SetEstimateTitle(EstimateList);
+    hooks().FillInEstimate();
   }
   if (curest == nullptr) curest = EstimateList;
   if (curest->topcomponent == nullptr) {
-    if (!NewFirstComponent()) FatalStop(2);
-    FillInComponent();
+    if (!NewFirstComponent()) StopProgram(2);
+    hooks().FillInComponent();
   }
 }
 
 void DeleteEstimate(EstimateRecord* estimate) {
   if (estimate == nullptr) return;
-  CloseEstimateReports(estimate);
+  hooks().CloseEstimateReports(estimate);
   if (estimate == ournonameestimate) ournonameestimate = nullptr;
   Unlink(estimate);
   DeleteComponent(estimate->topcomponent);
   if (estimate == curest) curest = EstimateList;
   delete estimate;
 }
+
+void InstallFatalStop(FatalStopRoutine routine) { fatalStop = routine; }
 
 void SimulateEstimateAllocationFailures(int count) { pendingAllocationFailures = count; }
 

@@ -121,6 +121,12 @@ void EnsureEstimate();
 // current, the head of the list becomes current.
 void DeleteEstimate(EstimateRecord* estimate);
 
+// The program's fatal stop (message, preferences, end of the program; it does
+// not return). Start-up installs it; EnsureEstimate calls it with code 2 when
+// memory runs out. Without one installed the process aborts.
+using FatalStopRoutine = void (*)(int code);
+void InstallFatalStop(FatalStopRoutine routine);
+
 // Tests: the next `count` estimate allocations fail as if memory were short.
 void SimulateEstimateAllocationFailures(int count);
 // Tests: frees every estimate and empties the list.

@@ -5,22 +5,22 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/EstimateSeams.h"
+#include "core/Enumerations.h"
 #include "core/Sizes.h"
-#include "core/TextCompare.h"
+#include "core/TextHelpers.h"
 
 namespace core {
 
 namespace {
 
-constexpr int kACAP = 0;
-constexpr int kMODP = 5;
-constexpr int kPCAP = 6;
-constexpr int kRUSE = 8;
-constexpr int kSCED = 9;
-constexpr int kAdaKind = 1;
-constexpr int kCocomo2Kind = 2;
-constexpr int kCosysmoKind = 3;
+constexpr int kACAP = cdACAP;
+constexpr int kMODP = cdMODP;
+constexpr int kPCAP = cdPCAP;
+constexpr int kRUSE = cdRUSE;
+constexpr int kSCED = cdSCED;
+constexpr int kAdaKind = mkAdaCOCOMO;
+constexpr int kCocomo2Kind = mkCOCOMOII;
+constexpr int kCosysmoKind = mkCOSYSMO;
 
 std::optional<double> pinnedModpTotalSize;
 

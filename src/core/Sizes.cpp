@@ -5,13 +5,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Enumerations.h"
 #include "core/Params.h"
 
 namespace core {
 
 namespace {
 
-constexpr int kCosysmoKind = 3;
+constexpr int kCosysmoKind = mkCOSYSMO;
 
 double Round(double value) { return std::nearbyint(value); }
 

@@ -1,12 +1,15 @@
 #include "Fixture.h"
 
-#include "core/EstimateSeams.h"
 #include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/UiState.h"
+#include "models/Catalogue.h"
 
 namespace estimates_test {
 
-std::unique_ptr<models::ModelRecord> MakeModel(int kind, const std::string& name) {
-  auto m = std::make_unique<models::ModelRecord>();
+models::ModelRecord* MakeModel(int kind, const std::string& name) {
+  models::ModelRecord* m = models::AllocModelRecord();
   PutText(m->ShortName, name);
   PutText(m->FileName, ":" + name);
   m->ModelKind = static_cast<uint8_t>(kind);
@@ -33,24 +36,29 @@ std::unique_ptr<models::ModelRecord> MakeModel(int kind, const std::string& name
   return m;
 }
 
-void InstallDefaultModels(models::ModelRecord* cocomo, models::ModelRecord* cosysmo) {
-  models::TestDefaultCocomo = cocomo;
-  models::TestDefaultCosysmo = cosysmo;
-}
-
 void EstimatesTest::SetUp() {
   core::ResetEstimateModule();
   core::ResetComponentModule();
+  models::ResetModelCatalogue();
+  core::ResetHooks();
+  core::ResetUiState();
+  core::ClearLastErrorCode();
   core::MemoryStatus = 0;
   cocomo_ = MakeModel(2, "COCOMO test model");
   cosysmo_ = MakeModel(3, "COSYSMO test model");
-  InstallDefaultModels(cocomo_.get(), cosysmo_.get());
+  models::PushModel(cocomo_);
+  models::PushModel(cosysmo_);
+  models::KeepEmergencyCopies(*cocomo_, *cosysmo_);
+  models::SetDefaultCOCOMODatabase(cocomo_);
+  models::SetDefaultCOSYSMODatabase(cosysmo_);
 }
 
 void EstimatesTest::TearDown() {
   core::ResetEstimateModule();
   core::ResetComponentModule();
-  InstallDefaultModels(nullptr, nullptr);
+  models::ResetModelCatalogue();
+  core::ResetHooks();
+  core::ResetUiState();
 }
 
 core::EstimateRecord* EstimatesTest::StartEstimate() {

@@ -19,12 +19,10 @@ void PutText(std::array<char, N>& field, const std::string& text) {
   for (std::size_t i = 0; i < text.size() && i < N; ++i) field[i] = text[i];
 }
 
-// A model of the given kind with a few recognisable values in the fields the
-// estimate copies and the accessors read. Everything else is zero.
-std::unique_ptr<models::ModelRecord> MakeModel(int kind, const std::string& name);
-
-// Makes the two models the catalogue's defaults.
-void InstallDefaultModels(models::ModelRecord* cocomo, models::ModelRecord* cosysmo);
+// A new catalogue record of the given kind with a few recognisable values in
+// the fields the estimate copies and the accessors read; everything else is
+// zero. The caller hands it to the catalogue or frees it.
+models::ModelRecord* MakeModel(int kind, const std::string& name);
 
 class EstimatesTest : public ::testing::Test {
  protected:
@@ -40,8 +38,9 @@ class EstimatesTest : public ::testing::Test {
   void BuildSampleTree();
   core::ComponentRecord* Named(const std::string& name) const;
 
-  std::unique_ptr<models::ModelRecord> cocomo_;
-  std::unique_ptr<models::ModelRecord> cosysmo_;
+  // The catalogue's two default models (it owns them).
+  models::ModelRecord* cocomo_ = nullptr;
+  models::ModelRecord* cosysmo_ = nullptr;
   core::EstimateRecord* est_ = nullptr;
 };
 
