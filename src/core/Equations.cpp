@@ -211,9 +211,11 @@ bool ComponentRatingsValid(const ComponentRecord* c) {
 // Multiplies the leaf's eaf of one phase by every applicable driver.
 void PhaseEaf(ComponentRecord* leaf, int phase, uint8_t& state) {
   const bool development = phase <= 5;
+  const auto& enabled = Model().DriverEnabled;
   float& eaf = leaf->eaf[phase];
   for (int d = 0; d < models::kDriverCount && state == kCalcOk; ++d) {
-    if (d == kSced) continue;
+    // A driver the model does not use has no multiplier.
+    if (d == kSced || !enabled[d]) continue;
     float m = DriverMultiplier(leaf, d, development, phase);
     if (m > kUndefinedMultiplier && m != 1.0f) {
       eaf = Fit(static_cast<double>(eaf) * m);
