@@ -24,11 +24,6 @@ void SetCurrentModel(models::ModelRecord* model) { currentModel = model; }
 bool EffortInPersonHours() { return effortInPersonHours; }
 void SetEffortInPersonHours(bool on) { effortInPersonHours = on; }
 
-int RatingIndexToCode(int phase) {
-  if (phase == 6) return 100;
-  if (phase == 7) return 200;
-  return phase;
-}
 bool IsPhaseCodeNoMaint(int code) { return (code >= 0 && code <= 5) || code == 100; }
 bool IsPhaseCode(int code) { return IsPhaseCodeNoMaint(code) || code == 200; }
 int PhaseIndexOfCode(int code) {

@@ -20,8 +20,7 @@ bool EffortInPersonHours();
 void SetEffortInPersonHours(bool on);
 
 // Phase codes of model files: phases 0..5 are written 0..5, phase 6 is 100
-// and phase 7 (maintenance) is 200.
-int RatingIndexToCode(int phase);
+// and phase 7 (maintenance) is 200 (core::RatingIndexToCode writes them).
 bool IsPhaseCode(int code);
 bool IsPhaseCodeNoMaint(int code);
 // The phase of a code; 7 for every value other than 0..5 and 100.

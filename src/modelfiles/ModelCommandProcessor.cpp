@@ -75,7 +75,7 @@ bool ExecuteModelCommand(CommandContext& ctx) {
   }
   ctx.code = code;
   bool needsModel = code >= 1 && code <= 115;
-  bool needsHistory = code >= 1000;
+  bool needsHistory = code >= 1000 && code != 1033;
   bool accepted = false;
   CodeHandler handler = HandlerOf(code);
   if (handler == nullptr) {
@@ -98,7 +98,7 @@ void CommandContext::Fail(int error) {
 
 bool CommandContext::Short(int k, int16_t& value) const { return ParseShortInt(words[k], value); }
 bool CommandContext::Long(int k, int32_t& value) const { return ParseLongInt(words[k], value); }
-bool CommandContext::Single(int k, float& value) const { return ParseSingle(words[k], value); }
+bool CommandContext::Single(int k, float& value) const { return ParseSingleExact(words[k], value); }
 bool CommandContext::Double(int k, double& value) const { return ParseDouble(words[k], value); }
 
 bool CommandContext::Index(int k, int lo, int hi, int& value) const {
