@@ -83,7 +83,7 @@ void Unlink(HistoryRecord* record) {
 
 bool IsUntouchedDefault(const HistoryRecord& h) {
   std::array<char, 255> name{};
-  core::PadCopy(name, "History1");
+  modelfiles::PadInto(name, "History1");
   return h.Modified == 0 && h.Name == name && h.IdLength == 0 && h.Tagged == 0 && h.ActualEffort == 0 &&
          h.ActualSize == 0 && h.ActualDuration == 0 && h.EffortMultiplierProduct == 1.0f;
 }
@@ -141,7 +141,7 @@ void InitHistoryRecord(HistoryRecord& r, uint8_t modelKind) {
   std::array<char, 255> name = r.Name;
   r = HistoryRecord{};
   r.Name = name;
-  core::PadCopy(r.Signature, ".TORMET 8000");
+  modelfiles::PadInto(r.Signature, ".TORMET 8000");
   r.ModelKind = modelKind;
   r.ScaleRatings.fill(3);
   r.HoursPerPM = 152;
@@ -157,7 +157,7 @@ bool EnsureHistoryList(uint8_t modelKind) {
   if (!order.empty()) return true;
   auto record = NewHistoryRecord(modelKind);
   if (!record) return false;
-  core::PadCopy(record->Name, "History1");
+  modelfiles::PadInto(record->Name, "History1");
   record->Modified = 0;
   current = defaultHistory = record.get();
   order.push_back(record.get());
