@@ -172,12 +172,14 @@ bool Share(const CommandContext& ctx, int k, bool zeroAllowed, float& value) {
   return true;
 }
 
-// Codes 20 and 55: mode, phase code (no maintenance), size class, share.
+// Codes 20 and 55: mode, phase code (no maintenance), size class, share. A
+// share of 0 is taken for RQ and TX and for any phase the model leaves out.
 bool PhaseShare(CommandContext& ctx, models::Arr3<float, 3, 7, 5>& table) {
   int m = 0, phase = 0, c = 0;
   float v = 0;
   if (!ctx.Index(2, 0, 2, m) || !ctx.PhaseNoMaint(3, phase) || !ctx.Index(4, 0, 4, c)) return false;
-  if (!Share(ctx, 5, phase == 0 || phase == 6, v)) return false;
+  bool zeroAllowed = phase == 0 || phase == 6 || !ModelPhaseEnabled(*ctx.model, phase);
+  if (!Share(ctx, 5, zeroAllowed, v)) return false;
   table[m][phase][c] = v;
   return true;
 }

@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/Utilities.h"
 #include "models/BuiltinCocomo85.h"
+#include "models/BuiltinModels.h"
 #include "models/Catalogue.h"
 #include "modelfiles/CountedWriter.h"
 #include "modelfiles/EditorServices.h"
@@ -22,11 +23,13 @@ using models::ModelRecord;
 constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kHelpChunk = 235;
 
-// The record every model file is read into before its first line.
+// The record every model file is read into, as it stands after the header:
+// COCOMO_85 with the reuse tables of a version-8000 file.
 const ModelRecord& FreshRecord() {
   static const ModelRecord fresh = [] {
     ModelRecord m{};
     models::BuildCOCOMO85Model(m);
+    models::BuildCOSYSMOSizeDriversWithReuse(m);
     return m;
   }();
   return fresh;
@@ -129,6 +132,20 @@ void WritePhaseShares(const ModelRecord& model, const std::string& code, const S
       if (!ModelPhaseEnabled(model, phase)) continue;
       for (int c = 0; c < 5; ++c)
         if (!LeaveOutZeroShare(table, fresh, m, phase, c))
+          Line(code + " " + N(m, 1) + " " + Code(phase) + " " + N(c, 1) + " " + R(table[m][phase][c], 5, 2));
+    }
+}
+
+// Shares of phases the model leaves out have no lines of their own; where
+// they differ from the record a file is read into, they are carried once the
+// phase count is known.
+void WriteShareCarries(const ModelRecord& model, const std::string& code, const ShareTable& table,
+                       const ShareTable& fresh) {
+  for (int m = 0; m < 3; ++m)
+    for (int phase = 0; phase <= 6; ++phase) {
+      if (ModelPhaseEnabled(model, phase)) continue;
+      for (int c = 0; c < 5; ++c)
+        if (table[m][phase][c] != fresh[m][phase][c])
           Line(code + " " + N(m, 1) + " " + Code(phase) + " " + N(c, 1) + " " + R(table[m][phase][c], 5, 2));
     }
 }
@@ -251,17 +268,41 @@ void WriteReuseDefaults(const ModelRecord& m) {
   Line("75 " + N(m.MnUnfmSetting, 1));
 }
 
+std::string ActivityLine(const ModelRecord& m, int mode, int phase, int a, int c) {
+  return "79 " + N(mode, 1) + " " + Code(phase) + " " + N(a, 2) + " " + N(c, 1) + " " +
+         R(m.ActivityDistribution[mode][phase][a][c], 8, 4);
+}
+
+// Shares of activities beyond the count and of phases the model leaves out
+// have no lines of their own; where they differ from the record a file is
+// read into, they are carried under a passing count of 36 activities.
+void WriteActivityCarries(const ModelRecord& m, int count) {
+  const auto& fresh = FreshRecord().ActivityDistribution;
+  std::vector<std::string> carries;
+  for (int mode = 0; mode < 3; ++mode)
+    for (int phase = 0; phase < 8; ++phase)
+      for (int a = 1; a <= models::kActivityMax; ++a)
+        for (int c = 0; c < 5; ++c) {
+          bool covered = ModelPhaseEnabled(m, phase) && a <= count;
+          if (!covered && m.ActivityDistribution[mode][phase][a][c] != fresh[mode][phase][a][c])
+            carries.push_back(ActivityLine(m, mode, phase, a, c));
+        }
+  if (carries.empty()) return;
+  Line("78 36");
+  for (const std::string& line : carries) Line(line);
+}
+
 void WriteActivities(const ModelRecord& m) {
   for (int a = 1; a <= models::kActivityMax; ++a) Line("77 " + N(a, 2) + " " + Q(m.ActivityNames[a]));
-  Line("78 " + N(m.ActivityCount, 2));
   int count = Clamp(m.ActivityCount, 0, models::kActivityMax);
+  WriteActivityCarries(m, count);
+  Line("78 " + N(m.ActivityCount, 2));
   for (int mode = 0; mode < 3; ++mode)
     for (int phase = 0; phase < 8; ++phase) {
       if (!ModelPhaseEnabled(m, phase)) continue;
       for (int a = 1; a <= count; ++a)
         for (int c = 0; c < 5; ++c)
-          Line("79 " + N(mode, 1) + " " + Code(phase) + " " + N(a, 2) + " " + N(c, 1) + " " +
-               R(m.ActivityDistribution[mode][phase][a][c], 8, 4));
+          Line(ActivityLine(m, mode, phase, a, c));
     }
 }
 
@@ -271,6 +312,8 @@ void WritePhases(const ModelRecord& m) {
   for (int i = 0; i < 9; ++i) Line("82 " + N(i, 2) + " " + Q(m.MilestoneAbbrev[i]));
   Line("83 " + Q(m.ProcessModel));
   Line("84 " + N(m.PhaseCount, 2));
+  WriteShareCarries(m, "20", m.PhaseEffortDistribution, FreshRecord().PhaseEffortDistribution);
+  WriteShareCarries(m, "55", m.PhaseScheduleDistribution, FreshRecord().PhaseScheduleDistribution);
   Line("85 " + N(m.LastMilestone + 100, 3));
   Line("86 " + Flag(m.TaxPhaseEnabled));
   Line("87 " + Flag(m.PdwStartPermitted));
@@ -279,17 +322,28 @@ void WritePhases(const ModelRecord& m) {
   for (int i = 0; i < 4; ++i) Line("91 " + N(i, 2) + " " + Q(m.StartPointNames[i]));
 }
 
+bool Beyond(int i, int count) { return i > count; }
+
 void WriteSizeDrivers(const ModelRecord& m) {
+  const ModelRecord& fresh = FreshRecord();
   int proxies = Clamp(m.ProxyCount, 0, models::kProxyMax);
   int classes = Clamp(m.ComplexityCount, 0, models::kComplexityMax);
   Line("93 " + Flag(m.ProxiesEnabled));
   Line("94 " + N(m.ProxyCount, 1));
   Line("95 " + N(m.ComplexityCount, 1));
-  for (int i = 1; i <= proxies; ++i) Line("96 " + N(i, 1) + " " + Q(m.ProxyNames[i]));
-  for (int i = 1; i <= proxies; ++i) Line("97 " + N(i, 1) + " " + Q(m.ProxyAbbrev[i]));
-  for (int j = 1; j <= classes; ++j) Line("98 " + N(j, 1) + " " + Q(m.ComplexityNames[j]));
-  for (int i = 1; i <= proxies; ++i)
-    for (int j = 1; j <= classes; ++j) Line("99 " + N(i, 1) + N(j, 2) + " " + R(m.ProxyRowFactor[i][j], 8, 4));
+  // Names and factors beyond the counts follow where they differ from the
+  // record a file is read into.
+  for (int i = 1; i <= models::kProxyMax; ++i)
+    if (!Beyond(i, proxies) || m.ProxyNames[i] != fresh.ProxyNames[i]) Line("96 " + N(i, 1) + " " + Q(m.ProxyNames[i]));
+  for (int i = 1; i <= models::kProxyMax; ++i)
+    if (!Beyond(i, proxies) || m.ProxyAbbrev[i] != fresh.ProxyAbbrev[i]) Line("97 " + N(i, 1) + " " + Q(m.ProxyAbbrev[i]));
+  for (int j = 1; j <= models::kComplexityMax; ++j)
+    if (!Beyond(j, classes) || m.ComplexityNames[j] != fresh.ComplexityNames[j])
+      Line("98 " + N(j, 1) + " " + Q(m.ComplexityNames[j]));
+  for (int i = 1; i <= models::kProxyMax; ++i)
+    for (int j = 1; j <= models::kComplexityMax; ++j)
+      if ((!Beyond(i, proxies) && !Beyond(j, classes)) || m.ProxyRowFactor[i][j] != fresh.ProxyRowFactor[i][j])
+        Line("99 " + N(i, 1) + N(j, 2) + " " + R(m.ProxyRowFactor[i][j], 8, 4));
   for (int r = 1; r <= 2; ++r)
     for (int c = 1; c <= 3; ++c) Line("100 " + N(r, 1) + N(c, 2) + " " + Q(m.DriverGroupNames[r][c]));
 }
@@ -345,20 +399,46 @@ void WriteHelpTexts(const ModelRecord& m) {
     }
 }
 
+std::string WeightLine(const ModelRecord& m, int i, int j, int k) {
+  return "115 " + N(i, 1) + " " + N(j, 1) + " " + N(k, 1) + " " + FormatReal(7, 3, m.SizeDriverWeights[i][j][k] / 1000.0);
+}
+
+// Weights beyond the counts that differ from the record a file is read into
+// are carried under passing counts of 8, 5 and 6; the counts follow again.
+void WriteWeightCarries(const ModelRecord& m, int proxies, int classes, int reuse) {
+  const auto& fresh = FreshRecord().SizeDriverWeights;
+  std::vector<std::string> carries;
+  for (int i = 1; i <= models::kProxyMax; ++i)
+    for (int j = 1; j <= models::kComplexityMax; ++j)
+      for (int k = 1; k <= models::kReuseClassMax; ++k) {
+        bool covered = i <= proxies && j <= classes && k <= reuse;
+        if (!covered && m.SizeDriverWeights[i][j][k] != fresh[i][j][k]) carries.push_back(WeightLine(m, i, j, k));
+      }
+  if (carries.empty()) return;
+  Line("94 8");
+  Line("95 5");
+  Line("114 6");
+  for (const std::string& line : carries) Line(line);
+  Line("94 " + N(m.ProxyCount, 1));
+  Line("95 " + N(m.ComplexityCount, 1));
+}
+
 void WriteReuseTables(const ModelRecord& m) {
   Line("111 " + Flag(m.ReuseWeightsEnabled));
   if (m.ReuseWeightsEnabled == 0) return;
+  const ModelRecord& fresh = FreshRecord();
   int proxies = Clamp(m.ProxyCount, 0, models::kProxyMax);
   int classes = Clamp(m.ComplexityCount, 0, models::kComplexityMax);
   int reuse = Clamp(m.ReuseClassCount, 0, models::kReuseClassMax);
-  for (int k = 1; k <= reuse; ++k) Line("112 " + N(k, 1) + " " + Q(m.ReuseClassNames[k]));
+  for (int k = 1; k <= models::kReuseClassMax; ++k)
+    if (k <= reuse || m.ReuseClassNames[k] != fresh.ReuseClassNames[k])
+      Line("112 " + N(k, 1) + " " + Q(m.ReuseClassNames[k]));
   for (int t = 1; t <= models::kSizeTableTitleMax; ++t) Line("113 " + N(t, 1) + " " + Q(m.SizeTableTitles[t]));
+  WriteWeightCarries(m, proxies, classes, reuse);
   Line("114 " + N(m.ReuseClassCount, 1));
   for (int i = 1; i <= proxies; ++i)
     for (int j = 1; j <= classes; ++j)
-      for (int k = 1; k <= reuse; ++k)
-        Line("115 " + N(i, 1) + " " + N(j, 1) + " " + N(k, 1) + " " +
-             FormatReal(7, 3, m.SizeDriverWeights[i][j][k] / 1000.0));
+      for (int k = 1; k <= reuse; ++k) Line(WeightLine(m, i, j, k));
 }
 
 void WriteBody(const ModelRecord& m) {
