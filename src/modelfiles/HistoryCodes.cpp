@@ -86,7 +86,7 @@ bool StretchOut(CommandContext& ctx) {
 // SCED (1004) and RVOL (1005): above 0.000099 and below 9.99991.
 bool Multiplier(CommandContext& ctx) {
   float v = 0;
-  if (!RealWord(ctx, v) || !(v > 0.000099 && v < 9.99991)) return false;
+  if (!RealWord(ctx, v) || !(v > 0.000099f && v < 9.99991f)) return false;
   (ctx.code == 1004 ? ctx.history->Sced : ctx.history->Rvol) = v;
   return true;
 }
@@ -94,7 +94,7 @@ bool Multiplier(CommandContext& ctx) {
 bool MultiplierProduct(CommandContext& ctx) {
   float v = 0;
   if (!RealWord(ctx, v)) return false;
-  if (!(v > 0 && v < 999.995)) {
+  if (!(v > 0 && v < 999.995f)) {
     ctx.Fail(18);
     return false;
   }
@@ -130,7 +130,7 @@ bool ScaleRating(CommandContext& ctx) {
 // The offset k of -3..3 whose window k - 0.1 .. k + 0.1 holds the value.
 bool ModpOffset(CommandContext& ctx) {
   float v = 0;
-  if (!RealWord(ctx, v) || !(v >= -3.1 && v <= 3.1)) return false;
+  if (!RealWord(ctx, v) || !(v >= -3.1f && v <= 3.1f)) return false;
   for (int k = -3; k <= 3; ++k)
     if (v > k - 0.1 && v < k + 0.1) {
       ctx.history->ModpOffset = static_cast<float>(k);

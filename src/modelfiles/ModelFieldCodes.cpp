@@ -18,7 +18,9 @@ constexpr double kMaxMultiplier = 9.99991;
 constexpr double kMinShare = 0.0009;
 constexpr double kMaxShare = 100.0001;
 
-bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
+// Bounds are compared as singles, as the values are: the stated bounds are
+// inclusive.
+bool InRange(float v, double lo, double hi) { return v >= static_cast<float>(lo) && v <= static_cast<float>(hi); }
 
 // Word k as a single in lo..hi.
 bool RealIn(const CommandContext& ctx, int k, double lo, double hi, float& value) {

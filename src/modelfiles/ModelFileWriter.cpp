@@ -495,12 +495,16 @@ std::string IntField(int64_t value, int width) {
 std::string RealField(float value, int width, int decimals) {
   std::string text = FormatReal(width, decimals, value);
   if (ReadsBack(text, value)) return text;
-  for (int d = decimals; d <= 9; ++d) {
+  std::vector<int> tries;
+  for (int d = decimals; d <= 9; ++d) tries.push_back(d);
+  for (int d = decimals - 1; d >= 0; --d) tries.push_back(d);
+  std::string readable;
+  for (int d : tries) {
     std::string wide = core::TrimLeading(FormatReal(12, d, value));
     if (ReadsBack(wide, value)) return wide.size() < static_cast<std::size_t>(width) ? FormatReal(width, d, value) : wide;
+    if (readable.empty() && wide.find('*') == std::string::npos) readable = wide;
   }
-  std::string wide = core::TrimLeading(FormatReal(12, decimals, value));
-  return text.find('*') == std::string::npos ? text : wide;
+  return text.find('*') == std::string::npos || readable.empty() ? text : readable;
 }
 
 std::string QuotedField(const std::string& text) {

@@ -21,7 +21,7 @@ constexpr int kLastDriver = models::kDriverCount - 1;
 
 bool RealIn(const CommandContext& ctx, int k, double lo, double hi, float& value) {
   float v = 0;
-  if (!ctx.Single(k, v) || !(v >= lo && v <= hi)) return false;
+  if (!ctx.Single(k, v) || !(v >= static_cast<float>(lo) && v <= static_cast<float>(hi))) return false;
   value = v;
   return true;
 }
