@@ -6,34 +6,6 @@
 namespace modelfile_test {
 namespace {
 
-// The trailer of a model file as its format defines it, computed here from
-// the lines: L lines from the type line up to "916", C characters, X the
-// exclusive-or and K the sum modulo 256 of their bytes (first 255 of a line).
-void RecomputeTrailer(std::vector<std::string>& lines) {
-  long count = 0, chars = 0, x = 0, k = 0;
-  std::size_t end = 0;
-  for (; end < lines.size() && lines[end] != "916"; ++end) {
-    std::string counted = lines[end].substr(0, 255);
-    ++count;
-    chars += static_cast<long>(counted.size());
-    for (unsigned char b : counted) {
-      x ^= b;
-      k = (k + b) % 256;
-    }
-  }
-  auto field = [](const std::string& label, long v) {
-    std::string digits = std::to_string(v);
-    return label + std::string(23 - label.size(), ' ') + std::string(12 - digits.size(), ' ') + digits;
-  };
-  lines.resize(end);
-  lines.push_back("916");
-  lines.push_back(field("910 Lines:", count + 6));
-  lines.push_back(field("911 Characters:", chars));
-  lines.push_back(field("912 File Size:", 2 * count + chars + 190));
-  lines.push_back(field("913 Checksum 1:", x));
-  lines.push_back(field("914 Checksum 2:", k));
-}
-
 class Reader : public ModelFileTest {
  protected:
   void SetUp() override {
@@ -140,7 +112,7 @@ TEST_F(Reader, KindsOfFiles) {
       {"", 52},
       {"set auto off\r\n", 52},
       {".PELMAR 6.00 but far too short", 25},
-      {std::string("\0\1\2\3\xff\xfe garbage", 18), 52},
+      {std::string("\0\1\2\3\xff\xfe garbage", 15), 52},
   };
   for (const Kind& k : kinds) {
     WriteBytes(path_, k.bytes);
