@@ -42,7 +42,7 @@ bool Code2(CommandContext& ctx) {
 // writer puts on one line comes back whole.
 bool Code3(CommandContext& ctx) {
   std::string text = StripQuotes(ctx.Column(3, 255));
-  if (TrimTrailing(text).size() > kMaxQuotedText + 1) return false;
+  if (TrimTrailing(text).size() > kMaxQuotedText + 2) return false;
   PadInto(ctx.model->Description, text);
   return true;
 }
