@@ -1,0 +1,57 @@
+#pragma once
+// Fixed-width, blank-padded copies for the character fields of the model
+// record: no length byte, no terminator. A text longer than the field is cut
+// at the field's width; a shorter one is filled with blanks.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Copies the first `width` characters of `text` into field[0..width-1] and
+// fills the positions past the text's end with blanks. Never writes past
+// field[width-1].
+void PadCopy(std::string_view text, char* field, std::size_t width);
+
+template <std::size_t N>
+void PadCopy(std::string_view text, std::array<char, N>& field) {
+  PadCopy(text, field.data(), N);
+}
+
+// The padded copy as a value of its own.
+template <std::size_t N>
+std::array<char, N> PadFixed(std::string_view text) {
+  std::array<char, N> field{};
+  PadCopy(text, field);
+  return field;
+}
+
+// The field's characters as a text of exactly N characters (padding kept).
+template <std::size_t N>
+std::string FieldText(const std::array<char, N>& field) {
+  return std::string(field.data(), N);
+}
+
+// One wrapper per width of the model record's text fields.
+std::array<char, 255> PadText255(std::string_view text);         // descriptions, file names
+std::array<char, 255> PadName255(std::string_view text);         // signature, names, process model
+std::array<char, 50> PadDriverName(std::string_view text);       // cost-driver long names
+std::array<char, 17> PadLaborName(std::string_view text);        // labour class names
+std::array<char, 24> PadPhaseName(std::string_view text);        // phase names
+std::array<char, 25> PadActivityName(std::string_view text);     // activity names
+std::array<char, 50> PadMilestoneName(std::string_view text);    // milestone names
+std::array<char, 50> PadProxyName(std::string_view text);        // size-driver names
+std::array<char, 5> PadProxyAbbrev(std::string_view text);       // size-driver abbreviations
+std::array<char, 15> PadComplexityName(std::string_view text);   // complexity class names
+std::array<char, 18> PadReuseClass(std::string_view text);       // reuse class names
+std::array<char, 20> PadText20(std::string_view text);           // size-table titles
+std::array<char, 24> PadGroupName(std::string_view text);        // cost-driver group names
+
+// Phase codes are two characters. The first form gives the field; the second
+// the same two bytes as one 16-bit value, the first character in the low byte.
+std::array<char, 2> PadPhaseAbbrev(std::string_view text);
+uint16_t PadPhaseAbbrevWord(std::string_view text);
+
+}  // namespace core
