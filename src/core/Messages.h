@@ -2,8 +2,12 @@
 // Numbered errors, numbered confirmation questions and plain messages.
 // Every failure of a command is reported through Error(code); the code stays in
 // LastError (-1 = none) for the caller of the command to read.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/MessageBoxes.h"
 
 namespace core {
 
@@ -18,5 +22,39 @@ int16_t LastErrorCode();
 bool GetPermission(int question, const std::string& name = {});
 void Message(const std::string& text);
 void CantOpenFileError(const std::string& fileName);
+
+// Every message box of the program goes through these two. MsgDlg answers the
+// modal result of the button pressed (0 when the box failed). CustomDlg shows
+// OK, OK and Cancel, or OK, Cancel and Ignore (by which captions are given) and
+// answers 1 for OK, 2 for Cancel, 3 for Ignore and 0 otherwise.
+int16_t MsgDlg(const std::string& text, platform::DialogType type, uint16_t buttons);
+int16_t CustomDlg(const std::string& text, platform::DialogType type, const std::string& okCaption,
+                  const std::string& cancelCaption = {}, const std::string& ignoreCaption = {});
+
+// A program's message table: lines of 49 characters (line 1 blank, every other
+// line with one leading blank), the pair of line numbers of each error code
+// ({0, 0} = no entry) and the question rows (each with one leading blank).
+struct MessageTable {
+  static constexpr size_t kLineWidth = 49;
+  std::vector<std::string> lines;                   // [0] unused
+  std::vector<std::array<int16_t, 2>> codeLines;    // [code]
+  std::vector<std::string> questions;               // [0] unused
+};
+
+// The estimation program's table (108 lines, codes 1..86, 10 questions).
+MessageTable PelmarMessageTable();
+// Installs the estimation program's table and clears LastError.
+void BuildMessageTables();
+// Installs another program's table (the model editor has its own).
+void InstallMessageTable(MessageTable table);
+
+// The text Error shows for a code: its two lines without trailing blanks,
+// joined by a line feed.
+std::string ErrorMessageText(int code);
+// The text GetPermission asks (trailing blanks removed); empty outside the table.
+std::string QuestionText(int question, const std::string& name = {});
+
+// Back to the state at program start: the estimation program's table, no error.
+void ResetMessages();
 
 }  // namespace core

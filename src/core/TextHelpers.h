@@ -1,0 +1,49 @@
+#pragma once
+// Text routines used throughout: quoting, trimming, case-insensitive name
+// comparison and file-name cleaning. Texts are 8-bit (Windows-1252); every
+// character of code 32 or below counts as blank or control.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// The longest text QuoteText accepts: quoted, it fills a 255-character token.
+inline constexpr size_t kMaxQuotedText = 253;
+
+// Puts the text between double quotes. A text longer than 253 characters is
+// refused with error 23 ("Invalid filename."): quoted is left empty and the
+// answer is false, so that no caller goes on with a shortened name.
+bool QuoteText(std::string_view text, std::string& quoted);
+
+// "A".."Z" to "a".."z"; every other character unchanged.
+std::string ToLowerAscii(std::string_view text);
+// True when every character of the token equals the keyword's character at the
+// same position, ASCII case ignored; true for an empty token.
+bool IsKeywordPrefix(std::string_view token, std::string_view keyword);
+// True when both texts, without trailing blanks and control characters, have
+// the same characters with ASCII letters folded; characters above 127 compare
+// exactly.
+bool SameName(std::string_view a, std::string_view b);
+
+std::string TrimTrailing(std::string_view text);
+std::string TrimLeading(std::string_view text);
+std::string KeepDigits(std::string_view text);
+// Each of  " * / : < > ? \ |  becomes a blank, then trailing blanks go.
+std::string SanitizeFileName(std::string_view text);
+// Every "&" doubled, so that a caption shows it literally.
+std::string DoubleAmpersands(std::string_view text);
+// The first 12 characters, blank-padded to exactly 12.
+std::string PadTo12(std::string_view text);
+
+// The model editor's fixed-width copies: the first 4 (3) characters,
+// blank-padded when shorter.
+std::string FixedChars4(std::string_view text);
+std::string FixedChars3(std::string_view text);
+// The text without any double-quote character.
+std::string StripQuotes(std::string_view text);
+// The phase code written in model files: phases 0..5 unchanged, 6 -> 100,
+// 7 -> 200.
+int16_t RatingIndexToCode(int phase);
+
+}  // namespace core

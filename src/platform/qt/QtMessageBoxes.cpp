@@ -1,0 +1,140 @@
+#include "platform/qt/QtMessageBoxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QThread>
+
+#include "platform/qt/Cp1252.h"
+
+namespace platform {
+
+namespace {
+
+const char* const kResultProperty = "pelmarModalResult";
+constexpr int kButtonGap = 10;
+
+struct ButtonSpec {
+  Button button;
+  const char* caption;
+  QMessageBox::ButtonRole role;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {mbYes, "&Yes", QMessageBox::YesRole},          {mbNo, "&No", QMessageBox::NoRole},
+    {mbOK, "OK", QMessageBox::AcceptRole},          {mbCancel, "Cancel", QMessageBox::RejectRole},
+    {mbAbort, "&Abort", QMessageBox::RejectRole},   {mbRetry, "&Retry", QMessageBox::AcceptRole},
+    {mbIgnore, "&Ignore", QMessageBox::AcceptRole}, {mbAll, "&All", QMessageBox::YesRole},
+    {mbNoToAll, "N&o to All", QMessageBox::NoRole}, {mbYesToAll, "Yes to &All", QMessageBox::YesRole},
+    {mbHelp, "&Help", QMessageBox::HelpRole},
+};
+
+QMessageBox::Icon IconOf(DialogType type) {
+  switch (type) {
+    case DialogType::Warning: return QMessageBox::Warning;
+    case DialogType::Error: return QMessageBox::Critical;
+    case DialogType::Information: return QMessageBox::Information;
+    case DialogType::Confirmation: return QMessageBox::Question;
+    case DialogType::Custom: return QMessageBox::NoIcon;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString CaptionOf(const ButtonSpec& spec, const MessageRequest& request) {
+  const std::string* custom = nullptr;
+  if (spec.button == mbOK) custom = &request.okCaption;
+  if (spec.button == mbCancel) custom = &request.cancelCaption;
+  if (spec.button == mbIgnore) custom = &request.ignoreCaption;
+  return (custom && !custom->empty()) ? FromCp1252(*custom) : QString::fromLatin1(spec.caption);
+}
+
+void AddButtons(QMessageBox& box, const MessageRequest& request) {
+  const int16_t defaultResult = DefaultButtonResult(request.buttons);
+  const int16_t cancelResult = CancelButtonResult(request.buttons);
+  for (const ButtonSpec& spec : kButtons) {
+    if (!(request.buttons & spec.button)) continue;
+    QPushButton* button = box.addButton(CaptionOf(spec, request), spec.role);
+    int16_t result = ResultOfButton(spec.button);
+    button->setProperty(kResultProperty, int(result));
+    if (result == defaultResult) box.setDefaultButton(button);
+    if (result == cancelResult) box.setEscapeButton(button);
+  }
+}
+
+// Widens the text and the buttons by a fifth and the box by a fifth and a
+// tenth of its height, with the buttons centred kButtonGap apart.
+void Enlarge(QMessageBox& box) {
+  box.ensurePolished();
+  if (box.layout()) box.layout()->activate();
+  const QSize old = box.sizeHint();
+  for (QLabel* label : box.findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) continue;
+    label->setMinimumWidth(int(label->sizeHint().width() * 1.2));
+  }
+  int width = 0;
+  const auto buttons = box.buttons();
+  for (QAbstractButton* button : buttons) width = std::max(width, int(button->sizeHint().width() * 1.2));
+  for (QAbstractButton* button : buttons) button->setMinimumWidth(width);
+  if (auto* buttonBox = box.findChild<QDialogButtonBox*>()) {
+    buttonBox->setCenterButtons(true);
+    if (buttonBox->layout()) buttonBox->layout()->setSpacing(kButtonGap);
+  }
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    auto* spacer = new QSpacerItem(int(old.width() * 1.2), int(old.height() * 0.1), QSizePolicy::Fixed,
+                                   QSizePolicy::Fixed);
+    grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
+}  // namespace
+
+QString MessageTextForDisplay(const std::string& text) {
+  QString shown = FromCp1252(text);
+  shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QChar(u'\r'), QChar(u'\n'));
+  return shown;
+}
+
+QtMessageBoxes::QtMessageBoxes(Offscreen offscreen) : offscreen_(offscreen) {}
+
+void QtMessageBoxes::SetFont(const QFont& font) { font_ = font; }
+
+bool QtMessageBoxes::CanShowBoxes() const {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) return false;
+  return offscreen_ == Offscreen::ShowBox || QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+std::unique_ptr<QMessageBox> QtMessageBoxes::Build(const MessageRequest& request, QWidget* parent) const {
+  auto box = std::make_unique<QMessageBox>(parent);
+  if (font_) box->setFont(*font_);
+  std::string title = DialogTitle(request.type);
+  box->setWindowTitle(title.empty() ? QGuiApplication::applicationDisplayName() : QString::fromLatin1(title));
+  box->setIcon(IconOf(request.type));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(MessageTextForDisplay(request.text));
+  AddButtons(*box, request);
+  Enlarge(*box);
+  return box;
+}
+
+int16_t QtMessageBoxes::ResultOf(const QAbstractButton* button) {
+  if (!button) return mrNone;
+  QVariant result = button->property(kResultProperty);
+  return result.isValid() ? static_cast<int16_t>(result.toInt()) : int16_t(mrNone);
+}
+
+int16_t QtMessageBoxes::Show(const MessageRequest& request) {
+  if (!CanShowBoxes()) return stderr_.Show(request);
+  std::unique_ptr<QMessageBox> box = Build(request, QApplication::activeWindow());
+  box->exec();
+  return ResultOf(box->clickedButton());
+}
+
+}  // namespace platform
