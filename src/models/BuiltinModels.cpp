@@ -57,20 +57,23 @@ void FreeAll(Records& records) {
   for (ModelRecord*& record : records) FreeModelRecord(record);
 }
 
-// COCOMO_85 built, the other records zero-filled. False when memory ran out;
+// COCOMO_85 built, the other seventeen records and the two emergency records
+// zero-filled, all before any model is derived. False when memory ran out;
 // nothing stays allocated then.
 bool AllocateRecords(Records& records) {
   records.fill(nullptr);
   records[kCocomo85] = NewCOCOMO85Model();
-  if (records[kCocomo85] == nullptr) return false;
-  for (int i = kCocomo85 + 1; i < kBuiltInCount; ++i) {
+  for (int i = kCocomo85 + 1; i < kBuiltInCount && records[i - 1] != nullptr; ++i) {
     records[i] = AllocModelRecord();
-    if (records[i] == nullptr) {
-      FreeAll(records);
-      return false;
-    }
   }
-  return true;
+  if (records[kBuiltInCount - 1] != nullptr) {
+    COCOMOEmergencyModel = AllocModelRecord();
+    if (COCOMOEmergencyModel != nullptr) COSYSMOEmergencyModel = AllocModelRecord();
+    if (COSYSMOEmergencyModel != nullptr) return true;
+  }
+  FreeAll(records);
+  FreeModelRecord(COCOMOEmergencyModel);
+  return false;
 }
 
 void DeriveModels(Records& records) {
@@ -97,6 +100,7 @@ bool BuildBuiltInModels() {
   if (!AllocateRecords(records)) return false;
   DeriveModels(records);
   LinkModels(records);
+  // Both emergency records were allocated above, so this only copies.
   if (!KeepEmergencyCopies(*records[kCocomoII2000], *records[kCosysmo20])) {
     ResetModelCatalogue();
     return false;
