@@ -65,6 +65,7 @@ void Echo(const std::string& text) {
   std::rotate(echo.codes.begin(), echo.codes.begin() + 1, echo.codes.end());
   echo.commands.back() = text;
   echo.codes.back() = EchoCode(core::LastError);
+  ++echo.echoed;
   if (echoListener) echoListener();
 }
 

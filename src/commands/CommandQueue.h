@@ -39,6 +39,7 @@ inline constexpr int kEchoLines = 10;
 struct CommandEcho {
   std::array<std::string, kEchoLines> commands;
   std::array<std::string, kEchoLines> codes;
+  long long echoed = 0;  // lines echoed since the lists were last cleared
 };
 const CommandEcho& LastCommands();
 // Ten empty items in both lists (the command window starts so).
