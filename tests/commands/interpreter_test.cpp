@@ -147,6 +147,29 @@ TEST_F(InterpreterTest, WindowsRefreshAfterACommandUnlessAFileIsBeingRead) {
   EXPECT_TRUE(core::RecalcNeeded) << "the refresh waits for the end of the file";
 }
 
+TEST_F(InterpreterTest, AutomaticEstimationRecalculatesAfterACommand) {
+  struct RecalcCase {
+    const char* line;
+    bool automatic;
+    bool readingFile;
+    bool stillNeedsCalculation;
+  };
+  const std::vector<RecalcCase> cases = {
+      {"help", true, false, false},
+      {"bogus", true, false, false},  // a failed command still ends with a calculation
+      {"help", false, false, true},
+      {"help", true, true, true},
+  };
+  RealDoCommand("");
+  for (const auto& c : cases) {
+    core::AutomaticEstimation = c.automatic;
+    ReadingEstimateFile = c.readingFile;
+    core::curest->needscalc = 1;
+    RealDoCommand(c.line);
+    EXPECT_EQ(core::curest->needscalc != 0, c.stillNeedsCalculation) << c.line << c.automatic << c.readingFile;
+  }
+}
+
 TEST_F(InterpreterTest, DoCommandRunsTheLineBeforeReturningAndLogsItsPath) {
   core::DebugEnabled = true;
   DoCommand("set auto off");
