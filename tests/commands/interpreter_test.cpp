@@ -3,6 +3,7 @@
 // the TEAM keyword following the current model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "commands/Dispatcher.h"
 #include "commands/FileState.h"
 #include "commands/KeywordTable.h"
+#include "commands/ResultDump.h"
 #include "commands/Tokenizer.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
@@ -246,6 +248,19 @@ TEST_F(InterpreterTest, TeamIsADriverUntilACocomoIIModelIsCurrent) {
   EXPECT_EQ(ran, (std::vector<int>{acTEAMDRIVER, acTEAM, acTEAMDRIVER}));
   SetCommandHandler(acTEAMDRIVER, nullptr);
   SetCommandHandler(acTEAM, nullptr);
+}
+
+TEST_F(InterpreterTest, TheResultTablesGoToTheLogEvenWithDebuggingOff) {
+  commands::DumpResultTables();  // no estimate yet: nothing to write
+  EXPECT_TRUE(LogLines().empty());
+  commands::RealDoCommand("");
+  core::DebugEnabled = false;
+  commands::DumpResultTables();
+  std::vector<std::string> log = LogLines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "curest^.nominalpdtop5 =          0.0");
+  EXPECT_NE(std::find(log.begin(), log.end(), "Component Component1, Increment  1"), log.end());
+  EXPECT_EQ(log.back(), "   c^.nominalmn     =          0.0");
 }
 
 }  // namespace
