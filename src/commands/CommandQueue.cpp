@@ -139,9 +139,13 @@ void DoCommand(const std::string& text) {
     return;
   }
   queueCreated = true;
-  queue.push_back(text);
-  Log("DoCommand() just added string # " + std::to_string(queue.size()) + " to the list...");
-  Log("   DoCommand(): " + text);
+  try {
+    queue.push_back(text);
+    Log("DoCommand() just added string # " + std::to_string(queue.size()) + " to the list...");
+    Log("   DoCommand(): " + text);
+  } catch (...) {
+    Log("DoCommand(" + text + ") failed!");
+  }
   DoCommandB();
 }
 
@@ -219,7 +223,9 @@ void WaitForQueueToEmpty() {
   } else {
     Log("WaitForQueueToEmpty() commands queued: " + std::to_string(queue.size()));
     try {
-      while (!queue.empty()) {
+      // Inside a command the line in progress is still queued and cannot end
+      // before this returns: waiting for it would never end.
+      while (!queue.empty() && runningCommands == 0) {
         if (eventPump) eventPump();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
