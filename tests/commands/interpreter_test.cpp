@@ -225,6 +225,15 @@ TEST_F(InterpreterTest, AFailingOrNestedCommandNeverBlocksTheQueue) {
   EXPECT_EQ(LastCommands().commands[9], "profile");
 }
 
+TEST_F(InterpreterTest, DbDefaultsRecreatesAMissingDefaultModel) {
+  RealDoCommand("");
+  models::DeleteModelByName("COSYSMO 2.0");
+  ASSERT_EQ(models::GetDefaultCOSYSMODatabase(), nullptr);
+  RealDoCommand("dbdefaults");
+  EXPECT_EQ(core::LastError, -1);
+  EXPECT_NE(models::GetDefaultCOSYSMODatabase(), nullptr);
+}
+
 void WaitingHandler() { WaitForQueueToEmpty(); }
 
 TEST_F(InterpreterTest, WaitingForTheQueueFromInsideACommandReturns) {
