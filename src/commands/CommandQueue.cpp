@@ -69,7 +69,8 @@ void Echo(const std::string& text) {
   if (echoListener) echoListener();
 }
 
-// Steps 4 and 5 of a line: tokenize, match the command word, dispatch, echo.
+// A line with text: split it, match its command word, run the command and
+// echo the line with its outcome. A line of blanks does none of this.
 void ExecuteLine(const std::string& text, int length) {
   if (length == 0) return;
   std::string buffer = CommandBuffer;
