@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/CommandSupport.h"
+#include "commands/FileState.h"
 #include "commands/KeywordTable.h"
 #include "commands/Tokenizer.h"
 #include "core/Enumerations.h"
@@ -43,8 +44,6 @@ constexpr std::array<int, core::kCostDriverCount> kDriverCodes = {
     acCD91, acCD92, acCD93, acCD94, acCD95, acUSR1, acUSR2, acUSR3, acUSR4, acUSR5,
     acUSR6, acUSR7, acUSR8, acTEAMDRIVER, acPEXP, acPROC, acSITE, acINST, acMIGR, acRQMT,
     acARCH, acTRSK, acLSCV, acRECU, acDOCU, acCD99};
-
-ReadingEstimateFileQuery readingQuery = nullptr;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -167,10 +166,6 @@ void SplitRunTogetherSced() {
 
 }  // namespace
 
-void InstallReadingEstimateFileQuery(ReadingEstimateFileQuery query) { readingQuery = query; }
-
-bool IsReadingEstimateFile() { return readingQuery != nullptr && readingQuery(); }
-
 int DriverSlotOfCode(int code) {
   for (int slot = 0; slot < core::kCostDriverCount; ++slot) {
     if (kDriverCodes[static_cast<size_t>(slot)] == code) return slot;
@@ -272,7 +267,7 @@ bool CheckDriverSetting(int slot, const DriverSetting& setting) {
   // A rating is stored as written while an estimate file is read, even when
   // the model leaves it undefined: refusing it would throw the whole estimate
   // away, and the calculation reports the undefined rating instead.
-  if (IsReadingEstimateFile()) return true;
+  if (ReadingEstimateFile) return true;
   if (!setting.development && slot == core::cdMODP && IsAdaModel()) return true;
   const float value = core::DriverValueIfEnabled(slot, setting.development, 1, setting.rating);
   return value >= kLowestMultiplier;
@@ -284,7 +279,7 @@ bool ApplyDriverSetting(int slot, const DriverSetting& setting) {
     StoreDevelopment(c, slot, setting);
   } else {
     if (KeepsNoMaintenanceSetting(slot)) {
-      if (!IsReadingEstimateFile()) core::Error(kErrMaintenanceIgnored);
+      if (!ReadingEstimateFile) core::Error(kErrMaintenanceIgnored);
       return false;
     }
     StoreMaintenance(c, slot, setting);
@@ -339,7 +334,7 @@ bool SetScedValues(float first, float second) {
 
 bool SetScedRating(uint8_t rating) {
   const bool defined = core::DriverValueIfEnabled(core::cdSCED, true, 1, rating) >= kLowestMultiplier;
-  if (!defined && !IsReadingEstimateFile()) {
+  if (!defined && !ReadingEstimateFile) {
     core::Error(kErrRatingUndefined);
     return false;
   }
@@ -365,7 +360,7 @@ void ScedCommand() {
     }
   } else if (first == '+' || first == '.' || IsDigit(first)) {
     stored = ParseScedValues();
-  } else if (word == "(" && IsReadingEstimateFile()) {
+  } else if (word == "(" && ReadingEstimateFile) {
     return;  // maintenance settings of SCED in older files are ignored
   } else {
     stored = ParseScedRating();

@@ -54,10 +54,4 @@ bool SetScedValues(float first, float second);
 // SCED as a rating.
 bool SetScedRating(uint8_t rating);
 
-// Whether an estimate file is being read. The estimate-file reader installs
-// its own answer; without one the answer is false.
-using ReadingEstimateFileQuery = bool (*)();
-void InstallReadingEstimateFileQuery(ReadingEstimateFileQuery query);
-bool IsReadingEstimateFile();
-
 }  // namespace commands
