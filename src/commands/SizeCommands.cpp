@@ -29,13 +29,15 @@ enum class SizeKind { Dsi, Ndsi, Adsi };
 
 double Round(double value) { return std::nearbyint(value); }
 
-// The developed size the component will have with the typed value.
+// The developed size the component will have with the typed value. The
+// breakage is applied as the size totals apply it, so that the limit test
+// agrees to the unit with the total the estimate then has.
 double DevelopedSizeWith(SizeKind kind, core::ComponentRecord* c, double value) {
-  const float breakage = static_cast<float>(core::ComponentBrak(c) + 100) / 100.0f;
+  const double percent = 100.0 + core::ComponentBrak(c);
   switch (kind) {
-    case SizeKind::Dsi: return Round(value * breakage);
-    case SizeKind::Ndsi: return Round(Round(core::AdaptationAdjustment(c) * c->adsi + value) * breakage);
-    case SizeKind::Adsi: return Round(Round(core::AdaptationAdjustment(c) * value + c->ndsi) * breakage);
+    case SizeKind::Dsi: return Round(value * percent / 100.0);
+    case SizeKind::Ndsi: return Round(Round(core::AdaptationAdjustment(c) * c->adsi + value) * percent / 100.0);
+    case SizeKind::Adsi: return Round(Round(core::AdaptationAdjustment(c) * value + c->ndsi) * percent / 100.0);
   }
   return 0;
 }
