@@ -43,9 +43,10 @@ double DevelopedSizeWith(SizeKind kind, core::ComponentRecord* c, double value) 
 }
 
 // The estimate's total with c's whole subtree replaced by a leaf of `size`.
+// The roll-up over the whole tree leaves c's own developed size in c.
 bool WouldExceedLimit(core::ComponentRecord* c, double size) {
   const double total = core::SumDevelopedSizes(core::curest->topcomponent);
-  return total + size - core::SumDevelopedSizes(c) > kMaxTotalSize;
+  return total + size - c->developedsize > kMaxTotalSize;
 }
 
 // A component that gets a size of its own loses its subcomponents, when the
