@@ -11,6 +11,7 @@
 #include "commands/FileState.h"
 #include "commands/KeywordTable.h"
 #include "commands/Tokenizer.h"
+#include "core/Calculate.h"
 #include "core/Component.h"
 #include "core/DebugLog.h"
 #include "core/DisplayNames.h"
@@ -22,6 +23,7 @@
 #include "core/UiState.h"
 #include "core/Utilities.h"
 #include "models/BuiltinModels.h"
+#include "modelfiles/ModelFileReader.h"
 #include "models/Catalogue.h"
 
 namespace core {
@@ -110,6 +112,7 @@ void InitializeProgram() {
   InstallFatalStop([](int code) { FatalStop(code); });
   ResetEstimateModule();
   models::ResetModelCatalogue();
+  modelfiles::InstallModelFileLoader();
   InitComponentDefaultTables();
   StopWhenShort(models::BuildBuiltInModels());
   for (models::ModelRecord* m = models::ModelList; m != nullptr; m = m->Next) {
@@ -127,6 +130,10 @@ void InitializeProgram() {
   commands::AdjustTeamKeyword();
   commandLineFileGiven = ParseCommandLine();
   if (!models::ChooseStartupDefaults()) FatalStop(4);
+  if (curest != nullptr) {
+    bool failed = false;
+    CalculateEstimate(failed);
+  }
 }
 
 void InitializeDefaults() {
