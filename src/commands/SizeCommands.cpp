@@ -8,12 +8,12 @@
 #include "core/Component.h"
 #include "core/Enumerations.h"
 #include "core/Estimate.h"
+#include "core/EstimateDisplay.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Params.h"
 #include "core/Sizes.h"
-#include "core/TextHelpers.h"
 
 namespace commands {
 
@@ -113,7 +113,7 @@ void RefreshTypedField(SizeKind kind) {
 void SetSize(SizeKind kind) {
   core::ComponentRecord* c = core::curest->curcomponent;
   double value = 0;
-  if (!ParseAmount(Argv[2], value) || value < 0 || value > kMaxTotalSize) {
+  if (!core::ParseAmount(Argv[2], value) || value < 0 || value > kMaxTotalSize) {
     core::Error(kErrSize);
   } else if (WouldExceedLimit(c, DevelopedSizeWith(kind, c, value))) {
     core::Error(kErrTotalSize);
@@ -131,17 +131,6 @@ void SizeCommand(SizeKind kind) {
 }
 
 }  // namespace
-
-bool ParseAmount(std::string_view text, double& value) {
-  const std::string trimmed = core::TrimLeading(text);
-  if (core::curest != nullptr && core::ModelKind() != core::mkCOSYSMO) {
-    int32_t whole = 0;
-    if (!core::ParseLongInt(trimmed, whole)) return false;
-    value = whole;
-    return true;
-  }
-  return core::ParseDouble(trimmed, value);
-}
 
 bool TotalSizeOverLimit() { return core::SumDevelopedSizes(core::curest->topcomponent) > kMaxTotalSize; }
 
