@@ -11,6 +11,7 @@
 #include "Scenario.h"
 #include "commands/FileState.h"
 #include "core/Enumerations.h"
+#include "core/Hooks.h"
 
 namespace {
 
@@ -157,7 +158,40 @@ TEST_F(DriverCommandTest, RatingTheModelLeavesUndefinedIsRefused) {
 // file is read, so that the file still loads; the calculation reports it.
 TEST_F(DriverCommandTest, UndefinedRatingIsKeptWhileAFileIsRead) {
   commands::ReadingEstimateFile = true;
-  RunCases({{"acap xhigh", "OK", {0, 1, 6, 0.5f, 0, 0, 0, 3, 0.25f}}});
+  RunCases({
+      {"acap xhigh", "OK", {0, 1, 6, 0.5f, 0, 0, 0, 3, 0.25f}},
+      {"acap extra high", "OK", {0, 1, 6, 0.5f, 0, 0, 0, 3, 0.25f}},
+      {"acap ehigh", "OK", {0, 1, 6, 0.5f, 0, 0, 0, 3, 0.25f}},
+      {"acap x low", "OK", {0, 1, 0, 0.5f, 0, 0, 0, 3, 0.25f}},
+      {"acap xlow (elow)", "OK", {0, 1, 0, 0.5f, 0, 0, 1, 0, 0.25f}},
+  });
+}
+
+// Every cost-driver word reaches its own slot (the slot table of the command
+// language) and the main window is told which one changed. All 56 drivers are
+// put into use in a COSYSMO model, where TEAM is a cost driver.
+TEST_F(DriverCommandTest, EveryDriverWordSetsItsSlot) {
+  const std::vector<std::string> words = {
+      "ACAP", "AEXP", "CPLX", "DATA", "LEXP", "MODP", "PCAP", "RELY", "RUSE", "SCED", "SECU", "STOR",
+      "TIME", "TOOL", "TURN", "VEXP", "VIRT", "VMVH", "VMVT", "CD00", "CD01", "CD02", "CD03", "CD04",
+      "CD05", "CD06", "CD07", "CD08", "CD09", "CD90", "CD91", "CD92", "CD93", "CD94", "CD95", "USR1",
+      "USR2", "USR3", "USR4", "USR5", "USR6", "USR7", "USR8", "TEAM", "PEXP", "PROC", "SITE", "INST",
+      "MIGR", "RQMT", "ARCH", "TRSK", "LSCV", "RECU", "DOCU", "CD99"};
+  UseModel("COSYSMO 2.0");
+  Est()->model->DriverEnabled.fill(1);
+  MakeCurrent(Top());
+  std::vector<int> shown;
+  core::hooks().FillInDriverRating = [&](int slot) { shown.push_back(slot); };
+  for (int slot = 0; slot < static_cast<int>(words.size()); ++slot) {
+    const std::string line = words[slot] + (slot == core::cdSCED ? " 1.5 100" : " 1.5");
+    ASSERT_EQ(Run(line), "OK") << line;
+    for (int other = 0; other < static_cast<int>(words.size()); ++other) {
+      EXPECT_EQ(Top()->devvalue[other], other <= slot ? 1.5f : 0.0f) << line << " / slot " << other;
+    }
+  }
+  std::vector<int> slots(words.size());
+  for (int slot = 0; slot < static_cast<int>(slots.size()); ++slot) slots[slot] = slot;
+  EXPECT_EQ(shown, slots);
 }
 
 TEST_F(DriverCommandTest, MaintenanceSettingsNotKeptForRelyRuseAndSced) {
