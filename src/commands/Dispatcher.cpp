@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "commands/HelpSetCommands.h"
+#include "commands/InputCommandHandlers.h"
 #include "commands/KeywordTable.h"
 #include "commands/Tokenizer.h"
 #include "core/Hooks.h"
@@ -72,27 +73,6 @@ struct HandlerRow {
 std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
   const CommandHandler pending = CommandNotAvailable;
   const HandlerRow rows[] = {
-      // DriverRatingCommand: the 55 cost-driver names (TEAM in its COSYSMO form)
-      {{0,   3,   7,   13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,
-        24,  25,  26,  27,  28,  29,  43,  46,  56,  94,  96,  99,  101, 104,
-        117, 119, 123, 128, 130, 138, 139, 144, 148, 153, 157, 159, 160, 161,
-        162, 165, 166, 167, 168, 169, 170, 171, 172, 174, 175, 178, 179},
-       pending},
-      // ScedCommand
-      {{acSCED}, pending},
-      // Estimate settings: CalcModelCommand, EFilterCommand, FlexCommand,
-      // ModeCommand, PmatCommand, PrecCommand, ReslCommand, SFilterCommand, TeamCommand
-      {{acCALCMODEL, acEFILTER, acFLEX, acMODE, acPMAT, acPREC, acRESL, acSFILTER, acTEAM}, pending},
-      // Sizes: AdsiCommand, DsiCommand, IncrementCommand, NdsiCommand
-      {{acADSI, acDSI, acINCREMENT, acNDSI}, pending},
-      // Component parameters: AmcfCommand, AssessmentCommand, BrakCommand,
-      // CmDmImCommand, CpiCommand, CstPhCommand, PhaseCostCommand,
-      // MnUnderstandCommand, MnUnfamiliarCommand, PactCommand,
-      // SwUnderstandCommand, UnfamiliarCommand
-      {{acAMCF, acASSESSMENT, acBRAK, acCM, acDM, acIM, acCPI, acCSTPH, acCTCOST, acDDCOST,
-        acITCOST, acMNCOST, acPDCOST, acP5COST, acRQCOST, acTXCOST, acMNUNDERSTAND,
-        acMNUNFAMILIAR, acPACT, acSWUNDERSTAND, acUNFAMILIAR},
-       pending},
       // Reports: ActivityCommand, RepArchiveCommand, CdReportCommand,
       // MilestonesCommand, ClefCommand, EstCompareCommand, CostCommand,
       // CBreakageCommand, DisplayCommand, EBreakageCommand, EquationsCommand,
@@ -141,6 +121,8 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
   for (const HandlerRow& row : rows) {
     for (int code : row.codes) table[static_cast<size_t>(code)] = row.handler;
   }
+  // Cost drivers and SCED, estimate settings, sizes and component parameters.
+  for (const HandlerEntry& entry : InputCommandHandlers()) table[static_cast<size_t>(entry.code)] = entry.handler;
   return table;
 }
 
