@@ -14,6 +14,7 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "core/UiState.h"
+#include "models/Catalogue.h"
 
 namespace commands {
 
@@ -157,9 +158,10 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
       {{acPROFILE}, [] { core::hooks().ProfileCommand(); }},
       // Estimate files: LoadCommand, LoadTextEstimate (READ), SaveCommand, WriteCommand
       {{acLOAD, acREAD, acSAVE, acWRITE}, pending},
-      // Models: DeleteUnusedModels, EnsureDefaultModels, DbDeleteCommand,
-      // DbLoadCommand, DbSelectCommand, DbSkipCommand
-      {{acALLDBDELETE, acDBDEFAULTS, acDBDELETE, acDBLOAD, acDBSELECT, acDBSKIP}, pending},
+      // Models: DeleteUnusedModels, DbDeleteCommand, DbLoadCommand,
+      // DbSelectCommand, DbSkipCommand
+      {{acALLDBDELETE, acDBDELETE, acDBLOAD, acDBSELECT, acDBSKIP}, pending},
+      {{acDBDEFAULTS}, models::EnsureDefaultModels},
       {{acEXIT}, core::QuitProgram},
       {{acHELP}, HelpCommand},
       {{acSET}, SetCommand},
