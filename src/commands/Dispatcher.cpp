@@ -8,8 +8,10 @@
 #include "commands/KeywordTable.h"
 #include "commands/ReportCommands.h"
 #include "commands/Tokenizer.h"
+#include "core/Hooks.h"
 #include "core/Messages.h"
-#include "commands/Interim.h"
+#include "core/Startup.h"
+#include "core/UiState.h"
 
 namespace commands {
 
@@ -143,18 +145,18 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
         acWSDSIPFP,   acWSLANGUAGE, acWSNAME,     acWSCOST,    acWSCSTPH,   acWSDISTRIB,
         acWSSCHEDULE, acWSSZDIST,   acWSAPM},
        pending},
-      // Distribution dialogs of the main window: WzSlocDistCommand, WzSzDistCommand
-      {{acWZSLOCDIST, acWZSZDIST}, pending},
+      // The main window's distribution dialogs and PROFILE
+      {{acWZSLOCDIST}, [] { core::hooks().WzSlocDistCommand(); }},
+      {{acWZSZDIST}, [] { core::hooks().WzSzDistCommand(); }},
+      {{acPROFILE}, [] { core::hooks().ProfileCommand(); }},
       // Estimate files: LoadCommand, LoadTextEstimate (READ), SaveCommand, WriteCommand
       {{acLOAD, acREAD, acSAVE, acWRITE}, pending},
       // Models: DeleteUnusedModels, EnsureDefaultModels, DbDeleteCommand,
       // DbLoadCommand, DbSelectCommand, DbSkipCommand
       {{acALLDBDELETE, acDBDEFAULTS, acDBDELETE, acDBLOAD, acDBSELECT, acDBSKIP}, pending},
-      // Program end: QuitProgram
-      {{acEXIT}, pending},
+      {{acEXIT}, core::QuitProgram},
       {{acHELP}, HelpCommand},
       {{acSET}, SetCommand},
-      {{acPROFILE}, ProfileCommand},
   };
   std::array<CommandHandler, kHighestActionCode + 1> table{};
   for (const HandlerRow& row : rows) {
@@ -203,7 +205,7 @@ void ExecuteCommand(int code) {
   } else if (CommandHandler handler = HandlerOf(code)) {
     handler();
   }
-  if (InStructuralSet(code)) interim::RecalcNeeded = true;
+  if (InStructuralSet(code)) core::RecalcNeeded = true;
 }
 
 bool IsValidName(const std::string& name) {
@@ -221,8 +223,6 @@ int HelpTopicOf(int code) {
   return 1;
 }
 
-void ShowHelpTopic(int topic) { (void)topic; }
-
-void ProfileCommand() {}
+void ShowHelpTopic(int topic) { core::hooks().ShowHelpTopic(topic); }
 
 }  // namespace commands

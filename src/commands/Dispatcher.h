@@ -35,11 +35,9 @@ bool InStructuralSet(int code);       // afterwards the displays are refreshed
 // printable ASCII other than the double quote, apostrophe, backquote and braces.
 bool IsValidName(const std::string& name);
 
-// The help hook: every code's topic is 1, and showing a topic does nothing here.
+// The help of the help-alone rule: every code's topic is 1; the topic is shown
+// through the help hook (which does nothing in this program).
 int HelpTopicOf(int code);
 void ShowHelpTopic(int topic);
-
-// PROFILE: accepted and does nothing.
-void ProfileCommand();
 
 }  // namespace commands

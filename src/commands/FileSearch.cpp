@@ -3,15 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/TextHelpers.h"
+#include "core/Utilities.h"
+
 namespace commands {
 
 namespace {
 
-std::string CutTrailing(const std::string& text) {
-  size_t end = text.size();
-  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(0, end);
-}
+std::string CutTrailing(const std::string& text) { return core::TrimTrailing(text); }
 
 bool IsRelativeName(const std::string& name) {
   if (name.empty()) return true;
@@ -20,12 +19,6 @@ bool IsRelativeName(const std::string& name) {
   return !(letter && name.size() > 1 && name[1] == ':');
 }
 
-// The directories searched for a relative name, in order. The program asks for
-// none: the environment variable and the table of further entries answer empty.
-std::string SearchDirectory(int index) {
-  (void)index;
-  return {};
-}
 
 std::string InDirectory(const std::string& directory, const std::string& name) {
   char last = directory.back();
@@ -46,11 +39,20 @@ FoundFile SearchFileOnPath(const std::string& name) {
   std::string trimmed = CutTrailing(name);
   if (FileExistsByName(trimmed)) return Found(trimmed);
   if (!IsRelativeName(name)) return {};
-  for (int index = 0;; ++index) {
-    std::string directory = SearchDirectory(index);
-    if (directory.empty()) break;
+  // The search directories: the environment's PELPATH (one directory), then
+  // the search-path entries up to the first empty one. The program configures
+  // none of them, so in practice nothing is tried.
+  auto tryIn = [&name](const std::string& directory, FoundFile& result) {
     std::string candidate = CutTrailing(InDirectory(directory, name));
-    if (FileExistsByName(candidate)) return Found(candidate);
+    if (FileExistsByName(candidate)) result = Found(candidate);
+    return result.found;
+  };
+  FoundFile result;
+  std::string directory = core::GetEnvironmentValue("PELPATH");
+  if (!directory.empty() && tryIn(directory, result)) return result;
+  core::RestartSearchPath();
+  for (directory = core::NextSearchPathEntry(); !directory.empty(); directory = core::NextSearchPathEntry()) {
+    if (tryIn(directory, result)) return result;
   }
   return {};
 }

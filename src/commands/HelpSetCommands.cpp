@@ -4,7 +4,7 @@
 #include "commands/KeywordTable.h"
 #include "commands/Tokenizer.h"
 #include "core/Messages.h"
-#include "commands/Interim.h"
+#include "core/UiState.h"
 
 namespace commands {
 
@@ -50,10 +50,10 @@ void SetCommand() {
     return;
   }
   if (KeywordTable[slot].actionCode == acON) {
-    interim::AutoCalcOn();
-    interim::RecalcNeeded = true;
+    core::AutoCalcOn();
+    core::RecalcNeeded = true;
   } else {
-    interim::AutoCalcOff();
+    core::AutoCalcOff();
   }
 }
 

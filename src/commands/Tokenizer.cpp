@@ -4,6 +4,7 @@
 
 #include "commands/KeywordTable.h"
 #include "core/DebugLog.h"
+#include "core/NumberText.h"
 
 namespace commands {
 
@@ -14,13 +15,6 @@ std::string CommandBuffer;
 namespace {
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Right-aligned decimal in exactly `width` characters (asterisks when too wide).
-std::string RightAligned(int value, size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() > width) return std::string(width, '*');
-  return std::string(width - digits.size(), ' ') + digits;
-}
 
 size_t SkipBlanks(const std::string& text, size_t start) {
   while (start < text.size() && text[start] == ' ') ++start;
@@ -47,7 +41,7 @@ void CopyToken(const std::string& text, int slot, size_t first, size_t end) {
 
 void LogArguments() {
   if (!core::DebugEnabled) return;
-  core::DebugLog("Argc is " + RightAligned(Argc, 3));
+  core::DebugLog("Argc is " + core::FormatInt(Argc, 3));
   int stored = std::min<int>(Argc, kMaxArguments);
   for (int i = 1; i <= stored; ++i) core::DebugLog("   `" + Argv[i] + "`");
 }

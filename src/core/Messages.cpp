@@ -117,7 +117,6 @@ constexpr int kPelmarLineCount = 108;
 constexpr int kPelmarLastCode = 86;
 constexpr size_t kQuestionWidth = 71;
 constexpr int kOverwriteQuestion = 9;
-constexpr size_t kOverwritePrefix = 17;  // " OK to overwrite "
 constexpr int kSilentWarning = 62;
 
 std::string Padded(const std::string& text, size_t width) {
@@ -163,6 +162,7 @@ MessageTable PelmarMessageTable() {
     table.codeLines[entry.code] = {LineOf(table, entry.first), LineOf(table, entry.second)};
   }
   table.lines.resize(kPelmarLineCount + 1);
+  table.namedQuestion = kOverwriteQuestion;
   table.questions.emplace_back();
   for (const char* question : kPelmarQuestions) {
     table.questions.push_back(Padded(std::string(" ") + question, kQuestionWidth));
@@ -191,7 +191,7 @@ std::string QuestionText(int question, const std::string& name) {
   const MessageTable& table = Installed();
   if (question <= 0 || question >= static_cast<int>(table.questions.size())) return {};
   const std::string& row = table.questions[question];
-  if (question == kOverwriteQuestion) return row.substr(0, kOverwritePrefix) + name + "?";
+  if (question == table.namedQuestion) return row.substr(0, table.namedQuestionPrefix) + name + "?";
   return TrimTrailing(row);
 }
 

@@ -34,11 +34,15 @@ int16_t CustomDlg(const std::string& text, platform::DialogType type, const std:
 // A program's message table: lines of 49 characters (line 1 blank, every other
 // line with one leading blank), the pair of line numbers of each error code
 // ({0, 0} = no entry) and the question rows (each with one leading blank).
+// The named question asks the first namedQuestionPrefix characters of its row,
+// the name and "?".
 struct MessageTable {
   static constexpr size_t kLineWidth = 49;
   std::vector<std::string> lines;                   // [0] unused
   std::vector<std::array<int16_t, 2>> codeLines;    // [code]
   std::vector<std::string> questions;               // [0] unused
+  int namedQuestion = 0;
+  size_t namedQuestionPrefix = 17;                  // " OK to overwrite "
 };
 
 // The estimation program's table (108 lines, codes 1..86, 10 questions).

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "commands/Dispatcher.h"
-#include "commands/Interim.h"
+#include "core/UiState.h"
 #include "commands/KeywordTable.h"
 #include "commands/Tokenizer.h"
 #include "core/Messages.h"
+#include "platform/ScriptedMessageBoxes.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ class DispatcherTest : public ::testing::Test {
     }
   }
   CommandHandler saved_[kHighestActionCode + 1] = {};
+  platform::ScriptedMessageBoxes boxes_;
+  platform::ScopedMessageBoxes scope_{boxes_};
 };
 
 TEST_F(DispatcherTest, EveryCommandWordIsRoutedToAHandler) {
@@ -116,14 +119,14 @@ TEST_F(DispatcherTest, ArgumentCountRulesAndTheStructuralSet) {
   for (const auto& [word, code] : CommandWords()) {
     for (const std::string& args : {std::string(), std::string(" a"), std::string(" a b")}) {
       handlerCalls = 0;
-      interim::RecalcNeeded = false;
+      core::RecalcNeeded = false;
       int error = RunLine(word + args);
       bool alone = args.empty();
       bool refused = !alone && args.size() > 2 && singleArgument.count(code) > 0;
       bool helpOnly = alone && helpAlone.count(code) > 0;
       EXPECT_EQ(error, refused ? 12 : -1) << word << args;
       EXPECT_EQ(handlerCalls, (refused || helpOnly) ? 0 : 1) << word << args;
-      EXPECT_EQ(interim::RecalcNeeded, !helpOnly && structural.count(code) > 0) << word << args;
+      EXPECT_EQ(core::RecalcNeeded, !helpOnly && structural.count(code) > 0) << word << args;
     }
   }
 }
@@ -163,15 +166,15 @@ TEST_F(DispatcherTest, HelpAndSet) {
 }
 
 TEST_F(DispatcherTest, SetSwitchesAutomaticEstimation) {
-  interim::AutoCalcOff();
-  interim::RecalcNeeded = false;
+  core::AutoCalcOff();
+  core::RecalcNeeded = false;
   RunLine("set auto on");
-  EXPECT_TRUE(interim::AutomaticEstimation);
-  EXPECT_TRUE(interim::RecalcNeeded);
+  EXPECT_TRUE(core::AutomaticEstimation);
+  EXPECT_TRUE(core::RecalcNeeded);
   RunLine("SET AUTOMATIC OFF");
-  EXPECT_FALSE(interim::AutomaticEstimation);
+  EXPECT_FALSE(core::AutomaticEstimation);
   RunLine("set auto o");
-  EXPECT_FALSE(interim::AutomaticEstimation);  // a refused SET changes nothing
+  EXPECT_FALSE(core::AutomaticEstimation);  // a refused SET changes nothing
 }
 
 TEST(NameRuleTest, ValidNames) {

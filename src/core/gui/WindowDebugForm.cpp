@@ -38,7 +38,9 @@ void TWindowDebugForm::Receive(DebugLogDelivery delivery) {
 void TWindowDebugForm::Apply(const DebugLogDelivery& delivery) {
   if (delivery.replace) debugMemo_->clear();
   for (const std::string& line : delivery.lines) debugMemo_->appendPlainText(platform::FromCp1252(line));
-  if (delivery.show && !isVisible()) show();
+  // Lines arrive a little later than they were logged: a line logged just
+  // before the user closed the window must not bring it back.
+  if (delivery.show && DebugEnabled && !isVisible()) show();
 }
 
 QStringList TWindowDebugForm::Lines() const {

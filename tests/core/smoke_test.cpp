@@ -1,9 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "core/Messages.h"
-
-TEST(Messages, ErrorLeavesItsCodeAsLastError) {
-  core::ClearLastErrorCode();
-  core::Error(24);
-  EXPECT_EQ(core::LastErrorCode(), 24);
-}

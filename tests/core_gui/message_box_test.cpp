@@ -1,0 +1,189 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/Messages.h"
+#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtMessageBoxes.h"
+
+namespace {
+
+using platform::QtMessageBoxes;
+
+// What the box on screen looked like when it was answered.
+struct SeenBox {
+  bool seen = false;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+  QString defaultButton;
+};
+
+// Waits for the next modal message box, notes what it shows and presses the
+// button whose caption is `press` (closes the box when empty).
+void AnswerNextBox(SeenBox& seen, const QString& press) {
+  auto* poll = new QTimer(qApp);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, poll, [&seen, press, poll] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    poll->stop();
+    poll->deleteLater();
+    seen.seen = true;
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    for (QAbstractButton* button : box->buttons()) {
+      seen.buttons << button->text();
+      if (box->defaultButton() == button) seen.defaultButton = button->text();
+    }
+    for (QAbstractButton* button : box->buttons()) {
+      if (!press.isEmpty() && button->text() == press) {
+        button->click();
+        return;
+      }
+    }
+    box->close();
+  });
+  poll->start();
+}
+
+class MessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetMessages();
+    platform::InstallMessageBoxes(&boxes);
+  }
+  void TearDown() override {
+    platform::InstallMessageBoxes(nullptr);
+    core::ResetMessages();
+  }
+  QtMessageBoxes boxes{QtMessageBoxes::Offscreen::ShowBox};
+};
+
+TEST_F(MessageBoxTest, ANumberedErrorShowsInARealMessageBox) {
+  SeenBox seen;
+  AnswerNextBox(seen, QStringLiteral("OK"));
+  core::Error(9);
+  ASSERT_TRUE(seen.seen);
+  EXPECT_EQ(seen.title, QStringLiteral("Error"));
+  EXPECT_EQ(seen.text, QStringLiteral(" Can't create a second component at the top\n level."));
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(core::LastErrorCode(), 9);
+}
+
+TEST_F(MessageBoxTest, DoubledAmpersandsShowOnce) {
+  SeenBox seen;
+  AnswerNextBox(seen, QStringLiteral("OK"));
+  core::Error(39);
+  EXPECT_EQ(seen.text, QStringLiteral(" SCED value must be rating, \"*\", or an effort\n multiplier & acceleration factor."));
+}
+
+TEST_F(MessageBoxTest, AQuestionAnswersOkOrCancel) {
+  SeenBox seen;
+  AnswerNextBox(seen, QStringLiteral("Cancel"));
+  EXPECT_FALSE(core::GetPermission(9, "caf\xE9.pmt"));
+  EXPECT_EQ(seen.text, QString::fromUtf8(" OK to overwrite caf\u00e9.pmt?"));
+  EXPECT_EQ(seen.icon, QMessageBox::Question);
+  EXPECT_EQ(seen.title, QStringLiteral("Confirm"));
+  EXPECT_EQ(seen.defaultButton, QStringLiteral("OK"));
+  EXPECT_EQ(seen.buttons.size(), 2);
+
+  SeenBox again;
+  AnswerNextBox(again, QStringLiteral("OK"));
+  EXPECT_TRUE(core::GetPermission(6));
+
+  SeenBox closed;
+  AnswerNextBox(closed, QString());
+  EXPECT_FALSE(core::GetPermission(6));
+}
+
+TEST_F(MessageBoxTest, ClosingACustomDialogIsCancel) {
+  SeenBox closed;
+  AnswerNextBox(closed, QString());
+  EXPECT_EQ(core::CustomDlg("Continue?", platform::DialogType::Confirmation, "Go on", "Stop"), 2);
+  EXPECT_TRUE(closed.seen);
+}
+
+TEST_F(MessageBoxTest, ACustomDialogCarriesItsCaptions) {
+  struct Case {
+    QString press;
+    int16_t result;
+  } cases[] = {{QStringLiteral("Browse"), 1}, {QStringLiteral("Default"), 2}, {QStringLiteral("Cancel"), 3}};
+  for (const Case& c : cases) {
+    SeenBox seen;
+    AnswerNextBox(seen, c.press);
+    EXPECT_EQ(core::CustomDlg("The required model was not found.", platform::DialogType::Warning, "Browse",
+                              "Default", "Cancel"),
+              c.result);
+    QStringList buttons = seen.buttons;
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Browse"), QStringLiteral("Cancel"), QStringLiteral("Default")}));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+  }
+}
+
+TEST_F(MessageBoxTest, TheBoxIsEnlarged) {
+  platform::MessageRequest request{"Estimate modified but not saved -- OK to exit?",
+                                   platform::DialogType::Confirmation,
+                                   platform::mbOK | platform::mbCancel,
+                                   "", "", ""};
+  auto box = boxes.Build(request);
+  QMessageBox plain(QMessageBox::Question, QString(), platform::MessageTextForDisplay(request.text));
+  plain.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  plain.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+  box->layout()->activate();
+  plain.layout()->activate();
+  EXPECT_GE(box->sizeHint().width(), int(plain.sizeHint().width() * 1.2) - 1);
+  EXPECT_GT(box->sizeHint().height(), plain.sizeHint().height());
+  int width = -1;
+  for (QAbstractButton* button : box->buttons()) {
+    EXPECT_GE(button->minimumWidth(), int(button->sizeHint().width() * 1.2));
+    if (width >= 0) {
+      EXPECT_EQ(button->minimumWidth(), width);
+    }
+    width = button->minimumWidth();
+  }
+  auto* buttonBox = box->findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttonBox, nullptr);
+  EXPECT_TRUE(buttonBox->centerButtons());
+}
+
+TEST(OffscreenMessageBoxes, WriteToStderrAndTakeTheDefaultButton) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+  QtMessageBoxes boxes;
+  platform::InstallMessageBoxes(&boxes);
+  core::ResetMessages();
+  testing::internal::CaptureStderr();
+  core::Error(24);
+  bool permitted = core::GetPermission(2);
+  int16_t custom = core::CustomDlg("Pick one", platform::DialogType::Custom, "Browse", "Default", "Cancel");
+  std::string written = testing::internal::GetCapturedStderr();
+  platform::InstallMessageBoxes(nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(written,
+            "[Error]  Can't open file. |  File not found.\n"
+            "[Confirm]  Component has subcomponents -- OK to delete?\n"
+            "[Message] Pick one\n");
+  EXPECT_TRUE(permitted);
+  EXPECT_EQ(custom, 1);
+  EXPECT_EQ(core::LastErrorCode(), 24);
+}
+
+TEST(Cp1252, ConvertsAtTheQtBoundary) {
+  const std::string bytes = "\x80 \xAE \xE9 \x93q\x94 \x81";
+  const QString text = platform::FromCp1252(bytes);
+  EXPECT_EQ(text, QString::fromUtf8("\u20ac \u00ae \u00e9 \u201cq\u201d \u0081"));
+  EXPECT_EQ(platform::ToCp1252(text), bytes);
+  EXPECT_EQ(platform::ToCp1252(QString::fromUtf8("\u03a9 \U0001F600")), "? ?");
+}
+
+}  // namespace
