@@ -5,8 +5,9 @@
 #include <initializer_list>
 
 #include "commands/HelpSetCommands.h"
+#include "commands/InputCommandHandlers.h"
 #include "commands/KeywordTable.h"
-#include "commands/ReportCommands.h"
+#include "commands/ReportFileHandlers.h"
 #include "commands/Tokenizer.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
@@ -72,64 +73,6 @@ struct HandlerRow {
 std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
   const CommandHandler pending = CommandNotAvailable;
   const HandlerRow rows[] = {
-      // DriverRatingCommand: the 55 cost-driver names (TEAM in its COSYSMO form)
-      {{0,   3,   7,   13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,
-        24,  25,  26,  27,  28,  29,  43,  46,  56,  94,  96,  99,  101, 104,
-        117, 119, 123, 128, 130, 138, 139, 144, 148, 153, 157, 159, 160, 161,
-        162, 165, 166, 167, 168, 169, 170, 171, 172, 174, 175, 178, 179},
-       pending},
-      // ScedCommand
-      {{acSCED}, pending},
-      // Estimate settings: CalcModelCommand, EFilterCommand, FlexCommand,
-      // ModeCommand, PmatCommand, PrecCommand, ReslCommand, SFilterCommand, TeamCommand
-      {{acCALCMODEL, acEFILTER, acFLEX, acMODE, acPMAT, acPREC, acRESL, acSFILTER, acTEAM}, pending},
-      // Sizes: AdsiCommand, DsiCommand, IncrementCommand, NdsiCommand
-      {{acADSI, acDSI, acINCREMENT, acNDSI}, pending},
-      // Component parameters: AmcfCommand, AssessmentCommand, BrakCommand,
-      // CmDmImCommand, CpiCommand, CstPhCommand, PhaseCostCommand,
-      // MnUnderstandCommand, MnUnfamiliarCommand, PactCommand,
-      // SwUnderstandCommand, UnfamiliarCommand
-      {{acAMCF, acASSESSMENT, acBRAK, acCM, acDM, acIM, acCPI, acCSTPH, acCTCOST, acDDCOST,
-        acITCOST, acMNCOST, acPDCOST, acP5COST, acRQCOST, acTXCOST, acMNUNDERSTAND,
-        acMNUNFAMILIAR, acPACT, acSWUNDERSTAND, acUNFAMILIAR},
-       pending},
-      // Reports
-      {{acACTIVITY}, ActivityCommand},
-      {{acREPARCHIVE}, RepArchiveCommand},
-      {{acCDREPORT}, CdReportCommand},
-      {{acMILESTONES}, MilestonesCommand},
-      {{acCLEF}, ClefCommand},
-      {{acESTCOMPARE}, EstCompareCommand},
-      {{acCOST}, CostCommand},
-      {{acCBREAKAGE}, CBreakageCommand},
-      {{acDISPLAY}, DisplayCommand},
-      {{acEBREAKAGE}, EBreakageCommand},
-      {{acEQUATIONS}, EquationsCommand},
-      {{acESTIMATE, acDETAILS}, DetailsCommand},
-      {{acEXCELIMAGES}, ExcelImagesCommand},
-      {{acEXCELREPORTS}, ExcelReportsCommand},
-      {{acEXCELALLREPS}, ExcelAllRepsCommand},
-      {{acEXCELALLIMGS}, ExcelAllImgsCommand},
-      {{acGCDF}, GCdfCommand},
-      {{acGCOST}, GCostCommand},
-      {{acGSTAFF}, GStaffCommand},
-      {{acGPDF}, GPdfCommand},
-      {{acGMILESTONES}, GMilestonesCommand},
-      {{acINCDETAILS}, IncDetailsCommand},
-      {{acINCSUMMARY}, IncSummaryCommand},
-      {{acMAINTSIZE}, MaintSizeCommand},
-      {{acNAMES}, NamesCommand},
-      {{acPRINT}, PrintCommand},
-      {{acREDRAW}, RedrawCommand},
-      {{acREPCOST}, RepCostCommand},
-      {{acREPEFFORT}, RepEffortCommand},
-      {{acREPRISK}, RepRiskCommand},
-      {{acREPREUSE}, RepReuseCommand},
-      {{acSCHEDULE}, ScheduleCommand},
-      {{acSIZESUMMARY}, SizeSummaryCommand},
-      {{acSIZING}, SizingCommand},
-      {{acSTAFF}, StaffCommand},
-      {{acSTRUCTURE}, StructureCommand},
       // Components: CommentCommand, ComponentCommand, CopyCommand, DeleteCommand,
       // GotoCommand, IdCommand, MoveCommand, RenameCommand, SubcomponentCommand
       {{acCOMMENT, acCOMPONENT, acCOPY, acDELETE, acGOTO, acID, acMOVE, acRENAME, acSUBCOMPONENT},
@@ -149,8 +92,6 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
       {{acWZSLOCDIST}, [] { core::hooks().WzSlocDistCommand(); }},
       {{acWZSZDIST}, [] { core::hooks().WzSzDistCommand(); }},
       {{acPROFILE}, [] { core::hooks().ProfileCommand(); }},
-      // Estimate files: LoadCommand, LoadTextEstimate (READ), SaveCommand, WriteCommand
-      {{acLOAD, acREAD, acSAVE, acWRITE}, pending},
       // Models: DeleteUnusedModels, EnsureDefaultModels, DbDeleteCommand,
       // DbLoadCommand, DbSelectCommand, DbSkipCommand
       {{acALLDBDELETE, acDBDEFAULTS, acDBDELETE, acDBLOAD, acDBSELECT, acDBSKIP}, pending},
@@ -161,6 +102,12 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
   std::array<CommandHandler, kHighestActionCode + 1> table{};
   for (const HandlerRow& row : rows) {
     for (int code : row.codes) table[static_cast<size_t>(code)] = row.handler;
+  }
+  // Cost drivers and SCED, estimate settings, sizes and component parameters.
+  for (const HandlerEntry& entry : InputCommandHandlers()) table[static_cast<size_t>(entry.code)] = entry.handler;
+  // Reports, comparison, export; estimate files.
+  for (const HandlerEntry& entry : ReportAndFileCommandHandlers()) {
+    table[static_cast<size_t>(entry.code)] = entry.handler;
   }
   return table;
 }
