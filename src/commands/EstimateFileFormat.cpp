@@ -18,13 +18,6 @@ std::string TrailerLine(const char* label, int64_t value) {
   return PadRight(label, 23) + core::FormatInt(value, 12);
 }
 
-size_t FirstTrailerLine(const std::vector<std::string>& lines) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!lines[i].empty() && lines[i][0] == '9') return i;
-  }
-  return lines.size();
-}
-
 }  // namespace
 
 std::string FormatIntMin(int32_t value, int16_t minWidth) {
@@ -41,18 +34,13 @@ float RatingOffset(uint8_t level) {
   return plain <= 6 ? static_cast<float>(plain - 3) : 0.0f;
 }
 
-TextMeasure MeasureEstimateText(const std::vector<std::string>& lines) {
-  TextMeasure measure;
-  for (const std::string& line : lines) {
-    ++measure.lines;
-    measure.characters += static_cast<int32_t>(line.size());
-    for (unsigned char b : line) {
-      measure.exclusiveOr = static_cast<uint16_t>((measure.exclusiveOr ^ b) & 0xFF);
-      measure.byteSum = static_cast<uint16_t>((measure.byteSum + b) & 0xFF);
-    }
-    if (line == kSetAutoOn) break;
+void MeasureLine(TextMeasure& measure, const std::string& line) {
+  ++measure.lines;
+  measure.characters += static_cast<int32_t>(line.size());
+  for (unsigned char b : line) {
+    measure.exclusiveOr = static_cast<uint16_t>((measure.exclusiveOr ^ b) & 0xFF);
+    measure.byteSum = static_cast<uint16_t>((measure.byteSum + b) & 0xFF);
   }
-  return measure;
 }
 
 std::vector<std::string> EstimateHeaderLines(int modelKind, const std::string& date, const std::string& time,
@@ -81,26 +69,26 @@ std::vector<std::string> EstimateTrailerLines(const TextMeasure& m) {
   };
 }
 
-bool ParseEstimateHeader(const std::vector<std::string>& lines, EstimateHeader& header) {
-  if (lines.size() <= 7) return false;
-  std::string type = lines[0].substr(0, 3);
-  header.type = (type == "997") ? kCosysmoFileType : (type == "998") ? kCocomoFileType : int16_t{0};
-  header.date = Columns(lines[1], 21, 28);
-  header.time = Columns(lines[1], 30, 37);
-  header.sequence = Columns(lines[5], 21, 49);
-  return true;
+namespace detail {
+
+int16_t HeaderType(const std::string& firstLine) {
+  std::string type = firstLine.substr(0, 3);
+  return (type == "997") ? kCosysmoFileType : (type == "998") ? kCocomoFileType : int16_t{0};
 }
 
-bool VerifyEstimateTrailer(const std::vector<std::string>& lines, const TextMeasure& m) {
-  size_t first = FirstTrailerLine(lines);
-  if (first + kTrailerLineCount > lines.size()) return false;
-  std::string lineCount = Columns(lines[first], 24, 35);
+// The 910 line also passes with the line count wrapped to 16 bits, as a
+// writer that kept it in 16 bits wrote it for very long files.
+bool TrailerMatches(const std::string& lines, const std::string& characters, const std::string& checksum1,
+                    const std::string& checksum2, const TextMeasure& m) {
+  std::string lineCount = Columns(lines, 24, 35);
   bool linesOk = lineCount == core::FormatInt(int64_t{m.lines} + 6, 12) ||
                  lineCount == core::FormatInt(int64_t{static_cast<int16_t>(m.lines)} + 6, 12);
-  return linesOk && Columns(lines[first + 1], 24, 35) == core::FormatInt(m.characters, 12) &&
-         Columns(lines[first + 3], 33, 35) == core::FormatInt(m.exclusiveOr, 3) &&
-         Columns(lines[first + 4], 33, 35) == core::FormatInt(m.byteSum, 3);
+  return linesOk && Columns(characters, 24, 35) == core::FormatInt(m.characters, 12) &&
+         Columns(checksum1, 33, 35) == core::FormatInt(m.exclusiveOr, 3) &&
+         Columns(checksum2, 33, 35) == core::FormatInt(m.byteSum, 3);
 }
+
+}  // namespace detail
 
 std::string Columns(const std::string& line, size_t first, size_t last) {
   if (first == 0 || first > line.size() || last < first) return {};

@@ -39,7 +39,17 @@ struct TextMeasure {
   uint16_t exclusiveOr = 0;  // 0..255
   uint16_t byteSum = 0;      // 0..255
 };
-TextMeasure MeasureEstimateText(const std::vector<std::string>& lines);
+// Adds one line to the measure.
+void MeasureLine(TextMeasure& measure, const std::string& line);
+template <class Lines>
+TextMeasure MeasureEstimateText(const Lines& lines) {
+  TextMeasure measure;
+  for (const std::string& line : lines) {
+    MeasureLine(measure, line);
+    if (line == kSetAutoOn) break;
+  }
+  return measure;
+}
 
 // The 8 header lines for a model kind (3 COSYSMO), with the date and time
 // texts (8 characters each) and the program file's version text.
@@ -56,13 +66,15 @@ struct EstimateHeader {
   std::string sequence;   // columns 21-49 of line 6
 };
 // False when there are 7 lines or fewer.
-bool ParseEstimateHeader(const std::vector<std::string>& lines, EstimateHeader& header);
+template <class Lines>
+bool ParseEstimateHeader(const Lines& lines, EstimateHeader& header);
 
 // The trailer check on the lines after the header: the trailer begins at the
 // first line whose first character is "9"; its line and character counts
 // and its two checksums must match the measure. The line count is also
 // accepted in the 16-bit form an older writer wrapped it to.
-bool VerifyEstimateTrailer(const std::vector<std::string>& linesAfterHeader, const TextMeasure& measure);
+template <class Lines>
+bool VerifyEstimateTrailer(const Lines& linesAfterHeader, const TextMeasure& measure);
 
 // Characters first..last (counted from 1) of the line; shorter where the
 // line ends first.
@@ -71,5 +83,31 @@ std::string Columns(const std::string& line, size_t first, size_t last);
 // The bytes of a text file as lines; CR LF, LF and a lone CR each end a line
 // and belong to none.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
+
+// ---- Templates --------------------------------------------------------------
+
+namespace detail {
+bool TrailerMatches(const std::string& lines, const std::string& characters, const std::string& checksum1,
+                    const std::string& checksum2, const TextMeasure& measure);
+int16_t HeaderType(const std::string& firstLine);
+}  // namespace detail
+
+template <class Lines>
+bool ParseEstimateHeader(const Lines& lines, EstimateHeader& header) {
+  if (lines.size() <= 7) return false;
+  header.type = detail::HeaderType(lines[0]);
+  header.date = Columns(lines[1], 21, 28);
+  header.time = Columns(lines[1], 30, 37);
+  header.sequence = Columns(lines[5], 21, 49);
+  return true;
+}
+
+template <class Lines>
+bool VerifyEstimateTrailer(const Lines& lines, const TextMeasure& measure) {
+  size_t first = 0;
+  while (first < lines.size() && (lines[first].empty() || lines[first][0] != '9')) ++first;
+  if (first + kTrailerLineCount > lines.size()) return false;
+  return detail::TrailerMatches(lines[first], lines[first + 1], lines[first + 3], lines[first + 4], measure);
+}
 
 }  // namespace commands
