@@ -4,11 +4,14 @@
 #include <bitset>
 #include <initializer_list>
 
+#include "commands/ComponentCommands.h"
+#include "commands/EstimateCommands.h"
 #include "commands/HelpSetCommands.h"
 #include "commands/InputCommandHandlers.h"
 #include "commands/KeywordTable.h"
 #include "commands/ReportFileHandlers.h"
 #include "commands/Tokenizer.h"
+#include "commands/WorksheetCommands.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
@@ -73,21 +76,47 @@ struct HandlerRow {
 std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
   const CommandHandler pending = CommandNotAvailable;
   const HandlerRow rows[] = {
-      // Components: CommentCommand, ComponentCommand, CopyCommand, DeleteCommand,
-      // GotoCommand, IdCommand, MoveCommand, RenameCommand, SubcomponentCommand
-      {{acCOMMENT, acCOMPONENT, acCOPY, acDELETE, acGOTO, acID, acMOVE, acRENAME, acSUBCOMPONENT},
-       pending},
-      // Estimates: EstCommentCommand, EstCopyCommand, EstCreateCommand,
-      // EstDeleteCommand, EstIdCommand, EstNameCommand, EstSelectCommand, EstSkipCommand
-      {{acESTCOMMENT, acESTCOPY, acESTCREATE, acESTDELETE, acESTID, acESTNAME, acESTSELECT,
-        acESTSKIP},
-       pending},
-      // Worksheets: ApmCommand, MnApmCommand, Ws...Command
-      {{acAPM,        acMNAPM,      acWSBREAKAGE, acWSFP,      acWSPROXY,   acWSSIZE,
-        acWSMILESTONE, acWSDELAY,   acWSSLOCDIST, acWSSTARTPOINT, acWSPCAF, acWSCA,
-        acWSDSIPFP,   acWSLANGUAGE, acWSNAME,     acWSCOST,    acWSCSTPH,   acWSDISTRIB,
-        acWSSCHEDULE, acWSSZDIST,   acWSAPM},
-       pending},
+      // Components
+      {{acCOMMENT}, CommentCommand},
+      {{acCOMPONENT}, ComponentCommand},
+      {{acCOPY}, CopyCommand},
+      {{acDELETE}, DeleteCommand},
+      {{acGOTO}, GotoCommand},
+      {{acID}, IdCommand},
+      {{acMOVE}, MoveCommand},
+      {{acRENAME}, RenameCommand},
+      {{acSUBCOMPONENT}, SubcomponentCommand},
+      // Estimates
+      {{acESTCOMMENT}, EstCommentCommand},
+      {{acESTCOPY}, EstCopyCommand},
+      {{acESTCREATE}, EstCreateCommand},
+      {{acESTDELETE}, EstDeleteCommand},
+      {{acESTID}, EstIdCommand},
+      {{acESTNAME}, EstNameCommand},
+      {{acESTSELECT}, EstSelectCommand},
+      {{acESTSKIP}, EstSkipCommand},
+      // Worksheets
+      {{acAPM}, ApmCommand},
+      {{acMNAPM}, MnApmCommand},
+      {{acWSAPM}, WsApmCommand},
+      {{acWSBREAKAGE}, WsBreakageCommand},
+      {{acWSCA}, WsCaCommand},
+      {{acWSCOST}, WsCostCommand},
+      {{acWSCSTPH}, WsCstPhCommand},
+      {{acWSDELAY}, WsDelayCommand},
+      {{acWSDISTRIB}, WsDistribCommand},
+      {{acWSDSIPFP}, WsDsiPfpCommand},
+      {{acWSFP}, WsFpCommand},
+      {{acWSLANGUAGE}, WsLanguageCommand},
+      {{acWSMILESTONE}, WsMilestoneCommand},
+      {{acWSNAME}, WsNameCommand},
+      {{acWSPCAF}, WsPcafCommand},
+      {{acWSPROXY}, WsProxyCommand},
+      {{acWSSCHEDULE}, WsScheduleCommand},
+      {{acWSSIZE}, WsSizeCommand},
+      {{acWSSLOCDIST}, WsSlocDistCommand},
+      {{acWSSTARTPOINT}, WsStartPointCommand},
+      {{acWSSZDIST}, WsSzDistCommand},
       // The main window's distribution dialogs and PROFILE
       {{acWZSLOCDIST}, [] { core::hooks().WzSlocDistCommand(); }},
       {{acWZSZDIST}, [] { core::hooks().WzSzDistCommand(); }},
