@@ -61,6 +61,7 @@ void StartedProgram::SetUp() {
   platform::InstallDebugOutput(&debugOutput_);
   core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; });
   core::InitializeProgram();
+  commands::RealDoCommand("");  // the start-up estimate
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : name) {
