@@ -10,6 +10,7 @@
 #include "Fixture.h"
 #include "commands/EstimateFileReader.h"
 #include "core/Estimate.h"
+#include "core/Messages.h"
 
 namespace {
 

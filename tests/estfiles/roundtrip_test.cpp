@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
 #include "core/Clock.h"
 #include "core/Estimate.h"
+#include "core/Messages.h"
 
 namespace {
 
