@@ -70,8 +70,7 @@ TEST_F(DamagedFileTest, TruncatedCopies) {
   for (size_t n = trailerStart_; n < good_.size(); n += 3) lengths.push_back(n);
   for (size_t n : lengths) {
     int error = ReadDamaged(good_.substr(0, n), "length " + std::to_string(n));
-    if (n <= checksum3Start_) EXPECT_EQ(error, 26) << n;
-    if (n > checksum3Start_) EXPECT_EQ(error, -1) << n;
+    EXPECT_EQ(error, n <= checksum3Start_ ? 26 : -1) << n;
   }
 }
 
@@ -85,7 +84,9 @@ TEST_F(DamagedFileTest, OneByteChanged) {
     size_t at = position(random);
     bytes[at] = static_cast<char>(static_cast<unsigned char>(bytes[at]) ^ value(random));
     int error = ReadDamaged(bytes, "byte " + std::to_string(at));
-    if (at < trailerStart_) EXPECT_EQ(error, 26) << "byte " << at;
+    if (at < trailerStart_) {
+      EXPECT_EQ(error, 26) << "byte " << at;
+    }
   }
 }
 

@@ -41,7 +41,9 @@ class RoundTripTest : public StartedProgram {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
       bool dated = i == 1 || a[i].rfind("913 ", 0) == 0 || a[i].rfind("914 ", 0) == 0;
-      if (!dated) EXPECT_EQ(a[i], b[i]) << "line " << i + 1;
+      if (!dated) {
+        EXPECT_EQ(a[i], b[i]) << "line " << i + 1;
+      }
     }
     EXPECT_NE(a[1], b[1]);
   }
