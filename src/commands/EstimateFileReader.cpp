@@ -364,6 +364,11 @@ void ReadTextEstimateFile(const std::string& path) {
   RunTextFile(path);
 }
 
+void ReadTextCommandFile(const std::string& path) {
+  modelfiles::ClearEstimateFileMode();
+  RunTextFile(path);
+}
+
 // ---- Commands -------------------------------------------------------------------
 
 void LoadTextEstimate() {
@@ -374,8 +379,7 @@ void LoadTextEstimate() {
     return;
   }
   LastFoundFileName = found.path;
-  modelfiles::ClearEstimateFileMode();
-  RunTextFile(found.path);
+  ReadTextCommandFile(found.path);
 }
 
 void LoadCommand() {
