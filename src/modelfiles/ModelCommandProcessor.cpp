@@ -7,6 +7,7 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "modelfiles/CommandContext.h"
+#include "modelfiles/ModelCommandErrors.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/TextHelpers.h"
 
@@ -92,7 +93,7 @@ bool ExecuteModelCommand(CommandContext& ctx) {
 }  // namespace
 
 void CommandContext::Fail(int error) {
-  core::Error(error);
+  ShowModelCommandError(error);
   errorShown = true;
 }
 
@@ -104,6 +105,13 @@ bool CommandContext::Double(int k, double& value) const { return ParseDouble(wor
 bool CommandContext::Index(int k, int lo, int hi, int& value) const {
   int16_t v = 0;
   if (!Short(k, v) || v < lo || v > hi) return false;
+  value = v;
+  return true;
+}
+
+bool CommandContext::RealIn(int k, double lo, double hi, float& value) const {
+  float v = 0;
+  if (!Single(k, v) || !(v >= static_cast<float>(lo) && v <= static_cast<float>(hi))) return false;
   value = v;
   return true;
 }

@@ -88,7 +88,7 @@ const std::vector<Case> kModelCases = {
     // Names: a short name another model has is refused.
     {"92 COCOMO_85", 5}, {"1 cocomo_87", 5}, {"92 Fresh", kAccepted}, {"1 Fresh", kAccepted},
     {"92 " + std::string(251, 'n'), 9}, {"90 " + std::string(251, 'n'), 9}, {"83 " + std::string(251, 'n'), 9},
-    {"105 " + std::string(250, 'n'), kAccepted},
+    {"105 " + std::string(250, 'n'), kAccepted}, {"3 " + std::string(253, 'd'), 9},
     // Size drivers.
     {"93 2", 9}, {"94 9", 9}, {"94 0", 9}, {"95 6", 9}, {"96 9 x", 9}, {"97 0 x", 9}, {"98 6 x", 9},
     {"99 9 1 1", 9}, {"99 1 6 1", 9}, {"99 1 1 200000000", 9}, {"99 8 5 1000", kAccepted},
@@ -314,6 +314,26 @@ TEST_F(Processor, WithoutACurrentModelModelCodesAreRefused) {
   modelfiles::SetCurrentModel(nullptr);
   EXPECT_FALSE(modelfiles::TormetCommand("5 152"));
   EXPECT_EQ(core::LastErrorCode(), 9);
+}
+
+}  // namespace
+}  // namespace modelfile_test
+
+namespace modelfile_test {
+namespace {
+
+TEST_F(Processor, RefusalsShowTheModelEditorsTexts) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"7 O", " Mode must be \"O\", \"S\", or \"E\".\n"},
+      {"14 9", " Conversion Planning Increment must be\n an integer between 0 and 5."},
+      {"15 0 0 x", " Illegal argument.  Model not changed.\n"},
+      {"18 1", " Not a valid command.\n"},
+  };
+  for (const auto& [line, text] : cases) {
+    boxes_.Clear();
+    Run(*model_, line);
+    EXPECT_EQ(boxes_.LastText(), text) << line;
+  }
 }
 
 }  // namespace
