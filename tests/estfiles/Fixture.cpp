@@ -16,6 +16,7 @@
 #include "core/Startup.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
+#include "models/ModelCommands.h"
 #include "modelfiles/CountedWriter.h"
 
 namespace estfiles_test {
@@ -38,6 +39,7 @@ std::string RightAligned(long long value, size_t width) {
 void ResetProgramState() {
   core::ResetEstimateModule();
   models::ResetModelCatalogue();
+  models::ResetModelCommands();
   core::ResetHooks();
   core::ResetUiState();
   core::ResetMessages();
