@@ -78,6 +78,31 @@ TEST_F(RoundTripTest, CosysmoEstimateWithSizeDriversAndUserSchedule) {
   ExpectSameExceptTheDate(first, Save("b.pmt"));
 }
 
+TEST_F(RoundTripTest, Cocomo81AndAdaEstimates) {
+  struct Case {
+    std::vector<std::string> commands;
+    std::vector<std::string> lines;  // some of the lines the file must hold
+  };
+  const Case cases[] = {
+      {{"dbselect COCOMO_87", "mode organic", "calcmodel detailed", "modp high (vh)", "rely high", "dsi 12000"},
+       {"mode Organic     ", "calcmodel detailed", "MODP     high", "MODP (vh)", "RELY     high"}},
+      {{"dbselect APM_88", "mode embedded", "wsapm 0 2", "wsapm 1 3", "mnapm 0.1", "acap low (hi)", "modp high",
+        "dsi 12000", "subcomp Part", "dsi 300", "acap * (=)"},
+       {"mode Embedded    ", "wsapm  0   2", "wsapm  1   3", "mnapm 0.10", "ACAP      low", "ACAP (hi)",
+        "MODP     high", "ACAP (=)"}},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    ASSERT_EQ(RunAll(c.commands), -1);
+    std::vector<std::string> first = Save("a.pmt");
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(std::find(first.begin(), first.end(), line), first.end()) << line;
+    }
+    ReadFresh("a.pmt");
+    ExpectSameExceptTheDate(first, Save("b.pmt"));
+  }
+}
+
 // A model file whose path pushes the model line past 255 characters: the
 // line is written whole and names the same file when it is read.
 TEST_F(RoundTripTest, LongModelPath) {
