@@ -179,6 +179,4 @@ const std::vector<std::string>& RichEstimateCommands() {
   return lines;
 }
 
-std::string DataPath(const std::string& name) { return std::string(PELMAR_TEST_DATA) + "/estfiles/" + name; }
-
 }  // namespace estfiles_test

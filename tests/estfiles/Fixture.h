@@ -57,7 +57,4 @@ std::vector<std::string> IndependentTrailer(const std::vector<std::string>& coun
 // function points, sizes and distributions over a tree of five components.
 const std::vector<std::string>& RichEstimateCommands();
 
-// The fixture files under tests/data/estfiles.
-std::string DataPath(const std::string& name);
-
 }  // namespace estfiles_test
