@@ -9,6 +9,7 @@
 #include "commands/HelpSetCommands.h"
 #include "commands/InputCommandHandlers.h"
 #include "commands/KeywordTable.h"
+#include "commands/ReportFileHandlers.h"
 #include "commands/Tokenizer.h"
 #include "commands/WorksheetCommands.h"
 #include "core/Hooks.h"
@@ -76,21 +77,6 @@ struct HandlerRow {
 std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
   const CommandHandler pending = CommandNotAvailable;
   const HandlerRow rows[] = {
-      // Reports: ActivityCommand, RepArchiveCommand, CdReportCommand,
-      // MilestonesCommand, ClefCommand, EstCompareCommand, CostCommand,
-      // CBreakageCommand, DisplayCommand, EBreakageCommand, EquationsCommand,
-      // DetailsCommand, Excel...Command, GCdf/GCost/GStaff/GPdf/GMilestonesCommand,
-      // IncDetailsCommand, IncSummaryCommand, MaintSizeCommand, NamesCommand,
-      // PrintCommand, RedrawCommand, RepCost/RepEffort/RepRisk/RepReuseCommand,
-      // ScheduleCommand, SizeSummaryCommand, SizingCommand, StaffCommand, StructureCommand
-      {{acACTIVITY,   acREPARCHIVE,  acCDREPORT,    acMILESTONES, acCLEF,      acESTCOMPARE,
-        acCOST,       acCBREAKAGE,   acDISPLAY,     acEBREAKAGE,  acEQUATIONS, acESTIMATE,
-        acDETAILS,    acEXCELIMAGES, acEXCELREPORTS, acEXCELALLREPS, acEXCELALLIMGS, acGCDF,
-        acGCOST,      acGSTAFF,      acGPDF,        acGMILESTONES, acINCDETAILS, acINCSUMMARY,
-        acMAINTSIZE,  acNAMES,       acPRINT,       acREDRAW,     acREPCOST,   acREPEFFORT,
-        acREPRISK,    acREPREUSE,    acSCHEDULE,    acSIZESUMMARY, acSIZING,   acSTAFF,
-        acSTRUCTURE},
-       pending},
       // Components
       {{acCOMMENT}, CommentCommand},
       {{acCOMPONENT}, ComponentCommand},
@@ -136,8 +122,6 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
       {{acWZSLOCDIST}, [] { core::hooks().WzSlocDistCommand(); }},
       {{acWZSZDIST}, [] { core::hooks().WzSzDistCommand(); }},
       {{acPROFILE}, [] { core::hooks().ProfileCommand(); }},
-      // Estimate files: LoadCommand, LoadTextEstimate (READ), SaveCommand, WriteCommand
-      {{acLOAD, acREAD, acSAVE, acWRITE}, pending},
       // Models: DeleteUnusedModels, DbDeleteCommand, DbLoadCommand,
       // DbSelectCommand, DbSkipCommand
       {{acALLDBDELETE, acDBDELETE, acDBLOAD, acDBSELECT, acDBSKIP}, pending},
@@ -152,6 +136,10 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
   }
   // Cost drivers and SCED, estimate settings, sizes and component parameters.
   for (const HandlerEntry& entry : InputCommandHandlers()) table[static_cast<size_t>(entry.code)] = entry.handler;
+  // Reports, comparison, export; estimate files.
+  for (const HandlerEntry& entry : ReportAndFileCommandHandlers()) {
+    table[static_cast<size_t>(entry.code)] = entry.handler;
+  }
   return table;
 }
 

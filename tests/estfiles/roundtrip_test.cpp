@@ -1,0 +1,146 @@
+// Writing an estimate and reading it back gives the same estimate: saving
+// the read estimate again gives the same file, apart from the date line and
+// the two checksums over it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+#include "commands/CommandQueue.h"
+#include "commands/EstimateFileReader.h"
+#include "core/Clock.h"
+#include "core/Estimate.h"
+#include "core/Messages.h"
+#include "core/PadCopy.h"
+#include "models/Catalogue.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelFileWriter.h"
+
+namespace {
+
+using namespace estfiles_test;
+
+class RoundTripTest : public StartedProgram {
+ protected:
+  std::vector<std::string> Save(const std::string& name) {
+    EXPECT_EQ(Run("save \"" + PathOf(name) + "\""), -1);
+    return CrLfLines(ReadBytes(PathOf(name)));
+  }
+
+  // Reads the file in a freshly started program, later by the clock.
+  void ReadFresh(const std::string& name, bool estimateFile = true) {
+    Restart();
+    core::SetClock([] { return core::LocalTime{2031, 12, 24, 8, 30, 0, 0}; });
+    if (estimateFile) {
+      commands::ReadTextEstimateFile(PathOf(name));
+    } else {
+      commands::RealDoCommand("read \"" + PathOf(name) + "\"");
+    }
+    ASSERT_EQ(core::LastError, -1);
+  }
+
+  static void ExpectSameExceptTheDate(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      bool dated = i == 1 || a[i].rfind("913 ", 0) == 0 || a[i].rfind("914 ", 0) == 0;
+      if (!dated) {
+        EXPECT_EQ(a[i], b[i]) << "line " << i + 1;
+      }
+    }
+    EXPECT_NE(a[1], b[1]);
+  }
+};
+
+TEST_F(RoundTripTest, RichCocomoEstimate) {
+  ASSERT_EQ(RunAll(RichEstimateCommands()), -1);
+  std::vector<std::string> first = Save("a.pmt");
+  ReadFresh("a.pmt");
+  ASSERT_EQ(core::curest->name.str(), "Source");
+  EXPECT_EQ(core::curest->modified, 0);
+  ExpectSameExceptTheDate(first, Save("b.pmt"));
+}
+
+TEST_F(RoundTripTest, CosysmoEstimateWithSizeDriversAndUserSchedule) {
+  ASSERT_EQ(RunAll({"estname Sys", "dbselect \"COSYSMO 2005 Initial Calibration\"", "rename Top", "team high",
+                    "subcomp Part", "wsszdist y 0 0 0 2 1 10", "wsszdist y 0 0 0 2 2 20",
+                    "wsszdist y 0 0 0 2 3 40", "wssize 1 1 1 7", "goto .t", "subcomp Other",
+                    "wsszdist y 2 1 0 4 1 30", "wsszdist y 2 1 0 4 2 3", "goto .t", "wsschedule t 150"}),
+            -1);
+  std::vector<std::string> first = Save("a.pmt");
+  EXPECT_EQ(first[0].substr(0, 3), "997");
+  // A schedule of 100 months or more is written wide enough to read back.
+  EXPECT_NE(std::find(first.begin(), first.end(), "wsschedule t 150.0"), first.end());
+  ReadFresh("a.pmt");
+  ASSERT_EQ(core::curest->name.str(), "Sys");
+  EXPECT_EQ(core::curest->schedule[0], 150.0f);
+  ExpectSameExceptTheDate(first, Save("b.pmt"));
+}
+
+TEST_F(RoundTripTest, Cocomo81AndAdaEstimates) {
+  struct Case {
+    std::vector<std::string> commands;
+    std::vector<std::string> lines;  // some of the lines the file must hold
+  };
+  const Case cases[] = {
+      {{"dbselect COCOMO_87", "mode organic", "calcmodel detailed", "modp high (vh)", "rely high", "dsi 12000"},
+       {"mode Organic     ", "calcmodel detailed", "MODP     high", "MODP (vh)", "RELY     high"}},
+      {{"dbselect APM_88", "mode embedded", "wsapm 0 2", "wsapm 1 3", "mnapm 0.1", "acap low (hi)", "modp high",
+        "dsi 12000", "subcomp Part", "dsi 300", "acap * (=)"},
+       {"mode Embedded    ", "wsapm  0   2", "wsapm  1   3", "mnapm 0.10", "ACAP      low", "ACAP (hi)",
+        "MODP     high", "ACAP (=)"}},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    ASSERT_EQ(RunAll(c.commands), -1);
+    std::vector<std::string> first = Save("a.pmt");
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(std::find(first.begin(), first.end(), line), first.end()) << line;
+    }
+    ReadFresh("a.pmt");
+    ExpectSameExceptTheDate(first, Save("b.pmt"));
+  }
+}
+
+// A model file whose path pushes the model line past 255 characters: the
+// line is written whole and names the same file when it is read.
+TEST_F(RoundTripTest, LongModelPath) {
+  models::ModelRecord model = *models::FindModelByName("COCOMO_II.2000_Waterfall");
+  core::PadCopy("Far Away Model", model.ShortName);
+  std::string path = PathOf("");
+  path += std::string(250 - path.size() - 4, 'm') + ".mdl";
+  ASSERT_EQ(path.size(), 250u);
+  modelfiles::SetCurrentModel(&model);
+  ASSERT_TRUE(modelfiles::SaveModelFile(path, true));
+  modelfiles::SetCurrentModel(nullptr);
+  ASSERT_EQ(RunAll({"dbload \"" + path + "\"", "dsi 1200"}), -1);
+  std::vector<std::string> first = Save("a.pmt");
+  ASSERT_GT(first.size(), 9u);
+  EXPECT_EQ(first[9], "dbload \"" + path + "\"");
+  ReadFresh("a.pmt");
+  ASSERT_EQ(core::curest->name.str(), "Estimate1");
+  EXPECT_EQ(core::curest->modelfilename.str().substr(0, path.size()), path);
+  ExpectSameExceptTheDate(first, Save("b.pmt"));
+}
+
+// WRITE in command-file form, then READ: the same estimate.
+TEST_F(RoundTripTest, CommandFile) {
+  ASSERT_EQ(RunAll(RichEstimateCommands()), -1);
+  ASSERT_EQ(Run("write \"" + PathOf("a.cmd") + "\""), -1);
+  std::vector<std::string> script = CrLfLines(ReadBytes(PathOf("a.cmd")));
+  ASSERT_FALSE(script.empty());
+  EXPECT_EQ(script.front(), "set auto off");
+  auto autoOn = std::find(script.begin(), script.end(), "set auto on");
+  ASSERT_NE(autoOn, script.end());
+  EXPECT_EQ(script.end() - autoOn - 1, 31);
+  std::vector<std::string> saved = Save("a.pmt");
+  // The same commands as the estimate file's.
+  EXPECT_EQ(std::vector<std::string>(script.begin() + 1, autoOn + 1),
+            std::vector<std::string>(saved.begin() + 8, saved.begin() + 8 + (autoOn - script.begin())));
+  ReadFresh("a.cmd", false);
+  ASSERT_EQ(core::curest->name.str(), "Source");
+  ExpectSameExceptTheDate(saved, Save("b.pmt"));
+}
+
+}  // namespace
