@@ -1,0 +1,47 @@
+#pragma once
+// A text of at most N characters kept in a fixed buffer with a length, as the
+// estimate and component records hold their names, IDs and comments. The
+// record stays flat and trivially copyable; a longer text is cut to N
+// characters when it is stored. Characters are 8-bit (Windows-1252) bytes.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+template <std::size_t N>
+struct BoundedText {
+  static_assert(N > 0 && N <= 255, "the length is one byte");
+
+  uint8_t length = 0;
+  std::array<char, N> chars{};
+
+  BoundedText() = default;
+  BoundedText(std::string_view text) { assign(text); }  // NOLINT: implicit on purpose
+  BoundedText& operator=(std::string_view text) {
+    assign(text);
+    return *this;
+  }
+
+  // Stores the first N characters of the text.
+  void assign(std::string_view text) {
+    const std::size_t n = text.size() < N ? text.size() : N;
+    for (std::size_t i = 0; i < n; ++i) chars[i] = text[i];
+    for (std::size_t i = n; i < N; ++i) chars[i] = 0;
+    length = static_cast<uint8_t>(n);
+  }
+  void clear() { assign(std::string_view{}); }
+
+  static constexpr std::size_t capacity() { return N; }
+  std::size_t size() const { return length; }
+  bool empty() const { return length == 0; }
+  std::string_view view() const { return std::string_view(chars.data(), length); }
+  std::string str() const { return std::string(view()); }
+
+  friend bool operator==(const BoundedText& a, const BoundedText& b) { return a.view() == b.view(); }
+  friend bool operator==(const BoundedText& a, std::string_view b) { return a.view() == b; }
+};
+
+}  // namespace core

@@ -1,0 +1,231 @@
+#pragma once
+// Components: the tree into which an estimate's work is broken down, the
+// walks over it and the shared walk lists, and creating, finding and freeing
+// components.
+//
+// A component record is flat and is allocated on the heap, zero-filled; it is
+// never moved while it lives (the tree links, the estimate and the windows
+// hold its address). Copying one record's content over another is allowed
+// (the COPY command does so); whoever copies puts the links back.
+//
+// Index conventions follow the model record: ranges that start at 1 keep their
+// numbers (the array has one more slot, slot 0 unused and zero).
+#include <array>
+#include <cstdint>
+
+#include "core/BoundedText.h"
+#include "core/DistributionRecord.h"
+#include "models/ModelRecord.h"
+
+namespace core {
+
+struct EstimateRecord;
+
+inline constexpr int kMaxComponents = 10000;       // components per estimate
+inline constexpr int kWalkListSlots = 10001;       // list entries 1..10,001
+inline constexpr int kDriverSlots = models::kDriverCount;    // cost drivers 0..55
+inline constexpr int kPhaseSlots = models::kPhaseCount;      // phases 0..7
+inline constexpr int kFunctionTypes = models::kFpTypeCount;  // 0..4
+inline constexpr int kFunctionComplexities = models::kFpComplexityCount;  // 0..2
+inline constexpr int kSizeDriverMax = models::kProxyMax;         // 1..8
+inline constexpr int kComplexityClassMax = models::kComplexityMax;  // 1..5
+inline constexpr int kReuseClassMax = models::kReuseClassMax;    // 1..6
+inline constexpr int kLaborClasses = models::kLaborClassMax;     // 1..12
+
+// Size-driver cells [1..8][1..5][1..6].
+template <class T>
+using SizeDriverTable =
+    std::array<std::array<std::array<T, kReuseClassMax + 1>, kComplexityClassMax + 1>, kSizeDriverMax + 1>;
+using FunctionPointTable = std::array<std::array<int16_t, kFunctionComplexities>, kFunctionTypes>;
+
+template <class T>
+using PerDriver = std::array<T, kDriverSlots>;
+template <class T>
+using PerPhase = std::array<T, kPhaseSlots>;
+
+struct ComponentRecord {
+  BoundedText<255> name;
+  BoundedText<4> id;
+  int16_t level = 0;               // 1 for the top component; 0 while unlinked
+  int16_t increment = 0;           // 1..20
+  BoundedText<255> comment;
+  ComponentRecord* parent = nullptr;
+  ComponentRecord* firstchild = nullptr;
+  ComponentRecord* nextsibling = nullptr;
+  ComponentRecord* prevsibling = nullptr;
+
+  // Cost-driver settings, development and maintenance.
+  PerDriver<uint8_t> devinherit{};
+  PerDriver<uint8_t> devrated{};   // 1 a rating, 0 a typed multiplier
+  PerDriver<uint8_t> devrating{};
+  PerDriver<float> devvalue{};
+  PerDriver<uint8_t> mninherit{};
+  PerDriver<uint8_t> mnsameasdev{};
+  PerDriver<uint8_t> mnrated{};
+  PerDriver<uint8_t> mnrating{};
+  PerDriver<float> mnvalue{};
+
+  uint8_t brakinherit = 0;
+  int16_t brak = 0;                // percent
+  uint8_t aasetting = 0;           // SettingKind
+  int16_t aa = 0;
+  uint8_t susetting = 0;
+  int16_t su = 0;
+  uint8_t mnsusetting = 0;
+  int16_t mnsu = 0;
+  uint8_t unfmsetting = 0;
+  float unfm = 0;
+  uint8_t mnunfmsetting = 0;
+  float mnunfm = 0;
+  uint8_t pactinherit = 0;
+  int16_t pact = 0;
+  uint8_t amcfinherit = 0;
+  int16_t amcf = 0;
+  std::array<uint8_t, 3> adaptinherit{};   // 0 CM, 1 DM, 2 IM
+  std::array<int16_t, 3> adaptpercent{};
+  uint8_t cpiinherit = 0;
+  uint8_t cpi = 0;                 // 0..5
+  uint8_t pcafinherit = 0;
+  uint8_t pcaffromdi = 0;
+  float pcaf = 0;
+  std::array<std::array<float, 5>, 3> degreeofinfluence{};  // [2][4] unused
+  uint8_t langinherit = 0;
+  uint8_t bylanguage = 0;
+  int16_t dsiperfp = 0;
+  uint8_t language = 0;            // 1..12
+  uint8_t fpsizing = 0;
+  FunctionPointTable fpcount{};
+  uint8_t adapted = 0;
+  double adsi = 0;
+  double ndsi = 0;
+  double dsi = 0;
+  DistributionRecord slocdist;
+  uint8_t sizedriversizing = 0;
+  SizeDriverTable<double> sizedrivercount{};
+  SizeDriverTable<DistributionRecord> sizedriverdist{};
+  PerPhase<uint8_t> costinherit{};
+  PerPhase<int32_t> costperpm{};
+  PerPhase<uint8_t> labormix{};
+  PerPhase<std::array<uint8_t, kLaborClasses + 1>> labormixpercent{};  // [phase][1..12]
+
+  // Results.
+  PerPhase<float> effort{};        // phase 7: annual maintenance effort
+  PerPhase<float> costofphase{};
+  float nominalpdtop5 = 0;
+  float nominalmn = 0;
+  double developedsize = 0;
+  double deliveredsize = 0;
+  double totalsize = 0;
+  double maintenancesize = 0;
+  double incrementsize = 0;
+  PerPhase<float> eaf{};
+};
+
+// ---- Shared walk lists ----------------------------------------------------
+// Each list holds components at indices 1.. and ends with a none entry; they
+// are refilled by the routines below and valid until the tree changes.
+using WalkList = std::array<ComponentRecord*, kWalkListSlots + 1>;
+extern WalkList PreOrderList;          // every component of curest, pre-order
+extern WalkList SubtreePreOrderList;   // one subtree, pre-order
+extern WalkList PostOrderList;         // every component of curest, post-order
+extern WalkList SubtreePostOrderList;  // one subtree, post-order, its root last
+// Components of curest at the last whole-tree listing or count.
+extern int16_t ComponentCount;
+// ShouldShowCalculationStatus is true while this is positive and not above
+// ComponentCount; start-up sets it to 1.
+extern int16_t CalculationStatusThreshold;
+
+// Shared defaults that a reset component copies: zero function-point and
+// size-driver counts and point distributions of value 0.
+extern FunctionPointTable DefaultFpCount;
+extern DistributionRecord DefaultDistribution;
+extern SizeDriverTable<double> DefaultSizeDriverCount;
+extern SizeDriverTable<DistributionRecord> DefaultSizeDriverDist;
+// Fills the default tables above (start-up).
+void InitComponentDefaultTables();
+
+int16_t ListComponentsPreOrder();
+int16_t ListComponentsPostOrder();
+void ListSubtreePreOrder(ComponentRecord* component);
+void ListSubtreePostOrder(ComponentRecord* component);
+int16_t CountComponents();
+int16_t GetComponentCount();
+bool CanAddComponent();
+bool ShouldShowCalculationStatus();
+
+// ---- Local walks ----------------------------------------------------------
+// The same iterative traversal as the shared lists, without touching them, for
+// use inside algorithms. The walk has always stepped past a component before
+// handing it out, so a post-order walk may free each component it is given.
+enum class WalkOrder { PreOrder, PostOrder };
+
+class SubtreeWalk {
+ public:
+  SubtreeWalk(ComponentRecord* root, WalkOrder order);
+  // The next component, or none after the last.
+  ComponentRecord* Next();
+
+  class Iterator {
+   public:
+    Iterator(SubtreeWalk* walk, ComponentRecord* current) : walk_(walk), current_(current) {}
+    ComponentRecord* operator*() const { return current_; }
+    Iterator& operator++() {
+      current_ = walk_->Next();
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return current_ != other.current_; }
+
+   private:
+    SubtreeWalk* walk_;
+    ComponentRecord* current_;
+  };
+  Iterator begin() { return Iterator(this, Next()); }
+  Iterator end() { return Iterator(this, nullptr); }
+
+ private:
+  ComponentRecord* position_;
+  ComponentRecord* stopParent_;
+  ComponentRecord* stopSibling_;
+  WalkOrder order_;
+  bool down_ = true;
+};
+
+inline SubtreeWalk PreOrder(ComponentRecord* root) { return SubtreeWalk(root, WalkOrder::PreOrder); }
+inline SubtreeWalk PostOrder(ComponentRecord* root) { return SubtreeWalk(root, WalkOrder::PostOrder); }
+
+// Number of components in a subtree (0 for none).
+int CountSubtree(ComponentRecord* root);
+// Number of components of an estimate's tree (0 without one).
+int CountEstimateComponents(const EstimateRecord* estimate);
+bool IsLeaf(const ComponentRecord* component);
+
+// ---- Creating, finding and freeing ---------------------------------------
+// A zero-filled record, or none: when the estimate already holds 10,000
+// components (MemoryStatus untouched), or when memory is short (MemoryStatus
+// -1). The limit is counted on the given estimate; with none, on curest.
+ComponentRecord* AllocComponent(EstimateRecord* estimate);
+void FreeComponent(ComponentRecord* component);
+// A new unlinked component with its defaults, for the given estimate (whose
+// model decides whether it is sized by size drivers); none when refused.
+ComponentRecord* NewComponent(EstimateRecord* estimate);
+// Creates curest's top component "Component1"; false when refused.
+bool NewFirstComponent();
+void ResetComponentDefaults(ComponentRecord* component);
+
+ComponentRecord* FindComponentInEstimate(const EstimateRecord* estimate, std::string_view name);
+ComponentRecord* FindComponent(std::string_view name);
+
+// Frees the component's descendants (not the component; its firstchild is left
+// for the caller to clear). True when curest's current component was among
+// them.
+bool DeleteSubcomponents(ComponentRecord* component);
+// Frees the component and its subtree; true when curest's current component
+// was among them. Unlinking is the caller's.
+bool DeleteComponent(ComponentRecord* component);
+
+// Tests: the next `count` component allocations fail as if memory were short.
+void SimulateComponentAllocationFailures(int count);
+// Tests: back to the start-up state (lists cleared, count 0, threshold 1).
+void ResetComponentModule();
+
+}  // namespace core

@@ -1,0 +1,135 @@
+#pragma once
+// Estimates: the estimate record and the list of estimates held in memory,
+// one of them current.
+//
+// The record is large (the Monte Carlo trial arrays hold 50,000 entries each):
+// it is allocated once on the heap by NewEstimate and never copied or moved
+// while it lives, because the list, the component tree and the windows hold
+// its address. Index conventions follow the model record: ranges that start at
+// 1 or 2 keep their numbers, the slots below them unused and zero.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/BoundedText.h"
+#include "core/Component.h"
+#include "models/ModelRecord.h"
+
+namespace core {
+
+inline constexpr int NUMTRIALS = 50000;
+inline constexpr int kIncrementMax = 20;     // increments 1..20
+inline constexpr int kResultRows = 7;        // phase rows 0..6 of the result tables
+inline constexpr int kLaborRateColumns = models::kLaborRateColumnMax;  // 1..10
+
+// [row][column] tables: phase rows 0..6 by columns 0..20 (0 = outside the
+// increments), or by increments 1..20.
+using PhaseByColumn = std::array<std::array<float, kIncrementMax + 1>, kResultRows>;
+// Breakage results: phases 1..5 by increments 2..20.
+using BreakageTable = std::array<std::array<float, kIncrementMax + 1>, 6>;
+// Filters: phases 0..7 by increments 1..20.
+using FilterTable = std::array<std::array<int16_t, kIncrementMax + 1>, models::kPhaseCount>;
+
+struct EstimateRecord {
+  EstimateRecord() = default;
+  EstimateRecord(const EstimateRecord&) = delete;
+  EstimateRecord& operator=(const EstimateRecord&) = delete;
+
+  BoundedText<255> name;
+  BoundedText<4> id;
+  BoundedText<255> comment;
+  uint8_t modified = 0;
+  BoundedText<255> filename;
+  BoundedText<255> modelfilename;    // all 255 characters of the model's FileName
+  models::ModelRecord* model = nullptr;
+  uint8_t mode = 0;                  // 0 organic, 1 semidetached, 2 embedded
+  uint8_t calcmodel = 0;             // 0 intermediate, 1 detailed
+  uint8_t prec = 0, flex = 0, resl = 0, team = 0, pmat = 0;
+  uint8_t apmworksheet = 0;
+  std::array<uint8_t, 6> apmrating{};  // 0..3 APM worksheet, 4..5 MNAPM worksheet
+  float apm = 0;
+  uint8_t mnapmworksheet = 0;
+  uint8_t modellabor = 0;
+  float mnapm = 0;
+  float scedfactor = 0;
+  uint8_t useamcf = 0;
+  ComponentRecord* topcomponent = nullptr;
+  ComponentRecord* curcomponent = nullptr;
+  uint8_t needscalc = 0;
+  std::array<BoundedText<17>, kLaborClasses + 1> laborname{};                        // [1..12]
+  std::array<std::array<int32_t, kLaborRateColumns + 1>, kLaborClasses + 1> laborrate{};  // [1..12][1..10]
+  uint8_t startpoint = 0;            // 0 SDR, 1 SSR, 2 PDW, 3 PDR
+  std::array<uint8_t, kIncrementMax + 1> breakage{};    // [2..20]
+  std::array<uint8_t, kIncrementMax + 1> milestone{};   // [2..20]
+  PhaseByColumn delay{};             // [0..6][1..20], months
+  uint8_t filterson = 0;
+  uint8_t modelfilters = 0;
+  FilterTable efilter{};             // [0..7][1..20], percent
+  FilterTable sfilter{};
+  uint8_t schedmode = 0;             // 0 model equation, 1 user total, 2 user months per phase
+  std::array<float, 6> schedule{};   // 0 the total, 1..5 phases 1..5
+  uint8_t increments = 0;            // 1..20
+
+  // Results.
+  float nominalpdtop5 = 0;
+  float nosced = 0;
+  BreakageTable breakageeffort{};    // [1..5][2..20]
+  PhaseByColumn effort{};            // [0..6][0..20]
+  std::array<float, kIncrementMax + 1> effortpdtop5{};  // [0..20]
+  PhaseByColumn duration{};
+  BreakageTable breakagecost{};
+  PhaseByColumn cost{};
+  PhaseByColumn phasestart{};        // [0..6][1..20]
+  float completion = 0;
+  int32_t trialcount = 0;
+  std::array<double, NUMTRIALS + 1> mc_trials_size{};         // [1..NUMTRIALS]
+  std::array<float, NUMTRIALS + 1> mc_trials_effort{};
+  std::array<float, NUMTRIALS + 1> mc_trials_cost{};
+  std::array<float, NUMTRIALS + 1> mc_trials_completion{};
+
+  EstimateRecord* next = nullptr;
+};
+
+// The estimate list: its head, the current estimate, and the start-up
+// placeholder "Estimate1" (none once it has been deleted).
+extern EstimateRecord* EstimateList;
+extern EstimateRecord* curest;
+extern EstimateRecord* ournonameestimate;
+
+// A new estimate for the model kind (3 COSYSMO, else the COCOMO family),
+// reset to its defaults and not yet linked into the list. None when memory is
+// short (MemoryStatus -1) or no default model can be had.
+EstimateRecord* NewEstimate(int modelKind);
+// Resets every field but name, id, comment, the two component references and
+// next, and gives the estimate the default model of the family of the model
+// kind. A missing default model is re-created through the catalogue; when
+// that fails (it reports its own error) the estimate is left unchanged and the
+// result is false. Nothing happens for none.
+bool ResetEstimate(EstimateRecord* estimate, int modelKind);
+// Mode, calculation model, scale factors and the Ada worksheet settings from
+// the estimate's model.
+void CopyModelSettings(EstimateRecord* estimate);
+// The first estimate whose name matches (SameName), or none.
+EstimateRecord* FindEstimate(std::string_view name);
+// Creates "Estimate1" in the empty list and makes it current; false when
+// refused.
+bool CreateFirstEstimate();
+// Guarantees a current estimate with a top component; a fatal stop when
+// memory runs out.
+void EnsureEstimate();
+// Unlinks and frees the estimate with its component tree. When it was
+// current, the head of the list becomes current.
+void DeleteEstimate(EstimateRecord* estimate);
+
+// The program's fatal stop (message, preferences, end of the program; it does
+// not return). Start-up installs it; EnsureEstimate calls it with code 2 when
+// memory runs out. Without one installed the process aborts.
+using FatalStopRoutine = void (*)(int code);
+void InstallFatalStop(FatalStopRoutine routine);
+
+// Tests: the next `count` estimate allocations fail as if memory were short.
+void SimulateEstimateAllocationFailures(int count);
+// Tests: frees every estimate and empties the list.
+void ResetEstimateModule();
+
+}  // namespace core
