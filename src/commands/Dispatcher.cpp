@@ -1,0 +1,205 @@
+#include "commands/Dispatcher.h"
+
+#include <array>
+#include <bitset>
+#include <initializer_list>
+
+#include "commands/HelpSetCommands.h"
+#include "commands/KeywordTable.h"
+#include "commands/Tokenizer.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/Startup.h"
+#include "core/UiState.h"
+
+namespace commands {
+
+namespace {
+
+using CodeSet = std::bitset<kHighestActionCode + 1>;
+
+CodeSet MakeSet(std::initializer_list<int> codes) {
+  CodeSet set;
+  for (int code : codes) set.set(static_cast<size_t>(code));
+  return set;
+}
+
+CodeSet Range(int first, int last) {
+  CodeSet set;
+  for (int code = first; code <= last; ++code) set.set(static_cast<size_t>(code));
+  return set;
+}
+
+const CodeSet& HelpAloneSet() {
+  static const CodeSet set =
+      MakeSet({0,   2,   3,   5,   6,   7,   9,   11,  12,  34,  38,  39,  42,  43,  44,  45,
+               46,  48,  49,  50,  52,  53,  55,  56,  58,  66,  67,  68,  71,  72,  80,  81,
+               90,  91,  94,  95,  96,  97,  99,  101, 102, 103, 104, 105, 106, 107, 108, 109,
+               111, 116, 117, 118, 119, 121, 122, 123, 124, 125, 127, 128, 130, 134, 137, 138,
+               139, 141, 142, 144, 146, 148, 153, 154, 156, 157, 158, 159, 160, 161, 162, 163,
+               164, 174, 175, 178, 179, 180, 182, 183, 184, 185, 186, 187, 190, 191, 192, 193,
+               194, 195, 196, 197, 198, 202}) |
+      Range(13, 29) | Range(165, 172);
+  return set;
+}
+
+const CodeSet& SingleArgumentSet() {
+  static const CodeSet set =
+      MakeSet({2,  5,  6,  9,   11,  12,  34,  38,  39,  42,  45,  48,  49,  50,  52,  53,  55,  58,
+               66, 67, 68, 69,  71,  72,  81,  89,  90,  91,  95,  97,  102, 103, 105, 106, 107, 108,
+               109, 111, 116, 118, 125, 127, 137, 141, 154, 156, 163, 164, 180, 191, 193, 194});
+  return set;
+}
+
+const CodeSet& StructuralSet() {
+  static const CodeSet set =
+      MakeSet({36, 38, 39, 49, 65, 66, 68, 69, 71, 72, 81, 89, 97, 105, 109, 141, 154});
+  return set;
+}
+
+bool InSet(const CodeSet& set, int code) {
+  return code >= 0 && code <= kHighestActionCode && set.test(static_cast<size_t>(code));
+}
+
+struct HandlerRow {
+  std::initializer_list<int> codes;
+  CommandHandler handler;
+};
+
+// Every action code that has a handler. Rows still routed to
+// CommandNotAvailable name, in their comment, the handler that will take them.
+std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
+  const CommandHandler pending = CommandNotAvailable;
+  const HandlerRow rows[] = {
+      // DriverRatingCommand: the 55 cost-driver names (TEAM in its COSYSMO form)
+      {{0,   3,   7,   13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,
+        24,  25,  26,  27,  28,  29,  43,  46,  56,  94,  96,  99,  101, 104,
+        117, 119, 123, 128, 130, 138, 139, 144, 148, 153, 157, 159, 160, 161,
+        162, 165, 166, 167, 168, 169, 170, 171, 172, 174, 175, 178, 179},
+       pending},
+      // ScedCommand
+      {{acSCED}, pending},
+      // Estimate settings: CalcModelCommand, EFilterCommand, FlexCommand,
+      // ModeCommand, PmatCommand, PrecCommand, ReslCommand, SFilterCommand, TeamCommand
+      {{acCALCMODEL, acEFILTER, acFLEX, acMODE, acPMAT, acPREC, acRESL, acSFILTER, acTEAM}, pending},
+      // Sizes: AdsiCommand, DsiCommand, IncrementCommand, NdsiCommand
+      {{acADSI, acDSI, acINCREMENT, acNDSI}, pending},
+      // Component parameters: AmcfCommand, AssessmentCommand, BrakCommand,
+      // CmDmImCommand, CpiCommand, CstPhCommand, PhaseCostCommand,
+      // MnUnderstandCommand, MnUnfamiliarCommand, PactCommand,
+      // SwUnderstandCommand, UnfamiliarCommand
+      {{acAMCF, acASSESSMENT, acBRAK, acCM, acDM, acIM, acCPI, acCSTPH, acCTCOST, acDDCOST,
+        acITCOST, acMNCOST, acPDCOST, acP5COST, acRQCOST, acTXCOST, acMNUNDERSTAND,
+        acMNUNFAMILIAR, acPACT, acSWUNDERSTAND, acUNFAMILIAR},
+       pending},
+      // Reports: ActivityCommand, RepArchiveCommand, CdReportCommand,
+      // MilestonesCommand, ClefCommand, EstCompareCommand, CostCommand,
+      // CBreakageCommand, DisplayCommand, EBreakageCommand, EquationsCommand,
+      // DetailsCommand, Excel...Command, GCdf/GCost/GStaff/GPdf/GMilestonesCommand,
+      // IncDetailsCommand, IncSummaryCommand, MaintSizeCommand, NamesCommand,
+      // PrintCommand, RedrawCommand, RepCost/RepEffort/RepRisk/RepReuseCommand,
+      // ScheduleCommand, SizeSummaryCommand, SizingCommand, StaffCommand, StructureCommand
+      {{acACTIVITY,   acREPARCHIVE,  acCDREPORT,    acMILESTONES, acCLEF,      acESTCOMPARE,
+        acCOST,       acCBREAKAGE,   acDISPLAY,     acEBREAKAGE,  acEQUATIONS, acESTIMATE,
+        acDETAILS,    acEXCELIMAGES, acEXCELREPORTS, acEXCELALLREPS, acEXCELALLIMGS, acGCDF,
+        acGCOST,      acGSTAFF,      acGPDF,        acGMILESTONES, acINCDETAILS, acINCSUMMARY,
+        acMAINTSIZE,  acNAMES,       acPRINT,       acREDRAW,     acREPCOST,   acREPEFFORT,
+        acREPRISK,    acREPREUSE,    acSCHEDULE,    acSIZESUMMARY, acSIZING,   acSTAFF,
+        acSTRUCTURE},
+       pending},
+      // Components: CommentCommand, ComponentCommand, CopyCommand, DeleteCommand,
+      // GotoCommand, IdCommand, MoveCommand, RenameCommand, SubcomponentCommand
+      {{acCOMMENT, acCOMPONENT, acCOPY, acDELETE, acGOTO, acID, acMOVE, acRENAME, acSUBCOMPONENT},
+       pending},
+      // Estimates: EstCommentCommand, EstCopyCommand, EstCreateCommand,
+      // EstDeleteCommand, EstIdCommand, EstNameCommand, EstSelectCommand, EstSkipCommand
+      {{acESTCOMMENT, acESTCOPY, acESTCREATE, acESTDELETE, acESTID, acESTNAME, acESTSELECT,
+        acESTSKIP},
+       pending},
+      // Worksheets: ApmCommand, MnApmCommand, Ws...Command
+      {{acAPM,        acMNAPM,      acWSBREAKAGE, acWSFP,      acWSPROXY,   acWSSIZE,
+        acWSMILESTONE, acWSDELAY,   acWSSLOCDIST, acWSSTARTPOINT, acWSPCAF, acWSCA,
+        acWSDSIPFP,   acWSLANGUAGE, acWSNAME,     acWSCOST,    acWSCSTPH,   acWSDISTRIB,
+        acWSSCHEDULE, acWSSZDIST,   acWSAPM},
+       pending},
+      // The main window's distribution dialogs and PROFILE
+      {{acWZSLOCDIST}, [] { core::hooks().WzSlocDistCommand(); }},
+      {{acWZSZDIST}, [] { core::hooks().WzSzDistCommand(); }},
+      {{acPROFILE}, [] { core::hooks().ProfileCommand(); }},
+      // Estimate files: LoadCommand, LoadTextEstimate (READ), SaveCommand, WriteCommand
+      {{acLOAD, acREAD, acSAVE, acWRITE}, pending},
+      // Models: DeleteUnusedModels, EnsureDefaultModels, DbDeleteCommand,
+      // DbLoadCommand, DbSelectCommand, DbSkipCommand
+      {{acALLDBDELETE, acDBDEFAULTS, acDBDELETE, acDBLOAD, acDBSELECT, acDBSKIP}, pending},
+      {{acEXIT}, core::QuitProgram},
+      {{acHELP}, HelpCommand},
+      {{acSET}, SetCommand},
+  };
+  std::array<CommandHandler, kHighestActionCode + 1> table{};
+  for (const HandlerRow& row : rows) {
+    for (int code : row.codes) table[static_cast<size_t>(code)] = row.handler;
+  }
+  return table;
+}
+
+std::array<CommandHandler, kHighestActionCode + 1>& HandlerTable() {
+  static auto table = BuildHandlerTable();
+  return table;
+}
+
+bool IsPrintableNameCharacter(unsigned char c) {
+  if (c < ' ' || c > '~') return false;
+  return c != '"' && c != '\'' && c != '`' && c != '{' && c != '}';
+}
+
+}  // namespace
+
+bool InHelpAloneSet(int code) { return InSet(HelpAloneSet(), code); }
+bool InSingleArgumentSet(int code) { return InSet(SingleArgumentSet(), code); }
+bool InStructuralSet(int code) { return InSet(StructuralSet(), code); }
+
+CommandHandler HandlerOf(int code) {
+  if (code < 0 || code > kHighestActionCode) return nullptr;
+  return HandlerTable()[static_cast<size_t>(code)];
+}
+
+CommandHandler SetCommandHandler(int code, CommandHandler handler) {
+  if (code < 0 || code > kHighestActionCode) return nullptr;
+  CommandHandler previous = HandlerTable()[static_cast<size_t>(code)];
+  HandlerTable()[static_cast<size_t>(code)] = handler;
+  return previous;
+}
+
+void CommandNotAvailable() { core::Error(2); }
+
+void ExecuteCommand(int code) {
+  if (Argc == 1 && InHelpAloneSet(code)) {
+    ShowHelpTopic(HelpTopicOf(code));
+    return;
+  }
+  if (Argc > 2 && InSingleArgumentSet(code)) {
+    core::Error(12);
+  } else if (CommandHandler handler = HandlerOf(code)) {
+    handler();
+  }
+  if (InStructuralSet(code)) core::RecalcNeeded = true;
+}
+
+bool IsValidName(const std::string& name) {
+  if (name.empty()) return false;
+  char first = name[0];
+  if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) return false;
+  for (char c : name) {
+    if (!IsPrintableNameCharacter(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+int HelpTopicOf(int code) {
+  (void)code;
+  return 1;
+}
+
+void ShowHelpTopic(int topic) { core::hooks().ShowHelpTopic(topic); }
+
+}  // namespace commands

@@ -1,0 +1,31 @@
+#pragma once
+// Finding a file named in a command, and normalising its path.
+#include <string>
+
+namespace commands {
+
+struct FoundFile {
+  std::string path;  // absolute, spelled as given or as found
+  bool found = false;
+};
+
+// True when a file of exactly that name exists.
+bool FileExistsByName(const std::string& name);
+
+// The name itself (trailing blanks cut) when it exists; otherwise, for a
+// relative name only, the first search directory that holds it. No directory
+// is configured in this program, so in practice the name alone decides.
+FoundFile SearchFileOnPath(const std::string& name);
+
+// SearchFileOnPath(name), then SearchFileOnPath(name + defaultExtension); the
+// extension is appended even when the name already has one.
+FoundFile FindFileOnSearchPath(const std::string& name, const std::string& defaultExtension);
+
+// The name expanded to a full path against the current directory. The spelling
+// is kept: the file system may tell names apart by case.
+std::string NormalizeFileName(const std::string& name);
+
+// The last n characters of the name with trailing blanks cut (all of it when shorter).
+std::string FileNameTail(const std::string& name, int n);
+
+}  // namespace commands

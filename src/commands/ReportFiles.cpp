@@ -1,0 +1,52 @@
+#include "commands/ReportFiles.h"
+
+#include <cstdio>
+
+namespace commands {
+
+namespace {
+
+std::FILE* reportFile = nullptr;
+std::FILE* csvStream = nullptr;
+
+bool OpenAs(std::FILE*& file, const std::string& name, const char* mode) {
+  if (file != nullptr) std::fclose(file);
+  file = name.empty() ? nullptr : std::fopen(name.c_str(), mode);
+  return file != nullptr;
+}
+
+bool WriteBytes(std::FILE* file, const std::string& text) {
+  if (file == nullptr) return false;
+  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
+
+void Close(std::FILE*& file) {
+  if (file != nullptr) std::fclose(file);
+  file = nullptr;
+}
+
+}  // namespace
+
+bool RewriteReportFile(const std::string& name) { return OpenAs(reportFile, name, "wb"); }
+
+bool AppendReportFile(const std::string& name) { return OpenAs(reportFile, name, "ab"); }
+
+bool WriteReportLine(const std::string& text) {
+  return WriteBytes(reportFile, text + "\r\n") && std::ferror(reportFile) == 0;
+}
+
+bool WriteReportPart(const std::string& text) {
+  return WriteBytes(reportFile, text) && std::fflush(reportFile) == 0;
+}
+
+void CloseReportFile() { Close(reportFile); }
+
+bool OpenCsvStream(const std::string& fileName) { return OpenAs(csvStream, fileName, "wb"); }
+
+bool WriteCsvLine(const std::string& text) {
+  return WriteBytes(csvStream, text + "\r\n") && std::ferror(csvStream) == 0;
+}
+
+void CloseCsvStream() { Close(csvStream); }
+
+}  // namespace commands

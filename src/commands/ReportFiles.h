@@ -1,0 +1,26 @@
+#pragma once
+// The one report text file that the legacy text reports write and print to,
+// and the one byte stream that the CSV export writes. Failures are reported
+// only through the ok results; nothing here shows a message.
+#include <string>
+
+namespace commands {
+
+// Open the report text file, creating or emptying it.
+bool RewriteReportFile(const std::string& name);
+// Open the report text file for appending (created when missing).
+bool AppendReportFile(const std::string& name);
+// Write the text and a CR LF line end.
+bool WriteReportLine(const std::string& text);
+// Write the text without a line end and flush it (printer control sequences).
+bool WriteReportPart(const std::string& text);
+void CloseReportFile();
+
+// Create the file (an existing one is emptied) as the CSV stream.
+bool OpenCsvStream(const std::string& fileName);
+// Write the text's bytes, then CR and LF.
+bool WriteCsvLine(const std::string& text);
+// Release the CSV stream; a failure is ignored.
+void CloseCsvStream();
+
+}  // namespace commands

@@ -1,0 +1,166 @@
+#include "commands/Tokenizer.h"
+
+#include <algorithm>
+
+#include "commands/KeywordTable.h"
+#include "core/DebugLog.h"
+#include "core/NumberText.h"
+
+namespace commands {
+
+std::array<std::string, kMaxArguments + 1> Argv{};
+int16_t Argc = 0;
+std::string CommandBuffer;
+
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+size_t SkipBlanks(const std::string& text, size_t start) {
+  while (start < text.size() && text[start] == ' ') ++start;
+  return start;
+}
+
+// One past the last character of the argument that begins at `start`: a quoted
+// argument ends after its closing quote, any other at the next blank.
+size_t ScanToken(const std::string& text, size_t start) {
+  char stop = (text[start] == '"') ? '"' : ' ';
+  size_t found = text.find(stop, start + 1);
+  if (found == std::string::npos) return text.size();
+  return (stop == '"') ? found + 1 : found;
+}
+
+// Double quotes are never stored, wherever they stand in the argument.
+void CopyToken(const std::string& text, int slot, size_t first, size_t end) {
+  std::string& arg = Argv[slot];
+  arg.clear();
+  for (size_t i = first; i < end && arg.size() < kMaxArgumentLength; ++i) {
+    if (text[i] != '"') arg.push_back(text[i]);
+  }
+}
+
+void LogArguments() {
+  if (!core::DebugEnabled) return;
+  core::DebugLog("Argc is " + core::FormatInt(Argc, 3));
+  int stored = std::min<int>(Argc, kMaxArguments);
+  for (int i = 1; i <= stored; ++i) core::DebugLog("   `" + Argv[i] + "`");
+}
+
+}  // namespace
+
+int CommandStuffer(const std::string& text) {
+  CommandBuffer = text;
+  return static_cast<int>(CommandBuffer.size());
+}
+
+void NormalizeCommandText(std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  bool inQuotes = false;
+  bool previousBlank = false;
+  auto emit = [&](char c) {
+    if (!(c == ' ' && previousBlank)) out.push_back(c);
+    previousBlank = !inQuotes && c == ' ';
+  };
+  for (char c : text) {
+    if (c == '\t' || c == ' ') {
+      emit(' ');
+    } else if (c == '"') {
+      inQuotes = !inQuotes;
+      emit('"');
+    } else if ((c == '(' || c == ')') && !inQuotes) {
+      emit(' ');
+      emit(c);
+      emit(' ');
+    } else {
+      emit(c);
+    }
+  }
+  text = std::move(out);
+}
+
+bool TokenizeCommand(std::string& text) {
+  Argc = 0;
+  bool ok = true;
+  NormalizeCommandText(text);
+  size_t position = 0;
+  while (position < text.size() && ok) {
+    size_t start = SkipBlanks(text, position);
+    if (start >= text.size()) break;
+    size_t end = ScanToken(text, start);
+    if (end - start > kMaxArgumentLength) {
+      Argc = 1;
+      ok = false;
+      break;
+    }
+    if (++Argc > kMaxArguments) {
+      ok = false;
+      break;
+    }
+    CopyToken(text, Argc, start, end);
+    position = end;
+  }
+  LogArguments();
+  return ok;
+}
+
+void KeywordRange(char c, int& first, int& last) {
+  char letter = static_cast<char>(c & ~0x20);  // upper case for letters
+  bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  if (!isLetter || letter == 'Z') {
+    first = 1;
+    last = 1;
+    return;
+  }
+  int i = letter - 'A';
+  first = FirstLetterIndex[i];
+  int following = FirstLetterIndex[i + 1];
+  last = (following == kKeywordCount) ? kKeywordCount : following - 1;
+}
+
+bool TokenMatchesSlot(const std::string& token, int slot) {
+  const auto& keyword = KeywordTable[slot].keyword;
+  for (size_t k = 0; k < token.size(); ++k) {
+    char stored = (k < keyword.size()) ? keyword[k] : ' ';
+    if (FoldAscii(token[k]) != FoldAscii(stored)) return false;
+  }
+  return true;
+}
+
+int MatchKeyword(int& index, int context) {
+  if (index < 1 || index > Argc || index > kMaxArguments) return 0;
+  const std::string& word = Argv[index];
+  if (word.empty()) return 0;  // an empty argument names no keyword
+  int first = 0;
+  int last = 0;
+  KeywordRange(word[0], first, last);
+  int matches = 0;
+  int found = 0;
+  for (int slot = first; slot <= last; ++slot) {
+    if (!InContext(KeywordTable[slot], context) || !TokenMatchesSlot(word, slot)) continue;
+    if (++matches == 1) found = slot;
+  }
+  if (matches == 0) return 0;
+  if (matches > 1) return -1;
+  ++index;
+  return found;
+}
+
+int ParseKeywordArg(int& index, int context, int& secondCode, int& firstCode) {
+  int first = MatchKeyword(index, context);
+  if (first <= 0) return first;
+  firstCode = KeywordTable[first].actionCode;
+  int next = KeywordTable[first].nextContext;
+  if (next == kContextNone) return 1;
+  int second = MatchKeyword(index, next);
+  if (second <= 0) return second;
+  secondCode = KeywordTable[second].actionCode;
+  return 2;
+}
+
+void SetFileNameArgument(const std::string& fileName) {
+  Argv[2] = fileName;
+  Argc = 2;
+}
+
+}  // namespace commands

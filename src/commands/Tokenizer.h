@@ -1,0 +1,53 @@
+#pragma once
+// Splitting a command line into arguments and recognising keywords by unique,
+// case-insensitive prefix within a keyword context.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace commands {
+
+inline constexpr int kMaxArguments = 14;
+inline constexpr int kMaxArgumentLength = 255;
+
+// Argument slots 1..14 (slot 0 unused). A slot keeps its old text until a later
+// line overwrites it; only slots 1..Argc belong to the current line.
+extern std::array<std::string, kMaxArguments + 1> Argv;
+// Arguments of the current line, 0..14; 15 while a line with too many
+// arguments is being refused.
+extern int16_t Argc;
+// The interpreter's copy of the line being executed.
+extern std::string CommandBuffer;
+
+// Stores the text as CommandBuffer and answers its length.
+int CommandStuffer(const std::string& text);
+
+// Tabs become blanks, runs of blanks outside double quotes shrink to one, and
+// parentheses outside quotes become separate words.
+void NormalizeCommandText(std::string& text);
+
+// Normalises the text in place and splits it into Argv/Argc. False when the
+// line has more than 14 arguments or an argument of 256 or more characters.
+bool TokenizeCommand(std::string& text);
+
+// The keyword slots to search for a word beginning with c (first > last: none).
+void KeywordRange(char c, int& first, int& last);
+
+// True when every character of the token equals the keyword's character at the
+// same position, ASCII case ignored; positions past the keyword's 12 count as blanks.
+bool TokenMatchesSlot(const std::string& token, int slot);
+
+// Matches Argv[index] in the context: the slot (1..215), 0 for no match or -1
+// when the word is ambiguous. On a match the index advances by one.
+int MatchKeyword(int& index, int context);
+
+// The match used by every handler that reads keywords: 1 or 2 words matched
+// (a rating prefix such as VERY takes its following HIGH or LOW), otherwise the
+// 0 or -1 of the failing match. firstCode/secondCode receive the action codes
+// of the matched words and stay unchanged where nothing matched.
+int ParseKeywordArg(int& index, int context, int& secondCode, int& firstCode);
+
+// Argv[2] := the file name, Argc := 2, as a LOAD command line would leave them.
+void SetFileNameArgument(const std::string& fileName);
+
+}  // namespace commands

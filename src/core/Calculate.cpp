@@ -1,0 +1,245 @@
+#include "core/Calculate.h"
+
+#include <cstdint>
+#include <string>
+
+#include "core/Component.h"
+#include "core/Equations.h"
+#include "core/Estimate.h"
+#include "core/Hooks.h"
+#include "core/Increments.h"
+#include "core/Maintenance.h"
+#include "core/Messages.h"
+#include "core/MonteCarlo.h"
+#include "core/Params.h"
+#include "core/Results.h"
+#include "core/Sizes.h"
+#include "core/UiState.h"
+
+namespace core {
+
+namespace {
+
+int lastMessage = 0;
+
+constexpr float kEffortLimit = 100000000.0f;
+
+bool IsLeafComponent(const ComponentRecord* c) { return c->firstchild == nullptr; }
+
+const std::string& StatusText() {
+  static const std::string text = "Performing COCOMO calculations...       ";
+  return text;
+}
+
+void Poll(uint8_t& state) {
+  TakeFault(state);
+  if (state == kCalcOk && BreakRequested()) state = kCalcBreak;
+}
+
+// The steps run by each of the two sweeps, each only while the state is 0.
+void RunSweep(uint8_t& state) {
+  if (state == kCalcOk) ComputeEfforts(state);
+  if (state == kCalcOk) ComputeSchedules(state);
+  if (state == kCalcOk) ApplyStartPoint();
+  TakeFault(state);
+  if (state == kCalcOk) ComputeTransition();
+  TakeFault(state);
+  if (state == kCalcOk) ApplyFilters();
+  TakeFault(state);
+  if (state == kCalcOk) RollUpPhaseEffort();
+  TakeFault(state);
+}
+
+void NominalSweep(uint8_t& state) {
+  CalcSweep = Sweep::Nominal;
+  RunSweep(state);
+  if (state == kCalcOk) ComputeMaintenance(state);
+  if (state == kCalcOk) StoreNominalEfforts();
+  Poll(state);
+  if (state != kCalcOk) return;
+  curest->nominalpdtop5 = PhaseRangeEffort(1, 5);
+  if (curest->nominalpdtop5 > kEffortLimit) state = kCalcEffortTooLarge;
+}
+
+void RealSweep(uint8_t& state) {
+  CalcSweep = Sweep::Real;
+  RunSweep(state);
+  if (state == kCalcOk) ComputeTimeline(state);
+  if (state == kCalcOk) ComputeMaintenance(state);
+  if (state == kCalcOk) ComputeCosts();
+  Poll(state);
+  if (state == kCalcOk && PhaseRangeEffort(0, 6) > kEffortLimit) state = kCalcEffortTooLarge;
+  if (state == kCalcOk) SumDeliveredSizes(curest->topcomponent);
+}
+
+int ErrorCodeOfState(uint8_t state) {
+  switch (state) {
+    case kCalcUndefinedRating: return 40;
+    case kCalcPowerFailed: return 33;
+    case kCalcMaintenanceTooLarge: return 50;
+    case kCalcDurationTooLong: return 46;
+    case kCalcEffortTooLarge: return 45;
+    case kCalcEafTooSmall: return 74;
+    default: return 0;
+  }
+}
+
+// Warning 62: a size above 0 but below what the model was calibrated for.
+bool SizeIsSmall() {
+  const double size = DevelopedSize(curest->topcomponent);
+  const double limit = curest->model->ModelKind == 3 ? 80.0 : 2000.0;
+  return size > 0.0 && size < limit;
+}
+
+void Report(uint8_t state, bool trial) {
+  lastMessage = 0;
+  if (state == kCalcOk) {
+    if (!trial && SizeIsSmall()) lastMessage = 62;
+  } else {
+    lastMessage = ErrorCodeOfState(state);
+  }
+  if (lastMessage != 0) Error(lastMessage);
+}
+
+void Outcome(uint8_t state, bool& failed) {
+  failed = state != kCalcOk;
+  curest->needscalc = failed ? 1 : 0;
+  if (failed) {
+    AutoCalcOff();
+  } else {
+    AutoCalcOn();
+  }
+}
+
+int ModelPhaseCount() {
+  const int n = curest->model->PhaseCount;
+  return n < 1 ? 1 : (n > 5 ? 5 : n);
+}
+
+}  // namespace
+
+bool BreakRequested() { return false; }
+
+int LastCalculationMessage() { return lastMessage; }
+
+void ClearResults() {
+  EstimateRecord& e = *curest;
+  e.nominalpdtop5 = 0.0f;
+  e.nosced = 0.0f;
+  e.completion = 0.0f;
+  e.effortpdtop5.fill(0.0f);
+  for (auto* table : {&e.effort, &e.duration, &e.cost, &e.phasestart}) {
+    for (auto& row : *table) row.fill(0.0f);
+  }
+  for (auto* table : {&e.breakageeffort, &e.breakagecost}) {
+    for (auto& row : *table) row.fill(0.0f);
+  }
+  for (int i = 1; PreOrderList[i] != nullptr; ++i) {
+    ComponentRecord* c = PreOrderList[i];
+    c->effort.fill(0.0f);
+    c->costofphase.fill(0.0f);
+    c->nominalpdtop5 = 0.0f;
+    c->nominalmn = 0.0f;
+  }
+}
+
+void StoreNominalEfforts() {
+  for (int i = 1; PreOrderList[i] != nullptr; ++i) {
+    ComponentRecord* c = PreOrderList[i];
+    c->nominalpdtop5 = Fit(static_cast<double>(c->effort[1]) + c->effort[2] + c->effort[3] + c->effort[4] + c->effort[5]);
+    c->nominalmn = c->effort[7];
+  }
+}
+
+namespace {
+
+float Filtered(float value, int16_t percent) {
+  if (percent == 100) return value;
+  return Fit(static_cast<double>(value) * percent / 100.0);
+}
+
+}  // namespace
+
+void ApplyFilters() {
+  EstimateRecord& e = *curest;
+  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
+    ComponentRecord* leaf = PostOrderList[i];
+    if (!IsLeafComponent(leaf)) continue;
+    for (int p = 0; p <= 6; ++p) {
+      if (PhaseEnabled(p)) leaf->effort[p] = Filtered(leaf->effort[p], EffortFilter(p, leaf->increment));
+    }
+  }
+  for (int p : {0, 1, 6}) {
+    e.effort[p][0] = Filtered(e.effort[p][0], EffortFilter(p, 1));
+    e.cost[p][0] = Filtered(e.cost[p][0], EffortFilter(p, 1));
+  }
+  const int n = IncrementCount();
+  for (int j = 1; j <= n; ++j) SumIncrementEffort(j);
+  for (int k = 1; k <= 5; ++k) {
+    for (int j = 2; j <= n; ++j) e.breakageeffort[k][j] = Filtered(e.breakageeffort[k][j], EffortFilter(k, j));
+  }
+  for (int p = 0; p <= 6; ++p) {
+    for (int j = 1; j <= n; ++j) e.duration[p][j] = Filtered(e.duration[p][j], ScheduleFilter(p, j));
+  }
+}
+
+void RollUpPhaseEffort() {
+  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
+    ComponentRecord* c = PostOrderList[i];
+    if (IsLeafComponent(c)) continue;
+    for (int p = 0; p <= 6; ++p) {
+      float sum = 0.0f;
+      for (const ComponentRecord* child = c->firstchild; child != nullptr; child = child->nextsibling) {
+        sum = Fit(static_cast<double>(sum) + child->effort[p]);
+      }
+      c->effort[p] = sum;
+    }
+  }
+}
+
+void CalculationPass(bool trial, bool& failed) {
+  EstimateRecord& e = *curest;
+  CalcPhaseCount = ModelPhaseCount();
+  const bool status = ShouldShowCalculationStatus();
+  if (status) hooks().ShowStatus(StatusText());
+  ModpTotalSizeScope modpSize(ComponentTotalSize(e.topcomponent, e.useamcf != 0));
+  ClearResults();
+  uint8_t state = kCalcOk;
+  CalcFault = 0;
+  Poll(state);
+  NominalSweep(state);
+  e.nosced = 0.0f;
+  if (state == kCalcOk) RealSweep(state);
+  TakeFault(state);
+  Outcome(state, failed);
+  Report(state, trial);
+  if (status) hooks().ClearStatus();
+}
+
+void CalculateEstimate(bool& failed) {
+  failed = true;
+  if (curest == nullptr || curest->topcomponent == nullptr || curest->model == nullptr) return;
+  ListComponentsPreOrder();
+  ListComponentsPostOrder();
+  ClearTrials();
+  failed = false;
+  const int n = curest->trialcount;
+  for (int i = 1; n > 1 && i <= n && !failed; ++i) {
+    DrawTrialInputs();
+    CalculationPass(true, failed);
+    if (!failed) RecordTrial(i);
+  }
+  ComponentRecord* top = curest->topcomponent;
+  SetInputsToMeans();
+  SumDevelopedSizes(top);
+  SumDeliveredSizes(top);
+  SumIncrementSizes(top, 0);
+  if (failed) {
+    ClearTrials();
+    return;
+  }
+  CalculationPass(false, failed);
+  if (!failed) RecordTrial(1);
+}
+
+}  // namespace core

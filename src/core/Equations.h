@@ -1,0 +1,90 @@
+#pragma once
+// The parametric core of a calculation pass: the effort, maintenance and
+// schedule equations, the size classes and the phase shares interpolated
+// between them, the effort adjustment factor of every leaf, the spreading of
+// an increment's effort over its leaves and phases, the SCED multiplier and
+// the schedule step.
+//
+// Every step works on the current estimate and the shared component lists
+// that the calculation driver fills at its start. Sizes are source lines
+// (size-driver units for COSYSMO), efforts person-months, durations months;
+// every result is single precision.
+#include <array>
+#include <cstdint>
+
+#include "core/Power.h"
+
+namespace core {
+
+struct ComponentRecord;
+
+// ---- Calculation state --------------------------------------------------
+
+// The calculation state handed from step to step: a step does nothing unless
+// it is kCalcOk on entry, so the first failure is the one reported.
+inline constexpr uint8_t kCalcOk = 0;
+inline constexpr uint8_t kCalcBreak = 1;              // a break was requested
+inline constexpr uint8_t kCalcUndefinedRating = 2;    // error 40
+inline constexpr uint8_t kCalcPowerFailed = 3;        // error 33
+inline constexpr uint8_t kCalcMaintenanceTooLarge = 4;  // error 50
+inline constexpr uint8_t kCalcDurationTooLong = 7;    // error 46
+inline constexpr uint8_t kCalcEffortTooLarge = 8;     // error 45
+inline constexpr uint8_t kCalcEafTooSmall = 9;        // error 74
+
+enum class Sweep : uint8_t { Nominal, Real };
+
+// Nominal (every effort multiplier 1.0) or real.
+extern Sweep CalcSweep;
+// The model's number of development phases, set at the start of each pass.
+extern int CalcPhaseCount;
+// Fraction of the nominal effort and of the schedule in each phase 0..6, for
+// the size of the whole estimate.
+extern std::array<float, 7> PhaseEffortShare;
+extern std::array<float, 7> PhaseScheduleShare;
+
+// An arithmetic fault met in the current pass (a value beyond the single-
+// precision range, or not a number): the state to report, 0 when none.
+extern uint8_t CalcFault;
+// Stores a computed value in single precision. A value that is not finite or
+// lies beyond the single range records the fault (kCalcEffortTooLarge unless
+// another state is given) and gives 0, so no infinity or NaN reaches a result.
+float Fit(double value, uint8_t failState = kCalcEffortTooLarge);
+// The current estimate's number of increments, held to 1..20.
+int IncrementCount();
+// Moves a recorded fault into the state when the state is still ok.
+void TakeFault(uint8_t& state);
+
+// ---- Equations -----------------------------------------------------------
+
+void EffortEquation(float& effort, uint8_t& state, double size);
+void MaintenanceEffortEquation(float& effort, uint8_t& state, double size);
+void ScheduleEquation(float& months, uint8_t& state, float effort);
+
+// Place of a size among the model's five size-class bounds.
+void SizeClass(double size, int& sizeClass, int& position);
+// Table percentages of phase 0..6 in size class 0..4 (Ada COCOMO interpolated
+// by the process-model adjustment).
+float PhaseEffortPercent(int phase, int sizeClass);
+float PhaseSchedulePercent(int phase, int sizeClass);
+// Fill PhaseEffortShare and PhaseScheduleShare for a size.
+void PhaseEffortFractions(double size);
+void ScheduleFractions(double size);
+
+// ---- Steps of the sweep --------------------------------------------------
+
+// False when some own rated driver setting stands for a multiplier the model
+// leaves undefined.
+bool AllDriverValuesValid();
+// The eaf of every leaf, per phase.
+void ComputeEAF(uint8_t& state);
+// Nominal effort of increment j (0 = the whole project) spread over its leaves.
+void IncrementEffortStep(int increment, float& effort, uint8_t& state);
+void SpreadIncrementEffort(int increment, double sizePerEffort);
+// The estimate's effort column from the leaves of the increment (0 = all).
+void SumIncrementEffort(int column);
+void ApplySced();
+void ComputeSchedules(uint8_t& state);
+// effort[phase][column] plus, for columns 2..20, the breakage effort.
+float IncrementPhaseEffortWithBreakage(int column, int phase);
+
+}  // namespace core

@@ -1,0 +1,143 @@
+#include "core/Maintenance.h"
+
+#include <array>
+
+#include "core/Params.h"
+#include "core/Calculate.h"
+#include "core/Component.h"
+#include "core/Equations.h"
+#include "core/Estimate.h"
+#include "core/Sizes.h"
+
+namespace core {
+
+namespace {
+
+bool IsLeafComponent(const ComponentRecord* c) { return c->firstchild == nullptr; }
+
+float Priced(int32_t costPerPM, float effort) { return Fit(static_cast<double>(costPerPM) * effort); }
+
+float LeafMaintenance(ComponentRecord* leaf, double sizePerEffort) {
+  double a = sizePerEffort == 0.0 ? 0.0 : leaf->maintenancesize / sizePerEffort;
+  if (curest->useamcf == 0) a = a * ComponentPact(leaf) / 100.0;
+  const float effort = Fit(a * leaf->eaf[7], kCalcMaintenanceTooLarge);
+  return Fit(EffortFilter(7, leaf->increment) * static_cast<double>(effort) / 100.0, kCalcMaintenanceTooLarge);
+}
+
+// A parent's value is the sum of its children's.
+template <class F>
+float ChildrenSum(const ComponentRecord* parent, F value) {
+  float sum = 0.0f;
+  for (const ComponentRecord* c = parent->firstchild; c != nullptr; c = c->nextsibling) {
+    sum = Fit(static_cast<double>(sum) + value(c));
+  }
+  return sum;
+}
+
+void PriceLeaf(ComponentRecord* leaf, std::array<bool, kIncrementMax + 1>& hasLeaves) {
+  EstimateRecord& e = *curest;
+  const int j = leaf->increment;
+  const bool inTable = j >= 1 && j <= kIncrementMax;
+  if (inTable) hasLeaves[j] = true;
+  for (int p = 0; p <= 7; ++p) {
+    if (!PhaseEnabled(p)) continue;
+    leaf->costofphase[p] = Priced(CostPerPersonMonth(leaf, p), leaf->effort[p]);
+    if (p < 7 && inTable) e.cost[p][j] = Fit(static_cast<double>(e.cost[p][j]) + leaf->costofphase[p]);
+  }
+}
+
+void PriceParent(ComponentRecord* parent) {
+  parent->costofphase.fill(0.0f);
+  for (int p = 0; p <= 7; ++p) {
+    if (!PhaseEnabled(p)) continue;
+    parent->costofphase[p] = ChildrenSum(parent, [p](const ComponentRecord* c) { return c->costofphase[p]; });
+  }
+}
+
+// Column 0 of TX at the increments' average cost per person-month of TX.
+void SharedTransitionCost() {
+  EstimateRecord& e = *curest;
+  float cost = 0.0f, effort = 0.0f;
+  for (int j = 1; j <= IncrementCount(); ++j) {
+    cost = Fit(static_cast<double>(cost) + e.cost[6][j]);
+    effort = Fit(static_cast<double>(effort) + e.effort[6][j]);
+  }
+  e.cost[6][0] = effort == 0.0f ? 0.0f : Fit(e.effort[6][0] * (static_cast<double>(cost) / effort));
+}
+
+void BreakageCosts(const std::array<bool, kIncrementMax + 1>& hasLeaves) {
+  EstimateRecord& e = *curest;
+  for (int j = 2; j <= IncrementCount(); ++j) {
+    for (int k = 1; k <= CalcPhaseCount; ++k) {
+      double rate = e.effort[k][j] == 0.0f ? 0.0 : static_cast<double>(e.cost[k][j]) / e.effort[k][j];
+      if (!hasLeaves[j]) rate = CostPerPersonMonth(e.topcomponent, k);
+      e.breakagecost[k][j] = Fit(e.breakageeffort[k][j] * rate);
+    }
+  }
+}
+
+}  // namespace
+
+void ComputeMaintenance(uint8_t& state) {
+  if (state != kCalcOk) return;
+  EstimateRecord& e = *curest;
+  const double size = ComponentMaintenanceSize(e.topcomponent, e.useamcf != 0);
+  float effort = 0.0f;
+  MaintenanceEffortEquation(effort, state, size);
+  if (state != kCalcOk) return;
+  if (BreakRequested()) {
+    state = kCalcBreak;
+    return;
+  }
+  SpreadMaintenanceEffort(effort > 0.0f ? size / effort : 0.0);
+  TakeFault(state);
+  if (state == kCalcOk && e.topcomponent->effort[7] > 100000000.0f) state = kCalcMaintenanceTooLarge;
+}
+
+void SpreadMaintenanceEffort(double sizePerEffort) {
+  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
+    ComponentRecord* c = PostOrderList[i];
+    c->effort[7] = 0.0f;
+    if (IsLeafComponent(c)) {
+      c->effort[7] = LeafMaintenance(c, sizePerEffort);
+    } else {
+      c->effort[7] = ChildrenSum(c, [](const ComponentRecord* child) { return child->effort[7]; });
+    }
+  }
+}
+
+void ComputeSharedPhaseCosts() {
+  EstimateRecord& e = *curest;
+  for (int p = 0; p <= 6; ++p) e.cost[p][0] = 0.0f;
+  for (int i = 1; PreOrderList[i] != nullptr; ++i) {
+    ComponentRecord* leaf = PreOrderList[i];
+    if (!IsLeafComponent(leaf)) continue;
+    for (int p = 0; p <= 1; ++p) {
+      e.cost[p][0] = Fit(e.cost[p][0] + static_cast<double>(CostPerPersonMonth(leaf, p)) * leaf->effort[p]);
+    }
+  }
+}
+
+void ComputeCosts() {
+  EstimateRecord& e = *curest;
+  const int n = IncrementCount();
+  for (int p = 0; p <= 6; ++p) {
+    for (int j = 1; j <= n; ++j) e.cost[p][j] = 0.0f;
+  }
+  std::array<bool, kIncrementMax + 1> hasLeaves{};
+  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
+    ComponentRecord* c = PostOrderList[i];
+    if (IsLeafComponent(c)) {
+      PriceLeaf(c, hasLeaves);
+    } else {
+      PriceParent(c);
+    }
+  }
+  e.cost[0][0] = Fit(static_cast<double>(e.cost[0][0]) - e.cost[0][1]);
+  e.cost[1][0] = Fit(static_cast<double>(e.cost[1][0]) - e.cost[1][1]);
+  if (n < 2) return;
+  SharedTransitionCost();
+  BreakageCosts(hasLeaves);
+}
+
+}  // namespace core

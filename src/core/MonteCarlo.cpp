@@ -1,0 +1,159 @@
+#include "core/MonteCarlo.h"
+
+#include <algorithm>
+
+#include "core/Component.h"
+#include "core/DebugLog.h"
+#include "core/Estimate.h"
+#include "core/Power.h"
+#include "core/Results.h"
+#include "core/Sampling.h"
+#include "core/Sizes.h"
+#include "core/UiState.h"
+
+namespace core {
+
+namespace {
+
+bool IsLeafComponent(const ComponentRecord* c) { return c->firstchild == nullptr; }
+
+// The model's range of size-driver cells, held to the record's bounds.
+struct CellRange {
+  int drivers = 0, classes = 0, reuse = 0;
+};
+
+CellRange ModelCells() {
+  const models::ModelRecord& m = *curest->model;
+  return {std::clamp<int>(m.ProxyCount, 0, kSizeDriverMax), std::clamp<int>(m.ComplexityCount, 0, kComplexityClassMax),
+          std::clamp<int>(m.ReuseClassCount, 0, kReuseClassMax)};
+}
+
+template <class F>
+void ForEachCell(const CellRange& r, F f) {
+  for (int a = 1; a <= r.drivers; ++a) {
+    for (int b = 1; b <= r.classes; ++b) {
+      for (int c = 1; c <= r.reuse; ++c) f(a, b, c);
+    }
+  }
+}
+
+bool HasUncertainSize(const ComponentRecord* c, const CellRange& r) {
+  if (!c->sizedriversizing) return c->slocdist.shape != kShapePoint;
+  bool uncertain = false;
+  ForEachCell(r, [&](int a, int b, int k) { uncertain |= c->sizedriverdist[a][b][k].shape != kShapePoint; });
+  return uncertain;
+}
+
+// Sets every uncertain input from its distribution record by `value`.
+template <class F>
+void SetInputs(F value) {
+  if (curest == nullptr || curest->topcomponent == nullptr) return;
+  const CellRange r = ModelCells();
+  const bool proxies = curest->model->ProxiesEnabled != 0;
+  for (ComponentRecord* c : PreOrder(curest->topcomponent)) {
+    const bool leaf = IsLeafComponent(c);
+    if (c->sizedriversizing) {
+      ForEachCell(r, [&](int a, int b, int k) {
+        c->sizedrivercount[a][b][k] = leaf && proxies ? value(c->sizedriverdist[a][b][k]) : 0.0;
+      });
+    } else {
+      c->dsi = leaf ? value(c->slocdist) : 0.0;
+    }
+  }
+}
+
+// A parameter handed to the single-precision draws; false when it does not fit.
+bool Single(double v, float& out) { return StoreSingle(out, v); }
+
+}  // namespace
+
+int NumberOfTrials() {
+  if (AllPointEstimates()) return 1;
+  switch (MonteCarloTrials) {
+    case TrialChoice::Trials500: return 500;
+    case TrialChoice::Trials1000: return 1000;
+    case TrialChoice::Trials5000: return 5000;
+    case TrialChoice::Trials10000: return 10000;
+    case TrialChoice::Trials50000: return 50000;
+    default: return 1;
+  }
+}
+
+bool AllPointEstimates() {
+  if (curest == nullptr || curest->topcomponent == nullptr || curest->model == nullptr) return true;
+  const CellRange r = ModelCells();
+  for (ComponentRecord* c : PreOrder(curest->topcomponent)) {
+    if (HasUncertainSize(c, r)) return false;
+  }
+  return true;
+}
+
+void ClearTrials() {
+  EstimateRecord* e = curest;
+  if (e == nullptr) return;
+  e->trialcount = std::clamp(NumberOfTrials(), 1, NUMTRIALS);
+  const int n = e->trialcount;
+  std::fill_n(e->mc_trials_size.begin() + 1, n, 0.0);
+  std::fill_n(e->mc_trials_effort.begin() + 1, n, 0.0f);
+  std::fill_n(e->mc_trials_cost.begin() + 1, n, 0.0f);
+  std::fill_n(e->mc_trials_completion.begin() + 1, n, 0.0f);
+}
+
+void RecordTrial(int trial) {
+  EstimateRecord* e = curest;
+  if (e == nullptr || e->topcomponent == nullptr || trial < 1 || trial > NUMTRIALS) return;
+  e->mc_trials_size[trial] = SumDevelopedSizes(e->topcomponent);
+  e->mc_trials_effort[trial] = PhaseRangeEffort(0, 6);
+  e->mc_trials_cost[trial] = PhaseRangeCost(0, 6);
+  e->mc_trials_completion[trial] = e->completion;
+}
+
+void DrawTrialInputs() { SetInputs([](const DistributionRecord& d) { return SampleDistribution(d); }); }
+
+void SetInputsToMeans() { SetInputs([](const DistributionRecord& d) { return DistributionMean(d); }); }
+
+double SampleDistribution(const DistributionRecord& d) {
+  float p[4] = {};
+  switch (d.shape) {
+    case kShapePoint: return d.pointValue;
+    case kShapeUniform:
+      if (!Single(d.uniformMin, p[0]) || !Single(d.uniformMax, p[1])) break;
+      return RandomUniform(p[0], p[1]);
+    case kShapeTriangular:
+      if (!Single(d.triangularMin, p[0]) || !Single(d.triangularLikely, p[1]) || !Single(d.triangularMax, p[2])) break;
+      return RandomTriangular(p[0], p[1], p[2]);
+    case kShapeTrapezoidal:
+      if (!Single(d.trapezoidMin, p[0]) || !Single(d.trapezoidLower, p[1]) || !Single(d.trapezoidUpper, p[2]) ||
+          !Single(d.trapezoidMax, p[3])) {
+        break;
+      }
+      return RandomTrapezoidal(p[0], p[1], p[2], p[3]);
+    case kShapeNormal:
+      if (!Single(d.normalMean, p[0]) || !Single(d.normalSd, p[1])) break;
+      return RandomNormal(p[0], p[1]);
+    default:
+      DebugLog("* * * * * * MC ERROR:");
+      return -999999.0;
+  }
+  // A parameter beyond the single-precision range: no draw, the mean instead.
+  return DistributionMean(d);
+}
+
+double DistributionMean(const DistributionRecord& d) {
+  switch (d.shape) {
+    case kShapePoint: return d.pointValue;
+    case kShapeUniform: return (d.uniformMin + d.uniformMax) / 2.0;
+    case kShapeTriangular: return (d.triangularMin + d.triangularLikely + d.triangularMax) / 3.0;
+    case kShapeTrapezoidal: return TrapezoidMean(d);
+    case kShapeNormal: return d.normalMean;
+    default:
+      DebugLog("* * * * * * MC ERROR #2:");
+      return -999999.0;
+  }
+}
+
+double TrapezoidMean(const DistributionRecord& d) {
+  return TrapezoidMean(d.trapezoidMin, d.trapezoidLower, d.trapezoidUpper, d.trapezoidMax);
+}
+
+}  // namespace core

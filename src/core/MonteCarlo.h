@@ -1,0 +1,27 @@
+#pragma once
+// Monte Carlo trials: uncertain size inputs drawn from their distribution
+// records, the trial arrays of the estimate, and the means that the final
+// pass of a calculation uses.
+#include "core/DistributionRecord.h"
+
+namespace core {
+
+// Trials to run: 1 when every size is a point value, else the trial choice.
+int NumberOfTrials();
+// True when no component of the current estimate has an uncertain size.
+bool AllPointEstimates();
+// trialcount = NumberOfTrials and the trial arrays 1..trialcount zeroed.
+void ClearTrials();
+// Stores size, effort, cost and completion of the last pass as trial i.
+void RecordTrial(int trial);
+// Every uncertain input of the current estimate set to a random draw, or to
+// the mean of its distribution.
+void DrawTrialInputs();
+void SetInputsToMeans();
+
+// One random draw of a distribution, and its mean.
+double SampleDistribution(const DistributionRecord& d);
+double DistributionMean(const DistributionRecord& d);
+double TrapezoidMean(const DistributionRecord& d);
+
+}  // namespace core

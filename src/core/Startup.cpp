@@ -1,0 +1,215 @@
+#include "core/Startup.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "commands/CommandFile.h"
+#include "commands/Dispatcher.h"
+#include "commands/FileState.h"
+#include "commands/KeywordTable.h"
+#include "commands/Tokenizer.h"
+#include "core/Component.h"
+#include "core/DebugLog.h"
+#include "core/DisplayNames.h"
+#include "core/Estimate.h"
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/TextHelpers.h"
+#include "core/UiState.h"
+#include "core/Utilities.h"
+#include "models/BuiltinModels.h"
+#include "models/Catalogue.h"
+
+namespace core {
+
+namespace {
+
+enum class PendingFile { None, TextEstimate, CommandFile };
+
+std::vector<std::string> programArguments;
+bool commandLineFileGiven = false;
+bool preferencesRead = false;
+PendingFile pendingKind = PendingFile::None;
+std::string pendingPath;
+std::function<void(int)> terminator;
+
+void Log(const std::string& text) {
+  if (DebugEnabled) DebugLog(text);
+}
+
+void StopWhenShort(bool allocated) {
+  if (!allocated) FatalStop(3);
+}
+
+std::string FatalStopMessage(int code) {
+  const std::string product = ProductName();
+  switch (code) {
+    case 1: return "Usage: " + product + " [estimate-filename]" + " --or-- " + product + " [commands-filename]";
+    case 2: return "Memory Allocation Error.";
+    case 3: return "Insufficient memory to run " + product;
+    case 4: return "Missing database " + product;
+    default: return {};
+  }
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& ending) {
+  if (ending.empty() || text.size() < ending.size()) return false;
+  return SameName(text.substr(text.size() - ending.size()), ending);
+}
+
+void StoreCommandLineArgs() {
+  commands::Argc = static_cast<int16_t>(std::min<size_t>(programArguments.size(), 0x7FFF));
+  size_t stored = std::min<size_t>(programArguments.size(), commands::kMaxArguments);
+  for (size_t i = 0; i < stored; ++i) commands::Argv[i + 1] = DiskFileName(programArguments[i]);
+}
+
+void LogCommandLine() {
+  if (!DebugEnabled) return;
+  DebugLog(ProductName() + " Command Line ArgCount is " + std::to_string(commands::Argc));
+  int stored = std::min<int>(commands::Argc, commands::kMaxArguments);
+  for (int i = 1; i <= stored; ++i) DebugLog("   " + commands::Argv[i]);
+}
+
+// What a single command-line file is, by its first characters: a text estimate
+// file is read after start-up, an older binary one goes to LOAD at once, a file
+// with the command-file extension is run as READ runs it after start-up, and
+// anything else is ignored.
+void ActOnCommandLineFile(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) {
+    CantOpenFileError(name);
+    return;
+  }
+  std::error_code error;
+  auto size = std::filesystem::file_size(name, error);
+  if (error) size = 0;
+  std::string first = ReadFileChars(file, 12);
+  file.close();
+  Log("ParseCommandLine() found \"" + first + "\", FileSize() = " + std::to_string(size));
+  std::string kind = first.substr(0, 3);
+  if (kind == "998" || kind == "997") {
+    pendingKind = PendingFile::TextEstimate;
+    pendingPath = name;
+  } else if ((first == ".PELMAR 6.00" && size != 22344) || first == ".PELMAR 7.00") {
+    if (commands::CommandHandler load = commands::HandlerOf(commands::acLOAD)) load();
+  } else if (EndsWithNoCase(name, CommandFileExtension)) {
+    pendingKind = PendingFile::CommandFile;
+    pendingPath = name;
+  }
+}
+
+}  // namespace
+
+void SetProgramArguments(std::vector<std::string> arguments) { programArguments = std::move(arguments); }
+
+void InitializeProgram() {
+  InstallFatalStop([](int code) { FatalStop(code); });
+  ResetEstimateModule();
+  models::ResetModelCatalogue();
+  InitComponentDefaultTables();
+  StopWhenShort(models::BuildBuiltInModels());
+  for (models::ModelRecord* m = models::ModelList; m != nullptr; m = m->Next) {
+    hooks().BuildDriverHelpTexts(*m);
+  }
+  InitializeDefaults();
+  BuildMessageTables();
+  hooks().SetDriverGridPositions();
+  hooks().InitLegacyReportTexts();
+  hooks().InitBreakageReportRule();
+  hooks().InitComponentDataReportTables();
+  commands::BuildKeywordTable();
+  hooks().ReadPreferences(std::string());
+  preferencesRead = true;
+  commands::AdjustTeamKeyword();
+  commandLineFileGiven = ParseCommandLine();
+  if (!models::ChooseStartupDefaults()) FatalStop(4);
+}
+
+void InitializeDefaults() {
+  ReportFileExtension = ".rep";
+  CommandFileExtension = ".cmd";
+  HistoryFileExtension = ".hst";
+  EstSkipFlag = false;
+  SkipRememberModels = false;
+  commands::ReadingEstimateFile = false;
+  commands::EstimateHeaderType = 0;
+  commands::ImportingUSCFile = false;
+  CalculationStatusThreshold = 1;
+  ConstrainProjectSelection[0] = 7;
+  ConstrainProjectSelection[1] = 7;
+}
+
+bool ParseCommandLine() {
+  pendingKind = PendingFile::None;
+  pendingPath.clear();
+  StoreCommandLineArgs();
+  LogCommandLine();
+  if (commands::Argc == 0) return false;
+  if (commands::Argc > 1) FatalStop(1);
+  std::string name = commands::Argv[1];
+  commands::SetFileNameArgument(name);
+  ActOnCommandLineFile(name);
+  return true;
+}
+
+bool CommandLineFileGiven() { return commandLineFileGiven; }
+
+std::string DiskFileName(const std::string& path) {
+  // The file system keeps names as they are spelled: the name found is the name given.
+  return path;
+}
+
+void RunCommandLineFile() {
+  PendingFile kind = std::exchange(pendingKind, PendingFile::None);
+  std::string path = std::exchange(pendingPath, std::string());
+  if (kind == PendingFile::CommandFile) commands::ReadCommandFile(path);
+  if (kind == PendingFile::TextEstimate) commands::ReadStartupEstimateFile(path);
+}
+
+void FatalStop(int code) {
+  std::string message = FatalStopMessage(code);
+  if (!message.empty()) MsgDlg(message, platform::DialogType::Error, platform::mbOK);
+  SaveAndTerminate(code == 0 ? 0 : 1);
+}
+
+void SaveAndTerminate(int status) {
+  // Preferences not read in this run would be overwritten with defaults.
+  if (preferencesRead) hooks().WritePreferences(std::string());
+  DebugEnabled = false;
+  Exiting = true;
+  if (terminator) terminator(status);
+  std::exit(status);
+}
+
+void QuitProgram() {
+  if (commands::ReadingEstimateFile) {
+    commands::ReadingEstimateFile = false;
+    commands::EstimateHeaderType = 0;
+  }
+  if (!EstSkipFlag) {
+    bool modified = false;
+    for (EstimateRecord* e = EstimateList; e != nullptr; e = e->next) modified = modified || e->modified;
+    if (modified && !GetPermission(6)) return;
+  }
+  if (!SkipRememberModels) hooks().AskRememberModels();
+  FatalStop(0);
+}
+
+void SetProgramTerminator(std::function<void(int status)> routine) { terminator = std::move(routine); }
+
+bool PreferencesWereRead() { return preferencesRead; }
+
+void ResetStartup() {
+  programArguments.clear();
+  commandLineFileGiven = false;
+  preferencesRead = false;
+  pendingKind = PendingFile::None;
+  pendingPath.clear();
+  terminator = nullptr;
+}
+
+}  // namespace core

@@ -1,0 +1,4 @@
+set auto off
+help
+exit
+help foo
