@@ -1,6 +1,7 @@
 #include "commands/AutoEstimate.h"
 
 #include "commands/FileState.h"
+#include "core/Calculate.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/UiState.h"
@@ -10,7 +11,12 @@ namespace commands {
 void AutoEstimate() {
   if (ReadingEstimateFile || ImportingUSCFile) return;
   bool calculated = false;
-  if (core::RecalcNeeded || calculated) {
+  if (core::AutomaticEstimation && core::curest != nullptr && core::curest->needscalc) {
+    bool failed = false;
+    core::CalculateEstimate(failed);
+    calculated = !failed;
+  }
+  if (calculated || core::RecalcNeeded) {
     core::hooks().AutoEstimate();
     core::RecalcNeeded = false;
   }

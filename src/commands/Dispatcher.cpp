@@ -4,9 +4,14 @@
 #include <bitset>
 #include <initializer_list>
 
+#include "commands/ComponentCommands.h"
+#include "commands/EstimateCommands.h"
 #include "commands/HelpSetCommands.h"
+#include "commands/InputCommandHandlers.h"
 #include "commands/KeywordTable.h"
+#include "commands/ReportFileHandlers.h"
 #include "commands/Tokenizer.h"
+#include "commands/WorksheetCommands.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
@@ -71,63 +76,51 @@ struct HandlerRow {
 std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
   const CommandHandler pending = CommandNotAvailable;
   const HandlerRow rows[] = {
-      // DriverRatingCommand: the 55 cost-driver names (TEAM in its COSYSMO form)
-      {{0,   3,   7,   13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,
-        24,  25,  26,  27,  28,  29,  43,  46,  56,  94,  96,  99,  101, 104,
-        117, 119, 123, 128, 130, 138, 139, 144, 148, 153, 157, 159, 160, 161,
-        162, 165, 166, 167, 168, 169, 170, 171, 172, 174, 175, 178, 179},
-       pending},
-      // ScedCommand
-      {{acSCED}, pending},
-      // Estimate settings: CalcModelCommand, EFilterCommand, FlexCommand,
-      // ModeCommand, PmatCommand, PrecCommand, ReslCommand, SFilterCommand, TeamCommand
-      {{acCALCMODEL, acEFILTER, acFLEX, acMODE, acPMAT, acPREC, acRESL, acSFILTER, acTEAM}, pending},
-      // Sizes: AdsiCommand, DsiCommand, IncrementCommand, NdsiCommand
-      {{acADSI, acDSI, acINCREMENT, acNDSI}, pending},
-      // Component parameters: AmcfCommand, AssessmentCommand, BrakCommand,
-      // CmDmImCommand, CpiCommand, CstPhCommand, PhaseCostCommand,
-      // MnUnderstandCommand, MnUnfamiliarCommand, PactCommand,
-      // SwUnderstandCommand, UnfamiliarCommand
-      {{acAMCF, acASSESSMENT, acBRAK, acCM, acDM, acIM, acCPI, acCSTPH, acCTCOST, acDDCOST,
-        acITCOST, acMNCOST, acPDCOST, acP5COST, acRQCOST, acTXCOST, acMNUNDERSTAND,
-        acMNUNFAMILIAR, acPACT, acSWUNDERSTAND, acUNFAMILIAR},
-       pending},
-      // Reports: ActivityCommand, RepArchiveCommand, CdReportCommand,
-      // MilestonesCommand, ClefCommand, EstCompareCommand, CostCommand,
-      // CBreakageCommand, DisplayCommand, EBreakageCommand, EquationsCommand,
-      // DetailsCommand, Excel...Command, GCdf/GCost/GStaff/GPdf/GMilestonesCommand,
-      // IncDetailsCommand, IncSummaryCommand, MaintSizeCommand, NamesCommand,
-      // PrintCommand, RedrawCommand, RepCost/RepEffort/RepRisk/RepReuseCommand,
-      // ScheduleCommand, SizeSummaryCommand, SizingCommand, StaffCommand, StructureCommand
-      {{acACTIVITY,   acREPARCHIVE,  acCDREPORT,    acMILESTONES, acCLEF,      acESTCOMPARE,
-        acCOST,       acCBREAKAGE,   acDISPLAY,     acEBREAKAGE,  acEQUATIONS, acESTIMATE,
-        acDETAILS,    acEXCELIMAGES, acEXCELREPORTS, acEXCELALLREPS, acEXCELALLIMGS, acGCDF,
-        acGCOST,      acGSTAFF,      acGPDF,        acGMILESTONES, acINCDETAILS, acINCSUMMARY,
-        acMAINTSIZE,  acNAMES,       acPRINT,       acREDRAW,     acREPCOST,   acREPEFFORT,
-        acREPRISK,    acREPREUSE,    acSCHEDULE,    acSIZESUMMARY, acSIZING,   acSTAFF,
-        acSTRUCTURE},
-       pending},
-      // Components: CommentCommand, ComponentCommand, CopyCommand, DeleteCommand,
-      // GotoCommand, IdCommand, MoveCommand, RenameCommand, SubcomponentCommand
-      {{acCOMMENT, acCOMPONENT, acCOPY, acDELETE, acGOTO, acID, acMOVE, acRENAME, acSUBCOMPONENT},
-       pending},
-      // Estimates: EstCommentCommand, EstCopyCommand, EstCreateCommand,
-      // EstDeleteCommand, EstIdCommand, EstNameCommand, EstSelectCommand, EstSkipCommand
-      {{acESTCOMMENT, acESTCOPY, acESTCREATE, acESTDELETE, acESTID, acESTNAME, acESTSELECT,
-        acESTSKIP},
-       pending},
-      // Worksheets: ApmCommand, MnApmCommand, Ws...Command
-      {{acAPM,        acMNAPM,      acWSBREAKAGE, acWSFP,      acWSPROXY,   acWSSIZE,
-        acWSMILESTONE, acWSDELAY,   acWSSLOCDIST, acWSSTARTPOINT, acWSPCAF, acWSCA,
-        acWSDSIPFP,   acWSLANGUAGE, acWSNAME,     acWSCOST,    acWSCSTPH,   acWSDISTRIB,
-        acWSSCHEDULE, acWSSZDIST,   acWSAPM},
-       pending},
+      // Components
+      {{acCOMMENT}, CommentCommand},
+      {{acCOMPONENT}, ComponentCommand},
+      {{acCOPY}, CopyCommand},
+      {{acDELETE}, DeleteCommand},
+      {{acGOTO}, GotoCommand},
+      {{acID}, IdCommand},
+      {{acMOVE}, MoveCommand},
+      {{acRENAME}, RenameCommand},
+      {{acSUBCOMPONENT}, SubcomponentCommand},
+      // Estimates
+      {{acESTCOMMENT}, EstCommentCommand},
+      {{acESTCOPY}, EstCopyCommand},
+      {{acESTCREATE}, EstCreateCommand},
+      {{acESTDELETE}, EstDeleteCommand},
+      {{acESTID}, EstIdCommand},
+      {{acESTNAME}, EstNameCommand},
+      {{acESTSELECT}, EstSelectCommand},
+      {{acESTSKIP}, EstSkipCommand},
+      // Worksheets
+      {{acAPM}, ApmCommand},
+      {{acMNAPM}, MnApmCommand},
+      {{acWSAPM}, WsApmCommand},
+      {{acWSBREAKAGE}, WsBreakageCommand},
+      {{acWSCA}, WsCaCommand},
+      {{acWSCOST}, WsCostCommand},
+      {{acWSCSTPH}, WsCstPhCommand},
+      {{acWSDELAY}, WsDelayCommand},
+      {{acWSDISTRIB}, WsDistribCommand},
+      {{acWSDSIPFP}, WsDsiPfpCommand},
+      {{acWSFP}, WsFpCommand},
+      {{acWSLANGUAGE}, WsLanguageCommand},
+      {{acWSMILESTONE}, WsMilestoneCommand},
+      {{acWSNAME}, WsNameCommand},
+      {{acWSPCAF}, WsPcafCommand},
+      {{acWSPROXY}, WsProxyCommand},
+      {{acWSSCHEDULE}, WsScheduleCommand},
+      {{acWSSIZE}, WsSizeCommand},
+      {{acWSSLOCDIST}, WsSlocDistCommand},
+      {{acWSSTARTPOINT}, WsStartPointCommand},
+      {{acWSSZDIST}, WsSzDistCommand},
       // The main window's distribution dialogs and PROFILE
       {{acWZSLOCDIST}, [] { core::hooks().WzSlocDistCommand(); }},
       {{acWZSZDIST}, [] { core::hooks().WzSzDistCommand(); }},
       {{acPROFILE}, [] { core::hooks().ProfileCommand(); }},
-      // Estimate files: LoadCommand, LoadTextEstimate (READ), SaveCommand, WriteCommand
-      {{acLOAD, acREAD, acSAVE, acWRITE}, pending},
       // Models: DeleteUnusedModels, EnsureDefaultModels, DbDeleteCommand,
       // DbLoadCommand, DbSelectCommand, DbSkipCommand
       {{acALLDBDELETE, acDBDEFAULTS, acDBDELETE, acDBLOAD, acDBSELECT, acDBSKIP}, pending},
@@ -138,6 +131,12 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
   std::array<CommandHandler, kHighestActionCode + 1> table{};
   for (const HandlerRow& row : rows) {
     for (int code : row.codes) table[static_cast<size_t>(code)] = row.handler;
+  }
+  // Cost drivers and SCED, estimate settings, sizes and component parameters.
+  for (const HandlerEntry& entry : InputCommandHandlers()) table[static_cast<size_t>(entry.code)] = entry.handler;
+  // Reports, comparison, export; estimate files.
+  for (const HandlerEntry& entry : ReportAndFileCommandHandlers()) {
+    table[static_cast<size_t>(entry.code)] = entry.handler;
   }
   return table;
 }

@@ -1,7 +1,10 @@
 #include "core/Component.h"
 
+#include <array>
 #include <memory>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #include "core/Estimate.h"
 #include "core/Globals.h"
@@ -24,6 +27,132 @@ SizeDriverTable<DistributionRecord> DefaultSizeDriverDist{};
 namespace {
 
 int pendingAllocationFailures = 0;
+
+// ---- Cache of the walk lists, counts and name index ------------------------
+// Every allocation, free and reported change moves the revision on; a cached
+// result is valid while its revision is the current one and the estimate still
+// has the same top component.
+uint64_t treeRevision = 1;
+// The last component allocated, while nothing else has changed since.
+ComponentRecord* lastAllocated = nullptr;
+
+// The name key under which SameName compares: trailing blanks and control
+// characters dropped, ASCII letters folded to lower case.
+std::string NameKey(std::string_view name) {
+  size_t end = name.size();
+  while (end > 0 && static_cast<unsigned char>(name[end - 1]) <= 32) --end;
+  std::string key(name.substr(0, end));
+  for (char& ch : key) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return key;
+}
+
+struct TreeCache {
+  const EstimateRecord* estimate = nullptr;
+  const ComponentRecord* top = nullptr;
+  uint64_t revision = 0;
+  int count = -1;           // -1 until counted
+  bool indexed = false;     // firstByName holds every name
+  std::unordered_map<std::string, ComponentRecord*> firstByName;  // first in pre-order
+
+  bool ValidFor(const EstimateRecord* e) const {
+    return e != nullptr && estimate == e && top == e->topcomponent && revision == treeRevision;
+  }
+  void Reset(const EstimateRecord* e) {
+    estimate = e;
+    top = e->topcomponent;
+    revision = treeRevision;
+    count = -1;
+    indexed = false;
+    firstByName.clear();
+  }
+};
+
+// Two estimates at a time: copying an estimate works on two trees.
+std::array<TreeCache, 2> treeCaches;
+size_t lastUsedCache = 0;
+
+TreeCache& CacheFor(const EstimateRecord* e) {
+  for (size_t i = 0; i < treeCaches.size(); ++i) {
+    if (treeCaches[i].estimate == e) {
+      if (!treeCaches[i].ValidFor(e)) treeCaches[i].Reset(e);
+      lastUsedCache = i;
+      return treeCaches[i];
+    }
+  }
+  lastUsedCache = (lastUsedCache + 1) % treeCaches.size();
+  treeCaches[lastUsedCache].Reset(e);
+  return treeCaches[lastUsedCache];
+}
+
+int CachedCount(const EstimateRecord* e) {
+  if (e == nullptr) return 0;
+  TreeCache& cache = CacheFor(e);
+  if (cache.count < 0) cache.count = CountSubtree(e->topcomponent);
+  return cache.count;
+}
+
+void BuildIndex(TreeCache& cache) {
+  cache.firstByName.clear();
+  int n = 0;
+  for (ComponentRecord* c : PreOrder(const_cast<ComponentRecord*>(cache.top))) {
+    cache.firstByName.try_emplace(NameKey(c->name.view()), c);
+    ++n;
+  }
+  cache.count = n;
+  cache.indexed = true;
+}
+
+// Which estimate, tree and revision a shared whole-tree list holds.
+struct ListState {
+  const EstimateRecord* estimate = nullptr;
+  const ComponentRecord* top = nullptr;
+  uint64_t revision = 0;
+  int count = 0;
+
+  bool ValidFor(const EstimateRecord* e) const {
+    return e != nullptr && estimate == e && top == e->topcomponent && revision == treeRevision;
+  }
+};
+ListState preOrderState;
+ListState postOrderState;
+
+// True when the child and each of its ancestors is the last of its siblings:
+// then the child is the last component in pre-order, and in post-order it
+// comes just before the `depth` ancestors that end the list.
+bool OnLastPath(const ComponentRecord* child, int& depth) {
+  depth = 0;
+  if (child->firstchild != nullptr) return false;
+  for (const ComponentRecord* p = child; p != nullptr; p = p->parent) {
+    if (p->nextsibling != nullptr) return false;
+    if (p != child) ++depth;
+  }
+  return true;
+}
+
+void AppendToLists(const EstimateRecord* e, ComponentRecord* child, bool onLastPath, int depth) {
+  const uint64_t before = treeRevision - 1;
+  auto heldBefore = [&](const ListState& s) {
+    return s.estimate == e && s.top == e->topcomponent && s.revision == before && s.count < kMaxComponents;
+  };
+  if (onLastPath && heldBefore(preOrderState)) {
+    const int n = preOrderState.count;
+    PreOrderList[static_cast<size_t>(n + 1)] = child;
+    PreOrderList[static_cast<size_t>(n + 2)] = nullptr;
+    preOrderState.count = n + 1;
+    preOrderState.revision = treeRevision;
+  }
+  if (onLastPath && heldBefore(postOrderState) && depth <= postOrderState.count) {
+    const int n = postOrderState.count;
+    const int at = n - depth + 1;
+    for (int i = n; i >= at; --i) PostOrderList[static_cast<size_t>(i + 1)] = PostOrderList[static_cast<size_t>(i)];
+    PostOrderList[static_cast<size_t>(at)] = child;
+    PostOrderList[static_cast<size_t>(n + 2)] = nullptr;
+    postOrderState.count = n + 1;
+    postOrderState.revision = treeRevision;
+  }
+}
 
 // Writes the walk of a subtree into a list from index 1, ends it with none and
 // returns the number written. A list never takes more than the limit of
@@ -94,21 +223,27 @@ int CountSubtree(ComponentRecord* root) {
   return n;
 }
 
-int CountEstimateComponents(const EstimateRecord* estimate) {
-  return estimate != nullptr ? CountSubtree(estimate->topcomponent) : 0;
-}
+int CountEstimateComponents(const EstimateRecord* estimate) { return CachedCount(estimate); }
 
 bool IsLeaf(const ComponentRecord* component) { return component != nullptr && component->firstchild == nullptr; }
 
 // ---- Shared lists ---------------------------------------------------------
 
 int16_t ListComponentsPreOrder() {
-  ComponentCount = AsCount(FillList(PreOrderList, CurrentTop(), WalkOrder::PreOrder));
+  if (!preOrderState.ValidFor(curest)) {
+    const int n = FillList(PreOrderList, CurrentTop(), WalkOrder::PreOrder);
+    preOrderState = {curest, CurrentTop(), treeRevision, n};
+  }
+  ComponentCount = AsCount(preOrderState.count);
   return ComponentCount;
 }
 
 int16_t ListComponentsPostOrder() {
-  ComponentCount = AsCount(FillList(PostOrderList, CurrentTop(), WalkOrder::PostOrder));
+  if (!postOrderState.ValidFor(curest)) {
+    const int n = FillList(PostOrderList, CurrentTop(), WalkOrder::PostOrder);
+    postOrderState = {curest, CurrentTop(), treeRevision, n};
+  }
+  ComponentCount = AsCount(postOrderState.count);
   return ComponentCount;
 }
 
@@ -121,7 +256,7 @@ void ListSubtreePostOrder(ComponentRecord* component) {
 }
 
 int16_t CountComponents() {
-  ComponentCount = AsCount(CountSubtree(CurrentTop()));
+  ComponentCount = AsCount(CachedCount(curest));
   return ComponentCount;
 }
 
@@ -158,11 +293,20 @@ ComponentRecord* AllocComponent(EstimateRecord* estimate) {
   } else {
     c = new (std::nothrow) ComponentRecord();
   }
-  if (c == nullptr) MemoryStatus = -1;
+  if (c == nullptr) {
+    MemoryStatus = -1;
+    return nullptr;
+  }
+  ++treeRevision;
+  lastAllocated = c;
   return c;
 }
 
-void FreeComponent(ComponentRecord* component) { delete component; }
+void FreeComponent(ComponentRecord* component) {
+  if (component == nullptr) return;
+  ComponentTreeChanged();
+  delete component;
+}
 
 void ResetComponentDefaults(ComponentRecord* c) {
   if (c == nullptr) return;
@@ -234,10 +378,16 @@ bool NewFirstComponent() {
 
 ComponentRecord* FindComponentInEstimate(const EstimateRecord* estimate, std::string_view name) {
   if (estimate == nullptr || estimate->topcomponent == nullptr) return nullptr;
-  for (ComponentRecord* c : PreOrder(estimate->topcomponent)) {
-    if (SameName(c->name.view(), name)) return c;
+  TreeCache& cache = CacheFor(estimate);
+  if (!cache.indexed) BuildIndex(cache);
+  const std::string key = NameKey(name);
+  auto it = cache.firstByName.find(key);
+  if (it != cache.firstByName.end() && !SameName(it->second->name.view(), name)) {
+    // A name changed without being reported: index the tree afresh.
+    BuildIndex(cache);
+    it = cache.firstByName.find(key);
   }
-  return nullptr;
+  return it != cache.firstByName.end() ? it->second : nullptr;
 }
 
 ComponentRecord* FindComponent(std::string_view name) { return FindComponentInEstimate(curest, name); }
@@ -261,6 +411,40 @@ bool DeleteComponent(ComponentRecord* component) {
   return deletedCurrent;
 }
 
+// ---- Reporting changes -----------------------------------------------------
+
+void ComponentTreeChanged() {
+  ++treeRevision;
+  lastAllocated = nullptr;
+}
+
+void ComponentAppended(EstimateRecord* estimate, ComponentRecord* child) {
+  const bool justAllocated = estimate != nullptr && child != nullptr && child == lastAllocated &&
+                             child->parent != nullptr && child->nextsibling == nullptr;
+  TreeCache* cache = nullptr;
+  for (TreeCache& c : treeCaches) {
+    if (justAllocated && c.estimate == estimate && c.top == estimate->topcomponent &&
+        c.revision == treeRevision - 1) {
+      cache = &c;
+    }
+  }
+  if (cache == nullptr) {
+    ComponentTreeChanged();
+    return;
+  }
+  int depth = 0;
+  const bool lastPath = OnLastPath(child, depth);
+  if (cache->count >= 0) ++cache->count;
+  if (cache->indexed) {
+    auto [it, inserted] = cache->firstByName.try_emplace(NameKey(child->name.view()), child);
+    // A name met before: the earlier one stays first only when the child comes last.
+    if (!inserted && !lastPath) cache->indexed = false;
+  }
+  cache->revision = treeRevision;
+  AppendToLists(estimate, child, lastPath, depth);
+  lastAllocated = nullptr;
+}
+
 // ---- Tests -----------------------------------------------------------------
 
 void SimulateComponentAllocationFailures(int count) { pendingAllocationFailures = count; }
@@ -273,6 +457,10 @@ void ResetComponentModule() {
   ComponentCount = 0;
   CalculationStatusThreshold = 1;
   pendingAllocationFailures = 0;
+  ComponentTreeChanged();
+  for (TreeCache& cache : treeCaches) cache = TreeCache{};
+  preOrderState = ListState{};
+  postOrderState = ListState{};
   InitComponentDefaultTables();
 }
 

@@ -223,6 +223,19 @@ bool DeleteSubcomponents(ComponentRecord* component);
 // was among them. Unlinking is the caller's.
 bool DeleteComponent(ComponentRecord* component);
 
+// ---- Keeping the walk lists and the name index --------------------------
+// The whole-tree walk lists, the component counts and the name index are kept
+// between calls and rebuilt only after the structure has changed, so that
+// commands which leave the tree alone do not walk it again. Allocating or
+// freeing a component marks them stale by itself; code that changes the links
+// or the name of a component that already exists reports it:
+//  - ComponentAppended after linking a new leaf (just allocated for the
+//    estimate) as the last child of its parent: the lists and the index take it
+//    in without a new walk when they can;
+//  - ComponentTreeChanged after any other change of links or names.
+void ComponentAppended(EstimateRecord* estimate, ComponentRecord* child);
+void ComponentTreeChanged();
+
 // Tests: the next `count` component allocations fail as if memory were short.
 void SimulateComponentAllocationFailures(int count);
 // Tests: back to the start-up state (lists cleared, count 0, threshold 1).

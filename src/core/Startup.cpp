@@ -11,6 +11,7 @@
 #include "commands/FileState.h"
 #include "commands/KeywordTable.h"
 #include "commands/Tokenizer.h"
+#include "core/Calculate.h"
 #include "core/Component.h"
 #include "core/DebugLog.h"
 #include "core/DisplayNames.h"
@@ -127,6 +128,10 @@ void InitializeProgram() {
   commands::AdjustTeamKeyword();
   commandLineFileGiven = ParseCommandLine();
   if (!models::ChooseStartupDefaults()) FatalStop(4);
+  if (curest != nullptr) {
+    bool failed = false;
+    CalculateEstimate(failed);
+  }
 }
 
 void InitializeDefaults() {

@@ -3,6 +3,7 @@
 // the TEAM keyword following the current model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "commands/Dispatcher.h"
 #include "commands/FileState.h"
 #include "commands/KeywordTable.h"
+#include "commands/ResultDump.h"
 #include "commands/Tokenizer.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
@@ -147,6 +149,29 @@ TEST_F(InterpreterTest, WindowsRefreshAfterACommandUnlessAFileIsBeingRead) {
   EXPECT_TRUE(core::RecalcNeeded) << "the refresh waits for the end of the file";
 }
 
+TEST_F(InterpreterTest, AutomaticEstimationRecalculatesAfterACommand) {
+  struct RecalcCase {
+    const char* line;
+    bool automatic;
+    bool readingFile;
+    bool stillNeedsCalculation;
+  };
+  const std::vector<RecalcCase> cases = {
+      {"help", true, false, false},
+      {"bogus", true, false, false},  // a failed command still ends with a calculation
+      {"help", false, false, true},
+      {"help", true, true, true},
+  };
+  RealDoCommand("");
+  for (const auto& c : cases) {
+    core::AutomaticEstimation = c.automatic;
+    ReadingEstimateFile = c.readingFile;
+    core::curest->needscalc = 1;
+    RealDoCommand(c.line);
+    EXPECT_EQ(core::curest->needscalc != 0, c.stillNeedsCalculation) << c.line << c.automatic << c.readingFile;
+  }
+}
+
 TEST_F(InterpreterTest, DoCommandRunsTheLineBeforeReturningAndLogsItsPath) {
   core::DebugEnabled = true;
   DoCommand("set auto off");
@@ -223,6 +248,19 @@ TEST_F(InterpreterTest, TeamIsADriverUntilACocomoIIModelIsCurrent) {
   EXPECT_EQ(ran, (std::vector<int>{acTEAMDRIVER, acTEAM, acTEAMDRIVER}));
   SetCommandHandler(acTEAMDRIVER, nullptr);
   SetCommandHandler(acTEAM, nullptr);
+}
+
+TEST_F(InterpreterTest, TheResultTablesGoToTheLogEvenWithDebuggingOff) {
+  commands::DumpResultTables();  // no estimate yet: nothing to write
+  EXPECT_TRUE(LogLines().empty());
+  commands::RealDoCommand("");
+  core::DebugEnabled = false;
+  commands::DumpResultTables();
+  std::vector<std::string> log = LogLines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "curest^.nominalpdtop5 =          0.0");
+  EXPECT_NE(std::find(log.begin(), log.end(), "Component Component1, Increment  1"), log.end());
+  EXPECT_EQ(log.back(), "   c^.nominalmn     =          0.0");
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// History records: one completed project each, kept in one list in memory with
+// a current history that the history commands of the model command language
+// write. The record's layout is the history file format (6,632 bytes).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace calibration {
+
+inline constexpr std::size_t kHistoryRecordSize = 6632;
+inline constexpr int kHistoryNameWidth = 255;
+inline constexpr int kHistoryIdWidth = 4;
+inline constexpr int kDescriptionLines = 40;
+inline constexpr int kDescriptionLineWidth = 150;
+inline constexpr std::size_t kDescriptionSize = kDescriptionLines * kDescriptionLineWidth;
+
+struct HistoryRecord {
+  std::array<char, 255> Signature{};        // offset 0
+  std::array<char, 255> Name{};             // 255
+  uint8_t IdLength = 0;                     // 510: length byte of the ID
+  std::array<char, 4> Id{};                 // 511
+  uint8_t Modified = 0;                     // 515
+  uint8_t Tagged = 0;                       // 516
+  uint8_t Mode = 0;                         // 517: 0 organic, 1 semidetached, 2 embedded
+  int16_t HoursPerPM = 0;                   // 518
+  uint8_t ModelKind = 0;                    // 520
+  std::array<uint8_t, 5> ScaleRatings{};    // 521: PREC FLEX RESL TEAM PMAT
+  float EffortCoefficient = 0;              // 528
+  float EffortExponent = 0;                 // 532
+  float EffortBaseExponent = 0;             // 536
+  float EffortExponentFactor = 0;           // 540
+  float ScheduleCoefficient = 0;            // 544
+  float ScheduleExponent = 0;               // 548
+  float ScheduleBaseExponent = 0;           // 552
+  float ScheduleExponentFactor = 0;         // 556
+  float ScaleFactorSum = 0;                 // 560: sum / 100
+  float AdaAdjustment = 0;                  // 564
+  float ModpOffset = 0;                     // 568: -3..3
+  float EstimatedEffort = 0;                // 572
+  double EstimatedSize = 0;                 // 576
+  float EstimatedDuration = 0;              // 584
+  float EffortMultiplierProduct = 0;        // 588: SCED excluded
+  float Rvol = 0;                           // 592
+  float Sced = 0;                           // 596
+  float StretchOut = 0;                     // 600: percentage of nominal / 100
+  float ActualEffort = 0;                   // 604
+  float ActualDuration = 0;                 // 608
+  double ActualSize = 0;                    // 616
+  std::array<char, kDescriptionSize> Description{};  // 624: 40 lines of 150
+};
+
+using HistoryImage = std::array<uint8_t, kHistoryRecordSize>;
+
+// The record at its offsets, little-endian; the link and reserved bytes are 0.
+HistoryImage HistoryImageOf(const HistoryRecord& record);
+void ReadHistoryImage(const HistoryImage& image, HistoryRecord& record);
+
+// The values of a new history: signature ".TORMET 8000", the given model
+// kind, ratings 3, 152 hours per person-month, the four factors 1.0, every
+// other number 0, an empty ID, untagged, mode 0, blank description. The name
+// is left as it was.
+void InitHistoryRecord(HistoryRecord& record, uint8_t modelKind);
+
+// The list, in display order, and its current history (none when empty).
+const std::vector<HistoryRecord*>& Histories();
+HistoryRecord* CurrentHistory();
+// When the list is empty: a first history "History1", not modified, which is
+// the current and the default history. False when memory ran out (error 37).
+bool EnsureHistoryList(uint8_t modelKind);
+// A new history with blank name, modified, linked after the current history
+// and made current; an untouched default history "History1" is then dropped.
+// False, with error 37 shown, when memory runs out.
+bool AppendNewHistory(uint8_t modelKind);
+// The first history whose name equals the given one, trailing blanks and the
+// case of ASCII letters ignored; none when there is no such history.
+HistoryRecord* FindHistoryByName(const std::string& name);
+// Copies the text's characters over the start of the description; the rest
+// keeps its characters. An empty text changes nothing.
+void CopyTextToChars(const std::string& text, std::array<char, kDescriptionSize>& description);
+
+// Empties the list (tests and program start).
+void ResetHistories();
+// Makes the next `count` creations of a history fail as if memory were
+// exhausted (tests of the out-of-memory paths); 0 switches it off.
+void SimulateHistoryAllocationFailures(int count);
+
+}  // namespace calibration

@@ -1,0 +1,407 @@
+#include "commands/EstimateFileReader.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "commands/CommandQueue.h"
+#include "commands/EstimateScript.h"
+#include "commands/FileSearch.h"
+#include "commands/FileState.h"
+#include "commands/OlderEstimateFiles.h"
+#include "commands/Tokenizer.h"
+#include "core/DebugLog.h"
+#include "core/DisplayNames.h"
+#include "core/Estimate.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "core/TextHelpers.h"
+#include "core/UiState.h"
+#include "core/Utilities.h"
+#include "models/Catalogue.h"
+#include "modelfiles/CountedWriter.h"
+
+namespace commands {
+
+std::deque<std::string> PendingLines;
+std::string LastFoundFileName;
+
+namespace {
+
+// Reads may nest (a READ line inside a file); this deep and no deeper.
+constexpr int kMaxReadDepth = 16;
+constexpr int kFormatError = 32;
+constexpr int kChecksumError = 26;
+constexpr int kLoadAborted = 67;
+constexpr int kModelNotFound = 65;
+
+int readDepth = 0;
+
+// A loaded, unmodified estimate of the file's estimate name: the file is read
+// under a free name and takes the loaded estimate's place once it has run.
+struct Replacement {
+  core::EstimateRecord* estimate = nullptr;
+  std::string name;
+};
+Replacement pendingReplacement;
+
+void Log(const std::string& text) {
+  if (core::DebugEnabled) core::DebugLog(text);
+}
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+  return text.size() >= prefix.size() && std::string_view(text).substr(0, prefix.size()) == prefix;
+}
+
+// The text after the prefix, without the line's last character.
+std::string Enclosed(const std::string& line, size_t prefixLength) {
+  if (line.size() <= prefixLength) return {};
+  return line.substr(prefixLength, line.size() - prefixLength - 1);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return false;
+  bytes = content.str();
+  return true;
+}
+
+std::string FirstFreeEstimateName() {
+  for (int n = 1;; ++n) {
+    std::string name = "Estimate" + std::to_string(n);
+    if (core::FindEstimate(name) == nullptr) return name;
+  }
+}
+
+std::vector<core::EstimateRecord*> EstimatesInMemory() {
+  std::vector<core::EstimateRecord*> estimates;
+  for (core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) estimates.push_back(e);
+  return estimates;
+}
+
+bool Contains(const std::vector<core::EstimateRecord*>& estimates, const core::EstimateRecord* e) {
+  return std::find(estimates.begin(), estimates.end(), e) != estimates.end();
+}
+
+bool Refuse(int code) {
+  core::Error(code);
+  return false;
+}
+
+// ---- The model line ---------------------------------------------------------
+
+std::string ModelShortName(const models::ModelRecord& model) {
+  return core::TrimTrailing(std::string_view(model.ShortName.data(), model.ShortName.size()));
+}
+
+// The default model of the file's family, or the current estimate's model.
+models::ModelRecord* ReplacementModel() {
+  if (EstimateHeaderType == kCosysmoFileType) return models::EnsureDefaultCOSYSMODatabase();
+  if (EstimateHeaderType == kCocomoFileType) return models::EnsureDefaultCOCOMODatabase();
+  return core::curest != nullptr ? core::curest->model : nullptr;
+}
+
+void ShowReplacementMessage(const std::string& requested, const std::string& replacement) {
+  std::string text;
+  if (!core::SameName(requested, replacement)) {
+    text = "The required model, \"" + requested + "\" isn't in memory.\nThe default model will be used instead:\n\n    \"" +
+           replacement + "\".";
+  } else {
+    text = "Using default model: \"" + replacement + "\".";
+  }
+  core::MsgDlg(text, platform::DialogType::Information, platform::mbOK);
+}
+
+bool CheckModelSelect() {
+  std::string name = Enclosed(PendingLines[1], 10);
+  if (models::FindModelByName(name) != nullptr) return true;
+  models::ModelRecord* replacement = ReplacementModel();
+  if (replacement == nullptr) return Refuse(kModelNotFound);
+  std::string shortName = ModelShortName(*replacement);
+  PendingLines[1] = "dbselect " + QuotedWhole(shortName);
+  ShowReplacementMessage(name, shortName);
+  return true;
+}
+
+// A model file that is missing: browse for another, take the default, or
+// stop. Stopping is the user's choice and reports no error.
+bool CheckModelLoad() {
+  std::string name = Enclosed(PendingLines[1], 8);
+  if (FileExistsByName(name)) return true;
+  std::string text = "The required model, \"" + name + "\" couldn't be opened.\n\n" +
+                     "    1) Click Browse to search for a Model file\n" +
+                     "    2) Click Default to use the Default Model\n" +
+                     "    3) Click Cancel to cancel loading the estimate file\n\n\n";
+  int16_t answer = core::CustomDlg(text, platform::DialogType::Warning, "Browse", "Default", "Cancel");
+  if (answer == 1) {
+    std::string chosen = core::TrimTrailing(core::hooks().OpenModelDialog());
+    if (chosen.empty()) return false;
+    PendingLines[1] = "dbload " + QuotedWhole(chosen);
+    return true;
+  }
+  if (answer != 2) return false;
+  models::ModelRecord* replacement = ReplacementModel();
+  if (replacement == nullptr) return Refuse(kModelNotFound);
+  PendingLines[1] = "dbselect " + QuotedWhole(ModelShortName(*replacement));
+  return true;
+}
+
+// ---- Running the lines ------------------------------------------------------
+
+// Runs the pending lines until one fails or "set auto on" has run; true when
+// "set auto on" ran.
+bool RunPendingLines() {
+  bool autoOnRun = false;
+  while (!PendingLines.empty() && core::LastError == -1 && !autoOnRun) {
+    std::string line = PendingLines.front();
+    autoOnRun = line == kSetAutoOn;
+    RealDoCommand(line);
+    if (!PendingLines.empty()) PendingLines.pop_front();
+  }
+  return autoOnRun;
+}
+
+void LogLoopEnd() {
+  if (PendingLines.empty()) {
+    Log("ReadMemoOfCommands() loop got EOF");
+  } else if (core::LastError == -1) {
+    Log("ReadMemoOfCommands() loop got footerfound");
+  } else {
+    Log("ReadMemoOfCommands() loop got error " + core::FormatInt(core::LastError, 3));
+  }
+}
+
+// A failed estimate file leaves no estimate of its own behind: every estimate
+// it created goes again, and the estimate that was current before is current
+// again.
+void DropEstimatesCreatedSince(const std::vector<core::EstimateRecord*>& before,
+                               core::EstimateRecord* remembered) {
+  bool dropped = false;
+  for (core::EstimateRecord* e : EstimatesInMemory()) {
+    if (Contains(before, e)) continue;
+    core::DeleteEstimate(e);
+    dropped = true;
+  }
+  if (!dropped) return;
+  if (Contains(EstimatesInMemory(), remembered)) core::curest = remembered;
+  core::EnsureEstimate();
+  core::AutoCalcOn();
+}
+
+void ApplyReplacement(const Replacement& replacement) {
+  if (replacement.estimate == nullptr || core::curest == nullptr) return;
+  if (replacement.estimate != core::curest && Contains(EstimatesInMemory(), replacement.estimate)) {
+    core::DeleteEstimate(replacement.estimate);
+  }
+  core::curest->name = replacement.name;
+}
+
+void RunCheckedLines(const std::string& fileName, bool estimateFile, const Replacement& replacement) {
+  core::hooks().SavePhasing();
+  core::EstimateRecord* remembered = core::curest;
+  std::vector<core::EstimateRecord*> before = EstimatesInMemory();
+  bool autoOnRun = false;
+  try {
+    autoOnRun = RunPendingLines();
+  } catch (const std::exception& e) {
+    Log(std::string("ReadMemoOfCommands() stopped: ") + e.what());
+    core::Error(kFormatError);
+  }
+  LogLoopEnd();
+  if (!estimateFile) return;
+  if (core::LastError != -1) {
+    DropEstimatesCreatedSince(before, remembered);
+  } else if (autoOnRun && core::curest != nullptr) {
+    ApplyReplacement(replacement);
+    core::curest->modified = 0;
+    core::curest->filename = fileName;
+  }
+}
+
+// The end of every read: the displays catch up, and the outcome of the read
+// stays in LastError.
+void FinishRead() {
+  ReadingEstimateFile = false;
+  EstimateHeaderType = 0;
+  if (core::curest != nullptr) core::curest->curcomponent = core::curest->topcomponent;
+  core::hooks().FillInComponent();
+  core::hooks().FillInEstimate();
+  int16_t outcome = core::LastError;
+  RealDoCommand("goto .c");
+  if (outcome == -1) {
+    core::ClearLastErrorCode();
+  } else {
+    core::SetLastErrorCode(outcome);
+  }
+  core::hooks().DeactivateInputField();
+}
+
+// A read inside a read keeps the outer read's lines and state.
+class ReadNesting {
+ public:
+  ReadNesting()
+      : outer_(readDepth > 0), lines_(outer_ ? std::move(PendingLines) : std::deque<std::string>()),
+        reading_(ReadingEstimateFile), headerType_(EstimateHeaderType) {
+    ++readDepth;
+  }
+  ~ReadNesting() {
+    --readDepth;
+    if (!outer_) return;
+    PendingLines = std::move(lines_);
+    ReadingEstimateFile = reading_;
+    EstimateHeaderType = headerType_;
+  }
+  ReadNesting(const ReadNesting&) = delete;
+  ReadNesting& operator=(const ReadNesting&) = delete;
+
+ private:
+  bool outer_;
+  std::deque<std::string> lines_;
+  bool reading_;
+  int16_t headerType_;
+};
+
+void RunTextFile(const std::string& path) {
+  if (readDepth >= kMaxReadDepth) {
+    core::Error(kLoadAborted);
+    return;
+  }
+  ReadNesting nesting;
+  if (LoadEstimateIntoMemo(path)) ReadMemoOfCommands(path);
+}
+
+}  // namespace
+
+// ---- Loading and checking -----------------------------------------------------
+
+bool LoadEstimateIntoMemo(const std::string& fileName) {
+  Log("LoadEstimateIntoMemo(" + fileName + ") starting...");
+  ReadingEstimateFile = true;
+  EstimateHeaderType = 0;
+  std::string bytes;
+  if (!ReadWholeFile(fileName, bytes)) {
+    ReadingEstimateFile = false;
+    core::CantOpenFileError(fileName);
+    Log("...LoadEstimateIntoMemo() failed");
+    return false;
+  }
+  std::vector<std::string> lines = SplitTextLines(bytes);
+  PendingLines.assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+  Log("...LoadEstimateIntoMemo() succeeded");
+  return ReadingEstimateFile;
+}
+
+bool ReadEstimateHeader(EstimateHeader& header) {
+  if (!modelfiles::IsEstimateFileMode()) return true;
+  if (!ParseEstimateHeader(PendingLines, header)) return Refuse(kChecksumError);
+  EstimateHeaderType = header.type;
+  return true;
+}
+
+bool CheckEstimateFooter(const TextMeasure& measure) {
+  if (!modelfiles::IsEstimateFileMode()) return true;
+  if (!VerifyEstimateTrailer(PendingLines, measure)) return Refuse(kChecksumError);
+  return true;
+}
+
+bool ResolveEstimateName() {
+  pendingReplacement = {};
+  if (!modelfiles::IsEstimateFileMode()) return true;
+  if (PendingLines.empty() || !StartsWith(PendingLines[0], "estcreate \"")) return Refuse(kFormatError);
+  std::string name = Enclosed(PendingLines[0], 11);
+  core::EstimateRecord* loaded = core::FindEstimate(name);
+  if (loaded == nullptr) return true;
+  std::string freeName = FirstFreeEstimateName();
+  PendingLines[0] = "estcreate " + freeName;
+  if (!loaded->modified) {
+    pendingReplacement = {loaded, name};
+    return true;
+  }
+  core::MsgDlg("An estimate named \"" + name + "\" is already loaded,\nso the estimate being read in will be renamed to \"" +
+                   freeName + "\".",
+               platform::DialogType::Information, platform::mbOK);
+  return true;
+}
+
+bool CheckEstimateModelLine() {
+  if (!modelfiles::IsEstimateFileMode()) return true;
+  if (PendingLines.size() <= 1) return Refuse(kFormatError);
+  if (StartsWith(PendingLines[1], "dbselect \"")) return CheckModelSelect();
+  if (StartsWith(PendingLines[1], "dbload \"")) return CheckModelLoad();
+  return Refuse(kFormatError);
+}
+
+void ReadMemoOfCommands(const std::string& fileName) {
+  // An error left by an earlier command must not stop this read.
+  core::ClearLastErrorCode();
+  EstimateHeaderType = 0;
+  const bool estimateFile = modelfiles::IsEstimateFileMode();
+  TextMeasure measure = MeasureEstimateText(PendingLines);
+  EstimateHeader header;
+  bool ok = ReadEstimateHeader(header);
+  if (ok && estimateFile) PendingLines.erase(PendingLines.begin(), PendingLines.begin() + kHeaderLineCount);
+  ok = ok && CheckEstimateFooter(measure) && ResolveEstimateName() && CheckEstimateModelLine();
+  Replacement replacement = std::exchange(pendingReplacement, Replacement{});
+  try {
+    if (ok) RunCheckedLines(fileName, estimateFile, replacement);
+  } catch (...) {
+    FinishRead();
+    throw;
+  }
+  FinishRead();
+}
+
+void ReadTextEstimateFile(const std::string& path) {
+  modelfiles::SetEstimateFileMode();
+  RunTextFile(path);
+}
+
+// ---- Commands -------------------------------------------------------------------
+
+void LoadTextEstimate() {
+  const std::string name = Argv[2];
+  FoundFile found = FindFileOnSearchPath(name, core::CommandFileExtension);
+  if (!found.found) {
+    core::CantOpenFileError(name);
+    return;
+  }
+  LastFoundFileName = found.path;
+  modelfiles::ClearEstimateFileMode();
+  RunTextFile(found.path);
+}
+
+void LoadCommand() {
+  core::hooks().FileCommandHook();
+  const std::string name = Argv[2];
+  FoundFile found = FindFileOnSearchPath(name, core::EstimateFileExtension());
+  if (!found.found) {
+    core::CantOpenFileError(name);
+    return;
+  }
+  LastFoundFileName = found.path;
+  std::string signature = core::ReadFileSignature(found.path);
+  if (IsOlderEstimateSignature(signature)) {
+    LoadOlderEstimateFile(found.path, signature);
+    return;
+  }
+  ReportNotAnEstimateFile(found.path);
+}
+
+void InitFileCommands() {}
+
+void ResetEstimateFileReader() {
+  PendingLines.clear();
+  LastFoundFileName.clear();
+  readDepth = 0;
+  pendingReplacement = {};
+}
+
+}  // namespace commands

@@ -1,0 +1,50 @@
+#pragma once
+// Reading an estimate file or a command file means executing it: the file's
+// lines are loaded into the pending-line list, an estimate file's header,
+// trailer, estimate name and model line are checked, and the lines then run
+// one by one through RealDoCommand until one fails or "set auto on" has run.
+//
+// An estimate file that fails after it began building its estimate loses
+// that estimate again: the estimates in memory stay as they were. The error
+// that stopped a read stays the outcome of the read (LastError).
+#include <deque>
+#include <string>
+
+#include "commands/EstimateFileFormat.h"
+
+namespace commands {
+
+// The lines of the file being read; the lines that did not run (those after
+// "set auto on", or after a failing line) stay until the next load.
+extern std::deque<std::string> PendingLines;
+// The full path that LOAD or READ found last.
+extern std::string LastFoundFileName;
+
+// Loads the file into PendingLines and sets ReadingEstimateFile; on failure
+// error 24 with the name, and ReadingEstimateFile is cleared. The result is
+// ReadingEstimateFile.
+bool LoadEstimateIntoMemo(const std::string& fileName);
+// Runs PendingLines, with the checks of the estimate-file mode.
+void ReadMemoOfCommands(const std::string& fileName);
+
+// The checks of an estimate file, in the order the read makes them; each is
+// true at once while the estimate-file mode is off.
+bool ReadEstimateHeader(EstimateHeader& header);
+bool CheckEstimateFooter(const TextMeasure& measure);
+bool ResolveEstimateName();
+bool CheckEstimateModelLine();
+
+// Reads a text estimate file ("998" or "997") as the main window and the
+// program start do: estimate-file mode on, then load and run.
+void ReadTextEstimateFile(const std::string& path);
+
+// Handlers.
+void LoadTextEstimate();  // READ
+void LoadCommand();       // LOAD, ESTLOAD
+// The start-up routine of these commands; there is nothing to set up.
+void InitFileCommands();
+
+// Back to the state at program start.
+void ResetEstimateFileReader();
+
+}  // namespace commands

@@ -1,0 +1,112 @@
+#include "commands/EstimateFileWriter.h"
+
+#include <cstdio>
+
+#include "commands/EstimateFileFormat.h"
+#include "commands/EstimateScript.h"
+#include "commands/FileSearch.h"
+#include "commands/Tokenizer.h"
+#include "core/DebugLog.h"
+#include "core/Estimate.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/Utilities.h"
+#include "modelfiles/CountedWriter.h"
+
+namespace commands {
+
+namespace {
+
+void Log(const std::string& text) {
+  if (core::DebugEnabled) core::DebugLog(text);
+}
+
+// The date without the blank TodayText puts before it.
+std::string DateText() {
+  std::string today = core::TodayText();
+  return today.empty() ? today : today.substr(1);
+}
+
+void WriteFileHeader() {
+  if (!modelfiles::IsEstimateFileMode()) {
+    modelfiles::WriteCountedLine(std::string(kSetAutoOff));
+    return;
+  }
+  modelfiles::ResetLineCounters();
+  const int kind = core::curest->model->ModelKind;
+  for (const std::string& line :
+       EstimateHeaderLines(kind, DateText(), core::TimeText(), core::hooks().GetFileVersionText())) {
+    modelfiles::WriteCountedLine(line);
+  }
+}
+
+void WriteFileTrailer() {
+  if (!modelfiles::IsEstimateFileMode()) return;
+  modelfiles::LineCounters counters = modelfiles::CurrentLineCounters();
+  TextMeasure measure{counters.lines, counters.characters, counters.exclusiveOr, counters.byteSum};
+  for (const std::string& line : EstimateTrailerLines(measure)) modelfiles::WriteCountedLine(line);
+}
+
+void WriteBody() {
+  WriteFileHeader();
+  for (const std::string& line : EstimateScriptLines()) modelfiles::WriteCountedLine(line);
+  modelfiles::WriteCountedLine(std::string(kSetAutoOn));
+  WriteFileTrailer();
+  for (const std::string& line : EstimateResultLines()) modelfiles::WritePlainLine(line);
+}
+
+// An existing file must be one we may write; the new file only replaces it
+// at the end.
+bool MayReplace(const std::string& fileName, bool exists) {
+  if (!exists) return true;
+  std::FILE* probe = std::fopen(fileName.c_str(), "ab");
+  if (probe == nullptr) return false;
+  std::fclose(probe);
+  return true;
+}
+
+}  // namespace
+
+bool WriteEstimateFile(const std::string& fileName) {
+  core::EstimateRecord* estimate = core::curest;
+  if (estimate == nullptr || estimate->model == nullptr) return false;
+  bool exists = FileExistsByName(fileName);
+  if (exists && !core::GetPermission(9, fileName)) return false;
+  if (exists && core::ReadFileSignature(fileName) == ".PELMAR 6.00") {
+    if (core::hooks().RenameToOldExtension) core::hooks().RenameToOldExtension(fileName);
+    exists = FileExistsByName(fileName);
+  }
+  if (fileName.empty() || !MayReplace(fileName, exists) || !modelfiles::OpenCountedOutput(fileName)) {
+    core::CantOpenFileError(fileName);
+    return false;
+  }
+  core::hooks().ShowStatus("Writing commands to file...             ");
+  try {
+    WriteBody();
+  } catch (...) {
+    modelfiles::StopCountedWriting();
+    modelfiles::CloseCountedOutput();
+    throw;
+  }
+  bool written = modelfiles::CloseCountedOutput();
+  if (written) {
+    estimate->filename = fileName;
+    estimate->modified = 0;
+  } else {
+    core::Error(29);
+  }
+  core::hooks().ClearStatus();
+  core::hooks().FileCommandHook();
+  if (written) Log("Wrote: " + NormalizeFileName(fileName));
+  return written;
+}
+
+void WriteCommand() { WriteEstimateFile(Argv[2]); }
+
+void SaveCommand() {
+  Log("SaveCommand() was called -- calling WriteCommand()");
+  modelfiles::SetEstimateFileMode();
+  WriteCommand();
+}
+
+}  // namespace commands

@@ -1,0 +1,166 @@
+#include "commands/SizeCommands.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "commands/CommandSupport.h"
+#include "commands/Tokenizer.h"
+#include "core/Component.h"
+#include "core/Enumerations.h"
+#include "core/Estimate.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "core/Params.h"
+#include "core/Sizes.h"
+#include "core/TextHelpers.h"
+
+namespace commands {
+
+namespace {
+
+constexpr int kErrSize = 18;
+constexpr int kErrTotalSize = 36;
+constexpr int kErrIncrement = 69;
+constexpr int kErrIncrementOfParent = 70;
+constexpr int kQuestionDeleteSubcomponents = 2;
+
+enum class SizeKind { Dsi, Ndsi, Adsi };
+
+double Round(double value) { return std::nearbyint(value); }
+
+// The developed size the component will have with the typed value.
+double DevelopedSizeWith(SizeKind kind, core::ComponentRecord* c, double value) {
+  const float breakage = static_cast<float>(core::ComponentBrak(c) + 100) / 100.0f;
+  switch (kind) {
+    case SizeKind::Dsi: return Round(value * breakage);
+    case SizeKind::Ndsi: return Round(Round(core::AdaptationAdjustment(c) * c->adsi + value) * breakage);
+    case SizeKind::Adsi: return Round(Round(core::AdaptationAdjustment(c) * value + c->ndsi) * breakage);
+  }
+  return 0;
+}
+
+// The estimate's total with c's whole subtree replaced by a leaf of `size`.
+bool WouldExceedLimit(core::ComponentRecord* c, double size) {
+  const double total = core::SumDevelopedSizes(core::curest->topcomponent);
+  return total + size - core::SumDevelopedSizes(c) > kMaxTotalSize;
+}
+
+// A component that gets a size of its own loses its subcomponents, when the
+// user agrees. False when the user refused.
+bool MakeLeaf(core::ComponentRecord* c) {
+  if (c->firstchild == nullptr) return true;
+  if (!core::GetPermission(kQuestionDeleteSubcomponents)) return false;
+  core::DeleteSubcomponents(c);
+  c->firstchild = nullptr;
+  return true;
+}
+
+void StoreSize(SizeKind kind, core::ComponentRecord* c, double value) {
+  c->sizedriversizing = 0;
+  c->sizedrivercount = core::DefaultSizeDriverCount;
+  c->sizedriverdist = core::DefaultSizeDriverDist;
+  c->fpsizing = 0;
+  c->fpcount = core::DefaultFpCount;
+  switch (kind) {
+    case SizeKind::Dsi:
+      c->dsi = value;
+      c->slocdist.shape = core::kShapePoint;
+      c->slocdist.pointValue = value;
+      c->adapted = 0;
+      c->adsi = 0;
+      c->ndsi = 0;
+      break;
+    case SizeKind::Ndsi:
+      c->adapted = 1;
+      c->ndsi = value;
+      c->slocdist = core::DefaultDistribution;
+      break;
+    case SizeKind::Adsi:
+      c->adapted = 1;
+      c->adsi = value;
+      c->slocdist = core::DefaultDistribution;
+      break;
+  }
+}
+
+void RefreshAfterStore(SizeKind kind) {
+  core::Hooks& h = core::hooks();
+  h.FillInFunctionPoints();
+  h.FillInSizingGrid();
+  if (kind == SizeKind::Dsi) {
+    h.FillInADSI();
+    h.FillInNDSI();
+  } else {
+    h.FillInSize();
+  }
+  h.UpdateComponentButtons();
+}
+
+// The field the user typed in shows the value actually stored.
+void RefreshTypedField(SizeKind kind) {
+  core::Hooks& h = core::hooks();
+  switch (kind) {
+    case SizeKind::Dsi: h.FillInSize(); break;
+    case SizeKind::Ndsi: h.FillInNDSI(); break;
+    case SizeKind::Adsi: h.FillInADSI(); break;
+  }
+}
+
+void SetSize(SizeKind kind) {
+  core::ComponentRecord* c = core::curest->curcomponent;
+  double value = 0;
+  if (!ParseAmount(Argv[2], value) || value < 0 || value > kMaxTotalSize) {
+    core::Error(kErrSize);
+  } else if (WouldExceedLimit(c, DevelopedSizeWith(kind, c, value))) {
+    core::Error(kErrTotalSize);
+  } else if (MakeLeaf(c)) {
+    StoreSize(kind, c, value);
+    MarkInputChanged();
+    RefreshAfterStore(kind);
+  }
+  RefreshTypedField(kind);
+}
+
+void SizeCommand(SizeKind kind) {
+  if (!HasExactArguments(1)) return;
+  SetSize(kind);
+}
+
+}  // namespace
+
+bool ParseAmount(std::string_view text, double& value) {
+  const std::string trimmed = core::TrimLeading(text);
+  if (core::curest != nullptr && core::ModelKind() != core::mkCOSYSMO) {
+    int32_t whole = 0;
+    if (!core::ParseLongInt(trimmed, whole)) return false;
+    value = whole;
+    return true;
+  }
+  return core::ParseDouble(trimmed, value);
+}
+
+bool TotalSizeOverLimit() { return core::SumDevelopedSizes(core::curest->topcomponent) > kMaxTotalSize; }
+
+void DsiCommand() { SizeCommand(SizeKind::Dsi); }
+void NdsiCommand() { SizeCommand(SizeKind::Ndsi); }
+void AdsiCommand() { SizeCommand(SizeKind::Adsi); }
+
+void IncrementCommand() {
+  if (!HasExactArguments(1)) return;
+  core::ComponentRecord* c = core::curest->curcomponent;
+  if (c->firstchild != nullptr) {
+    core::Error(kErrIncrementOfParent);
+    return;
+  }
+  int16_t increment = 0;
+  if (!core::ParseShortInt(Argv[2], increment) || increment < 1 || increment > core::kIncrementMax) {
+    core::Error(kErrIncrement);
+    return;
+  }
+  c->increment = increment;
+  core::hooks().FillInIncrement();
+  MarkInputChanged();
+}
+
+}  // namespace commands

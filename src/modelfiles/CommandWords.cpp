@@ -1,0 +1,81 @@
+#include "modelfiles/CommandWords.h"
+
+namespace modelfiles {
+
+const std::string& CommandWords::operator[](int k) const {
+  static const std::string kNone;
+  if (k < 1 || k > kMaxWords || k > count) return kNone;
+  return word[k];
+}
+
+namespace {
+
+struct Normalizer {
+  std::string out;
+  bool inQuotes = false;
+  bool previousBlank = false;
+
+  void Emit(char c) {
+    if (!(c == ' ' && previousBlank)) out += c;
+    previousBlank = !inQuotes && c == ' ';
+  }
+};
+
+// The position just past the word that begins at `start`.
+std::size_t WordEnd(const std::string& text, std::size_t start) {
+  if (text[start] == '"') {
+    std::size_t q = text.find('"', start + 1);
+    return q == std::string::npos ? text.size() : q + 1;
+  }
+  std::size_t b = text.find(' ', start + 1);
+  return b == std::string::npos ? text.size() : b;
+}
+
+}  // namespace
+
+std::string NormalizeCommandText(const std::string& text) {
+  Normalizer n;
+  for (char c : text) {
+    if (c == '\t' || c == ' ') {
+      n.Emit(' ');
+    } else if (c == '"') {
+      n.inQuotes = !n.inQuotes;
+      n.Emit('"');
+    } else if ((c == '(' || c == ')') && !n.inQuotes) {
+      n.Emit(' ');
+      n.Emit(c);
+      n.Emit(' ');
+    } else {
+      n.Emit(c);
+    }
+  }
+  return n.out;
+}
+
+CommandWords SplitCommandWords(const std::string& line) {
+  CommandWords w;
+  std::string text = NormalizeCommandText(line);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t start = text.find_first_not_of(' ', pos);
+    if (start == std::string::npos) break;
+    std::size_t end = WordEnd(text, start);
+    if (end - start > kMaxWordLength) {
+      w.count = 1;
+      w.ok = false;
+      break;
+    }
+    if (++w.count > kMaxWords) {
+      w.ok = false;
+      break;
+    }
+    std::string& slot = w.word[w.count];
+    slot.clear();
+    for (std::size_t k = start; k < end; ++k)
+      if (text[k] != '"') slot += text[k];
+    pos = end;
+  }
+  return w;
+}
+
+}  // namespace modelfiles

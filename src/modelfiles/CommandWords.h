@@ -1,0 +1,31 @@
+#pragma once
+// Splitting one command line into words, by the rules of the command
+// language: blanks and tabs separate, runs of them count as one, a word that
+// begins with a double quote runs to the next double quote, quotes are never
+// kept, and parentheses outside quotes are words of their own.
+#include <array>
+#include <string>
+
+namespace modelfiles {
+
+inline constexpr int kMaxWords = 14;
+inline constexpr int kMaxWordLength = 255;
+
+struct CommandWords {
+  // Words 1..count; slot 0 is unused.
+  std::array<std::string, kMaxWords + 1> word{};
+  // Number of words, 0..14; 15 when the line has more than 14 words (the
+  // first 14 are kept); 1 when a word has 256 characters or more.
+  int count = 0;
+  // False for the two faults above.
+  bool ok = true;
+
+  // Word k, or an empty text beyond the words that were stored.
+  const std::string& operator[](int k) const;
+};
+
+// Blanks and tabs to single blanks outside quotes, parentheses set apart.
+std::string NormalizeCommandText(const std::string& text);
+CommandWords SplitCommandWords(const std::string& line);
+
+}  // namespace modelfiles

@@ -1,0 +1,39 @@
+#pragma once
+// The model command processor. Every change to a model in the model editor,
+// and every line of a model file, is one model command: a numeric code and
+// its values. Codes 1 to 115 set fields of the current model, 0 and 900 to
+// 999 are the header and trailer lines of files, and 1000 to 1033 set fields
+// of the current history.
+#include <array>
+#include <string>
+
+namespace modelfiles {
+
+// Executes one model command line; true when it was accepted. A refused line
+// shows exactly one numbered error and changes nothing.
+bool TormetCommand(const std::string& line);
+
+// Whether codes 1 and 92 may give the current model a short name that another
+// model in the catalogue already has. Off at start.
+void AllowDuplicateModelNames();
+void ForbidDuplicateModelNames();
+bool DuplicateModelNamesAllowed();
+
+// The debug log gets "TormetCommand(" + line + ")" for every command while
+// debugging and this switch are on (it is off while a model file is read).
+void SetLogSingleModelCommands(bool on);
+bool LogSingleModelCommands();
+
+// State of the file lines: set by "916", cleared by a type line ("996" or
+// "999"), together with the texts of the trailer lines 910, 911, 913 and 914.
+bool EndOfCountedPart();
+const std::array<std::string, 4>& TrailerTexts();
+
+// Back to the state at program start (tests).
+void ResetModelCommandProcessor();
+
+// Longest text that a 255-character line can carry as a quoted field behind a
+// code of up to three digits: longer names are refused when they are set.
+inline constexpr int kMaxQuotedText = 250;
+
+}  // namespace modelfiles

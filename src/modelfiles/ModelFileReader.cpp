@@ -1,0 +1,150 @@
+#include "modelfiles/ModelFileReader.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/DebugLog.h"
+#include "core/Messages.h"
+#include "core/PadCopy.h"
+#include "core/Utilities.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelCommandProcessor.h"
+#include "modelfiles/OldBinaryModel.h"
+#include "modelfiles/TextHelpers.h"
+
+namespace modelfiles {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 255;
+
+bool IsFile(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+}
+
+// One line of at most 255 characters; the rest of a longer line is skipped.
+// CR LF, LF and a lone CR end a line. False at the end of the file.
+bool ReadModelLine(std::istream& in, std::string& line) {
+  line.clear();
+  int c = in.get();
+  if (c == std::char_traits<char>::eof()) return false;
+  while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
+    if (line.size() < kMaxLine) line += static_cast<char>(c);
+    c = in.get();
+  }
+  if (c == '\r' && in.peek() == '\n') in.get();
+  return true;
+}
+
+// Everything that a read changes for its duration.
+struct ReadScope {
+  models::ModelRecord* previous = CurrentModel();
+  explicit ReadScope(models::ModelRecord& record) {
+    SetCurrentModel(&record);
+    AllowDuplicateModelNames();
+    SetLogSingleModelCommands(false);
+  }
+  ~ReadScope() {
+    SetLogSingleModelCommands(true);
+    SetCurrentModel(previous);
+  }
+};
+
+void ShowBadLine(int32_t lineCount, const std::string& line) {
+  std::string text = "Error reading model file.  Line " + FormatInt(lineCount, 5) + " is bad:\n\"" + line + "\"";
+  core::Message(text.substr(0, 255));
+}
+
+void LogChecksums(const LineCounters& c) {
+  const auto& t = TrailerTexts();
+  core::DebugLog("Checksums from file:   " + t[0] + " " + t[1] + " " + t[2] + " " + t[3]);
+  core::DebugLog("Calculated checksums:  " + FormatInt(c.lines + 6, 12) + " " + FormatInt(c.characters, 12) + " " +
+                 FormatInt(c.exclusiveOr, 3) + " " + FormatInt(c.byteSum, 3));
+}
+
+}  // namespace
+
+void CountModelLine(const std::string& line, LineCounters& counters) {
+  if (!EndOfCountedPart()) CountLine(counters, line, true);
+}
+
+bool CheckModelChecksums(const LineCounters& c) {
+  const auto& t = TrailerTexts();
+  bool ok = t[0] == FormatInt(c.lines + 6, 12) && t[1] == FormatInt(c.characters, 12) &&
+            t[2] == FormatInt(c.exclusiveOr, 3) && t[3] == FormatInt(c.byteSum, 3);
+  if (core::DebugEnabled) LogChecksums(c);
+  return ok;
+}
+
+void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int16_t& error) {
+  std::string signature = core::ReadFileSignature(path);
+  if (signature.compare(0, 3, "996") != 0 && signature.compare(0, 3, "999") != 0) {
+    error = 52;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = 24;
+    return;
+  }
+  ReadScope scope(record);
+  LineCounters counters;
+  std::string line;
+  bool accepted = true;
+  while (accepted && ReadModelLine(in, line)) {
+    accepted = TormetCommand(line);
+    CountModelLine(line, counters);
+  }
+  if (in.bad()) {
+    error = 25;
+  } else if (!accepted) {
+    error = 32;
+    ShowBadLine(counters.lines, line);
+  } else if (!CheckModelChecksums(counters)) {
+    error = 26;
+  } else {
+    record.Modified = 1;
+  }
+}
+
+std::string FindModelFile(const std::string& name) {
+  std::string trimmed = TrimTrailing(name);
+  std::string found;
+  if (IsFile(trimmed)) found = trimmed;
+  else if (IsFile(trimmed + kModelFileExtension)) found = trimmed + kModelFileExtension;
+  if (found.empty()) return found;
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(found, ec);
+  return ec ? found : full.string();
+}
+
+models::LoadResult DBLoad(const std::string& fileName) {
+  int16_t error = 0;
+  models::ModelRecord* record = models::NewCOCOMO85Model();
+  if (record == nullptr) return {nullptr, 37};
+  SetNoHelpTexts(*record);
+  std::string path = FindModelFile(fileName);
+  std::string signature = path.empty() ? std::string() : core::ReadFileSignature(path);
+  if (path.empty()) error = 24;
+  else if (signature.compare(0, 2, "99") == 0) ReadModelTextFile(path, *record, error);
+  else if (signature == kOldBinarySignature) ReadOldBinaryModel(path, *record, error);
+  else error = 52;
+  if (error != 0) {
+    models::FreeModelRecord(record);
+    return {nullptr, error};
+  }
+  record->AutoLoaded = 0;
+  record->Modified = 0;
+  if (core::DebugEnabled) core::DebugLog("DBLoad() Checksum = " + FormatInt(models::ModelChecksum(*record), 10));
+  record->FileName = core::PadText255(path);
+  AddModelUnique(record);
+  if (core::DebugEnabled) core::DebugLog("Loaded: " + path);
+  return {record, 0};
+}
+
+void InstallModelFileLoader() {
+  models::SetModelFileLoader([](const std::string& name) { return DBLoad(name); });
+}
+
+}  // namespace modelfiles

@@ -1,0 +1,41 @@
+#pragma once
+// Reading model files. A text model file is read by executing each of its
+// lines as a model command on a fresh copy of COCOMO_85; its trailer's counts
+// and checksums must agree with the lines read. An old binary model file is
+// converted. Only a model that was read completely enters the catalogue.
+#include <cstdint>
+#include <string>
+
+#include "models/Catalogue.h"
+#include "modelfiles/CountedWriter.h"
+
+namespace modelfiles {
+
+// Default extension of model files.
+inline constexpr const char* kModelFileExtension = ".mdl";
+
+// Loads the named model file into the catalogue. On success the model is in
+// the catalogue (renamed when its short name was taken), its FileName is the
+// full path found, and the error is 0. Errors: 24 file not found or not
+// readable, 25 read error, 26 checksum error, 32 a bad line, 37 out of
+// memory, 52 not a model file; the catalogue is then unchanged.
+models::LoadResult DBLoad(const std::string& fileName);
+
+// The text branch of DBLoad: fills the record from the file; error stays 0 on
+// success.
+void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int16_t& error);
+
+// Adds one line to the reader's counters, unless the counted part has ended.
+void CountModelLine(const std::string& line, LineCounters& counters);
+// True when the trailer texts agree with the counters.
+bool CheckModelChecksums(const LineCounters& counters);
+
+// The file a model-file name stands for: the name itself, else the name with
+// ".mdl" appended, as an absolute path with its spelling kept. Empty when
+// neither exists.
+std::string FindModelFile(const std::string& name);
+
+// Makes DBLoad the catalogue's loader of model files.
+void InstallModelFileLoader();
+
+}  // namespace modelfiles

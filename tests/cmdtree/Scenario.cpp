@@ -1,0 +1,129 @@
+#include "Scenario.h"
+
+#include "commands/CommandQueue.h"
+#include "commands/FileState.h"
+#include "core/DebugLog.h"
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "core/Startup.h"
+#include "core/TextHelpers.h"
+#include "core/UiState.h"
+#include "models/Catalogue.h"
+
+namespace cmdtree_test {
+
+namespace {
+
+void ResetProgramState() {
+  core::ResetEstimateModule();
+  core::ResetComponentModule();
+  models::ResetModelCatalogue();
+  core::ResetHooks();
+  core::ResetUiState();
+  core::ResetMessages();
+  core::ResetDebugLog();
+  core::ResetStartup();
+  commands::ResetCommandQueue();
+  commands::ReadingEstimateFile = false;
+  commands::ImportingUSCFile = false;
+  core::EstSkipFlag = false;
+  core::SkipRememberModels = false;
+  core::Exiting = false;
+}
+
+}  // namespace
+
+std::string Code(int error) { return commands::EchoCode(error); }
+
+void Scenario::SetUp() {
+  ResetProgramState();
+  core::InitializeProgram();
+  core::AutomaticEstimation = false;
+  core::EnsureEstimate();
+  boxes_.Clear();
+}
+
+void Scenario::TearDown() { ResetProgramState(); }
+
+std::string Scenario::Run(const std::string& line) {
+  const long long before = commands::LastCommands().echoed;
+  commands::RealDoCommand(line);
+  const commands::CommandEcho& echo = commands::LastCommands();
+  if (echo.echoed == before) return "(no echo)";
+  EXPECT_EQ(echo.commands.back(), line);
+  return echo.codes.back();
+}
+
+std::vector<std::string> Scenario::RunAll(const std::vector<std::string>& lines) {
+  std::vector<std::string> codes;
+  for (const std::string& line : lines) codes.push_back(Run(line));
+  return codes;
+}
+
+void Scenario::Build(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) ASSERT_EQ(Run(line), kOk) << line;
+}
+
+void Scenario::Answer(bool ok) { boxes_.Answer(ok ? platform::mrOk : platform::mrCancel); }
+
+std::vector<std::string> Scenario::BoxTexts() const {
+  std::vector<std::string> texts;
+  for (const platform::MessageRequest& r : boxes_.Shown()) texts.push_back(core::TrimLeading(r.text));
+  return texts;
+}
+
+core::ComponentRecord* Scenario::Named(const std::string& name) const { return core::FindComponent(name); }
+
+void Scenario::UseModel(const std::string& shortName) {
+  models::ModelRecord* m = models::FindModelByName(shortName);
+  ASSERT_NE(m, nullptr) << shortName;
+  core::curest->model = m;
+  core::curest->modellabor = 1;
+  core::curest->startpoint = m->DefaultStartPoint;
+  core::CopyModelSettings(core::curest);
+}
+
+std::string Shape(const core::ComponentRecord* c) {
+  if (c == nullptr) return "";
+  std::string text = c->name.str();
+  if (c->firstchild != nullptr) {
+    text += "(";
+    for (const core::ComponentRecord* k = c->firstchild; k != nullptr; k = k->nextsibling) {
+      if (k != c->firstchild) text += ",";
+      text += Shape(k);
+    }
+    text += ")";
+  }
+  return text;
+}
+
+std::string Levels(const core::ComponentRecord* top) {
+  std::string text;
+  for (core::ComponentRecord* c : core::PreOrder(const_cast<core::ComponentRecord*>(top))) {
+    if (!text.empty()) text += " ";
+    text += c->name.str() + std::to_string(c->level);
+  }
+  return text;
+}
+
+bool LinksConsistent(const core::ComponentRecord* c) {
+  const core::ComponentRecord* previous = nullptr;
+  for (const core::ComponentRecord* k = c->firstchild; k != nullptr; k = k->nextsibling) {
+    if (k->parent != c || k->prevsibling != previous || !LinksConsistent(k)) return false;
+    previous = k;
+  }
+  return true;
+}
+
+std::string EstimateNames() {
+  std::string text;
+  for (core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) {
+    if (!text.empty()) text += " ";
+    text += e->name.str();
+  }
+  return text;
+}
+
+}  // namespace cmdtree_test

@@ -1,0 +1,55 @@
+#pragma once
+// A started program for the report and estimate-file tests: built-in models,
+// keyword table and the start-up estimate, message boxes scripted, the clock
+// fixed, and a fresh directory for the files a test writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/DebugOutput.h"
+#include "platform/ScriptedMessageBoxes.h"
+
+namespace estfiles_test {
+
+class StartedProgram : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs one command line as the command window does; the last error after it.
+  int Run(const std::string& line);
+  // Runs the lines in order; stops at the first that fails and answers its
+  // error (-1 when all ran).
+  int RunAll(const std::vector<std::string>& lines);
+  // A path in this test's own directory.
+  std::string PathOf(const std::string& name) const;
+  // Names of the estimates in list order.
+  static std::vector<std::string> EstimateNames();
+
+  std::filesystem::path directory_;
+  platform::ScriptedMessageBoxes boxes_;
+  platform::ScopedMessageBoxes scope_{boxes_};
+  platform::RecordingDebugOutput debugOutput_;
+};
+
+// Every module's state back to before start-up.
+void ResetProgramState();
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+// The file's lines, split on CR LF only; a line holding a lone CR or LF keeps it.
+std::vector<std::string> CrLfLines(const std::string& bytes);
+// Lines joined with CR LF after each.
+std::string JoinCrLf(const std::vector<std::string>& lines);
+
+// The trailer an estimate file needs, computed here from the lines' bytes
+// alone (header and commands through "set auto on").
+std::vector<std::string> IndependentTrailer(const std::vector<std::string>& countedLines);
+
+// The fixture files under tests/data/estfiles.
+std::string DataPath(const std::string& name);
+
+}  // namespace estfiles_test

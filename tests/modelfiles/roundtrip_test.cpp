@@ -1,0 +1,105 @@
+// Every built-in model written as a model file and read back is the same
+// record, and writing it again gives the same bytes.
+#include "ModelFileTestSupport.h"
+
+namespace modelfile_test {
+namespace {
+
+// Image byte ranges [from, to) of the reuse tables, which a model file carries
+// only for a model whose reuse weights are on.
+struct Range {
+  std::size_t from, to;
+};
+constexpr Range kReuseTables[] = {{41154, 41156}, {41156, 41216}, {41731, 41839}, {42320, 43280}};
+
+bool InReuseTables(std::size_t at) {
+  for (Range r : kReuseTables)
+    if (at >= r.from && at < r.to) return true;
+  return false;
+}
+
+std::string Differences(const models::ModelImage& expected, const models::ModelImage& actual, bool skipReuse) {
+  std::ostringstream out;
+  int shown = 0;
+  for (std::size_t at = 0; at < expected.size(); ++at) {
+    if (expected[at] == actual[at] || (skipReuse && InReuseTables(at))) continue;
+    if (++shown <= 12) out << " @" << at << ": " << int(expected[at]) << " -> " << int(actual[at]) << "\n";
+  }
+  if (shown > 12) out << " ... " << shown << " bytes in all\n";
+  return out.str();
+}
+
+// The first line in which two files differ, with its number; empty when the
+// files are equal.
+std::string FirstDifferentLine(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  std::vector<std::string> x = SplitLines(a), y = SplitLines(b);
+  for (std::size_t k = 0; k < std::max(x.size(), y.size()); ++k) {
+    std::string p = k < x.size() ? x[k] : "(none)", q = k < y.size() ? y[k] : "(none)";
+    if (p != q) return "line " + std::to_string(k + 1) + ": " + p + " | " + q;
+  }
+  return "line ends differ";
+}
+
+std::vector<std::unique_ptr<ModelRecord>> BuiltInCopies() {
+  std::vector<std::unique_ptr<ModelRecord>> copies;
+  EXPECT_TRUE(models::BuildBuiltInModels());
+  for (ModelRecord* m = models::ModelList; m != nullptr; m = m->Next) {
+    auto copy = std::make_unique<ModelRecord>(*m);
+    copy->Next = nullptr;
+    modelfiles::SetNoHelpTexts(*copy);
+    copies.push_back(std::move(copy));
+  }
+  models::ResetModelCatalogue();
+  return copies;
+}
+
+using RoundTrip = ModelFileTest;
+
+TEST_F(RoundTrip, EveryBuiltInModelReadsBackAsTheSameRecordAndWritesTheSameBytes) {
+  auto copies = BuiltInCopies();
+  ASSERT_EQ(copies.size(), 18u);
+  for (auto& original : copies) {
+    std::string name = Trimmed(original->ShortName);
+    SCOPED_TRACE(name);
+    std::string first = dir_.File("first.mdl");
+    std::string second = dir_.File("second.mdl");
+    // Saved under this name, as the editor's save gives the model its path.
+    original->FileName = core::PadText255(fs::absolute(first).string());
+    ASSERT_TRUE(Write(*original, first));
+
+    models::LoadResult loaded = modelfiles::DBLoad(first);
+    ASSERT_EQ(loaded.error, 0) << boxes_.LastText();
+    bool reuseOff = original->ReuseWeightsEnabled == 0;
+    EXPECT_EQ(Differences(models::ModelImageOf(*original), models::ModelImageOf(*loaded.model), reuseOff), "");
+
+    ASSERT_TRUE(Write(*loaded.model, second));
+    EXPECT_EQ(FirstDifferentLine(ReadBytes(first), ReadBytes(second)), "");
+    models::ResetModelCatalogue();
+  }
+}
+
+// With the reuse weights off, a file carries "111 0" alone: the reader's
+// record has the reuse tables of a version-8000 file ("900"), and "111 0"
+// makes every size driver count whole in one reuse class.
+TEST_F(RoundTrip, AModelWithoutReuseWeightsReadsBackWithOneWholeReuseClass) {
+  auto model = FreshCocomo85();
+  ASSERT_EQ(model->ReuseWeightsEnabled, 0);
+  std::string path = dir_.File("c85.mdl");
+  ASSERT_TRUE(Write(*model, path));
+  models::LoadResult loaded = modelfiles::DBLoad(path);
+  ASSERT_EQ(loaded.error, 0);
+  const ModelRecord& m = *loaded.model;
+  EXPECT_EQ(m.ReuseWeightsEnabled, 0);
+  EXPECT_EQ(m.ReuseClassCount, 1);
+  const char* titles[] = {"Requirements", "Difficulty", "Type of Reuse"};
+  for (int t = 1; t <= 3; ++t) EXPECT_EQ(Trimmed(m.SizeTableTitles[t]), titles[t - 1]);
+  const char* classes[] = {"New", "Managed", "Adopted", "Modified", "Deleted", "reuse class"};
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(Trimmed(m.ReuseClassNames[k]), classes[k - 1]);
+  for (int i = 1; i <= 8; ++i)
+    for (int j = 1; j <= 5; ++j)
+      for (int k = 1; k <= 6; ++k) EXPECT_EQ(m.SizeDriverWeights[i][j][k], k == 1 ? 100000 : 0) << i << j << k;
+}
+
+}  // namespace
+}  // namespace modelfile_test
