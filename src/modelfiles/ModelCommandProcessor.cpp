@@ -7,6 +7,7 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "modelfiles/CommandContext.h"
+#include "modelfiles/ModelCommandErrors.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/TextHelpers.h"
 
@@ -92,7 +93,7 @@ bool ExecuteModelCommand(CommandContext& ctx) {
 }  // namespace
 
 void CommandContext::Fail(int error) {
-  core::Error(error);
+  ShowModelCommandError(error);
   errorShown = true;
 }
 

@@ -110,6 +110,109 @@ bool LayoutInRange(const Old& o) {
          InRange(o.I16(22120), 1, kOldActivityCount);
 }
 
+// Values that a model file carries only within the ranges that its lines
+// accept: an old record that holds others is refused, so that every model
+// it gives can be saved and read again.
+enum class Kind { U8, I16, I32, F32 };
+struct Values {
+  std::size_t at;
+  int count;
+  int stride;
+  Kind kind;
+  double lo, hi;
+};
+
+constexpr double kMul = 9.99991;
+constexpr Values kValueRanges[] = {
+    {2004, 1, 2, Kind::I16, 0, 999},      // BRAK
+    {2008, 1, 2, Kind::I16, 0, 999},      // AA value
+    {2012, 1, 2, Kind::I16, 0, 999},      // SU value
+    {2022, 1, 2, Kind::I16, 0, 999},      // maintenance SU value
+    {2032, 5, 2, Kind::I16, 0, 999},      // PACT, AMCF, adaptation percentages
+    {2950, 1, 2, Kind::I16, 0, 999},      // DSI per FP
+    {2954, 12, 2, Kind::I16, 0, 999},     // DSI per FP of the languages
+    {2006, 1, 1, Kind::U8, 2, 7},         // AA setting
+    {2014, 1, 1, Kind::U8, 2, 8},         // UNFM setting
+    {2024, 1, 1, Kind::U8, 1, 8},         // maintenance UNFM setting
+    {2042, 1, 1, Kind::U8, 0, 5},         // CPI
+    {2867, 15, 1, Kind::U8, 1, 25},       // function-point weights
+    {2783, 12 * 7, 1, Kind::U8, 0, 100},  // labour mix, rows 1..12
+    {2044, 7, 4, Kind::I32, 0, 999999},   // cost per person-month
+    {2296, 12, 40, Kind::I32, 0, 999999}, // labour rates, column 1
+    {1724, 1, 4, Kind::F32, 0, 0.3001},   // APM
+    {1732, 1, 4, Kind::F32, 0, 0.3001},   // MNAPM
+    {1828, 44, 4, Kind::F32, 0, kMul},    // driver default values
+    {2016, 1, 4, Kind::F32, 0, 1},        // UNFM value
+    {2028, 1, 4, Kind::F32, 0, 1},        // maintenance UNFM value
+    {2884, 1, 4, Kind::F32, 0, 9.99},     // PCAF
+    {2888, 15, 4, Kind::F32, 0, 5},       // degrees of influence
+    {3160, 1260, 4, Kind::F32, 0, 100.0001},  // activity distribution
+    {8560, 27, 4, Kind::F32, 0, 999.99991},   // equations
+    {9028, 1408, 4, Kind::F32, 0, kMul},      // detailed multipliers
+    {14660, 704, 4, Kind::F32, 0, kMul},      // maintenance and intermediate multipliers
+    {18196, 96, 4, Kind::F32, 0, kMul},       // Ada multipliers
+    {18580, 40, 4, Kind::F32, 0, kMul},       // MODP maintenance multipliers
+};
+
+double ValueAt(const Old& o, std::size_t at, Kind kind) {
+  switch (kind) {
+    case Kind::U8: return o.U8(at);
+    case Kind::I16: return o.I16(at);
+    case Kind::I32: return o.I32(at);
+    case Kind::F32: return o.F32(at);
+  }
+  return 0;
+}
+
+bool InValues(double v, const Values& r) {
+  if (r.kind != Kind::F32) return v >= r.lo && v <= r.hi;
+  float f = static_cast<float>(v);
+  return f >= static_cast<float>(r.lo) && f <= static_cast<float>(r.hi);
+}
+
+bool ValuesInRange(const Old& o) {
+  for (const Values& r : kValueRanges)
+    for (int k = 0; k < r.count; ++k)
+      if (!InValues(ValueAt(o, r.at + static_cast<std::size_t>(k * r.stride), r.kind), r)) return false;
+  int su = o.U8(2010), mnSu = o.U8(2020);
+  if (!(su == 2 || InRange(su, 4, 8)) || !(InRange(mnSu, 1, 2) || InRange(mnSu, 4, 8))) return false;
+  for (int i = 0; i < 5; ++i)
+    for (int r = 1; r <= 6; ++r)
+      if (!InValues(o.F32(1552 + 4 * (8 * i + r)), {0, 1, 4, Kind::F32, 0, kMul})) return false;
+  for (int r = 0; r <= 6; ++r)
+    if (!InValues(o.F32(18740 + 4 * r), {0, 1, 4, Kind::F32, 0.000099, kMul})) return false;
+  return true;
+}
+
+// A share is 0, or 0.0009 to 100.0001; 0 only where a model file takes it.
+bool ShareOk(float v, bool zeroAllowed) {
+  return (v == 0 && zeroAllowed) || (v >= 0.0009f && v <= static_cast<float>(100.0001));
+}
+
+bool SharesInRange(const Old& o) {
+  int phases = ConvertedPhaseCount(o.U8(21814), 0);
+  for (std::size_t table : {8200u, 8668u, 17476u, 17836u}) {
+    bool ada = table >= 17476;
+    for (int mode = 0; mode < 3; ++mode)
+      for (int p = 0; p < 6; ++p)
+        for (int c = 0; c < 5 && !(ada && p == 5); ++c) {
+          float v = o.F32(table + 4 * ((6 * mode + p) * 5 + c));
+          bool zeroAllowed = ada ? (p == 0 || p == 5) : (p == 0 || p == 5 || p > phases);
+          if (!ShareOk(v, zeroAllowed)) return false;
+        }
+  }
+  return true;
+}
+
+// Enabled drivers have abbreviations of their own (four blanks excepted).
+bool AbbreviationsUnique(const Old& o) {
+  auto text = [&](int d) { return std::string(reinterpret_cast<const char*>(&o.b[18992 + 5 * d + 1]), o.U8(18992 + 5 * d)); };
+  for (int d = 0; d < kOldDriverCount; ++d)
+    for (int e = d + 1; e < kOldDriverCount; ++e)
+      if (o.U8(19212 + d) != 0 && o.U8(19212 + e) != 0 && text(d) != "    " && text(d) == text(e)) return false;
+  return true;
+}
+
 void SetOldDefaults(ModelRecord& m) {
   m.SizeDivisor = 1000;
   m.ProxiesEnabled = 0;
@@ -324,7 +427,7 @@ uint16_t V6StoredChecksum(const OldBinaryRecord& old) { return static_cast<uint1
 int16_t CheckV6BinaryModel(const OldBinaryRecord& old) {
   Old o{old};
   bool ok = SettingsInRange(o) && RatingsInRange(o) && DriversInRange(o) && LayoutInRange(o) &&
-            BoundsAscending(o) && RealsFinite(o);
+            BoundsAscending(o) && RealsFinite(o) && ValuesInRange(o) && SharesInRange(o) && AbbreviationsUnique(o);
   return ok ? 0 : 32;
 }
 

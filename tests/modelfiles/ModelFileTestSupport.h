@@ -86,6 +86,55 @@ inline std::string JoinLines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
+// The trailer of a model file as its format defines it, computed here from
+// the lines: L lines from the type line up to "916", C characters, X the
+// exclusive-or and K the sum modulo 256 of their bytes (first 255 of a line).
+inline void RecomputeTrailer(std::vector<std::string>& lines) {
+  long count = 0, chars = 0, x = 0, k = 0;
+  std::size_t end = 0;
+  for (; end < lines.size() && lines[end] != "916"; ++end) {
+    std::string counted = lines[end].substr(0, 255);
+    ++count;
+    chars += static_cast<long>(counted.size());
+    for (unsigned char b : counted) {
+      x ^= b;
+      k = (k + b) % 256;
+    }
+  }
+  auto field = [](const std::string& label, long v) {
+    std::string digits = std::to_string(v);
+    return label + std::string(23 - label.size(), ' ') + std::string(12 - digits.size(), ' ') + digits;
+  };
+  lines.resize(end);
+  lines.push_back("916");
+  lines.push_back(field("910 Lines:", count + 6));
+  lines.push_back(field("911 Characters:", chars));
+  lines.push_back(field("912 File Size:", 2 * count + chars + 190));
+  lines.push_back(field("913 Checksum 1:", x));
+  lines.push_back(field("914 Checksum 2:", k));
+}
+
+// Image bytes in which two records differ, listed briefly; with skipReuse the
+// reuse tables (count, titles, class names, weights) are left out, which a
+// model file carries only while the model's reuse weights are on.
+inline std::string Differences(const models::ModelImage& expected, const models::ModelImage& actual,
+                               bool skipReuse) {
+  struct Range {
+    std::size_t from, to;
+  };
+  const Range reuseTables[] = {{41154, 41216}, {41731, 41839}, {42320, 43280}};
+  std::ostringstream out;
+  int shown = 0;
+  for (std::size_t at = 0; at < expected.size(); ++at) {
+    bool skipped = false;
+    for (Range r : reuseTables) skipped = skipped || (skipReuse && at >= r.from && at < r.to);
+    if (expected[at] == actual[at] || skipped) continue;
+    if (++shown <= 12) out << " @" << at << ": " << int(expected[at]) << " -> " << int(actual[at]) << "\n";
+  }
+  if (shown > 12) out << " ... " << shown << " bytes in all\n";
+  return out.str();
+}
+
 inline std::unique_ptr<ModelRecord> FreshCocomo85() {
   auto model = std::make_unique<ModelRecord>();
   models::BuildCOCOMO85Model(*model);

@@ -318,3 +318,23 @@ TEST_F(Processor, WithoutACurrentModelModelCodesAreRefused) {
 
 }  // namespace
 }  // namespace modelfile_test
+
+namespace modelfile_test {
+namespace {
+
+TEST_F(Processor, RefusalsShowTheModelEditorsTexts) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"7 O", " Mode must be \"O\", \"S\", or \"E\".\n"},
+      {"14 9", " Conversion Planning Increment must be\n an integer between 0 and 5."},
+      {"15 0 0 x", " Illegal argument.  Model not changed.\n"},
+      {"18 1", " Not a valid command.\n"},
+  };
+  for (const auto& [line, text] : cases) {
+    boxes_.Clear();
+    Run(*model_, line);
+    EXPECT_EQ(boxes_.LastText(), text) << line;
+  }
+}
+
+}  // namespace
+}  // namespace modelfile_test

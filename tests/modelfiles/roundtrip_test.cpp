@@ -5,30 +5,6 @@
 namespace modelfile_test {
 namespace {
 
-// Image byte ranges [from, to) of the reuse tables, which a model file carries
-// only for a model whose reuse weights are on.
-struct Range {
-  std::size_t from, to;
-};
-constexpr Range kReuseTables[] = {{41154, 41156}, {41156, 41216}, {41731, 41839}, {42320, 43280}};
-
-bool InReuseTables(std::size_t at) {
-  for (Range r : kReuseTables)
-    if (at >= r.from && at < r.to) return true;
-  return false;
-}
-
-std::string Differences(const models::ModelImage& expected, const models::ModelImage& actual, bool skipReuse) {
-  std::ostringstream out;
-  int shown = 0;
-  for (std::size_t at = 0; at < expected.size(); ++at) {
-    if (expected[at] == actual[at] || (skipReuse && InReuseTables(at))) continue;
-    if (++shown <= 12) out << " @" << at << ": " << int(expected[at]) << " -> " << int(actual[at]) << "\n";
-  }
-  if (shown > 12) out << " ... " << shown << " bytes in all\n";
-  return out.str();
-}
-
 // The first line in which two files differ, with its number; empty when the
 // files are equal.
 std::string FirstDifferentLine(const std::string& a, const std::string& b) {

@@ -1,0 +1,184 @@
+// Reading model files: counts and checksums, bad lines, kinds of files, names
+// and paths, and the state a read leaves behind.
+#include "ModelFileTestSupport.h"
+#include "core/DebugLog.h"
+
+namespace modelfile_test {
+namespace {
+
+class Reader : public ModelFileTest {
+ protected:
+  void SetUp() override {
+    ModelFileTest::SetUp();
+    model_ = FreshCocomo85();
+    core::PadCopy("Mine", model_->ShortName);
+    path_ = dir_.File("mine.mdl");
+    ASSERT_TRUE(Write(*model_, path_));
+    lines_ = SplitLines(ReadBytes(path_));
+  }
+  int Load(const std::vector<std::string>& lines) {
+    WriteBytes(path_, JoinLines(lines));
+    return modelfiles::DBLoad(path_).error;
+  }
+  std::size_t IndexOf(const std::string& start) const {
+    for (std::size_t k = 0; k < lines_.size(); ++k)
+      if (lines_[k].rfind(start, 0) == 0) return k;
+    ADD_FAILURE() << "no line " << start;
+    return 0;
+  }
+
+  std::unique_ptr<ModelRecord> model_;
+  std::string path_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(Reader, TheFileAsWrittenLoads) {
+  models::LoadResult r = modelfiles::DBLoad(path_);
+  ASSERT_EQ(r.error, 0);
+  EXPECT_EQ(CatalogueSize(), 1);
+  EXPECT_EQ(models::ModelList, r.model);
+  EXPECT_EQ(Trimmed(r.model->ShortName), "Mine");
+  EXPECT_EQ(r.model->Modified, 0);
+  EXPECT_EQ(r.model->AutoLoaded, 0);
+}
+
+TEST_F(Reader, DamageToTheCountedPartIsAChecksumError) {
+  struct Damage {
+    std::string what;
+    std::function<void(std::vector<std::string>&)> apply;
+  };
+  const std::vector<Damage> damages = {
+      {"one digit changed", [this](auto& l) { l[IndexOf("5 ")] = "5 153"; }},
+      {"a line removed", [this](auto& l) { l.erase(l.begin() + static_cast<long>(IndexOf("15  3 2"))); }},
+      {"a line added", [this](auto& l) { l.insert(l.begin() + static_cast<long>(IndexOf("5 ")), "6 100"); }},
+      {"trailer missing", [this](auto& l) { l.resize(IndexOf("916")); }},
+      {"trailer cut short", [this](auto& l) { l[IndexOf("910")] = l[IndexOf("910")].substr(0, 30); }},
+      {"header edited", [this](auto& l) { l[IndexOf("0   Written")] += " "; }},
+  };
+  for (const Damage& d : damages) {
+    std::vector<std::string> lines = lines_;
+    d.apply(lines);
+    EXPECT_EQ(Load(lines), 26) << d.what;
+    EXPECT_EQ(CatalogueSize(), 0) << d.what;
+  }
+}
+
+TEST_F(Reader, ABadLineStopsTheReadWithItsOwnErrorAndTheBadLineMessage) {
+  std::vector<std::string> lines = lines_;
+  std::size_t at = IndexOf("5 ");
+  lines[at] = "5 0";
+  RecomputeTrailer(lines);
+  boxes_.Clear();
+  EXPECT_EQ(Load(lines), 32);
+  ASSERT_EQ(boxes_.Shown().size(), 2u);
+  EXPECT_NE(boxes_.Shown()[0].text.find("HSM"), std::string::npos);
+  std::string lineNumber = std::to_string(at + 1);
+  EXPECT_EQ(boxes_.Shown()[1].text, "Error reading model file.  Line " + std::string(5 - lineNumber.size(), ' ') +
+                                        lineNumber + " is bad:\n\"5 0\"");
+  EXPECT_EQ(CatalogueSize(), 0);
+}
+
+TEST_F(Reader, LinesEndWithCrLfLfOrCr) {
+  std::string crlf = JoinLines(lines_);
+  std::string lf, cr;
+  for (const auto& line : lines_) {
+    lf += line + "\n";
+    cr += line + "\r";
+  }
+  for (const std::string& bytes : {crlf, lf, cr}) {
+    models::ResetModelCatalogue();
+    WriteBytes(path_, bytes);
+    EXPECT_EQ(modelfiles::DBLoad(path_).error, 0);
+  }
+}
+
+TEST_F(Reader, OnlyTheFirst255CharactersOfALineAreReadAndCounted) {
+  std::vector<std::string> lines = lines_;
+  lines.insert(lines.begin() + 1, "0 " + std::string(600, 'x'));
+  RecomputeTrailer(lines);
+  lines[1] = "0 " + std::string(600, 'x');
+  EXPECT_EQ(Load(lines), 0);
+}
+
+TEST_F(Reader, KindsOfFiles) {
+  struct Kind {
+    std::string bytes;
+    int error;
+  };
+  const std::vector<Kind> kinds = {
+      {"998 Type: an estimate file\r\n", 52},
+      {"99", 52},
+      {"9", 52},
+      {"", 52},
+      {"set auto off\r\n", 52},
+      {".PELMAR 6.00 but far too short", 25},
+      {std::string("\0\1\2\3\xff\xfe garbage", 15), 52},
+  };
+  for (const Kind& k : kinds) {
+    WriteBytes(path_, k.bytes);
+    EXPECT_EQ(modelfiles::DBLoad(path_).error, k.error) << k.bytes.substr(0, 12);
+  }
+  EXPECT_EQ(modelfiles::DBLoad(dir_.File("missing")).error, 24);
+  EXPECT_EQ(modelfiles::DBLoad("").error, 24);
+  EXPECT_EQ(CatalogueSize(), 0);
+}
+
+TEST_F(Reader, ANameIsFoundWithTheDefaultExtensionAndThePathKeepsItsSpelling) {
+  std::string path = dir_.File("Mixed Case.mdl");
+  ASSERT_TRUE(Write(*model_, path));
+  models::LoadResult r = modelfiles::DBLoad(dir_.File("Mixed Case") + "  ");
+  ASSERT_EQ(r.error, 0);
+  EXPECT_EQ(Trimmed(r.model->FileName), fs::absolute(path).string());
+}
+
+TEST_F(Reader, AShortNameThatIsTakenBecomesModelN) {
+  ASSERT_EQ(modelfiles::DBLoad(path_).error, 0);
+  boxes_.Clear();
+  models::LoadResult r = modelfiles::DBLoad(path_);
+  ASSERT_EQ(r.error, 0);
+  EXPECT_EQ(Trimmed(r.model->ShortName), "Model1");
+  EXPECT_EQ(boxes_.LastText(),
+            "A model named \"Mine\" alreadys exists.  The new model has been renamed to \"Model1\".");
+  EXPECT_EQ(Trimmed(modelfiles::DBLoad(path_).model->ShortName), "Model2");
+  EXPECT_EQ(CatalogueSize(), 3);
+}
+
+TEST_F(Reader, AReadLeavesTheCurrentModelAsItWas) {
+  auto editing = FreshCocomo85();
+  modelfiles::SetCurrentModel(editing.get());
+  EXPECT_EQ(modelfiles::DBLoad(path_).error, 0);
+  EXPECT_EQ(modelfiles::CurrentModel(), editing.get());
+  std::vector<std::string> lines = lines_;
+  lines[IndexOf("5 ")] = "5 0";
+  EXPECT_EQ(Load(lines), 32);
+  EXPECT_EQ(modelfiles::CurrentModel(), editing.get());
+  EXPECT_TRUE(modelfiles::LogSingleModelCommands());
+}
+
+TEST_F(Reader, FieldsTheFileDoesNotCarryKeepTheValuesOfCocomo85) {
+  std::vector<std::string> lines = {"999 Type", "92 \"Small\"", "5 160"};
+  RecomputeTrailer(lines);
+  models::LoadResult r = modelfiles::DBLoad((WriteBytes(path_, JoinLines(lines)), path_));
+  ASSERT_EQ(r.error, 0);
+  auto expected = FreshCocomo85();
+  core::PadCopy("Small", expected->ShortName);
+  expected->HoursPerPM = 160;
+  expected->FileName = r.model->FileName;
+  EXPECT_TRUE(models::ModelImageOf(*expected) == models::ModelImageOf(*r.model));
+}
+
+TEST_F(Reader, TheDebugLogShowsTheChecksumsAndTheLoad) {
+  core::ResetDebugLog();
+  core::DebugEnabled = true;
+  ASSERT_EQ(modelfiles::DBLoad(path_).error, 0);
+  core::DebugEnabled = false;
+  std::string log;
+  for (const auto& line : core::DebugLogBufferLines()) log += line + "\n";
+  core::ResetDebugLog();
+  for (const char* text : {"Checksums from file:   ", "Calculated checksums:  ", "DBLoad() Checksum = ", "Loaded: "})
+    EXPECT_NE(log.find(text), std::string::npos) << text;
+  EXPECT_EQ(log.find("TormetCommand("), std::string::npos);
+}
+
+}  // namespace
+}  // namespace modelfile_test
