@@ -5,6 +5,7 @@
 // touched, and a failure frees everything it made.
 #include "commands/OldEstimateFiles.h"
 
+#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
@@ -242,6 +243,29 @@ bool ReadOldEstimate(std::istream& file, OldEstimateFormat format) {
 bool ReadBinaryEstimate(std::istream& file) { return ReadOldEstimate(file, OldEstimateFormat::Crud); }
 
 bool LoadVersion6Estimate(std::istream& file) { return ReadOldEstimate(file, OldEstimateFormat::Version6); }
+
+bool LoadOldEstimateFile(const std::string& path, std::string_view signature, const std::string& givenName) {
+  const bool version6 = signature == kVersion6FileTag;
+  if (!version6 && signature != kCrudFileTag) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) {
+    core::CantOpenFileError(path);
+    return false;
+  }
+  core::hooks().ShowStatus(version6 ? "Loading Pelmar 6.00 estimate from file...    "
+                                    : "Loading estimate from file...           ");
+  const bool loaded = version6 ? LoadVersion6Estimate(file) : ReadBinaryEstimate(file);
+  file.close();
+  if (!loaded) return false;
+  core::curest->filename = givenName;
+  if (!version6) {
+    if (core::DebugEnabled) core::DebugLog("Loaded: " + path);
+    return true;
+  }
+  if (core::DebugEnabled) core::DebugLog("Loaded 6.00 file: " + path);
+  core::Message("Loaded a Pelmar 6.00 format file: \r" + path);
+  return true;
+}
 
 bool MoveOldEstimateAside(const std::string& fileName) {
   if (core::ReadFileSignature(fileName) != kVersion6FileTag) return true;

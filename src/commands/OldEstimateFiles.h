@@ -66,6 +66,12 @@ bool ReadBinaryEstimate(std::istream& file);
 bool LoadVersion6Estimate(std::istream& file);
 bool ReadOldEstimate(std::istream& file, OldEstimateFormat format);
 
+// LOAD of an older binary estimate file found at the path, told by its first
+// 12 characters: opens it, reads it with the reader of its format and, on
+// success, gives the new estimate the file name as the command named it. A
+// version-6 file is announced with a message. False when nothing was loaded.
+bool LoadOldEstimateFile(const std::string& path, std::string_view signature, const std::string& givenName);
+
 // Before a text estimate file is written over an existing file: a version-6
 // file is first renamed to the ".pv6" extension (through the hook). When that
 // rename fails, error 29 is shown and false answered, so the old file is never

@@ -1,7 +1,10 @@
 #include "Program.h"
 
 #include "commands/CommandQueue.h"
+#include "commands/EstimateFileReader.h"
+#include "commands/ReportCommands.h"
 #include "commands/FileState.h"
+#include "core/Clock.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
 #include "core/Globals.h"
@@ -9,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "core/UiState.h"
+#include "modelfiles/CountedWriter.h"
 #include "models/Catalogue.h"
 
 namespace oldfiles_test {
@@ -23,7 +27,12 @@ void ResetProgramState() {
   core::ResetMessages();
   core::ResetDebugLog();
   core::ResetStartup();
+  core::ResetClock();
   commands::ResetCommandQueue();
+  commands::ResetReportState();
+  commands::ResetEstimateFileReader();
+  modelfiles::ClearEstimateFileMode();
+  commands::EstimateHeaderType = 0;
   commands::ReadingEstimateFile = false;
   commands::ImportingUSCFile = false;
   core::EstSkipFlag = false;
