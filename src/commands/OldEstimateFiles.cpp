@@ -137,8 +137,7 @@ bool CheckEndRecord(const BinaryRecord& record, uint16_t sum) {
 }
 
 // The component records up to and including the end record.
-bool ReadComponentRecords(std::istream& file, OldEstimateFormat format, core::EstimateRecord& estimate,
-                          uint16_t sum) {
+bool ReadComponentRecords(std::istream& file, OldEstimateFormat format, core::EstimateRecord& estimate, uint16_t sum) {
   BinaryRecord record(RecordSize(format));
   for (;;) {
     const RecordRead read = ReadBinaryRecord(file, record);
@@ -191,8 +190,7 @@ void WarnAboutAssignedModel(core::EstimateRecord& estimate) {
   estimate.modified = 1;
 }
 
-bool ReadEstimateRecord(std::istream& file, OldEstimateFormat format, core::EstimateRecord& estimate,
-                        uint16_t& sum) {
+bool ReadEstimateRecord(std::istream& file, OldEstimateFormat format, core::EstimateRecord& estimate, uint16_t& sum) {
   BinaryRecord record(RecordSize(format));
   const RecordRead read = ReadBinaryRecord(file, record);
   if (read == RecordRead::Failed) return false;

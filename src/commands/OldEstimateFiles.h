@@ -47,8 +47,7 @@ uint16_t RecordChecksum(uint16_t sum, const BinaryRecord& record);
 // The field mappings of one record into a zero-filled estimate or a new
 // component. False (and the record half copied) when a field lies outside its
 // range or a text could not be written back as a command.
-bool ConvertBinaryEstimateRecord(OldEstimateFormat format, const BinaryRecord& record,
-                                 core::EstimateRecord& estimate);
+bool ConvertBinaryEstimateRecord(OldEstimateFormat format, const BinaryRecord& record, core::EstimateRecord& estimate);
 bool ConvertBinaryComponentRecord(OldEstimateFormat format, const BinaryRecord& record,
                                   core::ComponentRecord& component);
 

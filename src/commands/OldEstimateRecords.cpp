@@ -20,14 +20,14 @@ namespace commands {
 namespace {
 
 constexpr double kAnyReal = std::numeric_limits<double>::max();
-constexpr double kMaxMultiplier = 9.99991;   // typed effort multipliers
+constexpr double kMaxMultiplier = 9.99991;  // typed effort multipliers
 constexpr double kMinMultiplier = 0.000099;
-constexpr double kMaxSize = 99999999;        // sizes in source lines
+constexpr double kMaxSize = 99999999;  // sizes in source lines
 constexpr double kMaxSizeDriverCount = 99999;
-constexpr int kMaxPercent = 999;             // BRAK, PACT, AMCF, CM/DM/IM, AA, SU
+constexpr int kMaxPercent = 999;  // BRAK, PACT, AMCF, CM/DM/IM, AA, SU
 constexpr int kMaxCostPerPM = 999999;
-constexpr int kRatingMax = 6;                // cost-driver ratings XL..XH
-constexpr int kScaleRatingMax = 7;           // scale-factor weight index
+constexpr int kRatingMax = 6;       // cost-driver ratings XL..XH
+constexpr int kScaleRatingMax = 7;  // scale-factor weight index
 constexpr int kSettingKindMax = 9;
 
 // Reads the fields of one record, little-endian, and remembers the first field
@@ -232,6 +232,7 @@ struct ComponentLayout {
   size_t cpiblock, pcaf, influence, langblock, dsiperfp, languageblock, fpcount, adapted;
 };
 
+// clang-format off
 constexpr ComponentLayout kCrudLayout = {
     .name = 264, .id = 519, .level = 524, .increment = 526, .comment = 528, .drivers = 56, .devinherit = 783,
     .devrated = 839, .devrating = 895, .devvalue = 952, .mninherit = 1176, .mnsameasdev = 1232, .mnrated = 1288,
@@ -249,6 +250,7 @@ constexpr ComponentLayout kVersion6Layout = {
     .mnunfmsetting = 1464, .mnunfm = 1468, .pactinherit = 1472, .pact = 1474, .amcfinherit = 1476, .amcf = 1478,
     .adaptinherit = 1480, .adaptpercent = 1484, .cpiblock = 1490, .pcaf = 1496, .influence = 1500,
     .langblock = 1560, .dsiperfp = 1562, .languageblock = 1564, .fpcount = 1566, .adapted = 1596};
+// clang-format on
 
 void ConvertComponentTexts(FieldReader& f, const ComponentLayout& at, core::ComponentRecord& c) {
   c.name = f.Name(at.name, 255);
@@ -351,9 +353,9 @@ void SetSizes(core::ComponentRecord& c, double adsi, double ndsi, double dsi) {
 core::DistributionRecord ReadDistribution(FieldReader& f, size_t at) {
   core::DistributionRecord d;
   d.shape = f.ByteIn(at, core::kShapePoint, core::kShapeNormal);
-  double* const fields[] = {&d.pointValue,     &d.uniformMin,     &d.uniformMax,     &d.triangularMin,
-                            &d.triangularLikely, &d.triangularMax, &d.trapezoidMin,  &d.trapezoidLower,
-                            &d.trapezoidUpper, &d.trapezoidMax,   &d.normalMean,     &d.normalSd};
+  double* const fields[] = {&d.pointValue,       &d.uniformMin,    &d.uniformMax,   &d.triangularMin,
+                            &d.triangularLikely, &d.triangularMax, &d.trapezoidMin, &d.trapezoidLower,
+                            &d.trapezoidUpper,   &d.trapezoidMax,  &d.normalMean,   &d.normalSd};
   for (size_t k = 0; k < 12; ++k) *fields[k] = f.DoubleIn(at + 8 + k * 8, 0, kMaxSizeDriverCount);
   return d;
 }

@@ -46,15 +46,17 @@ class UscLines {
 std::string ScanDigits(const std::string& line, size_t& position, bool withPoint) {
   while (position < line.size() && (line[position] == ' ' || line[position] == '\t')) ++position;
   const size_t start = position;
-  while (position < line.size() && ((line[position] >= '0' && line[position] <= '9') ||
-                                    (withPoint && line[position] == '.'))) {
+  while (position < line.size() &&
+         ((line[position] >= '0' && line[position] <= '9') || (withPoint && line[position] == '.'))) {
     ++position;
   }
   return "0" + line.substr(start, position - start);
 }
 
 // A name line: the line without its last character; none for a shorter line.
-std::string NameOf(const std::string& line) { return line.size() > 1 ? line.substr(0, line.size() - 1) : std::string(); }
+std::string NameOf(const std::string& line) {
+  return line.size() > 1 ? line.substr(0, line.size() - 1) : std::string();
+}
 
 // The file's last line: after 5 (version 20000) or 10 numbers, up to 100
 // lines-of-code-per-function-point values.
@@ -86,8 +88,7 @@ bool ReadDescription(UscLines& lines, UscProject& project) {
 bool ReadModelLine(UscLines& lines, UscProject& project) {
   std::string line;
   if (!lines.Next(line)) return false;
-  line.erase(std::find_if(line.rbegin(), line.rend(), [](char c) { return c != ' ' && c != '\t'; }).base(),
-             line.end());
+  line.erase(std::find_if(line.rbegin(), line.rend(), [](char c) { return c != ' ' && c != '\t'; }).base(), line.end());
   if (line == "0") project.modelName = kEarlyDesignModel;
   if (line == "1") project.modelName = kPostArchitectureModel;
   return !project.modelName.empty();

@@ -14,9 +14,8 @@
 
 namespace commands {
 
-inline constexpr std::array<std::string_view, 4> kUscHeaders = {
-    "##USC COCOMO II.1999.0##", "##USC COCOMO II.2000.0##", "##USC COCOMO II.2000.2##",
-    "##USC COCOMO II.2000.3##"};
+inline constexpr std::array<std::string_view, 4> kUscHeaders = {"##USC COCOMO II.1999.0##", "##USC COCOMO II.2000.0##",
+                                                                "##USC COCOMO II.2000.2##", "##USC COCOMO II.2000.3##"};
 
 // The version code of a first line: 19990, 20000, 20002, otherwise 20003.
 int16_t UscVersionOf(std::string_view firstLine);
@@ -52,9 +51,9 @@ struct UscModule {
 struct UscProject {
   int16_t version = 0;
   std::array<int32_t, kUscLanguages> languageTable{};  // lines of code per function point
-  std::string name;         // empty: the project goes into the current estimate
-  std::string description;  // versions 20002 and 20003; empty when none
-  std::string modelName;    // "Early_Design.2000_Waterfall" or "COCOMO_II.2000_Waterfall"
+  std::string name;                                    // empty: the project goes into the current estimate
+  std::string description;                             // versions 20002 and 20003; empty when none
+  std::string modelName;                               // "Early_Design.2000_Waterfall" or "COCOMO_II.2000_Waterfall"
   std::vector<UscModule> modules;
   std::string scaleFactors;  // five digits "0".."5": PREC, FLEX, RESL, TEAM, PMAT
 };

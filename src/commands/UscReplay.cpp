@@ -165,9 +165,11 @@ bool RunFunctionPointCommands(const UscProject& project, const UscModule& module
 
 bool RunAdaptedCodeCommands(const UscModule& module) {
   if (module.adaptedLines > 0 && !RunUscCommand("ADSI " + core::FormatReal(11, 0, module.adaptedLines))) return false;
-  const std::pair<std::string_view, float> percentages[] = {
-      {"DM ", module.designModified}, {"CM ", module.codeModified},          {"IM ", module.integrationModified},
-      {"ASSESSMENT ", module.assessment}, {"SWUNDERSTAND ", module.understanding}};
+  const std::pair<std::string_view, float> percentages[] = {{"DM ", module.designModified},
+                                                            {"CM ", module.codeModified},
+                                                            {"IM ", module.integrationModified},
+                                                            {"ASSESSMENT ", module.assessment},
+                                                            {"SWUNDERSTAND ", module.understanding}};
   for (const auto& [keyword, value] : percentages) {
     if (value > 0 && !RunUscCommand(std::string(keyword) + core::FormatReal(4, 0, value))) return false;
   }

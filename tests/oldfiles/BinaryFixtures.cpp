@@ -43,22 +43,22 @@ Record& Record::F64(size_t at, double value) {
 }
 
 const ComponentAt& ComponentLayoutOf(Kind kind) {
+  // clang-format off
   static const ComponentAt crud = {
-      .name = 264, .id = 519, .level = 524, .increment = 526, .comment = 528, .drivers = 56,
-      .devinherit = 783, .devrated = 839, .devrating = 895, .devvalue = 952, .mninherit = 1176,
-      .mnsameasdev = 1232, .mnrating = 1344, .brakinherit = 1624, .brak = 1626, .aasetting = 1628,
-      .pactinherit = 1656, .amcfinherit = 1660, .adaptinherit = 1664, .cpiinherit = 1674, .cpi = 1675,
-      .pcafinherit = 1676, .pcaf = 1680, .influence = 1684, .langinherit = 1744, .language = 1748,
-      .fpcount = 1750, .dsi = 1800, .costinherit = 28800, .costperpm = 28808, .labormix = 28840,
-      .labormixpercent = 28848, .phasesStored = 8};
+      .name = 264, .id = 519, .level = 524, .increment = 526, .comment = 528, .drivers = 56, .devinherit = 783,
+      .devrated = 839, .devrating = 895, .devvalue = 952, .mninherit = 1176, .mnsameasdev = 1232, .mnrating = 1344,
+      .brakinherit = 1624, .brak = 1626, .aasetting = 1628, .pactinherit = 1656, .amcfinherit = 1660,
+      .adaptinherit = 1664, .cpiinherit = 1674, .cpi = 1675, .pcafinherit = 1676, .pcaf = 1680, .influence = 1684,
+      .langinherit = 1744, .language = 1748, .fpcount = 1750, .dsi = 1800, .costinherit = 28800, .costperpm = 28808,
+      .labormix = 28840, .labormixpercent = 28848, .phasesStored = 8};
   static const ComponentAt version6 = {
-      .name = 260, .id = 515, .level = 520, .increment = 522, .comment = 524, .drivers = 44,
-      .devinherit = 779, .devrated = 823, .devrating = 867, .devvalue = 912, .mninherit = 1088,
-      .mnsameasdev = 1132, .mnrating = 1220, .brakinherit = 1440, .brak = 1442, .aasetting = 1444,
-      .pactinherit = 1472, .amcfinherit = 1476, .adaptinherit = 1480, .cpiinherit = 1490, .cpi = 1491,
-      .pcafinherit = 1492, .pcaf = 1496, .influence = 1500, .langinherit = 1560, .language = 1564,
-      .fpcount = 1566, .dsi = 1608, .costinherit = 1612, .costperpm = 1620, .labormix = 1648,
-      .labormixpercent = 1655, .phasesStored = 7};
+      .name = 260, .id = 515, .level = 520, .increment = 522, .comment = 524, .drivers = 44, .devinherit = 779,
+      .devrated = 823, .devrating = 867, .devvalue = 912, .mninherit = 1088, .mnsameasdev = 1132, .mnrating = 1220,
+      .brakinherit = 1440, .brak = 1442, .aasetting = 1444, .pactinherit = 1472, .amcfinherit = 1476,
+      .adaptinherit = 1480, .cpiinherit = 1490, .cpi = 1491, .pcafinherit = 1492, .pcaf = 1496, .influence = 1500,
+      .langinherit = 1560, .language = 1564, .fpcount = 1566, .dsi = 1608, .costinherit = 1612, .costperpm = 1620,
+      .labormix = 1648, .labormixpercent = 1655, .phasesStored = 7};
+  // clang-format on
   return kind == Kind::Crud ? crud : version6;
 }
 
@@ -66,10 +66,10 @@ Record EstimateRecord(Kind kind, std::string_view name, std::string_view modelFi
   Record r(RecordBytes(kind));
   r.Text(0, 12, kind == Kind::Crud ? ".PELMAR crud" : ".PELMAR 6.00");
   r.Text(260, 255, name).Text(515, 4, "").Text(519, 255, "").Text(774, 255, modelFile);
-  r.Fill(1032, 5, 3);          // scale factors nominal
-  r.U8(1049, 1);               // the model's labour classes
-  r.F32(1056, 1.0f);           // schedule factor
-  r.Fill(1768, 19, 5);         // milestones of increments 2..20
+  r.Fill(1032, 5, 3);   // scale factors nominal
+  r.U8(1049, 1);        // the model's labour classes
+  r.F32(1056, 1.0f);    // schedule factor
+  r.Fill(1768, 19, 5);  // milestones of increments 2..20
   if (kind == Kind::Crud) {
     r.U8(2348, 1).U8(2349, 1);  // filters on, the model's
     for (size_t k = 0; k < 160; ++k) r.I16(2350 + 2 * k, 100).I16(2670 + 2 * k, 100);

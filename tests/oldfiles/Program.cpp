@@ -2,8 +2,8 @@
 
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
-#include "commands/ReportCommands.h"
 #include "commands/FileState.h"
+#include "commands/ReportCommands.h"
 #include "core/Clock.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"

@@ -22,7 +22,7 @@ struct UscModuleSpec {
   // Five lines; the first begins with two ignored reals.
   std::vector<std::string> functionPoints = {"1.0 2.0 0 0 0", "0 0 0", "0 0 0", "0 0 0", "0 0 0"};
   std::string volatility = "0";
-  std::string earlyDesign = "3 3 3 3 3 3 3 3 3";                      // nine ratings 0..6
+  std::string earlyDesign = "3 3 3 3 3 3 3 3 3";                           // nine ratings 0..6
   std::string postArchitecture = "2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2";  // nineteen ratings 0..5
 };
 

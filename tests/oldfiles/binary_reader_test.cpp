@@ -117,7 +117,7 @@ TEST_F(BinaryReaderTest, AFileOfOnlyTheEstimateGivesAnEstimateWithoutComponents)
 
 struct FieldCase {
   std::string what;
-  std::function<void(std::vector<Record>&)> set;               // records: estimate, top, child
+  std::function<void(std::vector<Record>&)> set;  // records: estimate, top, child
   std::function<bool(const core::EstimateRecord&)> check;
 };
 
@@ -139,7 +139,8 @@ std::vector<FieldCase> CrudFieldCases() {
        [](const auto& e) { return e.startpoint == 2 && e.breakage[3] == 15 && e.milestone[20] == 7; }},
       {"delay of row 6, increment 20", [](auto& r) { r[0].F32(1788 + (6 * 20 + 19) * 4, 2.5f); },
        [](const auto& e) { return e.delay[6][20] == 2.5f; }},
-      {"filters", [](auto& r) { r[0].U8(2348, 0).U8(2349, 0).I16(2350 + 7 * 20 * 2, 80).I16(2670 + (2 * 20 + 2) * 2, 0); },
+      {"filters",
+       [](auto& r) { r[0].U8(2348, 0).U8(2349, 0).I16(2350 + 7 * 20 * 2, 80).I16(2670 + (2 * 20 + 2) * 2, 0); },
        [](const auto& e) {
          return e.filterson == 0 && e.modelfilters == 0 && e.efilter[7][1] == 80 && e.sfilter[2][3] == 0 &&
                 e.efilter[2][3] == 100;
@@ -179,8 +180,7 @@ std::vector<FieldCase> CrudFieldCases() {
          const auto& c = Child(e);
          return c.degreeofinfluence[1][2] == 4.0f && c.language == 7 && c.fpsizing == 1 && c.fpcount[4][2] == 12;
        }},
-      {"sizes and the SLOC point",
-       [](auto& r) { r[2].U8(1780, 1).F64(1784, 2000).F64(1792, 500).F64(1800, 1234); },
+      {"sizes and the SLOC point", [](auto& r) { r[2].U8(1780, 1).F64(1784, 2000).F64(1792, 500).F64(1800, 1234); },
        [](const auto& e) {
          const auto& c = Child(e);
          return c.adapted == 1 && c.adsi == 2000 && c.ndsi == 500 && c.dsi == 1234 &&
@@ -189,7 +189,10 @@ std::vector<FieldCase> CrudFieldCases() {
       {"size driver count and distribution",
        [](auto& r) {
          r[2].U8(1912, 1).F64(1920 + 239 * 8, 42);
-         r[2].U8(3840 + 104, 2).F64(3840 + 104 + 8 + 3 * 8, 10).F64(3840 + 104 + 8 + 4 * 8, 20).F64(3840 + 104 + 8 + 5 * 8, 60);
+         r[2].U8(3840 + 104, 2)
+             .F64(3840 + 104 + 8 + 3 * 8, 10)
+             .F64(3840 + 104 + 8 + 4 * 8, 20)
+             .F64(3840 + 104 + 8 + 5 * 8, 60);
        },
        [](const auto& e) {
          const auto& c = Child(e);
@@ -306,24 +309,30 @@ TEST_F(BinaryReaderTest, BrokenFilesEndInTheirNumberedErrors) {
       {"no end record", [](Kind k) { return RecordsWithoutEnd(SmallTree(k)); }, 32},
       {"a second top component",
        [](Kind k) {
-         return FileBytes(k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 1),
-                              ComponentRecord(k, "+", "Other", 1)});
+         return FileBytes(
+             k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 1), ComponentRecord(k, "+", "Other", 1)});
        },
        32},
       {"a child before any top component",
-       [](Kind k) { return FileBytes(k, {EstimateRecord(k, "E"), ComponentRecord(k, "Top", "Child", 2)}); }, 32},
+       [](Kind k) {
+         return FileBytes(k, {EstimateRecord(k, "E"), ComponentRecord(k, "Top", "Child", 2)});
+       },
+       32},
       {"a parent that never comes",
        [](Kind k) {
-         return FileBytes(k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 1),
-                              ComponentRecord(k, "Nobody", "Child", 2)});
+         return FileBytes(
+             k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 1), ComponentRecord(k, "Nobody", "Child", 2)});
        },
        32},
       {"a top component not at level 1",
-       [](Kind k) { return FileBytes(k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 2)}); }, 32},
+       [](Kind k) {
+         return FileBytes(k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 2)});
+       },
+       32},
       {"a child two levels below its parent",
        [](Kind k) {
-         return FileBytes(k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 1),
-                              ComponentRecord(k, "Top", "Child", 3)});
+         return FileBytes(
+             k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 1), ComponentRecord(k, "Top", "Child", 3)});
        },
        32},
       {"another format's tag",
@@ -430,8 +439,8 @@ TEST_F(BinaryReaderTest, AStreamThatFailsGivesAReadError) {
     std::istream in(&buffer);
     core::ClearLastErrorCode();
     const EstimateListState before = CurrentEstimateList();
-    EXPECT_FALSE(commands::ReadOldEstimate(in, kind == Kind::Crud ? commands::OldEstimateFormat::Crud
-                                                                  : commands::OldEstimateFormat::Version6));
+    EXPECT_FALSE(commands::ReadOldEstimate(
+        in, kind == Kind::Crud ? commands::OldEstimateFormat::Crud : commands::OldEstimateFormat::Version6));
     EXPECT_EQ(core::LastErrorCode(), 25);
     EXPECT_EQ(CurrentEstimateList(), before);
   }
@@ -450,12 +459,11 @@ TEST_F(BinaryReaderTest, AComponentThatCannotBeMadeIsAMemoryError) {
 TEST_F(BinaryReaderTest, AnEstimateOfTheSameNameIsReplaced) {
   struct NameCase {
     bool modified;
-    int16_t answer;   // to question 5, when it is asked
+    int16_t answer;  // to question 5, when it is asked
     bool replaced;
   };
-  const std::vector<NameCase> cases = {{false, platform::mrNone, true},
-                                       {true, platform::mrOk, true},
-                                       {true, platform::mrCancel, false}};
+  const std::vector<NameCase> cases = {
+      {false, platform::mrNone, true}, {true, platform::mrOk, true}, {true, platform::mrCancel, false}};
   for (const NameCase& c : cases) {
     ASSERT_TRUE(Read(Kind::Crud, FileBytes(Kind::Crud, SmallTree(Kind::Crud))));
     core::EstimateRecord* first = core::curest;
@@ -480,7 +488,7 @@ TEST_F(BinaryReaderTest, AnEstimateOfTheSameNameIsReplaced) {
 
 TEST_F(BinaryReaderTest, AMissingModelIsReplacedByTheDefaultOnlyWithConsent) {
   const std::string file = FileBytes(Kind::Crud, {EstimateRecord(Kind::Crud, "Orphan", "models/gone.mdl"),
-                                                   ComponentRecord(Kind::Crud, "+", "Top", 1)});
+                                                  ComponentRecord(Kind::Crud, "+", "Top", 1)});
   boxes_.Answer(platform::mrCancel);
   ExpectRefused(Kind::Crud, file, -1, "question 8 refused");
 

@@ -83,8 +83,8 @@ TEST_F(BinarySweepTest, DamagedCopiesLoadSoundlyOrFailCleanly) {
       const EstimateListState before = CurrentEstimateList();
       std::istringstream in(file);
       core::ClearLastErrorCode();
-      const bool ok = commands::ReadOldEstimate(in, kind == Kind::Crud ? commands::OldEstimateFormat::Crud
-                                                                         : commands::OldEstimateFormat::Version6);
+      const bool ok = commands::ReadOldEstimate(
+          in, kind == Kind::Crud ? commands::OldEstimateFormat::Crud : commands::OldEstimateFormat::Version6);
       if (ok) {
         ++loaded;
         EXPECT_TRUE(core::LastErrorCode() == -1 || core::LastErrorCode() == 66) << "run " << run;

@@ -103,14 +103,15 @@ Lines Join(std::initializer_list<Lines> parts) {
 }
 
 TEST_F(UscImportTest, EachHeaderFormOfAOneModuleProjectGivesTheSameCommands) {
-  const Lines postArchitecture = {"RELY l", "DATA n", "CD05 h", "CPLX vh", "RUSE xh", "TIME vl", "STOR l",
-                                  "CD04 n", "ACAP h",  "AEXP vh", "PCAP xh", "CD00 vl", "CD01 l", "CD02 n",
-                                  "TOOL h", "SCED vh", "CD03 xh"};
-  const Lines expected = Join({{"ESTCREATE \"Imported\"", "DBSELECT \"COCOMO_II.2000_Waterfall\"", "RENAME \"Payroll\""},
-                               kCostsOf5000,
-                               {"BRAK    12"},
-                               postArchitecture,
-                               {"DSI       24000", "PREC 4", "FLEX 3", "RESL 5", "TEAM 2", "PMAT 6", "GOTO .t"}});
+  const Lines postArchitecture = {"RELY l", "DATA n", "CD05 h", "CPLX vh", "RUSE xh", "TIME vl",
+                                  "STOR l", "CD04 n", "ACAP h", "AEXP vh", "PCAP xh", "CD00 vl",
+                                  "CD01 l", "CD02 n", "TOOL h", "SCED vh", "CD03 xh"};
+  const Lines expected =
+      Join({{"ESTCREATE \"Imported\"", "DBSELECT \"COCOMO_II.2000_Waterfall\"", "RENAME \"Payroll\""},
+            kCostsOf5000,
+            {"BRAK    12"},
+            postArchitecture,
+            {"DSI       24000", "PREC 4", "FLEX 3", "RESL 5", "TEAM 2", "PMAT 6", "GOTO .t"}});
   for (const std::string& header : {kHeader1999, kHeader2000, kHeader2002, kHeader2003}) {
     UscProjectSpec spec;
     spec.header = header;
@@ -139,9 +140,10 @@ TEST_F(UscImportTest, ThreeModulesGoBelowATopNamedAfterTheEstimate) {
   spec.modules[1].name = "Beta";
   spec.modules[2].name = "Gamma";
   ASSERT_TRUE(Import(UscFileText(spec)));
-  const Lines names = Join({Matching(commands_, "RENAME"), Matching(commands_, "SUBCOMPONENT"),
-                            Matching(commands_, "COMPONENT")});
-  EXPECT_EQ(names, (Lines{"RENAME \"Imported\"", "SUBCOMPONENT \"Alpha\"", "COMPONENT \"Beta\"", "COMPONENT \"Gamma\""}));
+  const Lines names =
+      Join({Matching(commands_, "RENAME"), Matching(commands_, "SUBCOMPONENT"), Matching(commands_, "COMPONENT")});
+  EXPECT_EQ(names,
+            (Lines{"RENAME \"Imported\"", "SUBCOMPONENT \"Alpha\"", "COMPONENT \"Beta\"", "COMPONENT \"Gamma\""}));
   EXPECT_EQ(Matching(commands_, "SCED"), (Lines{"SCED n"})) << "only the first module's schedule";
   EXPECT_EQ(Matching(commands_, "RQCOST").size(), 3u);
   // Each module's commands follow its name.
@@ -170,18 +172,29 @@ TEST_F(UscImportTest, NamesTakenOrNotPermittedAreReplaced) {
     Lines boxes;         // before the closing box
   };
   const std::vector<NameCase> cases = {
-      {"Imported", {"Component1"}, {"ESTCREATE \"Imported\"", "RENAME \"Component2\""},
+      {"Imported",
+       {"Component1"},
+       {"ESTCREATE \"Imported\"", "RENAME \"Component2\""},
        {"A component named \"Component1\" already exists.\rYour component has been renamed to Component2"}},
-      {"Imported", {"1st module"}, {"ESTCREATE \"Imported\"", "RENAME \"Component1\""},
+      {"Imported",
+       {"1st module"},
+       {"ESTCREATE \"Imported\"", "RENAME \"Component1\""},
        {"A component name of \"1st module\" isn't permitted.\rYour component has been renamed to Component1"}},
-      {"Imported", {"Good", "Bad{one}"},
+      {"Imported",
+       {"Good", "Bad{one}"},
        {"ESTCREATE \"Imported\"", "RENAME \"Imported\"", "SUBCOMPONENT \"Good\"", "COMPONENT \"Component2\""},
        {"A component name of \"Bad{one}\" isn't permitted.\rYour component has been renamed to Component2"}},
-      {"Estimate1", {"Mod"}, {"ESTCREATE \"Estimate2\"", "RENAME \"Mod\""},
+      {"Estimate1",
+       {"Mod"},
+       {"ESTCREATE \"Estimate2\"", "RENAME \"Mod\""},
        {"An estimate named \"Estimate1\" already exists.\rYour new estimate has been renamed to Estimate2"}},
-      {"Q\"uoted", {"Mod"}, {"ESTCREATE \"Estimate2\"", "RENAME \"Mod\""},
+      {"Q\"uoted",
+       {"Mod"},
+       {"ESTCREATE \"Estimate2\"", "RENAME \"Mod\""},
        {"An estimate name of \"Q\"uoted\" isn't permitted.\rYour new estimate has been renamed to Estimate2"}},
-      {std::string(300, 'L'), {"Mod"}, {"ESTCREATE \"Estimate2\"", "RENAME \"Mod\""},
+      {std::string(300, 'L'),
+       {"Mod"},
+       {"ESTCREATE \"Estimate2\"", "RENAME \"Mod\""},
        {"An estimate name of \"" + std::string(300, 'L') +
         "\" isn't permitted.\rYour new estimate has been renamed to Estimate2"}},
       {"", {"Mod", ""}, {"RENAME \"Estimate1\"", "SUBCOMPONENT \"Mod\""}, {}},
@@ -258,7 +271,10 @@ TEST_F(UscImportTest, SizeCommandsFollowTheSizingMethod) {
       {kHeader2000, "0", "100", noAdaptation, noPoints},
       {kHeader2000, "0", "-1", noAdaptation, noPoints},
       {kHeader2000, "1", "3", noAdaptation, {"DSI        1000"}},
-      {kHeader2000, "2", "3", "7.5 2500 2.0 30.0 0.4 20.0 10.5 0.0",
+      {kHeader2000,
+       "2",
+       "3",
+       "7.5 2500 2.0 30.0 0.4 20.0 10.5 0.0",
        {"ADSI        2500", "DM   20", "CM   11", "ASSESSMENT    2", "SWUNDERSTAND   30", "UNFAMILIAR 0.4000"}},
       {kHeader2000, "2", "3", noAdaptation, {}},
       {kHeader2000, "7", "3", noAdaptation, {}},
@@ -324,8 +340,7 @@ TEST_F(UscImportTest, MalformedFilesAreRefusedBeforeAnyCommandRuns) {
          s.modules[0].earlyDesign[16] = '7';
        }},
       {"scale factor 6", [](UscProjectSpec& s) { s.scaleFactors[2] = 6; }},
-      {"language table number too long",
-       [](UscProjectSpec& s) { s.languageTail = "99999999999"; }},
+      {"language table number too long", [](UscProjectSpec& s) { s.languageTail = "99999999999"; }},
   };
   for (const BadCase& c : cases) {
     UscProjectSpec spec;

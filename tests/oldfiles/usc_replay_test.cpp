@@ -41,10 +41,10 @@ class UscReplayTest : public StartedProgram {
   void SetUp() override {
     StartedProgram::SetUp();
     commands::RealDoCommand("");  // the start-up estimate
-    path_ = (fs::temp_directory_path() /
-             ("pelmar_usc_replay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              ".est"))
-                .string();
+    path_ =
+        (fs::temp_directory_path() /
+         ("pelmar_usc_replay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".est"))
+            .string();
   }
   void TearDown() override {
     fs::remove(path_);
