@@ -42,11 +42,12 @@ bool LoadLines(const std::string& path, std::deque<std::string>& lines) {
   return !in.bad();
 }
 
-// Runs the lines until one fails or "set auto on" has run.
+// Runs the lines until one fails or "set auto on" has run, or a command (an
+// EXIT that was cancelled) ended the reading.
 void RunLines(std::deque<std::string>& lines) {
   bool autoOnRun = false;
   core::ClearLastErrorCode();
-  while (!lines.empty() && core::LastError == -1 && !autoOnRun) {
+  while (!lines.empty() && core::LastError == -1 && !autoOnRun && ReadingEstimateFile) {
     std::string line = lines.front();
     autoOnRun = line == "set auto on";
     RealDoCommand(line);

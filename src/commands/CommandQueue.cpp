@@ -69,7 +69,8 @@ void Echo(const std::string& text) {
   if (echoListener) echoListener();
 }
 
-// Steps 4 and 5 of a line: tokenize, match the command word, dispatch, echo.
+// A line with text: split it, match its command word, run the command and
+// echo the line with its outcome. A line of blanks does none of this.
 void ExecuteLine(const std::string& text, int length) {
   if (length == 0) return;
   std::string buffer = CommandBuffer;
@@ -139,9 +140,13 @@ void DoCommand(const std::string& text) {
     return;
   }
   queueCreated = true;
-  queue.push_back(text);
-  Log("DoCommand() just added string # " + std::to_string(queue.size()) + " to the list...");
-  Log("   DoCommand(): " + text);
+  try {
+    queue.push_back(text);
+    Log("DoCommand() just added string # " + std::to_string(queue.size()) + " to the list...");
+    Log("   DoCommand(): " + text);
+  } catch (...) {
+    Log("DoCommand(" + text + ") failed!");
+  }
   DoCommandB();
 }
 
@@ -219,7 +224,9 @@ void WaitForQueueToEmpty() {
   } else {
     Log("WaitForQueueToEmpty() commands queued: " + std::to_string(queue.size()));
     try {
-      while (!queue.empty()) {
+      // Inside a command the line in progress is still queued and cannot end
+      // before this returns: waiting for it would never end.
+      while (!queue.empty() && runningCommands == 0) {
         if (eventPump) eventPump();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }

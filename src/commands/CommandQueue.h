@@ -24,7 +24,9 @@ void DoCommandB();
 void DeQueueCommand();
 // Execute one line now, bypassing the queue. Exceptions of a handler reach the caller.
 void RealDoCommand(const std::string& text);
-// Return once the queue is empty, letting the windows run meanwhile.
+// Return once the queue is empty, letting the windows run meanwhile. Called
+// while a command runs (from a window event during one of its message boxes),
+// it returns at once.
 void WaitForQueueToEmpty();
 // Lines waiting in the queue.
 int QueuedCommandCount();

@@ -16,6 +16,7 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "core/UiState.h"
+#include "models/Catalogue.h"
 
 namespace commands {
 
@@ -121,9 +122,10 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
       {{acWZSLOCDIST}, [] { core::hooks().WzSlocDistCommand(); }},
       {{acWZSZDIST}, [] { core::hooks().WzSzDistCommand(); }},
       {{acPROFILE}, [] { core::hooks().ProfileCommand(); }},
-      // Models: DeleteUnusedModels, EnsureDefaultModels, DbDeleteCommand,
-      // DbLoadCommand, DbSelectCommand, DbSkipCommand
-      {{acALLDBDELETE, acDBDEFAULTS, acDBDELETE, acDBLOAD, acDBSELECT, acDBSKIP}, pending},
+      // Models: DeleteUnusedModels, DbDeleteCommand, DbLoadCommand,
+      // DbSelectCommand, DbSkipCommand
+      {{acALLDBDELETE, acDBDELETE, acDBLOAD, acDBSELECT, acDBSKIP}, pending},
+      {{acDBDEFAULTS}, models::EnsureDefaultModels},
       {{acEXIT}, core::QuitProgram},
       {{acHELP}, HelpCommand},
       {{acSET}, SetCommand},

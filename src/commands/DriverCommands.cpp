@@ -51,9 +51,8 @@ bool InMultiplierRange(float value) { return value >= kLowestMultiplier && value
 
 bool IsAdaModel() { return core::ModelKind() == core::mkAdaCOCOMO; }
 
-// Maintenance settings of these drivers are not kept: RELY, RUSE and SCED have
-// no maintenance multiplier of their own, and Ada COCOMO takes MODP's from a
-// table by size.
+// Drivers whose maintenance side has no setting of its own: RELY, RUSE and
+// SCED, and MODP under Ada COCOMO.
 bool KeepsNoMaintenanceSetting(int slot) {
   return slot == core::cdRELY || slot == core::cdRUSE || slot == core::cdSCED ||
          (slot == core::cdMODP && IsAdaModel());

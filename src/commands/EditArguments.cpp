@@ -1,11 +1,10 @@
 #include "commands/EditArguments.h"
 
 #include "commands/Tokenizer.h"
-#include "core/Enumerations.h"
 #include "core/Estimate.h"
+#include "core/EstimateDisplay.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
-#include "core/TextHelpers.h"
 
 namespace commands::edit {
 
@@ -50,16 +49,7 @@ bool ReadSingle(std::string_view text, float low, float high, float& value) {
   return true;
 }
 
-bool ReadAmount(std::string_view text, double& value) {
-  std::string trimmed = core::TrimLeading(text);
-  const core::EstimateRecord* e = core::curest;
-  const bool cosysmo = e == nullptr || (e->model != nullptr && e->model->ModelKind == core::mkCOSYSMO);
-  if (cosysmo) return core::ParseDouble(trimmed, value);
-  int32_t whole = 0;
-  if (!core::ParseLongInt(trimmed, whole)) return false;
-  value = whole;
-  return true;
-}
+bool ReadAmount(std::string_view text, double& value) { return core::ParseAmount(text, value); }
 
 core::EstimateRecord* Estimate() { return core::curest; }
 

@@ -24,6 +24,7 @@
 #include "core/UiState.h"
 #include "core/Utilities.h"
 #include "models/Catalogue.h"
+#include "models/ModelCommands.h"
 #include "modelfiles/CountedWriter.h"
 
 namespace commands {
@@ -89,6 +90,17 @@ std::vector<core::EstimateRecord*> EstimatesInMemory() {
 
 bool Contains(const std::vector<core::EstimateRecord*>& estimates, const core::EstimateRecord* e) {
   return std::find(estimates.begin(), estimates.end(), e) != estimates.end();
+}
+
+// The reading state, also as the model commands see it.
+void SetReading(bool reading) {
+  ReadingEstimateFile = reading;
+  models::ReadingEstimateFile = reading;
+}
+
+void SetHeaderType(int16_t type) {
+  EstimateHeaderType = type;
+  models::EstimateFileType = type;
 }
 
 bool Refuse(int code) {
@@ -229,8 +241,8 @@ void RunCheckedLines(const std::string& fileName, bool estimateFile, const Repla
 // The end of every read: the displays catch up, and the outcome of the read
 // stays in LastError.
 void FinishRead() {
-  ReadingEstimateFile = false;
-  EstimateHeaderType = 0;
+  SetReading(false);
+  SetHeaderType(0);
   if (core::curest != nullptr) core::curest->curcomponent = core::curest->topcomponent;
   core::hooks().FillInComponent();
   core::hooks().FillInEstimate();
@@ -256,8 +268,8 @@ class ReadNesting {
     --readDepth;
     if (!outer_) return;
     PendingLines = std::move(lines_);
-    ReadingEstimateFile = reading_;
-    EstimateHeaderType = headerType_;
+    SetReading(reading_);
+    SetHeaderType(headerType_);
   }
   ReadNesting(const ReadNesting&) = delete;
   ReadNesting& operator=(const ReadNesting&) = delete;
@@ -284,11 +296,11 @@ void RunTextFile(const std::string& path) {
 
 bool LoadEstimateIntoMemo(const std::string& fileName) {
   Log("LoadEstimateIntoMemo(" + fileName + ") starting...");
-  ReadingEstimateFile = true;
-  EstimateHeaderType = 0;
+  SetReading(true);
+  SetHeaderType(0);
   std::string bytes;
   if (!ReadWholeFile(fileName, bytes)) {
-    ReadingEstimateFile = false;
+    SetReading(false);
     core::CantOpenFileError(fileName);
     Log("...LoadEstimateIntoMemo() failed");
     return false;
@@ -302,7 +314,7 @@ bool LoadEstimateIntoMemo(const std::string& fileName) {
 bool ReadEstimateHeader(EstimateHeader& header) {
   if (!modelfiles::IsEstimateFileMode()) return true;
   if (!ParseEstimateHeader(PendingLines, header)) return Refuse(kChecksumError);
-  EstimateHeaderType = header.type;
+  SetHeaderType(header.type);
   return true;
 }
 
@@ -342,7 +354,7 @@ bool CheckEstimateModelLine() {
 void ReadMemoOfCommands(const std::string& fileName) {
   // An error left by an earlier command must not stop this read.
   core::ClearLastErrorCode();
-  EstimateHeaderType = 0;
+  SetHeaderType(0);
   const bool estimateFile = modelfiles::IsEstimateFileMode();
   TextMeasure measure = MeasureEstimateText(PendingLines);
   EstimateHeader header;
@@ -364,6 +376,11 @@ void ReadTextEstimateFile(const std::string& path) {
   RunTextFile(path);
 }
 
+void ReadTextCommandFile(const std::string& path) {
+  modelfiles::ClearEstimateFileMode();
+  RunTextFile(path);
+}
+
 // ---- Commands -------------------------------------------------------------------
 
 void LoadTextEstimate() {
@@ -374,8 +391,7 @@ void LoadTextEstimate() {
     return;
   }
   LastFoundFileName = found.path;
-  modelfiles::ClearEstimateFileMode();
-  RunTextFile(found.path);
+  ReadTextCommandFile(found.path);
 }
 
 void LoadCommand() {

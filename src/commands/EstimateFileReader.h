@@ -37,6 +37,9 @@ bool CheckEstimateModelLine();
 // Reads a text estimate file ("998" or "997") as the main window and the
 // program start do: estimate-file mode on, then load and run.
 void ReadTextEstimateFile(const std::string& path);
+// Reads a command file as READ does once the file is found: estimate-file
+// mode off, then load and run.
+void ReadTextCommandFile(const std::string& path);
 
 // Handlers.
 void LoadTextEstimate();  // READ

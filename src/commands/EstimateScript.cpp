@@ -325,6 +325,60 @@ void AppendInheritableLines(const ComponentRecord& c, Lines& out) {
   if (!c.amcfinherit) out.push_back("amcf " + I(c.amcf, 1));
 }
 
+// ---- Result lines ------------------------------------------------------------
+
+std::string ResultLine(int code, const std::string& value) { return std::to_string(code) + " " + value; }
+
+const char* KindLetter(int kind) {
+  switch (kind) {
+    case 0: return "s";
+    case 1: return "8";
+    case 2: return "2";
+    default: return "y";
+  }
+}
+
+const char* ModeLetter(const models::ModelRecord& m) {
+  if (m.ModelKind >= 2) return "s";
+  switch (m.DefaultMode) {
+    case 0: return "o";
+    case 1: return "s";
+    default: return "e";
+  }
+}
+
+// The SCED multiplier of the top component, 1 when the model has no SCED.
+float ScedMultiplier(const EstimateRecord& e) {
+  if (!Model().DriverEnabled[kScedSlot] || e.topcomponent == nullptr) return 1.0f;
+  return core::DriverMultiplier(e.topcomponent, kScedSlot, true, 1);
+}
+
+float TotalDuration(const models::ModelRecord& m) {
+  float duration = 0;
+  int last = std::min<int>(m.PhaseCount, 6);
+  for (int p = 1; p <= last; ++p) duration += core::PhaseDuration(p);
+  return duration;
+}
+
+float ModpOffset(const EstimateRecord& e) {
+  const ComponentRecord* top = e.topcomponent;
+  if (Kind() > kAda || top == nullptr || !top->devrated[5]) return 0;
+  return RatingOffset(top->devrating[5]);
+}
+
+void AppendEquationLines(Lines& out) {
+  const models::ModelRecord& m = Model();
+  int mode = std::clamp(core::DevelopmentMode(), 0, 2);
+  out.push_back(ResultLine(1022, R(core::EffortCoefficient(), 9, 4)));
+  out.push_back(ResultLine(1023, R(m.Equations[0][mode][1], 9, 5)));
+  out.push_back(ResultLine(1024, R(m.Equations[0][mode][2], 9, 5)));
+  out.push_back(ResultLine(1025, R(core::ScheduleCoefficient(), 9, 4)));
+  out.push_back(ResultLine(1026, R(m.Equations[1][mode][1], 9, 5)));
+  out.push_back(ResultLine(1027, R(m.Equations[1][mode][2], 9, 5)));
+  out.push_back(ResultLine(1028, R(core::ScaleFactorSum(), 9, 5)));
+  out.push_back(ResultLine(1029, R(core::AdaApm(), 9, 5)));
+}
+
 }  // namespace
 
 std::string QuotedWhole(const std::string& text) { return "\"" + text + "\""; }
@@ -372,66 +426,6 @@ Lines EstimateScriptLines() {
   return lines;
 }
 
-}  // namespace commands
-
-namespace commands {
-
-namespace {
-
-std::string ResultLine(int code, const std::string& value) { return std::to_string(code) + " " + value; }
-
-const char* KindLetter(int kind) {
-  switch (kind) {
-    case 0: return "s";
-    case 1: return "8";
-    case 2: return "2";
-    default: return "y";
-  }
-}
-
-const char* ModeLetter(const models::ModelRecord& m) {
-  if (m.ModelKind >= 2) return "s";
-  switch (m.DefaultMode) {
-    case 0: return "o";
-    case 1: return "s";
-    default: return "e";
-  }
-}
-
-// The SCED multiplier of the top component, 1 when the model has no SCED.
-float ScedMultiplier(const EstimateRecord& e) {
-  if (!Model().DriverEnabled[kScedSlot] || e.topcomponent == nullptr) return 1.0f;
-  return core::DriverMultiplier(e.topcomponent, kScedSlot, true, 1);
-}
-
-float TotalDuration(const models::ModelRecord& m) {
-  float duration = 0;
-  int last = std::min<int>(m.PhaseCount, 6);
-  for (int p = 1; p <= last; ++p) duration += core::PhaseDuration(p);
-  return duration;
-}
-
-float ModpOffset(const EstimateRecord& e) {
-  const ComponentRecord* top = e.topcomponent;
-  if (Kind() > kAda || top == nullptr || !top->devrated[5]) return 0;
-  return RatingOffset(top->devrating[5]);
-}
-
-void AppendEquationLines(const EstimateRecord& e, Lines& out) {
-  const models::ModelRecord& m = Model();
-  int mode = std::clamp(core::DevelopmentMode(), 0, 2);
-  out.push_back(ResultLine(1022, R(core::EffortCoefficient(), 9, 4)));
-  out.push_back(ResultLine(1023, R(m.Equations[0][mode][1], 9, 5)));
-  out.push_back(ResultLine(1024, R(m.Equations[0][mode][2], 9, 5)));
-  out.push_back(ResultLine(1025, R(core::ScheduleCoefficient(), 9, 4)));
-  out.push_back(ResultLine(1026, R(m.Equations[1][mode][1], 9, 5)));
-  out.push_back(ResultLine(1027, R(m.Equations[1][mode][2], 9, 5)));
-  out.push_back(ResultLine(1028, R(core::ScaleFactorSum(), 9, 5)));
-  out.push_back(ResultLine(1029, R(core::AdaApm(), 9, 5)));
-}
-
-}  // namespace
-
 Lines EstimateResultLines() {
   const EstimateRecord& e = *core::curest;
   const models::ModelRecord& m = Model();
@@ -453,12 +447,10 @@ Lines EstimateResultLines() {
   out.push_back(ResultLine(1013, R(core::EffortExponent(), 9, 4)));
   out.push_back(ResultLine(1014, R(core::ScheduleExponent(), 9, 4)));
   out.push_back(ResultLine(1015, KindLetter(m.ModelKind)));
-  for (int k = 0; k < 5; ++k) {
-    const uint8_t ratings[] = {e.prec, e.flex, e.resl, e.team, e.pmat};
-    out.push_back(ResultLine(1016 + k, N(ratings[k], 1)));
-  }
+  const uint8_t scaleRatings[] = {e.prec, e.flex, e.resl, e.team, e.pmat};
+  for (int k = 0; k < 5; ++k) out.push_back(ResultLine(1016 + k, N(scaleRatings[k], 1)));
   out.push_back(ResultLine(1021, R(ModpOffset(e), 4, 0)));
-  AppendEquationLines(e, out);
+  AppendEquationLines(out);
   out.push_back(ResultLine(1030, ModeLetter(m)));
   out.push_back(ResultLine(1031, QuotedWhole(e.comment.str())));
   return out;

@@ -76,8 +76,9 @@ core::ComponentRecord* Current() { return core::curest->curcomponent; }
 void MaintenanceTrafficCommand(bool amcf) {
   if (!HasExactArguments(1)) return;
   core::ComponentRecord* c = Current();
-  const Outcome outcome = amcf ? SetInheritedValue<int16_t>({c->amcfinherit, c->amcf, kHighestPercent, kErrPercent, false})
-                               : SetInheritedValue<int16_t>({c->pactinherit, c->pact, kHighestPercent, kErrPercent, false});
+  const Outcome outcome =
+      amcf ? SetInheritedValue<int16_t>({c->amcfinherit, c->amcf, kHighestPercent, kErrPercent, false})
+           : SetInheritedValue<int16_t>({c->pactinherit, c->pact, kHighestPercent, kErrPercent, false});
   if (outcome != Outcome::Stored) return;
   core::curest->useamcf = amcf ? 1 : 0;
   if (amcf) {

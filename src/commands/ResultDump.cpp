@@ -6,9 +6,9 @@
 #include "core/Component.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
+#include "core/EstimateDisplay.h"
 #include "core/MonteCarlo.h"
 #include "core/NumberText.h"
-#include "core/TextHelpers.h"
 
 namespace commands {
 
@@ -19,10 +19,7 @@ std::string Value(float value) { return core::FormatRealGrouped(12, 1, value); }
 void Log(const std::string& label, float value) { core::DebugLog(label + Value(value)); }
 
 // The current model's two-letter code of the phase, on a line of its own.
-void LogPhase(const core::EstimateRecord& e, int phase) {
-  const auto& abbrev = e.model->PhaseAbbrev[static_cast<size_t>(phase)];
-  core::DebugLog("      " + core::TrimTrailing(std::string(abbrev.begin(), abbrev.end())));
-}
+void LogPhase(int phase) { core::DebugLog("      " + core::ModelPhaseAbbrev(phase)); }
 
 void DumpTotals(const core::EstimateRecord& e) {
   Log("curest^.nominalpdtop5 = ", e.nominalpdtop5);
@@ -42,7 +39,7 @@ void DumpIncrements(const core::EstimateRecord& e) {
     core::DebugLog("Increment " + core::FormatInt(i, 2));
     Log("   curest^.effortpdtop5[i] = ", e.effortpdtop5[i]);
     for (int s = 0; s <= 6; ++s) {
-      LogPhase(e, s);
+      LogPhase(s);
       Log("      curest^.effort[s,i]   = ", e.effort[s][i]);
       Log("      curest^.duration[s,i] = ", e.duration[s][i]);
       Log("      curest^.cost[s,i]     = ", e.cost[s][i]);
@@ -51,7 +48,7 @@ void DumpIncrements(const core::EstimateRecord& e) {
   for (int i = 2; i <= last && last > 1; ++i) {
     core::DebugLog("Increment " + core::FormatInt(i, 2));
     for (int b = 1; b <= 5; ++b) {
-      LogPhase(e, b);
+      LogPhase(b);
       Log("      curest^.breakageeffort[b,i] = ", e.breakageeffort[b][i]);
       Log("      curest^.breakagecost[b,i]   = ", e.breakagecost[b][i]);
     }
@@ -63,7 +60,7 @@ void DumpComponents(const core::EstimateRecord& e) {
     const core::ComponentRecord& c = *core::PreOrderList[k];
     core::DebugLog("Component " + c.name.str() + ", Increment " + core::FormatInt(c.increment, 2));
     for (int p = 0; p <= 7; ++p) {
-      LogPhase(e, p);
+      LogPhase(p);
       Log("      c^.effort[p]      = ", c.effort[p]);
       Log("      c^.costofphase[p] = ", c.costofphase[p]);
     }

@@ -8,12 +8,12 @@
 #include "core/Component.h"
 #include "core/Enumerations.h"
 #include "core/Estimate.h"
+#include "core/EstimateDisplay.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Params.h"
 #include "core/Sizes.h"
-#include "core/TextHelpers.h"
 
 namespace commands {
 
@@ -29,21 +29,24 @@ enum class SizeKind { Dsi, Ndsi, Adsi };
 
 double Round(double value) { return std::nearbyint(value); }
 
-// The developed size the component will have with the typed value.
+// The developed size the component will have with the typed value. The
+// breakage is applied as the size totals apply it, so that the limit test
+// agrees to the unit with the total the estimate then has.
 double DevelopedSizeWith(SizeKind kind, core::ComponentRecord* c, double value) {
-  const float breakage = static_cast<float>(core::ComponentBrak(c) + 100) / 100.0f;
+  const double percent = 100.0 + core::ComponentBrak(c);
   switch (kind) {
-    case SizeKind::Dsi: return Round(value * breakage);
-    case SizeKind::Ndsi: return Round(Round(core::AdaptationAdjustment(c) * c->adsi + value) * breakage);
-    case SizeKind::Adsi: return Round(Round(core::AdaptationAdjustment(c) * value + c->ndsi) * breakage);
+    case SizeKind::Dsi: return Round(value * percent / 100.0);
+    case SizeKind::Ndsi: return Round(Round(core::AdaptationAdjustment(c) * c->adsi + value) * percent / 100.0);
+    case SizeKind::Adsi: return Round(Round(core::AdaptationAdjustment(c) * value + c->ndsi) * percent / 100.0);
   }
   return 0;
 }
 
 // The estimate's total with c's whole subtree replaced by a leaf of `size`.
+// The roll-up over the whole tree leaves c's own developed size in c.
 bool WouldExceedLimit(core::ComponentRecord* c, double size) {
   const double total = core::SumDevelopedSizes(core::curest->topcomponent);
-  return total + size - core::SumDevelopedSizes(c) > kMaxTotalSize;
+  return total + size - c->developedsize > kMaxTotalSize;
 }
 
 // A component that gets a size of its own loses its subcomponents, when the
@@ -110,7 +113,7 @@ void RefreshTypedField(SizeKind kind) {
 void SetSize(SizeKind kind) {
   core::ComponentRecord* c = core::curest->curcomponent;
   double value = 0;
-  if (!ParseAmount(Argv[2], value) || value < 0 || value > kMaxTotalSize) {
+  if (!core::ParseAmount(Argv[2], value) || value < 0 || value > kMaxTotalSize) {
     core::Error(kErrSize);
   } else if (WouldExceedLimit(c, DevelopedSizeWith(kind, c, value))) {
     core::Error(kErrTotalSize);
@@ -128,17 +131,6 @@ void SizeCommand(SizeKind kind) {
 }
 
 }  // namespace
-
-bool ParseAmount(std::string_view text, double& value) {
-  const std::string trimmed = core::TrimLeading(text);
-  if (core::curest != nullptr && core::ModelKind() != core::mkCOSYSMO) {
-    int32_t whole = 0;
-    if (!core::ParseLongInt(trimmed, whole)) return false;
-    value = whole;
-    return true;
-  }
-  return core::ParseDouble(trimmed, value);
-}
 
 bool TotalSizeOverLimit() { return core::SumDevelopedSizes(core::curest->topcomponent) > kMaxTotalSize; }
 

@@ -4,8 +4,6 @@
 // reuse, and INCREMENT the increment of a leaf. Giving a size makes the
 // component a leaf (its subcomponents go, after a confirmation) and switches
 // every other way of sizing it off.
-#include <string_view>
-
 namespace commands {
 
 // The largest total developed size of an estimate, and of a typed size.
@@ -15,10 +13,6 @@ void DsiCommand();
 void NdsiCommand();
 void AdsiCommand();
 void IncrementCommand();
-
-// A size as typed: leading blanks and control characters are skipped, then a
-// whole number for an estimate whose model is not COSYSMO, else a real.
-bool ParseAmount(std::string_view text, double& value);
 
 // True when the current estimate's total developed size exceeds the limit.
 bool TotalSizeOverLimit();

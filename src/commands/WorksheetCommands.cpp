@@ -161,20 +161,20 @@ void SetScheduleMode(EstimateRecord& e, uint8_t mode, bool clearDelays) {
 }
 
 // WSSCHEDULE with two arguments: the user total ("t") or one phase's months
-// (101..105). False when either does not read or lies outside its range.
-bool SetScheduleMonths(EstimateRecord& e) {
+// (101..105). Nothing changes when either does not read or lies outside its
+// range.
+void SetScheduleMonths(EstimateRecord& e) {
   float months = 0;
-  if (!edit::ReadSingle(Argument(3), 0.0f, 999.9f, months)) return false;
+  if (!edit::ReadSingle(Argument(3), 0.0f, 999.9f, months)) return;
   if (Argument(2) == "t") {
     e.schedule[0] = months;
     SetScheduleMode(e, 1, true);
-    return true;
+    return;
   }
   int16_t k = 0;
-  if (!ReadShort(2, 101, 105, k)) return false;
+  if (!ReadShort(2, 101, 105, k)) return;
   e.schedule[static_cast<size_t>(k - 100)] = months;
   SetScheduleMode(e, 2, false);
-  return true;
 }
 
 // ---- Function points -------------------------------------------------------
@@ -396,16 +396,19 @@ void WsScheduleCommand() {
     core::Error(53);
     return;
   }
-  bool done = false;
   if (given == 1) {
     const std::string_view word = Argument(2);
     if (word == "e" || word == "t") SetScheduleMode(e, word == "e" ? 0 : 1, true);
     if (word == "p") SetScheduleMode(e, 2, false);
-    done = word == "e" || word == "t" || word == "p";
+    if (word != "e" && word != "t" && word != "p") core::Error(kInvalidArgument);
   } else if (given == 2) {
-    done = SetScheduleMonths(e);
+    // Months that do not read or lie outside 0..999.9 leave the schedule as it
+    // was without an error: saved estimates write months of 100 and more as
+    // asterisks, and must still read back.
+    SetScheduleMonths(e);
+  } else {
+    core::Error(kInvalidArgument);
   }
-  if (!done) core::Error(kInvalidArgument);
   core::hooks().FillInSchedulePage();
 }
 

@@ -33,8 +33,19 @@ int pendingAllocationFailures = 0;
 // result is valid while its revision is the current one and the estimate still
 // has the same top component.
 uint64_t treeRevision = 1;
-// The last component allocated, while nothing else has changed since.
+// The last component allocated, until it is reported linked or a walk has
+// met it in a tree. While it is outstanding, a walk that does not meet it may
+// have run before the component was linked: its result serves the one call
+// and is not kept.
 ComponentRecord* lastAllocated = nullptr;
+
+// After a walk: true when its result may be kept.
+bool Settled(bool metLastAllocated) {
+  if (lastAllocated == nullptr) return true;
+  if (!metLastAllocated) return false;
+  lastAllocated = nullptr;
+  return true;
+}
 
 // The name key under which SameName compares: trailing blanks and control
 // characters dropped, ASCII letters folded to lower case.
@@ -89,19 +100,30 @@ TreeCache& CacheFor(const EstimateRecord* e) {
 int CachedCount(const EstimateRecord* e) {
   if (e == nullptr) return 0;
   TreeCache& cache = CacheFor(e);
-  if (cache.count < 0) cache.count = CountSubtree(e->topcomponent);
-  return cache.count;
+  if (cache.count >= 0) return cache.count;
+  int n = 0;
+  bool met = false;
+  for (ComponentRecord* c : PreOrder(e->topcomponent)) {
+    met = met || c == lastAllocated;
+    ++n;
+  }
+  cache.count = n;
+  if (!Settled(met)) cache.revision = 0;
+  return n;
 }
 
 void BuildIndex(TreeCache& cache) {
   cache.firstByName.clear();
   int n = 0;
+  bool met = false;
   for (ComponentRecord* c : PreOrder(const_cast<ComponentRecord*>(cache.top))) {
     cache.firstByName.try_emplace(NameKey(c->name.view()), c);
+    met = met || c == lastAllocated;
     ++n;
   }
   cache.count = n;
   cache.indexed = true;
+  if (!Settled(met)) cache.revision = 0;
 }
 
 // Which estimate, tree and revision a shared whole-tree list holds.
@@ -169,6 +191,13 @@ int FillList(WalkList& list, ComponentRecord* root, WalkOrder order) {
   return n;
 }
 
+// The revision under which a freshly filled whole-tree list may be kept.
+uint64_t ListRevision(const WalkList& list, int n) {
+  bool met = false;
+  for (int i = 1; i <= n && !met; ++i) met = list[static_cast<size_t>(i)] == lastAllocated;
+  return Settled(met) ? treeRevision : 0;
+}
+
 ComponentRecord* CurrentTop() { return curest != nullptr ? curest->topcomponent : nullptr; }
 
 int16_t AsCount(int n) { return static_cast<int16_t>(n > INT16_MAX ? INT16_MAX : n); }
@@ -232,7 +261,7 @@ bool IsLeaf(const ComponentRecord* component) { return component != nullptr && c
 int16_t ListComponentsPreOrder() {
   if (!preOrderState.ValidFor(curest)) {
     const int n = FillList(PreOrderList, CurrentTop(), WalkOrder::PreOrder);
-    preOrderState = {curest, CurrentTop(), treeRevision, n};
+    preOrderState = {curest, CurrentTop(), ListRevision(PreOrderList, n), n};
   }
   ComponentCount = AsCount(preOrderState.count);
   return ComponentCount;
@@ -241,7 +270,7 @@ int16_t ListComponentsPreOrder() {
 int16_t ListComponentsPostOrder() {
   if (!postOrderState.ValidFor(curest)) {
     const int n = FillList(PostOrderList, CurrentTop(), WalkOrder::PostOrder);
-    postOrderState = {curest, CurrentTop(), treeRevision, n};
+    postOrderState = {curest, CurrentTop(), ListRevision(PostOrderList, n), n};
   }
   ComponentCount = AsCount(postOrderState.count);
   return ComponentCount;
@@ -304,7 +333,8 @@ ComponentRecord* AllocComponent(EstimateRecord* estimate) {
 
 void FreeComponent(ComponentRecord* component) {
   if (component == nullptr) return;
-  ComponentTreeChanged();
+  ++treeRevision;
+  if (component == lastAllocated) lastAllocated = nullptr;
   delete component;
 }
 

@@ -1,12 +1,13 @@
 #include "core/Equations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "core/Params.h"
 #include "core/Calculate.h"
 #include "core/Component.h"
 #include "core/Estimate.h"
+#include "core/Params.h"
 #include "core/Sizes.h"
 #include "models/ModelRecord.h"
 
@@ -64,6 +65,13 @@ float AdaInterpolated(float table, float atApm0) {
 }
 
 bool IsLeafComponent(const ComponentRecord* c) { return c->firstchild == nullptr; }
+
+// The development mode as an index of the model's tables (0..2).
+int ModeIndex() { return std::min<int>(curest->mode, models::kModeCount - 1); }
+
+bool InTables(int phase, int sizeClass) {
+  return phase >= 0 && phase < models::kDistPhaseCount && sizeClass >= 0 && sizeClass < models::kSizeClassCount;
+}
 
 }  // namespace
 
@@ -131,16 +139,18 @@ void SizeClass(double size, int& sizeClass, int& position) {
 }
 
 float PhaseEffortPercent(int phase, int sizeClass) {
+  if (!InTables(phase, sizeClass)) return 0.0f;
   const models::ModelRecord& m = Model();
-  const int mode = curest->mode;
+  const int mode = ModeIndex();
   float t = m.PhaseEffortDistribution[mode][phase][sizeClass];
   if (m.ModelKind != 1) return t;
   return AdaInterpolated(t, m.AdaPhaseEffortAtApm0[mode][phase][sizeClass]);
 }
 
 float PhaseSchedulePercent(int phase, int sizeClass) {
+  if (!InTables(phase, sizeClass)) return 0.0f;
   const models::ModelRecord& m = Model();
-  const int mode = curest->mode;
+  const int mode = ModeIndex();
   float t = m.PhaseScheduleDistribution[mode][phase][sizeClass];
   if (m.ModelKind != 1) return t;
   return AdaInterpolated(t, m.AdaPhaseScheduleAtApm0[mode][phase][sizeClass]);
@@ -201,9 +211,11 @@ bool ComponentRatingsValid(const ComponentRecord* c) {
 // Multiplies the leaf's eaf of one phase by every applicable driver.
 void PhaseEaf(ComponentRecord* leaf, int phase, uint8_t& state) {
   const bool development = phase <= 5;
+  const auto& enabled = Model().DriverEnabled;
   float& eaf = leaf->eaf[phase];
   for (int d = 0; d < models::kDriverCount && state == kCalcOk; ++d) {
-    if (d == kSced) continue;
+    // A driver the model does not use has no multiplier.
+    if (d == kSced || !enabled[d]) continue;
     float m = DriverMultiplier(leaf, d, development, phase);
     if (m > kUndefinedMultiplier && m != 1.0f) {
       eaf = Fit(static_cast<double>(eaf) * m);

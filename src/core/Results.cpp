@@ -181,9 +181,9 @@ float IncrementStartTime(int j) {
   }
 }
 
-float EstProductivity(const EstimateRecord* e, int first, int last) {
+float EstProductivity(EstimateRecord* e, int first, int last) {
   if (e == nullptr || e->topcomponent == nullptr) return 0.0f;
-  const double size = IsProductivityOnDevelopedSize() ? EstimateDevelopedSize(const_cast<EstimateRecord*>(e))
+  const double size = IsProductivityOnDevelopedSize() ? EstimateDevelopedSize(e)
                                                        : e->topcomponent->deliveredsize;
   return Productivity(size, EstPhaseRangeEffort(e, first, last), ProductivityHours(e));
 }

@@ -66,7 +66,7 @@ float PhaseCostInWindow(int phase, float from, float to);
 float IncrementStartTime(int increment);
 
 // Size per effort over phases first..last, by the display settings.
-float EstProductivity(const EstimateRecord* e, int first, int last);
+float EstProductivity(EstimateRecord* e, int first, int last);
 float ComponentProductivity(const ComponentRecord* c);
 
 }  // namespace core

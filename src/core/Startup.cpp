@@ -23,6 +23,7 @@
 #include "core/UiState.h"
 #include "core/Utilities.h"
 #include "models/BuiltinModels.h"
+#include "modelfiles/ModelFileReader.h"
 #include "models/Catalogue.h"
 
 namespace core {
@@ -111,6 +112,7 @@ void InitializeProgram() {
   InstallFatalStop([](int code) { FatalStop(code); });
   ResetEstimateModule();
   models::ResetModelCatalogue();
+  modelfiles::InstallModelFileLoader();
   InitComponentDefaultTables();
   StopWhenShort(models::BuildBuiltInModels());
   for (models::ModelRecord* m = models::ModelList; m != nullptr; m = m->Next) {

@@ -60,6 +60,76 @@ TEST_F(CalcTest, CocomoII2000HundredKslocMatchesThePublishedModel) {
   }
 }
 
+// REVIC 9.2 adds a transition phase (22 % of the development effort, 28 % of
+// the schedule) and prices every phase at 11,096 per person-month; organic
+// 32 KDSI: 3.4644 x 32^1.05 = 131.836 PM, schedule 3.65 x 131.836^0.38.
+TEST_F(CalcTest, Revic92WithTransitionCostAndMaintenance) {
+  UseModel("REVIC_9.2");
+  SetSize(top(), 32000);
+  ASSERT_TRUE(Calculate());
+  const double effort = 131.83645, schedule = 23.32955;
+  struct Case {
+    const char* name;
+    float actual;
+    double expected;
+  } cases[] = {
+      {"development effort", DevelopmentEffort(), effort},
+      {"requirements effort, 12 %", core::PhaseEffort(0), 0.12 * effort},
+      {"transition effort, 22 %", core::PhaseEffort(6), 0.22 * effort},
+      {"development schedule", DevelopmentSchedule(), schedule},
+      {"requirements months, 30 %", core::PhaseDuration(0), 0.30 * schedule},
+      {"transition months, 28 %", core::PhaseDuration(6), 0.28 * schedule},
+      {"completion", est().completion, 1.58 * schedule},
+      {"cost of phases 0..6", core::PhaseRangeCost(0, 6) / 11096, 1.34 * effort},
+      {"annual maintenance, PACT 15 %", core::PhaseEffort(7), 0.15 * effort},
+      {"annual maintenance cost", core::PhaseCost(7) / 11096, 0.15 * effort},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(c.actual, c.expected, 0.0005) << c.name;
+}
+
+TEST_F(CalcTest, PhaseSharesInterpolateBetweenSizeClassesAndHoldOutsideThem) {
+  UseModel("COCOMO_85");  // organic; bounds 2,000 8,000 32,000 128,000 512,000
+  struct Case {
+    double size;
+    int sizeClass, position;
+    float dd, ct, it;  // effort percent
+  } cases[] = {
+      {1000, 0, 0, 26, 42, 16},     // below the first bound: class 0 unchanged
+      {2000, 0, 1, 26, 42, 16},     // on the first bound
+      {5000, 0, 1, 25.5f, 41, 17.5f},
+      {20000, 1, 2, 24.5f, 39, 20.5f},
+      {32000, 1, 2, 24, 38, 22},
+      {512000, 3, 4, 22, 34, 28},
+      {600000, 4, 4, 22, 34, 28},   // above the last bound: class 4
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    int sizeClass = -1, position = -1;
+    core::SizeClass(c.size, sizeClass, position);
+    EXPECT_EQ(sizeClass, c.sizeClass);
+    EXPECT_EQ(position, c.position);
+    core::PhaseEffortFractions(c.size);
+    EXPECT_NEAR(core::PhaseEffortShare[0], 0.06f, 1e-6f);
+    EXPECT_NEAR(core::PhaseEffortShare[2], c.dd / 100, 1e-6f);
+    EXPECT_NEAR(core::PhaseEffortShare[3], c.ct / 100, 1e-6f);
+    EXPECT_NEAR(core::PhaseEffortShare[4], c.it / 100, 1e-6f);
+    EXPECT_EQ(core::PhaseEffortShare[5], 0.0f) << "phase 5 does not take part";
+  }
+}
+
+TEST_F(CalcTest, AdaProcessModelInterpolatesThePhaseTablesByApm) {
+  UseModel("APM_88");
+  est().apmworksheet = 0;
+  struct Case {
+    float apm;
+    float rq;  // organic RQ effort percent: 10 at APM 0, the main table's 6 at 0.16
+  } cases[] = {{0, 10}, {0.08f, 8}, {0.16f, 6}};
+  for (const auto& c : cases) {
+    est().apm = c.apm;
+    EXPECT_NEAR(core::PhaseEffortPercent(0, 2), c.rq, 1e-5f) << c.apm;
+  }
+}
+
 TEST_F(CalcTest, EffortMultipliersScaleTheRealSweepButNotTheNominalOne) {
   UseModel("COCOMO_85");
   est().calcmodel = 0;  // intermediate: one multiplier per rating

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/Dispatcher.h"
 #include "platform/DebugOutput.h"
 #include "platform/ScriptedMessageBoxes.h"
 
@@ -23,6 +24,20 @@ class StartedProgram : public ::testing::Test {
   platform::ScriptedMessageBoxes boxes_;
   platform::ScopedMessageBoxes scope_{boxes_};
   platform::RecordingDebugOutput debugOutput_;
+};
+
+// Routes an action code to a test handler while it lives.
+class ScopedHandler {
+ public:
+  ScopedHandler(int code, commands::CommandHandler handler)
+      : code_(code), previous_(commands::SetCommandHandler(code, handler)) {}
+  ~ScopedHandler() { commands::SetCommandHandler(code_, previous_); }
+  ScopedHandler(const ScopedHandler&) = delete;
+  ScopedHandler& operator=(const ScopedHandler&) = delete;
+
+ private:
+  int code_;
+  commands::CommandHandler previous_;
 };
 
 // Back to the state before start-up (every module's reset routine).

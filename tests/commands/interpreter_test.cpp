@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace commands;
+using commands_test::ScopedHandler;
 using commands_test::StartedProgram;
 
 class InterpreterTest : public StartedProgram {};
@@ -205,7 +207,7 @@ void ThrowingHandler() { throw std::runtime_error("handler failed"); }
 void NestedHandler() { DoCommand("set auto off"); }
 
 TEST_F(InterpreterTest, AFailingOrNestedCommandNeverBlocksTheQueue) {
-  SetCommandHandler(acPROFILE, ThrowingHandler);
+  std::optional<ScopedHandler> route(std::in_place, acPROFILE, ThrowingHandler);
   core::DebugEnabled = true;
   EXPECT_NO_THROW(DoCommand("profile"));
   EXPECT_EQ(QueuedCommandCount(), 0);
@@ -213,22 +215,45 @@ TEST_F(InterpreterTest, AFailingOrNestedCommandNeverBlocksTheQueue) {
   EXPECT_NE(std::find(log.begin(), log.end(), "DeQueueCommand() failed!"), log.end());
   EXPECT_THROW(RealDoCommand("profile"), std::runtime_error) << "run directly, the caller sees it";
 
-  SetCommandHandler(acPROFILE, NestedHandler);
+  route.reset();
+  route.emplace(acPROFILE, NestedHandler);
   core::AutoCalcOn();
   DoCommand("profile");
   EXPECT_FALSE(core::AutomaticEstimation) << "the nested line ran";
   EXPECT_EQ(QueuedCommandCount(), 0);
   EXPECT_EQ(LastCommands().commands[8], "set auto off");
   EXPECT_EQ(LastCommands().commands[9], "profile");
-  SetCommandHandler(acPROFILE, nullptr);
+}
+
+TEST_F(InterpreterTest, DbDefaultsRecreatesAMissingDefaultModel) {
+  RealDoCommand("");
+  models::DeleteModelByName("COSYSMO 2.0");
+  ASSERT_EQ(models::GetDefaultCOSYSMODatabase(), nullptr);
+  RealDoCommand("dbdefaults");
+  EXPECT_EQ(core::LastError, -1);
+  EXPECT_NE(models::GetDefaultCOSYSMODatabase(), nullptr);
+}
+
+void WaitingHandler() { WaitForQueueToEmpty(); }
+
+TEST_F(InterpreterTest, WaitingForTheQueueFromInsideACommandReturns) {
+  core::DebugEnabled = true;
+  WaitForQueueToEmpty();
+  ScopedHandler route(acPROFILE, WaitingHandler);
+  DoCommand("profile");  // would wait for itself for ever
+  EXPECT_EQ(QueuedCommandCount(), 0);
+  std::vector<std::string> log = LogLines();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "WaitForQueueToEmpty() is done -- the queue is empty"), 2);
+  EXPECT_NE(std::find(log.begin(), log.end(), "WaitForQueueToEmpty() -- No List"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "WaitForQueueToEmpty() commands queued: 1"), log.end());
 }
 
 TEST_F(InterpreterTest, TeamIsADriverUntilACocomoIIModelIsCurrent) {
   std::vector<int> ran;
   static std::vector<int>* record = nullptr;
   record = &ran;
-  SetCommandHandler(acTEAMDRIVER, [] { record->push_back(acTEAMDRIVER); });
-  SetCommandHandler(acTEAM, [] { record->push_back(acTEAM); });
+  ScopedHandler driver(acTEAMDRIVER, [] { record->push_back(acTEAMDRIVER); });
+  ScopedHandler scaleFactor(acTEAM, [] { record->push_back(acTEAM); });
 
   // Start-up: no estimate yet, so TEAM is the COSYSMO cost driver.
   ASSERT_EQ(core::curest, nullptr);
@@ -246,8 +271,6 @@ TEST_F(InterpreterTest, TeamIsADriverUntilACocomoIIModelIsCurrent) {
   AdjustTeamKeyword();
   RealDoCommand("team high");
   EXPECT_EQ(ran, (std::vector<int>{acTEAMDRIVER, acTEAM, acTEAMDRIVER}));
-  SetCommandHandler(acTEAMDRIVER, nullptr);
-  SetCommandHandler(acTEAM, nullptr);
 }
 
 TEST_F(InterpreterTest, TheResultTablesGoToTheLogEvenWithDebuggingOff) {

@@ -11,6 +11,7 @@
 #include "Fixture.h"
 #include "commands/CommandQueue.h"
 #include "commands/FileState.h"
+#include "commands/KeywordTable.h"
 #include "commands/Tokenizer.h"
 #include "core/Estimate.h"
 #include "core/Globals.h"
@@ -144,6 +145,17 @@ TEST_F(CommandLineTest, TheCommandFilesExitEndsTheProgramWithStatusZero) {
         core::RunCommandLineFile();
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CommandLineTest, ACancelledExitStopsReadingTheFile) {
+  std::string path = Write("cancel.cmd", "profile\nexit\nset auto off\n");
+  commands_test::ScopedHandler modify(commands::acPROFILE, [] { core::curest->modified = 1; });
+  Start({path});
+  boxes_.Answer(platform::mrCancel);
+  core::RunCommandLineFile();
+  EXPECT_EQ(boxes_.LastText(), " Estimate modified but not saved -- OK to exit?");
+  EXPECT_TRUE(core::AutomaticEstimation) << "the line after EXIT did not run";
+  EXPECT_FALSE(commands::ReadingEstimateFile);
 }
 
 TEST_F(CommandLineTest, TwoArgumentsShowTheUsageAndEnd) {

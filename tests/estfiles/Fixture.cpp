@@ -16,6 +16,7 @@
 #include "core/Startup.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
+#include "models/ModelCommands.h"
 #include "modelfiles/CountedWriter.h"
 
 namespace estfiles_test {
@@ -38,6 +39,7 @@ std::string RightAligned(long long value, size_t width) {
 void ResetProgramState() {
   core::ResetEstimateModule();
   models::ResetModelCatalogue();
+  models::ResetModelCommands();
   core::ResetHooks();
   core::ResetUiState();
   core::ResetMessages();
@@ -56,12 +58,17 @@ void ResetProgramState() {
   core::Exiting = false;
 }
 
-void StartedProgram::SetUp() {
+void StartedProgram::Restart() {
   ResetProgramState();
-  platform::InstallDebugOutput(&debugOutput_);
   core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; });
   core::InitializeProgram();
   commands::RealDoCommand("");  // the start-up estimate
+  boxes_.Clear();
+}
+
+void StartedProgram::SetUp() {
+  platform::InstallDebugOutput(&debugOutput_);
+  Restart();
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : name) {
@@ -155,6 +162,21 @@ std::vector<std::string> IndependentTrailer(const std::vector<std::string>& coun
           Padded("913 Checksum 1:", 23) + RightAligned(exclusiveOr, 12),
           Padded("914 Checksum 2:", 23) + RightAligned(sum, 12),
           "915 Checksum 3: "};
+}
+
+const std::vector<std::string>& RichEstimateCommands() {
+  static const std::vector<std::string> lines = {
+      "estname Source", "estid S1", "estcomment \"a rich estimate\"", "prec 4", "pmat 1",
+      "wscost 0 0 5000", "wsname 1 \"Lead\"", "wsbreakage 2 10", "wsmilestone 2 104", "wsdelay 2 103 1.5",
+      "efilter 101 1 90", "sfilter 102 1 110", "sced high", "acap high", "pcap 1.1 (=)", "rename Top",
+      "id T1", "comment \"top comment\"", "subcomp A", "acap low (vh)", "brak 5", "CM 20", "DM 30", "IM 40",
+      "cpi 2", "assessment b", "swunderstand 30", "unfamiliar 0.4", "mnunderstand =", "mnunfamiliar a",
+      "rqcost 8000", "wsdistrib 201 50 50 0 0 0 0 0 0 0 0 0 0", "wspcaf 1.1", "wsdsipfp 60", "dsi 1000",
+      "increment 2", "goto Top", "subcomp B", "wsca 0 0 3", "wslang 2", "subcomp B1", "wsfp 0 0 5",
+      "wsfp 1 2 3", "goto B", "subcomp B2", "wsslocdist y 2 1 100", "wsslocdist y 2 2 200",
+      "wsslocdist y 2 3 400", "pact 3", "amcf 2", "goto B", "subcomp B3", "adsi 500", "ndsi 300", "goto Top",
+  };
+  return lines;
 }
 
 std::string DataPath(const std::string& name) { return std::string(PELMAR_TEST_DATA) + "/estfiles/" + name; }

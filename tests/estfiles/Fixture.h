@@ -25,6 +25,8 @@ class StartedProgram : public ::testing::Test {
   int RunAll(const std::vector<std::string>& lines);
   // A path in this test's own directory.
   std::string PathOf(const std::string& name) const;
+  // Starts the program afresh (the directory stays).
+  void Restart();
   // Names of the estimates in list order.
   static std::vector<std::string> EstimateNames();
 
@@ -48,6 +50,12 @@ std::string JoinCrLf(const std::vector<std::string>& lines);
 // The trailer an estimate file needs, computed here from the lines' bytes
 // alone (header and commands through "set auto on").
 std::vector<std::string> IndependentTrailer(const std::vector<std::string>& countedLines);
+
+// Command lines that build an estimate named "Source" using most of what an
+// estimate file carries: texts, scale factors, labour, phasing, filters,
+// SCED, driver ratings and multipliers, reuse settings, costs, labour mix,
+// function points, sizes and distributions over a tree of five components.
+const std::vector<std::string>& RichEstimateCommands();
 
 // The fixture files under tests/data/estfiles.
 std::string DataPath(const std::string& name);

@@ -130,7 +130,9 @@ TEST_F(WriterTest, TwoWritesDifferOnlyInTheDateLineAndItsChecksums) {
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i) {
     bool mayDiffer = i == 1 || first[i].rfind("913 ", 0) == 0 || first[i].rfind("914 ", 0) == 0;
-    if (!mayDiffer) EXPECT_EQ(first[i], second[i]) << i;
+    if (!mayDiffer) {
+      EXPECT_EQ(first[i], second[i]) << i;
+    }
   }
   EXPECT_EQ(second[1], "0   Written:        11/30/25 23:59:58");
 }

@@ -1,0 +1,134 @@
+// The command window driven through its widgets, and the estimation program
+// run as a whole on the offscreen platform.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/CommandQueue.h"
+#include "commands/gui/CommandForm.h"
+#include "core/DebugLog.h"
+#include "core/Estimate.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/Startup.h"
+#include "core/UiState.h"
+#include "models/Catalogue.h"
+#include "platform/ScriptedMessageBoxes.h"
+#include "support/RunProgram.h"
+
+namespace {
+
+std::vector<std::string> Items(const QListWidget* list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
+  return items;
+}
+
+void ResetAll() {
+  core::ResetEstimateModule();
+  models::ResetModelCatalogue();
+  core::ResetHooks();
+  core::ResetUiState();
+  core::ResetMessages();
+  core::ResetDebugLog();
+  core::ResetStartup();
+  commands::ResetCommandQueue();
+}
+
+class CommandFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAll();
+    core::InitializeProgram();
+    owned_ = std::make_unique<commands::TCommandForm>();
+  }
+  void TearDown() override {
+    owned_.reset();
+    ResetAll();
+  }
+  void Type(const QString& text) {
+    form().CommandLine()->setFocus();
+    QTest::keyClicks(form().CommandLine(), text);
+    QTest::keyClick(form().CommandLine(), Qt::Key_Return);
+  }
+
+  platform::ScriptedMessageBoxes boxes_;
+  platform::ScopedMessageBoxes scope_{boxes_};
+  commands::TCommandForm& form() { return *owned_; }
+  std::unique_ptr<commands::TCommandForm> owned_;
+};
+
+TEST_F(CommandFormTest, StartsWithTenEmptyLinesAndItsDesignedControls) {
+  EXPECT_EQ(form().windowTitle(), QStringLiteral("Commands"));
+  EXPECT_EQ(Items(form().CommandList()), std::vector<std::string>(10));
+  EXPECT_EQ(Items(form().CommandErrorList()), std::vector<std::string>(10));
+  EXPECT_EQ(form().maximumWidth(), 626);
+  for (const char* hidden : {"SaveBinary", "ReadBinary"}) {
+    auto* button = form().findChild<QPushButton*>(QString::fromLatin1(hidden));
+    ASSERT_NE(button, nullptr) << hidden;
+    EXPECT_TRUE(button->isHidden()) << hidden;
+  }
+  EXPECT_EQ(form().DebugCheckBox()->text(), QStringLiteral("Show Debug Output Window"));
+}
+
+TEST_F(CommandFormTest, EnterRunsTheTypedCommandAndEchoesIt) {
+  form().show();
+  Type(QStringLiteral("help foo"));
+  Type(QStringLiteral("set auto off"));
+  EXPECT_FALSE(core::AutomaticEstimation);
+  EXPECT_TRUE(form().CommandLine()->text().isEmpty());
+  Type(QStringLiteral("   "));  // a blank line is not echoed
+  std::vector<std::string> commandsShown = Items(form().CommandList());
+  std::vector<std::string> codesShown = Items(form().CommandErrorList());
+  EXPECT_EQ(std::vector<std::string>(commandsShown.end() - 3, commandsShown.end()),
+            (std::vector<std::string>{"", "help foo", "set auto off"}));
+  EXPECT_EQ(std::vector<std::string>(codesShown.end() - 2, codesShown.end()),
+            (std::vector<std::string>{" 11", "OK"}));
+}
+
+TEST_F(CommandFormTest, TheEchoGoesOnWhileTheWindowIsHidden) {
+  form().show();
+  QTest::mouseClick(form().CloseButton(), Qt::LeftButton);
+  EXPECT_FALSE(form().isVisible());
+  commands::DoCommand("bogus");
+  EXPECT_EQ(form().CommandList()->item(9)->text(), QStringLiteral("bogus"));
+  EXPECT_EQ(form().CommandErrorList()->item(9)->text(), QStringLiteral("  2"));
+}
+
+TEST_F(CommandFormTest, TheDebugBoxSwitchesDebugging) {
+  form().show();
+  QTest::mouseClick(form().DebugCheckBox(), Qt::LeftButton);
+  EXPECT_TRUE(core::DebugEnabled);
+  std::vector<std::string> log = core::DebugLogBufferLines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("Help file is: "), std::string::npos);
+  QTest::mouseClick(form().DebugCheckBox(), Qt::LeftButton);
+  EXPECT_FALSE(core::DebugEnabled);
+}
+
+// The program itself, without a screen.
+TEST(PelmarProgramTest, RunsACommandFileToItsExitAndRefusesTwoArguments) {
+  namespace fs = std::filesystem;
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::string err = (fs::temp_directory_path() / ("pelmar_err_" + std::to_string(::getpid()))).string();
+  std::string exitFile = std::string(PELMAR_TEST_DATA) + "/startup/exit.cmd";
+  test_support::ProgramRun run = test_support::RunProgram(PELMAR_PROGRAM, {exitFile}, err);
+  EXPECT_EQ(run.status, 0) << run.err;
+
+  run = test_support::RunProgram(PELMAR_PROGRAM, {exitFile, exitFile}, err);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Usage: Halvermont [estimate-filename] --or-- Halvermont [commands-filename]"),
+            std::string::npos)
+      << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+set auto off
+help acap
+exit

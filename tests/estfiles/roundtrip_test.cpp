@@ -1,0 +1,96 @@
+// Writing an estimate and reading it back gives the same estimate: saving
+// the read estimate again gives the same file, apart from the date line and
+// the two checksums over it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+#include "commands/CommandQueue.h"
+#include "commands/EstimateFileReader.h"
+#include "core/Clock.h"
+#include "core/Estimate.h"
+#include "core/Messages.h"
+
+namespace {
+
+using namespace estfiles_test;
+
+class RoundTripTest : public StartedProgram {
+ protected:
+  std::vector<std::string> Save(const std::string& name) {
+    EXPECT_EQ(Run("save \"" + PathOf(name) + "\""), -1);
+    return CrLfLines(ReadBytes(PathOf(name)));
+  }
+
+  // Reads the file in a freshly started program, later by the clock.
+  void ReadFresh(const std::string& name, bool estimateFile = true) {
+    Restart();
+    core::SetClock([] { return core::LocalTime{2031, 12, 24, 8, 30, 0, 0}; });
+    if (estimateFile) {
+      commands::ReadTextEstimateFile(PathOf(name));
+    } else {
+      commands::RealDoCommand("read \"" + PathOf(name) + "\"");
+    }
+    ASSERT_EQ(core::LastError, -1);
+  }
+
+  static void ExpectSameExceptTheDate(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      bool dated = i == 1 || a[i].rfind("913 ", 0) == 0 || a[i].rfind("914 ", 0) == 0;
+      if (!dated) {
+        EXPECT_EQ(a[i], b[i]) << "line " << i + 1;
+      }
+    }
+    EXPECT_NE(a[1], b[1]);
+  }
+};
+
+TEST_F(RoundTripTest, RichCocomoEstimate) {
+  ASSERT_EQ(RunAll(RichEstimateCommands()), -1);
+  std::vector<std::string> first = Save("a.pmt");
+  ReadFresh("a.pmt");
+  ASSERT_EQ(core::curest->name.str(), "Source");
+  EXPECT_EQ(core::curest->modified, 0);
+  ExpectSameExceptTheDate(first, Save("b.pmt"));
+}
+
+TEST_F(RoundTripTest, CosysmoEstimateWithSizeDriversAndUserSchedule) {
+  ASSERT_EQ(RunAll({"estname Sys", "dbselect \"COSYSMO 2005 Initial Calibration\"", "rename Top",
+                    "wsszdist y 0 0 0 2 1 10", "wsszdist y 0 0 0 2 2 20", "wsszdist y 0 0 0 2 3 40",
+                    "wssize 1 1 1 7", "subcomp Part", "wsszdist y 2 1 0 4 1 30", "wsszdist y 2 1 0 4 2 3",
+                    "goto .t", "wsschedule t 150"}),
+            -1);
+  std::vector<std::string> first = Save("a.pmt");
+  EXPECT_EQ(first[0].substr(0, 3), "997");
+  // A schedule of 100 months or more is written wide enough to read back.
+  EXPECT_NE(std::find(first.begin(), first.end(), "wsschedule t 150.0"), first.end());
+  ReadFresh("a.pmt");
+  ASSERT_EQ(core::curest->name.str(), "Sys");
+  EXPECT_EQ(core::curest->schedule[0], 150.0f);
+  ExpectSameExceptTheDate(first, Save("b.pmt"));
+}
+
+// WRITE in command-file form, then READ: the same estimate.
+TEST_F(RoundTripTest, CommandFile) {
+  ASSERT_EQ(RunAll(RichEstimateCommands()), -1);
+  ASSERT_EQ(Run("write \"" + PathOf("a.cmd") + "\""), -1);
+  std::vector<std::string> script = CrLfLines(ReadBytes(PathOf("a.cmd")));
+  ASSERT_FALSE(script.empty());
+  EXPECT_EQ(script.front(), "set auto off");
+  auto autoOn = std::find(script.begin(), script.end(), "set auto on");
+  ASSERT_NE(autoOn, script.end());
+  EXPECT_EQ(script.end() - autoOn - 1, 31);
+  std::vector<std::string> saved = Save("a.pmt");
+  // The same commands as the estimate file's.
+  EXPECT_EQ(std::vector<std::string>(script.begin() + 1, autoOn + 1),
+            std::vector<std::string>(saved.begin() + 8, saved.begin() + 8 + (autoOn - script.begin())));
+  ReadFresh("a.cmd", false);
+  ASSERT_EQ(core::curest->name.str(), "Source");
+  ExpectSameExceptTheDate(saved, Save("b.pmt"));
+}
+
+}  // namespace
