@@ -166,7 +166,7 @@ std::vector<std::string> IndependentTrailer(const std::vector<std::string>& coun
 
 const std::vector<std::string>& RichEstimateCommands() {
   static const std::vector<std::string> lines = {
-      "estname Source", "estid S1", "estcomment \"a rich estimate\"", "prec 4", "pmat 1",
+      "estname Source", "estid S1", "estcomment \"a rich estimate \xE9t\xE9\"", "prec 4", "pmat 1",
       "wscost 0 0 5000", "wsname 1 \"Lead\"", "wsbreakage 2 10", "wsmilestone 2 104", "wsdelay 2 103 1.5",
       "efilter 101 1 90", "sfilter 102 1 110", "sced high", "acap high", "pcap 1.1 (=)", "rename Top",
       "id T1", "comment \"top comment\"", "subcomp A", "acap low (vh)", "brak 5", "CM 20", "DM 30", "IM 40",

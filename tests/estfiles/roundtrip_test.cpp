@@ -13,6 +13,10 @@
 #include "core/Clock.h"
 #include "core/Estimate.h"
 #include "core/Messages.h"
+#include "core/PadCopy.h"
+#include "models/Catalogue.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelFileWriter.h"
 
 namespace {
 
@@ -59,10 +63,10 @@ TEST_F(RoundTripTest, RichCocomoEstimate) {
 }
 
 TEST_F(RoundTripTest, CosysmoEstimateWithSizeDriversAndUserSchedule) {
-  ASSERT_EQ(RunAll({"estname Sys", "dbselect \"COSYSMO 2005 Initial Calibration\"", "rename Top",
-                    "wsszdist y 0 0 0 2 1 10", "wsszdist y 0 0 0 2 2 20", "wsszdist y 0 0 0 2 3 40",
-                    "wssize 1 1 1 7", "subcomp Part", "wsszdist y 2 1 0 4 1 30", "wsszdist y 2 1 0 4 2 3",
-                    "goto .t", "wsschedule t 150"}),
+  ASSERT_EQ(RunAll({"estname Sys", "dbselect \"COSYSMO 2005 Initial Calibration\"", "rename Top", "team high",
+                    "subcomp Part", "wsszdist y 0 0 0 2 1 10", "wsszdist y 0 0 0 2 2 20",
+                    "wsszdist y 0 0 0 2 3 40", "wssize 1 1 1 7", "goto .t", "subcomp Other",
+                    "wsszdist y 2 1 0 4 1 30", "wsszdist y 2 1 0 4 2 3", "goto .t", "wsschedule t 150"}),
             -1);
   std::vector<std::string> first = Save("a.pmt");
   EXPECT_EQ(first[0].substr(0, 3), "997");
@@ -71,6 +75,52 @@ TEST_F(RoundTripTest, CosysmoEstimateWithSizeDriversAndUserSchedule) {
   ReadFresh("a.pmt");
   ASSERT_EQ(core::curest->name.str(), "Sys");
   EXPECT_EQ(core::curest->schedule[0], 150.0f);
+  ExpectSameExceptTheDate(first, Save("b.pmt"));
+}
+
+TEST_F(RoundTripTest, Cocomo81AndAdaEstimates) {
+  struct Case {
+    std::vector<std::string> commands;
+    std::vector<std::string> lines;  // some of the lines the file must hold
+  };
+  const Case cases[] = {
+      {{"dbselect COCOMO_87", "mode organic", "calcmodel detailed", "modp high (vh)", "rely high", "dsi 12000"},
+       {"mode Organic     ", "calcmodel detailed", "MODP     high", "MODP (vh)", "RELY     high"}},
+      {{"dbselect APM_88", "mode embedded", "wsapm 0 2", "wsapm 1 3", "mnapm 0.1", "acap low (hi)", "modp high",
+        "dsi 12000", "subcomp Part", "dsi 300", "acap * (=)"},
+       {"mode Embedded    ", "wsapm  0   2", "wsapm  1   3", "mnapm 0.10", "ACAP      low", "ACAP (hi)",
+        "MODP     high", "ACAP (=)"}},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    ASSERT_EQ(RunAll(c.commands), -1);
+    std::vector<std::string> first = Save("a.pmt");
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(std::find(first.begin(), first.end(), line), first.end()) << line;
+    }
+    ReadFresh("a.pmt");
+    ExpectSameExceptTheDate(first, Save("b.pmt"));
+  }
+}
+
+// A model file whose path pushes the model line past 255 characters: the
+// line is written whole and names the same file when it is read.
+TEST_F(RoundTripTest, LongModelPath) {
+  models::ModelRecord model = *models::FindModelByName("COCOMO_II.2000_Waterfall");
+  core::PadCopy("Far Away Model", model.ShortName);
+  std::string path = PathOf("");
+  path += std::string(250 - path.size() - 4, 'm') + ".mdl";
+  ASSERT_EQ(path.size(), 250u);
+  modelfiles::SetCurrentModel(&model);
+  ASSERT_TRUE(modelfiles::SaveModelFile(path, true));
+  modelfiles::SetCurrentModel(nullptr);
+  ASSERT_EQ(RunAll({"dbload \"" + path + "\"", "dsi 1200"}), -1);
+  std::vector<std::string> first = Save("a.pmt");
+  ASSERT_GT(first.size(), 9u);
+  EXPECT_EQ(first[9], "dbload \"" + path + "\"");
+  ReadFresh("a.pmt");
+  ASSERT_EQ(core::curest->name.str(), "Estimate1");
+  EXPECT_EQ(core::curest->modelfilename.str().substr(0, path.size()), path);
   ExpectSameExceptTheDate(first, Save("b.pmt"));
 }
 

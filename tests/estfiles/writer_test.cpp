@@ -122,6 +122,18 @@ TEST_F(WriterTest, ResultLines) {
   }
 }
 
+// The trailer of a larger file, counted here from the file's own bytes.
+TEST_F(WriterTest, TrailerMatchesTheFileBytes) {
+  ASSERT_EQ(RunAll(RichEstimateCommands()), -1);
+  std::vector<std::string> lines = Saved();
+  auto autoOn = std::find(lines.begin(), lines.end(), "set auto on");
+  ASSERT_NE(autoOn, lines.end());
+  std::vector<std::string> counted(lines.begin(), autoOn + 1);
+  std::vector<std::string> trailer(autoOn + 1, autoOn + 7);
+  EXPECT_EQ(trailer, IndependentTrailer(counted));
+  EXPECT_EQ(lines.end() - (autoOn + 7), 31);
+}
+
 TEST_F(WriterTest, TwoWritesDifferOnlyInTheDateLineAndItsChecksums) {
   ASSERT_EQ(RunAll({"dsi 1000", "acap high", "subcomp A", "comment \"x y\""}), -1);
   std::vector<std::string> first = Saved("a.pmt");
