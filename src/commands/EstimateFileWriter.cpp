@@ -5,6 +5,7 @@
 #include "commands/EstimateFileFormat.h"
 #include "commands/EstimateScript.h"
 #include "commands/FileSearch.h"
+#include "commands/OldEstimateFiles.h"
 #include "commands/Tokenizer.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
@@ -73,7 +74,7 @@ bool WriteEstimateFile(const std::string& fileName) {
   bool exists = FileExistsByName(fileName);
   if (exists && !core::GetPermission(9, fileName)) return false;
   if (exists && core::ReadFileSignature(fileName) == ".PELMAR 6.00") {
-    if (core::hooks().RenameToOldExtension) core::hooks().RenameToOldExtension(fileName);
+    if (!MoveOldEstimateAside(fileName)) return false;
     exists = FileExistsByName(fileName);
   }
   if (fileName.empty() || !MayReplace(fileName, exists) || !modelfiles::OpenCountedOutput(fileName)) {

@@ -1,5 +1,7 @@
 #include "commands/OlderEstimateFiles.h"
 
+#include "commands/OldEstimateFiles.h"
+#include "commands/Tokenizer.h"
 #include "core/DisplayNames.h"
 #include "core/Messages.h"
 
@@ -10,8 +12,7 @@ bool IsOlderEstimateSignature(const std::string& signature) {
 }
 
 void LoadOlderEstimateFile(const std::string& path, const std::string& signature) {
-  (void)signature;
-  ReportNotAnEstimateFile(path);
+  LoadOldEstimateFile(path, signature, Argv[2]);
 }
 
 void ReportNotAnEstimateFile(const std::string& path) {

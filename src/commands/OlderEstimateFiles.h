@@ -10,8 +10,7 @@ inline constexpr const char* kVersion6Signature = ".PELMAR 6.00";
 
 bool IsOlderEstimateSignature(const std::string& signature);
 
-// Loads an older binary estimate file. These formats are not read yet: the
-// file is refused like any file that is not an estimate file.
+// Loads an older binary estimate file (LOAD's argument names it).
 void LoadOlderEstimateFile(const std::string& path, const std::string& signature);
 
 // The message LOAD shows for a file it cannot read.

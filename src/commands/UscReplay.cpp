@@ -1,0 +1,318 @@
+// Turning a USC COCOMO II project into command lines and running them, and
+// the import around it: opening the file, the boxes that report the outcome,
+// and removing the estimate the import made when a command refuses a value.
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "commands/CommandQueue.h"
+#include "commands/Dispatcher.h"
+#include "commands/FileState.h"
+#include "commands/UscImport.h"
+#include "core/Component.h"
+#include "core/DebugLog.h"
+#include "core/DisplayNames.h"
+#include "core/Estimate.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "core/TextHelpers.h"
+#include "core/Utilities.h"
+
+namespace commands {
+
+namespace {
+
+constexpr int kErrorReading = 25;
+constexpr int kErrorFormat = 32;
+
+UscCommandRunner& Runner() {
+  static UscCommandRunner runner;
+  return runner;
+}
+
+// Runs one line; false when the command refused it (it has shown its error).
+bool RunUscCommand(const std::string& text) {
+  core::ClearLastErrorCode();
+  if (Runner()) {
+    Runner()(text);
+  } else {
+    RealDoCommand(text);
+  }
+  return core::LastErrorCode() == -1;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+void Inform(const std::string& text) { core::MsgDlg(text, platform::DialogType::Information, platform::mbOK); }
+
+// A name the commands take: valid, and short enough to be quoted in a token.
+bool IsPermittedName(const std::string& name) { return name.size() <= core::kMaxQuotedText && IsValidName(name); }
+
+std::string FirstFreeName(std::string_view stem, const std::function<bool(const std::string&)>& taken) {
+  for (int n = 1;; ++n) {
+    std::string name = std::string(stem) + std::to_string(n);
+    if (!taken(name)) return name;
+  }
+}
+
+std::string ChooseEstimateName(const std::string& name) {
+  const auto taken = [](const std::string& n) { return core::FindEstimate(n) != nullptr; };
+  std::string chosen = name;
+  if (taken(chosen)) {
+    chosen = FirstFreeName("Estimate", taken);
+    Inform("An estimate named " + Quoted(name) + " already exists.\rYour new estimate has been renamed to " + chosen);
+  }
+  if (!IsPermittedName(chosen)) {
+    const std::string refused = chosen;
+    chosen = FirstFreeName("Estimate", taken);
+    Inform("An estimate name of " + Quoted(refused) + " isn't permitted.\rYour new estimate has been renamed to " +
+           chosen);
+  }
+  return chosen;
+}
+
+std::string ChooseComponentName(const std::string& name, size_t moduleCount) {
+  const auto taken = [](const std::string& n) { return core::FindComponent(n) != nullptr; };
+  std::string chosen = name;
+  if (taken(chosen)) {
+    chosen = FirstFreeName("Component", taken);
+    Inform("A component named " + Quoted(name) + " already exists.\rYour component has been renamed to " + chosen);
+  }
+  if (!IsPermittedName(chosen)) {
+    const std::string refused = chosen;
+    chosen = moduleCount < 2 ? std::string("Component1") : FirstFreeName("Component", taken);
+    Inform("A component name of " + Quoted(refused) + " isn't permitted.\rYour component has been renamed to " +
+           chosen);
+  }
+  return chosen;
+}
+
+// The description becomes the comment as it stands, except for what would
+// break the comment's line in a saved estimate: a double quote becomes an
+// apostrophe and a control character a blank.
+std::string CommentOf(const std::string& description) {
+  std::string comment = description;
+  for (char& c : comment) {
+    if (c == '"') c = '\'';
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  }
+  return comment;
+}
+
+bool RunProjectCommands(const UscProject& project) {
+  if (!project.name.empty() && !RunUscCommand("ESTCREATE " + Quoted(ChooseEstimateName(project.name)))) return false;
+  if (!project.description.empty()) {
+    core::curest->comment = CommentOf(project.description);
+    core::curest->modified = 1;
+  }
+  return RunUscCommand("DBSELECT " + Quoted(project.modelName));
+}
+
+// One module: the top component takes its name; of several, the first goes
+// below the top, which takes the estimate's name, and the others follow it.
+bool RunModuleNameCommands(size_t index, size_t count, const UscModule& module) {
+  if (module.name.empty()) return true;
+  const std::string name = ChooseComponentName(module.name, count);
+  if (count < 2) return RunUscCommand("RENAME " + Quoted(name));
+  if (index > 1) return RunUscCommand("COMPONENT " + Quoted(name));
+  const std::string estimate = core::curest->name.str();
+  const std::string top = core::SameName(name, estimate) ? estimate + " top" : estimate;
+  return RunUscCommand("RENAME " + Quoted(top)) && RunUscCommand("SUBCOMPONENT " + Quoted(name));
+}
+
+bool RunCostCommands(const UscModule& module) {
+  for (std::string_view keyword : {"RQCOST ", "PDCOST ", "DDCOST ", "CTCOST ", "ITCOST ", "TXCOST ", "MNCOST "}) {
+    if (!RunUscCommand(std::string(keyword) + core::FormatInt(module.laborRate, 11))) return false;
+  }
+  return true;
+}
+
+// The ratings of the line the model uses; the schedule only from the first module.
+bool RunRatingCommands(size_t index, const UscProject& project, const UscModule& module) {
+  static constexpr std::string_view kEarlyDrivers[] = {"CD90 ", "RUSE ", "CD91 ", "CD92 ", "CD93 ", "CD94 ", "SCED "};
+  static constexpr std::string_view kEarlyWords[] = {"xl", "vl", "l", "n", "h", "vh", "xh"};
+  static constexpr std::string_view kPostDrivers[] = {"RELY ", "DATA ", "CD05 ", "CPLX ", "RUSE ", "TIME ",
+                                                      "STOR ", "CD04 ", "ACAP ", "AEXP ", "PCAP ", "CD00 ",
+                                                      "CD01 ", "CD02 ", "TOOL ", "SCED ", "CD03 "};
+  static constexpr std::string_view kPostWords[] = {"vl", "l", "n", "h", "vh", "xh"};
+  const bool early = project.modelName.front() == 'E';
+  for (size_t k = 0; k < module.ratings.size(); ++k) {
+    const std::string_view driver = early ? kEarlyDrivers[k] : kPostDrivers[k];
+    if (driver == "SCED " && index != 1) continue;
+    const size_t digit = static_cast<size_t>(module.ratings[k] - '0');
+    const std::string_view word = early ? kEarlyWords[digit] : kPostWords[digit];
+    if (!RunUscCommand(std::string(driver) + std::string(word))) return false;
+  }
+  return true;
+}
+
+bool RunFunctionPointCommands(const UscProject& project, const UscModule& module) {
+  if (module.language >= 0 && module.language < kUscLanguages &&
+      !RunUscCommand("WSDSIPFP " + core::FormatInt(project.languageTable[module.language], 6))) {
+    return false;
+  }
+  for (size_t type = 0; type < module.functionPoints.size(); ++type) {
+    for (size_t level = 0; level < 3; ++level) {
+      const std::string line = "WSFP " + std::to_string(type) + " " + std::to_string(level) + " " +
+                               core::FormatInt(module.functionPoints[type][level], 6);
+      if (!RunUscCommand(line)) return false;
+    }
+  }
+  return true;
+}
+
+bool RunAdaptedCodeCommands(const UscModule& module) {
+  if (module.adaptedLines > 0 && !RunUscCommand("ADSI " + core::FormatReal(11, 0, module.adaptedLines))) return false;
+  const std::pair<std::string_view, float> percentages[] = {{"DM ", module.designModified},
+                                                            {"CM ", module.codeModified},
+                                                            {"IM ", module.integrationModified},
+                                                            {"ASSESSMENT ", module.assessment},
+                                                            {"SWUNDERSTAND ", module.understanding}};
+  for (const auto& [keyword, value] : percentages) {
+    if (value > 0 && !RunUscCommand(std::string(keyword) + core::FormatReal(4, 0, value))) return false;
+  }
+  return module.unfamiliarity <= 0 || RunUscCommand("UNFAMILIAR " + core::FormatReal(6, 4, module.unfamiliarity));
+}
+
+bool RunSizeCommands(const UscProject& project, const UscModule& module) {
+  switch (module.sizingMethod) {
+    case 0:
+      return RunFunctionPointCommands(project, module);
+    case 1:
+      return module.linesOfCode <= 0 || RunUscCommand("DSI " + core::FormatInt(module.linesOfCode, 11));
+    case 2:
+      return RunAdaptedCodeCommands(module);
+    default:
+      return true;
+  }
+}
+
+bool RunModuleCommands(size_t index, const UscProject& project) {
+  const UscModule& module = project.modules[index - 1];
+  return RunModuleNameCommands(index, project.modules.size(), module) && RunCostCommands(module) &&
+         RunUscCommand("BRAK " + core::FormatReal(5, 0, module.requirementsVolatility)) &&
+         RunRatingCommands(index, project, module) && RunSizeCommands(project, module);
+}
+
+bool RunScaleFactorCommands(const UscProject& project) {
+  static constexpr std::string_view kFactors[] = {"PREC ", "FLEX ", "RESL ", "TEAM ", "PMAT "};
+  for (size_t k = 0; k < 5; ++k) {
+    const char rating = static_cast<char>(project.scaleFactors[k] + 1);
+    if (!RunUscCommand(std::string(kFactors[k]) + rating)) return false;
+  }
+  return true;
+}
+
+// ImportingUSCFile is on while the project's commands run, also when one of
+// them throws.
+class ImportingScope {
+ public:
+  ImportingScope() { ImportingUSCFile = true; }
+  ~ImportingScope() { ImportingUSCFile = false; }
+  ImportingScope(const ImportingScope&) = delete;
+  ImportingScope& operator=(const ImportingScope&) = delete;
+};
+
+bool RunProjectParts(const UscProject& project, core::EstimateRecord* previous, core::EstimateRecord*& created) {
+  const ImportingScope importing;
+  const bool projectDone = RunProjectCommands(project);
+  created = core::curest != previous ? core::curest : nullptr;
+  if (!projectDone) return false;
+  for (size_t i = 1; i <= project.modules.size(); ++i) {
+    if (!RunModuleCommands(i, project)) return false;
+  }
+  return RunScaleFactorCommands(project);
+}
+
+bool InEstimateList(const core::EstimateRecord* estimate) {
+  for (core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) {
+    if (e == estimate) return true;
+  }
+  return false;
+}
+
+// Runs the project's commands; 0 on success, else the refusing command's
+// error, after the estimate the import created has been removed again.
+int ReplayUscProject(const UscProject& project) {
+  core::EnsureEstimate();
+  core::EstimateRecord* const previous = core::curest;
+  core::EstimateRecord* created = nullptr;
+  if (RunProjectParts(project, previous, created)) return 0;
+  const int error = core::LastErrorCode() == -1 ? kErrorFormat : core::LastErrorCode();
+  if (created != nullptr && InEstimateList(created)) {
+    core::DeleteEstimate(created);
+    if (InEstimateList(previous)) core::curest = previous;
+  }
+  return error;
+}
+
+void ShowBadHeader(const std::string& fileName, const std::string& line) {
+  core::DebugLog("ImportUSCFile() -- file format error: " + fileName + ", bad header \"" + line + "\"");
+  const std::string indent = "\r     ";
+  std::string text = "The USC file doesn't have one of the headers " + core::ProductName() + " expects:";
+  for (std::string_view header : kUscHeaders) text += indent + std::string(header);
+  text += "\r\rThis is the header on the file:" + indent + line + "\r\r";
+  text += "The file you're reading may be in a newer format.  ";
+  text += "If so, call or visit our website for information about reading the newer format:";
+  text += indent + "+1 555 0142 7730" + indent + "https://www.marvolin.example/halvermont" + indent +
+          "support@marvolin.example";
+  core::MsgDlg(text, platform::DialogType::Error, platform::mbOK);
+}
+
+// The failure of a read: 25 when the stream reported an error, else 32.
+int ReadFailure() { return core::LastErrorCode() == kErrorReading ? kErrorReading : kErrorFormat; }
+
+// Reads the whole file; 0 when it is complete and well formed.
+int ReadUscFile(std::ifstream& file, const std::string& fileName, UscProject& project) {
+  core::ClearLastErrorCode();
+  std::string header;
+  int count = 0;
+  if (!core::ReadTextLine(file, header, count)) return kErrorReading;
+  if (!IsUscHeader(header)) {
+    ShowBadHeader(fileName, header);
+    return kErrorFormat;
+  }
+  project.version = UscVersionOf(header);
+  if (!ReadUscLanguageTable(file, project)) return ReadFailure();
+  file.clear();
+  file.seekg(0);
+  if (!core::ReadTextLine(file, header, count)) return kErrorReading;
+  core::DebugLog("ImportUSCFile(): reading file " + fileName);
+  return ReadUscProject(file, project) ? 0 : ReadFailure();
+}
+
+bool ReportOutcome(const std::string& fileName, int failure) {
+  if (failure == 0) {
+    core::DebugLog("ImportUSCFile(): complete");
+    Inform("Import Successful.  Verify the " + core::ProductName() + " results against " +
+           "the USC COCOMO Tool results.");
+    return true;
+  }
+  core::DebugLog("ImportUSCFile(): Failed");
+  core::MsgDlg("File format error reading: " + fileName, platform::DialogType::Error, platform::mbOK);
+  core::SetLastErrorCode(failure);
+  return false;
+}
+
+}  // namespace
+
+void SetUscCommandRunner(UscCommandRunner runner) { Runner() = std::move(runner); }
+
+bool ImportUSCFile(const std::string& fileName) {
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file.is_open()) {
+    core::CantOpenFileError(fileName);
+    return false;
+  }
+  UscProject project;
+  int failure = ReadUscFile(file, fileName, project);
+  if (failure == 0) failure = ReplayUscProject(project);
+  RunUscCommand("GOTO .t");
+  core::hooks().FillInEstimate();
+  file.close();
+  return ReportOutcome(fileName, failure);
+}
+
+}  // namespace commands
