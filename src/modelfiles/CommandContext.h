@@ -31,12 +31,33 @@ struct CommandContext {
   bool Double(int k, double& value) const;
   // Word k as an integer in lo..hi.
   bool Index(int k, int lo, int hi, int& value) const;
+  // Word k as a single in lo..hi. The bounds are compared as singles, as the
+  // values are, so that the stated bounds are inclusive.
+  bool RealIn(int k, double lo, double hi, float& value) const;
   // Word k as a phase code: any of the eight, or without maintenance (200).
   bool Phase(int k, int& phase) const;
   bool PhaseNoMaint(int k, int& phase) const;
   // The line from column n (counted from 1), at most `limit` characters.
   std::string Column(int n, std::size_t limit = 100) const;
 };
+
+// Word 2 as an integer in lo..hi into an integer field; `error` (when not 0)
+// is shown otherwise.
+template <class T>
+bool SetShort(CommandContext& ctx, T& field, int lo, int hi, int error = 0) {
+  int v = 0;
+  if (!ctx.Index(2, lo, hi, v)) {
+    if (error != 0) ctx.Fail(error);
+    return false;
+  }
+  field = static_cast<T>(v);
+  return true;
+}
+
+// Codes 1 and 92: the short name (and with code 1 the long name), refused
+// with error 5 when another model of the catalogue has it and duplicates are
+// not allowed.
+bool SetModelShortName(CommandContext& ctx, bool alsoLongName);
 
 using CodeHandler = bool (*)(CommandContext&);
 

@@ -109,6 +109,13 @@ bool CommandContext::Index(int k, int lo, int hi, int& value) const {
   return true;
 }
 
+bool CommandContext::RealIn(int k, double lo, double hi, float& value) const {
+  float v = 0;
+  if (!Single(k, v) || !(v >= static_cast<float>(lo) && v <= static_cast<float>(hi))) return false;
+  value = v;
+  return true;
+}
+
 bool CommandContext::Phase(int k, int& phase) const {
   int16_t v = 0;
   if (!Short(k, v) || !IsPhaseCode(v)) return false;

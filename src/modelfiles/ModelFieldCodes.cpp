@@ -18,30 +18,6 @@ constexpr double kMaxMultiplier = 9.99991;
 constexpr double kMinShare = 0.0009;
 constexpr double kMaxShare = 100.0001;
 
-// Bounds are compared as singles, as the values are: the stated bounds are
-// inclusive.
-bool InRange(float v, double lo, double hi) { return v >= static_cast<float>(lo) && v <= static_cast<float>(hi); }
-
-// Word k as a single in lo..hi.
-bool RealIn(const CommandContext& ctx, int k, double lo, double hi, float& value) {
-  float v = 0;
-  if (!ctx.Single(k, v) || !InRange(v, lo, hi)) return false;
-  value = v;
-  return true;
-}
-
-// A 16-bit word in lo..hi into an integer field; `error` is shown otherwise.
-template <class T>
-bool SetShort(CommandContext& ctx, T& field, int lo, int hi, int error = 0) {
-  int v = 0;
-  if (!ctx.Index(2, lo, hi, v)) {
-    if (error != 0) ctx.Fail(error);
-    return false;
-  }
-  field = static_cast<T>(v);
-  return true;
-}
-
 // The first character of word 2 among `letters`; its position, or -1.
 int LetterChoice(const CommandContext& ctx, const std::string& letters) {
   const std::string& w = ctx.words[2];
@@ -55,19 +31,7 @@ bool NameIsFree(const CommandContext& ctx, const std::string& name) {
   return other == nullptr || other == ctx.model || DuplicateModelNamesAllowed();
 }
 
-bool SetShortName(CommandContext& ctx, bool alsoLongName) {
-  const std::string& name = ctx.words[2];
-  if (TrimTrailing(name).size() > kMaxQuotedText) return false;
-  if (!NameIsFree(ctx, name)) {
-    ctx.Fail(5);
-    return false;
-  }
-  PadInto(ctx.model->ShortName, name);
-  if (alsoLongName) PadInto(ctx.model->LongName, name);
-  return true;
-}
-
-bool Code1(CommandContext& ctx) { return SetShortName(ctx, true); }
+bool Code1(CommandContext& ctx) { return SetModelShortName(ctx, true); }
 
 bool Code2(CommandContext& ctx) {
   PadInto(ctx.model->Year, StripQuotes(ctx.Column(3)).substr(0, 4));
@@ -78,7 +42,7 @@ bool Code2(CommandContext& ctx) {
 // writer puts on one line comes back whole.
 bool Code3(CommandContext& ctx) {
   std::string text = StripQuotes(ctx.Column(3, 255));
-  if (TrimTrailing(text).size() > kMaxQuotedText + 1) return false;
+  if (TrimTrailing(text).size() > kMaxQuotedText + 2) return false;
   PadInto(ctx.model->Description, text);
   return true;
 }
@@ -120,7 +84,7 @@ bool DriverRating(const CommandContext& ctx, int& d, int& r) {
 bool Code15(CommandContext& ctx) {
   int d = 0, r = 0;
   float v = 0;
-  if (!DriverRating(ctx, d, r) || !RealIn(ctx, 4, 0, kMaxMultiplier, v)) return false;
+  if (!DriverRating(ctx, d, r) || !ctx.RealIn(4, 0, kMaxMultiplier, v)) return false;
   ctx.model->DevMultipliers[d][r] = v;
   if (ctx.model->ModelKind == 2 || ctx.model->ModelKind == 3)
     for (int p = 1; p <= models::kDetailedPhaseMax; ++p) ctx.model->PhaseMultipliers[d][r][p] = v;
@@ -130,7 +94,7 @@ bool Code15(CommandContext& ctx) {
 bool Code16(CommandContext& ctx) {
   int d = 0, r = 0;
   float v = 0;
-  if (!DriverRating(ctx, d, r) || !RealIn(ctx, 4, 0, kMaxMultiplier, v)) return false;
+  if (!DriverRating(ctx, d, r) || !ctx.RealIn(4, 0, kMaxMultiplier, v)) return false;
   ctx.model->MaintMultipliers[d][r] = v;
   return true;
 }
@@ -138,7 +102,7 @@ bool Code16(CommandContext& ctx) {
 bool Code17(CommandContext& ctx) {
   int d = 0, r = 0, p = 0;
   float v = 0;
-  if (!DriverRating(ctx, d, r) || !ctx.Index(4, 0, 4, p) || !RealIn(ctx, 5, 0, kMaxMultiplier, v)) return false;
+  if (!DriverRating(ctx, d, r) || !ctx.Index(4, 0, 4, p) || !ctx.RealIn(5, 0, kMaxMultiplier, v)) return false;
   ctx.model->PhaseMultipliers[d][r][p + 1] = v;
   return true;
 }
@@ -169,7 +133,8 @@ bool Code19(CommandContext& ctx) {
 bool Share(const CommandContext& ctx, int k, bool zeroAllowed, float& value) {
   float v = 0;
   if (!ctx.Single(k, v)) return false;
-  if (!(InRange(v, kMinShare, kMaxShare) || (v == 0 && zeroAllowed))) return false;
+  bool positive = v >= static_cast<float>(kMinShare) && v <= static_cast<float>(kMaxShare);
+  if (!(positive || (v == 0 && zeroAllowed))) return false;
   value = v;
   return true;
 }
@@ -240,7 +205,7 @@ bool Code27(CommandContext& ctx) {
 
 bool Code28(CommandContext& ctx) {
   float v = 0;
-  if (!RealIn(ctx, 2, 0, 0.3001, v)) {
+  if (!ctx.RealIn(2, 0, 0.3001, v)) {
     ctx.Fail(55);
     return false;
   }
@@ -252,7 +217,7 @@ bool Code28(CommandContext& ctx) {
 
 bool Code29(CommandContext& ctx) {
   float v = 0;
-  if (!RealIn(ctx, 2, 0, 0.3001, v)) {
+  if (!ctx.RealIn(2, 0, 0.3001, v)) {
     ctx.Fail(55);
     return false;
   }
@@ -266,7 +231,7 @@ bool Code29(CommandContext& ctx) {
 bool RatingMultiplier(CommandContext& ctx, models::Arr1<float, 8>& table) {
   int r = 0;
   float v = 0;
-  if (!ctx.Index(2, 0, 6, r) || !RealIn(ctx, 3, 0, kMaxMultiplier, v)) return false;
+  if (!ctx.Index(2, 0, 6, r) || !ctx.RealIn(3, 0, kMaxMultiplier, v)) return false;
   table[r] = v;
   return true;
 }
@@ -275,7 +240,7 @@ bool RatingMultiplier(CommandContext& ctx, models::Arr1<float, 8>& table) {
 bool RatingPhaseMultiplier(CommandContext& ctx, models::Arr2<float, 8, 6>& table) {
   int r = 0, p = 0;
   float v = 0;
-  if (!ctx.Index(2, 0, 6, r) || !ctx.Index(3, 0, 3, p) || !RealIn(ctx, 4, 0, kMaxMultiplier, v)) return false;
+  if (!ctx.Index(2, 0, 6, r) || !ctx.Index(3, 0, 3, p) || !ctx.RealIn(4, 0, kMaxMultiplier, v)) return false;
   table[r][p + 1] = v;
   return true;
 }
@@ -302,7 +267,7 @@ bool Code39(CommandContext& ctx) {
 
 bool Code40(CommandContext& ctx) {
   float v = 0;
-  if (!RealIn(ctx, 2, 0, 9.99, v)) return false;
+  if (!ctx.RealIn(2, 0, 9.99, v)) return false;
   ctx.model->PcafValue = v;
   ctx.model->PcafFromInfluence = 0;
   return true;
@@ -324,7 +289,7 @@ bool Code42(CommandContext& ctx) {
 bool Code43(CommandContext& ctx) {
   int i = 0, j = 0;
   float v = 0;
-  if (!ctx.Index(2, 0, 2, i) || !ctx.Index(3, 0, 4, j) || !RealIn(ctx, 4, 0, 5, v)) return false;
+  if (!ctx.Index(2, 0, 2, i) || !ctx.Index(3, 0, 4, j) || !ctx.RealIn(4, 0, 5, v)) return false;
   ctx.model->DegreesOfInfluence[i][j] = v;
   ctx.model->PcafFromInfluence = 1;
   return true;
@@ -350,7 +315,7 @@ bool Code45(CommandContext& ctx) {
 bool Code46(CommandContext& ctx) {
   int c = 0, r = 0;
   float v = 0;
-  if (!ctx.Index(2, 0, 4, c) || !ctx.Index(3, 0, 6, r) || !RealIn(ctx, 4, 0, kMaxMultiplier, v)) return false;
+  if (!ctx.Index(2, 0, 4, c) || !ctx.Index(3, 0, 6, r) || !ctx.RealIn(4, 0, kMaxMultiplier, v)) return false;
   ctx.model->ModpMaintBySize[c][r] = v;
   return true;
 }
@@ -358,7 +323,7 @@ bool Code46(CommandContext& ctx) {
 bool Code47(CommandContext& ctx) {
   int r = 0;
   float v = 0;
-  if (!ctx.Index(2, 0, 6, r) || !RealIn(ctx, 3, 0.000099, kMaxMultiplier, v)) return false;
+  if (!ctx.Index(2, 0, 6, r) || !ctx.RealIn(3, 0.000099, kMaxMultiplier, v)) return false;
   ctx.model->ScedScheduleFactor[r] = v;
   return true;
 }
@@ -380,7 +345,7 @@ bool Code49(CommandContext& ctx) {
 bool Code50(CommandContext& ctx) {
   int d = 0;
   float v = 0;
-  if (!ctx.Index(2, 0, models::kDriverCount - 1, d) || !RealIn(ctx, 3, 0, kMaxMultiplier, v)) return false;
+  if (!ctx.Index(2, 0, models::kDriverCount - 1, d) || !ctx.RealIn(3, 0, kMaxMultiplier, v)) return false;
   ctx.model->DriverDefaultValue[d] = v;
   ctx.model->DriverDefaultRated[d] = 0;
   return true;
@@ -396,13 +361,25 @@ bool Code57(CommandContext& ctx) {
   int m = 0, p = 0, a = 0, c = 0;
   float v = 0;
   if (!ctx.Index(2, 0, 2, m) || !ctx.Index(3, 0, 5, p) || !ctx.Index(4, 0, 35, a) || !ctx.Index(5, 0, 4, c) ||
-      !RealIn(ctx, 6, 0, kMaxShare, v))
+      !ctx.RealIn(6, 0, kMaxShare, v))
     return false;
   if (a <= ctx.model->ActivityCount) ctx.model->ActivityDistribution[m][p][a + 1][c] = v;
   return true;
 }
 
 }  // namespace
+
+bool SetModelShortName(CommandContext& ctx, bool alsoLongName) {
+  const std::string& name = ctx.words[2];
+  if (TrimTrailing(name).size() > kMaxQuotedText) return false;
+  if (!NameIsFree(ctx, name)) {
+    ctx.Fail(5);
+    return false;
+  }
+  PadInto(ctx.model->ShortName, name);
+  if (alsoLongName) PadInto(ctx.model->LongName, name);
+  return true;
+}
 
 CodeHandler ModelFieldCodeHandler(int code) {
   static const CodeHandler kHandlers[58] = {

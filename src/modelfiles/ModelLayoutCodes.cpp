@@ -19,24 +19,6 @@ constexpr double kMaxMultiplier = 9.99991;
 constexpr double kMaxEquationValue = 999.99991;
 constexpr int kLastDriver = models::kDriverCount - 1;
 
-bool RealIn(const CommandContext& ctx, int k, double lo, double hi, float& value) {
-  float v = 0;
-  if (!ctx.Single(k, v) || !(v >= static_cast<float>(lo) && v <= static_cast<float>(hi))) return false;
-  value = v;
-  return true;
-}
-
-template <class T>
-bool SetShort(CommandContext& ctx, T& field, int lo, int hi, int error = 0) {
-  int v = 0;
-  if (!ctx.Index(2, lo, hi, v)) {
-    if (error != 0) ctx.Fail(error);
-    return false;
-  }
-  field = static_cast<T>(v);
-  return true;
-}
-
 // Sets a setting byte to a value of `allowed`.
 bool SetSetting(CommandContext& ctx, uint8_t& field, std::initializer_list<int> allowed) {
   int v = 0;
@@ -54,7 +36,7 @@ bool FitsLine(const std::string& text) { return TrimTrailing(text).size() <= kMa
 
 bool Equation(const CommandContext& ctx, int& e, int& m, int& k, float& v) {
   return ctx.Index(2, 0, 2, e) && ctx.Index(3, 0, 2, m) && ctx.Index(4, 0, 2, k) &&
-         RealIn(ctx, 5, 0, kMaxEquationValue, v);
+         ctx.RealIn(5, 0, kMaxEquationValue, v);
 }
 
 bool Code58(CommandContext& ctx) {
@@ -124,7 +106,7 @@ bool Code63(CommandContext& ctx) {
 bool Code64(CommandContext& ctx) {
   int i = 0, r = 0;
   float v = 0;
-  if (!ctx.Index(2, 0, 4, i) || !ctx.Index(3, 1, 6, r) || !RealIn(ctx, 4, 0, kMaxMultiplier, v)) return false;
+  if (!ctx.Index(2, 0, 4, i) || !ctx.Index(3, 1, 6, r) || !ctx.RealIn(4, 0, kMaxMultiplier, v)) return false;
   ctx.model->ScaleFactorWeights[i][r] = v;
   return true;
 }
@@ -139,7 +121,7 @@ bool SetValueSetting(CommandContext& ctx, T& value, uint8_t& setting) {
 
 bool SetFraction(CommandContext& ctx, float& value, uint8_t& setting) {
   float v = 0;
-  if (!RealIn(ctx, 2, 0, 1, v)) return false;
+  if (!ctx.RealIn(2, 0, 1, v)) return false;
   value = v;
   setting = 2;
   return true;
@@ -172,7 +154,7 @@ bool Code79(CommandContext& ctx) {
   float v = 0;
   int count = std::min<int>(ctx.model->ActivityCount, models::kActivityMax);
   if (!ctx.Index(2, 0, 2, m) || !ctx.Phase(3, phase) || !ctx.Index(4, 1, count, a) || !ctx.Index(5, 0, 4, c) ||
-      !RealIn(ctx, 6, 0, 100.0001, v))
+      !ctx.RealIn(6, 0, 100.0001, v))
     return false;
   ctx.model->ActivityDistribution[m][phase][a][c] = v;
   return true;
@@ -246,17 +228,7 @@ bool Code91(CommandContext& ctx) {
   return true;
 }
 
-bool Code92(CommandContext& ctx) {
-  const std::string& name = ctx.words[2];
-  if (!FitsLine(name)) return false;
-  ModelRecord* other = models::FindModelByName(name);
-  if (other != nullptr && other != ctx.model && !DuplicateModelNamesAllowed()) {
-    ctx.Fail(5);
-    return false;
-  }
-  PadInto(ctx.model->ShortName, name);
-  return true;
-}
+bool Code92(CommandContext& ctx) { return SetModelShortName(ctx, false); }
 
 bool Code93(CommandContext& ctx) { return SetShort(ctx, ctx.model->ProxiesEnabled, 0, 1); }
 bool Code94(CommandContext& ctx) { return SetShort(ctx, ctx.model->ProxyCount, 1, models::kProxyMax); }
@@ -287,7 +259,7 @@ bool Code99(CommandContext& ctx) {
   int i = 0, j = 0;
   float v = 0;
   if (!ctx.Index(2, 1, models::kProxyMax, i) || !ctx.Index(3, 1, models::kComplexityMax, j) ||
-      !RealIn(ctx, 4, 0, 99999999.9001, v))
+      !ctx.RealIn(4, 0, 99999999.9001, v))
     return false;
   ctx.model->ProxyRowFactor[i][j] = v;
   return true;

@@ -37,7 +37,9 @@ TEST_F(HistoryCodes, RangesAndErrors) {
   for (const Case& c : cases) {
     HistoryRecord before = Current();
     EXPECT_EQ(Run(c.line), c.error) << c.line;
-    if (c.error != -1) EXPECT_TRUE(calibration::HistoryImageOf(Current()) == calibration::HistoryImageOf(before)) << c.line;
+    if (c.error != -1) {
+      EXPECT_TRUE(calibration::HistoryImageOf(Current()) == calibration::HistoryImageOf(before)) << c.line;
+    }
   }
 }
 

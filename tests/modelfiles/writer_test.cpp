@@ -145,7 +145,7 @@ TEST_F(Writer, EveryAcceptedValueReadsBack) {
       {"the proxies page without proxies", {"101 5 1", "93 0"}},
       {"swapped abbreviations", {"59 0 XXXX", "59 1 ACAP", "59 0 AEXP"}},
       {"short abbreviation", {"59 4 LX"}},
-      {"a long description", {"3 " + std::string(251, 'd')}},
+      {"a long description", {"3 " + std::string(252, 'd')}},
       {"long names", {"92 " + std::string(250, 's'), "90 " + std::string(250, 'l'), "83 " + std::string(250, 'p')}},
       {"activities beyond the count", {"78 3"}},
       {"more activities", {"78 12", "79 0 1 12 4 55.5"}},
