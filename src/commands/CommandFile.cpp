@@ -64,7 +64,7 @@ void RunLines(std::deque<std::string>& lines) {
 
 void FinishReading() {
   ReadingEstimateFile = false;
-  EstimateHeaderType = 0;
+  EstimateFileType = 0;
   if (core::curest != nullptr) core::curest->curcomponent = core::curest->topcomponent;
   core::hooks().FillInComponent();
   core::hooks().FillInEstimate();
@@ -81,7 +81,7 @@ void FinishReading() {
 void ReadCommandFile(const std::string& path) {
   Log("LoadEstimateIntoMemo(" + path + ") starting...");
   ReadingEstimateFile = true;
-  EstimateHeaderType = 0;
+  EstimateFileType = 0;
   std::deque<std::string> lines;
   if (!LoadLines(path, lines)) {
     ReadingEstimateFile = false;

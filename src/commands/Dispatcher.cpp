@@ -16,7 +16,7 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "core/UiState.h"
-#include "models/Catalogue.h"
+#include "models/ModelCommands.h"
 
 namespace commands {
 
@@ -122,10 +122,13 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
       {{acWZSLOCDIST}, [] { core::hooks().WzSlocDistCommand(); }},
       {{acWZSZDIST}, [] { core::hooks().WzSzDistCommand(); }},
       {{acPROFILE}, [] { core::hooks().ProfileCommand(); }},
-      // Models: DeleteUnusedModels, DbDeleteCommand, DbLoadCommand,
-      // DbSelectCommand, DbSkipCommand
-      {{acALLDBDELETE, acDBDELETE, acDBLOAD, acDBSELECT, acDBSKIP}, pending},
-      {{acDBDEFAULTS}, models::EnsureDefaultModels},
+      // Models (the named ones take exactly one argument, by the rules above)
+      {{acALLDBDELETE}, models::DeleteUnusedModels},
+      {{acDBDEFAULTS}, models::DbDefaultsCommand},
+      {{acDBDELETE}, [] { models::DbDeleteCommand(Argv[2]); }},
+      {{acDBLOAD}, [] { models::DbLoadCommand(Argv[2]); }},
+      {{acDBSELECT}, [] { models::DbSelectCommand(Argv[2]); }},
+      {{acDBSKIP}, models::DbSkipCommand},
       {{acEXIT}, core::QuitProgram},
       {{acHELP}, HelpCommand},
       {{acSET}, SetCommand},

@@ -2,8 +2,6 @@
 
 namespace commands {
 
-bool ReadingEstimateFile = false;
-int16_t EstimateHeaderType = 0;
 bool ImportingUSCFile = false;
 
 }  // namespace commands

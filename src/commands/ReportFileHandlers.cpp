@@ -4,28 +4,8 @@
 #include "commands/EstimateFileWriter.h"
 #include "commands/KeywordTable.h"
 #include "commands/ReportCommands.h"
-#include "commands/Tokenizer.h"
-#include "models/ModelCommands.h"
 
 namespace commands {
-
-namespace {
-
-// The model routines take the command's argument; a change of the current
-// estimate's model also gives TEAM the form that model uses.
-void DbLoadHandler() {
-  models::DbLoadCommand(Argv[2]);
-  AdjustTeamKeyword();
-}
-
-void DbSelectHandler() {
-  models::DbSelectCommand(Argv[2]);
-  AdjustTeamKeyword();
-}
-
-void DbDeleteHandler() { models::DbDeleteCommand(Argv[2]); }
-
-}  // namespace
 
 std::vector<HandlerEntry> ReportAndFileCommandHandlers() {
   return {
@@ -70,11 +50,6 @@ std::vector<HandlerEntry> ReportAndFileCommandHandlers() {
       {acREAD, LoadTextEstimate},
       {acSAVE, SaveCommand},
       {acWRITE, WriteCommand},
-      {acDBLOAD, DbLoadHandler},
-      {acDBSELECT, DbSelectHandler},
-      {acDBDELETE, DbDeleteHandler},
-      {acALLDBDELETE, models::DeleteUnusedModels},
-      {acDBSKIP, models::DbSkipCommand},
   };
 }
 

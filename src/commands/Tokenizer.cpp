@@ -1,10 +1,12 @@
 #include "commands/Tokenizer.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "commands/KeywordTable.h"
 #include "core/DebugLog.h"
 #include "core/NumberText.h"
+#include "core/TextHelpers.h"
 
 namespace commands {
 
@@ -14,7 +16,7 @@ std::string CommandBuffer;
 
 namespace {
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr size_t kComparisonWidth = 78;
 
 size_t SkipBlanks(const std::string& text, size_t start) {
   while (start < text.size() && text[start] == ' ') ++start;
@@ -119,12 +121,16 @@ void KeywordRange(char c, int& first, int& last) {
 }
 
 bool TokenMatchesSlot(const std::string& token, int slot) {
+  // The keyword sits in the first 12 places of a buffer of 78 blanks, so a
+  // word may run on past the keyword with blanks only, up to 78 characters.
+  static std::array<char, kComparisonWidth> buffer = [] {
+    std::array<char, kComparisonWidth> blanks;
+    blanks.fill(' ');
+    return blanks;
+  }();
   const auto& keyword = KeywordTable[slot].keyword;
-  for (size_t k = 0; k < token.size(); ++k) {
-    char stored = (k < keyword.size()) ? keyword[k] : ' ';
-    if (FoldAscii(token[k]) != FoldAscii(stored)) return false;
-  }
-  return true;
+  std::copy(keyword.begin(), keyword.end(), buffer.begin());
+  return core::IsKeywordPrefix(token, std::string_view(buffer.data(), buffer.size()));
 }
 
 int MatchKeyword(int& index, int context) {

@@ -34,7 +34,8 @@ bool TokenizeCommand(std::string& text);
 void KeywordRange(char c, int& first, int& last);
 
 // True when every character of the token equals the keyword's character at the
-// same position, ASCII case ignored; positions past the keyword's 12 count as blanks.
+// same position, ASCII case ignored; positions 13 to 78 count as blanks and a
+// longer token matches nothing.
 bool TokenMatchesSlot(const std::string& token, int slot);
 
 // Matches Argv[index] in the context: the slot (1..215), 0 for no match or -1

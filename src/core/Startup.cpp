@@ -25,6 +25,7 @@
 #include "models/BuiltinModels.h"
 #include "modelfiles/ModelFileReader.h"
 #include "models/Catalogue.h"
+#include "models/ModelCommands.h"
 
 namespace core {
 
@@ -125,6 +126,7 @@ void InitializeProgram() {
   hooks().InitBreakageReportRule();
   hooks().InitComponentDataReportTables();
   commands::BuildKeywordTable();
+  models::SetTeamKeywordAdjuster(commands::AdjustTeamKeyword);
   hooks().ReadPreferences(std::string());
   preferencesRead = true;
   commands::AdjustTeamKeyword();
@@ -143,7 +145,7 @@ void InitializeDefaults() {
   EstSkipFlag = false;
   SkipRememberModels = false;
   commands::ReadingEstimateFile = false;
-  commands::EstimateHeaderType = 0;
+  commands::EstimateFileType = 0;
   commands::ImportingUSCFile = false;
   CalculationStatusThreshold = 1;
   ConstrainProjectSelection[0] = 7;
@@ -195,7 +197,7 @@ void SaveAndTerminate(int status) {
 void QuitProgram() {
   if (commands::ReadingEstimateFile) {
     commands::ReadingEstimateFile = false;
-    commands::EstimateHeaderType = 0;
+    commands::EstimateFileType = 0;
   }
   if (!EstSkipFlag) {
     bool modified = false;

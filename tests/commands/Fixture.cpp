@@ -10,19 +10,20 @@
 #include "core/Startup.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
+#include "models/ModelCommands.h"
 
 namespace commands_test {
 
 void ResetProgramState() {
   core::ResetEstimateModule();
   models::ResetModelCatalogue();
+  models::ResetModelCommands();
   core::ResetHooks();
   core::ResetUiState();
   core::ResetMessages();
   core::ResetDebugLog();
   core::ResetStartup();
   commands::ResetCommandQueue();
-  commands::ReadingEstimateFile = false;
   commands::ImportingUSCFile = false;
   core::EstSkipFlag = false;
   core::SkipRememberModels = false;

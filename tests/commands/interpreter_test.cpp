@@ -267,10 +267,12 @@ TEST_F(InterpreterTest, TeamIsADriverUntilACocomoIIModelIsCurrent) {
   RealDoCommand("team high");  // the first estimate gets the default COCOMO II model
   AdjustTeamKeyword();
   RealDoCommand("team 3");
-  core::curest->model = models::GetDefaultCOSYSMODatabase();
-  AdjustTeamKeyword();
+  RealDoCommand("dbselect \"COSYSMO 2.0\"");
+  ASSERT_EQ(core::LastError, -1);
   RealDoCommand("team high");
-  EXPECT_EQ(ran, (std::vector<int>{acTEAMDRIVER, acTEAM, acTEAMDRIVER}));
+  RealDoCommand("dbselect COCOMO_II.1997_Waterfall");
+  RealDoCommand("team 3");
+  EXPECT_EQ(ran, (std::vector<int>{acTEAMDRIVER, acTEAM, acTEAMDRIVER, acTEAM}));
 }
 
 TEST_F(InterpreterTest, TheResultTablesGoToTheLogEvenWithDebuggingOff) {

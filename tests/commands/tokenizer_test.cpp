@@ -111,6 +111,8 @@ TEST_F(TokenizerTest, MatchesByUniquePrefixWithinContext) {
       {"", kContextCommand, "0"},
       {"ACAPXXXXXXXXX", kContextCommand, "0"},
       {"ACAP         ", kContextCommand, "ACAP"},  // 13 characters, blanks after the 12th
+      {"ACAP" + std::string(74, ' '), kContextCommand, "ACAP"},
+      {"ACAP" + std::string(75, ' '), kContextCommand, "0"},  // longer than the comparison buffer
       {"COMPARISON", kContextCommand, "0"},
       {"COMPARISON", kContextReport, "COMPARISON"},
       {"ESTCOMPARE", kContextReport, "ESTCOMPARE"},

@@ -1,0 +1,10 @@
+dbselect "COSYSMO 2.0"
+dbselect nosuch
+dbselect 1bad
+dbload a b
+dbload
+dbdelete "COSYSMO 2.0"
+dbselect COCOMO_85
+dbdelete "COSYSMO 2.0"
+dbdefaults
+dbskip
