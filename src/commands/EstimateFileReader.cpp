@@ -92,15 +92,10 @@ bool Contains(const std::vector<core::EstimateRecord*>& estimates, const core::E
   return std::find(estimates.begin(), estimates.end(), e) != estimates.end();
 }
 
-// The reading state, also as the model commands see it.
-void SetReading(bool reading) {
-  ReadingEstimateFile = reading;
-  models::ReadingEstimateFile = reading;
-}
+void SetReading(bool reading) { ReadingEstimateFile = reading; }
 
 void SetHeaderType(int16_t type) {
-  EstimateHeaderType = type;
-  models::EstimateFileType = type;
+  EstimateFileType = type;
 }
 
 bool Refuse(int code) {
@@ -116,8 +111,8 @@ std::string ModelShortName(const models::ModelRecord& model) {
 
 // The default model of the file's family, or the current estimate's model.
 models::ModelRecord* ReplacementModel() {
-  if (EstimateHeaderType == kCosysmoFileType) return models::EnsureDefaultCOSYSMODatabase();
-  if (EstimateHeaderType == kCocomoFileType) return models::EnsureDefaultCOCOMODatabase();
+  if (EstimateFileType == kCosysmoFileType) return models::EnsureDefaultCOSYSMODatabase();
+  if (EstimateFileType == kCocomoFileType) return models::EnsureDefaultCOCOMODatabase();
   return core::curest != nullptr ? core::curest->model : nullptr;
 }
 
@@ -261,7 +256,7 @@ class ReadNesting {
  public:
   ReadNesting()
       : outer_(readDepth > 0), lines_(outer_ ? std::move(PendingLines) : std::deque<std::string>()),
-        reading_(ReadingEstimateFile), headerType_(EstimateHeaderType) {
+        reading_(ReadingEstimateFile), headerType_(EstimateFileType) {
     ++readDepth;
   }
   ~ReadNesting() {

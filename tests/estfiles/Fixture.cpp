@@ -52,7 +52,7 @@ void ResetProgramState() {
   modelfiles::ClearEstimateFileMode();
   commands::ReadingEstimateFile = false;
   commands::ImportingUSCFile = false;
-  commands::EstimateHeaderType = 0;
+  commands::EstimateFileType = 0;
   core::EstSkipFlag = false;
   core::SkipRememberModels = false;
   core::Exiting = false;

@@ -77,7 +77,7 @@ TEST_F(ReaderTest, EstimateFileBuildsItsEstimate) {
   EXPECT_EQ(core::curest->topcomponent->name.str(), "Top");
   EXPECT_EQ(core::curest->curcomponent, core::curest->topcomponent);
   EXPECT_FALSE(commands::ReadingEstimateFile);
-  EXPECT_EQ(commands::EstimateHeaderType, 0);
+  EXPECT_EQ(commands::EstimateFileType, 0);
   // The trailer and the result line stay unexecuted in the pending lines.
   ASSERT_EQ(commands::PendingLines.size(), 7u);
   EXPECT_EQ(commands::PendingLines.back(), "1000 \"x\"");

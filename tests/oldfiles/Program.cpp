@@ -32,7 +32,7 @@ void ResetProgramState() {
   commands::ResetReportState();
   commands::ResetEstimateFileReader();
   modelfiles::ClearEstimateFileMode();
-  commands::EstimateHeaderType = 0;
+  commands::EstimateFileType = 0;
   commands::ReadingEstimateFile = false;
   commands::ImportingUSCFile = false;
   core::EstSkipFlag = false;
