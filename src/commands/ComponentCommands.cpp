@@ -29,7 +29,7 @@ ComponentRecord* FindNamedOrReport(std::string_view name) {
 }
 
 bool ValidComponentName(std::string_view name) {
-  if (IsValidName(std::string(name))) return true;
+  if (core::IsValidName(name)) return true;
   core::Error(7);
   return false;
 }

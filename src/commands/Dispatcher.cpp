@@ -151,11 +151,6 @@ std::array<CommandHandler, kHighestActionCode + 1>& HandlerTable() {
   return table;
 }
 
-bool IsPrintableNameCharacter(unsigned char c) {
-  if (c < ' ' || c > '~') return false;
-  return c != '"' && c != '\'' && c != '`' && c != '{' && c != '}';
-}
-
 }  // namespace
 
 bool InHelpAloneSet(int code) { return InSet(HelpAloneSet(), code); }
@@ -187,16 +182,6 @@ void ExecuteCommand(int code) {
     handler();
   }
   if (InStructuralSet(code)) core::RecalcNeeded = true;
-}
-
-bool IsValidName(const std::string& name) {
-  if (name.empty()) return false;
-  char first = name[0];
-  if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) return false;
-  for (char c : name) {
-    if (!IsPrintableNameCharacter(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
 }
 
 int HelpTopicOf(int code) {

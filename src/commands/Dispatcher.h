@@ -31,10 +31,6 @@ bool InHelpAloneSet(int code);        // given alone, the word only shows help
 bool InSingleArgumentSet(int code);   // three or more words: error 12
 bool InStructuralSet(int code);       // afterwards the displays are refreshed
 
-// The name rule for estimates, components and models: a letter first, then
-// printable ASCII other than the double quote, apostrophe, backquote and braces.
-bool IsValidName(const std::string& name);
-
 // The help of the help-alone rule: every code's topic is 1; the topic is shown
 // through the help hook (which does nothing in this program).
 int HelpTopicOf(int code);

@@ -2,7 +2,6 @@
 
 #include "commands/Tokenizer.h"
 #include "core/Estimate.h"
-#include "core/EstimateDisplay.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 
@@ -48,8 +47,6 @@ bool ReadSingle(std::string_view text, float low, float high, float& value) {
   value = v;
   return true;
 }
-
-bool ReadAmount(std::string_view text, double& value) { return core::ParseAmount(text, value); }
 
 core::EstimateRecord* Estimate() { return core::curest; }
 

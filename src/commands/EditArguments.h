@@ -26,9 +26,6 @@ bool ExactArguments(int count);
 bool ReadShortInt(std::string_view text, int low, int high, int16_t& value);
 bool ReadLongInt(std::string_view text, int32_t low, int32_t high, int32_t& value);
 bool ReadSingle(std::string_view text, float low, float high, float& value);
-// A size or count: a whole number unless the current estimate's model is
-// COSYSMO, where a real is accepted.
-bool ReadAmount(std::string_view text, double& value);
 
 // The current estimate and component; none only before the executor has made
 // sure an estimate exists.

@@ -25,7 +25,7 @@ namespace {
 constexpr char kDel = 127;
 
 bool ValidEstimateName(std::string_view name) {
-  if (IsValidName(std::string(name))) return true;
+  if (core::IsValidName(name)) return true;
   core::Error(4);
   return false;
 }

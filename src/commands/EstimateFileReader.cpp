@@ -10,13 +10,13 @@
 
 #include "commands/CommandQueue.h"
 #include "commands/EstimateScript.h"
-#include "commands/FileSearch.h"
 #include "commands/FileState.h"
 #include "commands/OlderEstimateFiles.h"
 #include "commands/Tokenizer.h"
 #include "core/DebugLog.h"
 #include "core/DisplayNames.h"
 #include "core/Estimate.h"
+#include "core/FileSearch.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
@@ -142,7 +142,7 @@ bool CheckModelSelect() {
 // stop. Stopping is the user's choice and reports no error.
 bool CheckModelLoad() {
   std::string name = Enclosed(PendingLines[1], 8);
-  if (FileExistsByName(name)) return true;
+  if (core::FileExistsByName(name)) return true;
   std::string text = "The required model, \"" + name + "\" couldn't be opened.\n\n" +
                      "    1) Click Browse to search for a Model file\n" +
                      "    2) Click Default to use the Default Model\n" +
@@ -163,11 +163,12 @@ bool CheckModelLoad() {
 
 // ---- Running the lines ------------------------------------------------------
 
-// Runs the pending lines until one fails or "set auto on" has run; true when
-// "set auto on" ran.
+// Runs the pending lines until one fails or "set auto on" has run, or a
+// command (an EXIT that was cancelled) ended the reading; true when "set auto
+// on" ran.
 bool RunPendingLines() {
   bool autoOnRun = false;
-  while (!PendingLines.empty() && core::LastError == -1 && !autoOnRun) {
+  while (!PendingLines.empty() && core::LastError == -1 && !autoOnRun && ReadingEstimateFile) {
     std::string line = PendingLines.front();
     autoOnRun = line == kSetAutoOn;
     RealDoCommand(line);
@@ -251,16 +252,23 @@ void FinishRead() {
   core::hooks().DeactivateInputField();
 }
 
-// A read inside a read keeps the outer read's lines and state.
+// The reads whose lines are running, while they run.
+class RunningRead {
+ public:
+  RunningRead() { ++readDepth; }
+  ~RunningRead() { --readDepth; }
+  RunningRead(const RunningRead&) = delete;
+  RunningRead& operator=(const RunningRead&) = delete;
+};
+
+// A read started by a line of a running read keeps the outer read's lines and
+// state.
 class ReadNesting {
  public:
   ReadNesting()
       : outer_(readDepth > 0), lines_(outer_ ? std::move(PendingLines) : std::deque<std::string>()),
-        reading_(ReadingEstimateFile), headerType_(EstimateFileType) {
-    ++readDepth;
-  }
+        reading_(ReadingEstimateFile), headerType_(EstimateFileType) {}
   ~ReadNesting() {
-    --readDepth;
     if (!outer_) return;
     PendingLines = std::move(lines_);
     SetReading(reading_);
@@ -347,6 +355,7 @@ bool CheckEstimateModelLine() {
 }
 
 void ReadMemoOfCommands(const std::string& fileName) {
+  RunningRead running;
   // An error left by an earlier command must not stop this read.
   core::ClearLastErrorCode();
   SetHeaderType(0);
@@ -380,7 +389,7 @@ void ReadTextCommandFile(const std::string& path) {
 
 void LoadTextEstimate() {
   const std::string name = Argv[2];
-  FoundFile found = FindFileOnSearchPath(name, core::CommandFileExtension);
+  core::FoundFile found = core::FindFileOnSearchPath(name, core::CommandFileExtension);
   if (!found.found) {
     core::CantOpenFileError(name);
     return;
@@ -392,7 +401,7 @@ void LoadTextEstimate() {
 void LoadCommand() {
   core::hooks().FileCommandHook();
   const std::string name = Argv[2];
-  FoundFile found = FindFileOnSearchPath(name, core::EstimateFileExtension());
+  core::FoundFile found = core::FindFileOnSearchPath(name, core::EstimateFileExtension());
   if (!found.found) {
     core::CantOpenFileError(name);
     return;

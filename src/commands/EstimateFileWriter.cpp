@@ -4,11 +4,11 @@
 
 #include "commands/EstimateFileFormat.h"
 #include "commands/EstimateScript.h"
-#include "commands/FileSearch.h"
 #include "commands/OldEstimateFiles.h"
 #include "commands/Tokenizer.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
+#include "core/FileSearch.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/Utilities.h"
@@ -71,11 +71,11 @@ bool MayReplace(const std::string& fileName, bool exists) {
 bool WriteEstimateFile(const std::string& fileName) {
   core::EstimateRecord* estimate = core::curest;
   if (estimate == nullptr || estimate->model == nullptr) return false;
-  bool exists = FileExistsByName(fileName);
+  bool exists = core::FileExistsByName(fileName);
   if (exists && !core::GetPermission(9, fileName)) return false;
   if (exists && core::ReadFileSignature(fileName) == ".PELMAR 6.00") {
     if (!MoveOldEstimateAside(fileName)) return false;
-    exists = FileExistsByName(fileName);
+    exists = core::FileExistsByName(fileName);
   }
   if (fileName.empty() || !MayReplace(fileName, exists) || !modelfiles::OpenCountedOutput(fileName)) {
     core::CantOpenFileError(fileName);
@@ -98,7 +98,7 @@ bool WriteEstimateFile(const std::string& fileName) {
   }
   core::hooks().ClearStatus();
   core::hooks().FileCommandHook();
-  if (written) Log("Wrote: " + NormalizeFileName(fileName));
+  if (written) Log("Wrote: " + core::NormalizeFileName(fileName));
   return written;
 }
 

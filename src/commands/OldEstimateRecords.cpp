@@ -84,7 +84,7 @@ class FieldReader {
   // A name of an estimate or component: it must be one the commands accept.
   std::string Name(size_t at, size_t width) {
     std::string text = Text(at, width);
-    Check(IsValidName(text), at);
+    Check(core::IsValidName(text), at);
     return text;
   }
   // Any other text: it is written back between double quotes on a line of its

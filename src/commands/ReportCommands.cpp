@@ -29,7 +29,7 @@ bool BeginsWith(const std::string& text, char c) { return !text.empty() && text[
 
 bool ParseComparisonName(int& position, core::EstimateRecord*& entry) {
   const std::string& name = Argv[position];
-  if (!IsValidName(name)) {
+  if (!core::IsValidName(name)) {
     core::Error(4);
     return false;
   }
@@ -443,10 +443,14 @@ void SizingCommand() { ReportCommand(151); }
 void StaffCommand() { ReportCommand(152); }
 void StructureCommand() { ReportCommand(155); }
 
-void ResetReportState() {
-  CloseReportFile();
+void InitLegacyPrintSettings() {
   ReportState = ReportDestination{};
   ReportPrinting = false;
+}
+
+void ResetReportState() {
+  CloseReportFile();
+  InitLegacyPrintSettings();
   ComparisonList.fill(nullptr);
 }
 

@@ -19,13 +19,18 @@ namespace commands {
 // Printer models of the PRINT command, as their words select them.
 enum PrinterModel : uint8_t { pmEpson9, pmEpson24, pmHp75, pmHp150, pmHp300, pmPostScript };
 
-// Where PRINT writes. Lives for the whole run.
+// Where PRINT writes, and the page settings of the legacy text reports. Lives
+// for the whole run.
 struct ReportDestination {
   std::string fileName;        // at most 255 characters; empty at start
   bool appendMode = false;     // the next PRINT appends instead of creating
   bool destinationGiven = false;  // a PRINT has opened a destination
   uint8_t printerModel = pmHp300;
   uint8_t destinationKind = 5;    // a file: the only kind there is
+  int16_t linesPerPage = 50;      // while printing
+  // The printer control sequences of the plain printer models: before the
+  // report, at a page break and after the report.
+  std::array<std::string, 3> printerControl = {"", "\f", "\f"};
 };
 extern ReportDestination ReportState;
 
@@ -86,7 +91,12 @@ void DefaultComparisonList();
 // pre-order; the current component is kept.
 void PrintAllDetailReports();
 
-// Back to the state at program start.
+// The print settings at program start: printing off, the destination and
+// page settings above at their start values. Called by the program
+// initialisation.
+void InitLegacyPrintSettings();
+
+// Back to the state at program start (an open report file is closed).
 void ResetReportState();
 
 }  // namespace commands

@@ -7,6 +7,7 @@
 #include "core/DebugLog.h"
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
+#include "modelfiles/CommandWords.h"
 
 namespace commands {
 
@@ -17,29 +18,6 @@ std::string CommandBuffer;
 namespace {
 
 constexpr size_t kComparisonWidth = 78;
-
-size_t SkipBlanks(const std::string& text, size_t start) {
-  while (start < text.size() && text[start] == ' ') ++start;
-  return start;
-}
-
-// One past the last character of the argument that begins at `start`: a quoted
-// argument ends after its closing quote, any other at the next blank.
-size_t ScanToken(const std::string& text, size_t start) {
-  char stop = (text[start] == '"') ? '"' : ' ';
-  size_t found = text.find(stop, start + 1);
-  if (found == std::string::npos) return text.size();
-  return (stop == '"') ? found + 1 : found;
-}
-
-// Double quotes are never stored, wherever they stand in the argument.
-void CopyToken(const std::string& text, int slot, size_t first, size_t end) {
-  std::string& arg = Argv[slot];
-  arg.clear();
-  for (size_t i = first; i < end && arg.size() < kMaxArgumentLength; ++i) {
-    if (text[i] != '"') arg.push_back(text[i]);
-  }
-}
 
 void LogArguments() {
   if (!core::DebugEnabled) return;
@@ -55,55 +33,14 @@ int CommandStuffer(const std::string& text) {
   return static_cast<int>(CommandBuffer.size());
 }
 
-void NormalizeCommandText(std::string& text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  bool inQuotes = false;
-  bool previousBlank = false;
-  auto emit = [&](char c) {
-    if (!(c == ' ' && previousBlank)) out.push_back(c);
-    previousBlank = !inQuotes && c == ' ';
-  };
-  for (char c : text) {
-    if (c == '\t' || c == ' ') {
-      emit(' ');
-    } else if (c == '"') {
-      inQuotes = !inQuotes;
-      emit('"');
-    } else if ((c == '(' || c == ')') && !inQuotes) {
-      emit(' ');
-      emit(c);
-      emit(' ');
-    } else {
-      emit(c);
-    }
-  }
-  text = std::move(out);
-}
-
 bool TokenizeCommand(std::string& text) {
-  Argc = 0;
-  bool ok = true;
-  NormalizeCommandText(text);
-  size_t position = 0;
-  while (position < text.size() && ok) {
-    size_t start = SkipBlanks(text, position);
-    if (start >= text.size()) break;
-    size_t end = ScanToken(text, start);
-    if (end - start > kMaxArgumentLength) {
-      Argc = 1;
-      ok = false;
-      break;
-    }
-    if (++Argc > kMaxArguments) {
-      ok = false;
-      break;
-    }
-    CopyToken(text, Argc, start, end);
-    position = end;
-  }
+  text = modelfiles::NormalizeCommandText(text);
+  const modelfiles::CommandWords words = modelfiles::SplitNormalizedWords(text);
+  Argc = static_cast<int16_t>(words.count);
+  const int stored = std::min<int>(Argc, kMaxArguments);
+  for (int i = 1; i <= stored; ++i) Argv[static_cast<size_t>(i)] = words[i];
   LogArguments();
-  return ok;
+  return words.ok;
 }
 
 void KeywordRange(char c, int& first, int& last) {

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "modelfiles/CommandWords.h"
+
 namespace commands {
 
-inline constexpr int kMaxArguments = 14;
-inline constexpr int kMaxArgumentLength = 255;
+inline constexpr int kMaxArguments = modelfiles::kMaxWords;
 
 // Argument slots 1..14 (slot 0 unused). A slot keeps its old text until a later
 // line overwrites it; only slots 1..Argc belong to the current line.
@@ -22,12 +23,11 @@ extern std::string CommandBuffer;
 // Stores the text as CommandBuffer and answers its length.
 int CommandStuffer(const std::string& text);
 
-// Tabs become blanks, runs of blanks outside double quotes shrink to one, and
-// parentheses outside quotes become separate words.
-void NormalizeCommandText(std::string& text);
-
-// Normalises the text in place and splits it into Argv/Argc. False when the
-// line has more than 14 arguments or an argument of 256 or more characters.
+// Normalises the text in place and splits it into Argv/Argc by the rules of
+// the command language that the model command processor shares
+// (modelfiles/CommandWords.h). False when the line has more than 14 arguments
+// (Argc 15, the first 14 stored) or an argument of 256 or more characters
+// (Argc 1).
 bool TokenizeCommand(std::string& text);
 
 // The keyword slots to search for a word beginning with c (first > last: none).

@@ -48,7 +48,9 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 void Inform(const std::string& text) { core::MsgDlg(text, platform::DialogType::Information, platform::mbOK); }
 
 // A name the commands take: valid, and short enough to be quoted in a token.
-bool IsPermittedName(const std::string& name) { return name.size() <= core::kMaxQuotedText && IsValidName(name); }
+bool IsPermittedName(const std::string& name) {
+  return name.size() <= core::kMaxQuotedText && core::IsValidName(name);
+}
 
 std::string FirstFreeName(std::string_view stem, const std::function<bool(const std::string&)>& taken) {
   for (int n = 1;; ++n) {

@@ -8,6 +8,7 @@
 #include "core/DistributionRecord.h"
 #include "core/Enumerations.h"
 #include "core/Estimate.h"
+#include "core/EstimateDisplay.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/MonteCarlo.h"
@@ -41,7 +42,7 @@ bool ReadShort(int slot, int low, int high, int16_t& value) {
 
 bool ReadAmountIn(int slot, double high, double& value) {
   double v = 0;
-  if (!edit::ReadAmount(Argument(slot), v) || !(v >= 0 && v <= high)) return false;
+  if (!core::ParseAmount(Argument(slot), v) || !(v >= 0 && v <= high)) return false;
   value = v;
   return true;
 }

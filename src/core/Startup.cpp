@@ -6,10 +6,10 @@
 #include <system_error>
 #include <utility>
 
-#include "commands/CommandFile.h"
-#include "commands/Dispatcher.h"
+#include "commands/EstimateFileReader.h"
 #include "commands/FileState.h"
 #include "commands/KeywordTable.h"
+#include "commands/ReportCommands.h"
 #include "commands/Tokenizer.h"
 #include "core/Calculate.h"
 #include "core/Component.h"
@@ -23,6 +23,7 @@
 #include "core/UiState.h"
 #include "core/Utilities.h"
 #include "models/BuiltinModels.h"
+#include "modelfiles/CountedWriter.h"
 #include "modelfiles/ModelFileReader.h"
 #include "models/Catalogue.h"
 #include "models/ModelCommands.h"
@@ -78,9 +79,9 @@ void LogCommandLine() {
 }
 
 // What a single command-line file is, by its first characters: a text estimate
-// file is read after start-up, an older binary one goes to LOAD at once, a file
-// with the command-file extension is run as READ runs it after start-up, and
-// anything else is ignored.
+// file is loaded into the pending lines now and run after start-up, an older
+// binary one goes to LOAD at once, a file with the command-file extension is
+// run as READ runs it after start-up, and anything else is ignored.
 void ActOnCommandLineFile(const std::string& name) {
   std::ifstream file(name, std::ios::binary);
   if (!file) {
@@ -95,10 +96,13 @@ void ActOnCommandLineFile(const std::string& name) {
   Log("ParseCommandLine() found \"" + first + "\", FileSize() = " + std::to_string(size));
   std::string kind = first.substr(0, 3);
   if (kind == "998" || kind == "997") {
-    pendingKind = PendingFile::TextEstimate;
-    pendingPath = name;
+    modelfiles::SetEstimateFileMode();
+    if (commands::LoadEstimateIntoMemo(name)) {
+      pendingKind = PendingFile::TextEstimate;
+      pendingPath = name;
+    }
   } else if ((first == ".PELMAR 6.00" && size != 22344) || first == ".PELMAR 7.00") {
-    if (commands::CommandHandler load = commands::HandlerOf(commands::acLOAD)) load();
+    commands::LoadCommand();
   } else if (EndsWithNoCase(name, CommandFileExtension)) {
     pendingKind = PendingFile::CommandFile;
     pendingPath = name;
@@ -126,6 +130,7 @@ void InitializeProgram() {
   hooks().InitBreakageReportRule();
   hooks().InitComponentDataReportTables();
   commands::BuildKeywordTable();
+  commands::InitFileCommands();
   models::SetTeamKeywordAdjuster(commands::AdjustTeamKeyword);
   hooks().ReadPreferences(std::string());
   preferencesRead = true;
@@ -147,6 +152,7 @@ void InitializeDefaults() {
   commands::ReadingEstimateFile = false;
   commands::EstimateFileType = 0;
   commands::ImportingUSCFile = false;
+  commands::InitLegacyPrintSettings();
   CalculationStatusThreshold = 1;
   ConstrainProjectSelection[0] = 7;
   ConstrainProjectSelection[1] = 7;
@@ -175,8 +181,10 @@ std::string DiskFileName(const std::string& path) {
 void RunCommandLineFile() {
   PendingFile kind = std::exchange(pendingKind, PendingFile::None);
   std::string path = std::exchange(pendingPath, std::string());
-  if (kind == PendingFile::CommandFile) commands::ReadCommandFile(path);
-  if (kind == PendingFile::TextEstimate) commands::ReadStartupEstimateFile(path);
+  if (kind == PendingFile::CommandFile) commands::ReadTextCommandFile(path);
+  // The lines were loaded at start-up; a read since then has replaced them and
+  // left the reading flag off.
+  if (kind == PendingFile::TextEstimate && commands::ReadingEstimateFile) commands::ReadMemoOfCommands(path);
 }
 
 void FatalStop(int code) {

@@ -33,8 +33,9 @@ bool CommandLineFileGiven();
 std::string DiskFileName(const std::string& path);
 
 // Runs the file that the command line named for reading once the windows
-// exist: a command file as READ runs it, a text estimate file through the
-// estimate-file reader. Nothing when there is none.
+// exist: a command file as READ runs it, a text estimate file (which
+// ParseCommandLine loaded into the estimate-file reader's pending lines)
+// through the estimate-file reader. Nothing when there is none.
 void RunCommandLineFile();
 
 // Shows the stop's message (code 1 usage, 2 and 3 memory, 4 missing model; 0

@@ -61,6 +61,17 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool IsValidName(std::string_view name) {
+  if (name.empty()) return false;
+  const char first = name[0];
+  if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) return false;
+  for (char ch : name.substr(1)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < ' ' || c > '~' || c == '"' || c == '\'' || c == '`' || c == '{' || c == '}') return false;
+  }
+  return true;
+}
+
 std::string TrimTrailing(std::string_view text) { return std::string(WithoutTrailing(text)); }
 
 std::string TrimLeading(std::string_view text) {

@@ -25,6 +25,10 @@ bool IsKeywordPrefix(std::string_view token, std::string_view keyword);
 // the same characters with ASCII letters folded; characters above 127 compare
 // exactly.
 bool SameName(std::string_view a, std::string_view b);
+// The rule for the names of estimates, components, models and histories: a
+// letter A..Z or a..z first, then printable ASCII other than the double quote,
+// the apostrophe, the backquote and the braces.
+bool IsValidName(std::string_view name);
 
 std::string TrimTrailing(std::string_view text);
 std::string TrimLeading(std::string_view text);

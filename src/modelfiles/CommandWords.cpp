@@ -52,9 +52,10 @@ std::string NormalizeCommandText(const std::string& text) {
   return n.out;
 }
 
-CommandWords SplitCommandWords(const std::string& line) {
+CommandWords SplitCommandWords(const std::string& line) { return SplitNormalizedWords(NormalizeCommandText(line)); }
+
+CommandWords SplitNormalizedWords(const std::string& text) {
   CommandWords w;
-  std::string text = NormalizeCommandText(line);
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t start = text.find_first_not_of(' ', pos);

@@ -2,7 +2,9 @@
 // Splitting one command line into words, by the rules of the command
 // language: blanks and tabs separate, runs of them count as one, a word that
 // begins with a double quote runs to the next double quote, quotes are never
-// kept, and parentheses outside quotes are words of their own.
+// kept, and parentheses outside quotes are words of their own. The model
+// command processor splits its lines with these routines, and so does the
+// command language's tokenizer.
 #include <array>
 #include <string>
 
@@ -26,6 +28,9 @@ struct CommandWords {
 
 // Blanks and tabs to single blanks outside quotes, parentheses set apart.
 std::string NormalizeCommandText(const std::string& text);
+// The words of a line: NormalizeCommandText, then SplitNormalizedWords.
 CommandWords SplitCommandWords(const std::string& line);
+// The words of a text that NormalizeCommandText has already made.
+CommandWords SplitNormalizedWords(const std::string& text);
 
 }  // namespace modelfiles

@@ -1,9 +1,9 @@
 #include "modelfiles/ModelFileReader.h"
 
-#include <filesystem>
 #include <fstream>
 
 #include "core/DebugLog.h"
+#include "core/FileSearch.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
 #include "core/Utilities.h"
@@ -17,11 +17,6 @@ namespace modelfiles {
 namespace {
 
 constexpr std::size_t kMaxLine = 255;
-
-bool IsFile(const std::string& name) {
-  std::error_code ec;
-  return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
-}
 
 // One line of at most 255 characters; the rest of a longer line is skipped.
 // CR LF, LF and a lone CR end a line. False at the end of the file.
@@ -108,25 +103,15 @@ void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int
   }
 }
 
-std::string FindModelFile(const std::string& name) {
-  std::string trimmed = TrimTrailing(name);
-  std::string found;
-  if (IsFile(trimmed)) found = trimmed;
-  else if (IsFile(trimmed + kModelFileExtension)) found = trimmed + kModelFileExtension;
-  if (found.empty()) return found;
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::absolute(found, ec);
-  return ec ? found : full.string();
-}
-
 models::LoadResult DBLoad(const std::string& fileName) {
   int16_t error = 0;
   models::ModelRecord* record = models::NewCOCOMO85Model();
   if (record == nullptr) return {nullptr, 37};
   SetNoHelpTexts(*record);
-  std::string path = FindModelFile(fileName);
-  std::string signature = path.empty() ? std::string() : core::ReadFileSignature(path);
-  if (path.empty()) error = 24;
+  const core::FoundFile found = core::FindFileOnSearchPath(fileName, kModelFileExtension);
+  const std::string& path = found.path;
+  std::string signature = found.found ? core::ReadFileSignature(path) : std::string();
+  if (!found.found) error = 24;
   else if (signature.compare(0, 2, "99") == 0) ReadModelTextFile(path, *record, error);
   else if (signature == kOldBinarySignature) ReadOldBinaryModel(path, *record, error);
   else error = 52;

@@ -30,11 +30,6 @@ void CountModelLine(const std::string& line, LineCounters& counters);
 // True when the trailer texts agree with the counters.
 bool CheckModelChecksums(const LineCounters& counters);
 
-// The file a model-file name stands for: the name itself, else the name with
-// ".mdl" appended, as an absolute path with its spelling kept. Empty when
-// neither exists.
-std::string FindModelFile(const std::string& name);
-
 // Makes DBLoad the catalogue's loader of model files.
 void InstallModelFileLoader();
 

@@ -10,17 +10,6 @@ std::string TrimBoth(const std::string& text) {
   return core::TrimLeading(core::TrimTrailing(text));
 }
 
-bool IsValidName(const std::string& name) {
-  if (name.empty()) return false;
-  char first = name[0];
-  if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) return false;
-  for (std::size_t k = 1; k < name.size(); ++k) {
-    unsigned char c = static_cast<unsigned char>(name[k]);
-    if (c < 32 || c > 126 || c == '"' || c == '\'' || c == '`' || c == '{' || c == '}') return false;
-  }
-  return true;
-}
-
 bool ParseSingleExact(const std::string& word, float& value) {
   float checked = 0;
   if (!core::ParseSingle(word, checked)) return false;

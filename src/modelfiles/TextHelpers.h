@@ -13,6 +13,7 @@ namespace modelfiles {
 using core::FieldText;
 using core::FormatInt;
 using core::FormatReal;
+using core::IsValidName;
 using core::ParseDouble;
 using core::ParseLongInt;
 using core::ParseShortInt;
@@ -35,10 +36,6 @@ std::string Trimmed(const std::array<char, N>& field) {
 // The text without leading and trailing characters of code 32 or less.
 std::string TrimBoth(const std::string& text);
 
-// A name that may be given to an estimate, a component, a model or a history:
-// a letter A..Z or a..z first, then printable ASCII other than the double
-// quote, the apostrophe, the backquote and the braces.
-bool IsValidName(const std::string& name);
 
 // Word of a model command read as a single: the word must pass the strict
 // parser, and its value is the single nearest to the decimal it spells.

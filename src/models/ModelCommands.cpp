@@ -115,7 +115,7 @@ void UseLoadedModel(ModelRecord* model) {
 
 // The name check and look-up of DBSELECT and DBDELETE; none after error 64 or 65.
 ModelRecord* NamedModel(const std::string& name) {
-  if (!modelfiles::IsValidName(name)) {
+  if (!core::IsValidName(name)) {
     core::Error(64);
     return nullptr;
   }

@@ -177,18 +177,4 @@ TEST_F(DispatcherTest, SetSwitchesAutomaticEstimation) {
   EXPECT_FALSE(core::AutomaticEstimation);  // a refused SET changes nothing
 }
 
-TEST(NameRuleTest, ValidNames) {
-  struct NameCase {
-    std::string name;
-    bool valid;
-  };
-  const std::vector<NameCase> cases = {
-      {"A", true},         {"z", true},          {"Main Program", true}, {"Comp-1 (v2)~", true},
-      {"", false},         {"1st", false},       {" A", false},          {"A{b}", false},
-      {"A'b", false},      {"A\"b", false},      {"A`b", false},         {"A\tb", false},
-      {"A\x7f", false},    {"Caf\xe9", false},   {"_x", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsValidName(c.name), c.valid) << c.name;
-}
-
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/FileSearch.h"
 #include "commands/ReportFiles.h"
+#include "core/FileSearch.h"
 
 namespace {
 
@@ -55,6 +55,7 @@ TEST_F(FilesTest, FindsByNameOrWithTheDefaultExtensionKeepingTheSpelling) {
       {"MyModel", ".mdl", Full("MyModel.mdl")},
       {"MyModel.mdl", ".mdl", Full("MyModel.mdl")},
       {"MyModel.mdl  ", ".mdl", Full("MyModel.mdl")},
+      {"MyModel  ", ".mdl", Full("MyModel.mdl")},  // a padded name
       {Full("MyModel"), ".mdl", Full("MyModel.mdl")},
       {"./MyModel", ".mdl", Full("MyModel.mdl")},
       {"mymodel", ".mdl", ""},  // another spelling is another file here
@@ -65,7 +66,7 @@ TEST_F(FilesTest, FindsByNameOrWithTheDefaultExtensionKeepingTheSpelling) {
       {"", ".mdl", ""},
   };
   for (const auto& c : cases) {
-    commands::FoundFile result = commands::FindFileOnSearchPath(c.name, c.extension);
+    core::FoundFile result = core::FindFileOnSearchPath(c.name, c.extension);
     EXPECT_EQ(result.found, !c.expected.empty()) << c.name;
     if (result.found) {
       EXPECT_EQ(result.path, c.expected) << c.name;
@@ -81,7 +82,7 @@ TEST_F(FilesTest, FileNameTailKeepsTheLastCharacters) {
   };
   const std::vector<TailCase> cases = {
       {"abc", 5, "abc"}, {"abcdef", 3, "def"}, {"abcdef  ", 3, "def"}, {"", 4, ""}, {"abc", 0, ""}};
-  for (const auto& c : cases) EXPECT_EQ(commands::FileNameTail(c.name, c.n), c.expected) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(core::FileNameTail(c.name, c.n), c.expected) << c.name;
 }
 
 TEST_F(FilesTest, ReportFileRewritesAppendsAndEndsLinesWithCrLf) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,9 +11,12 @@
 
 #include "Fixture.h"
 #include "commands/CommandQueue.h"
+#include "commands/EstimateFileReader.h"
+#include "commands/ReportCommands.h"
 #include "commands/FileState.h"
 #include "commands/KeywordTable.h"
 #include "commands/Tokenizer.h"
+#include "core/Component.h"
 #include "core/Estimate.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
@@ -135,6 +139,106 @@ TEST_F(CommandLineTest, ACommandFileRunsAfterStartUpUntilItsFirstFailure) {
     EXPECT_FALSE(commands::ReadingEstimateFile) << c.name;
     EXPECT_EQ(core::curest != nullptr, c.runs) << c.name;
   }
+}
+
+// A text estimate file named on the command line is loaded during start-up
+// and read once the windows exist, as the estimate SAVE wrote.
+TEST_F(CommandLineTest, AnEstimateFileWrittenBySaveIsLoadedAtStart) {
+  struct SavedCase {
+    std::string file;
+    std::vector<std::string> lines;
+    std::string kind;  // the file's first three characters
+    std::string model;
+    std::string component;  // a component below the top
+  };
+  const std::vector<SavedCase> cases = {
+      {"plan.pmt", {"estname Plan", "rename Top", "subcomponent Kid", "dsi 1000"}, "998", "COCOMO_II.2000_Waterfall",
+       "Kid"},
+      {"sys.pms", {"estname Sys", "dbselect \"COSYSMO 2.0\"", "rename Top", "subcomponent Part"}, "997",
+       "COSYSMO 2.0", "Part"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (dir_ / c.file).string();
+    ResetProgramState();
+    Start({});
+    commands::RealDoCommand("");
+    for (const std::string& line : c.lines) commands::RealDoCommand(line);
+    commands::RealDoCommand("save \"" + path + "\"");
+    ASSERT_EQ(core::LastError, -1);
+    std::ifstream saved(path, std::ios::binary);
+    std::string kind(3, ' ');
+    saved.read(kind.data(), 3);
+    ASSERT_EQ(kind, c.kind);
+
+    ResetProgramState();
+    Start({path});
+    EXPECT_TRUE(core::CommandLineFileGiven());
+    EXPECT_TRUE(commands::ReadingEstimateFile) << "loaded, waiting for the windows";
+    EXPECT_EQ(core::curest, nullptr);
+    core::RunCommandLineFile();
+    EXPECT_EQ(core::LastError, -1);
+    EXPECT_FALSE(commands::ReadingEstimateFile);
+    ASSERT_NE(core::curest, nullptr);
+    EXPECT_EQ(core::curest->name.str(), c.lines.front().substr(8));
+    EXPECT_TRUE(models::SameModelName(std::string(core::curest->model->ShortName.begin(),
+                                                  core::curest->model->ShortName.end()),
+                                      c.model));
+    EXPECT_EQ(core::curest->topcomponent->name.str(), "Top");
+    core::ComponentRecord* below = core::FindComponent(c.component);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->parent, core::curest->topcomponent);
+    EXPECT_EQ(core::curest->modified, 0);
+    EXPECT_EQ(core::curest->filename.str(), path);
+  }
+}
+
+// Files of the older kinds that LOAD takes go to it during start-up; a model
+// file of the same signature, and any other file, are left alone.
+TEST_F(CommandLineTest, OlderFilesGoToLoadAtOnce) {
+  struct OlderCase {
+    std::string file;
+    std::string bytes;
+    bool message;  // LOAD says the file is not one of ours
+  };
+  const std::vector<OlderCase> cases = {
+      {"seven.est", ".PELMAR 7.00 and more", true},
+      {"model.db", ".PELMAR 6.00" + std::string(22344 - 12, '\0'), false},
+      {"notes.txt", "nothing of ours", false},
+  };
+  for (const auto& c : cases) {
+    ResetProgramState();
+    boxes_.Clear();
+    const std::string path = Write(c.file, c.bytes);
+    Start({path});
+    EXPECT_TRUE(core::CommandLineFileGiven()) << c.file;
+    EXPECT_FALSE(commands::ReadingEstimateFile) << c.file;
+    if (c.message) {
+      EXPECT_EQ(boxes_.LastText(), "The file is not a Halvermont 3.0 file:\n" + path) << c.file;
+    } else {
+      EXPECT_TRUE(boxes_.Shown().empty()) << c.file;
+    }
+    core::RunCommandLineFile();
+    EXPECT_EQ(core::curest, nullptr) << c.file;
+  }
+}
+
+TEST_F(CommandLineTest, StartUpSetsTheLegacyPrintSettings) {
+  Start({});
+  commands::ReportState.fileName = "report.rep";
+  commands::ReportState.printerModel = commands::pmPostScript;
+  commands::ReportState.linesPerPage = 66;
+  commands::ReportState.printerControl = {"a", "b", "c"};
+  commands::ReportPrinting = true;
+  core::InitializeDefaults();
+  EXPECT_FALSE(commands::ReportPrinting);
+  EXPECT_EQ(commands::ReportState.fileName, "");
+  EXPECT_FALSE(commands::ReportState.appendMode);
+  EXPECT_FALSE(commands::ReportState.destinationGiven);
+  EXPECT_EQ(commands::ReportState.printerModel, 4);
+  EXPECT_EQ(commands::ReportState.destinationKind, 5);
+  EXPECT_EQ(commands::ReportState.linesPerPage, 50);
+  EXPECT_EQ(commands::ReportState.printerControl, (std::array<std::string, 3>{"", "\f", "\f"}));
 }
 
 TEST_F(CommandLineTest, TheCommandFilesExitEndsTheProgramWithStatusZero) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/CoreFixture.h"
 #include "core/TextHelpers.h"
 
@@ -94,6 +97,20 @@ TEST_F(QuoteText, RefusesALongerTextInsteadOfCuttingIt) {
   EXPECT_EQ(core::LastErrorCode(), 23);
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.LastText(), " Invalid filename.\n");
+}
+
+TEST(NameRuleTest, ValidNames) {
+  struct NameCase {
+    std::string name;
+    bool valid;
+  };
+  const std::vector<NameCase> cases = {
+      {"A", true},         {"z", true},          {"Main Program", true}, {"Comp-1 (v2)~", true},
+      {"", false},         {"1st", false},       {" A", false},          {"A{b}", false},
+      {"A'b", false},      {"A\"b", false},      {"A`b", false},         {"A\tb", false},
+      {"A\x7f", false},    {"Caf\xe9", false},   {"_x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::IsValidName(c.name), c.valid) << c.name;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
-// Finding a file named in a command, and normalising its path.
+// Finding a file named in a command or a model file's name, and normalising
+// its path. The command language and the model file reader both search this
+// way.
 #include <string>
 
-namespace commands {
+namespace core {
 
 struct FoundFile {
   std::string path;  // absolute, spelled as given or as found
@@ -17,8 +19,9 @@ bool FileExistsByName(const std::string& name);
 // is configured in this program, so in practice the name alone decides.
 FoundFile SearchFileOnPath(const std::string& name);
 
-// SearchFileOnPath(name), then SearchFileOnPath(name + defaultExtension); the
-// extension is appended even when the name already has one.
+// SearchFileOnPath(name), then SearchFileOnPath(name + defaultExtension) with
+// the name's trailing blanks cut; the extension is appended even when the name
+// already has one.
 FoundFile FindFileOnSearchPath(const std::string& name, const std::string& defaultExtension);
 
 // The name expanded to a full path against the current directory. The spelling
@@ -28,4 +31,4 @@ std::string NormalizeFileName(const std::string& name);
 // The last n characters of the name with trailing blanks cut (all of it when shorter).
 std::string FileNameTail(const std::string& name, int n);
 
-}  // namespace commands
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "commands/FileSearch.h"
+#include "core/FileSearch.h"
 
 #include <filesystem>
 #include <system_error>
@@ -6,11 +6,11 @@
 #include "core/TextHelpers.h"
 #include "core/Utilities.h"
 
-namespace commands {
+namespace core {
 
 namespace {
 
-std::string CutTrailing(const std::string& text) { return core::TrimTrailing(text); }
+std::string CutTrailing(const std::string& text) { return TrimTrailing(text); }
 
 bool IsRelativeName(const std::string& name) {
   if (name.empty()) return true;
@@ -18,7 +18,6 @@ bool IsRelativeName(const std::string& name) {
   bool letter = (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z');
   return !(letter && name.size() > 1 && name[1] == ':');
 }
-
 
 std::string InDirectory(const std::string& directory, const std::string& name) {
   char last = directory.back();
@@ -48,10 +47,10 @@ FoundFile SearchFileOnPath(const std::string& name) {
     return result.found;
   };
   FoundFile result;
-  std::string directory = core::GetEnvironmentValue("PELPATH");
+  std::string directory = GetEnvironmentValue("PELPATH");
   if (!directory.empty() && tryIn(directory, result)) return result;
-  core::RestartSearchPath();
-  for (directory = core::NextSearchPathEntry(); !directory.empty(); directory = core::NextSearchPathEntry()) {
+  RestartSearchPath();
+  for (directory = NextSearchPathEntry(); !directory.empty(); directory = NextSearchPathEntry()) {
     if (tryIn(directory, result)) return result;
   }
   return {};
@@ -60,7 +59,8 @@ FoundFile SearchFileOnPath(const std::string& name) {
 FoundFile FindFileOnSearchPath(const std::string& name, const std::string& defaultExtension) {
   FoundFile result = SearchFileOnPath(name);
   if (result.found) return result;
-  return SearchFileOnPath(name + defaultExtension);
+  // A name from a fixed-width field comes padded with blanks.
+  return SearchFileOnPath(CutTrailing(name) + defaultExtension);
 }
 
 std::string NormalizeFileName(const std::string& name) {
@@ -78,4 +78,4 @@ std::string FileNameTail(const std::string& name, int n) {
   return trimmed.substr(trimmed.size() - static_cast<size_t>(n));
 }
 
-}  // namespace commands
+}  // namespace core
