@@ -18,8 +18,6 @@ using core::ComponentRecord;
 
 namespace {
 
-constexpr char kDel = 127;
-
 // The component named by argument 2, which the caller has checked to be a
 // valid name; error 8 when the current estimate has none of that name.
 ComponentRecord* FindNamedOrReport(std::string_view name) {
@@ -163,24 +161,6 @@ void MoveComponentTree(ComponentRecord* x) {
   RenumberLevels();
   edit::MarkInputChanged();
   core::hooks().FillInComponent();
-}
-
-// An ID of at most four characters with DEL shown as a blank; false (error 3)
-// for a longer one.
-bool ReadIdArgument(std::string& id) {
-  if (edit::ArgumentCount() == 0) {
-    id = "    ";
-    return true;
-  }
-  id = std::string(edit::Argument(2));
-  if (id.size() > 4) {
-    core::Error(3);
-    return false;
-  }
-  for (char& ch : id) {
-    if (ch == kDel) ch = ' ';
-  }
-  return true;
 }
 
 }  // namespace
@@ -342,7 +322,7 @@ void IdCommand() {
     return;
   }
   std::string id;
-  if (!ReadIdArgument(id)) return;
+  if (!edit::ReadIdArgument(id)) return;
   edit::Current()->id = id;
   core::hooks().FillInComponentID();
   edit::MarkTextChanged();
@@ -355,11 +335,7 @@ void CommentCommand() {
     if (!core::GetPermission(1)) return;
     c->comment.clear();
   } else {
-    std::string text(edit::Argument(2).substr(0, 255));
-    for (size_t i = 0; i < text.size() && i < 79; ++i) {
-      if (text[i] == kDel) text[i] = ' ';
-    }
-    c->comment = text;
+    c->comment = edit::CommentArgument();
   }
   core::hooks().FillInComponentComment();
   edit::MarkTextChanged();

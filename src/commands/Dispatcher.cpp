@@ -72,10 +72,8 @@ struct HandlerRow {
   CommandHandler handler;
 };
 
-// Every action code that has a handler. Rows still routed to
-// CommandNotAvailable name, in their comment, the handler that will take them.
+// Every action code that has a handler.
 std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
-  const CommandHandler pending = CommandNotAvailable;
   const HandlerRow rows[] = {
       // Components
       {{acCOMMENT}, CommentCommand},

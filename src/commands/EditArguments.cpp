@@ -4,6 +4,7 @@
 #include "core/Estimate.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/Startup.h"
 
 namespace commands::edit {
 
@@ -46,6 +47,30 @@ bool ReadSingle(std::string_view text, float low, float high, float& value) {
   if (!core::ParseSingle(text, v) || !(v >= low && v <= high)) return false;
   value = v;
   return true;
+}
+
+bool ReadIdArgument(std::string& id) {
+  if (ArgumentCount() == 0) {
+    id = "    ";
+    return true;
+  }
+  id = std::string(Argument(2));
+  if (id.size() > 4) {
+    core::Error(3);
+    return false;
+  }
+  for (char& ch : id) {
+    if (ch == core::kDeleteKey) ch = ' ';
+  }
+  return true;
+}
+
+std::string CommentArgument() {
+  std::string text(Argument(2).substr(0, 255));
+  for (size_t i = 0; i < text.size() && i < 79; ++i) {
+    if (text[i] == core::kDeleteKey) text[i] = ' ';
+  }
+  return text;
 }
 
 core::EstimateRecord* Estimate() { return core::curest; }

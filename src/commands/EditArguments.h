@@ -3,6 +3,7 @@
 // list and the worksheets: argument counts, reading numbers from the command
 // line, and marking the current estimate changed.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace core {
@@ -26,6 +27,13 @@ bool ExactArguments(int count);
 bool ReadShortInt(std::string_view text, int low, int high, int16_t& value);
 bool ReadLongInt(std::string_view text, int32_t low, int32_t high, int32_t& value);
 bool ReadSingle(std::string_view text, float low, float high, float& value);
+
+// The ID argument of ESTID and ID: at most four characters, DEL shown as a
+// blank; four blanks when the line has none. False (error 3) for a longer one.
+bool ReadIdArgument(std::string& id);
+// The comment argument of ESTCOMMENT and COMMENT: at most 255 characters,
+// DEL shown as a blank in the 79 that the comment field shows.
+std::string CommentArgument();
 
 // The current estimate and component; none only before the executor has made
 // sure an estimate exists.

@@ -22,8 +22,6 @@ using core::EstimateRecord;
 
 namespace {
 
-constexpr char kDel = 127;
-
 bool ValidEstimateName(std::string_view name) {
   if (core::IsValidName(name)) return true;
   core::Error(4);
@@ -175,24 +173,6 @@ EstimateRecord* NamedEstimate() {
   return e;
 }
 
-// An ID of at most four characters with DEL shown as a blank; error 3 for a
-// longer one.
-bool ReadIdArgument(std::string& id) {
-  if (edit::ArgumentCount() == 0) {
-    id = "    ";
-    return true;
-  }
-  id = std::string(edit::Argument(2));
-  if (id.size() > 4) {
-    core::Error(3);
-    return false;
-  }
-  for (char& ch : id) {
-    if (ch == kDel) ch = ' ';
-  }
-  return true;
-}
-
 bool NewEstimatesStartAsCocomo() { return !(core::StartWithEmptyEstimate && core::ModelsDisplayedKind == 's'); }
 
 }  // namespace
@@ -322,7 +302,7 @@ void EstIdCommand() {
     return;
   }
   std::string id;
-  if (!ReadIdArgument(id)) return;
+  if (!edit::ReadIdArgument(id)) return;
   core::curest->id = id;
   core::hooks().FillInEstimateID();
   edit::MarkTextChanged();
@@ -334,11 +314,7 @@ void EstCommentCommand() {
     if (!core::GetPermission(3)) return;
     core::curest->comment.clear();
   } else {
-    std::string text(edit::Argument(2).substr(0, 255));
-    for (size_t i = 0; i < text.size() && i < 79; ++i) {
-      if (text[i] == kDel) text[i] = ' ';
-    }
-    core::curest->comment = text;
+    core::curest->comment = edit::CommentArgument();
   }
   core::hooks().FillInEstimateComment();
   edit::MarkTextChanged();

@@ -34,15 +34,6 @@ float RatingOffset(uint8_t level) {
   return plain <= 6 ? static_cast<float>(plain - 3) : 0.0f;
 }
 
-void MeasureLine(TextMeasure& measure, const std::string& line) {
-  ++measure.lines;
-  measure.characters += static_cast<int32_t>(line.size());
-  for (unsigned char b : line) {
-    measure.exclusiveOr = static_cast<uint16_t>((measure.exclusiveOr ^ b) & 0xFF);
-    measure.byteSum = static_cast<uint16_t>((measure.byteSum + b) & 0xFF);
-  }
-}
-
 std::vector<std::string> EstimateHeaderLines(int modelKind, const std::string& date, const std::string& time,
                                              const std::string& build) {
   const char* type = (modelKind == 3) ? "997 Type:" : "998 Type:";

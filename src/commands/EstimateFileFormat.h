@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modelfiles/CountedWriter.h"
+
 namespace commands {
 
 inline constexpr int kHeaderLineCount = 8;
@@ -31,21 +33,16 @@ std::string FormatIntMin(int32_t value, int16_t minWidth);
 // Rating levels 0..6 as -3..3 (top bit ignored); any other level 0.
 float RatingOffset(uint8_t level);
 
-// The counted part of a file: lines from the first through "set auto on"
-// (or through the last line when there is none).
-struct TextMeasure {
-  int32_t lines = 0;
-  int32_t characters = 0;
-  uint16_t exclusiveOr = 0;  // 0..255
-  uint16_t byteSum = 0;      // 0..255
-};
-// Adds one line to the measure.
-void MeasureLine(TextMeasure& measure, const std::string& line);
+// The counts of the counted part of a file, as the counted line writer keeps
+// them while it writes.
+using TextMeasure = modelfiles::LineCounters;
+// The counted part of lines read: from the first through "set auto on" (or
+// through the last line when there is none).
 template <class Lines>
 TextMeasure MeasureEstimateText(const Lines& lines) {
   TextMeasure measure;
   for (const std::string& line : lines) {
-    MeasureLine(measure, line);
+    modelfiles::CountLine(measure, line, true);
     if (line == kSetAutoOn) break;
   }
   return measure;

@@ -284,6 +284,20 @@ class ReadNesting {
   int16_t headerType_;
 };
 
+// The file that argument 2 names, found as LOAD and READ look for it; error
+// 24 when there is none.
+bool FindArgumentFile(const std::string& defaultExtension, std::string& path) {
+  const std::string name = Argv[2];
+  core::FoundFile found = core::FindFileOnSearchPath(name, defaultExtension);
+  if (!found.found) {
+    core::CantOpenFileError(name);
+    return false;
+  }
+  LastFoundFileName = found.path;
+  path = found.path;
+  return true;
+}
+
 void RunTextFile(const std::string& path) {
   if (readDepth >= kMaxReadDepth) {
     core::Error(kLoadAborted);
@@ -388,31 +402,20 @@ void ReadTextCommandFile(const std::string& path) {
 // ---- Commands -------------------------------------------------------------------
 
 void LoadTextEstimate() {
-  const std::string name = Argv[2];
-  core::FoundFile found = core::FindFileOnSearchPath(name, core::CommandFileExtension);
-  if (!found.found) {
-    core::CantOpenFileError(name);
-    return;
-  }
-  LastFoundFileName = found.path;
-  ReadTextCommandFile(found.path);
+  std::string path;
+  if (FindArgumentFile(core::CommandFileExtension, path)) ReadTextCommandFile(path);
 }
 
 void LoadCommand() {
   core::hooks().FileCommandHook();
-  const std::string name = Argv[2];
-  core::FoundFile found = core::FindFileOnSearchPath(name, core::EstimateFileExtension());
-  if (!found.found) {
-    core::CantOpenFileError(name);
-    return;
-  }
-  LastFoundFileName = found.path;
-  std::string signature = core::ReadFileSignature(found.path);
+  std::string path;
+  if (!FindArgumentFile(core::EstimateFileExtension(), path)) return;
+  std::string signature = core::ReadFileSignature(path);
   if (IsOlderEstimateSignature(signature)) {
-    LoadOlderEstimateFile(found.path, signature);
+    LoadOlderEstimateFile(path, signature);
     return;
   }
-  ReportNotAnEstimateFile(found.path);
+  ReportNotAnEstimateFile(path);
 }
 
 void InitFileCommands() {}

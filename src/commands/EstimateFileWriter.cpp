@@ -43,9 +43,9 @@ void WriteFileHeader() {
 
 void WriteFileTrailer() {
   if (!modelfiles::IsEstimateFileMode()) return;
-  modelfiles::LineCounters counters = modelfiles::CurrentLineCounters();
-  TextMeasure measure{counters.lines, counters.characters, counters.exclusiveOr, counters.byteSum};
-  for (const std::string& line : EstimateTrailerLines(measure)) modelfiles::WriteCountedLine(line);
+  for (const std::string& line : EstimateTrailerLines(modelfiles::CurrentLineCounters())) {
+    modelfiles::WriteCountedLine(line);
+  }
 }
 
 void WriteBody() {

@@ -109,14 +109,22 @@ void RefreshSizes() {
   core::hooks().UpdateComponentButtons();
 }
 
+// The current component is sized by its size drivers from now on: function
+// points and source lines go, and so do the counts its subcomponents had.
+ComponentRecord* StartSizeDriverSizing(bool hadChildren) {
+  ComponentRecord* c = edit::Current();
+  if (hadChildren) c->sizedrivercount = core::DefaultSizeDriverCount;
+  ClearFunctionPoints(c);
+  ClearSourceLines(c);
+  c->sizedriversizing = 1;
+  return c;
+}
+
 // One size-driver count typed into the grid (column 0 for a size proxy).
 void StoreSizeDriverCount(int driver, int row, int column, double count, bool warnOnZeroWeight) {
   bool hadChildren = false;
   if (SubcomponentsCleared(hadChildren)) {
-    ComponentRecord* c = edit::Current();
-    if (hadChildren) c->sizedrivercount = core::DefaultSizeDriverCount;
-    ClearFunctionPoints(c);
-    c->sizedriversizing = 1;
+    ComponentRecord* c = StartSizeDriverSizing(hadChildren);
     const size_t d = static_cast<size_t>(driver + 1), r = static_cast<size_t>(row + 1),
                  k = static_cast<size_t>(column + 1);
     c->sizedrivercount[d][r][k] = count;
@@ -125,7 +133,6 @@ void StoreSizeDriverCount(int driver, int row, int column, double count, bool wa
     if (warnOnZeroWeight && count > 0 && core::SizeDriverWeight(driver + 1, row + 1, column + 1) < 0.001) {
       core::Error(86);
     }
-    ClearSourceLines(c);
     RefreshSizes();
     edit::MarkInputChanged();
   }
@@ -582,11 +589,7 @@ void WsSzDistCommand() {
   const bool refresh = RefreshWanted();
   bool hadChildren = false;
   if (SubcomponentsCleared(hadChildren)) {
-    ComponentRecord* c = edit::Current();
-    if (hadChildren) c->sizedrivercount = core::DefaultSizeDriverCount;
-    ClearFunctionPoints(c);
-    ClearSourceLines(c);
-    c->sizedriversizing = 1;
+    ComponentRecord* c = StartSizeDriverSizing(hadChildren);
     const size_t d = static_cast<size_t>(driver + 1), r = static_cast<size_t>(row + 1),
                  k = static_cast<size_t>(column + 1);
     SetDistribution(shape, parameter, c->sizedriverdist[d][r][k], value);

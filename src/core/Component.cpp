@@ -202,6 +202,17 @@ ComponentRecord* CurrentTop() { return curest != nullptr ? curest->topcomponent 
 
 int16_t AsCount(int n) { return static_cast<int16_t>(n > INT16_MAX ? INT16_MAX : n); }
 
+// A whole-tree list of the current estimate, walked again only when the tree
+// changed since the list was filled; the count of components it holds.
+int16_t ListWholeTree(ListState& state, WalkList& list, WalkOrder order) {
+  if (!state.ValidFor(curest)) {
+    const int n = FillList(list, CurrentTop(), order);
+    state = {curest, CurrentTop(), ListRevision(list, n), n};
+  }
+  ComponentCount = AsCount(state.count);
+  return ComponentCount;
+}
+
 }  // namespace
 
 // ---- Walks ----------------------------------------------------------------
@@ -258,23 +269,9 @@ bool IsLeaf(const ComponentRecord* component) { return component != nullptr && c
 
 // ---- Shared lists ---------------------------------------------------------
 
-int16_t ListComponentsPreOrder() {
-  if (!preOrderState.ValidFor(curest)) {
-    const int n = FillList(PreOrderList, CurrentTop(), WalkOrder::PreOrder);
-    preOrderState = {curest, CurrentTop(), ListRevision(PreOrderList, n), n};
-  }
-  ComponentCount = AsCount(preOrderState.count);
-  return ComponentCount;
-}
+int16_t ListComponentsPreOrder() { return ListWholeTree(preOrderState, PreOrderList, WalkOrder::PreOrder); }
 
-int16_t ListComponentsPostOrder() {
-  if (!postOrderState.ValidFor(curest)) {
-    const int n = FillList(PostOrderList, CurrentTop(), WalkOrder::PostOrder);
-    postOrderState = {curest, CurrentTop(), ListRevision(PostOrderList, n), n};
-  }
-  ComponentCount = AsCount(postOrderState.count);
-  return ComponentCount;
-}
+int16_t ListComponentsPostOrder() { return ListWholeTree(postOrderState, PostOrderList, WalkOrder::PostOrder); }
 
 void ListSubtreePreOrder(ComponentRecord* component) {
   FillList(SubtreePreOrderList, component, WalkOrder::PreOrder);
