@@ -94,6 +94,7 @@ bool AttachTopComponent(OldEstimateFormat format, const BinaryRecord& record, co
   }
   estimate.topcomponent = top;
   estimate.curcomponent = top;
+  core::ComponentTreeChanged();
   return true;
 }
 
@@ -122,6 +123,8 @@ bool AttachChildComponent(OldEstimateFormat format, const BinaryRecord& record, 
     return Fail(kErrorFormat);
   }
   LinkAsLastChild(parent, child);
+  // The name look-up of the next record takes the child in without a walk.
+  core::ComponentAppended(&estimate, child);
   return true;
 }
 

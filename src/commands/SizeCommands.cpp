@@ -56,6 +56,7 @@ bool MakeLeaf(core::ComponentRecord* c) {
   if (!core::GetPermission(kQuestionDeleteSubcomponents)) return false;
   core::DeleteSubcomponents(c);
   c->firstchild = nullptr;
+  core::ComponentTreeChanged();
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "core/Component.h"
 #include "core/Estimate.h"
 #include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "models/Catalogue.h"
 
 namespace {
@@ -97,6 +98,36 @@ TEST_F(BinaryReaderTest, GrandchildrenHangUnderTheParentTheyName) {
     const core::ComponentRecord* top = core::curest->topcomponent;
     EXPECT_EQ(ChildNames(top->firstchild), (std::vector<std::string>{"Alpha One", "Alpha Two"}));
     EXPECT_EQ(ChildNames(top->firstchild->nextsibling), (std::vector<std::string>{"Beta One"}));
+    core::DeleteEstimate(core::curest);
+  }
+}
+
+// The reader links each component as it comes and reports it to the name
+// look-up, which must then answer as a fresh walk does: the first component
+// in pre-order for a name that two carry, even when the earlier one in
+// pre-order was read later.
+TEST_F(BinaryReaderTest, NameLookUpsDuringAndAfterTheReadFindTheFirstInPreOrder) {
+  for (Kind kind : kKinds) {
+    std::vector<Record> records = SmallTree(kind);
+    records.push_back(ComponentRecord(kind, "Beta", "Twin", 3));
+    records.push_back(ComponentRecord(kind, "Alpha", "Twin", 3));  // before Beta's in pre-order
+    records.push_back(ComponentRecord(kind, "twin", "Leaf", 4));
+    records.push_back(ComponentRecord(kind, "Top", "Gamma", 2));
+    records.push_back(ComponentRecord(kind, "Gamma", "Twin", 3));
+    ASSERT_TRUE(Read(kind, FileBytes(kind, records)));
+    core::ComponentRecord* top = core::curest->topcomponent;
+    core::ComponentRecord* alphaTwin = top->firstchild->firstchild;
+    ASSERT_NE(alphaTwin, nullptr);
+    EXPECT_EQ(ChildNames(alphaTwin), (std::vector<std::string>{"Leaf"}));
+    for (const char* name : {"Top", "Alpha", "Beta", "Gamma", "Leaf", "Twin"}) {
+      core::ComponentRecord* first = nullptr;
+      for (core::ComponentRecord* c : core::PreOrder(top)) {
+        if (first == nullptr && core::SameName(c->name.view(), name)) first = c;
+      }
+      EXPECT_EQ(core::FindComponent(name), first) << name;
+    }
+    EXPECT_EQ(core::FindComponent("Twin"), alphaTwin);
+    EXPECT_EQ(core::CountComponents(), 8);
     core::DeleteEstimate(core::curest);
   }
 }
