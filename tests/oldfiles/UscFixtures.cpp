@@ -29,12 +29,12 @@ void AddModule(std::string& text, const std::string& header, const UscModuleSpec
   Skip(text, 9);
 }
 
-std::string LanguageLine(const UscProjectSpec& spec) {
+std::string LanguageLine(const UscProjectSpec& project) {
   std::string line;
-  const int skipped = spec.header == kHeader2000 ? 5 : 10;
+  const int skipped = project.header == kHeader2000 ? 5 : 10;
   for (int k = 0; k < skipped; ++k) line += "9 ";
-  for (int value : spec.languageTable) line += std::to_string(value) + " ";
-  return line + spec.languageTail;
+  for (int value : project.languageTable) line += std::to_string(value) + " ";
+  return line + project.languageTail;
 }
 
 }  // namespace
@@ -46,23 +46,23 @@ std::string ScaleFactorLine(const std::string& header, const std::vector<int>& r
   return line;
 }
 
-std::string UscFileText(const UscProjectSpec& spec) {
+std::string UscFileText(const UscProjectSpec& project) {
   std::string text;
-  Add(text, spec.header);
-  Add(text, spec.name + " ");
+  Add(text, project.header);
+  Add(text, project.name + " ");
   Skip(text, 2);
-  if (Later(spec.header)) {
-    Add(text, spec.description);
+  if (Later(project.header)) {
+    Add(text, project.description);
     Add(text, "notes");
     Add(text, "#");
   }
-  Add(text, spec.model);
+  Add(text, project.model);
   Skip(text, 8);
-  Add(text, spec.moduleCount.empty() ? std::to_string(spec.modules.size()) : spec.moduleCount);
-  for (const UscModuleSpec& m : spec.modules) AddModule(text, spec.header, m);
+  Add(text, project.moduleCount.empty() ? std::to_string(project.modules.size()) : project.moduleCount);
+  for (const UscModuleSpec& m : project.modules) AddModule(text, project.header, m);
   Skip(text, 2);
-  Add(text, ScaleFactorLine(spec.header, spec.scaleFactors));
-  if (spec.header != kHeader1999) Add(text, LanguageLine(spec));
+  Add(text, ScaleFactorLine(project.header, project.scaleFactors));
+  if (project.header != kHeader1999) Add(text, LanguageLine(project));
   return text;
 }
 

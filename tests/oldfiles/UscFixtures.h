@@ -40,7 +40,7 @@ struct UscProjectSpec {
 };
 
 // The file's text, lines ended by CR LF.
-std::string UscFileText(const UscProjectSpec& spec);
+std::string UscFileText(const UscProjectSpec& project);
 // The scale-factor line of the header's version.
 std::string ScaleFactorLine(const std::string& header, const std::vector<int>& ratings);
 

@@ -113,13 +113,13 @@ TEST_F(UscImportTest, EachHeaderFormOfAOneModuleProjectGivesTheSameCommands) {
             postArchitecture,
             {"DSI       24000", "PREC 4", "FLEX 3", "RESL 5", "TEAM 2", "PMAT 6", "GOTO .t"}});
   for (const std::string& header : {kHeader1999, kHeader2000, kHeader2002, kHeader2003}) {
-    UscProjectSpec spec;
-    spec.header = header;
-    spec.modules[0].name = "Payroll";
-    spec.modules[0].linesOfCode = "24000";
-    spec.modules[0].volatility = "12";
-    spec.modules[0].postArchitecture = "1 2 3 4 5 0 1 2 3 4 5 0 1 2 3 4 5 0 1";
-    ASSERT_TRUE(Import(UscFileText(spec))) << header;
+    UscProjectSpec project;
+    project.header = header;
+    project.modules[0].name = "Payroll";
+    project.modules[0].linesOfCode = "24000";
+    project.modules[0].volatility = "12";
+    project.modules[0].postArchitecture = "1 2 3 4 5 0 1 2 3 4 5 0 1 2 3 4 5 0 1";
+    ASSERT_TRUE(Import(UscFileText(project))) << header;
     EXPECT_EQ(commands_, expected) << header;
     EXPECT_TRUE(importingSeen_) << "ImportingUSCFile is on exactly while the project's commands run";
     EXPECT_FALSE(commands::ImportingUSCFile);
@@ -134,12 +134,12 @@ TEST_F(UscImportTest, EachHeaderFormOfAOneModuleProjectGivesTheSameCommands) {
 }
 
 TEST_F(UscImportTest, ThreeModulesGoBelowATopNamedAfterTheEstimate) {
-  UscProjectSpec spec;
-  spec.modules = {UscModuleSpec{}, UscModuleSpec{}, UscModuleSpec{}};
-  spec.modules[0].name = "Alpha";
-  spec.modules[1].name = "Beta";
-  spec.modules[2].name = "Gamma";
-  ASSERT_TRUE(Import(UscFileText(spec)));
+  UscProjectSpec project;
+  project.modules = {UscModuleSpec{}, UscModuleSpec{}, UscModuleSpec{}};
+  project.modules[0].name = "Alpha";
+  project.modules[1].name = "Beta";
+  project.modules[2].name = "Gamma";
+  ASSERT_TRUE(Import(UscFileText(project)));
   const Lines names =
       Join({Matching(commands_, "RENAME"), Matching(commands_, "SUBCOMPONENT"), Matching(commands_, "COMPONENT")});
   EXPECT_EQ(names,
@@ -154,12 +154,12 @@ TEST_F(UscImportTest, ThreeModulesGoBelowATopNamedAfterTheEstimate) {
 }
 
 TEST_F(UscImportTest, AFirstModuleNamedLikeTheEstimateLeavesTheTopItsOwnName) {
-  UscProjectSpec spec;
-  spec.name = "Payroll";
-  spec.modules = {UscModuleSpec{}, UscModuleSpec{}};
-  spec.modules[0].name = "payroll";
-  spec.modules[1].name = "Other";
-  ASSERT_TRUE(Import(UscFileText(spec)));
+  UscProjectSpec project;
+  project.name = "Payroll";
+  project.modules = {UscModuleSpec{}, UscModuleSpec{}};
+  project.modules[0].name = "payroll";
+  project.modules[1].name = "Other";
+  ASSERT_TRUE(Import(UscFileText(project)));
   EXPECT_EQ(Matching(commands_, "RENAME"), (Lines{"RENAME \"Payroll top\""}));
   EXPECT_EQ(Matching(commands_, "SUBCOMPONENT"), (Lines{"SUBCOMPONENT \"payroll\""}));
 }
@@ -200,14 +200,14 @@ TEST_F(UscImportTest, NamesTakenOrNotPermittedAreReplaced) {
       {"", {"Mod", ""}, {"RENAME \"Estimate1\"", "SUBCOMPONENT \"Mod\""}, {}},
   };
   for (const NameCase& c : cases) {
-    UscProjectSpec spec;
-    spec.name = c.project;
-    spec.modules.clear();
+    UscProjectSpec project;
+    project.name = c.project;
+    project.modules.clear();
     for (const std::string& name : c.modules) {
-      spec.modules.emplace_back();
-      spec.modules.back().name = name;
+      project.modules.emplace_back();
+      project.modules.back().name = name;
     }
-    ASSERT_TRUE(Import(UscFileText(spec))) << c.project;
+    ASSERT_TRUE(Import(UscFileText(project))) << c.project;
     Lines names;
     for (const std::string& line : commands_) {
       for (const char* word : {"ESTCREATE", "RENAME", "SUBCOMPONENT", "COMPONENT"}) {
@@ -222,15 +222,15 @@ TEST_F(UscImportTest, NamesTakenOrNotPermittedAreReplaced) {
 }
 
 TEST_F(UscImportTest, AnEarlyDesignProjectTakesOnlyTheEarlyDesignRatings) {
-  UscProjectSpec spec;
-  spec.model = "0";
-  spec.modules = {UscModuleSpec{}, UscModuleSpec{}};
-  spec.modules[0].name = "One";
-  spec.modules[0].earlyDesign = "0 1 2 3 4 5 6 5 4";
-  spec.modules[1].name = "Two";
-  spec.modules[1].earlyDesign = "6 5 4 3 2 1 0 0 0";
-  spec.modules[1].postArchitecture = "x";  // not read for an Early Design model
-  ASSERT_TRUE(Import(UscFileText(spec)));
+  UscProjectSpec project;
+  project.model = "0";
+  project.modules = {UscModuleSpec{}, UscModuleSpec{}};
+  project.modules[0].name = "One";
+  project.modules[0].earlyDesign = "0 1 2 3 4 5 6 5 4";
+  project.modules[1].name = "Two";
+  project.modules[1].earlyDesign = "6 5 4 3 2 1 0 0 0";
+  project.modules[1].postArchitecture = "x";  // not read for an Early Design model
+  ASSERT_TRUE(Import(UscFileText(project)));
   EXPECT_EQ(commands_[1], "DBSELECT \"Early_Design.2000_Waterfall\"");
   Lines ratings;
   for (const std::string& line : commands_) {
@@ -244,9 +244,9 @@ TEST_F(UscImportTest, AnEarlyDesignProjectTakesOnlyTheEarlyDesignRatings) {
 }
 
 TEST_F(UscImportTest, ShortRatingLinesAreNotUsed) {
-  UscProjectSpec spec;
-  spec.modules[0].postArchitecture = "5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5";  // 36 characters with the blank after it
-  ASSERT_TRUE(Import(UscFileText(spec)));
+  UscProjectSpec project;
+  project.modules[0].postArchitecture = "5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5";  // 36 characters with the blank after it
+  ASSERT_TRUE(Import(UscFileText(project)));
   EXPECT_TRUE(Matching(commands_, "RELY").empty());
   EXPECT_EQ(Matching(commands_, "BRAK").size(), 1u);
 }
@@ -280,13 +280,13 @@ TEST_F(UscImportTest, SizeCommandsFollowTheSizingMethod) {
       {kHeader2000, "7", "3", noAdaptation, {}},
   };
   for (const SizeCase& c : cases) {
-    UscProjectSpec spec;
-    spec.header = c.header;
-    spec.modules[0].method = c.method;
-    spec.modules[0].language = c.language;
-    spec.modules[0].adaptation = c.adaptation;
-    spec.modules[0].functionPoints = {"1.5 2.5 7 0 0", "0 0 0", "0 0 0", "0 0 0", "0 0 12"};
-    ASSERT_TRUE(Import(UscFileText(spec))) << c.method << " " << c.language;
+    UscProjectSpec project;
+    project.header = c.header;
+    project.modules[0].method = c.method;
+    project.modules[0].language = c.language;
+    project.modules[0].adaptation = c.adaptation;
+    project.modules[0].functionPoints = {"1.5 2.5 7 0 0", "0 0 0", "0 0 0", "0 0 0", "0 0 12"};
+    ASSERT_TRUE(Import(UscFileText(project))) << c.method << " " << c.language;
     const Lines module = ModuleCommands();
     const Lines sizes(module.begin() + 1 + 7 + 1 + 17, module.end());  // after name, costs, BRAK, ratings
     EXPECT_EQ(sizes, c.sizes) << c.header << " method " << c.method << " language " << c.language;
@@ -343,9 +343,9 @@ TEST_F(UscImportTest, MalformedFilesAreRefusedBeforeAnyCommandRuns) {
       {"language table number too long", [](UscProjectSpec& s) { s.languageTail = "99999999999"; }},
   };
   for (const BadCase& c : cases) {
-    UscProjectSpec spec;
-    c.spoil(spec);
-    EXPECT_FALSE(Import(UscFileText(spec))) << c.what;
+    UscProjectSpec project;
+    c.spoil(project);
+    EXPECT_FALSE(Import(UscFileText(project))) << c.what;
     EXPECT_EQ(commands_, (Lines{"GOTO .t"})) << c.what;
     EXPECT_EQ(core::LastErrorCode(), 32) << c.what;
     EXPECT_EQ(CurrentEstimateList(), start_) << c.what;
@@ -355,11 +355,11 @@ TEST_F(UscImportTest, MalformedFilesAreRefusedBeforeAnyCommandRuns) {
 
 TEST_F(UscImportTest, TruncatedAndDescriptionlessFilesAreRefused) {
   for (const std::string& header : {kHeader1999, kHeader2002}) {
-    UscProjectSpec spec;
-    spec.header = header;
-    const std::string text = UscFileText(spec);
+    UscProjectSpec project;
+    project.header = header;
+    const std::string text = UscFileText(project);
     // Every cut before the scale-factor line leaves a part of the file missing.
-    const size_t scaleLine = text.find(ScaleFactorLine(header, spec.scaleFactors));
+    const size_t scaleLine = text.find(ScaleFactorLine(header, project.scaleFactors));
     for (size_t cut = 0; cut < scaleLine; cut += 7) {
       EXPECT_FALSE(Import(text.substr(0, cut))) << header << " cut at " << cut;
       EXPECT_EQ(commands_, (Lines{"GOTO .t"})) << cut;
@@ -385,9 +385,9 @@ TEST_F(UscImportTest, ARefusedCommandRemovesTheNewEstimate) {
     if (line.rfind("ESTCREATE \"", 0) == 0) CreateEstimate(line.substr(11, line.size() - 12));
     if (line.rfind("CTCOST", 0) == 0) core::Error(17);
   });
-  UscProjectSpec spec;
-  spec.modules[0].laborRate = "1000000";
-  EXPECT_FALSE(Import(UscFileText(spec)));
+  UscProjectSpec project;
+  project.modules[0].laborRate = "1000000";
+  EXPECT_FALSE(Import(UscFileText(project)));
   EXPECT_EQ(core::LastErrorCode(), 17);
   EXPECT_EQ(CurrentEstimateList(), start_);
   EXPECT_EQ(core::FindEstimate("Imported"), nullptr);
@@ -404,12 +404,12 @@ namespace {
 TEST_F(UscImportTest, DamagedCopiesImportOrAreRefusedCleanly) {
   std::mt19937 random(7041);
   for (const std::string& header : {kHeader2000, kHeader2003}) {
-    UscProjectSpec spec;
-    spec.header = header;
-    spec.modules = {UscModuleSpec{}, UscModuleSpec{}};
-    spec.modules[1].name = "Second";
-    spec.modules[1].method = "0";
-    const std::string valid = UscFileText(spec);
+    UscProjectSpec project;
+    project.header = header;
+    project.modules = {UscModuleSpec{}, UscModuleSpec{}};
+    project.modules[1].name = "Second";
+    project.modules[1].method = "0";
+    const std::string valid = UscFileText(project);
     for (int run = 0; run < 300; ++run) {
       std::string text = valid;
       if (run % 3 == 0) {

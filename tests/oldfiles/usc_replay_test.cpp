@@ -50,8 +50,8 @@ class UscReplayTest : public StartedProgram {
     fs::remove(path_);
     StartedProgram::TearDown();
   }
-  bool Import(const UscProjectSpec& spec) {
-    std::ofstream(path_, std::ios::binary) << UscFileText(spec);
+  bool Import(const UscProjectSpec& project) {
+    std::ofstream(path_, std::ios::binary) << UscFileText(project);
     boxes_.Clear();
     return commands::ImportUSCFile(path_);
   }
@@ -66,12 +66,12 @@ UscModuleSpec Module(const std::string& name, const std::string& linesOfCode) {
 }
 
 TEST_F(UscReplayTest, ThreeModulesBuildATreeBelowATopNamedAfterTheEstimate) {
-  UscProjectSpec spec;
-  spec.modules = {Module("Alpha", "1000"), Module("Beta", "2000"), Module("Gamma", "3000")};
-  spec.modules[0].laborRate = "7000";
-  spec.modules[1].volatility = "15";
-  spec.modules[1].postArchitecture = "4 2 2 2 2 2 2 2 2 2 2 2 2 2 2 0 2 2 2";  // RELY very high, SCED very low
-  ASSERT_TRUE(Import(spec)) << ::testing::PrintToString(BoxTexts());
+  UscProjectSpec project;
+  project.modules = {Module("Alpha", "1000"), Module("Beta", "2000"), Module("Gamma", "3000")};
+  project.modules[0].laborRate = "7000";
+  project.modules[1].volatility = "15";
+  project.modules[1].postArchitecture = "4 2 2 2 2 2 2 2 2 2 2 2 2 2 2 0 2 2 2";  // RELY very high, SCED very low
+  ASSERT_TRUE(Import(project)) << ::testing::PrintToString(BoxTexts());
   EXPECT_EQ(core::LastErrorCode(), -1);
   const core::EstimateRecord& e = *core::curest;
   EXPECT_EQ(e.name.str(), "Imported");
@@ -102,10 +102,10 @@ TEST_F(UscReplayTest, ThreeModulesBuildATreeBelowATopNamedAfterTheEstimate) {
 }
 
 TEST_F(UscReplayTest, OneModuleGivesOnlyTheTopComponentNamedAfterIt) {
-  UscProjectSpec spec;
-  spec.header = kHeader2003;
-  spec.modules = {Module("Payroll", "4500")};
-  ASSERT_TRUE(Import(spec)) << ::testing::PrintToString(BoxTexts());
+  UscProjectSpec project;
+  project.header = kHeader2003;
+  project.modules = {Module("Payroll", "4500")};
+  ASSERT_TRUE(Import(project)) << ::testing::PrintToString(BoxTexts());
   const core::EstimateRecord& e = *core::curest;
   EXPECT_EQ(e.name.str(), "Imported");
   EXPECT_EQ(e.comment.str(), "A project from the USC tool");
@@ -124,9 +124,9 @@ TEST_F(UscReplayTest, TheModelIsSelectedAsDbselectDoesAlsoFromACosysmoEstimate) 
   core::EstimateList->next = cosysmo;
   core::curest = cosysmo;
   core::NewFirstComponent();
-  UscProjectSpec spec;
-  spec.model = "0";
-  ASSERT_TRUE(Import(spec)) << ::testing::PrintToString(BoxTexts());
+  UscProjectSpec project;
+  project.model = "0";
+  ASSERT_TRUE(Import(project)) << ::testing::PrintToString(BoxTexts());
   const core::EstimateRecord& e = *core::curest;
   EXPECT_EQ(e.name.str(), "Imported");
   EXPECT_EQ(Trimmed(e.model->ShortName), "Early_Design.2000_Waterfall");
@@ -137,10 +137,10 @@ TEST_F(UscReplayTest, TheModelIsSelectedAsDbselectDoesAlsoFromACosysmoEstimate) 
 
 TEST_F(UscReplayTest, ARefusedValueLeavesTheEstimatesAsTheyWere) {
   const EstimateListState before = CurrentEstimateList();
-  UscProjectSpec spec;
-  spec.modules = {Module("Alpha", "1000"), Module("Beta", "2000")};
-  spec.modules[1].laborRate = "1000000";  // RQCOST takes at most 999,999
-  ASSERT_FALSE(Import(spec));
+  UscProjectSpec project;
+  project.modules = {Module("Alpha", "1000"), Module("Beta", "2000")};
+  project.modules[1].laborRate = "1000000";  // RQCOST takes at most 999,999
+  ASSERT_FALSE(Import(project));
   EXPECT_EQ(core::LastErrorCode(), 17);
   EXPECT_EQ(CurrentEstimateList(), before);
   EXPECT_EQ(boxes_.LastText(), "File format error reading: " + path_);

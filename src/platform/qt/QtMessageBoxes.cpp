@@ -45,21 +45,21 @@ QMessageBox::Icon IconOf(DialogType type) {
   return QMessageBox::NoIcon;
 }
 
-QString CaptionOf(const ButtonSpec& spec, const MessageRequest& request) {
+QString CaptionOf(const ButtonSpec& entry, const MessageRequest& request) {
   const std::string* custom = nullptr;
-  if (spec.button == mbOK) custom = &request.okCaption;
-  if (spec.button == mbCancel) custom = &request.cancelCaption;
-  if (spec.button == mbIgnore) custom = &request.ignoreCaption;
-  return (custom && !custom->empty()) ? FromCp1252(*custom) : QString::fromLatin1(spec.caption);
+  if (entry.button == mbOK) custom = &request.okCaption;
+  if (entry.button == mbCancel) custom = &request.cancelCaption;
+  if (entry.button == mbIgnore) custom = &request.ignoreCaption;
+  return (custom && !custom->empty()) ? FromCp1252(*custom) : QString::fromLatin1(entry.caption);
 }
 
 void AddButtons(QMessageBox& box, const MessageRequest& request) {
   const int16_t defaultResult = DefaultButtonResult(request.buttons);
   const int16_t cancelResult = CancelButtonResult(request.buttons);
-  for (const ButtonSpec& spec : kButtons) {
-    if (!(request.buttons & spec.button)) continue;
-    QPushButton* button = box.addButton(CaptionOf(spec, request), spec.role);
-    int16_t result = ResultOfButton(spec.button);
+  for (const ButtonSpec& entry : kButtons) {
+    if (!(request.buttons & entry.button)) continue;
+    QPushButton* button = box.addButton(CaptionOf(entry, request), entry.role);
+    int16_t result = ResultOfButton(entry.button);
     button->setProperty(kResultProperty, int(result));
     if (result == defaultResult) box.setDefaultButton(button);
     if (result == cancelResult) box.setEscapeButton(button);
