@@ -1,7 +1,9 @@
 // Replaying a command file that builds an estimate of many components, as
 // the estimate-file reader replays a saved estimate: for every component a
 // "goto" to its parent, a "subcomp" line and lines of its own. The time per
-// component must stay flat as the tree grows to the limit of 10,000.
+// component must stay flat as the tree grows to the limit of 10,000, also
+// when every component has a size and a breakage line (each of them tests
+// the estimate's total size against its limit).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,21 +19,38 @@
 
 namespace {
 
+enum class Sizing { FunctionPoints, SizeAndBreakage };
+
+// A component's own size lines; `k` varies the values.
+void AppendSizeLines(std::vector<std::string>& lines, Sizing sizing, int k) {
+  if (sizing == Sizing::FunctionPoints) {
+    lines.push_back("wsfp 0 0 3");
+    return;
+  }
+  lines.push_back("dsi " + std::to_string(1000 + k % 4000));
+  lines.push_back("brak " + std::to_string(k % 20));
+}
+
 // The lines of an estimate of `total` components: the top component, groups
-// of 100 under it, and their leaves, written in pre-order.
-std::vector<std::string> ComponentFile(int total) {
+// of 100 under it, and their leaves, written in pre-order. With sizes and
+// breakage every component has its own (a group's size goes when its first
+// leaf comes); with function points only the leaves have counts.
+std::vector<std::string> ComponentFile(int total, Sizing sizing = Sizing::FunctionPoints) {
   std::vector<std::string> lines = {"set auto off", "estcreate Bench", "rename Top", "id TOP"};
+  if (sizing == Sizing::SizeAndBreakage) AppendSizeLines(lines, sizing, 0);
   int made = 1;
   for (int g = 1; made < total; ++g) {
     std::string group = "G";
     group += std::to_string(g);
     lines.insert(lines.end(), {"goto Top", "subcomp " + group, "id G", "comment \"a group\""});
+    if (sizing == Sizing::SizeAndBreakage) AppendSizeLines(lines, sizing, made);
     ++made;
     for (int k = 1; k <= 100 && made < total; ++k, ++made) {
       std::string leaf = group;
       leaf += "L";
       leaf += std::to_string(k);
-      lines.insert(lines.end(), {"goto " + group, "subcomp " + leaf, "id L", "comment \"a leaf\"", "wsfp 0 0 3"});
+      lines.insert(lines.end(), {"goto " + group, "subcomp " + leaf, "id L", "comment \"a leaf\""});
+      AppendSizeLines(lines, sizing, made);
     }
   }
   lines.push_back("set auto on");
@@ -45,10 +64,10 @@ void StartProgram() {
   started = true;
 }
 
-void BM_ReplayComponentFile(benchmark::State& state) {
+void ReplayComponentFile(benchmark::State& state, Sizing sizing) {
   StartProgram();
   const int total = static_cast<int>(state.range(0));
-  const std::vector<std::string> lines = ComponentFile(total);
+  const std::vector<std::string> lines = ComponentFile(total, sizing);
   for (auto _ : state) {
     state.PauseTiming();
     core::ResetEstimateModule();
@@ -70,9 +89,23 @@ void BM_ReplayComponentFile(benchmark::State& state) {
   }
   state.SetComplexityN(total);
   state.counters["components"] = total;
+  state.counters["per_component"] =
+      benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
+void BM_ReplayComponentFile(benchmark::State& state) { ReplayComponentFile(state, Sizing::FunctionPoints); }
+void BM_ReplaySizedComponentFile(benchmark::State& state) { ReplayComponentFile(state, Sizing::SizeAndBreakage); }
+
 BENCHMARK(BM_ReplayComponentFile)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+BENCHMARK(BM_ReplaySizedComponentFile)
     ->Arg(1250)
     ->Arg(2500)
     ->Arg(5000)

@@ -9,6 +9,7 @@
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/SizeTotal.h"
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
 
@@ -80,25 +81,42 @@ ComponentRecord* NewNamedComponent(std::string_view name) {
   return c;
 }
 
+// The parent (which already has children) gains the new leaf: the kept total
+// size follows by the new leaf alone.
 void CreateSiblingComponent(std::string_view name) {
   ComponentRecord* c = edit::Current();
   ComponentRecord* parent = c->parent;
   const int increment = core::LastIncrementOf(parent);
+  core::SizeTotalChange change(core::curest);
+  change.Before(nullptr);
   ComponentRecord* x = NewNamedComponent(name);
-  if (x == nullptr) return;
+  if (x == nullptr) {
+    change.PutBack();
+    return;
+  }
   x->level = c->level;
   x->increment = static_cast<int16_t>(increment);
   AppendChild(parent, x);
   core::ComponentAppended(core::curest, x);
   MakeCurrent(x);
   edit::MarkInputChanged();
+  change.After(x);
+  change.Keep();
 }
 
+// A leaf that gets its first subcomponent loses its own size; a parent only
+// gains the new leaf. The kept total size follows either way.
 void CreateSubcomponent(std::string_view name) {
   ComponentRecord* c = edit::Current();
   const int increment = core::LastIncrementOf(c);
+  const bool wasLeaf = c->firstchild == nullptr;
+  core::SizeTotalChange change(core::curest);
+  change.Before(wasLeaf ? c : nullptr);
   ComponentRecord* x = NewNamedComponent(name);
-  if (x == nullptr) return;
+  if (x == nullptr) {
+    change.PutBack();
+    return;
+  }
   x->level = static_cast<int16_t>(c->level + 1);
   x->increment = static_cast<int16_t>(increment);
   AppendChild(c, x);
@@ -106,6 +124,8 @@ void CreateSubcomponent(std::string_view name) {
   MakeCurrent(x);
   edit::MarkInputChanged();
   ClearOwnSizing(c);
+  change.After(wasLeaf ? c : x);
+  change.Keep();
 }
 
 // Navigation, or the name checked and looked up; true when the command is done

@@ -10,6 +10,7 @@
 #include "commands/InputCommandHandlers.h"
 #include "commands/KeywordTable.h"
 #include "commands/ReportFileHandlers.h"
+#include "commands/SizeEffects.h"
 #include "commands/Tokenizer.h"
 #include "commands/WorksheetCommands.h"
 #include "core/Hooks.h"
@@ -177,7 +178,7 @@ void ExecuteCommand(int code) {
   if (Argc > 2 && InSingleArgumentSet(code)) {
     core::Error(12);
   } else if (CommandHandler handler = HandlerOf(code)) {
-    handler();
+    RunKeepingSizeTotal(code, handler);
   }
   if (InStructuralSet(code)) core::RecalcNeeded = true;
 }

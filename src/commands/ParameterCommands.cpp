@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Params.h"
+#include "core/SizeTotal.h"
 
 namespace commands {
 
@@ -33,6 +34,33 @@ constexpr float kHighestUnfamiliarity = 1.001f;
 
 enum class Outcome { Refused, OverLimit, Stored };
 
+// ---- The size limit ------------------------------------------------------------
+
+// A change of one component's setting that its subtree's sizes follow: a
+// change that takes the estimate's total size over the limit is put back
+// (error 36). `owner` none: the setting has no part in the sizes.
+template <class Apply, class Undo>
+Outcome ApplyWithinSizeLimit(core::ComponentRecord* owner, Apply apply, Undo undo) {
+  if (owner == nullptr) {
+    apply();
+    MarkInputChanged();
+    return Outcome::Stored;
+  }
+  core::SizeTotalChange change(core::curest);
+  change.Before(owner);
+  apply();
+  change.After(owner);
+  if (change.Exceeds(kMaxTotalSize)) {
+    undo();
+    change.PutBack();
+    core::Error(kErrTotalSize);
+    return Outcome::OverLimit;
+  }
+  change.Keep();
+  MarkInputChanged();
+  return Outcome::Stored;
+}
+
 // ---- Percentages and counts with inherit -------------------------------------
 
 template <class T>
@@ -41,7 +69,7 @@ struct InheritedValue {
   T& value;
   int highest;
   int errorCode;
-  bool sizeTest;
+  core::ComponentRecord* sizeOwner;  // none: no size test
 };
 
 // "*" or a number within 0..highest; a change that takes the estimate's total
@@ -51,23 +79,21 @@ Outcome SetInheritedValue(const InheritedValue<T>& field) {
   const uint8_t oldInherit = field.inherit;
   const T oldValue = field.value;
   int16_t number = 0;
-  if (Argv[2] == "*") {
-    field.inherit = 1;
-  } else if (core::ParseShortInt(Argv[2], number) && number >= 0 && number <= field.highest) {
-    field.inherit = 0;
-    field.value = static_cast<T>(number);
-  } else {
+  const bool inherit = Argv[2] == "*";
+  if (!inherit && !(core::ParseShortInt(Argv[2], number) && number >= 0 && number <= field.highest)) {
     core::Error(field.errorCode);
     return Outcome::Refused;
   }
-  if (field.sizeTest && TotalSizeOverLimit()) {
-    core::Error(kErrTotalSize);
-    field.inherit = oldInherit;
-    field.value = oldValue;
-    return Outcome::OverLimit;
-  }
-  MarkInputChanged();
-  return Outcome::Stored;
+  return ApplyWithinSizeLimit(
+      field.sizeOwner,
+      [&] {
+        field.inherit = inherit ? 1 : 0;
+        if (!inherit) field.value = static_cast<T>(number);
+      },
+      [&] {
+        field.inherit = oldInherit;
+        field.value = oldValue;
+      });
 }
 
 core::ComponentRecord* Current() { return core::curest->curcomponent; }
@@ -77,8 +103,8 @@ void MaintenanceTrafficCommand(bool amcf) {
   if (!HasExactArguments(1)) return;
   core::ComponentRecord* c = Current();
   const Outcome outcome =
-      amcf ? SetInheritedValue<int16_t>({c->amcfinherit, c->amcf, kHighestPercent, kErrPercent, false})
-           : SetInheritedValue<int16_t>({c->pactinherit, c->pact, kHighestPercent, kErrPercent, false});
+      amcf ? SetInheritedValue<int16_t>({c->amcfinherit, c->amcf, kHighestPercent, kErrPercent, nullptr})
+           : SetInheritedValue<int16_t>({c->pactinherit, c->pact, kHighestPercent, kErrPercent, nullptr});
   if (outcome != Outcome::Stored) return;
   core::curest->useamcf = amcf ? 1 : 0;
   if (amcf) {
@@ -96,7 +122,7 @@ struct LevelSetting {
   T& value;
   const char* letters;   // the command's level letters, lower case
   bool sameAllowed;      // "=": follows the development setting
-  bool sizeTest;
+  core::ComponentRecord* sizeOwner;  // none: no size test
   int errorCode;
 };
 
@@ -128,23 +154,20 @@ void SetLevel(const LevelSetting<T>& s) {
   const T oldValue = s.value;
   const int kind = LevelKindOf(s, Argv[2]);
   T number{};
-  if (kind >= 0) {
-    s.setting = static_cast<uint8_t>(kind);
-    s.value = T{};
-  } else if (ParseLevelNumber(Argv[2], number)) {
-    s.setting = core::skUserValue;
-    s.value = number;
-  } else {
+  if (kind < 0 && !ParseLevelNumber(Argv[2], number)) {
     core::Error(s.errorCode);
     return;
   }
-  if (s.sizeTest && TotalSizeOverLimit()) {
-    core::Error(kErrTotalSize);
-    s.setting = oldSetting;
-    s.value = oldValue;
-    return;
-  }
-  MarkInputChanged();
+  ApplyWithinSizeLimit(
+      s.sizeOwner,
+      [&] {
+        s.setting = static_cast<uint8_t>(kind >= 0 ? kind : core::skUserValue);
+        s.value = kind >= 0 ? T{} : number;
+      },
+      [&] {
+        s.setting = oldSetting;
+        s.value = oldValue;
+      });
 }
 
 template <class T>
@@ -191,7 +214,7 @@ void AmcfCommand() { MaintenanceTrafficCommand(true); }
 void BrakCommand() {
   if (!HasExactArguments(1)) return;
   core::ComponentRecord* c = Current();
-  SetInheritedValue<int16_t>({c->brakinherit, c->brak, kHighestPercent, kErrPercent, true});
+  SetInheritedValue<int16_t>({c->brakinherit, c->brak, kHighestPercent, kErrPercent, c});
   core::hooks().FillInREVL();
   core::hooks().FillInSize();
 }
@@ -201,7 +224,7 @@ void CmDmImCommand(int which) {
   core::ComponentRecord* c = Current();
   const size_t k = static_cast<size_t>(which);
   const Outcome outcome = SetInheritedValue<int16_t>(
-      {c->adaptinherit[k], c->adaptpercent[k], kHighestPercent, kErrPercent, true});
+      {c->adaptinherit[k], c->adaptpercent[k], kHighestPercent, kErrPercent, c});
   if (outcome == Outcome::Refused) return;
   core::hooks().FillInAdaptation(which);
   if (outcome == Outcome::Stored) core::hooks().FillInSize();
@@ -210,35 +233,35 @@ void CmDmImCommand(int which) {
 void CpiCommand() {
   if (!HasExactArguments(1)) return;
   core::ComponentRecord* c = Current();
-  SetInheritedValue<uint8_t>({c->cpiinherit, c->cpi, kHighestCpi, kErrCpi, true});
+  SetInheritedValue<uint8_t>({c->cpiinherit, c->cpi, kHighestCpi, kErrCpi, c});
   core::hooks().FillInCPI();
   core::hooks().FillInSize();
 }
 
 void AssessmentCommand() {
   core::ComponentRecord* c = Current();
-  LevelCommand<int16_t>({c->aasetting, c->aa, "abcde", false, true, kErrPercent}, core::hooks().FillInAA);
+  LevelCommand<int16_t>({c->aasetting, c->aa, "abcde", false, c, kErrPercent}, core::hooks().FillInAA);
 }
 
 void SwUnderstandCommand() {
   core::ComponentRecord* c = Current();
-  LevelCommand<int16_t>({c->susetting, c->su, "bcdef", false, true, kErrPercent}, core::hooks().FillInSU);
+  LevelCommand<int16_t>({c->susetting, c->su, "bcdef", false, c, kErrPercent}, core::hooks().FillInSU);
 }
 
 void UnfamiliarCommand() {
   core::ComponentRecord* c = Current();
-  LevelCommand<float>({c->unfmsetting, c->unfm, "abcdef", false, true, kErrUnfamiliarity},
+  LevelCommand<float>({c->unfmsetting, c->unfm, "abcdef", false, c, kErrUnfamiliarity},
                       core::hooks().FillInUNFM);
 }
 
 void MnUnderstandCommand() {
   core::ComponentRecord* c = Current();
-  LevelCommand<int16_t>({c->mnsusetting, c->mnsu, "bcdef", true, false, kErrPercent}, core::hooks().FillInMNSU);
+  LevelCommand<int16_t>({c->mnsusetting, c->mnsu, "bcdef", true, nullptr, kErrPercent}, core::hooks().FillInMNSU);
 }
 
 void MnUnfamiliarCommand() {
   core::ComponentRecord* c = Current();
-  LevelCommand<float>({c->mnunfmsetting, c->mnunfm, "abcdef", true, false, kErrUnfamiliarity},
+  LevelCommand<float>({c->mnunfmsetting, c->mnunfm, "abcdef", true, nullptr, kErrUnfamiliarity},
                       core::hooks().FillInMNUNFM);
 }
 

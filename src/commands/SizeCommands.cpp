@@ -13,6 +13,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Params.h"
+#include "core/SizeTotal.h"
 #include "core/Sizes.h"
 
 namespace commands {
@@ -40,13 +41,6 @@ double DevelopedSizeWith(SizeKind kind, core::ComponentRecord* c, double value) 
     case SizeKind::Adsi: return Round(Round(core::AdaptationAdjustment(c) * value + c->ndsi) * percent / 100.0);
   }
   return 0;
-}
-
-// The estimate's total with c's whole subtree replaced by a leaf of `size`.
-// The roll-up over the whole tree leaves c's own developed size in c.
-bool WouldExceedLimit(core::ComponentRecord* c, double size) {
-  const double total = core::SumDevelopedSizes(core::curest->topcomponent);
-  return total + size - c->developedsize > kMaxTotalSize;
 }
 
 // A component that gets a size of its own loses its subcomponents, when the
@@ -111,17 +105,32 @@ void RefreshTypedField(SizeKind kind) {
   }
 }
 
+// The estimate's total is tested with c's whole subtree replaced by a leaf of
+// the new size; the kept total follows the change.
+void StoreWithinLimit(SizeKind kind, core::ComponentRecord* c, double value) {
+  core::SizeTotalChange change(core::curest);
+  change.Before(c);
+  if (change.WouldExceed(DevelopedSizeWith(kind, c, value), kMaxTotalSize)) {
+    change.PutBack();
+    core::Error(kErrTotalSize);
+  } else if (MakeLeaf(c)) {
+    StoreSize(kind, c, value);
+    change.After(c);
+    change.Keep();
+    MarkInputChanged();
+    RefreshAfterStore(kind);
+  } else {
+    change.PutBack();
+  }
+}
+
 void SetSize(SizeKind kind) {
   core::ComponentRecord* c = core::curest->curcomponent;
   double value = 0;
   if (!core::ParseAmount(Argv[2], value) || value < 0 || value > kMaxTotalSize) {
     core::Error(kErrSize);
-  } else if (WouldExceedLimit(c, DevelopedSizeWith(kind, c, value))) {
-    core::Error(kErrTotalSize);
-  } else if (MakeLeaf(c)) {
-    StoreSize(kind, c, value);
-    MarkInputChanged();
-    RefreshAfterStore(kind);
+  } else {
+    StoreWithinLimit(kind, c, value);
   }
   RefreshTypedField(kind);
 }
@@ -132,8 +141,6 @@ void SizeCommand(SizeKind kind) {
 }
 
 }  // namespace
-
-bool TotalSizeOverLimit() { return core::SumDevelopedSizes(core::curest->topcomponent) > kMaxTotalSize; }
 
 void DsiCommand() { SizeCommand(SizeKind::Dsi); }
 void NdsiCommand() { SizeCommand(SizeKind::Ndsi); }

@@ -14,7 +14,4 @@ void NdsiCommand();
 void AdsiCommand();
 void IncrementCommand();
 
-// True when the current estimate's total developed size exceeds the limit.
-bool TotalSizeOverLimit();
-
 }  // namespace commands

@@ -8,6 +8,7 @@
 
 #include "core/Estimate.h"
 #include "core/Globals.h"
+#include "core/SizeTotal.h"
 #include "core/TextHelpers.h"
 
 namespace core {
@@ -445,6 +446,8 @@ void ComponentTreeChanged() {
   lastAllocated = nullptr;
 }
 
+uint64_t ComponentTreeRevision() { return treeRevision; }
+
 void ComponentAppended(EstimateRecord* estimate, ComponentRecord* child) {
   const bool justAllocated = estimate != nullptr && child != nullptr && child == lastAllocated &&
                              child->parent != nullptr && child->nextsibling == nullptr;
@@ -489,6 +492,7 @@ void ResetComponentModule() {
   preOrderState = ListState{};
   postOrderState = ListState{};
   InitComponentDefaultTables();
+  ResetSizeTotalModule();
 }
 
 }  // namespace core

@@ -235,6 +235,9 @@ bool DeleteComponent(ComponentRecord* component);
 //  - ComponentTreeChanged after any other change of links or names.
 void ComponentAppended(EstimateRecord* estimate, ComponentRecord* child);
 void ComponentTreeChanged();
+// Moves on with every allocation, free and reported change: a result computed
+// over a tree stays valid while this is unchanged.
+uint64_t ComponentTreeRevision();
 
 // Tests: the next `count` component allocations fail as if memory were short.
 void SimulateComponentAllocationFailures(int count);

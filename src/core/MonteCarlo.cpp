@@ -8,6 +8,7 @@
 #include "core/Power.h"
 #include "core/Results.h"
 #include "core/Sampling.h"
+#include "core/SizeTotal.h"
 #include "core/Sizes.h"
 #include "core/UiState.h"
 
@@ -44,22 +45,31 @@ bool HasUncertainSize(const ComponentRecord* c, const CellRange& r) {
   return uncertain;
 }
 
+// Stores a size input; true when its value changed.
+bool StoreInput(double& field, double value) {
+  const bool changed = !(field == value);
+  field = value;
+  return changed;
+}
+
 // Sets every uncertain input from its distribution record by `value`.
 template <class F>
 void SetInputs(F value) {
   if (curest == nullptr || curest->topcomponent == nullptr) return;
   const CellRange r = ModelCells();
   const bool proxies = curest->model->ProxiesEnabled != 0;
+  bool changed = false;
   for (ComponentRecord* c : PreOrder(curest->topcomponent)) {
     const bool leaf = IsLeafComponent(c);
     if (c->sizedriversizing) {
       ForEachCell(r, [&](int a, int b, int k) {
-        c->sizedrivercount[a][b][k] = leaf && proxies ? value(c->sizedriverdist[a][b][k]) : 0.0;
+        changed |= StoreInput(c->sizedrivercount[a][b][k], leaf && proxies ? value(c->sizedriverdist[a][b][k]) : 0.0);
       });
     } else {
-      c->dsi = leaf ? value(c->slocdist) : 0.0;
+      changed |= StoreInput(c->dsi, leaf ? value(c->slocdist) : 0.0);
     }
   }
+  if (changed) SizeInputsChanged();
 }
 
 // A parameter handed to the single-precision draws; false when it does not fit.

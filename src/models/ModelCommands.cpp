@@ -8,6 +8,7 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
+#include "core/SizeTotal.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
@@ -141,6 +142,7 @@ void ConvertReuseToModel(const ModelRecord* oldModel, const ModelRecord* newMode
   for (int i = 1; i <= count && core::PreOrderList[i] != nullptr; ++i)
     if (core::PreOrderList[i]->sizedriversizing != 0)
       converted = ConvertComponent(*core::PreOrderList[i], oldModel, *newModel) || converted;
+  core::SizeInputsChanged();
   if (!converted) return;
   core::MsgDlg("The old model's reuse was based on\n" + ClassList(oldModel) + "The new model's reuse is based on\n" +
                    ClassList(newModel) + "We've converted the corresponding sizes, but you should check the results.",

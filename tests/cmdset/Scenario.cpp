@@ -1,42 +1,12 @@
 #include "Scenario.h"
 
-#include "commands/CommandQueue.h"
-#include "commands/FileState.h"
 #include "commands/KeywordTable.h"
-#include "core/DebugLog.h"
-#include "core/Globals.h"
-#include "core/Hooks.h"
-#include "core/Messages.h"
-#include "core/Startup.h"
-#include "core/UiState.h"
 #include "models/Catalogue.h"
 
 namespace cmdset_test {
 
-namespace {
-
-void ResetProgramState() {
-  core::ResetEstimateModule();
-  core::ResetComponentModule();
-  models::ResetModelCatalogue();
-  core::ResetHooks();
-  core::ResetUiState();
-  core::ResetMessages();
-  core::ResetDebugLog();
-  core::ResetStartup();
-  commands::ResetCommandQueue();
-  commands::ReadingEstimateFile = false;
-  commands::ImportingUSCFile = false;
-  core::EstSkipFlag = false;
-  core::SkipRememberModels = false;
-  core::Exiting = false;
-}
-
-}  // namespace
-
 void Scenario::SetUp() {
-  ResetProgramState();
-  core::InitializeProgram();
+  StartedProgram::SetUp();
   ASSERT_EQ(Run("set auto off"), "OK");
   // What the main window does when it shows the estimate's model: TEAM takes
   // the form of the model's kind.
@@ -45,13 +15,7 @@ void Scenario::SetUp() {
   ASSERT_NE(Top(), nullptr);
 }
 
-void Scenario::TearDown() { ResetProgramState(); }
-
-std::string Scenario::Run(const std::string& line) {
-  commands::ClearCommandEcho();
-  commands::RealDoCommand(line);
-  return commands::LastCommands().codes.back();
-}
+std::string Scenario::Run(const std::string& line) { return test_support::RunLine(line); }
 
 void Scenario::RunAll(const std::vector<std::pair<std::string, std::string>>& linesAndEchoes) {
   for (const auto& [line, echo] : linesAndEchoes) {
@@ -81,20 +45,8 @@ void Scenario::UseModel(std::string_view shortName) {
 }
 
 core::ComponentRecord* Scenario::AddChild(core::ComponentRecord* parent, const std::string& name) {
-  core::ComponentRecord* c = core::NewComponent(core::curest);
+  core::ComponentRecord* c = test_support::AppendChild(core::curest, parent, name);
   EXPECT_NE(c, nullptr);
-  if (c == nullptr) return nullptr;
-  c->name = name;
-  c->parent = parent;
-  c->level = static_cast<int16_t>(parent->level + 1);
-  if (parent->firstchild == nullptr) {
-    parent->firstchild = c;
-  } else {
-    core::ComponentRecord* last = parent->firstchild;
-    while (last->nextsibling != nullptr) last = last->nextsibling;
-    last->nextsibling = c;
-    c->prevsibling = last;
-  }
   return c;
 }
 

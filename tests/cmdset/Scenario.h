@@ -11,14 +11,14 @@
 
 #include "core/Component.h"
 #include "core/Estimate.h"
-#include "platform/ScriptedMessageBoxes.h"
+#include "support/StartedProgram.h"
 
 namespace cmdset_test {
 
-class Scenario : public ::testing::Test {
+class Scenario : public test_support::StartedProgram {
  protected:
+  Scenario() : StartedProgram({.recordDebugOutput = false}) {}
   void SetUp() override;
-  void TearDown() override;
 
   // Runs one line and answers its echo: "OK" or the error code in three columns.
   static std::string Run(const std::string& line);
@@ -38,9 +38,6 @@ class Scenario : public ::testing::Test {
   static core::EstimateRecord* Est() { return core::curest; }
   static core::ComponentRecord* Top() { return core::curest->topcomponent; }
   static core::ComponentRecord* Current() { return core::curest->curcomponent; }
-
-  platform::ScriptedMessageBoxes boxes_;
-  platform::ScopedMessageBoxes scope_{boxes_};
 };
 
 }  // namespace cmdset_test

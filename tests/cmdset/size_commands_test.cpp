@@ -9,6 +9,7 @@
 #include "Scenario.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/SizeTotal.h"
 #include "core/Sizes.h"
 #include "platform/MessageBoxes.h"
 
@@ -48,6 +49,7 @@ TEST_F(SizeCommandTest, EachSizeCommandStoresItsPart) {
     leaf_->ndsi = 200;
     leaf_->adsi = 300;
     leaf_->adapted = 0;
+    core::SizeInputsChanged();  // the sizes above were written past the commands
     EXPECT_EQ(RunWithFlagsCleared(c.line), c.echo) << c.line;
     EXPECT_EQ(leaf_->dsi, c.dsi) << c.line;
     EXPECT_EQ(leaf_->ndsi, c.ndsi) << c.line;

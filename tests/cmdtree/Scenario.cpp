@@ -1,59 +1,27 @@
 #include "Scenario.h"
 
 #include "commands/CommandQueue.h"
-#include "commands/FileState.h"
-#include "core/DebugLog.h"
-#include "core/Globals.h"
-#include "core/Hooks.h"
-#include "core/Messages.h"
-#include "core/NumberText.h"
-#include "core/Startup.h"
-#include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
 
 namespace cmdtree_test {
 
-namespace {
-
-void ResetProgramState() {
-  core::ResetEstimateModule();
-  core::ResetComponentModule();
-  models::ResetModelCatalogue();
-  core::ResetHooks();
-  core::ResetUiState();
-  core::ResetMessages();
-  core::ResetDebugLog();
-  core::ResetStartup();
-  commands::ResetCommandQueue();
-  commands::ReadingEstimateFile = false;
-  commands::ImportingUSCFile = false;
-  core::EstSkipFlag = false;
-  core::SkipRememberModels = false;
-  core::Exiting = false;
-}
-
-}  // namespace
-
 std::string Code(int error) { return commands::EchoCode(error); }
 
 void Scenario::SetUp() {
-  ResetProgramState();
-  core::InitializeProgram();
+  StartedProgram::SetUp();
   core::AutomaticEstimation = false;
   core::EnsureEstimate();
   boxes_.Clear();
 }
 
-void Scenario::TearDown() { ResetProgramState(); }
-
 std::string Scenario::Run(const std::string& line) {
   const long long before = commands::LastCommands().echoed;
-  commands::RealDoCommand(line);
-  const commands::CommandEcho& echo = commands::LastCommands();
-  if (echo.echoed == before) return "(no echo)";
-  EXPECT_EQ(echo.commands.back(), line);
-  return echo.codes.back();
+  const std::string code = test_support::RunLine(line);
+  if (commands::LastCommands().echoed != before) {
+    EXPECT_EQ(commands::LastCommands().commands.back(), line);
+  }
+  return code;
 }
 
 std::vector<std::string> Scenario::RunAll(const std::vector<std::string>& lines) {
@@ -67,12 +35,6 @@ void Scenario::Build(const std::vector<std::string>& lines) {
 }
 
 void Scenario::Answer(bool ok) { boxes_.Answer(ok ? platform::mrOk : platform::mrCancel); }
-
-std::vector<std::string> Scenario::BoxTexts() const {
-  std::vector<std::string> texts;
-  for (const platform::MessageRequest& r : boxes_.Shown()) texts.push_back(core::TrimLeading(r.text));
-  return texts;
-}
 
 core::ComponentRecord* Scenario::Named(const std::string& name) const { return core::FindComponent(name); }
 

@@ -11,7 +11,7 @@
 
 #include "core/Component.h"
 #include "core/Estimate.h"
-#include "platform/ScriptedMessageBoxes.h"
+#include "support/StartedProgram.h"
 
 namespace cmdtree_test {
 
@@ -19,10 +19,10 @@ namespace cmdtree_test {
 std::string Code(int error);
 inline const std::string kOk = "OK";
 
-class Scenario : public ::testing::Test {
+class Scenario : public test_support::StartedProgram {
  protected:
+  Scenario() : StartedProgram({.recordDebugOutput = false, .trimBoxTexts = true}) {}
   void SetUp() override;
-  void TearDown() override;
 
   // Runs one line and answers the code it echoed.
   std::string Run(const std::string& line);
@@ -33,9 +33,8 @@ class Scenario : public ::testing::Test {
 
   // The next question is answered with OK (true) or Cancel (false).
   void Answer(bool ok);
-  // Texts of the boxes shown since SetUp (or the last ClearBoxes), without
-  // their leading blanks.
-  std::vector<std::string> BoxTexts() const;
+  // BoxTexts: the texts without their leading blanks, since SetUp or the last
+  // ClearBoxes.
   void ClearBoxes() { boxes_.Clear(); }
 
   core::EstimateRecord* Est() const { return core::curest; }
@@ -46,9 +45,6 @@ class Scenario : public ::testing::Test {
   // Selects a catalogue model for the current estimate (no model command is
   // needed for that here) and resets its settings from it.
   void UseModel(const std::string& shortName);
-
-  platform::ScriptedMessageBoxes boxes_;
-  platform::ScopedMessageBoxes scope_{boxes_};
 };
 
 // The shape of a tree written as name(children...), e.g. "T(A(A1,A2),B)".

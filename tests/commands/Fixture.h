@@ -4,27 +4,14 @@
 // recorded instead of written to stderr.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "commands/Dispatcher.h"
-#include "platform/DebugOutput.h"
-#include "platform/ScriptedMessageBoxes.h"
+#include "support/StartedProgram.h"
 
 namespace commands_test {
 
-class StartedProgram : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // The debug log's lines since SetUp, without their time stamps.
-  static std::vector<std::string> LogLines();
-
-  platform::ScriptedMessageBoxes boxes_;
-  platform::ScopedMessageBoxes scope_{boxes_};
-  platform::RecordingDebugOutput debugOutput_;
-};
+using StartedProgram = test_support::StartedProgram;
+// Back to the state before start-up (every module's reset routine).
+using test_support::ResetProgramState;
 
 // Routes an action code to a test handler while it lives.
 class ScopedHandler {
@@ -39,8 +26,5 @@ class ScopedHandler {
   int code_;
   commands::CommandHandler previous_;
 };
-
-// Back to the state before start-up (every module's reset routine).
-void ResetProgramState();
 
 }  // namespace commands_test

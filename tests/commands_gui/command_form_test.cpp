@@ -24,6 +24,7 @@
 #include "models/Catalogue.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "support/RunProgram.h"
+#include "support/StartedProgram.h"
 
 namespace {
 
@@ -33,27 +34,16 @@ std::vector<std::string> Items(const QListWidget* list) {
   return items;
 }
 
-void ResetAll() {
-  core::ResetEstimateModule();
-  models::ResetModelCatalogue();
-  core::ResetHooks();
-  core::ResetUiState();
-  core::ResetMessages();
-  core::ResetDebugLog();
-  core::ResetStartup();
-  commands::ResetCommandQueue();
-}
-
-class CommandFormTest : public ::testing::Test {
+class CommandFormTest : public test_support::StartedProgram {
  protected:
+  CommandFormTest() : StartedProgram({.recordDebugOutput = false}) {}
   void SetUp() override {
-    ResetAll();
-    core::InitializeProgram();
+    StartedProgram::SetUp();
     owned_ = std::make_unique<commands::TCommandForm>();
   }
   void TearDown() override {
     owned_.reset();
-    ResetAll();
+    StartedProgram::TearDown();
   }
   void Type(const QString& text) {
     form().CommandLine()->setFocus();
@@ -61,8 +51,6 @@ class CommandFormTest : public ::testing::Test {
     QTest::keyClick(form().CommandLine(), Qt::Key_Return);
   }
 
-  platform::ScriptedMessageBoxes boxes_;
-  platform::ScopedMessageBoxes scope_{boxes_};
   commands::TCommandForm& form() { return *owned_; }
   std::unique_ptr<commands::TCommandForm> owned_;
 };

@@ -4,20 +4,8 @@
 #include <sstream>
 
 #include "commands/CommandQueue.h"
-#include "commands/FileState.h"
-#include "commands/EstimateFileReader.h"
-#include "commands/ReportCommands.h"
-#include "core/Clock.h"
-#include "core/DebugLog.h"
 #include "core/Estimate.h"
-#include "core/Globals.h"
-#include "core/Hooks.h"
 #include "core/Messages.h"
-#include "core/Startup.h"
-#include "core/UiState.h"
-#include "models/Catalogue.h"
-#include "models/ModelCommands.h"
-#include "modelfiles/CountedWriter.h"
 
 namespace estfiles_test {
 
@@ -36,39 +24,8 @@ std::string RightAligned(long long value, size_t width) {
 
 }  // namespace
 
-void ResetProgramState() {
-  core::ResetEstimateModule();
-  models::ResetModelCatalogue();
-  models::ResetModelCommands();
-  core::ResetHooks();
-  core::ResetUiState();
-  core::ResetMessages();
-  core::ResetDebugLog();
-  core::ResetStartup();
-  core::ResetClock();
-  commands::ResetCommandQueue();
-  commands::ResetReportState();
-  commands::ResetEstimateFileReader();
-  modelfiles::ClearEstimateFileMode();
-  commands::ReadingEstimateFile = false;
-  commands::ImportingUSCFile = false;
-  commands::EstimateFileType = 0;
-  core::EstSkipFlag = false;
-  core::SkipRememberModels = false;
-  core::Exiting = false;
-}
-
-void StartedProgram::Restart() {
-  ResetProgramState();
-  core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; });
-  core::InitializeProgram();
-  commands::RealDoCommand("");  // the start-up estimate
-  boxes_.Clear();
-}
-
 void StartedProgram::SetUp() {
-  platform::InstallDebugOutput(&debugOutput_);
-  Restart();
+  test_support::StartedProgram::SetUp();
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : name) {
@@ -80,8 +37,7 @@ void StartedProgram::SetUp() {
 }
 
 void StartedProgram::TearDown() {
-  platform::InstallDebugOutput(nullptr);
-  ResetProgramState();
+  test_support::StartedProgram::TearDown();
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/DebugOutput.h"
-#include "platform/ScriptedMessageBoxes.h"
+#include "support/StartedProgram.h"
 
 namespace estfiles_test {
 
-class StartedProgram : public ::testing::Test {
+class StartedProgram : public test_support::StartedProgram {
  protected:
+  StartedProgram() : test_support::StartedProgram({.fixedClock = true, .startupEstimate = true}) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -23,21 +23,13 @@ class StartedProgram : public ::testing::Test {
   // Runs the lines in order; stops at the first that fails and answers its
   // error (-1 when all ran).
   int RunAll(const std::vector<std::string>& lines);
-  // A path in this test's own directory.
+  // A path in this test's own directory (Restart leaves it).
   std::string PathOf(const std::string& name) const;
-  // Starts the program afresh (the directory stays).
-  void Restart();
   // Names of the estimates in list order.
   static std::vector<std::string> EstimateNames();
 
   std::filesystem::path directory_;
-  platform::ScriptedMessageBoxes boxes_;
-  platform::ScopedMessageBoxes scope_{boxes_};
-  platform::RecordingDebugOutput debugOutput_;
 };
-
-// Every module's state back to before start-up.
-void ResetProgramState();
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

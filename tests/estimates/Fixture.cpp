@@ -1,10 +1,7 @@
 #include "Fixture.h"
 
-#include "core/Globals.h"
-#include "core/Hooks.h"
-#include "core/Messages.h"
-#include "core/UiState.h"
 #include "models/Catalogue.h"
+#include "support/StartedProgram.h"
 
 namespace estimates_test {
 
@@ -37,13 +34,7 @@ models::ModelRecord* MakeModel(int kind, const std::string& name) {
 }
 
 void EstimatesTest::SetUp() {
-  core::ResetEstimateModule();
-  core::ResetComponentModule();
-  models::ResetModelCatalogue();
-  core::ResetHooks();
-  core::ResetUiState();
-  core::ClearLastErrorCode();
-  core::MemoryStatus = 0;
+  test_support::ResetProgramState();
   cocomo_ = MakeModel(2, "COCOMO test model");
   cosysmo_ = MakeModel(3, "COSYSMO test model");
   models::PushModel(cocomo_);
@@ -53,13 +44,7 @@ void EstimatesTest::SetUp() {
   models::SetDefaultCOSYSMODatabase(cosysmo_);
 }
 
-void EstimatesTest::TearDown() {
-  core::ResetEstimateModule();
-  core::ResetComponentModule();
-  models::ResetModelCatalogue();
-  core::ResetHooks();
-  core::ResetUiState();
-}
+void EstimatesTest::TearDown() { test_support::ResetProgramState(); }
 
 core::EstimateRecord* EstimatesTest::StartEstimate() {
   core::EnsureEstimate();
@@ -69,20 +54,7 @@ core::EstimateRecord* EstimatesTest::StartEstimate() {
 
 core::ComponentRecord* EstimatesTest::AddChild(core::ComponentRecord* parent, const std::string& name,
                                                core::EstimateRecord* estimate) {
-  core::ComponentRecord* c = core::NewComponent(estimate != nullptr ? estimate : core::curest);
-  if (c == nullptr) return nullptr;
-  c->name = name;
-  c->parent = parent;
-  c->level = static_cast<int16_t>(parent->level + 1);
-  if (parent->firstchild == nullptr) {
-    parent->firstchild = c;
-  } else {
-    core::ComponentRecord* last = parent->firstchild;
-    while (last->nextsibling != nullptr) last = last->nextsibling;
-    last->nextsibling = c;
-    c->prevsibling = last;
-  }
-  return c;
+  return test_support::AppendChild(estimate != nullptr ? estimate : core::curest, parent, name);
 }
 
 void EstimatesTest::BuildSampleTree() {

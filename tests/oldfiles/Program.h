@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DebugOutput.h"
-#include "platform/ScriptedMessageBoxes.h"
+#include "support/StartedProgram.h"
 
 namespace core {
 struct EstimateRecord;
@@ -24,17 +23,7 @@ struct EstimateListState {
 };
 EstimateListState CurrentEstimateList();
 
-class StartedProgram : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Texts of the boxes shown since SetUp.
-  std::vector<std::string> BoxTexts() const;
-
-  platform::ScriptedMessageBoxes boxes_;
-  platform::ScopedMessageBoxes scope_{boxes_};
-  platform::RecordingDebugOutput debugOutput_;
-};
+// The started program, its box texts kept as shown.
+using StartedProgram = test_support::StartedProgram;
 
 }  // namespace oldfiles_test
