@@ -47,7 +47,7 @@ class InheritedValueTest : public ParameterCommandTest {
       value = 7;
       EXPECT_EQ(RunWithFlagsCleared(c.line), c.echo) << c.line;
       EXPECT_EQ(inherit, c.inherit) << c.line;
-      if (c.value != kAny) EXPECT_EQ(value, c.value) << c.line;
+      if (c.value != kAny) { EXPECT_EQ(value, c.value) << c.line; }
       EXPECT_EQ(Marked(), c.echo == "OK") << c.line;
     }
   }

@@ -89,7 +89,7 @@ TEST_F(WorksheetCommands, LaborClassesAreTakenOverBeforeTheFirstChange) {
   EXPECT_EQ(e->modellabor, 0);
   EXPECT_EQ(e->laborname[4].str(), "Senior staff");
   for (int k = 1; k <= 12; ++k) {
-    if (k != 4) EXPECT_EQ(e->laborname[static_cast<size_t>(k)].str(), ModelLaborName(k)) << k;
+    if (k != 4) { EXPECT_EQ(e->laborname[static_cast<size_t>(k)].str(), ModelLaborName(k)) << k; }
     EXPECT_EQ(e->laborrate[static_cast<size_t>(k)], e->model->LaborRates[static_cast<size_t>(k)]) << k;
   }
   ExpectAccepted("wsname 3");

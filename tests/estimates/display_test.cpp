@@ -106,7 +106,7 @@ TEST_F(DisplayTest, AmountsAreWholeUnderCocomoModels) {
     if (c.kind >= 0) UseModel(c.kind);
     double value = -1;
     EXPECT_EQ(ParseAmount(c.text, value), c.ok);
-    if (c.ok) EXPECT_EQ(value, c.value);
+    if (c.ok) { EXPECT_EQ(value, c.value); }
   }
 }
 

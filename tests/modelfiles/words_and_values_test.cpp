@@ -54,7 +54,7 @@ TEST(ValuesTest, RealWordsReadAsTheNearestSingle) {
   for (const Case& c : cases) {
     float v = -1;
     EXPECT_EQ(modelfiles::ParseSingleExact(c.word, v), c.ok) << c.word;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.word;
+    if (c.ok) { EXPECT_EQ(v, c.value) << c.word; }
   }
 }
 

@@ -32,11 +32,11 @@ struct UscProjectSpec {
   std::string description = "A project from the USC tool";
   std::string model = "1";  // 0 Early Design, 1 post-architecture
   std::vector<UscModuleSpec> modules = {UscModuleSpec{}};
-  std::string moduleCount;  // empty: the number of modules
+  std::string moduleCount{};  // empty: the number of modules
   std::vector<int> scaleFactors = {3, 2, 4, 1, 5};
   // The lines of code per function point of languages 0, 1, 2 ...
   std::vector<int> languageTable = {0, 53, 128, 91, 55};
-  std::string languageTail;  // written after the table
+  std::string languageTail{};  // written after the table
 };
 
 // The file's text, lines ended by CR LF.

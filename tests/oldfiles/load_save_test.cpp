@@ -157,7 +157,7 @@ TEST_F(LoadSaveTest, LoadTellsTheOlderFilesApart) {
     } else {
       EXPECT_EQ(CurrentEstimateList(), before) << c.file;
     }
-    if (!c.lastBox.empty()) EXPECT_EQ(boxes_.LastText(), c.lastBox + path) << c.file;
+    if (!c.lastBox.empty()) { EXPECT_EQ(boxes_.LastText(), c.lastBox + path) << c.file; }
   }
 }
 

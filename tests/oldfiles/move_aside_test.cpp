@@ -66,7 +66,7 @@ TEST_F(MoveAsideTest, OnlyAVersion6FileIsRenamed) {
     const fs::path kept = fs::path(path).replace_extension(".pv6");
     EXPECT_EQ(fs::exists(path), !c.renamed) << c.name;
     EXPECT_EQ(fs::exists(kept), c.renamed) << c.name;
-    if (c.renamed) EXPECT_EQ(Contents(kept), c.bytes) << c.name;
+    if (c.renamed) { EXPECT_EQ(Contents(kept), c.bytes) << c.name; }
     fs::remove(kept);
   }
   EXPECT_TRUE(commands::MoveOldEstimateAside((folder_ / "missing.pmt").string()));
