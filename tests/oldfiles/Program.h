@@ -7,11 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/Component.h"
+#include "core/Estimate.h"
 #include "support/StartedProgram.h"
 
-namespace core {
-struct EstimateRecord;
-}
 
 namespace oldfiles_test {
 
@@ -22,6 +21,22 @@ struct EstimateListState {
   bool operator==(const EstimateListState&) const = default;
 };
 EstimateListState CurrentEstimateList();
+
+// A fixed-width text without its trailing blanks.
+inline std::string Trimmed(const auto& chars) {
+  std::string s(chars.data(), chars.size());
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The names of a component's children, in order.
+inline std::vector<std::string> ChildNames(const core::ComponentRecord* parent) {
+  std::vector<std::string> names;
+  for (const core::ComponentRecord* c = parent->firstchild; c != nullptr; c = c->nextsibling) {
+    names.push_back(c->name.str());
+  }
+  return names;
+}
 
 // The started program, its box texts kept as shown.
 using StartedProgram = test_support::StartedProgram;

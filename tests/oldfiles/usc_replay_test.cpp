@@ -22,20 +22,6 @@ namespace {
 using namespace oldfiles_test;
 namespace fs = std::filesystem;
 
-std::string Trimmed(const auto& chars) {
-  std::string s(chars.data(), chars.size());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-std::vector<std::string> ChildNames(const core::ComponentRecord* parent) {
-  std::vector<std::string> names;
-  for (const core::ComponentRecord* c = parent->firstchild; c != nullptr; c = c->nextsibling) {
-    names.push_back(c->name.str());
-  }
-  return names;
-}
-
 class UscReplayTest : public StartedProgram {
  protected:
   void SetUp() override {
