@@ -12,6 +12,7 @@
 #include "commands/FileState.h"
 #include "commands/KeywordTable.h"
 #include "commands/Tokenizer.h"
+#include "commands/WorksheetCommands.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
@@ -204,7 +205,12 @@ void AlignEstimateWithModel(core::EstimateRecord* estimate) {
     estimate->calcmodel = 0;
   }
   if (model.PdwStartPermitted == 0) {
-    if (estimate->startpoint == 2) estimate->startpoint = 3;
+    if (estimate->startpoint == 2) {
+      // Delays that start point 3 rules out would make a saved estimate
+      // unreadable.
+      estimate->startpoint = 3;
+      ClearDelaysRuledOutByStartPoint(*estimate);
+    }
     for (int i = 2; i <= core::kIncrementMax; ++i) {
       if (estimate->milestone[i] == 2) estimate->milestone[i] = 1;
     }

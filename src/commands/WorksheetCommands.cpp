@@ -308,6 +308,13 @@ void NormalizeIncrementPhasing(EstimateRecord& e) {
   const int s = e.startpoint;
   for (size_t i = 2; i <= static_cast<size_t>(core::kIncrementMax); ++i) {
     if (e.milestone[i] < s) e.milestone[i] = static_cast<uint8_t>(s);
+  }
+  ClearDelaysRuledOutByStartPoint(e);
+}
+
+void ClearDelaysRuledOutByStartPoint(EstimateRecord& e) {
+  const int s = e.startpoint;
+  for (size_t i = 2; i <= static_cast<size_t>(core::kIncrementMax); ++i) {
     auto& d = e.delay;
     if (s == 0) {
       if (d[1][i] < 0) d[1][i] = 0;

@@ -54,6 +54,9 @@ void SetDistribution(int shape, int parameter, core::DistributionRecord& record,
 // at least the start point, and the delays that the start point rules out
 // cleared.
 void NormalizeIncrementPhasing(core::EstimateRecord& estimate);
+// Only the delays part of that: the delays of increments 2..20 that the start
+// point rules out cleared, the milestones left as they are.
+void ClearDelaysRuledOutByStartPoint(core::EstimateRecord& estimate);
 
 // The milestone of a milestone code (0..6, 7 for milestone 8, 100..108); -1
 // for any other code.

@@ -82,8 +82,6 @@ struct Hooks {
   Action FillInAdaForm = [] {};
   Action FillInSizeDistributionForm = [] {};
   Action FillInSLOCDistributionForm = [] {};
-  // Changes the current estimate's increment phasing after a start-point change.
-  Action NormalizeIncrementPhasing = [] {};
   Action DrawPhasing = [] {};
   Action SavePhasing = [] {};
   std::function<void(EstimateRecord*)> CloseEstimateReports = [](EstimateRecord*) {};

@@ -124,6 +124,32 @@ TEST_F(RoundTripTest, LongModelPath) {
   ExpectSameExceptTheDate(first, Save("b.pmt"));
 }
 
+// A model without the PDW start point moves an estimate's start point 2 to 3
+// (and a milestone 2 to 1) after the selecting command: the delays that start
+// point 3 rules out must go with it, or the saved file holds a line its reader
+// refuses.
+TEST_F(RoundTripTest, StartPointMovedByTheModel) {
+  ASSERT_EQ(RunAll({"dbselect COCOMO_II.2000_Waterfall", "wsstartpoint 2", "wsmilestone 2 103",
+                    "wsmilestone 3 102", "wsdelay 2 101 1.5", "wsdelay 2 102 2.0", "wsdelay 3 101 0.5",
+                    "rename Top", "dsi 1000", "subcomp A", "dsi 500", "increment 2", "goto Top", "subcomp B",
+                    "dsi 400", "increment 3", "dbselect COCOMO_II.2000_MBASE"}),
+            -1);
+  const core::EstimateRecord& moved = *core::curest;
+  EXPECT_EQ(moved.startpoint, 3);
+  EXPECT_EQ(moved.milestone[2], 3);
+  EXPECT_EQ(moved.milestone[3], 1);
+  EXPECT_EQ(moved.delay[1][2], 0.0f);
+  EXPECT_EQ(moved.delay[2][2], 2.0f);
+  EXPECT_EQ(moved.delay[1][3], 0.0f);
+  std::vector<std::string> first = Save("a.pmt");
+  EXPECT_NE(std::find(first.begin(), first.end(), "wsstartpoint 3"), first.end());
+  ReadFresh("a.pmt");
+  EXPECT_EQ(core::curest->startpoint, 3);
+  EXPECT_EQ(core::curest->milestone[3], 1);
+  EXPECT_EQ(core::curest->delay[2][2], 2.0f);
+  ExpectSameExceptTheDate(first, Save("b.pmt"));
+}
+
 // WRITE in command-file form, then READ: the same estimate.
 TEST_F(RoundTripTest, CommandFile) {
   ASSERT_EQ(RunAll(RichEstimateCommands()), -1);
