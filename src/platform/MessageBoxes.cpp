@@ -70,6 +70,8 @@ std::string DescribeForLog(const MessageRequest& request) {
   for (size_t i = 0; i < request.text.size(); ++i) {
     char c = request.text[i];
     if (c == '\r' && i + 1 < request.text.size() && request.text[i + 1] == '\n') continue;
+    // "&&" shows as "&", as it does on a real box.
+    if (c == '&' && i + 1 < request.text.size() && request.text[i + 1] == '&') ++i;
     out += (c == '\n' || c == '\r') ? std::string(" | ") : std::string(1, c);
   }
   return out;

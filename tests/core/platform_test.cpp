@@ -57,6 +57,8 @@ TEST(DescribeForLog, PutsTheBoxOnOneLine) {
   request.type = DialogType::Custom;
   request.text = "plain";
   EXPECT_EQ(DescribeForLog(request), "[Message] plain");
+  request.text = "rating && factor, & more";
+  EXPECT_EQ(DescribeForLog(request), "[Message] rating & factor, & more");
 }
 
 }  // namespace
