@@ -1,6 +1,7 @@
 #pragma once
 // Steps that the COCOMO II builders of 1997 and 2000 and the MBASE builders
 // share. Used only by the built-in model builders.
+#include <span>
 #include <string_view>
 
 #include "models/BuiltinModels.h"
@@ -14,6 +15,17 @@ struct CocomoIIIdentity {
 };
 
 void WriteCOCOMOIIIdentity(ModelRecord& model, const CocomoIIIdentity& id);
+
+// One driver's new development multipliers.
+struct RowChange {
+  int slot;
+  MultiplierRow row;
+};
+
+// The post-architecture multiplier rows, RELY's maintenance row, and no
+// maintenance rows for RUSE and SCED.
+void WritePostArchitectureRows(ModelRecord& model, std::span<const RowChange> rows,
+                               const MultiplierRow& relyMaintenance);
 
 // Semidetached, intermediate, model kind COCOMO II.
 void SetCOCOMOIIKind(ModelRecord& model);

@@ -6,11 +6,6 @@
 namespace models {
 namespace {
 
-struct RowChange {
-  int slot;
-  MultiplierRow row;
-};
-
 const std::array<RowChange, 11> kPostArchitectureRows = {{
     {kACAP, {0, 1.50f, 1.22f, 1.00f, 0.83f, 0.67f, 0}},
     {kAEXP, {0, 1.22f, 1.10f, 1.00f, 0.89f, 0.81f, 0}},
@@ -57,16 +52,15 @@ const std::array<DriverDefinition, 5> kEarlyDesignDrivers = {{
 
 const MultiplierRow kRcpxMaintenance = {0.89f, 0.96f, 1.00f, 1.00f, 1.26f, 1.60f, 2.06f};
 
-void WritePostArchitectureRows(ModelRecord& model) {
-  for (const RowChange& change : kPostArchitectureRows) {
-    WriteMultiplierRow(model, change.slot, change.row);
-  }
-  WriteMaintenanceRow(model, kRELY, kRelyMaintenance);
+}  // namespace
+
+void WritePostArchitectureRows(ModelRecord& model, std::span<const RowChange> rows,
+                               const MultiplierRow& relyMaintenance) {
+  for (const RowChange& change : rows) WriteMultiplierRow(model, change.slot, change.row);
+  WriteMaintenanceRow(model, kRELY, relyMaintenance);
   WriteMaintenanceRow(model, kRUSE, MultiplierRow{});
   WriteMaintenanceRow(model, kSCED, MultiplierRow{});
 }
-
-}  // namespace
 
 void WriteCOCOMOIIIdentity(ModelRecord& model, const CocomoIIIdentity& id) {
   model.ShortName = core::PadName255(id.shortName);
@@ -114,7 +108,7 @@ void BuildCOCOMOII1997Model(ModelRecord& model) {
     model.Equations[1][mode] = {2.66f, 0.33f, 0.2f};
     model.Equations[2][mode] = {2.45f, 1.01f, 1.0f};
   }
-  WritePostArchitectureRows(model);
+  WritePostArchitectureRows(model, kPostArchitectureRows, kRelyMaintenance);
   RetirePostArchitectureDrivers(model);
   for (const DriverDefinition& driver : kPostArchitectureNewDrivers) DefineDriver(model, driver);
 }

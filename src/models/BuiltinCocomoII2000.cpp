@@ -6,11 +6,6 @@
 namespace models {
 namespace {
 
-struct RowChange {
-  int slot;
-  MultiplierRow row;
-};
-
 // PREC, FLEX, RESL, TEAM, PMAT at ratings XL..7; XL, XH and 7 are 0.
 const Arr2<float, kScaleFactorCount, kRatingCount> kScaleFactorWeights2000 = {{
     {0, 6.20f, 4.96f, 3.72f, 2.48f, 1.24f, 0, 0},
@@ -66,15 +61,6 @@ const std::array<DriverDefinition, 5> kEarlyDesignDrivers = {{
 
 const MultiplierRow kRcpxMaintenance = {0.73f, 0.81f, 0.98f, 1.00f, 1.30f, 1.74f, 2.38f};
 
-void WritePostArchitectureRows(ModelRecord& model) {
-  for (const RowChange& change : kPostArchitectureRows) {
-    WriteMultiplierRow(model, change.slot, change.row);
-  }
-  WriteMaintenanceRow(model, kRELY, kRelyMaintenance);
-  WriteMaintenanceRow(model, kRUSE, MultiplierRow{});
-  WriteMaintenanceRow(model, kSCED, MultiplierRow{});
-}
-
 }  // namespace
 
 void BuildCOCOMOII2000Model(ModelRecord& model) {
@@ -90,7 +76,7 @@ void BuildCOCOMOII2000Model(ModelRecord& model) {
     model.Equations[1][mode] = {3.67f, 0.28f, 0.2f};
     model.Equations[2][mode] = {2.94f, 0.91f, 1.0f};
   }
-  WritePostArchitectureRows(model);
+  WritePostArchitectureRows(model, kPostArchitectureRows, kRelyMaintenance);
   SetDriverAbbrev(model.DriverAbbrev[kAEXP], "APEX");
   RetirePostArchitectureDrivers(model);
   for (const DriverDefinition& driver : kPostArchitectureNewDrivers) DefineDriver(model, driver);
