@@ -1,8 +1,10 @@
-// Speed of the calculation: one CalculateEstimate of estimates with 10 to
+// Speed of the calculation: one CalculateEstimate of estimates with 1 to
 // 10,000 components under COCOMO_II.2000_Waterfall, and Monte Carlo runs of
-// 1,000 and 10,000 trials on 100 leaves with triangular sizes. Cost must grow
-// linearly with components and with trials; the counter "allocs" reports the
-// heap allocations of one calculation, which must be 0.
+// 1,000 and 10,000 trials on 100 leaves and of 1,000 to 50,000 trials on 1,000
+// leaves with triangular sizes. Cost must grow linearly with components and
+// with trials; the counter "allocs" reports the heap allocations of one
+// calculation without trials, which must be 0, and "passes_per_s" the
+// component-passes a Monte Carlo run makes per second.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -59,6 +61,7 @@ ComponentRecord* AddLeaf(ComponentRecord* parent, ComponentRecord*& last) {
 
 // A fresh COCOMO_II.2000_Waterfall estimate whose top component has `leaves`
 // leaves of 500..5,499 lines; with `uncertain` each size is a triangle around it.
+// With no leaves the top component itself has the size.
 void BuildEstimate(int leaves, bool uncertain) {
   core::ResetEstimateModule();
   core::ResetComponentModule();
@@ -68,6 +71,7 @@ void BuildEstimate(int leaves, bool uncertain) {
   models::ChooseStartupDefaults();
   core::EnsureEstimate();
   ComponentRecord* last = nullptr;
+  if (leaves == 0) core::curest->topcomponent->slocdist.pointValue = 20000;
   for (int i = 0; i < leaves; ++i) {
     ComponentRecord* c = AddLeaf(core::curest->topcomponent, last);
     if (c == nullptr) break;
@@ -101,7 +105,7 @@ void BM_CalculateEstimate(benchmark::State& state) {
   state.counters["leaves"] = leaves;
 }
 BENCHMARK(BM_CalculateEstimate)
-    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
+    ->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
@@ -113,6 +117,29 @@ void BM_MonteCarlo(benchmark::State& state) {
   state.SetComplexityN(trials);
   state.counters["trials"] = core::curest->trialcount;
 }
-BENCHMARK(BM_MonteCarlo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_MonteCarlo)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+core::TrialChoice ChoiceOf(int trials) {
+  switch (trials) {
+    case 500: return core::TrialChoice::Trials500;
+    case 1000: return core::TrialChoice::Trials1000;
+    case 5000: return core::TrialChoice::Trials5000;
+    case 10000: return core::TrialChoice::Trials10000;
+    default: return core::TrialChoice::Trials50000;
+  }
+}
+
+// Monte Carlo on 1,000 leaves; the 50,000-trial run is the largest a user can
+// ask for.
+void BM_MonteCarloLarge(benchmark::State& state) {
+  const int trials = static_cast<int>(state.range(0));
+  BuildEstimate(1000, true);
+  core::MonteCarloTrials = ChoiceOf(trials);
+  for (auto _ : state) Calculate(state);
+  state.SetComplexityN(trials);
+  state.counters["passes_per_s"] = benchmark::Counter(1001.0 * (trials + 1), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MonteCarloLarge)->Arg(500)->Arg(1000)->Arg(5000)->UseRealTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_MonteCarloLarge)->Arg(50000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

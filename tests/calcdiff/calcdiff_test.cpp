@@ -1,0 +1,97 @@
+// The calculation against reference results: every case of the table is
+// built, calculated (Monte Carlo included) and every result it leaves, down to
+// each trial of the trial arrays, must equal the reference file bit for bit.
+// The reference files were written by the calculation as it stood before its
+// rework; PELMAR_WRITE_CALC_REFERENCE=1 writes them anew.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "calcdiff/CalcCases.h"
+#include "core/Calculate.h"
+#include "core/Component.h"
+#include "core/Estimate.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/Sampling.h"
+#include "core/UiState.h"
+#include "models/BuiltinModels.h"
+#include "models/Catalogue.h"
+
+namespace {
+
+using calcdiff::CalcCase;
+
+class CalcDiffTest : public ::testing::TestWithParam<CalcCase> {
+ protected:
+  void SetUp() override {
+    core::ResetEstimateModule();
+    core::ResetComponentModule();
+    core::ResetUiState();
+    core::ResetHooks();
+    core::ResetRandomGenerator();
+    core::ClearLastErrorCode();
+    ASSERT_TRUE(models::BuildBuiltInModels());
+    ASSERT_TRUE(models::ChooseStartupDefaults());
+    core::EnsureEstimate();
+  }
+  void TearDown() override {
+    core::ResetEstimateModule();
+    models::ResetModelCatalogue();
+  }
+
+  static std::string Calculated(const CalcCase& c) {
+    calcdiff::BuildCase(c);
+    bool failed = false;
+    core::CalculateEstimate(failed);
+    return calcdiff::ResultText(failed, core::LastCalculationMessage());
+  }
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The first line where two texts differ, for the failure message.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream a(expected), b(actual);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, la));
+    const bool moreB = static_cast<bool>(std::getline(b, lb));
+    if (!moreA && !moreB) return "no difference";
+    if (la != lb || moreA != moreB) {
+      return "line " + std::to_string(line) + ": expected \"" + la + "\", got \"" + lb + "\"";
+    }
+  }
+}
+
+TEST_P(CalcDiffTest, ResultsEqualTheReference) {
+  const CalcCase& c = GetParam();
+  const std::string actual = Calculated(c);
+  const std::string path = calcdiff::ReferencePath(c);
+  const char* write = std::getenv("PELMAR_WRITE_CALC_REFERENCE");
+  if (write != nullptr && std::string(write) == "1") {
+    std::ofstream(path, std::ios::binary) << actual;
+    GTEST_SKIP() << "wrote " << path;
+  }
+  const std::string expected = ReadFile(path);
+  ASSERT_FALSE(expected.empty()) << "missing reference " << path;
+  EXPECT_TRUE(expected == actual) << c.name << ": " << FirstDifference(expected, actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalcDiffTest, ::testing::ValuesIn(calcdiff::Cases()),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return n;
+                         });
+
+}  // namespace
