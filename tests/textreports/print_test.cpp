@@ -60,6 +60,23 @@ TEST_F(PrintTest, PostScriptFramesTheReport) {
   EXPECT_EQ(lines.back(), "showpage");
 }
 
+TEST_F(PrintTest, PostScriptPagesBreakWithTheFormFeedLine) {
+  std::vector<std::string> lines = {"rename \"Top\"", "subcomponent \"Part1\"", "dsi 1000"};
+  for (int k = 2; k <= 45; ++k) {
+    lines.push_back("component \"Part" + std::to_string(k) + "\"");
+    lines.push_back("dsi 1000");
+  }
+  ASSERT_EQ(RunAll(lines), -1);
+  ASSERT_EQ(Run("print structure " + Quoted("s.rep") + " ps"), -1);
+  std::vector<std::string> out = CrLfLines(ReadBytes(PathOf("s.rep")));
+  // Prologue (9 lines), page 1 (8 heading lines and 42 components), the break.
+  ASSERT_GT(out.size(), 62u);
+  EXPECT_EQ(out[59], "\f");
+  EXPECT_EQ(out[60], "showpage /vpos 756 def newline doalllines");
+  EXPECT_TRUE(IsBannerLine(out[61]));
+  EXPECT_NE(out[61].find("Page:   2"), std::string::npos);
+}
+
 TEST_F(PrintTest, DisplayWritesNothing) {
   BuildTree();
   for (const char* report : {"activity", "structure", "details", "reparchive", "names", "cbreakage", "staff"}) {

@@ -18,6 +18,7 @@ dsi 20000
 brak 10
 goto "Product"
 pact 15
+wsdelay 1 102 0.5
 goto "Product"
 print activity "@OUT@/activity.rep"
 print details "@OUT@/details.rep"
