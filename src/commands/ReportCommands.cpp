@@ -14,6 +14,8 @@
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
+#include "reports/text/ReportLine.h"
+#include "reports/text/TextReports.h"
 
 namespace commands {
 
@@ -231,10 +233,12 @@ bool ParsePrintDestination(int& position, int code, bool& opened) {
   return OpenReportDestination(code, name, !named, model, opened);
 }
 
+// Closes the report file; a write that failed on the way (a full disk, a
+// device that refuses) is reported, as the body itself stops quietly.
 void FinishPrint(bool opened) {
   if (!opened) return;
   ReportState.destinationGiven = true;
-  CloseReportFile();
+  if (!CloseReportFile()) core::Error(29);
 }
 
 // ---- Report commands ----------------------------------------------------------
@@ -334,10 +338,28 @@ bool ParseBracketedComparisonList(int& position) {
   return false;
 }
 
+namespace {
+
+// Puts the estimate's current component back on every way out.
+class CurrentComponentGuard {
+ public:
+  explicit CurrentComponentGuard(core::EstimateRecord* estimate)
+      : estimate_(estimate), component_(estimate->curcomponent) {}
+  ~CurrentComponentGuard() { estimate_->curcomponent = component_; }
+  CurrentComponentGuard(const CurrentComponentGuard&) = delete;
+  CurrentComponentGuard& operator=(const CurrentComponentGuard&) = delete;
+
+ private:
+  core::EstimateRecord* estimate_;
+  core::ComponentRecord* component_;
+};
+
+}  // namespace
+
 void PrintAllDetailReports() {
   core::EstimateRecord* estimate = core::curest;
   if (estimate == nullptr) return;
-  core::ComponentRecord* remembered = estimate->curcomponent;
+  CurrentComponentGuard keep(estimate);
   int count = core::ListComponentsPreOrder();
   // A report may recalculate and refill the shared list: walk a copy.
   std::vector<core::ComponentRecord*> components(core::PreOrderList.begin() + 1,
@@ -348,7 +370,6 @@ void PrintAllDetailReports() {
     core::hooks().WriteDetailTextReport(stop);
     if (stop) break;
   }
-  estimate->curcomponent = remembered;
 }
 
 // ---- Handlers ---------------------------------------------------------------
@@ -446,6 +467,10 @@ void StructureCommand() { ReportCommand(155); }
 void InitLegacyPrintSettings() {
   ReportState = ReportDestination{};
   ReportPrinting = false;
+  // The text report bodies are computing code: they run from the command
+  // language with or without a window.
+  reports::text::InstallTextReports();
+  reports::text::ResetReportLine();
 }
 
 void ResetReportState() {

@@ -8,6 +8,13 @@ namespace {
 
 std::FILE* reportFile = nullptr;
 std::FILE* csvStream = nullptr;
+bool reportWriteFailed = false;
+
+// Remembers a failed write to the report file.
+bool Noted(bool ok) {
+  if (!ok) reportWriteFailed = true;
+  return ok;
+}
 
 bool OpenAs(std::FILE*& file, const std::string& name, const char* mode) {
   if (file != nullptr) std::fclose(file);
@@ -27,19 +34,33 @@ void Close(std::FILE*& file) {
 
 }  // namespace
 
-bool RewriteReportFile(const std::string& name) { return OpenAs(reportFile, name, "wb"); }
+bool RewriteReportFile(const std::string& name) {
+  reportWriteFailed = false;
+  return OpenAs(reportFile, name, "wb");
+}
 
-bool AppendReportFile(const std::string& name) { return OpenAs(reportFile, name, "ab"); }
+bool AppendReportFile(const std::string& name) {
+  reportWriteFailed = false;
+  return OpenAs(reportFile, name, "ab");
+}
 
 bool WriteReportLine(const std::string& text) {
-  return WriteBytes(reportFile, text + "\r\n") && std::ferror(reportFile) == 0;
+  return Noted(WriteBytes(reportFile, text + "\r\n") && std::ferror(reportFile) == 0);
 }
 
 bool WriteReportPart(const std::string& text) {
-  return WriteBytes(reportFile, text) && std::fflush(reportFile) == 0;
+  return Noted(WriteBytes(reportFile, text) && std::fflush(reportFile) == 0);
 }
 
-void CloseReportFile() { Close(reportFile); }
+bool CloseReportFile() {
+  bool ok = !reportWriteFailed;
+  if (reportFile != nullptr) ok = std::fclose(reportFile) == 0 && ok;
+  reportFile = nullptr;
+  reportWriteFailed = false;
+  return ok;
+}
+
+bool ReportWriteFailed() { return reportWriteFailed; }
 
 bool OpenCsvStream(const std::string& fileName) { return OpenAs(csvStream, fileName, "wb"); }
 

@@ -14,7 +14,11 @@ bool AppendReportFile(const std::string& name);
 bool WriteReportLine(const std::string& text);
 // Write the text without a line end and flush it (printer control sequences).
 bool WriteReportPart(const std::string& text);
-void CloseReportFile();
+// Closes the report text file; false when a write since it was opened, or
+// the close itself, failed (the data did not all reach the file).
+bool CloseReportFile();
+// True once a write to the open report file failed.
+bool ReportWriteFailed();
 
 // Create the file (an existing one is emptied) as the CSV stream.
 bool OpenCsvStream(const std::string& fileName);

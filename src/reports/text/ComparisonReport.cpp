@@ -1,0 +1,161 @@
+// The Estimate Comparison report: one, two or three estimates side by side,
+// one 19-character column each, with their identity, model, summary and the
+// cost, effort, duration and staffing of each phase RQ to IT and of annual
+// maintenance.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/DisplayNames.h"
+#include "core/Estimate.h"
+#include "core/EstimateDisplay.h"
+#include "core/FileSearch.h"
+#include "core/NumberText.h"
+#include "core/Power.h"
+#include "core/Results.h"
+#include "core/Sizes.h"
+#include "core/TextHelpers.h"
+#include "reports/text/ReportLine.h"
+#include "reports/text/TextReportSupport.h"
+#include "reports/text/TextReports.h"
+
+namespace reports::text {
+
+namespace {
+
+using Estimates = std::vector<core::EstimateRecord*>;
+using Column = std::function<std::string(core::EstimateRecord*)>;
+
+const std::string kAfterNumber(7, ' ');
+
+std::string Number(int decimals, float value) { return core::FormatReal(12, decimals, value) + kAfterNumber; }
+
+// A name cut to 12 characters, stripped and right-aligned in 13.
+std::string NameColumn(std::string_view name) {
+  return PadLeft(core::TrimTrailing(core::PadTo12(name)), 13) + std::string(6, ' ');
+}
+
+std::string IdColumn(std::string_view id) {
+  std::string trimmed = core::TrimTrailing(id);
+  return trimmed.empty() ? std::string(19, ' ') : PadLeft(trimmed, 5) + std::string(14, ' ');
+}
+
+std::string ModelLongName(const core::EstimateRecord* e) {
+  return e->model != nullptr ? FixedString(e->model->LongName) : std::string();
+}
+
+std::string ModelYear(const core::EstimateRecord* e) {
+  return e->model != nullptr ? std::string(e->model->Year.data(), 4) : std::string();
+}
+
+double TopSize(core::EstimateRecord* e) { return core::EstComponentDevelopedSize(e, e->topcomponent); }
+float TotalCost(const core::EstimateRecord* e) { return core::EstPhaseRangeCost(e, 0, 5); }
+float TotalEffort(const core::EstimateRecord* e) { return core::EstPhaseRangeEffort(e, 0, 5); }
+
+bool Row(ReportBody& body, const std::string& label, const Estimates& estimates, const Column& column) {
+  std::string line = label;
+  for (core::EstimateRecord* e : estimates) line += column(e);
+  return body.Line(line);
+}
+
+bool IdentityRows(ReportBody& body, const Estimates& list) {
+  return Row(body, " Estimate Name             ", list, [](auto* e) { return NameColumn(e->name.view()); }) &&
+         Row(body, " Estimate ID                       ", list, [](auto* e) { return IdColumn(e->id.view()); }) &&
+         Row(body, " Development Mode           ", list,
+             [](auto* e) { return core::ModeNameRight(e) + std::string(7, ' '); }) &&
+         Row(body, " Filename            ", list,
+             [](auto* e) { return PadLeft(core::FileNameTail(e->filename.str(), 18), 19); }) &&
+         Row(body, " Database Name             ", list, [](auto* e) { return NameColumn(ModelLongName(e)); }) &&
+         Row(body, " Database ID                       ", list, [](auto* e) { return IdColumn(ModelYear(e)); }) &&
+         Row(body, " Database Type       ", list,
+             [](auto* e) {
+               return std::string(10, ' ') + core::ModelTypeName(e->model != nullptr ? e->model->ModelKind : 0);
+             }) &&
+         Row(body, " Increments                           ", list,
+             [](auto* e) { return core::FormatInt(e->increments, 2) + std::string(17, ' '); });
+}
+
+bool SummaryRows(ReportBody& body, const Estimates& list) {
+  const std::string range = PA(0) + " to " + PA(4);
+  return body.BlankLine() && body.Line(" Estimate Summary (" + range + ")") &&
+         Row(body, "   Total DSI                ", list,
+             [](auto* e) {
+               return RoundedText(12, TopSize(e)) + (core::EstAnyLeafWithoutSize(e) ? "*      " : kAfterNumber);
+             }) &&
+         Row(body, "   Total Cost " + range + " (K" + Currency() + ") ", list,
+             [](auto* e) { return Number(1, TotalCost(e) / 1000); }) &&
+         Row(body, "   Total Effort " + range + "    ", list, [](auto* e) { return Number(1, TotalEffort(e)); }) &&
+         Row(body, "   Total Duration (Months)  ", list, [](auto* e) { return Number(1, e->completion); }) &&
+         Row(body, "   Productivity (DSI/SM)    ", list,
+             [](auto* e) { return Number(1, core::SafeDivide(static_cast<float>(TopSize(e)), TotalEffort(e))); }) &&
+         Row(body, "   Unit Cost (" + Currency() + "/DSI)        ", list, [](auto* e) {
+           double size = TopSize(e);
+           return Number(2, size == 0 ? 0.0f : static_cast<float>(TotalCost(e) / size));
+         });
+}
+
+std::string OneIncrementOnly(const core::EstimateRecord* e, float value) {
+  return e->increments == 1 ? Number(1, value) : "           -" + kAfterNumber;
+}
+
+bool PhaseRows(ReportBody& body, const Estimates& list, int p) {
+  return body.BlankLine() && body.Line(" " + PN(p)) &&
+         Row(body, "   Cost (K" + Currency() + ")                ", list,
+             [p](auto* e) { return Number(1, core::EstPhaseCost(e, p) / 1000); }) &&
+         Row(body, "   Staff-Months             ", list,
+             [p](auto* e) { return Number(1, core::EstPhaseEffort(e, p)); }) &&
+         Row(body, "   Duration                 ", list,
+             [p](auto* e) { return OneIncrementOnly(e, core::EstPhaseDuration(e, p)); }) &&
+         Row(body, "   Average Staffing         ", list, [p](auto* e) {
+           float months = core::EstPhaseDuration(e, p);
+           return OneIncrementOnly(e, months == 0 ? 0.0f : core::EstPhaseEffort(e, p) / months);
+         });
+}
+
+bool MaintenanceRows(ReportBody& body, const Estimates& list) {
+  return body.BlankLine() && body.Line(" " + PN(7)) &&
+         Row(body, "   Annual Cost (K" + Currency() + ")         ", list,
+             [](auto* e) { return Number(1, core::EstPhaseCost(e, 7) / 1000); }) &&
+         Row(body, "   Staff-Months per Year    ", list,
+             [](auto* e) { return Number(1, core::EstPhaseEffort(e, 7)); }) &&
+         Row(body, "   Average Staffing         ", list,
+             [](auto* e) { return Number(1, core::EstPhaseEffort(e, 7) / 12); });
+}
+
+// Calculates each estimate that needs it, each made current in turn; false
+// when a calculation failed.
+bool CalculateAll(const Estimates& list) {
+  for (core::EstimateRecord* e : list) {
+    core::curest = e;
+    if (!CalculatedForReport()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteComparisonTextReport(core::EstimateRecord* first, core::EstimateRecord* second,
+                               core::EstimateRecord* third) {
+  if (first == nullptr) return;
+  Estimates list{first};
+  if (second != nullptr) {
+    list.push_back(second);
+    if (third != nullptr) list.push_back(third);
+  }
+  CurrentEstimateGuard keep;
+  core::EstimateRecord* current = core::curest;
+  bool calculated = CalculateAll(list);
+  core::curest = current;
+  ReportBody body(37);
+  if (!calculated || !body.Start(false) || !body.OpenPage() || !IdentityRows(body, list) ||
+      !SummaryRows(body, list)) {
+    return;
+  }
+  for (int p = 0; p <= 4; ++p) {
+    if (!PhaseRows(body, list, p)) return;
+  }
+  if (!MaintenanceRows(body, list)) return;
+  body.Finish();
+}
+
+}  // namespace reports::text

@@ -1,0 +1,172 @@
+// The reports about time and increments: the Schedule report (the effort and
+// cost that fall into each month), the Increment Detail report (one page per
+// increment with its phases) and the Increment Summary report (one line per
+// increment). They show the phases RQ to IT only.
+#include <string>
+
+#include "core/Estimate.h"
+#include "core/EstimateDisplay.h"
+#include "core/NumberText.h"
+#include "core/Params.h"
+#include "core/Results.h"
+#include "core/Sizes.h"
+#include "reports/text/LegacyPages.h"
+#include "reports/text/ReportLine.h"
+#include "reports/text/TextReportSupport.h"
+#include "reports/text/TextReports.h"
+
+namespace reports::text {
+
+namespace {
+
+std::string Real(int width, int decimals, float value) { return core::FormatReal(width, decimals, value); }
+std::string Int(int32_t value, int width) { return core::FormatInt(value, width); }
+
+// ---- Schedule report --------------------------------------------------------------
+
+bool ScheduleHeadings(ReportBody& body) {
+  return body.Line("       ----------  Effort this Month  ----------"
+                   "             Cost") &&
+         body.Line("       ----------   (Staff-Months)    ---------- Cumulative"
+                   "  This   Cumulative") &&
+         body.Line(" Month   " + PA(0) + "     " + PA(1) + "     " + PA(2) + "     " + PA(3) + "     " + PA(4) + " " +
+                   "   Total   Effort    Month  Cost  (K" + Currency() + ")") &&
+         body.Line(" ----- ----- ------ ------ ------ ------"
+                   " ------- ---------- ------- ----------");
+}
+
+struct Cumulative {
+  float effort = 0;
+  float cost = 0;
+};
+
+std::string MonthLine(int month, Cumulative& sums) {
+  std::string line = Int(month, 4) + " ";
+  float effort = 0;
+  float cost = 0;
+  for (int p = 0; p <= 4; ++p) {
+    float part = core::PhaseEffortInWindow(p, static_cast<float>(month - 1), static_cast<float>(month));
+    line += " " + Real(6, 1, part);
+    effort += part;
+    cost += core::PhaseCostInWindow(p, static_cast<float>(month - 1), static_cast<float>(month));
+  }
+  sums.effort += effort;
+  sums.cost += cost;
+  return line + " " + Real(7, 1, effort) + " " + Real(10, 1, sums.effort) + " " + Real(7, 1, cost / 1000) + " " +
+         Real(10, 1, sums.cost / 1000);
+}
+
+// ---- Increment reports ----------------------------------------------------------
+
+float PhaseStart(int increment, int phase) { return core::curest->phasestart[phase][increment]; }
+float PhaseMonths(int increment, int phase) { return core::curest->duration[phase][increment]; }
+float IncrementStop(int increment) { return PhaseStart(increment, 4) + PhaseMonths(increment, 4); }
+
+std::string PreviousMilestone(int increment) {
+  return increment == 1 ? "  -" : MilestoneCode(core::IncrementStartMilestone(increment));
+}
+
+bool IncrementDetailHead(ReportBody& body, int i) {
+  core::EstimateRecord* e = core::curest;
+  return body.Line(" Increment:               " + Int(i, 2) + " of " + Int(e->increments, 2) +
+                   "       Milestone in previous increment:  " + PreviousMilestone(i) + " ") &&
+         body.Line(" Total DSI this increment:" + RoundedText(8, core::SumIncrementSizes(e->topcomponent, i)) +
+                   "       Starting point, each increment:   " + StartPointCode(e->startpoint)) &&
+         body.Line(std::string(41, ' ') + "Breakage (previous DSI Modified):" +
+                   (i == 1 ? std::string("  0") : Int(e->breakage[static_cast<size_t>(i)], 3)) + "%") &&
+         body.BlankLine();
+}
+
+const char* const kIncrementRule = " ---------------------- ------------"
+                                   "  -----------  ------  ----- ------  -----";
+
+bool IncrementDetailTable(ReportBody& body, int i) {
+  static const int kPad[] = {7, 5, 4, 3, 1};
+  if (!body.Line("                         Effort in"
+                 "                 Delay   Start         Stop") ||
+      !body.Line(" Phase                  Staff-Months    Cost (K" + Currency() + ")  Before  Month Months  Month") ||
+      !body.Line(kIncrementRule)) {
+    return false;
+  }
+  float effort = 0;
+  float cost = 0;
+  for (int p = 0; p <= 4; ++p) {
+    if (p == 1 && !body.BlankLine()) return false;
+    float start = PhaseStart(i, p);
+    float months = PhaseMonths(i, p);
+    effort += core::IncrementPhaseEffort(i, p);
+    cost += core::IncrementPhaseCost(i, p);
+    std::string line = " " + PA(p) + " " + PN(p) + std::string(static_cast<size_t>(kPad[p]), ' ') +
+                       Real(13, 1, core::IncrementPhaseEffort(i, p)) + " " +
+                       Real(12, 1, core::IncrementPhaseCost(i, p) / 1000) + " " +
+                       Real(7, 1, core::IncrementDelay(core::curest, p, i)) + " " + Real(6, 1, start) + " " +
+                       Real(6, 1, months) + " " + Real(6, 1, start + months) + " ";
+    if (!body.Line(line)) return false;
+  }
+  float begin = core::IncrementStartTime(i);
+  float stop = IncrementStop(i);
+  return body.Line(kIncrementRule) &&
+         body.Line(" Total (" + PA(0) + "+" + PA(1) + "+" + PA(2) + "+" + PA(3) + "+" + PA(4) + ")" +
+                   Real(13, 1, effort) + " " + Real(12, 1, cost / 1000) + std::string(9, ' ') + Real(6, 1, begin) +
+                   " " + Real(6, 1, stop - begin) + " " + Real(6, 1, stop) + " ");
+}
+
+bool IncrementSummaryLines(ReportBody& body) {
+  core::EstimateRecord* e = core::curest;
+  if (!body.BlankLine() || !body.Line(" Starting point for each increment: " + StartPointCode(e->startpoint)) ||
+      !body.BlankLine() ||
+      !body.Line("              Break   Effort in   "
+                 "                          Start        Stop") ||
+      !body.Line(" Incr     DSI -age   Staff-Months    Cost (K" + Currency() + ")   Milestone  Month Months Month") ||
+      !body.Line(" ---- ------- -----  ------------"
+                 "  ------------  ---------  ----- ------ -----")) {
+    return false;
+  }
+  for (int i = 1; i <= e->increments; ++i) {
+    float begin = core::IncrementStartTime(i);
+    float stop = IncrementStop(i);
+    std::string line = Int(i, 5) + RoundedText(8, core::SumIncrementSizes(e->topcomponent, i)) +
+                       (i == 1 ? std::string("    -  ") : Int(e->breakage[static_cast<size_t>(i)], 5) + "% ") +
+                       Real(13, 1, core::IncrementEffort(i)) + " " + Real(13, 1, core::IncrementCost(i) / 1000) +
+                       std::string(8, ' ') + PreviousMilestone(i) + "  " + Real(5, 1, begin) + " " +
+                       Real(6, 1, stop - begin) + " " + Real(5, 1, stop) + " ";
+    if (!body.Line(line)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteScheduleTextReport() {
+  PagedBody body(143, ScheduleHeadings, 8);
+  if (!body.Start() || !body.NewPage()) return;
+  const int months = core::CeilSmallInt(core::curest->completion);
+  Cumulative sums;
+  for (int m = 1; m <= months; ++m) {
+    if (!body.BeginLine()) return;
+    std::string line = MonthLine(m, sums);
+    ReportLineAppend(line);
+    if (!body.CountedEnd()) return;
+  }
+  body.Finish();
+}
+
+void WriteIncrementDetailTextReport() {
+  ReportBody body(92);
+  if (!body.Start()) return;
+  IncrementSizeGuard keepSums;
+  for (int i = 1; i <= core::curest->increments; ++i) {
+    if (!body.OpenPage() || !IncrementDetailHead(body, i) || !IncrementDetailTable(body, i)) return;
+  }
+  body.Finish();
+}
+
+void WriteIncrementSummaryTextReport() {
+  ReportBody body(93);
+  if (!body.Start()) return;
+  IncrementSizeGuard keepSums;
+  if (!body.OpenPage() || !IncrementSummaryLines(body)) return;
+  body.Finish();
+}
+
+}  // namespace reports::text

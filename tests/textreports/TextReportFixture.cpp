@@ -1,0 +1,69 @@
+#include "TextReportFixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "commands/CommandQueue.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+
+namespace textreports_test {
+
+void TextReportTest::SetUp() {
+  test_support::StartedProgram::SetUp();
+  core::SetShortDateFormat("m/d/yyyy");
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  directory_ = std::filesystem::temp_directory_path() /
+               ("textreports_" + std::string(info->test_suite_name()) + "_" + info->name());
+  std::filesystem::remove_all(directory_);
+  std::filesystem::create_directories(directory_);
+}
+
+void TextReportTest::TearDown() {
+  test_support::StartedProgram::TearDown();
+  std::filesystem::remove_all(directory_);
+}
+
+int TextReportTest::Run(const std::string& line) {
+  commands::RealDoCommand(line);
+  return core::LastErrorCode();
+}
+
+int TextReportTest::RunAll(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    int error = Run(line);
+    if (error != -1) return error;
+  }
+  return -1;
+}
+
+std::string TextReportTest::PathOf(const std::string& name) const { return (directory_ / name).string(); }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(start));
+      break;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+bool IsBannerLine(const std::string& line) {
+  return line.find(" Halvermont        *******") != std::string::npos &&
+         line.find("********       Page: ") != std::string::npos;
+}
+
+}  // namespace textreports_test

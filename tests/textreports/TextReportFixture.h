@@ -1,0 +1,37 @@
+#pragma once
+// A started program for the text report suites: built-in models, the
+// start-up estimate, message boxes scripted and recorded, the clock fixed at
+// 5 March 2024, 14:07:09 with the month-first date order, and a fresh
+// directory for the report files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/StartedProgram.h"
+
+namespace textreports_test {
+
+class TextReportTest : public test_support::StartedProgram {
+ protected:
+  TextReportTest() : test_support::StartedProgram({.fixedClock = true, .startupEstimate = true}) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs one command line; the last error after it (-1 when it succeeded).
+  int Run(const std::string& line);
+  // Runs the lines; the first error (-1 when all ran).
+  int RunAll(const std::vector<std::string>& lines);
+  std::string PathOf(const std::string& name) const;
+
+  std::filesystem::path directory_;
+};
+
+std::string ReadBytes(const std::string& path);
+// The file's lines, split after each CR LF; a last line without one is kept.
+std::vector<std::string> CrLfLines(const std::string& bytes);
+// The lines that begin a page: a line with a page header's banner.
+bool IsBannerLine(const std::string& line);
+
+}  // namespace textreports_test
