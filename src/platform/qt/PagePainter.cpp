@@ -1,0 +1,110 @@
+#include "platform/qt/PagePainter.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/qt/Cp1252.h"
+
+namespace platform {
+
+namespace {
+QColor QtColor(Color c) { return QColor(c.r, c.g, c.b); }
+PrintSink& Sink() {
+  static PrintSink sink;
+  return sink;
+}
+}  // namespace
+
+QFont QtFontOf(const FontSpec& font) {
+  QFont f(QString::fromStdString(font.family));
+  f.setPointSize(font.pointSize > 0 ? font.pointSize : 1);
+  f.setBold(font.bold);
+  f.setStyleStrategy(QFont::NoAntialias);
+  return f;
+}
+
+int QtTextMetrics::TextWidth(const FontSpec& font, std::string_view text) const {
+  QFontMetrics metrics(QtFontOf(font), device_);
+  return metrics.horizontalAdvance(FromCp1252(std::string(text)));
+}
+
+int QtTextMetrics::TextHeight(const FontSpec& font, std::string_view) const {
+  return QFontMetrics(QtFontOf(font), device_).height();
+}
+
+void PaintPage(const PageRecord& page, QPainter& painter) {
+  painter.save();
+  for (const PageItem& item : page.items) {
+    switch (item.kind) {
+      case PageItem::Fill:
+        painter.fillRect(QRect(QPoint(item.x1, item.y1), QPoint(item.x2 - 1, item.y2 - 1)), QtColor(item.color));
+        break;
+      case PageItem::Line:
+        painter.setPen(QPen(QtColor(item.color), 0));
+        painter.drawLine(item.x1, item.y1, item.x2, item.y2);
+        break;
+      case PageItem::Text: {
+        QFont font = QtFontOf(item.font);
+        painter.setFont(font);
+        painter.setPen(QtColor(item.color));
+        QFontMetrics metrics(font, painter.device());
+        painter.drawText(item.x1, item.y1 + metrics.ascent(), FromCp1252(item.text));
+        break;
+      }
+    }
+  }
+  painter.restore();
+}
+
+QImage PageImage(const PageRecord& page, int width, int height) {
+  QImage image(width > 0 ? width : 1, height > 0 ? height : 1, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintPage(page, painter);
+  return image;
+}
+
+bool PrintPages(QPagedPaintDevice& device, const DrawPageFunction& draw, int first, int last) {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  QtTextMetrics metrics(&device);
+  PageRect rect{0, 0, device.width(), device.height()};
+  int count = last;
+  for (int page = first; count == 0 || page <= count; ++page) {
+    PageRecord record;
+    int reported = draw(metrics, rect, page, record);
+    if (last == 0) count = reported < 1 ? 1 : reported;
+    if (page > first) device.newPage();
+    PaintPage(record, painter);
+    if (page >= count) break;
+  }
+  return painter.end();
+}
+
+bool PrintToPdf(const PrintJob& job, const QString& fileName) {
+  QPdfWriter writer(fileName);
+  writer.setTitle(job.title);
+  writer.setResolution(300);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  return PrintPages(writer, job.draw, job.first, job.last);
+}
+
+void SetPrintSink(PrintSink sink) { Sink() = std::move(sink); }
+
+bool Print(const PrintJob& job) {
+  if (Sink()) return Sink()(job);
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    return PrintToPdf(job, QDir::temp().filePath(job.title + ".pdf"));
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(job.title);
+  return PrintPages(printer, job.draw, job.first, job.last);
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// The tabular page reports. Each draws one page of the current estimate
+// (ReportToCanvas has made the report's estimate current and listed its
+// components in pre-order) and answers the page count and the drawn height.
+#include <string>
+
+#include "reports/PageMachinery.h"
+
+namespace reports {
+
+void DrawDetailPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);           // 135
+void DrawActivityPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);         // 1
+void DrawStructurePage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);        // 155
+void DrawIncrementDetailPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);   // 92
+void DrawIncrementSummaryPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);  // 93
+void DrawComparisonPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);        // 37
+void DrawNamesPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);             // 110
+void DrawSchedulePage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);          // 143
+void DrawEffortBreakagePage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);    // 61
+void DrawCostBreakagePage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);      // 41
+void DrawSizeDetailPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);        // 149
+
+// The number of components in the shared pre-order list, and the one in a
+// slot (the last one for a slot beyond them; none when there is none).
+int16_t ListedComponentCount();
+core::ComponentRecord* ListedComponent(int slot);
+
+// Size Detail's body, also drawn by the systems-engineering archive pages:
+// the title box and the tables of the component from y (the header bottom
+// + 3G); leaves y at the body's last line.
+void DrawSizeDetailBody(platform::Canvas& canvas, core::ComponentRecord* component, int& y);
+// The text of one size-driver cell: the rounded count, after the
+// distribution for an uncertain leaf.
+std::string FormatSizeItemDistribution(core::ComponentRecord* component, int driver, int complexity, int reuse);
+
+// The schedule's month count: the completion rounded up.
+int16_t ScheduleMonths();
+
+}  // namespace reports

@@ -1,0 +1,38 @@
+#pragma once
+// Texts and values that several page reports show the same way.
+#include <string>
+
+namespace core {
+struct ComponentRecord;
+struct DistributionRecord;
+}  // namespace core
+namespace models {
+struct ModelRecord;
+}
+
+namespace reports {
+
+// The model's four-character ID.
+std::string ModelId(const models::ModelRecord* model);
+// The model's process-model name ("Waterfall"), trailing blanks removed.
+std::string ProcessModelName(const models::ModelRecord* model);
+// The model's currency text (one character).
+std::string CurrencyText(const models::ModelRecord* model);
+// prefix + the current model's currency, the whole cut to `cut` characters,
+// + suffix: CostHeading("Cost (K", 8, ")") is "Cost (K$)".
+std::string CostHeading(const std::string& prefix, size_t cut, const std::string& suffix);
+// The current model's number of development phases (its last development
+// phase).
+int LastDevelopmentPhase();
+// The component's development effort over its nominal effort; 0 when the
+// nominal effort is 0.
+double ComponentEaf(const core::ComponentRecord* component);
+// "RQ+PD+..." style joins of the current model's phase codes.
+std::string PhaseAbbrev(int phase);
+
+// The distribution of one size-driver cell of a component (size driver
+// 1..8, complexity 1..5, reuse category 1..6).
+const core::DistributionRecord& SizeDriverDistribution(const core::ComponentRecord* component, int driver,
+                                                       int complexity, int reuse);
+
+}  // namespace reports

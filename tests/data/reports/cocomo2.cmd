@@ -1,0 +1,13 @@
+dbselect "COCOMO_II.2000_Waterfall"
+estname Modern
+rename System
+subcomp Server
+subcomp Storage
+dsi 12000
+goto Server
+subcomp Network
+dsi 8000
+goto System
+subcomp Client
+dsi 20000
+goto System

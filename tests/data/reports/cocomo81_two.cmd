@@ -1,0 +1,22 @@
+dbselect "COCOMO_87"
+estname Two
+rename Top
+wsbreakage 2 10
+goto Top
+subcomp First1
+dsi 2000
+goto Top
+subcomp First2
+dsi 4000
+goto Top
+subcomp First3
+dsi 6000
+goto Top
+subcomp Second1
+dsi 3000
+increment 2
+goto Top
+subcomp Second2
+dsi 6000
+increment 2
+goto Top

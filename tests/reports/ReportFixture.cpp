@@ -1,0 +1,77 @@
+#include "reports/ReportFixture.h"
+
+#include "commands/CommandQueue.h"
+#include "commands/EstimateFileReader.h"
+#include "core/Calculate.h"
+#include "core/Estimate.h"
+#include "core/TextHelpers.h"
+#include "reports/PageMachinery.h"
+
+namespace reports_test {
+
+namespace {
+std::string Trim(const std::string& text) { return core::TrimLeading(core::TrimTrailing(text)); }
+}  // namespace
+
+std::vector<std::string> DrawnPage::Texts() const {
+  std::vector<std::string> texts;
+  for (const platform::PageItem& item : page.items) {
+    if (item.kind == platform::PageItem::Text) texts.push_back(Trim(item.text));
+  }
+  return texts;
+}
+
+const platform::PageItem* DrawnPage::Find(const std::string& trimmed) const {
+  for (const platform::PageItem& item : page.items) {
+    if (item.kind == platform::PageItem::Text && Trim(item.text) == trimmed) return &item;
+  }
+  return nullptr;
+}
+
+bool DrawnPage::Has(const std::string& trimmed) const { return Find(trimmed) != nullptr; }
+
+int DrawnPage::Count(const std::string& trimmed) const {
+  int n = 0;
+  for (const std::string& t : Texts()) n += t == trimmed ? 1 : 0;
+  return n;
+}
+
+void ReportTest::SetUp() {
+  test_support::StartedProgram::SetUp();
+  reports::ScreenFonts = reports::ScreenReportFonts();
+  // The synthetic metrics know the fonts by role and usual size.
+  reports::ScreenFonts.body.pointSize = 10;
+  reports::ScreenFonts.title.pointSize = 15;
+  reports::StampReportDateTime();
+}
+
+void ReportTest::TearDown() {
+  reports::FreeIncrementPages();
+  test_support::StartedProgram::TearDown();
+}
+
+void ReportTest::Load(const std::string& name) {
+  commands::ReadTextCommandFile(std::string(PELMAR_TEST_DATA) + "/reports/" + name + ".cmd");
+  Calculate();
+}
+
+void ReportTest::Calculate() {
+  bool failed = false;
+  core::CalculateEstimate(failed);
+  ASSERT_FALSE(failed);
+}
+
+DrawnPage ReportTest::Draw(int code, int page, bool headers, platform::PageRect rect) {
+  platform::RecordingCanvas canvas(metrics_);
+  reports::PageRequest request;
+  request.page = static_cast<int16_t>(page);
+  request.headers = headers;
+  request.rect = rect;
+  request.compared[0] = core::curest;
+  DrawnPage drawn;
+  drawn.result = reports::ReportToCanvas(core::curest, code, canvas, request);
+  drawn.page = canvas.TakePage();
+  return drawn;
+}
+
+}  // namespace reports_test

@@ -1,0 +1,197 @@
+// The report window driven as a user drives it: opened by a report command,
+// paged, printed, greyed out while automatic estimation is off; and every
+// page report rendered to PNG and to a multi-page PDF.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "commands/EstimateFileReader.h"
+#include "commands/ReportCodes.h"
+#include "core/Calculate.h"
+#include "core/Estimate.h"
+#include "core/Hooks.h"
+#include "core/UiState.h"
+#include "platform/qt/PagePainter.h"
+#include "reports/ReportToCanvas.h"
+#include "reports/gui/ReportWindows.h"
+#include "support/RunProgram.h"
+#include "support/StartedProgram.h"
+
+namespace {
+
+using reports::gui::ReportForm;
+
+class ReportWindowTest : public test_support::StartedProgram {
+ protected:
+  ReportWindowTest() : test_support::StartedProgram({.fixedClock = true, .startupEstimate = true}) {}
+  void SetUp() override {
+    test_support::StartedProgram::SetUp();
+    reports::ScreenFonts = reports::ScreenReportFonts();
+    reports::gui::InstallReportWindowHooks();
+    platform::SetPrintSink([this](const platform::PrintJob& job) {
+      jobs_.push_back({job.first, job.last, CountPages(job)});
+      return true;
+    });
+  }
+  void TearDown() override {
+    reports::gui::CloseAllReportWindows();
+    QCoreApplication::processEvents();
+    platform::SetPrintSink(nullptr);
+    test_support::StartedProgram::TearDown();
+  }
+  void Load(const std::string& name) {
+    commands::ReadTextCommandFile(std::string(PELMAR_TEST_DATA) + "/reports/" + name + ".cmd");
+    bool failed = false;
+    core::CalculateEstimate(failed);
+    ASSERT_FALSE(failed);
+  }
+  ReportForm* OnlyWindow() {
+    QList<ReportForm*> windows = reports::gui::OpenReportWindows();
+    EXPECT_EQ(windows.size(), 1);
+    return windows.isEmpty() ? nullptr : windows.front();
+  }
+  template <class T>
+  static T* Child(ReportForm* w, const char* name) {
+    return w->findChild<T*>(name);
+  }
+  // The pages a print run draws, as the sink sees them.
+  static int CountPages(const platform::PrintJob& job) {
+    platform::SyntheticMetrics metrics;
+    int count = 0;
+    for (int page = job.first;; ++page) {
+      platform::PageRecord record;
+      int reported = job.draw(metrics, {0, 0, 2480, 3508}, page, record);
+      ++count;
+      int last = job.last == 0 ? reported : job.last;
+      if (page >= last) break;
+    }
+    return count;
+  }
+
+  struct Job {
+    int first, last, pages;
+  };
+  std::vector<Job> jobs_;
+};
+
+TEST_F(ReportWindowTest, OpenedWhileAutomaticEstimationIsOffSwitchesItOn) {
+  Load("cocomo81_one");
+  core::AutoCalcOff();
+  EXPECT_EQ(test_support::RunLine("detail"), "OK");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(core::AutomaticEstimation);
+  ReportForm* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "One - Detail Report");
+  EXPECT_FALSE(window->Stale());
+}
+
+TEST_F(ReportWindowTest, SwitchingOffGreysThePageAndDisablesTheControls) {
+  Load("cocomo81_one");
+  EXPECT_EQ(test_support::RunLine("detail"), "OK");
+  ReportForm* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  QImage before = window->PageImageShown();
+  QPoint black(-1, -1), white(-1, -1);
+  for (int y = 0; y < before.height() && (black.x() < 0 || white.x() < 0); ++y) {
+    for (int x = 0; x < before.width(); ++x) {
+      QRgb p = before.pixel(x, y);
+      if (p == qRgb(0, 0, 0) && black.x() < 0) black = QPoint(x, y);
+      if (p == qRgb(255, 255, 255) && white.x() < 0) white = QPoint(x, y);
+    }
+  }
+  ASSERT_GE(black.x(), 0);
+  core::AutoCalcOff();
+  EXPECT_TRUE(window->Stale());
+  EXPECT_EQ(window->PageImageShown().pixel(black), qRgb(192, 192, 192));
+  EXPECT_EQ(window->PageImageShown().pixel(white), qRgb(255, 255, 255));
+  for (const char* name : {"PrintToPrinterButton", "ExportButton", "PrevButton", "NextButton"}) {
+    EXPECT_FALSE(Child<QWidget>(window, name)->isEnabled()) << name;
+  }
+  // The next refresh with automatic estimation on draws it afresh.
+  core::AutoCalcOn();
+  EXPECT_EQ(test_support::RunLine("goto .c"), "OK");
+  EXPECT_FALSE(window->Stale());
+  EXPECT_TRUE(Child<QWidget>(window, "PrintToPrinterButton")->isEnabled());
+}
+
+TEST_F(ReportWindowTest, PagingPrintingAndCtrlP) {
+  Load("cocomo81_one");
+  EXPECT_EQ(test_support::RunLine("detail"), "OK");
+  ReportForm* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  auto* prev = Child<QPushButton>(window, "PrevButton");
+  auto* next = Child<QPushButton>(window, "NextButton");
+  EXPECT_FALSE(prev->isEnabled());
+  EXPECT_TRUE(next->isEnabled());
+  QTest::mouseClick(next, Qt::LeftButton);
+  EXPECT_EQ(window->Page(), 2);
+  EXPECT_TRUE(prev->isEnabled());
+  for (int i = 0; i < 20; ++i) {
+    if (next->isEnabled()) QTest::mouseClick(next, Qt::LeftButton);
+  }
+  EXPECT_EQ(window->Page(), 12);
+  EXPECT_FALSE(next->isEnabled());
+
+  QTest::mouseClick(Child<QPushButton>(window, "PrintToPrinterButton"), Qt::LeftButton);
+  QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_EQ(jobs_.size(), 2u);
+  EXPECT_EQ(jobs_[0].pages, 12);  // every page
+  EXPECT_EQ(jobs_[1].pages, 1);   // the page on screen
+  EXPECT_EQ(jobs_[1].first, 12);
+
+  // Headers off: the page image starts with the body.
+  auto* headers = Child<QCheckBox>(window, "HeadersCheckBox");
+  int withHeaders = window->PageImageShown().height();
+  QTest::mouseClick(headers, Qt::LeftButton);
+  EXPECT_LT(window->PageImageShown().height(), withHeaders);
+}
+
+TEST_F(ReportWindowTest, ComparisonWindowClosesWithItsLastEstimate) {
+  Load("cocomo2");
+  EXPECT_EQ(test_support::RunLine("estcreate Other"), "OK");
+  EXPECT_EQ(test_support::RunLine("estcompare \"Modern\" \"Other\""), "OK");
+  ReportForm* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  QPointer<ReportForm> guard(window);
+  core::EstimateRecord* other = core::FindEstimate("Other");
+  core::hooks().CloseEstimateReports(other);
+  core::DeleteEstimate(other);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(guard.isNull());
+  core::EstimateRecord* modern = core::FindEstimate("Modern");
+  core::hooks().CloseEstimateReports(modern);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
+}
+
+// Every page report of every fixture: a PNG of page 1 and a PDF of all pages
+// whose text holds the report's title.
+TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "pelmar_reports_gui";
+  std::filesystem::create_directories(dir);
+  int count = 0;
+  const int* codes = reports::PageReportCodes(count);
+  for (const char* fixture : {"cocomo81_one", "cocomo81_two", "cocomo2", "cosysmo"}) {
+    std::string input = std::string(PELMAR_TEST_DATA) + "/reports/" + fixture + ".cmd";
+    for (int i = 0; i < count; ++i) {
+      std::string prefix = (dir / (std::string(fixture) + "_" + std::to_string(codes[i]))).string();
+      test_support::ProgramRun run = test_support::RunProgram(
+          PELMAR_RENDER_TOOL, {input, std::to_string(codes[i]), "1", prefix}, prefix + ".err");
+      ASSERT_EQ(run.status, 0) << fixture << " " << codes[i] << run.err;
+      QImage png(QString::fromStdString(prefix + ".png"));
+      EXPECT_EQ(png.width(), 632);
+      test_support::ProgramRun text =
+          test_support::RunProgram("/usr/bin/pdftotext", {prefix + ".pdf", "-"}, prefix + ".err2");
+      ASSERT_EQ(text.status, 0);
+      std::string title = commands::ReportTitle(codes[i]);
+      EXPECT_NE(text.out.find(title), std::string::npos) << fixture << " " << title;
+    }
+  }
+}
+
+}  // namespace

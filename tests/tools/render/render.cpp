@@ -1,0 +1,93 @@
+// Renders a report page of an estimate file without the report window: the
+// page as a text dump, as a PNG image of the window's page, and the whole
+// report as a PDF printed with headers.
+//
+//   pelmar_render FILE CODE PAGE OUT-PREFIX
+//
+// FILE is an estimate file or a command file (".cmd"); CODE a report code;
+// the outputs are OUT-PREFIX.txt, OUT-PREFIX.png and OUT-PREFIX.pdf. The
+// comparison report (37) compares the first three estimates in memory.
+#include <QApplication>
+#include <QImage>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "commands/CommandQueue.h"
+#include "commands/EstimateFileReader.h"
+#include "core/Calculate.h"
+#include "core/Estimate.h"
+#include "core/Startup.h"
+#include "platform/qt/FontSubstitutes.h"
+#include "platform/qt/PagePainter.h"
+#include "reports/ReportToCanvas.h"
+
+namespace {
+
+bool ReadFile(const std::string& path) {
+  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".cmd") == 0) {
+    commands::ReadTextCommandFile(path);
+  } else {
+    commands::ReadTextEstimateFile(path);
+  }
+  for (core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) {
+    core::EstimateRecord* previous = core::curest;
+    core::curest = e;
+    bool failed = false;
+    core::CalculateEstimate(failed);
+    core::curest = previous;
+    if (failed) return false;
+  }
+  return core::curest != nullptr;
+}
+
+reports::PageRequest Request(int page) {
+  reports::PageRequest request;
+  request.page = static_cast<int16_t>(page);
+  int n = 0;
+  for (core::EstimateRecord* e = core::EstimateList; e != nullptr && n < 3; e = e->next) request.compared[n++] = e;
+  return request;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: pelmar_render FILE CODE PAGE OUT-PREFIX\n";
+    return 2;
+  }
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  platform::InstallFontSubstitutes();
+  core::SetProgramArguments({});
+  core::InitializeProgram();
+  std::string prefix = argv[4];
+  int code = std::atoi(argv[2]);
+  if (!ReadFile(argv[1])) {
+    std::cerr << "pelmar_render: cannot read or calculate " << argv[1] << "\n";
+    return 1;
+  }
+  reports::StampReportDateTime();
+  core::EstimateRecord* estimate = core::curest;
+  QImage probe(reports::kScreenPageWidth, reports::kScreenPageHeight, QImage::Format_RGB32);
+  platform::QtTextMetrics screen(&probe);
+  reports::RecordedPage shown = reports::RecordPage(estimate, code, Request(std::atoi(argv[3])), screen);
+  std::ofstream(prefix + ".txt", std::ios::binary) << platform::DumpPage(shown.page);
+  QImage image = platform::PageImage(shown.page, reports::kScreenPageWidth, shown.result.height);
+  if (!image.save(QString::fromStdString(prefix + ".png"))) return 1;
+  platform::PrintJob job;
+  job.title = "report";
+  job.draw = [&](const platform::TextMetrics& metrics, const platform::PageRect& rect, int page,
+                 platform::PageRecord& out) {
+    reports::PageRequest request = Request(page);
+    request.printing = true;
+    request.rect = rect;
+    reports::RecordedPage printed = reports::RecordPage(estimate, code, request, metrics);
+    out = std::move(printed.page);
+    return static_cast<int>(printed.result.pageCount);
+  };
+  if (!platform::PrintToPdf(job, QString::fromStdString(prefix + ".pdf"))) return 1;
+  std::cout << "pages " << shown.result.pageCount << " height " << shown.result.height << "\n";
+  return 0;
+}
