@@ -1,9 +1,11 @@
 #include "calibration/History.h"
 
+#include "calibration/RecordBytes.h"
+
 #include <algorithm>
-#include <bit>
 #include <memory>
 
+#include "core/Hooks.h"
 #include "core/Messages.h"
 #include "modelfiles/TextHelpers.h"
 
@@ -16,30 +18,7 @@ std::vector<HistoryRecord*> order;
 HistoryRecord* current = nullptr;
 HistoryRecord* defaultHistory = nullptr;
 int failuresToSimulate = 0;
-
-void PutBytes(HistoryImage& image, std::size_t at, uint64_t value, int count) {
-  for (int k = 0; k < count; ++k) image[at + k] = static_cast<uint8_t>(value >> (8 * k));
-}
-uint64_t GetBytes(const HistoryImage& image, std::size_t at, int count) {
-  uint64_t v = 0;
-  for (int k = 0; k < count; ++k) v |= static_cast<uint64_t>(image[at + k]) << (8 * k);
-  return v;
-}
-void PutF32(HistoryImage& image, std::size_t at, float v) { PutBytes(image, at, std::bit_cast<uint32_t>(v), 4); }
-void PutF64(HistoryImage& image, std::size_t at, double v) { PutBytes(image, at, std::bit_cast<uint64_t>(v), 8); }
-float GetF32(const HistoryImage& image, std::size_t at) {
-  return std::bit_cast<float>(static_cast<uint32_t>(GetBytes(image, at, 4)));
-}
-double GetF64(const HistoryImage& image, std::size_t at) { return std::bit_cast<double>(GetBytes(image, at, 8)); }
-
-template <std::size_t N>
-void PutChars(HistoryImage& image, std::size_t at, const std::array<char, N>& chars) {
-  std::copy(chars.begin(), chars.end(), image.begin() + at);
-}
-template <std::size_t N>
-void GetChars(const HistoryImage& image, std::size_t at, std::array<char, N>& chars) {
-  std::copy(image.begin() + at, image.begin() + at + N, chars.begin());
-}
+uint8_t calibrationMode = 0;
 
 // The single-precision fields from offset 528 to 572, in offset order.
 std::array<float HistoryRecord::*, 12> FirstReals() {
@@ -58,20 +37,8 @@ std::array<float HistoryRecord::*, 7> LaterReals() {
           &HistoryRecord::ActualDuration};
 }
 
-std::unique_ptr<HistoryRecord> NewHistoryRecord(uint8_t modelKind) {
-  if (failuresToSimulate > 0) {
-    --failuresToSimulate;
-    core::Error(37);
-    return nullptr;
-  }
-  auto record = std::make_unique<HistoryRecord>();
-  InitHistoryRecord(*record, modelKind);
-  record->Name.fill(' ');
-  record->Modified = 1;
-  return record;
-}
-
 void Unlink(HistoryRecord* record) {
+  // Called only with a record of the list.
   auto it = std::find(order.begin(), order.end(), record);
   if (it == order.end()) return;
   std::size_t index = static_cast<std::size_t>(it - order.begin());
@@ -88,53 +55,48 @@ bool IsUntouchedDefault(const HistoryRecord& h) {
          h.ActualSize == 0 && h.ActualDuration == 0 && h.EffortMultiplierProduct == 1.0f;
 }
 
-void DropEmptyDefaultHistory() {
-  if (order.size() > 1 && defaultHistory != nullptr && IsUntouchedDefault(*defaultHistory))
-    Unlink(defaultHistory);
-}
-
 }  // namespace
 
 HistoryImage HistoryImageOf(const HistoryRecord& r) {
   HistoryImage image{};
-  PutChars(image, 0, r.Signature);
-  PutChars(image, 255, r.Name);
+  PutChars(image.data(), 0, r.Signature);
+  PutChars(image.data(), 255, r.Name);
   image[510] = r.IdLength;
-  PutChars(image, 511, r.Id);
+  PutChars(image.data(), 511, r.Id);
   image[515] = r.Modified;
   image[516] = r.Tagged;
   image[517] = r.Mode;
-  PutBytes(image, 518, static_cast<uint16_t>(r.HoursPerPM), 2);
+  PutBytes(image.data(), 518, static_cast<uint16_t>(r.HoursPerPM), 2);
   image[520] = r.ModelKind;
   for (int k = 0; k < 5; ++k) image[521 + k] = r.ScaleRatings[k];
   std::size_t at = 528;
-  for (auto field : FirstReals()) PutF32(image, (at += 4) - 4, r.*field);
-  PutF64(image, 576, r.EstimatedSize);
+  for (auto field : FirstReals()) PutF32(image.data(), (at += 4) - 4, r.*field);
+  PutF64(image.data(), 576, r.EstimatedSize);
   at = 584;
-  for (auto field : LaterReals()) PutF32(image, (at += 4) - 4, r.*field);
-  PutF64(image, 616, r.ActualSize);
-  PutChars(image, 624, r.Description);
+  for (auto field : LaterReals()) PutF32(image.data(), (at += 4) - 4, r.*field);
+  PutF64(image.data(), 616, r.ActualSize);
+  PutChars(image.data(), 624, r.Description);
   return image;
 }
 
 void ReadHistoryImage(const HistoryImage& image, HistoryRecord& r) {
-  GetChars(image, 0, r.Signature);
-  GetChars(image, 255, r.Name);
+  GetChars(image.data(), 0, r.Signature);
+  GetChars(image.data(), 255, r.Name);
   r.IdLength = image[510];
-  GetChars(image, 511, r.Id);
+  GetChars(image.data(), 511, r.Id);
   r.Modified = image[515];
   r.Tagged = image[516];
   r.Mode = image[517];
-  r.HoursPerPM = static_cast<int16_t>(GetBytes(image, 518, 2));
+  r.HoursPerPM = static_cast<int16_t>(GetBytes(image.data(), 518, 2));
   r.ModelKind = image[520];
   for (int k = 0; k < 5; ++k) r.ScaleRatings[k] = image[521 + k];
   std::size_t at = 528;
-  for (auto field : FirstReals()) r.*field = GetF32(image, (at += 4) - 4);
-  r.EstimatedSize = GetF64(image, 576);
+  for (auto field : FirstReals()) r.*field = GetF32(image.data(), (at += 4) - 4);
+  r.EstimatedSize = GetF64(image.data(), 576);
   at = 584;
-  for (auto field : LaterReals()) r.*field = GetF32(image, (at += 4) - 4);
-  r.ActualSize = GetF64(image, 616);
-  GetChars(image, 624, r.Description);
+  for (auto field : LaterReals()) r.*field = GetF32(image.data(), (at += 4) - 4);
+  r.ActualSize = GetF64(image.data(), 616);
+  GetChars(image.data(), 624, r.Description);
 }
 
 void InitHistoryRecord(HistoryRecord& r, uint8_t modelKind) {
@@ -148,6 +110,92 @@ void InitHistoryRecord(HistoryRecord& r, uint8_t modelKind) {
   r.EffortMultiplierProduct = r.Rvol = r.Sced = r.StretchOut = 1.0f;
   r.Id.fill(' ');
   r.Description.fill(' ');
+}
+
+std::unique_ptr<HistoryRecord> NewHistoryRecord(uint8_t modelKind) {
+  if (failuresToSimulate > 0) {
+    --failuresToSimulate;
+    core::Error(37);
+    return nullptr;
+  }
+  auto record = std::make_unique<HistoryRecord>();
+  InitHistoryRecord(*record, modelKind);
+  record->Name.fill(' ');
+  record->Modified = 1;
+  return record;
+}
+
+HistoryRecord* LinkAfterCurrent(std::unique_ptr<HistoryRecord> record) {
+  auto at = std::find(order.begin(), order.end(), current);
+  order.insert(at == order.end() ? order.end() : at + 1, record.get());
+  current = record.get();
+  owned.push_back(std::move(record));
+  return current;
+}
+
+void DropEmptyDefaultHistory() {
+  if (order.size() > 1 && defaultHistory != nullptr && IsUntouchedDefault(*defaultHistory))
+    DeleteHistory(defaultHistory);
+}
+
+void MarkSoleDefaultHistoryModified() {
+  if (order.size() == 1 && order.front() == defaultHistory) defaultHistory->Modified = 1;
+}
+
+bool DeleteHistory(HistoryRecord* record) {
+  if (record == nullptr || std::find(order.begin(), order.end(), record) == order.end()) return false;
+  if (record->Modified != 0 && !core::GetPermission(1)) return false;
+  Unlink(record);
+  return true;
+}
+
+bool HistoryNameTaken(const HistoryRecord& record) {
+  std::string name = core::FieldText(record.Name);
+  return std::any_of(order.begin(), order.end(), [&](const HistoryRecord* h) {
+    return h != &record && core::SameName(core::FieldText(h->Name), name);
+  });
+}
+
+std::string FirstFreeHistoryName() {
+  for (int n = 1;; ++n) {
+    std::string name = "History" + std::to_string(n);
+    if (FindHistoryByName(name) == nullptr) return name;
+  }
+}
+
+bool IsDefaultHistory(const HistoryRecord* record) { return record != nullptr && record == defaultHistory; }
+bool IsUntouchedDefaultHistory(const HistoryRecord* record) {
+  return IsDefaultHistory(record) && IsUntouchedDefault(*record);
+}
+
+uint8_t CalibrationMode() { return calibrationMode; }
+void SetCalibrationMode(uint8_t mode) { calibrationMode = mode <= 2 ? mode : 1; }
+
+bool CreateNewHistory(uint8_t modelKind) {
+  if (!AppendNewHistory(modelKind)) return false;
+  modelfiles::PadInto(current->Name, FirstFreeHistoryName());
+  current->Modified = 1;
+  core::hooks().ShowCalibrationPage();
+  core::hooks().SelectLastHistoryRow();
+  return true;
+}
+
+bool CreateHistory(uint8_t modelKind) {
+  MarkSoleDefaultHistoryModified();
+  return CreateNewHistory(modelKind);
+}
+
+void DeleteCurrentHistory() {
+  if (current != nullptr) DeleteHistory(current);
+  core::hooks().ShowCalibrationPage();
+}
+
+void DeleteAllUntaggedHistories() {
+  std::vector<HistoryRecord*> untagged;
+  for (HistoryRecord* h : order)
+    if (h->Tagged == 0) untagged.push_back(h);
+  for (HistoryRecord* h : untagged) DeleteHistory(h);
+  core::hooks().ShowCalibrationPage();
 }
 
 const std::vector<HistoryRecord*>& Histories() { return order; }
@@ -168,10 +216,7 @@ bool EnsureHistoryList(uint8_t modelKind) {
 bool AppendNewHistory(uint8_t modelKind) {
   auto record = NewHistoryRecord(modelKind);
   if (!record) return false;
-  auto at = std::find(order.begin(), order.end(), current);
-  order.insert(at == order.end() ? order.end() : at + 1, record.get());
-  current = record.get();
-  owned.push_back(std::move(record));
+  LinkAfterCurrent(std::move(record));
   DropEmptyDefaultHistory();
   return true;
 }
@@ -191,6 +236,7 @@ void ResetHistories() {
   owned.clear();
   current = defaultHistory = nullptr;
   failuresToSimulate = 0;
+  calibrationMode = 0;
 }
 
 void SimulateHistoryAllocationFailures(int count) { failuresToSimulate = count; }

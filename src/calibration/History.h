@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,48 @@ HistoryRecord* FindHistoryByName(const std::string& name);
 // keeps its characters. An empty text changes nothing.
 void CopyTextToChars(const std::string& text, std::array<char, kDescriptionSize>& description);
 
-// Empties the list (tests and program start).
+// An allocated, initialised record with a blank name, modified and not
+// linked; none (error 37 shown) when memory runs out.
+std::unique_ptr<HistoryRecord> NewHistoryRecord(uint8_t modelKind);
+// Links the record right after the current history (or as the only one) and
+// makes it current, without dropping the default history.
+HistoryRecord* LinkAfterCurrent(std::unique_ptr<HistoryRecord> record);
+// Removes the default history while it is untouched and not alone.
+void DropEmptyDefaultHistory();
+// Sets the modified flag of the default history while it is the only one, so
+// that the next append keeps it.
+void MarkSoleDefaultHistoryModified();
+// Asks question 1 for a modified record and keeps it when that is declined;
+// otherwise unlinks and frees it. True when the record is gone.
+bool DeleteHistory(HistoryRecord* record);
+// Whether another history of the list has the record's name.
+bool HistoryNameTaken(const HistoryRecord& record);
+// "History" followed by the smallest number n = 1, 2, ... that no history has.
+std::string FirstFreeHistoryName();
+bool IsDefaultHistory(const HistoryRecord* record);
+// The default history while nobody has changed it (the one an append drops).
+bool IsUntouchedDefaultHistory(const HistoryRecord* record);
+
+// The calibration mode: the development mode (0 organic, 1 semidetached,
+// 2 embedded) whose equations and results the calibration uses.
+uint8_t CalibrationMode();
+void SetCalibrationMode(uint8_t mode);
+
+// The commands of the histories grid that work on the list. Each refills the
+// calibration page through the hooks.
+// "Create History": a new modified history named by FirstFreeHistoryName; a
+// sole untouched "History1" is kept. False when memory ran out.
+bool CreateHistory(uint8_t modelKind);
+// "Create New History" of the history editor: the same, but a sole untouched
+// "History1" makes way as on every append.
+bool CreateNewHistory(uint8_t modelKind);
+// "Delete History": the current history (question 1 when modified).
+void DeleteCurrentHistory();
+// "Delete All Untagged Histories": every untagged history in list order.
+void DeleteAllUntaggedHistories();
+
+// Empties the list and sets the calibration mode to 0 (tests and program
+// start).
 void ResetHistories();
 // Makes the next `count` creations of a history fail as if memory were
 // exhausted (tests of the out-of-memory paths); 0 switches it off.

@@ -158,13 +158,6 @@ bool EffortInHours(CommandContext& ctx) {
   return true;
 }
 
-std::string FirstFreeHistoryName() {
-  for (int n = 1;; ++n) {
-    std::string name = "History" + std::to_string(n);
-    if (calibration::FindHistoryByName(name) == nullptr) return name;
-  }
-}
-
 // The name a new history gets, and the user told when it is not the one asked.
 std::string NewHistoryName(const std::string& wanted) {
   std::string padded = wanted;
@@ -175,7 +168,7 @@ std::string NewHistoryName(const std::string& wanted) {
   else if (!IsValidName(padded))
     reason = "\"" + wanted + "\" isn't a legal name, so your new history ";
   if (reason.empty()) return wanted;
-  std::string name = FirstFreeHistoryName();
+  std::string name = calibration::FirstFreeHistoryName();
   core::MsgDlg(reason + "was renamed to \"" + name + "\".", platform::DialogType::Confirmation, platform::mbOK);
   return name;
 }

@@ -1,0 +1,235 @@
+#include "calibration/HistoryFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "calibration/History.h"
+#include "calibration/HistoryTags.h"
+#include "calibration/RecordBytes.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/UiState.h"
+#include "models/Catalogue.h"
+#include "modelfiles/CountedWriter.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/TextHelpers.h"
+
+namespace calibration {
+
+namespace {
+
+constexpr int kNotAHistoryFile = 22;
+constexpr int kCantOpen = 24;
+constexpr int kWriteError = 29;
+constexpr int kFormatError = 32;
+
+using Bytes = std::vector<uint8_t>;
+
+// Where the fields of an older layout lie. From the flags on (modified,
+// tagged, mode, HPM, kind, ratings) and from the equation values on (ten
+// equation values, the estimate, the normalising factors, the actuals, the
+// description) both older layouts keep the same relative offsets.
+struct OldLayout {
+  std::size_t size;
+  std::size_t nameWidth;
+  std::size_t idAt;
+  bool idHasLength;
+  std::size_t flagsAt;
+  std::size_t equationsAt;
+};
+
+constexpr OldLayout kLayoutV600{kHistoryRecordSizeV600, 255, 510, true, 515, 528};
+constexpr OldLayout kLayoutV501{kHistoryRecordSizeV501, 12, 24, false, 28, 39};
+
+uint8_t CurrentKind() {
+  const models::ModelRecord* model = modelfiles::CurrentModel();
+  return model != nullptr ? model->ModelKind : 0;
+}
+bool CurrentIsCosysmo() { return CurrentKind() == models::kModelKindCOSYSMO; }
+
+bool FiniteReals(const HistoryRecord& r) {
+  const float reals[] = {r.EffortCoefficient, r.EffortExponent, r.EffortBaseExponent, r.EffortExponentFactor,
+                         r.ScheduleCoefficient, r.ScheduleExponent, r.ScheduleBaseExponent,
+                         r.ScheduleExponentFactor, r.ScaleFactorSum, r.AdaAdjustment, r.ModpOffset,
+                         r.EstimatedEffort, r.EstimatedDuration, r.EffortMultiplierProduct, r.Rvol, r.Sced,
+                         r.StretchOut, r.ActualEffort, r.ActualDuration};
+  for (float v : reals)
+    if (!std::isfinite(v)) return false;
+  return std::isfinite(r.EstimatedSize) && std::isfinite(r.ActualSize);
+}
+
+// The values that index tables or divide, and every real, within their ranges.
+bool IsSoundHistory(const HistoryRecord& r) {
+  for (uint8_t rating : r.ScaleRatings)
+    if (rating < 1 || rating > 6) return false;
+  return r.Mode <= 2 && r.ModelKind <= 3 && r.HoursPerPM >= 1 && r.HoursPerPM <= 999 && r.IdLength <= 4 &&
+         FiniteReals(r);
+}
+
+void ConvertOldHistory(const uint8_t* d, const OldLayout& l, HistoryRecord& r) {
+  r.Name.fill(' ');
+  GetChars(d, l.idAt - l.nameWidth, r.Name, l.nameWidth);
+  r.IdLength = l.idHasLength ? d[l.idAt] : 4;
+  GetChars(d, l.idAt + (l.idHasLength ? 1 : 0), r.Id);
+  std::size_t f = l.flagsAt;
+  r.Modified = d[f];
+  r.Tagged = d[f + 1];
+  r.Mode = d[f + 2];
+  r.HoursPerPM = GetI16(d, f + 3);
+  r.ModelKind = d[f + 5];
+  for (int k = 0; k < 5; ++k) r.ScaleRatings[k] = d[f + 6 + k];
+  std::size_t e = l.equationsAt;
+  float* equation[] = {&r.EffortCoefficient,   &r.EffortExponent,         &r.EffortBaseExponent,
+                       &r.EffortExponentFactor, &r.ScheduleCoefficient,   &r.ScheduleExponent,
+                       &r.ScheduleBaseExponent, &r.ScheduleExponentFactor, &r.ScaleFactorSum,
+                       &r.AdaAdjustment};
+  for (int k = 0; k < 10; ++k) *equation[k] = GetF32(d, e + 4 * k);
+  r.ModpOffset = 0;
+  r.EstimatedEffort = GetF32(d, e + 44);
+  r.EstimatedSize = GetI32(d, e + 48);
+  float* later[] = {&r.EstimatedDuration, &r.EffortMultiplierProduct, &r.Rvol,          &r.Sced,
+                    &r.StretchOut,        &r.ActualEffort,            &r.ActualDuration};
+  for (int k = 0; k < 7; ++k) *later[k] = GetF32(d, e + 52 + 4 * k);
+  r.ActualSize = GetI32(d, e + 80);
+  GetChars(d, e + 84, r.Description);
+}
+
+// Removes a history that the reader appended and could not complete.
+void DiscardAppended(HistoryRecord* h) {
+  h->Modified = 0;
+  DeleteHistory(h);
+}
+
+// Older layouts: each record becomes a new history; false when the reading
+// stopped on an error.
+bool ReadOldRecords(const Bytes& bytes, const OldLayout& layout) {
+  for (std::size_t at = 0; at + layout.size <= bytes.size(); at += layout.size) {
+    if (!AppendNewHistory(CurrentKind())) return false;
+    HistoryRecord* h = CurrentHistory();
+    ConvertOldHistory(bytes.data() + at, layout, *h);
+    if (!IsSoundHistory(*h)) {
+      DiscardAppended(h);
+      core::Error(kFormatError);
+      return false;
+    }
+    h->Modified = 0;
+    TagNewHistory(*h, false);
+  }
+  return true;
+}
+
+bool IsCurrentSignature(const uint8_t* d) {
+  std::string signature(reinterpret_cast<const char*>(d), 12);
+  return signature == ".TORMET 8000" || signature == ".TORMET 9000";
+}
+
+bool KeepDespiteDuplicateName(const HistoryRecord& r) {
+  if (!HistoryNameTaken(r)) return true;
+  std::string name = modelfiles::TrimBoth(core::FieldText(r.Name));
+  std::string text = "The history file contains a history named \"" + name + "\".\n" +
+                     "That name is already in use.  OK to have duplicate names?";
+  return core::MsgDlg(text, platform::DialogType::Confirmation, platform::mbOK | platform::mbCancel) ==
+         platform::mrOk;
+}
+
+// One record of the current layout: checked, then linked; false to stop.
+bool ReadCurrentRecord(const uint8_t* d) {
+  auto record = NewHistoryRecord(CurrentKind());
+  if (!record) return false;
+  HistoryImage image;
+  std::copy(d, d + kHistoryRecordSize, image.begin());
+  ReadHistoryImage(image, *record);
+  if (!IsCurrentSignature(d) || !IsSoundHistory(*record)) {
+    core::Error(kFormatError);
+    return false;
+  }
+  if ((record->ModelKind == models::kModelKindCOSYSMO) != CurrentIsCosysmo()) {
+    core::Message("The history file contained one or more histories that don't match the current database.\n"
+                  "All those histories have been deleted.");
+    return false;
+  }
+  if (!KeepDespiteDuplicateName(*record)) return false;
+  record->Modified = 0;
+  TagNewHistory(*record, true);
+  LinkAfterCurrent(std::move(record));
+  return true;
+}
+
+bool ReadCurrentRecords(const Bytes& bytes) {
+  for (std::size_t at = 0; at + kHistoryRecordSize <= bytes.size(); at += kHistoryRecordSize)
+    if (!ReadCurrentRecord(bytes.data() + at)) return false;
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, Bytes& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+void ReadByKind(const Bytes& bytes) {
+  std::string signature(bytes.begin(), bytes.begin() + 12);
+  if (signature == ".TORMET 8000" || signature == ".TORMET 9000") {
+    ReadCurrentRecords(bytes);
+    return;
+  }
+  bool converted = false;
+  if (signature == ".TORMET 6.00") {
+    if (CurrentIsCosysmo()) {
+      core::Message("Can't read a COCOMO history when the current database is for COSYSMO.");
+      return;
+    }
+    converted = ReadOldRecords(bytes, kLayoutV600);
+  } else if (signature == ".TORMET 5.01") {
+    converted = ReadOldRecords(bytes, kLayoutV501);
+  } else {
+    core::Error(kNotAHistoryFile);
+    return;
+  }
+  if (converted)
+    core::MsgDlg("Converted history to latest format.", platform::DialogType::Information, platform::mbOK);
+}
+
+bool WriteHistories(const std::string& path, const std::vector<HistoryRecord*>& records) {
+  if (!modelfiles::OpenCountedOutput(path)) {
+    core::Error(kCantOpen);
+    return false;
+  }
+  for (const HistoryRecord* h : records) {
+    HistoryImage image = HistoryImageOf(*h);
+    modelfiles::WriteCountedPart(std::string(image.begin(), image.end()));
+  }
+  if (!modelfiles::CloseCountedOutput()) {
+    core::Error(kWriteError);
+    return false;
+  }
+  for (HistoryRecord* h : records) h->Modified = 0;
+  core::hooks().ShowCalibrationPage();
+  return true;
+}
+
+}  // namespace
+
+void ReadHistoryFile(const std::string& path) {
+  Bytes bytes;
+  if (!ReadWholeFile(path, bytes) || bytes.size() < 12) core::Error(kNotAHistoryFile);
+  else ReadByKind(bytes);
+  core::hooks().ShowCalibrationPage();
+}
+
+bool SaveHistoryAs(const std::string& path) {
+  if (CurrentHistory() == nullptr) return false;
+  return WriteHistories(path, {CurrentHistory()});
+}
+
+bool SaveAllHistoriesAs(const std::string& path) { return WriteHistories(path, Histories()); }
+
+std::string ProposedHistoryFileName() {
+  if (CurrentHistory() == nullptr) return "*" + core::HistoryFileExtension;
+  return modelfiles::Trimmed(CurrentHistory()->Name) + core::HistoryFileExtension;
+}
+
+}  // namespace calibration

@@ -1,0 +1,111 @@
+// Importing the result lines of an estimate file written by SAVE as a new
+// history.
+#include "CalibrationTestSupport.h"
+#include "calibration/EstimateImport.h"
+#include "support/StartedProgram.h"
+
+namespace calibration_test {
+namespace {
+
+class EstimateImport : public test_support::StartedProgram {
+ protected:
+  EstimateImport() : test_support::StartedProgram({.fixedClock = true, .startupEstimate = true}) {}
+  void SetUp() override {
+    test_support::StartedProgram::SetUp();
+    calibration::ResetHistories();
+    calibration::SetCalibrationMode(1);
+    model_ = models::FindModelByName("COCOMO_II.2000_Waterfall");
+    ASSERT_NE(model_, nullptr);
+    modelfiles::SetCurrentModel(model_);
+    ASSERT_TRUE(calibration::EnsureHistoryList(model_->ModelKind));
+  }
+  void TearDown() override {
+    modelfiles::SetCurrentModel(nullptr);
+    calibration::ResetHistories();
+    test_support::StartedProgram::TearDown();
+  }
+  // The start-up estimate with a size, saved by the estimation program.
+  std::string Saved() {
+    std::string path = dir_.File("est.pmt");
+    EXPECT_EQ(test_support::RunLine("ndsi 20000"), "OK");
+    EXPECT_EQ(test_support::RunLine("save \"" + path + "\""), "OK");
+    return path;
+  }
+  int ImportFile(const std::string& path) {
+    boxes_.Clear();
+    core::ClearLastErrorCode();
+    calibration::ImportEstimateFile(path);
+    return core::LastErrorCode();
+  }
+
+  models::ModelRecord* model_ = nullptr;
+  TempDir dir_;
+};
+
+TEST_F(EstimateImport, ASavedEstimateBecomesOneTaggedHistory) {
+  std::string path = Saved();
+  EXPECT_EQ(ImportFile(path), -1);
+  ASSERT_EQ(calibration::Histories().size(), 1u);
+  const HistoryRecord& h = *calibration::CurrentHistory();
+  EXPECT_EQ(Trimmed(h.Name), "Estimate1");
+  EXPECT_EQ(h.Tagged, 1);
+  EXPECT_EQ(h.ModelKind, 2);
+  EXPECT_EQ(h.ActualSize, 20000.0);
+  EXPECT_GT(h.ActualEffort, 0);
+  EXPECT_EQ(boxes_.LastText().substr(0, 8), "Loaded: ");
+}
+
+TEST_F(EstimateImport, ARefusedLineLeavesNoHistory) {
+  std::string bytes = ReadBytes(Saved());
+  std::size_t at = bytes.find("\r\n1002 ");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at + 2, bytes.find("\r\n", at + 2) - at - 2, "1002 0");
+  std::string path = dir_.File("bad.pmt");
+  WriteBytes(path, bytes);
+  EXPECT_EQ(ImportFile(path), 3);
+  for (const HistoryRecord* h : calibration::Histories()) EXPECT_NE(Trimmed(h->Name), "Estimate1");
+  // The half-made history went without question 1.
+  for (const auto& box : boxes_.Shown()) EXPECT_NE(box.type, platform::DialogType::Confirmation) << box.text;
+}
+
+TEST_F(EstimateImport, FilesThatAreNotEstimatesOfTheFamily) {
+  struct Case {
+    std::string bytes;
+    int error;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"set auto off\r\n", 32, ""},
+      {".PELMAR 6.00", -1, "Tormet no longer supports V6 estimate files."},
+      {"997 Type:\r\n", -1, "The estimate file didn't match the current database.\nNo history has been created."},
+      {"998 Type:\r\nestcreate \"X\"\r\n", -1, "No history information found in: "},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir_.File("other.pmt");
+    WriteBytes(path, c.bytes);
+    std::size_t before = calibration::Histories().size();
+    EXPECT_EQ(ImportFile(path), c.error) << c.bytes;
+    if (!c.message.empty()) {
+      EXPECT_EQ(boxes_.LastText().substr(0, c.message.size()), c.message) << c.bytes;
+    }
+    EXPECT_LE(calibration::Histories().size(), before) << c.bytes;
+  }
+  EXPECT_EQ(ImportFile(dir_.File("missing.pmt")), 24);
+}
+
+TEST_F(EstimateImport, AnEmbeddedEstimateUnderCocomo81IsImportedUntagged) {
+  std::string bytes = ReadBytes(Saved());
+  std::size_t at = bytes.find("\r\n1030 ");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at + 2, bytes.find("\r\n", at + 2) - at - 2, "1030 e");
+  std::string path = dir_.File("embedded.pmt");
+  WriteBytes(path, bytes);
+  modelfiles::SetCurrentModel(models::FindModelByName("COCOMO_85"));
+  calibration::SetCalibrationMode(0);
+  EXPECT_EQ(ImportFile(path), -1);
+  EXPECT_EQ(calibration::CurrentHistory()->Mode, 2);
+  EXPECT_EQ(calibration::CurrentHistory()->Tagged, 0);
+}
+
+}  // namespace
+}  // namespace calibration_test

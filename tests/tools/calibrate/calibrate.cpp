@@ -1,0 +1,100 @@
+// Runs one calibration without a window: reads a file of history command
+// lines (codes 1000 to 1033) into the history list of the named model, tags
+// the histories as "Tag all Histories" does (under COCOMO 81 and Ada models as
+// "Tag all <mode> Histories", Organic unless a mode is given), runs the method
+// and prints the texts of the results window. A refused line is reported on
+// stderr with its error number; message boxes go to stderr.
+//
+//   tormet_calibrate MODEL HISTORY-COMMANDS METHOD [organic|semidetached|embedded]
+//
+// Methods: 1 effort constant and exponent, 2 effort constant (real space),
+// 3 effort constant (log space), 4 schedule constant and exponent, 5 schedule
+// constant (real space), 6 schedule constant (log space).
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "calibration/Calibration.h"
+#include "calibration/CalibrationCommands.h"
+#include "calibration/History.h"
+#include "calibration/HistoryTags.h"
+#include "calibration/HistoryValues.h"
+#include "core/Messages.h"
+#include "core/Startup.h"
+#include "core/TextHelpers.h"
+#include "core/Utilities.h"
+#include "models/Catalogue.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelCommandProcessor.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: tormet_calibrate model history-commands method(1-6) [organic|semidetached|embedded]\n";
+  return 2;
+}
+
+int ModeOf(const std::string& word) {
+  for (uint8_t mode = 0; mode < 3; ++mode)
+    if (core::SameName(calibration::ModeName(mode), word)) return mode;
+  return -1;
+}
+
+// Runs every line; false when the file cannot be read.
+bool ReadHistoryCommands(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  int count = 0;
+  while (core::ReadTextLine(in, line, count) && count >= 0) {
+    if (core::TrimTrailing(line).empty()) continue;
+    if (!modelfiles::TormetCommand(line)) std::cerr << "error " << core::LastErrorCode() << ": " << line << "\n";
+  }
+  return true;
+}
+
+void Print(const calibration::ResultsTexts& t) {
+  std::cout << t.equation << "\n"
+            << "Exponent: " << t.exponentLabel << "\n"
+            << "Histories Used: " << t.used << "\n";
+  if (t.modeVisible) std::cout << "Mode: " << t.calibrationMode << "\n";
+  std::cout << "Constant from: " << t.constantSource << "\n"
+            << "Exponent from: " << t.exponentSource << "\n"
+            << "r-squared: " << t.rSquared << "\n"
+            << "Standard Error: " << t.standardError << "\n"
+            << "Sum( (actual - estimate)**2 ): " << t.sse << "\n"
+            << "Sum( (ln(act) - ln(est))**2 ): " << t.logSse << "\n"
+            << "Mean Random Error: " << t.meanRelativeError << "\n";
+  const char* names[] = {"PRED(.10)", "PRED(.15)", "PRED(.20)", "PRED(.25)", "PRED(.30)"};
+  for (int k = 0; k < 5; ++k) std::cout << names[k] << ": " << t.pred[k] << "%\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || argc > 5) return Usage();
+  std::string methodWord = argv[3];
+  int method = methodWord.size() == 1 ? methodWord[0] - '0' : 0;
+  int mode = argc == 5 ? ModeOf(argv[4]) : 0;
+  if (method < 1 || method > 6 || mode < 0) return Usage();
+  core::SetProgramArguments({});
+  core::InitializeProgram();
+  models::ModelRecord* model = models::FindModelByName(argv[1]);
+  if (model == nullptr) {
+    std::cerr << "tormet_calibrate: no model named " << argv[1] << "\n";
+    return 2;
+  }
+  modelfiles::SetCurrentModel(model);
+  calibration::ResetHistories();
+  calibration::SetCalibrationMode(1);
+  calibration::EnsureHistoryList(model->ModelKind);
+  if (!ReadHistoryCommands(argv[2])) {
+    std::cerr << "tormet_calibrate: cannot open " << argv[2] << "\n";
+    return 2;
+  }
+  if (calibration::UsesScaleFactors(model->ModelKind)) calibration::TagAllHistories();
+  else calibration::TagModeHistories(static_cast<uint8_t>(mode));
+  if (!calibration::CalibrateCommand(method)) return 1;
+  Print(calibration::CalibrationResultsTexts(calibration::EquationOfMethod(method)));
+  return 0;
+}
