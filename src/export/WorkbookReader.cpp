@@ -35,6 +35,16 @@ class Reader {
   void Lose(const std::string& what) {
     if (lostSet_.insert(what).second) loaded_.lost.push_back(what);
   }
+  // The part's text; none when it is missing. A part that is there but cannot
+  // be read marks the file damaged.
+  std::optional<std::string> Part(const std::string& name) {
+    std::optional<std::string> text = zip_.Read(name);
+    if (!text && entries_.count(name) != 0) damaged_ = true;
+    return text;
+  }
+  void Parse(const std::string& xml, const XmlEvents& events) {
+    if (!ParseXml(xml, events)) damaged_ = true;
+  }
   void CheckParts();
   void ReadTitle();
   void ReadSharedStrings();
@@ -47,6 +57,8 @@ class Reader {
   const ZipReader& zip_;
   LoadedWorkbook& loaded_;
   std::set<std::string> lostSet_;
+  std::set<std::string> entries_;
+  bool damaged_ = false;
   std::vector<std::string> strings_;
   Styles styles_;
 };
@@ -76,6 +88,7 @@ void Reader::CheckParts() {
                                  "xl/_rels/",           "xl/worksheets/", "xl/sharedStrings.xml", "xl/styles.xml",
                                  "xl/theme/",           "xl/comments",   "xl/drawings/",      "xl/media/"};
   for (const std::string& name : zip_.EntryNames()) {
+    entries_.insert(name);
     bool known = false;
     for (const char* prefix : kKnown) known = known || StartsWith(name, prefix);
     if (StartsWith(name, "xl/charts/") || StartsWith(name, "xl/chartsheets/")) {
@@ -89,7 +102,7 @@ void Reader::CheckParts() {
 }
 
 void Reader::ReadTitle() {
-  std::optional<std::string> xml = zip_.Read("docProps/core.xml");
+  std::optional<std::string> xml = Part("docProps/core.xml");
   if (!xml) return;
   bool inTitle = false;
   XmlEvents events;
@@ -98,11 +111,11 @@ void Reader::ReadTitle() {
   events.text = [&](const std::string& text) {
     if (inTitle) loaded_.workbook.title += text;
   };
-  ParseXml(*xml, events);
+  Parse(*xml, events);
 }
 
 void Reader::ReadSharedStrings() {
-  std::optional<std::string> xml = zip_.Read("xl/sharedStrings.xml");
+  std::optional<std::string> xml = Part("xl/sharedStrings.xml");
   if (!xml) return;
   int phonetic = 0;
   bool inText = false;
@@ -119,7 +132,7 @@ void Reader::ReadSharedStrings() {
   events.text = [&](const std::string& text) {
     if (inText && !strings_.empty()) strings_.back() += text;
   };
-  ParseXml(*xml, events);
+  Parse(*xml, events);
 }
 
 // ---- Styles ----------------------------------------------------------------
@@ -192,7 +205,7 @@ XmlEvents StyleEvents(StyleTables& t, std::vector<CellStyle>& xfs, std::string& 
 }  // namespace
 
 bool Reader::ReadStyles() {
-  std::optional<std::string> xml = zip_.Read("xl/styles.xml");
+  std::optional<std::string> xml = Part("xl/styles.xml");
   if (!xml) return true;
   StyleTables tables;
   std::string section, borderStyles;
@@ -225,7 +238,8 @@ bool Reader::ReadSheets(std::string& problem) {
     problem = "the workbook part is not well-formed";
     return false;
   }
-  std::map<std::string, Relationship> relationships = ReadRelationships(zip_, "xl/workbook.xml");
+  std::map<std::string, Relationship> relationships;
+  if (!ReadRelationships(zip_, "xl/workbook.xml", relationships)) damaged_ = true;
   for (const auto& [name, id] : sheets) {
     auto it = relationships.find(id);
     if (it == relationships.end() || it->second.type != "worksheet") {
@@ -349,7 +363,9 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
     PutCell(sheet, cell.row, cell.column, std::move(read));
   };
   if (!ParseXml(*xml, events)) return false;
-  for (const auto& [id, r] : ReadRelationships(zip_, part)) {
+  std::map<std::string, Relationship> relationships;
+  if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
+  for (const auto& [id, r] : relationships) {
     if (r.type == "comments") ReadComments(r.target, sheet);
     else if (r.type == "drawing") ReadDrawing(r.target, sheet);
     else if (r.type != "vmlDrawing" && r.type != "printerSettings" && r.type != "hyperlink") Lose("other content (" + r.type + ")");
@@ -358,7 +374,7 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
 }
 
 void Reader::ReadComments(const std::string& part, Sheet& sheet) {
-  std::optional<std::string> xml = zip_.Read(part);
+  std::optional<std::string> xml = Part(part);
   if (!xml) return;
   std::string reference, text;
   bool inComment = false, inText = false;
@@ -381,13 +397,14 @@ void Reader::ReadComments(const std::string& part, Sheet& sheet) {
     if (reference == "A1" && text == LiveMarkerText()) sheet.comment = text;
     else Lose("comments");
   };
-  ParseXml(*xml, events);
+  Parse(*xml, events);
 }
 
 void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
-  std::optional<std::string> xml = zip_.Read(part);
+  std::optional<std::string> xml = Part(part);
   if (!xml) return;
-  const std::map<std::string, Relationship> relationships = ReadRelationships(zip_, part);
+  std::map<std::string, Relationship> relationships;
+  if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
   SheetPicture picture;
   std::string embed, position;
   bool inFrom = false;
@@ -419,7 +436,7 @@ void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
     auto it = relationships.find(embed);
     const std::string target = it != relationships.end() ? it->second.target : std::string();
     const std::string extension = target.substr(target.rfind('.') + 1);
-    std::optional<std::string> bytes = zip_.Read(target);
+    std::optional<std::string> bytes = Part(target);
     if (!bytes || (extension != "png" && extension != "jpeg" && extension != "jpg")) {
       Lose("pictures of other kinds");
       return;
@@ -428,7 +445,7 @@ void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
     picture.data.assign(bytes->begin(), bytes->end());
     sheet.pictures.push_back(std::move(picture));
   };
-  ParseXml(*xml, events);
+  Parse(*xml, events);
 }
 
 bool Reader::Run(std::string& problem) {
@@ -439,7 +456,9 @@ bool Reader::Run(std::string& problem) {
     problem = "the styles part is not well-formed";
     return false;
   }
-  return ReadSheets(problem);
+  if (!ReadSheets(problem)) return false;
+  if (damaged_) problem = "a part of the file is damaged";
+  return !damaged_;
 }
 
 LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem) {

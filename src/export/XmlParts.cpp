@@ -112,10 +112,15 @@ std::string RelationshipsPart(const std::string& part) {
   return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
 }
 
-std::map<std::string, Relationship> ReadRelationships(const ZipReader& zip, const std::string& part) {
-  std::map<std::string, Relationship> relationships;
-  std::optional<std::string> xml = zip.Read(RelationshipsPart(part));
-  if (!xml) return relationships;
+bool ReadRelationships(const ZipReader& zip, const std::string& part,
+                       std::map<std::string, Relationship>& relationships) {
+  relationships.clear();
+  const std::string name = RelationshipsPart(part);
+  std::optional<std::string> xml = zip.Read(name);
+  if (!xml) {
+    const std::vector<std::string> names = zip.EntryNames();
+    return std::find(names.begin(), names.end(), name) == names.end();
+  }
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes& a) {
     if (name != "Relationship" || !a.count("Id")) return;
@@ -127,8 +132,7 @@ std::map<std::string, Relationship> ReadRelationships(const ZipReader& zip, cons
     r.target = r.external ? target : ResolvePartName(part, target);
     relationships[a.at("Id")] = r;
   };
-  ParseXml(*xml, events);
-  return relationships;
+  return ParseXml(*xml, events);
 }
 
 }  // namespace exports

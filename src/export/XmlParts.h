@@ -54,7 +54,8 @@ struct Relationship {
   std::string target;  // resolved part name
   bool external = false;
 };
-// The relationships of a part by id; empty when it has none.
-std::map<std::string, Relationship> ReadRelationships(const ZipReader& zip, const std::string& part);
+// The relationships of a part by id (none when it has none); false when its
+// relationships part is there but cannot be read.
+bool ReadRelationships(const ZipReader& zip, const std::string& part, std::map<std::string, Relationship>& relationships);
 
 }  // namespace exports

@@ -78,6 +78,17 @@ TEST_F(WorkbookExportTest, ExportCommandWritesTheHeadingThenTheOpenReports) {
   EXPECT_EQ(After(facts, "parts=").find("comments"), std::string::npos);
 }
 
+TEST_F(WorkbookExportTest, TheHeadingSheetIsWrittenWholeForAModelOfAnotherKind) {
+  Run({"dbselect COCOMO_85"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_EQ(Load("Estimate1.xlsx").sheets[0].rows[0].size(), 14u);
+  Run({"dbselect \"COCOMO_II.2000_Waterfall\""});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  const exports::Sheet heading = Load("Estimate1.xlsx").sheets[0];
+  EXPECT_EQ(heading.name, "Estimate1 Info");
+  EXPECT_EQ(heading.rows[0].size(), 12u);
+}
+
 TEST_F(WorkbookExportTest, ExportAllFollowsTheTableOrderOfTheOfferedReports) {
   exports::InstallReportOfferedRule([](const core::EstimateRecord*, int code) { return code != 110; });
   ASSERT_TRUE(exports::ExportAllReports(core::curest));

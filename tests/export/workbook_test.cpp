@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "export/GridReport.h"
 #include "export/Workbook.h"
@@ -202,6 +203,33 @@ TEST(WorkbookFileTest, MissingAndCorruptFiles) {
     std::ofstream(folder.File("cut.xlsx"), std::ios::binary) << bytes.substr(0, cut);
     EXPECT_NE(exports::LoadWorkbook(folder.File("cut.xlsx"), loaded, problem), LoadStatus::Missing) << cut;
   }
+  // So do copies with bytes changed at random places (fixed seed).
+  std::mt19937 random(7);
+  for (int copy = 0; copy < 40; ++copy) {
+    std::string changed = bytes;
+    for (int k = 0; k < 8; ++k) changed[random() % changed.size()] = static_cast<char>(random() % 256);
+    std::ofstream(folder.File("bad.xlsx"), std::ios::binary) << changed;
+    EXPECT_NE(exports::LoadWorkbook(folder.File("bad.xlsx"), loaded, problem), LoadStatus::Missing) << copy;
+  }
+}
+
+TEST(WorkbookFileTest, ADamagedPartMakesTheFileUnreadableRatherThanEmptyingItsTexts) {
+  TempFolder folder;
+  const std::string path = folder.File("w.xlsx");
+  std::string problem;
+  ASSERT_TRUE(exports::SaveWorkbook(path, SampleWorkbook(), problem));
+  const std::string damaged = folder.File("damaged.xlsx");
+  const char* script =
+      "import sys, zipfile\n"
+      "src, dst = sys.argv[1:3]\n"
+      "zin = zipfile.ZipFile(src)\n"
+      "with zipfile.ZipFile(dst, 'w') as zout:\n"
+      "    for i in zin.infolist():\n"
+      "        data = zin.read(i.filename)\n"
+      "        zout.writestr(i, b'<sst><si>' if i.filename == 'xl/sharedStrings.xml' else data)\n";
+  ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", {"-c", script, path, damaged}, damaged + ".err").status, 0);
+  exports::LoadedWorkbook loaded;
+  EXPECT_EQ(exports::LoadWorkbook(damaged, loaded, problem), LoadStatus::Unreadable);
 }
 
 TEST(WorkbookFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
