@@ -1,0 +1,179 @@
+#include "export/Workbook.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "commands/ReportCodes.h"
+#include "core/DisplayNames.h"
+#include "core/TextHelpers.h"
+#include "export/TextEncoding.h"
+
+namespace exports {
+
+namespace {
+
+constexpr size_t kMaxSheetName = 31;
+constexpr double kMaxColumnWidth = 255;
+
+std::string TitlePrefix() { return core::ProductName() + " Report For: "; }
+
+bool ForbiddenInSheetName(unsigned char c) {
+  return c < 32 || c == 127 || std::string_view("\"*/:<>?\\|[]").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Digits with "," between groups of three (the first group 1..3 digits), or
+// plain digits; advances past them.
+bool ReadIntegerPart(const std::string& s, size_t& i) {
+  const size_t start = i;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  if (i == start || i >= s.size() || s[i] != ',') return i > start;
+  if (i - start > 3) return false;
+  while (i < s.size() && s[i] == ',') {
+    for (int k = 1; k <= 3; ++k) {
+      if (i + k >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i + k]))) return false;
+    }
+    i += 4;
+  }
+  return i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]));
+}
+
+bool ReadDigits(const std::string& s, size_t& i) {
+  const size_t start = i;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  return i > start;
+}
+
+SheetCell CellOf(const std::string& text) {
+  SheetCell cell;
+  cell.text = Cp1252ToUtf8(text);
+  double value = 0;
+  if (ReadsAsNumber(cell.text, value)) {
+    cell.number = true;
+    cell.value = value;
+    cell.text = core::TrimLeading(core::TrimTrailing(cell.text));
+  }
+  return cell;
+}
+
+}  // namespace
+
+bool Sheet::HasMarker() const { return comment == LiveMarkerText(); }
+
+const SheetCell* Sheet::CellAt(int row, int column) const {
+  if (row < 0 || column < 0 || row >= static_cast<int>(rows.size())) return nullptr;
+  const std::vector<SheetCell>& cells = rows[static_cast<size_t>(row)];
+  return column < static_cast<int>(cells.size()) ? &cells[static_cast<size_t>(column)] : nullptr;
+}
+
+Sheet* Workbook::Find(const std::string& name) {
+  for (Sheet& sheet : sheets) {
+    if (core::SameName(sheet.name, name) && sheet.name.size() == name.size()) return &sheet;
+  }
+  return nullptr;
+}
+
+void Workbook::Put(Sheet sheet) {
+  if (Sheet* existing = Find(sheet.name)) {
+    *existing = std::move(sheet);
+  } else {
+    sheets.push_back(std::move(sheet));
+  }
+}
+
+void Workbook::PutFirst(Sheet sheet) {
+  if (Sheet* existing = Find(sheet.name)) sheets.erase(sheets.begin() + (existing - sheets.data()));
+  sheets.insert(sheets.begin(), std::move(sheet));
+}
+
+std::string WorkbookTitle(const std::string& estimateName) {
+  return Cp1252ToUtf8(TitlePrefix() + core::TrimTrailing(estimateName));
+}
+
+bool TitleMatches(const std::string& title, const std::string& estimateName) {
+  const std::string prefix = TitlePrefix();
+  if (title.size() <= prefix.size() || title.compare(0, prefix.size(), prefix) != 0) return false;
+  return core::SameName(title.substr(prefix.size(), 255), Cp1252ToUtf8(estimateName));
+}
+
+std::string LiveMarkerText() {
+  return "This spreadsheet will be updated by " + core::ProductName() +
+         ".  Delete this comment to turn off the live updating.";
+}
+
+std::string SanitizeSheetName(const std::string& text) {
+  std::string name = text;
+  for (char& c : name) {
+    if (ForbiddenInSheetName(static_cast<unsigned char>(c))) c = ' ';
+  }
+  name = core::TrimTrailing(name.substr(0, kMaxSheetName));
+  // A sheet name may neither begin nor end with an apostrophe.
+  if (!name.empty() && name.front() == '\'') name.front() = ' ';
+  if (!name.empty() && name.back() == '\'') name = core::TrimTrailing(name.substr(0, name.size() - 1));
+  name = core::TrimTrailing(name);
+  return name.find_first_not_of(' ') == std::string::npos ? "Sheet" : Cp1252ToUtf8(name);
+}
+
+std::string HeadingSheetName(const std::string& estimateName) {
+  return SanitizeSheetName(core::TrimTrailing(estimateName).substr(0, kMaxSheetName - 5)) + " Info";
+}
+
+bool ReportCodeOfSheetName(const std::string& name, int& code) {
+  for (int candidate : {1, 8, 37, 38, 40, 135, 100, 110, 143, 151, 152, 155, 92, 93, 41, 61, 32, 64, 30, 132, 131,
+                        149, 136, 150, 82, 85}) {
+    if (commands::ReportShortName(candidate) == name) {
+      code = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ReadsAsNumber(const std::string& text, double& value) {
+  const std::string s = core::TrimLeading(core::TrimTrailing(text));
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  const bool integer = ReadIntegerPart(s, i);
+  bool fraction = false;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    fraction = ReadDigits(s, i);
+  }
+  if (!integer && !fraction) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    if (!ReadDigits(s, i)) return false;
+  }
+  if (i != s.size()) return false;
+  std::string plain;
+  for (char c : s) {
+    if (c != ',') plain += c;
+  }
+  value = std::strtod(plain.c_str(), nullptr);
+  return true;
+}
+
+Sheet SheetFromGrid(const std::string& name, const ReportGrid& grid, GridExtent extent) {
+  Sheet sheet;
+  sheet.name = name;
+  const int rows = std::max<int>(extent.rows, 0);
+  const int columns = std::max<int>(extent.columns, 0);
+  sheet.rows.resize(static_cast<size_t>(rows));
+  sheet.columnWidths.assign(static_cast<size_t>(columns), 0);
+  for (int r = 0; r < rows; ++r) {
+    std::vector<SheetCell>& cells = sheet.rows[static_cast<size_t>(r)];
+    cells.reserve(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+      SheetCell cell = CellOf(grid.Cell(c + 1, r + 1));
+      cell.bold = r == 0;
+      cell.border = true;
+      double& width = sheet.columnWidths[static_cast<size_t>(c)];
+      width = std::min(kMaxColumnWidth, std::max(width, static_cast<double>(Utf8Length(cell.text)) + 2));
+      cells.push_back(std::move(cell));
+    }
+  }
+  return sheet;
+}
+
+}  // namespace exports

@@ -1,0 +1,91 @@
+#pragma once
+// The model of an estimate's workbook: its title, its sheets in order (the
+// heading sheet first), each sheet's cells, the comment in its cell A1 (the
+// live-update marker) and its pictures. Texts in the model are UTF-8. The
+// model is written whole to an .xlsx file and read back from one
+// (WorkbookFile.h).
+//
+// Sheet order: the heading sheet is always the first sheet; a sheet that is
+// already there keeps its place when it is written again; a new sheet goes
+// after the last one, so that a new workbook lists its reports in the order
+// they were exported.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/ReportGrid.h"
+
+namespace exports {
+
+struct SheetCell {
+  std::string text;     // the text shown; for a number, the number as written
+  bool number = false;  // written as a number
+  double value = 0;     // the number
+  bool bold = false;
+  bool border = false;
+};
+
+struct SheetPicture {
+  std::vector<unsigned char> data;  // the image file's bytes
+  std::string extension;            // "png" or "jpeg"
+  int row = 0;                      // the top left cell, from 0
+  int column = 0;
+};
+
+struct Sheet {
+  std::string name;
+  std::string comment;                        // the comment of cell A1; empty for none
+  std::vector<std::vector<SheetCell>> rows;   // [row][column], from 0
+  std::vector<double> columnWidths;           // [column] in characters; 0 = default
+  std::vector<SheetPicture> pictures;
+
+  bool HasMarker() const;
+  const SheetCell* CellAt(int row, int column) const;
+};
+
+struct Workbook {
+  std::string title;
+  std::vector<Sheet> sheets;
+
+  // The sheet of that name (ASCII case ignored, as the spreadsheet compares
+  // sheet names), or none.
+  Sheet* Find(const std::string& name);
+  // Replaces the sheet of the same name where it stands, else adds it after
+  // the last sheet.
+  void Put(Sheet sheet);
+  // Replaces or adds the sheet as the first sheet.
+  void PutFirst(Sheet sheet);
+};
+
+// "Halvermont Report For: " followed by the estimate's name.
+std::string WorkbookTitle(const std::string& estimateName);
+// The title rule: longer than the prefix, beginning with it exactly, and the
+// rest (cut to 255 characters) the estimate's name by SameName.
+bool TitleMatches(const std::string& title, const std::string& estimateName);
+
+// The hidden comment of cell A1 that puts a sheet under live update.
+std::string LiveMarkerText();
+
+// A name the spreadsheet accepts for a sheet: each character that sheet names
+// forbid ( " * / : < > ? \ | [ ] and control characters) becomes a blank,
+// trailing blanks go, and the name is cut to 31 characters; an empty result
+// becomes "Sheet". The text is Windows-1252; the name is UTF-8.
+std::string SanitizeSheetName(const std::string& text);
+// The heading sheet: the estimate's name cut to 26 characters and made a
+// sheet name, followed by " Info".
+std::string HeadingSheetName(const std::string& estimateName);
+// The report code whose short name is exactly the sheet name; false for any
+// other name.
+bool ReportCodeOfSheetName(const std::string& name, int& code);
+
+// True when the spreadsheet would take the text, typed into a cell, as a
+// plain number: blanks around it, an optional sign, digits with or without
+// "," between groups of three, an optional decimal part and exponent.
+bool ReadsAsNumber(const std::string& text, double& value);
+
+// A sheet of the grid's rows and columns (texts converted to UTF-8, numbers
+// as numbers), with a bold heading row, borders over the rows and columns
+// written, and column widths that fit the texts.
+Sheet SheetFromGrid(const std::string& name, const ReportGrid& grid, GridExtent extent);
+
+}  // namespace exports

@@ -1,0 +1,138 @@
+#include "export/XmlParts.h"
+
+#include <expat.h>
+#include <algorithm>
+#include <zip.h>
+
+namespace exports {
+
+ZipReader::ZipReader(const std::string& path) {
+  int error = 0;
+  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+}
+
+ZipReader::~ZipReader() {
+  if (archive_ != nullptr) zip_discard(archive_);
+}
+
+std::vector<std::string> ZipReader::EntryNames() const {
+  std::vector<std::string> names;
+  if (archive_ == nullptr) return names;
+  const zip_int64_t count = zip_get_num_entries(archive_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
+    if (name != nullptr) names.emplace_back(name);
+  }
+  return names;
+}
+
+std::optional<std::string> ZipReader::Read(const std::string& name) const {
+  if (archive_ == nullptr) return std::nullopt;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return std::nullopt;
+  constexpr zip_uint64_t kLargestPart = 512ull * 1024 * 1024;
+  if (stat.size > kLargestPart) return std::nullopt;
+  zip_file_t* file = zip_fopen(archive_, name.c_str(), 0);
+  if (file == nullptr) return std::nullopt;
+  std::string bytes(static_cast<size_t>(stat.size), '\0');
+  const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
+  zip_fclose(file);
+  if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) return std::nullopt;
+  return bytes;
+}
+
+namespace {
+
+std::string LocalName(const char* name) {
+  std::string text(name);
+  if (text == "r:id" || text == "r:embed") return text;
+  const size_t colon = text.rfind(':');
+  return colon == std::string::npos ? text : text.substr(colon + 1);
+}
+
+void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  XmlAttributes map;
+  for (int i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
+    map[LocalName(attributes[i])] = attributes[i + 1];
+  }
+  static_cast<const XmlEvents*>(data)->start(LocalName(name), map);
+}
+
+void XMLCALL OnEnd(void* data, const XML_Char* name) { static_cast<const XmlEvents*>(data)->end(LocalName(name)); }
+
+void XMLCALL OnText(void* data, const XML_Char* text, int length) {
+  static_cast<const XmlEvents*>(data)->text(std::string(text, static_cast<size_t>(length)));
+}
+
+}  // namespace
+
+bool ParseXml(const std::string& xml, const XmlEvents& events) {
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  if (parser == nullptr) return false;
+  XML_SetUserData(parser, const_cast<XmlEvents*>(&events));
+  XML_SetElementHandler(parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser, OnText);
+  bool ok = true;
+  constexpr size_t kChunk = 1 << 20;
+  for (size_t at = 0; ok && at < xml.size(); at += kChunk) {
+    const size_t length = std::min(kChunk, xml.size() - at);
+    ok = XML_Parse(parser, xml.data() + at, static_cast<int>(length), 0) == XML_STATUS_OK;
+  }
+  ok = ok && XML_Parse(parser, "", 0, 1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return ok;
+}
+
+std::string ResolvePartName(const std::string& sourcePart, const std::string& target) {
+  if (!target.empty() && target[0] == '/') return target.substr(1);
+  std::vector<std::string> parts;
+  const size_t slash = sourcePart.rfind('/');
+  std::string path = (slash == std::string::npos ? std::string() : sourcePart.substr(0, slash + 1)) + target;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string segment = path.substr(start, end - start);
+    if (segment == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      parts.push_back(segment);
+    }
+    start = end + 1;
+  }
+  std::string joined;
+  for (const std::string& segment : parts) joined += (joined.empty() ? "" : "/") + segment;
+  return joined;
+}
+
+std::string RelationshipsPart(const std::string& part) {
+  const size_t slash = part.rfind('/');
+  if (slash == std::string::npos) return "_rels/" + part + ".rels";
+  return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
+}
+
+bool ReadRelationships(const ZipReader& zip, const std::string& part,
+                       std::map<std::string, Relationship>& relationships) {
+  relationships.clear();
+  const std::string name = RelationshipsPart(part);
+  std::optional<std::string> xml = zip.Read(name);
+  if (!xml) {
+    const std::vector<std::string> names = zip.EntryNames();
+    return std::find(names.begin(), names.end(), name) == names.end();
+  }
+  XmlEvents events;
+  events.start = [&](const std::string& name, const XmlAttributes& a) {
+    if (name != "Relationship" || !a.count("Id")) return;
+    Relationship r;
+    const std::string type = a.count("Type") ? a.at("Type") : std::string();
+    r.type = type.substr(type.rfind('/') + 1);
+    r.external = a.count("TargetMode") && a.at("TargetMode") == "External";
+    const std::string target = a.count("Target") ? a.at("Target") : std::string();
+    r.target = r.external ? target : ResolvePartName(part, target);
+    relationships[a.at("Id")] = r;
+  };
+  return ParseXml(*xml, events);
+}
+
+}  // namespace exports

@@ -1,0 +1,61 @@
+#pragma once
+// Reading the parts of a zip container as XML: a small layer over libzip and
+// expat for the workbook reader.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace exports {
+
+// An opened zip file, read-only.
+class ZipReader {
+ public:
+  explicit ZipReader(const std::string& path);
+  ~ZipReader();
+  ZipReader(const ZipReader&) = delete;
+  ZipReader& operator=(const ZipReader&) = delete;
+
+  bool IsOpen() const { return archive_ != nullptr; }
+  std::vector<std::string> EntryNames() const;
+  // The entry's bytes; none when it is missing or cannot be read.
+  std::optional<std::string> Read(const std::string& name) const;
+
+ private:
+  ::zip* archive_ = nullptr;
+};
+
+using XmlAttributes = std::map<std::string, std::string>;
+
+// Callbacks of a streaming parse. Element and attribute names come without
+// their namespace prefix, except the relationship references "r:id" and
+// "r:embed", which keep it so that they can be told from plain ids.
+struct XmlEvents {
+  std::function<void(const std::string& name, const XmlAttributes& attributes)> start = [](auto&, auto&) {};
+  std::function<void(const std::string& name)> end = [](auto&) {};
+  std::function<void(const std::string& text)> text = [](auto&) {};
+};
+
+// Parses the text; false when it is not well-formed XML.
+bool ParseXml(const std::string& xml, const XmlEvents& events);
+
+// The part that a relationship's target names, from the folder of the part
+// whose relationships they are ("xl/worksheets/sheet1.xml" with target
+// "../comments1.xml" gives "xl/comments1.xml").
+std::string ResolvePartName(const std::string& sourcePart, const std::string& target);
+// The relationships part of a part: "xl/_rels/workbook.xml.rels".
+std::string RelationshipsPart(const std::string& part);
+
+struct Relationship {
+  std::string type;    // the last segment of the type URI ("worksheet", "image" ...)
+  std::string target;  // resolved part name
+  bool external = false;
+};
+// The relationships of a part by id (none when it has none); false when its
+// relationships part is there but cannot be read.
+bool ReadRelationships(const ZipReader& zip, const std::string& part, std::map<std::string, Relationship>& relationships);
+
+}  // namespace exports

@@ -1,0 +1,27 @@
+#pragma once
+// A started program with the start-up estimate "Estimate1" (COCOMO family)
+// and a fixed clock, and helpers that tabulate a report of the current
+// estimate.
+#include <string>
+
+#include "core/Estimate.h"
+#include "export/GridReport.h"
+#include "support/StartedProgram.h"
+
+namespace export_test {
+
+class GridFixture : public test_support::StartedProgram {
+ protected:
+  GridFixture() : StartedProgram({.recordDebugOutput = true, .fixedClock = true, .startupEstimate = true}) {}
+
+  // Runs the lines; each must succeed.
+  void Run(std::initializer_list<std::string> lines) {
+    for (const std::string& line : lines) ASSERT_EQ(test_support::RunLine(line), "OK") << line;
+  }
+
+  exports::GridExtent Tabulate(int code, exports::ReportGrid& grid) {
+    return exports::GridReport(code, exports::MakeGridContext(core::curest), grid);
+  }
+};
+
+}  // namespace export_test

@@ -1,0 +1,113 @@
+#pragma once
+// What the workbook tests share: a temporary folder, and the workbook read
+// back by openpyxl (run with /usr/bin/python3; the tests that need it skip
+// when openpyxl is missing).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "export/Workbook.h"
+#include "support/RunProgram.h"
+
+namespace export_test {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device seed;
+    path_ = fs::temp_directory_path() / ("export-test-" + std::to_string(seed()) + std::to_string(seed()));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  std::string Path() const { return path_.string(); }
+  // The names of the files in the folder, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string ScriptPath(const std::string& name) {
+  return (fs::path(PELMAR_TEST_DATA) / ".." / "export" / name).string();
+}
+
+inline bool HaveOpenpyxl() {
+  static const bool have =
+      test_support::RunProgram("/usr/bin/python3", {"-c", "import openpyxl"}, "/tmp/export-openpyxl-check.err").status == 0;
+  return have;
+}
+
+#define REQUIRE_OPENPYXL() \
+  if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed"
+
+// The facts readback.py prints, one a line.
+inline std::vector<std::string> ReadBack(const std::string& workbook) {
+  test_support::ProgramRun run =
+      test_support::RunProgram("/usr/bin/python3", {ScriptPath("readback.py"), workbook}, workbook + ".err");
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < run.out.size()) {
+    size_t end = run.out.find('\n', start);
+    if (end == std::string::npos) end = run.out.size();
+    lines.push_back(run.out.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+inline bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The text after "prefix" on the first line that starts with it.
+inline std::string After(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const std::string& line : lines) {
+    if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
+  }
+  return "(none)";
+}
+
+inline exports::Sheet NamedSheet(const std::string& name) {
+  exports::Sheet sheet;
+  sheet.name = name;
+  return sheet;
+}
+
+inline exports::SheetCell TextCell(const std::string& text) {
+  exports::SheetCell cell;
+  cell.text = text;
+  return cell;
+}
+
+// A PNG of one pixel.
+inline std::vector<unsigned char> TinyPng() {
+  return {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+          0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00,
+          0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05,
+          0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42,
+          0x60, 0x82};
+}
+
+inline void MakeForeignWorkbook(const std::string& path, const std::string& kind) {
+  test_support::ProgramRun run =
+      test_support::RunProgram("/usr/bin/python3", {ScriptPath("make_foreign.py"), path, kind}, path + ".err");
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
+}  // namespace export_test

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/Messages.h"
+#include "export/CsvExport.h"
+#include "export/GridFixture.h"
+#include "export/WorkbookSupport.h"
+
+namespace export_test {
+namespace {
+
+TEST(CsvLinesTest, TrailingEmptyCellsGoAndSpecialCellsAreQuoted) {
+  exports::ReportGrid grid;
+  grid.Set(3, 1, "third");
+  grid.Set(1, 2, "a");
+  grid.Set(5, 2, "e");
+  grid.Set(1, 3, "1,234");
+  grid.Set(2, 3, "say \"hi\", then");
+  grid.Set(3, 3, "plain \"quote\"");
+  grid.Set(1, 5, "Caf\xE9");
+  const std::vector<std::string> lines = exports::CsvLines(grid, {5, 6});
+  const std::vector<std::string> expected = {",,third",
+                                             "a,,,,e",
+                                             "\"1,234\",\"say \"\"hi\"\", then\",\"plain \"\"quote\"\"\"",
+                                             "",
+                                             "Caf\xC3\xA9"};
+  EXPECT_EQ(lines, expected);
+}
+
+class CsvExportTest : public GridFixture {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_F(CsvExportTest, NamesReportHasCrLfLinesAndItsCommaCellQuoted) {
+  Run({"estcomment \"first, second\""});
+  const std::string path = folder_.File("Estimate1 Names.csv");
+  ASSERT_TRUE(exports::ExportCsv(core::curest, 110, path));
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(0, 27), "Estimate Name,Estimate ID,F");
+  EXPECT_NE(text.find("\r\nEstimate1,"), std::string::npos);
+  EXPECT_NE(text.find(",\"first, second\"\r\n"), std::string::npos) << text;
+  size_t lineEnds = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++lineEnds;
+      EXPECT_EQ(text[i - 1], '\r');
+    }
+  }
+  EXPECT_EQ(lineEnds, 2u);
+}
+
+TEST_F(CsvExportTest, AFailedExportShowsTheErrorAndLeavesNoFile) {
+  EXPECT_FALSE(exports::ExportCsv(core::curest, 110, folder_.File("missing/x.csv")));
+  EXPECT_EQ(core::LastErrorCode(), 29);
+  EXPECT_TRUE(folder_.Names().empty());
+}
+
+}  // namespace
+}  // namespace export_test

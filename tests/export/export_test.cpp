@@ -1,0 +1,228 @@
+// Exports of a started program into workbooks: the commands' requests, live
+// update, the questions before overwriting, and failures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/DebugLog.h"
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "export/GridFixture.h"
+#include "export/LiveUpdate.h"
+#include "export/Workbook.h"
+#include "export/WorkbookExport.h"
+#include "export/WorkbookFile.h"
+#include "export/WorkbookSupport.h"
+
+namespace export_test {
+namespace {
+
+using exports::LoadStatus;
+
+class WorkbookExportTest : public GridFixture {
+ protected:
+  void SetUp() override {
+    GridFixture::SetUp();
+    core::DebugEnabled = true;
+    exports::ResetWorkbookExport();
+    exports::ResetLiveUpdate();
+    exports::InstallExportHooks();
+    exports::Folders().workbooks = folder_.Path();
+    // The refresh after every command, as the main window does it.
+    core::hooks().AutoEstimate = [] { core::hooks().UpdateLiveSheets(); };
+    exports::InstallOpenReportSource([this](core::EstimateRecord*, bool) { return open_; });
+  }
+  void TearDown() override {
+    exports::ResetWorkbookExport();
+    exports::ResetLiveUpdate();
+    GridFixture::TearDown();
+  }
+
+  exports::Workbook Load(const std::string& name) {
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    EXPECT_EQ(exports::LoadWorkbook(folder_.File(name), loaded, problem), LoadStatus::Loaded) << problem;
+    return loaded.workbook;
+  }
+  static std::vector<std::string> SheetNames(const exports::Workbook& workbook) {
+    std::vector<std::string> names;
+    for (const exports::Sheet& sheet : workbook.sheets) names.push_back(sheet.name);
+    return names;
+  }
+  static int CountLog(const std::string& text) {
+    int count = 0;
+    for (const std::string& line : LogLines()) count += line == text;
+    return count;
+  }
+  std::string SizeCell(const std::string& file) {
+    exports::Workbook workbook = Load(file);
+    const exports::SheetCell* cell = workbook.Find("Structure")->CellAt(1, 2);
+    return cell != nullptr ? cell->text : "(none)";
+  }
+
+  TempFolder folder_;
+  std::vector<exports::OpenReport> open_ = {{155, {}}, {110, {}}};
+};
+
+TEST_F(WorkbookExportTest, ExportCommandWritesTheHeadingThenTheOpenReports) {
+  REQUIRE_OPENPYXL();
+  Run({"dbselect COCOMO_85", "ndsi 10000", "export"});
+  const std::vector<std::string> facts = ReadBack(folder_.File("Estimate1.xlsx"));
+  EXPECT_TRUE(Holds(facts, "title=Halvermont Report For: Estimate1"));
+  EXPECT_TRUE(Holds(facts, "sheets=Estimate1 Info|Structure|Names"));
+  EXPECT_TRUE(Holds(facts, "dims Estimate1 Info 2 14"));
+  EXPECT_TRUE(Holds(facts, "cell Structure!B1 s Component Name"));
+  EXPECT_TRUE(Holds(facts, "cell Structure!C2 n 10000"));
+  EXPECT_TRUE(Holds(facts, "cell Names!A2 s Estimate1"));
+  EXPECT_EQ(After(facts, "parts=").find("comments"), std::string::npos);
+}
+
+TEST_F(WorkbookExportTest, TheHeadingSheetIsWrittenWholeForAModelOfAnotherKind) {
+  Run({"dbselect COCOMO_85"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_EQ(Load("Estimate1.xlsx").sheets[0].rows[0].size(), 14u);
+  Run({"dbselect \"COCOMO_II.2000_Waterfall\""});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  const exports::Sheet heading = Load("Estimate1.xlsx").sheets[0];
+  EXPECT_EQ(heading.name, "Estimate1 Info");
+  EXPECT_EQ(heading.rows[0].size(), 12u);
+}
+
+TEST_F(WorkbookExportTest, ExportAllFollowsTheTableOrderOfTheOfferedReports) {
+  exports::InstallReportOfferedRule([](const core::EstimateRecord*, int code) { return code != 110; });
+  ASSERT_TRUE(exports::ExportAllReports(core::curest));
+  EXPECT_EQ(SheetNames(Load("Estimate1.xlsx")), (std::vector<std::string>{"Estimate1 Info", "Structure"}));
+  exports::InstallReportOfferedRule(nullptr);
+  ASSERT_TRUE(exports::ExportAllReports(core::curest));
+  // Names comes after Structure in the table; an existing sheet keeps its place.
+  EXPECT_EQ(SheetNames(Load("Estimate1.xlsx")), (std::vector<std::string>{"Estimate1 Info", "Structure", "Names"}));
+}
+
+TEST_F(WorkbookExportTest, LiveSheetsAreRewrittenOnceAfterSeveralCommands) {
+  Run({"ndsi 10000"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  EXPECT_TRUE(Load("Estimate1.xlsx").Find("Structure")->HasMarker());
+  exports::RunPostedCalls();
+  core::ResetDebugLog();
+  core::DebugEnabled = true;
+  Run({"ndsi 20000", "ndsi 30000", "ndsi 40000"});
+  EXPECT_TRUE(exports::LiveUpdatePending());
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
+  exports::RunPostedCalls();
+  EXPECT_FALSE(exports::LiveUpdatePending());
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "40000");
+  EXPECT_EQ(CountLog("RealUpdateLiveSheets() done"), 1);
+  EXPECT_TRUE(Load("Estimate1.xlsx").Find("Structure")->HasMarker());
+
+  // A later export of another report keeps the live sheet.
+  ASSERT_TRUE(exports::ExportReport(core::curest, 135, false));
+  EXPECT_EQ(SheetNames(Load("Estimate1.xlsx")), (std::vector<std::string>{"Estimate1 Info", "Structure", "Detail"}));
+  EXPECT_TRUE(Load("Estimate1.xlsx").Find("Structure")->HasMarker());
+}
+
+TEST_F(WorkbookExportTest, AOneShotExportOfTheSameReportEndsLiveUpdate) {
+  Run({"ndsi 10000"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_FALSE(Load("Estimate1.xlsx").Find("Structure")->HasMarker());
+  exports::RunPostedCalls();
+  Run({"ndsi 20000"});
+  exports::RunPostedCalls();
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
+}
+
+TEST_F(WorkbookExportTest, OnlyMarkedSheetsNamedByAReportAreLive) {
+  Run({"ndsi 10000"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  exports::Workbook workbook = Load("Estimate1.xlsx");
+  exports::Sheet mine = NamedSheet("Mine");
+  mine.comment = exports::LiveMarkerText();
+  mine.rows = {{TextCell("kept")}};
+  workbook.Put(mine);
+  exports::Sheet other = NamedSheet("Names");
+  other.comment = "Some other note";
+  workbook.Put(other);
+  std::string problem;
+  ASSERT_TRUE(exports::SaveWorkbook(folder_.File("Estimate1.xlsx"), workbook, problem));
+  boxes_.Answer(platform::mrOk);  // the other comment cannot be kept
+  exports::RunPostedCalls();
+  Run({"ndsi 20000"});
+  exports::RunPostedCalls();
+  exports::Workbook after = Load("Estimate1.xlsx");
+  EXPECT_EQ(after.Find("Mine")->CellAt(0, 0)->text, "kept");
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "20000");
+  EXPECT_EQ(after.Find("Names")->rows.size(), 0u);
+}
+
+TEST_F(WorkbookExportTest, NothingIsPostedOnceTheProgramIsStopping) {
+  core::Exiting = true;
+  exports::UpdateLiveSheets();
+  EXPECT_FALSE(exports::LiveUpdatePending());
+}
+
+TEST_F(WorkbookExportTest, RenamingTheEstimateStartsANewWorkbook) {
+  Run({"ndsi 10000"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  exports::RunPostedCalls();
+  Run({"estname Renamed", "ndsi 20000"});
+  exports::RunPostedCalls();
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_EQ(Load("Renamed.xlsx").title, "Halvermont Report For: Renamed");
+}
+
+TEST_F(WorkbookExportTest, PictureSheetsAreNeverLive) {
+  open_ = {{155, TinyPng()}};
+  Run({"excelimages"});
+  exports::Workbook workbook = Load("Estimate1.xlsx");
+  ASSERT_NE(workbook.Find("Structure Image"), nullptr);
+  EXPECT_FALSE(workbook.Find("Structure Image")->HasMarker());
+}
+
+TEST_F(WorkbookExportTest, AnEstimateNameWithBracketsExports) {
+  Run({"estname a[b]", "ndsi 100"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_EQ(SheetNames(Load("a[b].xlsx")), (std::vector<std::string>{"a b Info", "Structure"}));
+}
+
+TEST_F(WorkbookExportTest, TheUserIsAskedBeforeLosingContentAndNothingIsWrittenWhenRefused) {
+  REQUIRE_OPENPYXL();
+  const std::string path = folder_.File("Estimate1.xlsx");
+  MakeForeignWorkbook(path, "formula");
+  std::ifstream before(path, std::ios::binary);
+  const std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+
+  boxes_.Answer(platform::mrCancel);
+  EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_NE(boxes_.LastText().find("formulas"), std::string::npos) << boxes_.LastText();
+  std::ifstream after(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), old);
+
+  boxes_.Answer(platform::mrOk);
+  EXPECT_TRUE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_EQ(SheetNames(Load("Estimate1.xlsx")), (std::vector<std::string>{"Estimate1 Info", "Mine", "Structure"}));
+  EXPECT_EQ(Load("Estimate1.xlsx").Find("Mine")->CellAt(1, 0)->text, "kept text");
+}
+
+TEST_F(WorkbookExportTest, AFailedWriteShowsTheNumberedErrorAndKeepsTheOldWorkbook) {
+  Run({"ndsi 100"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  exports::Folders().workbooks = folder_.File("missing");
+  EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_EQ(core::LastErrorCode(), 29);
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Estimate1.xlsx"});
+}
+
+TEST_F(WorkbookExportTest, ALongPathIsUsedWhole) {
+  std::string folder = folder_.Path();
+  while (folder.size() < 300) folder += "/" + std::string(60, 'd');
+  std::filesystem::create_directories(folder);
+  exports::Folders().workbooks = folder;
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Estimate1.xlsx"));
+}
+
+}  // namespace
+}  // namespace export_test

@@ -1,0 +1,21 @@
+"""Writes a workbook holding what the export cannot carry over, for the tests:
+argv[2] names the kind ("formula", "merged", "font", "plain")."""
+import sys
+
+import openpyxl
+from openpyxl.styles import Font
+
+path, kind = sys.argv[1], sys.argv[2]
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Mine"
+ws["A1"] = 3
+ws["A2"] = "kept text"
+if kind == "formula":
+    ws["B1"] = "=A1*2"
+elif kind == "merged":
+    ws.merge_cells("C1:D1")
+elif kind == "font":
+    ws["A2"].font = Font(color="FF0000")
+wb.properties.title = "Halvermont Report For: Estimate1"
+wb.save(path)

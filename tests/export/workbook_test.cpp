@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "export/GridReport.h"
+#include "export/Workbook.h"
+#include "export/WorkbookFile.h"
+#include "export/WorkbookSupport.h"
+
+namespace export_test {
+namespace {
+
+using exports::LoadStatus;
+using exports::Sheet;
+using exports::Workbook;
+
+TEST(SheetNameTest, ForbiddenCharactersBecomeBlanksAndLongNamesAreCut) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Estimate1", "Estimate1 Info"},
+      {"a[b]", "a b Info"},
+      {"x:y*z?/\\", "x y z Info"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef", "ABCDEFGHIJKLMNOPQRSTUVWXYZ Info"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXY]", "ABCDEFGHIJKLMNOPQRSTUVWXY Info"},
+  };
+  for (const auto& [estimate, sheet] : cases) EXPECT_EQ(exports::HeadingSheetName(estimate), sheet) << estimate;
+  EXPECT_EQ(exports::SanitizeSheetName("'quoted'"), " quoted");
+  EXPECT_EQ(exports::SanitizeSheetName("[]"), "Sheet");
+  EXPECT_EQ(exports::SanitizeSheetName(std::string(40, 'n')).size(), 31u);
+}
+
+TEST(ReadsAsNumberTest, Table) {
+  struct Case {
+    const char* text;
+    bool number;
+    double value;
+  };
+  const Case cases[] = {
+      {"  12,500", true, 12500},   {" 1,234.5", true, 1234.5}, {"-3.25", true, -3.25}, {".5", true, 0.5},
+      {"7.", true, 7},             {"1e3", true, 1000},        {"0001", true, 1},      {"1,234,567", true, 1234567},
+      {"1,23", false, 0},          {"1234,567", false, 0},     {"1,2345", false, 0},   {"********", false, 0},
+      {" 1 to  3", false, 0},      {"", false, 0},             {"-", false, 0},        {"1e", false, 0},
+      {"March 5, 2024", false, 0}, {"Level", false, 0},        {"--  Initial", false, 0}, {"12:30", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -99;
+    EXPECT_EQ(exports::ReadsAsNumber(c.text, value), c.number) << c.text;
+    if (c.number) {
+      EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+TEST(WorkbookTitleTest, TheRestOfTheTitleIsComparedAsAName) {
+  EXPECT_EQ(exports::WorkbookTitle("Estimate1"), "Halvermont Report For: Estimate1");
+  EXPECT_TRUE(exports::TitleMatches("Halvermont Report For: estimate1 ", "Estimate1"));
+  EXPECT_FALSE(exports::TitleMatches("Halvermont Report For: ", ""));
+  EXPECT_FALSE(exports::TitleMatches("halvermont report for: Estimate1", "Estimate1"));
+  EXPECT_FALSE(exports::TitleMatches("Halvermont Report For: Other", "Estimate1"));
+  EXPECT_EQ(exports::LiveMarkerText().size(), 99u);
+}
+
+TEST(WorkbookModelTest, NewSheetsGoLastExistingOnesKeepTheirPlaceAndTheHeadingLeads) {
+  Workbook workbook;
+  workbook.Put(NamedSheet("Structure"));
+  workbook.Put(NamedSheet("Names"));
+  workbook.PutFirst(NamedSheet("E Info"));
+  Sheet again = NamedSheet("structure");
+  again.comment = "x";
+  workbook.Put(again);
+  workbook.PutFirst(NamedSheet("E Info"));
+  ASSERT_EQ(workbook.sheets.size(), 3u);
+  EXPECT_EQ(workbook.sheets[0].name, "E Info");
+  EXPECT_EQ(workbook.sheets[1].comment, "x");
+  EXPECT_EQ(workbook.sheets[2].name, "Names");
+}
+
+TEST(SheetFromGridTest, TextsBecomeUtf8NumbersBecomeNumbersAndTheHeadingIsBold) {
+  exports::ReportGrid grid;
+  grid.Set(1, 1, "Cost (K\xA3)");
+  grid.Set(2, 1, "Name");
+  grid.Set(1, 2, "   1,250.5");
+  grid.Set(2, 2, "Caf\xE9 \x80");
+  Sheet sheet = exports::SheetFromGrid("S", grid, {3, 3});
+  ASSERT_EQ(sheet.rows.size(), 3u);
+  EXPECT_EQ(sheet.rows[0][0].text, "Cost (K\xC2\xA3)");
+  EXPECT_TRUE(sheet.rows[0][0].bold);
+  EXPECT_TRUE(sheet.rows[1][0].number);
+  EXPECT_DOUBLE_EQ(sheet.rows[1][0].value, 1250.5);
+  EXPECT_EQ(sheet.rows[1][0].text, "1,250.5");
+  EXPECT_EQ(sheet.rows[1][1].text, "Caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_FALSE(sheet.rows[1][1].bold);
+  EXPECT_TRUE(sheet.rows[2][2].border);
+  EXPECT_EQ(sheet.columnWidths[0], 11.0);
+}
+
+// ---- Files -------------------------------------------------------------------
+
+// A workbook of two sheets: a report grid with a marker, and a picture sheet.
+Workbook SampleWorkbook() {
+  exports::ReportGrid grid;
+  grid.Set(1, 1, "Level");
+  grid.Set(2, 1, "Component Name");
+  grid.Set(1, 2, "1");
+  grid.Set(2, 2, "Product");
+  grid.Set(300, 2, "far");
+  Workbook workbook{"Halvermont Report For: Estimate1", {}};
+  workbook.Put(exports::SheetFromGrid("Structure", grid, {2, 300}));
+  workbook.sheets[0].comment = exports::LiveMarkerText();
+  Sheet picture = NamedSheet("Structure Image");
+  picture.pictures.push_back({TinyPng(), "png", 0, 0});
+  workbook.Put(picture);
+  return workbook;
+}
+
+TEST(WorkbookFileTest, WrittenWorkbookReadsBackInOpenpyxl) {
+  REQUIRE_OPENPYXL();
+  TempFolder folder;
+  const std::string path = folder.File("Estimate1.xlsx");
+  std::string problem;
+  ASSERT_TRUE(exports::SaveWorkbook(path, SampleWorkbook(), problem)) << problem;
+  const std::vector<std::string> facts = ReadBack(path);
+  EXPECT_TRUE(Holds(facts, "title=Halvermont Report For: Estimate1"));
+  EXPECT_TRUE(Holds(facts, "sheets=Structure|Structure Image"));
+  EXPECT_TRUE(Holds(facts, "dims Structure 2 300"));
+  EXPECT_TRUE(Holds(facts, "cell Structure!A2 n 1"));
+  EXPECT_TRUE(Holds(facts, "cell Structure!B2 s Product"));
+  EXPECT_TRUE(Holds(facts, "cell Structure!KN2 s far"));
+  EXPECT_TRUE(Holds(facts, "style Structure!A1 bold=1 border=thin"));
+  EXPECT_TRUE(Holds(facts, "style Structure!A2 bold=0 border=thin"));
+  EXPECT_EQ(After(facts, "comment Structure="), exports::LiveMarkerText());
+  EXPECT_NE(After(facts, "parts=").find("xl/media/image1.png"), std::string::npos);
+  EXPECT_EQ(After(facts, "comment Structure Image="), "");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"Estimate1.xlsx"});
+}
+
+TEST(WorkbookFileTest, ReadingBackKeepsSheetsCellsMarkerPicturesAndWidths) {
+  TempFolder folder;
+  const std::string path = folder.File("w.xlsx");
+  std::string problem;
+  const Workbook written = SampleWorkbook();
+  ASSERT_TRUE(exports::SaveWorkbook(path, written, problem)) << problem;
+  exports::LoadedWorkbook loaded;
+  ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem), LoadStatus::Loaded) << problem;
+  EXPECT_TRUE(loaded.lost.empty()) << loaded.lost.front();
+  const Workbook& read = loaded.workbook;
+  EXPECT_EQ(read.title, written.title);
+  ASSERT_EQ(read.sheets.size(), 2u);
+  EXPECT_TRUE(read.sheets[0].HasMarker());
+  EXPECT_EQ(read.sheets[0].CellAt(1, 1)->text, "Product");
+  EXPECT_TRUE(read.sheets[0].CellAt(1, 0)->number);
+  EXPECT_TRUE(read.sheets[0].CellAt(0, 0)->bold);
+  EXPECT_TRUE(read.sheets[0].CellAt(1, 299)->border);
+  EXPECT_EQ(read.sheets[0].CellAt(1, 299)->text, "far");
+  EXPECT_EQ(read.sheets[0].columnWidths[1], written.sheets[0].columnWidths[1]);
+  ASSERT_EQ(read.sheets[1].pictures.size(), 1u);
+  EXPECT_EQ(read.sheets[1].pictures[0].data, written.sheets[1].pictures[0].data);
+
+  // Written again from what was read, the file reads back the same.
+  ASSERT_TRUE(exports::SaveWorkbook(path, read, problem)) << problem;
+  exports::LoadedWorkbook again;
+  ASSERT_EQ(exports::LoadWorkbook(path, again, problem), LoadStatus::Loaded);
+  EXPECT_EQ(again.workbook.sheets[0].columnWidths, read.sheets[0].columnWidths);
+  EXPECT_EQ(again.workbook.sheets[0].CellAt(1, 1)->text, "Product");
+}
+
+TEST(WorkbookFileTest, ContentThatCannotBeCarriedOverIsListed) {
+  REQUIRE_OPENPYXL();
+  TempFolder folder;
+  const std::pair<const char*, const char*> cases[] = {
+      {"formula", "formulas"}, {"merged", "merged cells"}, {"font", "formatting"}};
+  for (const auto& [kind, lost] : cases) {
+    const std::string path = folder.File(std::string(kind) + ".xlsx");
+    MakeForeignWorkbook(path, kind);
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem), LoadStatus::Loaded) << kind;
+    EXPECT_NE(std::find(loaded.lost.begin(), loaded.lost.end(), lost), loaded.lost.end()) << kind;
+  }
+  const std::string plain = folder.File("plain.xlsx");
+  MakeForeignWorkbook(plain, "plain");
+  exports::LoadedWorkbook loaded;
+  std::string problem;
+  ASSERT_EQ(exports::LoadWorkbook(plain, loaded, problem), LoadStatus::Loaded);
+  EXPECT_TRUE(loaded.lost.empty()) << loaded.lost.front();
+  EXPECT_EQ(loaded.workbook.sheets[0].CellAt(1, 0)->text, "kept text");
+}
+
+TEST(WorkbookFileTest, MissingAndCorruptFiles) {
+  TempFolder folder;
+  exports::LoadedWorkbook loaded;
+  std::string problem;
+  EXPECT_EQ(exports::LoadWorkbook(folder.File("none.xlsx"), loaded, problem), LoadStatus::Missing);
+  std::ofstream(folder.File("junk.xlsx")) << "not a zip";
+  EXPECT_EQ(exports::LoadWorkbook(folder.File("junk.xlsx"), loaded, problem), LoadStatus::Unreadable);
+
+  // Truncated copies of a valid workbook end cleanly, whatever is cut.
+  const std::string path = folder.File("w.xlsx");
+  ASSERT_TRUE(exports::SaveWorkbook(path, SampleWorkbook(), problem));
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t cut : {size_t{10}, bytes.size() / 3, bytes.size() / 2, bytes.size() - 30}) {
+    std::ofstream(folder.File("cut.xlsx"), std::ios::binary) << bytes.substr(0, cut);
+    EXPECT_NE(exports::LoadWorkbook(folder.File("cut.xlsx"), loaded, problem), LoadStatus::Missing) << cut;
+  }
+  // So do copies with bytes changed at random places (fixed seed).
+  std::mt19937 random(7);
+  for (int copy = 0; copy < 40; ++copy) {
+    std::string changed = bytes;
+    for (int k = 0; k < 8; ++k) changed[random() % changed.size()] = static_cast<char>(random() % 256);
+    std::ofstream(folder.File("bad.xlsx"), std::ios::binary) << changed;
+    EXPECT_NE(exports::LoadWorkbook(folder.File("bad.xlsx"), loaded, problem), LoadStatus::Missing) << copy;
+  }
+}
+
+TEST(WorkbookFileTest, ADamagedPartMakesTheFileUnreadableRatherThanEmptyingItsTexts) {
+  TempFolder folder;
+  const std::string path = folder.File("w.xlsx");
+  std::string problem;
+  ASSERT_TRUE(exports::SaveWorkbook(path, SampleWorkbook(), problem));
+  const std::string damaged = folder.File("damaged.xlsx");
+  const char* script =
+      "import sys, zipfile\n"
+      "src, dst = sys.argv[1:3]\n"
+      "zin = zipfile.ZipFile(src)\n"
+      "with zipfile.ZipFile(dst, 'w') as zout:\n"
+      "    for i in zin.infolist():\n"
+      "        data = zin.read(i.filename)\n"
+      "        zout.writestr(i, b'<sst><si>' if i.filename == 'xl/sharedStrings.xml' else data)\n";
+  ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", {"-c", script, path, damaged}, damaged + ".err").status, 0);
+  exports::LoadedWorkbook loaded;
+  EXPECT_EQ(exports::LoadWorkbook(damaged, loaded, problem), LoadStatus::Unreadable);
+}
+
+TEST(WorkbookFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  TempFolder folder;
+  const std::string path = folder.File("w.xlsx");
+  std::string problem;
+  ASSERT_TRUE(exports::SaveWorkbook(path, SampleWorkbook(), problem));
+  std::ifstream before(path, std::ios::binary);
+  const std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+
+  Workbook clash = SampleWorkbook();
+  clash.sheets.push_back(NamedSheet("STRUCTURE"));
+  EXPECT_FALSE(exports::SaveWorkbook(path, clash, problem));
+  std::ifstream after(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), old);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"w.xlsx"});
+
+  EXPECT_FALSE(exports::SaveWorkbook(folder.File("missing/w.xlsx"), SampleWorkbook(), problem));
+}
+
+}  // namespace
+}  // namespace export_test
