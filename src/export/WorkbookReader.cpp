@@ -26,6 +26,14 @@ struct Styles {
   CellStyle Of(size_t index) const { return index < xfs.size() ? xfs[index] : CellStyle{false, false, false}; }
 };
 
+// The cell being read, and the position of the last cell read.
+struct CellBeingRead {
+  int row = 0, column = 0;
+  std::string type, value, inlineText;
+  size_t style = 0;
+  bool inValue = false, inInline = false;
+};
+
 class Reader {
  public:
   Reader(const ZipReader& zip, LoadedWorkbook& loaded) : zip_(zip), loaded_(loaded) {}
@@ -51,6 +59,9 @@ class Reader {
   bool ReadStyles();
   bool ReadSheets(std::string& problem);
   bool ReadSheet(const std::string& name, const std::string& part, Sheet& sheet);
+  void StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet);
+  void ReadColumn(const XmlAttributes& a, Sheet& sheet);
+  SheetCell CellValue(const CellBeingRead& cell);
   void ReadComments(const std::string& part, Sheet& sheet);
   void ReadDrawing(const std::string& part, Sheet& sheet);
 
@@ -258,13 +269,6 @@ bool Reader::ReadSheets(std::string& problem) {
 
 namespace {
 
-struct CellBeingRead {
-  int row = 0, column = 0;
-  std::string type, value, inlineText;
-  size_t style = 0;
-  bool inValue = false, inInline = false;
-};
-
 double StoredWidth(double written) {
   // The writer widens a column by the cell padding; take it off again.
   const double width = written - 5.0 / 7.0;
@@ -280,95 +284,108 @@ void PutCell(Sheet& sheet, int row, int column, SheetCell cell) {
 
 }  // namespace
 
+namespace {
+
+// Sheet content the model cannot hold, by element.
+const char* LostByElement(const std::string& element) {
+  static const std::pair<const char*, const char*> kLost[] = {
+      {"f", "formulas"},          {"mergeCell", "merged cells"}, {"conditionalFormatting", "conditional formats"},
+      {"dataValidation", "data validation"}, {"hyperlink", "links"}, {"tablePart", "tables"},
+      {"autoFilter", "filters"}};
+  for (const auto& [name, lost] : kLost) {
+    if (element == name) return lost;
+  }
+  return nullptr;
+}
+
+bool IsSet(const std::string& flag) { return flag == "1" || flag == "true"; }
+
+}  // namespace
+
+void Reader::ReadColumn(const XmlAttributes& a, Sheet& sheet) {
+  if (!Attribute(a, "style").empty() && Attribute(a, "style") != "0") Lose("formatting");
+  const int first = std::atoi(Attribute(a, "min").c_str());
+  const int last = std::min(std::atoi(Attribute(a, "max").c_str()), 16384);
+  if (first < 1 || last < first || !IsSet(Attribute(a, "customWidth"))) return;
+  if (static_cast<int>(sheet.columnWidths.size()) < last) sheet.columnWidths.resize(static_cast<size_t>(last));
+  const double width = StoredWidth(std::atof(Attribute(a, "width").c_str()));
+  for (int c = first; c <= last; ++c) sheet.columnWidths[static_cast<size_t>(c - 1)] = width;
+}
+
+SheetCell Reader::CellValue(const CellBeingRead& cell) {
+  const CellStyle style = styles_.Of(cell.style);
+  if (!style.known) Lose("formatting");
+  SheetCell read;
+  read.bold = style.bold;
+  read.border = style.border;
+  if (cell.type == "s") {
+    const size_t index = static_cast<size_t>(std::atoi(cell.value.c_str()));
+    if (index >= strings_.size()) damaged_ = true;
+    read.text = index < strings_.size() ? strings_[index] : std::string();
+  } else if (cell.type == "inlineStr") {
+    read.text = cell.inlineText;
+  } else if (cell.type.empty() || cell.type == "n") {
+    read.number = !cell.value.empty();
+    read.text = cell.value;
+    read.value = std::strtod(cell.value.c_str(), nullptr);
+  } else {
+    if (cell.type != "str") Lose("logical and error values");
+    read.text = cell.value;
+  }
+  return read;
+}
+
+void Reader::StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell,
+                               Sheet& sheet) {
+  if (element == "row") {
+    cell.row = std::max(0, std::atoi(Attribute(a, "r").c_str()) - 1);
+    cell.column = -1;
+    if (IsSet(Attribute(a, "customFormat")) || IsSet(Attribute(a, "customHeight"))) Lose("formatting");
+  } else if (element == "c") {
+    const int row = cell.row, column = cell.column;
+    cell = CellBeingRead{};
+    if (!ParseCellReference(Attribute(a, "r"), cell.row, cell.column)) {
+      cell.row = row;
+      cell.column = column + 1;
+    }
+    cell.type = Attribute(a, "t");
+    cell.style = static_cast<size_t>(std::atoi(Attribute(a, "s").c_str()));
+  } else if (element == "v" || element == "is") {
+    (element == "v" ? cell.inValue : cell.inInline) = true;
+  } else if (element == "col") {
+    ReadColumn(a, sheet);
+  } else if (const char* lost = LostByElement(element)) {
+    Lose(lost);
+  }
+}
+
 bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& sheet) {
   sheet.name = name;
   std::optional<std::string> xml = zip_.Read(part);
   if (!xml) return false;
   CellBeingRead cell;
-  int lastRow = 0, lastColumn = -1;
   XmlEvents events;
-  events.start = [&](const std::string& element, const XmlAttributes& a) {
-    if (element == "row") {
-      lastRow = std::max(0, std::atoi(Attribute(a, "r").c_str()) - 1);
-      lastColumn = -1;
-      const std::string custom = Attribute(a, "customFormat") + Attribute(a, "customHeight");
-      if (custom.find('1') != std::string::npos || custom.find("true") != std::string::npos) Lose("formatting");
-    } else if (element == "c") {
-      cell = CellBeingRead{};
-      if (!ParseCellReference(Attribute(a, "r"), cell.row, cell.column)) {
-        cell.row = lastRow;
-        cell.column = lastColumn + 1;
-      }
-      lastRow = cell.row;
-      lastColumn = cell.column;
-      cell.type = Attribute(a, "t");
-      cell.style = static_cast<size_t>(std::atoi(Attribute(a, "s").c_str()));
-    } else if (element == "v") {
-      cell.inValue = true;
-    } else if (element == "is") {
-      cell.inInline = true;
-    } else if (element == "f") {
-      Lose("formulas");
-    } else if (element == "col") {
-      const int first = std::atoi(Attribute(a, "min").c_str());
-      const int last = std::min(std::atoi(Attribute(a, "max").c_str()), 16384);
-      const std::string custom = Attribute(a, "customWidth");
-      if (!Attribute(a, "style").empty() && Attribute(a, "style") != "0") Lose("formatting");
-      if (first >= 1 && last >= first && (custom == "1" || custom == "true")) {
-        if (static_cast<int>(sheet.columnWidths.size()) < last) sheet.columnWidths.resize(static_cast<size_t>(last));
-        for (int c = first; c <= last; ++c) sheet.columnWidths[static_cast<size_t>(c - 1)] = StoredWidth(std::atof(Attribute(a, "width").c_str()));
-      }
-    } else if (element == "mergeCell") {
-      Lose("merged cells");
-    } else if (element == "conditionalFormatting") {
-      Lose("conditional formats");
-    } else if (element == "dataValidation") {
-      Lose("data validation");
-    } else if (element == "hyperlink") {
-      Lose("links");
-    } else if (element == "tablePart") {
-      Lose("tables");
-    } else if (element == "autoFilter") {
-      Lose("filters");
-    }
-  };
+  events.start = [&](const std::string& element, const XmlAttributes& a) { StartSheetElement(element, a, cell, sheet); };
   events.text = [&](const std::string& text) {
     if (cell.inValue) cell.value += text;
-    else if (cell.inInline) cell.inlineText += text;
+    if (cell.inInline) cell.inlineText += text;
   };
   events.end = [&](const std::string& element) {
     if (element == "v") cell.inValue = false;
     if (element == "is") cell.inInline = false;
-    if (element != "c") return;
-    const CellStyle style = styles_.Of(cell.style);
-    if (!style.known) Lose("formatting");
-    SheetCell read;
-    read.bold = style.bold;
-    read.border = style.border;
-    if (cell.type == "s") {
-      const size_t index = static_cast<size_t>(std::atoi(cell.value.c_str()));
-      read.text = index < strings_.size() ? strings_[index] : std::string();
-    } else if (cell.type == "inlineStr") {
-      read.text = cell.inlineText;
-    } else if (cell.type == "str") {
-      read.text = cell.value;
-    } else if (cell.type.empty() || cell.type == "n") {
-      read.number = !cell.value.empty();
-      read.text = cell.value;
-      read.value = std::strtod(cell.value.c_str(), nullptr);
-    } else {
-      Lose("logical and error values");
-      read.text = cell.value;
-    }
-    PutCell(sheet, cell.row, cell.column, std::move(read));
+    if (element == "c") PutCell(sheet, cell.row, cell.column, CellValue(cell));
   };
   if (!ParseXml(*xml, events)) return false;
   std::map<std::string, Relationship> relationships;
   if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
   for (const auto& [id, r] : relationships) {
-    if (r.type == "comments") ReadComments(r.target, sheet);
-    else if (r.type == "drawing") ReadDrawing(r.target, sheet);
-    else if (r.type != "vmlDrawing" && r.type != "printerSettings" && r.type != "hyperlink") Lose("other content (" + r.type + ")");
+    if (r.type == "comments") {
+      ReadComments(r.target, sheet);
+    } else if (r.type == "drawing") {
+      ReadDrawing(r.target, sheet);
+    } else if (r.type != "vmlDrawing" && r.type != "printerSettings" && r.type != "hyperlink") {
+      Lose("other content (" + r.type + ")");
+    }
   }
   return true;
 }
