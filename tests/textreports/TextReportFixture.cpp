@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "commands/CommandQueue.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
@@ -14,7 +16,7 @@ void TextReportTest::SetUp() {
   core::SetShortDateFormat("m/d/yyyy");
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   directory_ = std::filesystem::temp_directory_path() /
-               ("textreports_" + std::string(info->test_suite_name()) + "_" + info->name());
+               ("textreports_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
   std::filesystem::remove_all(directory_);
   std::filesystem::create_directories(directory_);
 }

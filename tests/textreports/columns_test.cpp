@@ -87,7 +87,9 @@ TEST_F(ColumnsTest, ComparisonColumnsEndAt40And59And78) {
     for (size_t end : {40u, 59u, 78u}) {
       ASSERT_GE(line.size(), end) << line;
       EXPECT_NE(line[end - 1], ' ') << "column ending at " << end << ": " << line;
-      if (end < 78 || line.size() > 78) EXPECT_EQ(line[end], ' ') << "after " << end << ": " << line;
+      if (end < 78 || line.size() > 78) {
+        EXPECT_EQ(line[end], ' ') << "after " << end << ": " << line;
+      }
     }
   }
   EXPECT_EQ(rows, 7 + 6 + 5 * 4 + 3);  // identity, summary, five phases, maintenance

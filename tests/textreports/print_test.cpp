@@ -77,6 +77,25 @@ TEST_F(PrintTest, PostScriptPagesBreakWithTheFormFeedLine) {
   EXPECT_NE(out[61].find("Page:   2"), std::string::npos);
 }
 
+TEST_F(PrintTest, TwentyIncrementsGiveTwentyPages) {
+  std::vector<std::string> lines = {"rename \"Top\"", "subcomponent \"Step1\"", "dsi 2000"};
+  for (int k = 2; k <= 20; ++k) {
+    lines.push_back("component \"Step" + std::to_string(k) + "\"");
+    lines.push_back("dsi 2000");
+    lines.push_back("increment " + std::to_string(k));
+  }
+  ASSERT_EQ(RunAll(lines), -1);
+  ASSERT_EQ(Run("print incdetails " + Quoted("i.rep")), -1);
+  ASSERT_EQ(Run("print ebreakage " + Quoted("e.rep")), -1);
+  std::string details = ReadBytes(PathOf("i.rep"));
+  EXPECT_EQ(CountBanners(details), 20);
+  EXPECT_NE(details.find("Page:  20\r\n"), std::string::npos);
+  std::string breakage = ReadBytes(PathOf("e.rep"));
+  EXPECT_EQ(CountBanners(breakage), 20);
+  EXPECT_NE(breakage.find("\r\n Incr 9 Total    2000"), std::string::npos);
+  EXPECT_NE(breakage.find("\r\n Inc 12 Total    2000"), std::string::npos);
+}
+
 TEST_F(PrintTest, DisplayWritesNothing) {
   BuildTree();
   for (const char* report : {"activity", "structure", "details", "reparchive", "names", "cbreakage", "staff"}) {

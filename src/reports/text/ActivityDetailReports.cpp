@@ -125,56 +125,64 @@ std::string PhaseTail(const DetailFigures& d, int p) {
   return "    " + Real(7, 1, months) + Real(11, 1, staff);
 }
 
-// What each form adds at the end of a line (lines numbered from 1).
+// What the single form adds at the end of a line (lines numbered from 1).
+std::string SingleTail(const DetailFigures& d, int line) {
+  switch (line) {
+    case 1: return "     Months      Staff";
+    case 2: return "     ------     ------";
+    case 3: return PhaseTail(d, 0);
+    case 5: case 6: case 7: case 8: return PhaseTail(d, line - 4);
+    case 9: return "     ------           ";
+    case 10: {
+      float months = 0;
+      for (int p = 1; p <= 4; ++p) months += core::PhaseDuration(p);
+      return "    " + Real(7, 1, months);
+    }
+    case 13: return "    " + Real(7, 1, core::curest->completion);
+    case 15: return std::string(11, ' ') + Real(11, 1, core::PhaseEffort(7) / 12);
+    default: return {};
+  }
+}
+
+std::string IncrementsTail(int line) {
+  switch (line) {
+    case 1: return "   This page includes";
+    case 2: return "   the Effort and Cost";
+    case 3: return "   from each component";
+    case 4: return std::string(65, ' ') + "AND";
+    case 5: return "   any Effort and Cost";
+    case 6: return "   due to breakage";
+    case 7: return "         AND";
+    case 8: return "   any Effort and Cost";
+    case 9: return "   due to Increment #1";
+    case 10: return "   Initial " + PA(0) + " & " + PA(1) + ".";
+    case 13: return "   See the";
+    case 14: return std::string(59, ' ') + "Effort & Breakage  ";
+    case 15: return "   report for details.";
+    default: return {};
+  }
+}
+
+std::string ComponentTail(const core::ComponentRecord* c, int line) {
+  switch (line) {
+    case 1: return "        Component Name";
+    case 2: return "        --------------";
+    case 3: return std::string(9, ' ') + core::PadTo12(c->name.view());
+    case 5: return "        Component ID     ";
+    case 6: return "        ---------------- ";
+    case 7: return std::string(9, ' ') + Fixed4(c->id.view());
+    case 9: return "        Level        ";
+    case 10: return "        ---------------- ";
+    case 11: return std::string(63, ' ') + core::FormatInt(c->level, 3);
+    default: return {};
+  }
+}
+
 std::string DetailTail(const DetailFigures& d, int line) {
-  core::ComponentRecord* c = d.component;
   switch (d.form) {
-    case DetailForm::Single:
-      switch (line) {
-        case 1: return "     Months      Staff";
-        case 2: return "     ------     ------";
-        case 3: return PhaseTail(d, 0);
-        case 5: case 6: case 7: case 8: return PhaseTail(d, line - 4);
-        case 9: return "     ------           ";
-        case 10: {
-          float months = 0;
-          for (int p = 1; p <= 4; ++p) months += core::PhaseDuration(p);
-          return "    " + Real(7, 1, months);
-        }
-        case 13: return "    " + Real(7, 1, core::curest->completion);
-        case 15: return std::string(11, ' ') + Real(11, 1, core::PhaseEffort(7) / 12);
-        default: return {};
-      }
-    case DetailForm::Increments:
-      switch (line) {
-        case 1: return "   This page includes";
-        case 2: return "   the Effort and Cost";
-        case 3: return "   from each component";
-        case 4: return std::string(65, ' ') + "AND";
-        case 5: return "   any Effort and Cost";
-        case 6: return "   due to breakage";
-        case 7: return "         AND";
-        case 8: return "   any Effort and Cost";
-        case 9: return "   due to Increment #1";
-        case 10: return "   Initial " + PA(0) + " & " + PA(1) + ".";
-        case 13: return "   See the";
-        case 14: return std::string(59, ' ') + "Effort & Breakage  ";
-        case 15: return "   report for details.";
-        default: return {};
-      }
-    case DetailForm::Component:
-      switch (line) {
-        case 1: return "        Component Name";
-        case 2: return "        --------------";
-        case 3: return std::string(9, ' ') + core::PadTo12(c->name.view());
-        case 5: return "        Component ID     ";
-        case 6: return "        ---------------- ";
-        case 7: return std::string(9, ' ') + Fixed4(c->id.view());
-        case 9: return "        Level        ";
-        case 10: return "        ---------------- ";
-        case 11: return std::string(63, ' ') + core::FormatInt(c->level, 3);
-        default: return {};
-      }
+    case DetailForm::Single: return SingleTail(d, line);
+    case DetailForm::Increments: return IncrementsTail(line);
+    case DetailForm::Component: return ComponentTail(d.component, line);
   }
   return {};
 }
