@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "calibration/CalibrationCommands.h"
 #include "calibration/History.h"
 #include "calibration/HistoryValues.h"
 #include "core/Messages.h"
@@ -259,6 +260,7 @@ CalibrationResult& CalibrationResultAt(int mode, int equation) {
 
 void ResetCalibrationResults() {
   for (auto& mode : results) mode.fill(InitialResult());
+  SetShownEquation(kEffortEquation);
 }
 
 void CalibrateEffortConstantAndExponent() { RunMethod(1); }

@@ -36,7 +36,8 @@ std::string NoSourceText();
 
 // The result of a mode (0..2) and equation (0 effort, 1 schedule).
 CalibrationResult& CalibrationResultAt(int mode, int equation);
-// Every result back to its state at start.
+// Every result back to its state at start; the results window shows the
+// effort equation again.
 void ResetCalibrationResults();
 
 // A calibration that met data it cannot compute with: a zero divisor, the

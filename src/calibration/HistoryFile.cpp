@@ -1,6 +1,7 @@
 #include "calibration/HistoryFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -215,7 +216,9 @@ bool WriteHistories(const std::string& path, const std::vector<HistoryRecord*>& 
 
 void ReadHistoryFile(const std::string& path) {
   Bytes bytes;
-  if (!ReadWholeFile(path, bytes) || bytes.size() < 12) core::Error(kNotAHistoryFile);
+  std::error_code ec;
+  if (!ReadWholeFile(path, bytes)) core::Error(std::filesystem::exists(path, ec) ? kCantOpen : kNotAHistoryFile);
+  else if (bytes.size() < 12) core::Error(kNotAHistoryFile);
   else ReadByKind(bytes);
   core::hooks().ShowCalibrationPage();
 }

@@ -3,7 +3,10 @@
 // the histories as "Tag all Histories" does (under COCOMO 81 and Ada models as
 // "Tag all <mode> Histories", Organic unless a mode is given), runs the method
 // and prints the texts of the results window. A refused line is reported on
-// stderr with its error number; message boxes go to stderr.
+// stderr with its error number, and so is the error or warning the method
+// showed last (20: histories skipped, 21: none tagged); other message boxes go
+// to stderr. The program's numbered errors are reported by number only: the
+// model editor's message table is not installed here.
 //
 //   tormet_calibrate MODEL HISTORY-COMMANDS METHOD [organic|semidetached|embedded]
 //
@@ -26,8 +29,22 @@
 #include "models/Catalogue.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
+#include "platform/MessageBoxes.h"
 
 namespace {
+
+// Boxes of numbered errors are left to the numbers reported on stderr.
+class ToolMessageBoxes final : public platform::MessageBoxes {
+ public:
+  int16_t Show(const platform::MessageRequest& request) override {
+    bool numbered = request.type == platform::DialogType::Error && request.text.rfind("Bad data", 0) != 0;
+    if (!numbered) return stderrBoxes_.Show(request);
+    return platform::DefaultButtonResult(request.buttons);
+  }
+
+ private:
+  platform::StderrMessageBoxes stderrBoxes_;
+};
 
 int Usage() {
   std::cerr << "usage: tormet_calibrate model history-commands method(1-6) [organic|semidetached|embedded]\n";
@@ -79,6 +96,8 @@ int main(int argc, char** argv) {
   if (method < 1 || method > 6 || mode < 0) return Usage();
   core::SetProgramArguments({});
   core::InitializeProgram();
+  ToolMessageBoxes boxes;
+  platform::InstallMessageBoxes(&boxes);
   models::ModelRecord* model = models::FindModelByName(argv[1]);
   if (model == nullptr) {
     std::cerr << "tormet_calibrate: no model named " << argv[1] << "\n";
@@ -94,7 +113,10 @@ int main(int argc, char** argv) {
   }
   if (calibration::UsesScaleFactors(model->ModelKind)) calibration::TagAllHistories();
   else calibration::TagModeHistories(static_cast<uint8_t>(mode));
+  core::ClearLastErrorCode();
   if (!calibration::CalibrateCommand(method)) return 1;
+  if (core::LastErrorCode() != -1) std::cerr << "error " << core::LastErrorCode() << "\n";
   Print(calibration::CalibrationResultsTexts(calibration::EquationOfMethod(method)));
+  platform::InstallMessageBoxes(nullptr);
   return 0;
 }
