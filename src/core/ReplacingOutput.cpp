@@ -67,7 +67,7 @@ bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output) {
   if (replacing && !MayWrite(output.target)) return false;
   output.file = CreateTemporaryBeside(output.target, output.temporary);
   if (output.file == nullptr) return false;
-  if (replacing) fs::permissions(output.temporary, status.permissions() & fs::perms::mask, ec);
+  if (replacing) fs::permissions(output.temporary, status.permissions() & fs::perms::all, ec);
   return true;
 }
 
