@@ -185,12 +185,16 @@ void DeQueueCommand() {
 void RealDoCommand(const std::string& text) {
   RunningScope running;
   core::EnsureEstimate();
+  // The meaning of TEAM follows the current estimate's model, however the
+  // estimate or its model was last changed; a file being read included.
+  AdjustTeamKeyword();
   core::ClearLastErrorCode();
   int length = CommandStuffer(text);
   Log("RealDoCommand() calling CommandStuffer(" + text + ")");
   ExecuteLine(text, length);
   core::EnsureEstimate();
   AlignEstimateWithModel(core::curest);
+  AdjustTeamKeyword();
   core::ListComponentsPreOrder();
   core::ListComponentsPostOrder();
   RefreshAfterCommand();

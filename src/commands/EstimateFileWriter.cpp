@@ -1,7 +1,5 @@
 #include "commands/EstimateFileWriter.h"
 
-#include <cstdio>
-
 #include "commands/EstimateFileFormat.h"
 #include "commands/EstimateScript.h"
 #include "commands/OldEstimateFiles.h"
@@ -56,16 +54,6 @@ void WriteBody() {
   for (const std::string& line : EstimateResultLines()) modelfiles::WritePlainLine(line);
 }
 
-// An existing file must be one we may write; the new file only replaces it
-// at the end.
-bool MayReplace(const std::string& fileName, bool exists) {
-  if (!exists) return true;
-  std::FILE* probe = std::fopen(fileName.c_str(), "ab");
-  if (probe == nullptr) return false;
-  std::fclose(probe);
-  return true;
-}
-
 }  // namespace
 
 bool WriteEstimateFile(const std::string& fileName) {
@@ -73,11 +61,8 @@ bool WriteEstimateFile(const std::string& fileName) {
   if (estimate == nullptr || estimate->model == nullptr) return false;
   bool exists = core::FileExistsByName(fileName);
   if (exists && !core::GetPermission(9, fileName)) return false;
-  if (exists && core::ReadFileSignature(fileName) == ".PELMAR 6.00") {
-    if (!MoveOldEstimateAside(fileName)) return false;
-    exists = core::FileExistsByName(fileName);
-  }
-  if (fileName.empty() || !MayReplace(fileName, exists) || !modelfiles::OpenCountedOutput(fileName)) {
+  if (exists && core::ReadFileSignature(fileName) == ".PELMAR 6.00" && !MoveOldEstimateAside(fileName)) return false;
+  if (!modelfiles::OpenCountedOutput(fileName)) {
     core::CantOpenFileError(fileName);
     return false;
   }

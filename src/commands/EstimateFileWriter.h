@@ -7,7 +7,9 @@
 // The lines go through the counted line writer into a new file beside the
 // target, which takes the target's place only when every write succeeded: a
 // failed write reports error 29, leaves the previous file as it was and the
-// estimate marked modified.
+// estimate marked modified. A link is followed to the file it names, the new
+// file keeps the old one's permission bits, and a target that is no regular
+// file (a device) is written itself (core/ReplacingOutput.h).
 #include <string>
 
 namespace commands {

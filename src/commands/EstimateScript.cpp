@@ -41,26 +41,35 @@ int64_t Rounded(double v) {
 
 std::string S(double v, int w, int d) { return Kind() != kCosysmo ? N(Rounded(v), w) : R(v, w, d); }
 
-// A real field after a blank: wider rather than asterisks, so that every
-// value the command accepts reads back.
-std::string RFit(double v, int w, int d) {
-  for (int width = w; width <= 12; ++width) {
-    std::string field = R(v, width, d);
-    if (field.find('*') == std::string::npos) return field;
-  }
-  return R(v, w, d);
+// A real field that the command taking it reads back as the very value
+// held: the stated decimals where they do, more where the value needs them.
+std::string Exact(float v, int w, int d) {
+  return core::FormatRealReadingBack(w, d, v, [v](const std::string& text) {
+    float back = 0;
+    return core::ParseSingle(text, back) && back == v;
+  });
 }
 
-// A size written straight after a parameter digit: it must keep a blank in
-// front, or the two would read as one number.
-std::string SizeAfterDigit(double v) {
-  std::string field = S(v, 12, 4);
-  if (field.front() == ' ') return field;
-  for (int d = 4; d >= 0; --d) {
-    std::string narrower = Kind() != kCosysmo ? N(Rounded(v), 11) : R(v, 11, d);
-    if (narrower.find('*') == std::string::npos) return " " + narrower;
-  }
-  return field;
+// The same for a size, which COSYSMO takes with decimals and the other
+// models as a whole number.
+std::string ExactSize(double v, int w, int d) {
+  if (Kind() != kCosysmo) return N(Rounded(v), w);
+  return core::FormatRealReadingBack(w, d, v, [v](const std::string& text) {
+    double back = 0;
+    return core::ParseDouble(text, back) && back == v;
+  });
+}
+
+// A field written straight after a word or a digit keeps a blank in front,
+// or the two would read as one word.
+std::string AfterWord(const std::string& field) { return !field.empty() && field.front() == ' ' ? field : " " + field; }
+
+// SCED's schedule percentage, which the command divides by 100.
+std::string ScedPercent(float factor) {
+  return core::FormatRealReadingBack(7, 3, factor * 100.0, [factor](const std::string& text) {
+    float percent = 0;
+    return core::ParseSingle(text, percent) && percent / 100.0f == factor;
+  });
 }
 
 std::string Trimmed(const char* chars, size_t n) { return core::TrimTrailing(std::string_view(chars, n)); }
@@ -87,12 +96,12 @@ void AppendAdaLines(const EstimateRecord& e, Lines& out) {
   if (e.apmworksheet) {
     for (int k = 0; k <= 3; ++k) out.push_back("wsapm " + I(k, 2) + " " + I(e.apmrating[k], 3));
   } else {
-    out.push_back("apm" + R(e.apm, 5, 2));
+    out.push_back("apm" + AfterWord(Exact(e.apm, 5, 2)));
   }
   if (e.mnapmworksheet) {
     for (int k = 4; k <= 5; ++k) out.push_back("wsapm " + I(k, 2) + " " + I(e.apmrating[k], 3));
   } else {
-    out.push_back("mnapm" + R(e.mnapm, 5, 2));
+    out.push_back("mnapm" + AfterWord(Exact(e.mnapm, 5, 2)));
   }
 }
 
@@ -130,7 +139,7 @@ void AppendScedLine(const EstimateRecord& e, Lines& out) {
   if (top->devrated[kScedSlot]) {
     out.push_back("sced " + core::RatingLevelNameLower(top->devrating[kScedSlot], true));
   } else {
-    out.push_back("sced " + R(top->devvalue[kScedSlot], 7, 5) + " " + R(e.scedfactor * 100.0, 7, 3));
+    out.push_back("sced " + Exact(top->devvalue[kScedSlot], 7, 5) + " " + ScedPercent(e.scedfactor));
   }
 }
 
@@ -140,7 +149,7 @@ void AppendPhasingLines(const EstimateRecord& e, Lines& out) {
     if (i >= 2 && e.breakage[i] != 0) out.push_back("wsbreakage " + I(i, 1) + I(e.breakage[i], 3));
     for (int r = 0; r <= 6; ++r) {
       if (e.delay[r][i] != 0) {
-        out.push_back("wsdelay " + I(i, 1) + " " + I(r + 100, 3) + " " + R(e.delay[r][i], 7, 1));
+        out.push_back("wsdelay " + I(i, 1) + " " + I(r + 100, 3) + " " + Exact(e.delay[r][i], 7, 1));
       }
     }
   }
@@ -162,11 +171,11 @@ void AppendFilterLines(const EstimateRecord& e, Lines& out) {
 void AppendScheduleLines(const EstimateRecord& e, Lines& out) {
   if (Kind() != kCosysmo) return;
   if (e.schedmode == 1) {
-    out.push_back("wsschedule t " + RFit(e.schedule[0], 4, 1));
+    out.push_back("wsschedule t " + Exact(e.schedule[0], 4, 1));
   } else if (e.schedmode >= 2) {
     out.push_back("wsschedule p");
     for (int k = 1; k <= 5; ++k) {
-      if (e.schedule[k] > 0) out.push_back("wsschedule " + I(100 + k, 3) + " " + RFit(e.schedule[k], 4, 1));
+      if (e.schedule[k] > 0) out.push_back("wsschedule " + I(100 + k, 3) + " " + Exact(e.schedule[k], 4, 1));
     }
   }
 }
@@ -180,13 +189,13 @@ void AppendDriverLines(const ComponentRecord& c, bool top, Lines& out) {
     std::string abbrev = DriverAbbrev(d) + " ";
     if (!c.devinherit[d] && d != kScedSlot) {
       out.push_back(abbrev + (c.devrated[d] ? core::RatingLevelNameLower(c.devrating[d], true)
-                                            : R(c.devvalue[d], 6, 4)));
+                                            : Exact(c.devvalue[d], 6, 4)));
     }
     bool maintenanceApplies = !(d >= 7 && d <= 9) && !(d == 5 && m.ModelKind == kAda);
     if (c.mninherit[d] || !maintenanceApplies) continue;
     if (!c.mnsameasdev[d]) {
       out.push_back(abbrev + (c.mnrated[d] ? core::RatingLevelNameLower(c.mnrating[d], false)
-                                           : "(" + R(c.mnvalue[d], 6, 4) + ")"));
+                                           : "(" + Exact(c.mnvalue[d], 6, 4) + ")"));
     } else if (!top) {
       out.push_back(abbrev + "(=)");
     }
@@ -220,8 +229,8 @@ void AppendReuseSettingLines(const ComponentRecord& c, Lines& out) {
   AppendSettingLine({"assessment", false, 3, 7}, c.aasetting, N(c.aa, 4), out);
   AppendSettingLine({"swunderstand", false, 4, 8}, c.susetting, N(c.su, 4), out);
   AppendSettingLine({"mnunderstand", true, 4, 8}, c.mnsusetting, N(c.mnsu, 4), out);
-  AppendSettingLine({"unfamiliar", false, 3, 8}, c.unfmsetting, R(c.unfm, 4, 2), out);
-  AppendSettingLine({"mnunfamiliar", true, 3, 8}, c.mnunfmsetting, R(c.mnunfm, 4, 2), out);
+  AppendSettingLine({"unfamiliar", false, 3, 8}, c.unfmsetting, Exact(c.unfm, 4, 2), out);
+  AppendSettingLine({"mnunfamiliar", true, 3, 8}, c.mnunfmsetting, Exact(c.mnunfm, 4, 2), out);
 }
 
 void AppendDistributionLines(const std::string& prefix, const DistributionRecord& d, Lines& out) {
@@ -237,7 +246,7 @@ void AppendDistributionLines(const std::string& prefix, const DistributionRecord
     default: return;
   }
   for (size_t q = 0; q < values.size(); ++q) {
-    out.push_back(prefix + std::to_string(d.shape) + " " + std::to_string(q + 1) + SizeAfterDigit(values[q]));
+    out.push_back(prefix + std::to_string(d.shape) + " " + std::to_string(q + 1) + AfterWord(ExactSize(values[q], 12, 4)));
   }
 }
 
@@ -249,8 +258,8 @@ void AppendSizeLines(const ComponentRecord& c, Lines& out) {
   }
   if (!c.cpiinherit) out.push_back("cpi " + I(c.cpi, 1));
   if (!IsEmptyDistribution(c.slocdist)) AppendDistributionLines("wsslocdist y  ", c.slocdist, out);
-  if (c.adsi != 0) out.push_back("adsi " + I(Rounded(c.adsi), 8));
-  if (c.ndsi != 0) out.push_back("ndsi " + I(Rounded(c.ndsi), 8));
+  if (c.adsi != 0) out.push_back("adsi " + ExactSize(c.adsi, 8, 0));
+  if (c.ndsi != 0) out.push_back("ndsi " + ExactSize(c.ndsi, 8, 0));
 }
 
 void AppendCostLines(const ComponentRecord& c, Lines& out) {
@@ -272,11 +281,11 @@ void AppendFunctionPointLines(const ComponentRecord& c, Lines& out) {
       for (int s = 0; s <= 4; ++s) {
         for (int j = 0; j <= 2; ++j) {
           if (s == 4 && j == 2) continue;
-          out.push_back("wsca " + I(s, 2) + " " + I(j, 2) + " " + R(c.degreeofinfluence[j][s], 5, 2));
+          out.push_back("wsca " + I(s, 2) + " " + I(j, 2) + " " + Exact(c.degreeofinfluence[j][s], 5, 2));
         }
       }
     } else {
-      out.push_back("wspcaf " + R(c.pcaf, 5, 2));
+      out.push_back("wspcaf " + Exact(c.pcaf, 5, 2));
     }
   }
   if (!c.langinherit) {

@@ -26,8 +26,8 @@ int CommandStuffer(const std::string& text);
 // Normalises the text in place and splits it into Argv/Argc by the rules of
 // the command language that the model command processor shares
 // (modelfiles/CommandWords.h). False when the line has more than 14 arguments
-// (Argc 15, the first 14 stored) or an argument of 256 or more characters
-// (Argc 1).
+// (Argc 15, the first 14 stored) or an argument of 256 or more characters,
+// its double quotes not counted (Argc 1).
 bool TokenizeCommand(std::string& text);
 
 // The keyword slots to search for a word beginning with c (first > last: none).

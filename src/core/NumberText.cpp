@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace core {
 
@@ -59,6 +60,37 @@ std::string Group(const std::string& text, size_t integerEnd) {
   }
   std::reverse(reversed.begin(), reversed.end());
   return reversed + text.substr(integerEnd);
+}
+
+constexpr int kMostReadBackDecimals = 10;
+// How many units of the last decimal a text may lie from the value and still
+// be the one that reads back: a parser that rounds at every digit and every
+// division by ten can land a few units away from the nearest text.
+constexpr int kNeighbourUnits = 64;
+
+bool Usable(const std::string& text) { return !text.empty() && text.find('*') == std::string::npos; }
+
+std::string TrimLeadingBlanks(const std::string& text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+// The text with `decimals` decimals nearest the value, or the nearest of its
+// neighbours, that reads back; `found` is the value it was made from.
+bool NearbyTextReadsBack(int decimals, double value, const std::function<bool(const std::string&)>& readsBack,
+                         double& found) {
+  const double unit = std::pow(10.0, -decimals);
+  for (int step = 0; step <= 2 * kNeighbourUnits; ++step) {
+    const int units = (step + 1) / 2 * (step % 2 == 1 ? 1 : -1);
+    const double nearby = value + units * unit;
+    std::string text = TrimLeadingBlanks(FormatReal(kMaxRealWidth, decimals, nearby));
+    if (!Usable(text)) continue;
+    if (readsBack(text)) {
+      found = nearby;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -134,6 +166,25 @@ std::string FormatReal(int width, int decimals, double value) {
   if (!integerDigit) out[--pos] = '0';
   if (negative) out[--pos] = '-';
   return out;
+}
+
+std::string FormatRealReadingBack(int width, int decimals, double value,
+                                  const std::function<bool(const std::string&)>& readsBack) {
+  std::string stated = FormatReal(width, decimals, value);
+  if (Usable(stated) && readsBack(TrimLeadingBlanks(stated))) return stated;
+  std::vector<int> tries;
+  for (int d = std::max(decimals, 0); d <= kMostReadBackDecimals; ++d) tries.push_back(d);
+  for (int d = std::min(decimals, kMostReadBackDecimals + 1) - 1; d >= 0; --d) tries.push_back(d);
+  std::string readable;
+  for (int d : tries) {
+    std::string nearest = TrimLeadingBlanks(FormatReal(kMaxRealWidth, d, value));
+    if (readable.empty() && Usable(nearest)) readable = nearest;
+    double found = 0;
+    if (!NearbyTextReadsBack(d, value, readsBack, found)) continue;
+    std::string text = TrimLeadingBlanks(FormatReal(kMaxRealWidth, d, found));
+    return text.size() < static_cast<size_t>(width) ? FormatReal(width, d, found) : text;
+  }
+  return Usable(stated) || readable.empty() ? stated : readable;
 }
 
 std::string FormatRealGrouped(int width, int decimals, float value) {

@@ -3,6 +3,7 @@
 // system shows, prints or writes passes through a formatter; every number it
 // reads passes through a parser.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,13 @@ bool ParseDouble(std::string_view text, double& value);
 // Right-aligned in exactly the width (at most 12), rounded half away from
 // zero; the width in asterisks when the value does not fit.
 std::string FormatReal(int width, int decimals, double value);
+// A number field that reads back: FormatReal(width, decimals, value) when
+// `readsBack` takes that text (leading blanks cut) to the very value that is
+// held; otherwise the fewest more decimals that do, then fewer, right-aligned
+// in the width or wider where the digits need it. When no form reads back,
+// the stated form, or the first one without asterisks when it shows them.
+std::string FormatRealReadingBack(int width, int decimals, double value,
+                                  const std::function<bool(const std::string&)>& readsBack);
 // FormatReal with "," between groups of three integer digits; the separators
 // widen the text. Asterisks stay as they are.
 std::string FormatRealGrouped(int width, int decimals, float value);

@@ -19,6 +19,7 @@
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "core/Utilities.h"
@@ -114,6 +115,7 @@ void ActOnCommandLineFile(const std::string& name) {
 void SetProgramArguments(std::vector<std::string> arguments) { programArguments = std::move(arguments); }
 
 void InitializeProgram() {
+  IgnoreFileSizeSignal();
   InstallFatalStop([](int code) { FatalStop(code); });
   ResetEstimateModule();
   models::ResetModelCatalogue();

@@ -31,6 +31,16 @@ std::size_t WordEnd(const std::string& text, std::size_t start) {
   return b == std::string::npos ? text.size() : b;
 }
 
+// The characters of a word that are kept: all but its double quotes. The
+// limit applies to them, so that a text of the longest length a word holds
+// can be written between quotes and read back.
+std::size_t KeptLength(const std::string& text, std::size_t start, std::size_t end) {
+  std::size_t length = 0;
+  for (std::size_t k = start; k < end; ++k)
+    if (text[k] != '"') ++length;
+  return length;
+}
+
 }  // namespace
 
 std::string NormalizeCommandText(const std::string& text) {
@@ -61,7 +71,7 @@ CommandWords SplitNormalizedWords(const std::string& text) {
     std::size_t start = text.find_first_not_of(' ', pos);
     if (start == std::string::npos) break;
     std::size_t end = WordEnd(text, start);
-    if (end - start > kMaxWordLength) {
+    if (KeptLength(text, start, end) > kMaxWordLength) {
       w.count = 1;
       w.ok = false;
       break;

@@ -17,7 +17,8 @@ struct CommandWords {
   // Words 1..count; slot 0 is unused.
   std::array<std::string, kMaxWords + 1> word{};
   // Number of words, 0..14; 15 when the line has more than 14 words (the
-  // first 14 are kept); 1 when a word has 256 characters or more.
+  // first 14 are kept); 1 when a word has 256 characters or more, its
+  // double quotes not counted.
   int count = 0;
   // False for the two faults above.
   bool ok = true;

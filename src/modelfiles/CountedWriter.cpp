@@ -1,9 +1,8 @@
 #include "modelfiles/CountedWriter.h"
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+
+#include "core/ReplacingOutput.h"
 
 namespace modelfiles {
 
@@ -12,31 +11,17 @@ namespace {
 bool estimateFileMode = false;
 
 struct Output {
-  std::FILE* file = nullptr;
-  std::string target;
-  std::string temporary;
+  core::ReplacingOutput file;
   bool writeOk = false;
   LineCounters counters;
 };
 
 Output output;
 
-// Creates a file that did not exist before, beside the target.
-std::FILE* CreateTemporaryBeside(const std::string& target, std::string& name) {
-  static unsigned serial = 0;
-  auto stamp = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + ".tmp" + std::to_string(stamp) + "-" + std::to_string(++serial);
-    if (std::FILE* f = std::fopen(name.c_str(), "wbx")) return f;
-  }
-  name.clear();
-  return nullptr;
-}
-
 void Put(const std::string& bytes) {
   if (!output.writeOk) return;
-  if (output.file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), output.file) != bytes.size())
+  std::FILE* file = output.file.file;
+  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
     output.writeOk = false;
 }
 
@@ -56,32 +41,19 @@ void CountLine(LineCounters& counters, const std::string& text, bool newLine) {
 }
 
 bool OpenCountedOutput(const std::string& path) {
-  if (output.file != nullptr) CloseCountedOutput();
+  if (output.file.file != nullptr) CloseCountedOutput();
   output = Output{};
-  output.file = CreateTemporaryBeside(path, output.temporary);
-  if (output.file == nullptr) return false;
-  output.target = path;
-  output.writeOk = true;
-  return true;
+  output.writeOk = core::OpenReplacingOutput(path, output.file);
+  return output.writeOk;
 }
 
 bool CloseCountedOutput() {
-  if (output.file == nullptr) return false;
-  bool ok = output.writeOk;
-  if (std::fflush(output.file) != 0 || std::ferror(output.file) != 0) ok = false;
-  if (std::fclose(output.file) != 0) ok = false;
-  output.file = nullptr;
+  bool ok = core::CloseReplacingOutput(output.file, output.writeOk);
   output.writeOk = false;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(output.temporary, output.target, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(output.temporary, ec);
-    return false;
-  }
-  return true;
+  return ok;
 }
 
-bool IsCountedOutputOpen() { return output.file != nullptr; }
+bool IsCountedOutputOpen() { return output.file.file != nullptr; }
 bool CountedWriteOk() { return output.writeOk; }
 void StopCountedWriting() { output.writeOk = false; }
 void ResetLineCounters() { output.counters = LineCounters{}; }

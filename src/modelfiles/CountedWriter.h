@@ -9,7 +9,8 @@
 // The output is a file opened with OpenCountedOutput: the lines go to a new
 // file beside the target, which replaces the target only when every write
 // succeeded (CloseCountedOutput), so a failed write never destroys the file
-// that was there before.
+// that was there before (core::OpenReplacingOutput: links are followed, and a
+// target that is no regular file is written itself).
 #include <cstdint>
 #include <string>
 

@@ -479,12 +479,6 @@ void WriteTrailer() {
   Line(TrailerLine("914 Checksum 2:", c.byteSum));
 }
 
-// True when the word reads back as exactly this single.
-bool ReadsBack(const std::string& text, float value) {
-  float back = 0;
-  return text.find('*') == std::string::npos && ParseSingleExact(core::TrimLeading(text), back) && back == value;
-}
-
 }  // namespace
 
 std::string IntField(int64_t value, int width) {
@@ -493,18 +487,10 @@ std::string IntField(int64_t value, int width) {
 }
 
 std::string RealField(float value, int width, int decimals) {
-  std::string text = FormatReal(width, decimals, value);
-  if (ReadsBack(text, value)) return text;
-  std::vector<int> tries;
-  for (int d = decimals; d <= 9; ++d) tries.push_back(d);
-  for (int d = decimals - 1; d >= 0; --d) tries.push_back(d);
-  std::string readable;
-  for (int d : tries) {
-    std::string wide = core::TrimLeading(FormatReal(12, d, value));
-    if (ReadsBack(wide, value)) return wide.size() < static_cast<std::size_t>(width) ? FormatReal(width, d, value) : wide;
-    if (readable.empty() && wide.find('*') == std::string::npos) readable = wide;
-  }
-  return text.find('*') == std::string::npos || readable.empty() ? text : readable;
+  return core::FormatRealReadingBack(width, decimals, value, [value](const std::string& text) {
+    float back = 0;
+    return ParseSingleExact(text, back) && back == value;
+  });
 }
 
 std::string QuotedField(const std::string& text) {

@@ -2,8 +2,11 @@
 // the echo of the command window, the bookkeeping after every command, and
 // the TEAM keyword following the current model.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -264,15 +267,51 @@ TEST_F(InterpreterTest, TeamIsADriverUntilACocomoIIModelIsCurrent) {
   ASSERT_GT(slot, 0);
   EXPECT_EQ(KeywordTable[slot].actionCode, acTEAMDRIVER);
 
-  RealDoCommand("team high");  // the first estimate gets the default COCOMO II model
-  AdjustTeamKeyword();
+  // The first line makes the first estimate, with the default COCOMO II
+  // model, and TEAM follows it at once.
   RealDoCommand("team 3");
   RealDoCommand("dbselect \"COSYSMO 2.0\"");
   ASSERT_EQ(core::LastError, -1);
   RealDoCommand("team high");
   RealDoCommand("dbselect COCOMO_II.1997_Waterfall");
   RealDoCommand("team 3");
-  EXPECT_EQ(ran, (std::vector<int>{acTEAMDRIVER, acTEAM, acTEAMDRIVER, acTEAM}));
+  EXPECT_EQ(ran, (std::vector<int>{acTEAM, acTEAMDRIVER, acTEAM}));
+}
+
+// TEAM follows the current estimate however it became current: by ESTSELECT,
+// typed or in a file being read, and by ESTDELETE.
+TEST_F(InterpreterTest, TeamFollowsTheEstimateThatIsCurrent) {
+  const std::vector<std::string> lines = {
+      "estname Sys", "dbselect \"COSYSMO 2.0\"", "estcreate Two", "dbselect COCOMO_II.2000_Waterfall",
+      "estselect Sys", "team high", "estselect Two", "team 2", "estselect Sys", "team low"};
+  auto check = [] {
+    core::EstimateRecord* sys = core::FindEstimate("Sys");
+    core::EstimateRecord* two = core::FindEstimate("Two");
+    ASSERT_NE(sys, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(sys->topcomponent->devrated[core::cdTEAM], 1);
+    EXPECT_EQ(sys->topcomponent->devrating[core::cdTEAM], 2);  // low
+    EXPECT_EQ(two->team, 2);
+  };
+  for (const std::string& line : lines) {
+    RealDoCommand(line);
+    ASSERT_EQ(core::LastError, -1) << line;
+  }
+  check();
+  RealDoCommand("estdelete Sys");
+  RealDoCommand("team 4");
+  EXPECT_EQ(core::FindEstimate("Two")->team, 4);
+
+  Restart();
+  std::string path = ::testing::TempDir() + "team_lines_" + std::to_string(::getpid()) + ".cmd";
+  {
+    std::ofstream file(path, std::ios::binary);
+    for (const std::string& line : lines) file << line << "\r\n";
+  }
+  RealDoCommand("read \"" + path + "\"");
+  ASSERT_EQ(core::LastError, -1);
+  check();
+  std::remove(path.c_str());
 }
 
 TEST_F(InterpreterTest, TheResultTablesGoToTheLogEvenWithDebuggingOff) {

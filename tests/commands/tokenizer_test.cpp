@@ -61,8 +61,12 @@ TEST_F(TokenizerTest, LimitsArgumentCountAndLength) {
       {fourteen + " o", false, 15},
       {"x " + std::string(255, 'y'), true, 2},
       {"x " + std::string(256, 'y'), false, 1},
-      {"x \"" + std::string(253, 'y') + "\"", true, 2},
-      {"x \"" + std::string(254, 'y') + "\"", false, 1},
+      // The quotes are not part of the argument: a quoted text of 255
+      // characters is as good as a bare one, so a text that was accepted bare
+      // reads back when it is written between quotes.
+      {"x \"" + std::string(255, 'y') + "\"", true, 2},
+      {"x \"" + std::string(127, 'y') + " " + std::string(127, 'y') + "\"", true, 2},
+      {"x \"" + std::string(256, 'y') + "\"", false, 1},
   };
   for (const auto& c : cases) {
     std::string text = c.line;

@@ -187,6 +187,33 @@ TEST(ParseSingle, AccumulatesInSinglePrecision) {
   EXPECT_FALSE(core::ParseSingle("1,5", value));
 }
 
+// A value typed through the single parser is written so that the same parser
+// takes it back to the very same single: the stated form where it does, more
+// decimals or a wider field where needed, and a neighbour of the nearest text
+// where the parser's rounding at every digit lands elsewhere.
+TEST(FormatRealReadingBack, WritesWhatTheParserReadsBackExactly) {
+  struct Case {
+    const char* typed;
+    int width;
+    int decimals;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"0.5", 5, 2, " 0.50"},         {"7.25", 4, 1, "7.25"},       {"150", 4, 1, "150.0"},
+      {"94.3", 7, 1, "   94.3"},      {"-9.388782", 7, 1, "-9.388782"}, {"1.2345", 6, 4, "1.2345"},
+      {"0.000123", 6, 4, "0.000123"},
+  };
+  for (const Case& c : cases) {
+    float held = 0;
+    ASSERT_TRUE(core::ParseSingle(c.typed, held)) << c.typed;
+    auto readsBack = [held](const std::string& text) {
+      float back = 0;
+      return core::ParseSingle(text, back) && back == held;
+    };
+    EXPECT_EQ(core::FormatRealReadingBack(c.width, c.decimals, held, readsBack), c.written) << c.typed;
+  }
+}
+
 TEST(CeilSmallInt, RoundsUpToSixteenBits) {
   struct Case {
     float value;

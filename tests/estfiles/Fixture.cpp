@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -31,7 +33,9 @@ void StartedProgram::SetUp() {
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  directory_ = std::filesystem::temp_directory_path() / ("pelmar_estfiles_" + name);
+  // The process id keeps runs of the suite from other build trees apart.
+  directory_ = std::filesystem::temp_directory_path() /
+               ("pelmar_estfiles_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(directory_);
   std::filesystem::create_directories(directory_);
 }

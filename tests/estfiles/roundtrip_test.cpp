@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Fixture.h"
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
+#include "core/Calculate.h"
 #include "core/Clock.h"
+#include "core/Results.h"
 #include "core/Estimate.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
@@ -167,6 +173,172 @@ TEST_F(RoundTripTest, CommandFile) {
   ReadFresh("a.cmd", false);
   ASSERT_EQ(core::curest->name.str(), "Source");
   ExpectSameExceptTheDate(saved, Save("b.pmt"));
+}
+
+// Random estimates (fixed seeds) of every model family: a tree of components
+// and random settings, each kept when its command accepts it. SAVE, READ and
+// SAVE give the same file apart from the date line and its checksums, and
+// the same results to the last bit.
+class RandomRoundTripTest : public RoundTripTest {
+ protected:
+  struct Results {
+    float effort = 0;
+    float duration = 0;
+    bool operator==(const Results&) const = default;
+  };
+
+  static Results Calculated() {
+    bool failed = false;
+    core::CalculateEstimate(failed);
+    EXPECT_FALSE(failed);
+    float duration = 0;
+    for (int p = 1; p <= 6; ++p) duration += core::PhaseDuration(p);
+    return {core::PhaseRangeEffort(1, 5), duration};
+  }
+
+  // A typed real in [lo, hi] with 0 to 5 decimals.
+  std::string Real(double lo, double hi) {
+    std::uniform_real_distribution<double> number(lo, hi);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*f", Pick(0, 5), number(random_));
+    return text;
+  }
+  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+  std::string Int(int lo, int hi) { return std::to_string(Pick(lo, hi)); }
+  template <class T>
+  const T& OneOf(const std::vector<T>& items) {
+    return items[static_cast<size_t>(Pick(0, static_cast<int>(items.size()) - 1))];
+  }
+
+  // One random driver line of the current model.
+  std::string DriverLine() {
+    const models::ModelRecord& m = *core::curest->model;
+    std::vector<std::string> abbrevs;
+    for (int d = 0; d < core::kDriverSlots; ++d) {
+      const auto& a = m.DriverAbbrevFixed[d];
+      if (m.DriverEnabled[d]) abbrevs.emplace_back(a.Chars.data(), std::min<size_t>(a.Length, a.Chars.size()));
+    }
+    static const std::vector<std::string> ratings = {"very low", "low", "nominal", "high", "very high", "extra high"};
+    static const std::vector<std::string> shortRatings = {"(vl)", "(lo)", "(no)", "(hi)", "(vh)", "(=)"};
+    std::string line = OneOf(abbrevs) + " ";
+    switch (Pick(0, 3)) {
+      case 0: return line + OneOf(ratings);
+      case 1: return line + Real(0.5, 2.5);
+      case 2: return line + OneOf(shortRatings);
+      default: return line + "(" + Real(0.5, 2.5) + ")";
+    }
+  }
+
+  // One random component line for the family.
+  std::string ComponentLine(bool cosysmo) {
+    if (Pick(0, 2) == 0) return DriverLine();
+    if (cosysmo) {
+      switch (Pick(0, 2)) {
+        case 0: return "wsszdist y " + Int(0, 3) + " " + Int(0, 2) + " " + Int(0, 3) + " 0 1 " + Real(1, 500);
+        case 1: return "wssize " + Int(1, 4) + " " + Int(1, 3) + " 1 " + Int(1, 50);
+        default: return "unfamiliar " + Real(0, 1);
+      }
+    }
+    const std::vector<std::function<std::string()>> lines = {
+        [&] { return "dsi " + Int(100, 90000); },
+        [&] { return "adsi " + Int(100, 9000); },
+        [&] { return OneOf<std::string>({"CM ", "DM ", "IM "}) + Int(0, 100); },
+        [&] { return "brak " + Int(0, 50); },
+        [&] { return "unfamiliar " + Real(0, 1); },
+        [&] { return "mnunfamiliar " + Real(0, 1); },
+        [&] { return "swunderstand " + Int(10, 50); },
+        [&] { return "assessment " + Int(0, 8); },
+        [&] { return OneOf<std::string>({"rqcost ", "pdcost ", "ddcost ", "ctcost "}) + Int(1000, 20000); },
+        [&] { return "wspcaf " + Real(0.65, 1.35); },
+        [&] { return "wsca " + Int(0, 3) + " " + Int(0, 2) + " " + Real(0, 5); },
+        [&] { return "cpi " + Int(0, 100); },
+        [&] { return "wsslocdist y 2 " + Int(1, 3) + " " + Int(100, 5000); },
+    };
+    return OneOf(lines)();
+  }
+
+  std::string EstimateLine(int kind) {
+    std::vector<std::function<std::string()>> lines = {
+        [&] { return "efilter 10" + Int(0, 6) + " 1 " + Int(50, 150); },
+        [&] { return "sfilter 10" + Int(0, 6) + " 1 " + Int(50, 150); },
+        [&] { return "estcomment \"" + Int(0, 99999) + " words\""; },
+        [&] { return "wscost " + Int(0, 11) + " " + Int(0, 9) + " " + Int(1000, 999999); },
+    };
+    if (kind != 3) {
+      lines.push_back([&] { return "sced " + Real(0.8, 1.6) + " " + Real(75, 160); });
+      lines.push_back([&] { return "wsdelay " + Int(2, 3) + " 10" + Int(2, 5) + " " + Real(0, 9); });
+      lines.push_back([&] { return "wsbreakage " + Int(2, 3) + " " + Int(0, 50); });
+      lines.push_back([&] { return "calcmodel " + OneOf<std::string>({"intermediate", "detailed"}); });
+    }
+    if (kind <= 1) lines.push_back([&] { return "mode " + OneOf<std::string>({"organic", "semidetached", "embedded"}); });
+    if (kind == 1) lines.push_back([&] { return OneOf<std::string>({"apm ", "mnapm "}) + Real(0, 0.3); });
+    if (kind == 2) {
+      lines.push_back([&] { return OneOf<std::string>({"prec ", "flex ", "resl ", "team ", "pmat "}) + Int(1, 6); });
+    }
+    if (kind == 3) lines.push_back([&] { return "wsschedule t " + Real(1, 60); });
+    return OneOf(lines)();
+  }
+
+  // Runs the line; a refused line is left out of the estimate.
+  void Try(const std::string& line) {
+    if (Run(line) != -1) core::ClearLastErrorCode();
+  }
+
+  void BuildRandomEstimate(const std::string& select, int kind, unsigned seed) {
+    random_.seed(seed);
+    ASSERT_EQ(RunAll({select, "rename Top"}), -1);
+    const bool cosysmo = kind == 3;
+    std::vector<std::string> names = {"Top"};
+    for (int c = 0; c < 5; ++c) {
+      std::string parent = OneOf(names);
+      std::string name = "C" + std::to_string(c);
+      ASSERT_EQ(RunAll({"goto " + parent, "subcomp " + name}), -1);
+      names.push_back(name);
+      for (int k = 0; k < 6; ++k) Try(ComponentLine(cosysmo));
+      if (!cosysmo) Try("increment " + Int(1, 3));
+    }
+    for (int k = 0; k < 10; ++k) Try(EstimateLine(kind));
+    Try("goto Top");
+  }
+
+  std::mt19937 random_;
+};
+
+TEST_F(RandomRoundTripTest, EveryModelFamily) {
+  struct Family {
+    std::string select;
+    int kind;
+  };
+  const Family families[] = {{"dbselect COCOMO_87", 0},
+                             {"dbselect APM_88", 1},
+                             {"dbselect COCOMO_II.2000_Waterfall", 2},
+                             {"dbselect \"COSYSMO 2005 Initial Calibration\"", 3}};
+  for (const Family& family : families) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(family.select + ", seed " + std::to_string(seed));
+      Restart();
+      for (const char* name : {"a.pmt", "b.pmt"}) std::filesystem::remove(PathOf(name));
+      BuildRandomEstimate(family.select, family.kind, seed);
+      Results before = Calculated();
+      std::vector<std::string> first = Save("a.pmt");
+      ReadFresh("a.pmt");
+      EXPECT_TRUE(Calculated() == before);
+      ExpectSameExceptTheDate(first, Save("b.pmt"));
+    }
+  }
+}
+
+// The schedule that a COSYSMO estimate is given keeps its last decimal, and
+// so the duration stays what it was.
+TEST_F(RoundTripTest, CosysmoScheduleKeepsItsDecimals) {
+  ASSERT_EQ(RunAll({"dbselect \"COSYSMO 2005 Initial Calibration\"", "rename Top", "wssize 1 1 1 20",
+                    "wsschedule t 7.25"}),
+            -1);
+  std::vector<std::string> first = Save("a.pmt");
+  EXPECT_NE(std::find(first.begin(), first.end(), "wsschedule t 7.25"), first.end());
+  ReadFresh("a.pmt");
+  EXPECT_EQ(core::curest->schedule[0], 7.25f);
+  ExpectSameExceptTheDate(first, Save("b.pmt"));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // values that the fields of the format could not carry as such.
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "ModelFileTestSupport.h"
 
@@ -244,6 +247,34 @@ TEST_F(Writer, AFileThatCannotBeCreatedIsError24) {
   EXPECT_FALSE(modelfiles::SaveModelFile(dir_.File("no such folder/m.mdl"), true));
   EXPECT_EQ(core::LastErrorCode(), 24);
   EXPECT_EQ(model->Modified, 1);
+}
+
+// Saving through a link replaces the file it names and keeps the link; a
+// replaced file keeps its permission bits; a device is written itself, so a
+// full one is error 29 and stays a device.
+TEST_F(Writer, TheTargetIsResolvedAndKeptAsItWas) {
+  auto model = FreshCocomo85();
+  modelfiles::SetCurrentModel(model.get());
+  fs::create_directory(dir_.File("store"));
+  WriteBytes(dir_.File("store/m.mdl"), "stale");
+  fs::permissions(dir_.File("store/m.mdl"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("store/m.mdl", dir_.File("link.mdl"));
+  ASSERT_TRUE(modelfiles::SaveModelFile(dir_.File("link.mdl"), true));
+  EXPECT_TRUE(fs::is_symlink(dir_.File("link.mdl")));
+  std::vector<std::string> lines = SplitLines(ReadBytes(dir_.File("store/m.mdl")));
+  ASSERT_GT(lines.size(), 7u);
+  EXPECT_EQ(lines[7], "92 \"COCOMO_85\"");
+  EXPECT_EQ(fs::status(dir_.File("store/m.mdl")).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  std::string full = dir_.File("full");
+  ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  model->Modified = 1;
+  EXPECT_FALSE(modelfiles::SaveModelFile(full, true));
+  EXPECT_EQ(core::LastErrorCode(), 29);
+  EXPECT_EQ(model->Modified, 1);
+  EXPECT_TRUE(fs::is_character_file(full));
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// What SAVE and WRITE do to the thing a name points at: a link, a private
+// file, a device, a directory, and a file-size limit.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+#include "core/Estimate.h"
+
+namespace {
+
+using namespace estfiles_test;
+namespace fs = std::filesystem;
+
+class TargetTest : public StartedProgram {
+ protected:
+  int Save(const std::string& path) { return Run("save \"" + path + "\""); }
+
+  // Nothing of an unfinished write is left in the test's directory.
+  bool NoTemporaryLeft() const {
+    for (const auto& entry : fs::recursive_directory_iterator(directory_)) {
+      if (entry.path().filename().string().find(".tmp") != std::string::npos) return false;
+    }
+    return true;
+  }
+};
+
+// Saving through a link writes the file the link names; the link stays.
+TEST_F(TargetTest, SaveThroughALinkReplacesTheLinkedFile) {
+  fs::create_directory(PathOf("store"));
+  WriteBytes(PathOf("store/e.pmt"), "stale");
+  fs::create_symlink("store/e.pmt", PathOf("link.pmt"));
+  boxes_.Answer(platform::mrOk);
+  ASSERT_EQ(Save(PathOf("link.pmt")), -1);
+  EXPECT_TRUE(fs::is_symlink(PathOf("link.pmt")));
+  std::vector<std::string> lines = CrLfLines(ReadBytes(PathOf("store/e.pmt")));
+  ASSERT_GT(lines.size(), 8u);
+  EXPECT_EQ(lines[8], "estcreate \"Estimate1\"");
+  EXPECT_TRUE(NoTemporaryLeft());
+}
+
+// A private estimate stays private when it is saved again.
+TEST_F(TargetTest, SaveKeepsThePermissionBits) {
+  const fs::perms kinds[] = {fs::perms::owner_read | fs::perms::owner_write,
+                             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read};
+  for (fs::perms mode : kinds) {
+    std::string path = PathOf("private.pmt");
+    WriteBytes(path, "previous");
+    fs::permissions(path, mode);
+    boxes_.Answer(platform::mrOk);
+    ASSERT_EQ(Save(path), -1);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask, mode);
+    EXPECT_NE(ReadBytes(path), "previous");
+  }
+}
+
+// A device is written itself: a full one reports the failed write and stays
+// a device, for SAVE and WRITE alike.
+TEST_F(TargetTest, ADeviceIsNeverReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  std::string full = PathOf("full");
+  ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  for (const char* command : {"save", "write"}) {
+    SCOPED_TRACE(command);
+    core::curest->modified = 1;
+    EXPECT_EQ(Run(std::string(command) + " \"" + full + "\""), 29);
+    EXPECT_TRUE(fs::is_character_file(full));
+    EXPECT_EQ(core::curest->modified, 1);
+  }
+  EXPECT_TRUE(NoTemporaryLeft());
+}
+
+TEST_F(TargetTest, ADirectoryCannotBeOpened) {
+  fs::create_directory(PathOf("folder.pmt"));
+  EXPECT_EQ(Save(PathOf("folder.pmt")), 24);
+  EXPECT_NE(boxes_.LastText().find("Can't open file."), std::string::npos) << boxes_.LastText();
+  EXPECT_TRUE(fs::is_directory(PathOf("folder.pmt")));
+  EXPECT_TRUE(NoTemporaryLeft());
+}
+
+// Under a file-size limit the program is not killed: the write fails with
+// error 29 and leaves the previous file and nothing else. Run in a child, as
+// the program started (the test itself installs no signal handling).
+TEST_F(TargetTest, AFileSizeLimitIsAFailedWrite) {
+  std::string path = PathOf("e.pmt");
+  ASSERT_EQ(Save(path), -1);
+  std::string previous = ReadBytes(path);
+  ASSERT_EQ(Run("estcomment \"" + std::string(200, 'x') + "\""), -1);
+  EXPECT_EXIT(
+      {
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 300;
+        setrlimit(RLIMIT_FSIZE, &small);
+        boxes_.Answer(platform::mrOk);
+        int error = Save(path);
+        bool kept = ReadBytes(path) == previous && NoTemporaryLeft();
+        std::_Exit(error == 29 && kept ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
