@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <unistd.h>
 
 #include "commands/EstimateFileReader.h"
 #include "commands/ReportCodes.h"
@@ -88,6 +89,8 @@ TEST_F(ReportWindowTest, OpenedWhileAutomaticEstimationIsOffSwitchesItOn) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "One - Detail Report");
   EXPECT_FALSE(window->Stale());
+  // A page shorter than the page area shows whole.
+  EXPECT_EQ(Child<QWidget>(window, "ScrollBox1")->height(), window->PageImageShown().height());
 }
 
 TEST_F(ReportWindowTest, SwitchingOffGreysThePageAndDisablesTheControls) {
@@ -172,7 +175,8 @@ TEST_F(ReportWindowTest, ComparisonWindowClosesWithItsLastEstimate) {
 // Every page report of every fixture: a PNG of page 1 and a PDF of all pages
 // whose text holds the report's title.
 TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "pelmar_reports_gui";
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pelmar_reports_gui_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   int count = 0;
   const int* codes = reports::PageReportCodes(count);
@@ -192,6 +196,7 @@ TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
       EXPECT_NE(text.out.find(title), std::string::npos) << fixture << " " << title;
     }
   }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
