@@ -154,6 +154,28 @@ TEST_F(ReportWindowTest, PagingPrintingAndCtrlP) {
   EXPECT_LT(window->PageImageShown().height(), withHeaders);
 }
 
+TEST_F(ReportWindowTest, GraphWindowsOpenWithoutHeadersAndOnlyTwoChooseTheXAxis) {
+  Load("cocomo2");
+  struct Case {
+    int code;
+    bool headers, xAxis;
+  } cases[] = {{82, false, true}, {84, false, false}, {85, false, true}, {86, false, false}, {135, true, false}};
+  for (const Case& c : cases) {
+    reports::gui::OpenReportWindow(static_cast<uint8_t>(c.code), nullptr, nullptr, nullptr);
+    ReportForm* window = reports::gui::OpenReportWindows().back();
+    EXPECT_EQ(Child<QCheckBox>(window, "HeadersCheckBox")->isChecked(), c.headers) << c.code;
+    EXPECT_EQ(Child<QWidget>(window, "Panel_for_RBs")->isVisibleTo(window), c.xAxis) << c.code;
+  }
+  // Export of a graph follows the model's time-report flag.
+  const uint8_t saved = core::curest->model->TimeReportsEnabled;
+  core::curest->model->TimeReportsEnabled = 0;
+  reports::gui::OpenReportWindow(84, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(Child<QWidget>(reports::gui::OpenReportWindows().back(), "ExportButton")->isEnabled());
+  reports::gui::OpenReportWindow(135, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(Child<QWidget>(reports::gui::OpenReportWindows().back(), "ExportButton")->isEnabled());
+  core::curest->model->TimeReportsEnabled = saved;
+}
+
 TEST_F(ReportWindowTest, ComparisonWindowClosesWithItsLastEstimate) {
   Load("cocomo2");
   EXPECT_EQ(test_support::RunLine("estcreate Other"), "OK");
