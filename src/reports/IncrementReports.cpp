@@ -152,7 +152,8 @@ void DrawIncrementDetailPage(Canvas& canvas, const PageRequest& request, PageRes
     TextOutRight(canvas, cols[2].edge, y, Months(delay));
     TextOutRight(canvas, cols[3].edge, y, Months(start));
     TextOutRight(canvas, cols[4].edge, y, Months(months));
-    TextOutRight(canvas, cols[5].edge, y, Months(delay + start + months));
+    // The start month already counts the delay before the phase.
+    TextOutRight(canvas, cols[5].edge, y, Months(start + months));
     effort += pe;
     cost += pc;
     r = y;

@@ -92,7 +92,9 @@ TEST_F(PageReportTest, DetailCostsInThousandsWithOneDecimal) {
       if (ch != ',' && ch != ' ') digits += ch;
     }
     EXPECT_NEAR(std::stod(digits) * 1000, cost, 50.0) << shown;
-    if (cost >= 1e6) EXPECT_NE(shown.find(','), std::string::npos) << shown;  // grouped
+    if (cost >= 1e6) {
+      EXPECT_NE(shown.find(','), std::string::npos) << shown;  // grouped
+    }
   }
 }
 
@@ -184,6 +186,24 @@ TEST_F(PageReportTest, SizeDetailCellsOfLeavesAndParents) {
   for (const std::string& t : sensor.Texts()) tri = tri || t.rfind("Tri(5,8,12)=", 0) == 0;
   EXPECT_TRUE(tri);
   for (const std::string& t : top.Texts()) EXPECT_EQ(t.find("Tri("), std::string::npos) << t;
+}
+
+TEST_F(PageReportTest, IncrementDetailStopMonthIsStartPlusDuration) {
+  Load("cocomo81_one");
+  ASSERT_EQ(test_support::RunLine("wsdelay 1 102 1.5"), "OK");  // before DD
+  Calculate();
+  const core::EstimateRecord* e = core::curest;
+  ASSERT_GT(e->delay[2][1], 1.4f);
+  DrawnPage page = Draw(92, 1);
+  const platform::PageItem* dd = page.Find("DD");
+  ASSERT_NE(dd, nullptr);
+  std::vector<std::string> row;
+  for (const platform::PageItem& item : page.page.items) {
+    if (item.kind == platform::PageItem::Text && item.y1 == dd->y1) row.push_back(core::TrimLeading(item.text));
+  }
+  ASSERT_EQ(row.size(), 9u);  // code, "--", name, effort, cost, delay, start, months, stop
+  EXPECT_EQ(row[5], "1.5");
+  EXPECT_EQ(row[8], core::TrimLeading(core::FormatRealGrouped(6, 1, e->phasestart[2][1] + e->duration[2][1])));
 }
 
 TEST_F(PageReportTest, ComparisonOfOneEstimateFillsOneColumn) {

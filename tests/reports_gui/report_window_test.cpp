@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <unistd.h>
 
 #include "commands/EstimateFileReader.h"
 #include "commands/ReportCodes.h"
@@ -88,6 +89,8 @@ TEST_F(ReportWindowTest, OpenedWhileAutomaticEstimationIsOffSwitchesItOn) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "One - Detail Report");
   EXPECT_FALSE(window->Stale());
+  // A page shorter than the page area shows whole.
+  EXPECT_EQ(Child<QWidget>(window, "ScrollBox1")->height(), window->PageImageShown().height());
 }
 
 TEST_F(ReportWindowTest, SwitchingOffGreysThePageAndDisablesTheControls) {
@@ -151,6 +154,28 @@ TEST_F(ReportWindowTest, PagingPrintingAndCtrlP) {
   EXPECT_LT(window->PageImageShown().height(), withHeaders);
 }
 
+TEST_F(ReportWindowTest, GraphWindowsOpenWithoutHeadersAndOnlyTwoChooseTheXAxis) {
+  Load("cocomo2");
+  struct Case {
+    int code;
+    bool headers, xAxis;
+  } cases[] = {{82, false, true}, {84, false, false}, {85, false, true}, {86, false, false}, {135, true, false}};
+  for (const Case& c : cases) {
+    reports::gui::OpenReportWindow(static_cast<uint8_t>(c.code), nullptr, nullptr, nullptr);
+    ReportForm* window = reports::gui::OpenReportWindows().back();
+    EXPECT_EQ(Child<QCheckBox>(window, "HeadersCheckBox")->isChecked(), c.headers) << c.code;
+    EXPECT_EQ(Child<QWidget>(window, "Panel_for_RBs")->isVisibleTo(window), c.xAxis) << c.code;
+  }
+  // Export of a graph follows the model's time-report flag.
+  const uint8_t saved = core::curest->model->TimeReportsEnabled;
+  core::curest->model->TimeReportsEnabled = 0;
+  reports::gui::OpenReportWindow(84, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(Child<QWidget>(reports::gui::OpenReportWindows().back(), "ExportButton")->isEnabled());
+  reports::gui::OpenReportWindow(135, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(Child<QWidget>(reports::gui::OpenReportWindows().back(), "ExportButton")->isEnabled());
+  core::curest->model->TimeReportsEnabled = saved;
+}
+
 TEST_F(ReportWindowTest, ComparisonWindowClosesWithItsLastEstimate) {
   Load("cocomo2");
   EXPECT_EQ(test_support::RunLine("estcreate Other"), "OK");
@@ -172,7 +197,8 @@ TEST_F(ReportWindowTest, ComparisonWindowClosesWithItsLastEstimate) {
 // Every page report of every fixture: a PNG of page 1 and a PDF of all pages
 // whose text holds the report's title.
 TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "pelmar_reports_gui";
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pelmar_reports_gui_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   int count = 0;
   const int* codes = reports::PageReportCodes(count);
@@ -192,6 +218,7 @@ TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
       EXPECT_NE(text.out.find(title), std::string::npos) << fixture << " " << title;
     }
   }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ ReportForm::ReportForm(uint8_t code, core::EstimateRecord* estimate, core::Estim
   bool graph = code >= 82 && code <= 86;
   headers_->setChecked(!graph);
   radioPanel_->setVisible(code == 82 || code == 85);
-  resize(kScreenPageWidth + 20, kPanelHeight + kShownHeight);
+  resize(kScreenPageWidth + 20, kShownHeight);
 }
 
 void ReportForm::BuildPanel() {
@@ -173,8 +173,8 @@ bool ReportForm::RenderReportPage() {
   next_->setEnabled(page_ != pageCount_);
   prev_->setEnabled(page_ >= 2);
   stale_ = false;
-  ShowImage();
   Layout(drawn);
+  ShowImage();
   if (!isVisible()) show();
   return isVisible();
 }
@@ -186,8 +186,9 @@ void ReportForm::ShowImage() {
 
 void ReportForm::Layout(int drawn) {
   int frame = frameGeometry().height() - height();
-  int shown = scroll_->height();
-  int previous = reportImage_->height();
+  // Before the window first shows, its page area has its designed height.
+  int shown = isVisible() ? scroll_->height() : kShownHeight - kPanelHeight;
+  int previous = reportImage_->pixmap().isNull() ? 0 : reportImage_->height();
   int visible = shown >= previous && drawn < kShownHeight ? drawn : std::min(drawn, std::max(shown, 1));
   setMaximumHeight(16777215);
   resize(width(), kPanelHeight + visible);

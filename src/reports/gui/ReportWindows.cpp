@@ -1,6 +1,5 @@
 #include "reports/gui/ReportWindows.h"
 
-#include <QMessageBox>
 #include <new>
 
 #include "commands/ReportCommands.h"
@@ -8,6 +7,7 @@
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/UiState.h"
+#include "platform/MessageBoxes.h"
 
 namespace reports::gui {
 
@@ -63,7 +63,10 @@ void OpenReportWindow(uint8_t code, core::EstimateRecord* e1, core::EstimateReco
   try {
     window = new ReportForm(code, core::curest, e1, e2, e3);
   } catch (const std::bad_alloc&) {
-    QMessageBox::critical(nullptr, "Error", "Out of Memory -- close some windows");
+    platform::MessageRequest box;
+    box.text = "Out of Memory -- close some windows";
+    box.type = platform::DialogType::Error;
+    platform::Messages().Show(box);
     return;
   }
   Windows().push_back(window);
