@@ -215,6 +215,12 @@ void GetInputKeyUp(QObject* sender, int& key) {
   TMyEdit* field = FieldOf(sender, "KeyUp with nil Sender", "KeyUp with other then TMyEdit");
   if (field == nullptr) return;
   EditState& s = field->State;
+  // The release of the Enter or Escape that ended the edit: the field shows
+  // its display form now, which is no keystroke to check.
+  if (!s.Editing) {
+    s.KeyDownSeen = false;
+    return;
+  }
   const std::string& picture = field->PelmarFormat;
   std::string text = field->Text();
   if (!text.empty()) {

@@ -185,6 +185,26 @@ TEST_F(InputFieldTest, AClickOnAFieldNoLongerEditedEntersItAfresh) {
   EXPECT_TRUE(id->State.Editing);
 }
 
+TEST_F(InputFieldTest, TheWizardsWordsSendNothing) {
+  bool wizardOpen = true;
+  ui::SetWizardPresentQuery([&wizardOpen] { return wizardOpen; });
+  struct Case {
+    const char* command;
+    const char* text;  // after leaving the field
+  } cases[] = {{"wizard_DSI", "     123"}, {"wizard_ESTNAME", "123"}, {"", "123"}};
+  for (const Case& c : cases) {
+    ui::TMyEdit* field = FreeField("I");
+    field->PelmarCommand = c.command;
+    EnterField(field);
+    QTest::keyClicks(field, QStringLiteral("123"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->Text(), c.text) << c.command;
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{}) << c.command;
+    delete field;
+  }
+  ui::SetWizardPresentQuery(nullptr);
+}
+
 TEST(CommittedLineTest, ALongTextIsCutToWhatAQuotedTokenHolds) {
   std::string text(300, 'a');
   EXPECT_EQ(ui::CommittedLine("COMMENT", text), "COMMENT \"" + std::string(253, 'a') + "\"");
