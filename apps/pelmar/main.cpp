@@ -16,6 +16,7 @@
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtRegistry.h"
+#include "ui/ColorForm.h"
 #include "ui/MainPelmarForm.h"
 #include "ui/PelmarApplication.h"
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
   commands::TCommandForm commandForm;
   core::TWindowDebugForm debugForm;
   mainForm.CommandWindow = &commandForm;
+  ui::ColorForm(&commandForm);
+  ui::ColorForm(&debugForm);
   commands::SetEventPump([] { QCoreApplication::processEvents(); });
   app.setQuitOnLastWindowClosed(false);
   mainForm.startUp();
