@@ -1,45 +1,26 @@
-// The estimation program's main routine: the application, the windows that
-// exist in this build, program start-up, the file named on the command line,
-// and the message loop until EXIT, QUIT or a fatal stop ends the program.
-#include <QApplication>
+// The estimation program's main routine: the application, the main window and
+// the program's other windows in their order, the start-up that the main
+// window runs, and the message loop until EXIT, QUIT or a fatal stop ends the
+// program. A file named on the command line is run by the start-up.
 #include <QCoreApplication>
-#include <QDir>
-#include <QEvent>
-#include <QTimer>
 #include <string>
 #include <vector>
 
 #include "commands/CommandQueue.h"
 #include "commands/gui/CommandForm.h"
-#include "core/DisplayNames.h"
 #include "core/Startup.h"
 #include "core/gui/WindowDebugForm.h"
+#include "platform/Beep.h"
+#include "platform/Registry.h"
+#include "platform/qt/FontSubstitutes.h"
+#include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtMessageBoxes.h"
+#include "platform/qt/QtRegistry.h"
+#include "ui/ColorForm.h"
+#include "ui/MainPelmarForm.h"
+#include "ui/PelmarApplication.h"
 
 namespace {
-
-// Until the main window exists the command window is the program's window:
-// hiding or closing it (other than by minimising) ends the program as EXIT
-// does, and it comes back when the user cancels.
-class EndWithWindow final : public QObject {
- public:
-  explicit EndWithWindow(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous()) {
-      QTimer::singleShot(0, window_, [w = window_] {
-        if (w->isVisible()) return;
-        core::QuitProgram();
-        w->show();
-      });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QWidget* window_;
-};
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   std::vector<std::string> arguments;
@@ -50,25 +31,26 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);  // takes the Qt options out of argv
-  app.setApplicationDisplayName(QStringLiteral("Picked at Run Time"));
-  app.setProperty("helpFile", QStringLiteral("Picked at Run Time.HLP"));
+  ui::TPelmarApplication app(argc, argv);  // takes the Qt options out of argv
+  platform::InstallFontSubstitutes();
   platform::QtMessageBoxes messageBoxes;
   platform::InstallMessageBoxes(&messageBoxes);
-
+  platform::QtRegistry registry("Marvolin", "Halvermont");
+  platform::InstallRegistry(&registry);
+  platform::InstallBeepPlayer([] { QApplication::beep(); });
   core::SetProgramArguments(ProgramArguments(argc, argv));
-  core::InitializeProgram();
-  app.setApplicationDisplayName(QString::fromStdString(core::ApplicationTitle()));
-  app.setProperty("helpFile", QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QString::fromStdString(core::HelpFileBaseName() + ".chm")));
 
+  ui::TMainPelmarForm mainForm;
+  platform::QtFileDialogs fileDialogs(&mainForm);
+  platform::InstallFileDialogs(&fileDialogs);
   commands::TCommandForm commandForm;
   core::TWindowDebugForm debugForm;
+  mainForm.CommandWindow = &commandForm;
+  ui::ColorForm(&commandForm);
+  ui::ColorForm(&debugForm);
   commands::SetEventPump([] { QCoreApplication::processEvents(); });
   app.setQuitOnLastWindowClosed(false);
-  commandForm.show();
-  new EndWithWindow(&commandForm);
-
-  QTimer::singleShot(0, &app, [] { core::RunCommandLineFile(); });
+  mainForm.startUp();
+  mainForm.show();
   return app.exec();
 }

@@ -1,0 +1,89 @@
+#pragma once
+// The edit field of both programs: a single-line edit that carries the command
+// word its committed value is sent with, its input picture and the fields the
+// four arrow keys move to, and routes its six events (enter, click, key down,
+// key press, key up, exit) to the input-field protocol -- or to the events
+// object its form installs.
+#include <QLineEdit>
+#include <QPointer>
+#include <string>
+
+namespace ui {
+
+class TMyEdit;
+
+// What a form does with the events of its fields; the default runs the
+// protocol routines of InputProtocol.h.
+class InputEvents {
+ public:
+  virtual ~InputEvents() = default;
+  virtual void Enter(TMyEdit* field);
+  virtual void Click(TMyEdit* field);
+  virtual void KeyDown(TMyEdit* field, int& key);
+  virtual void KeyPress(TMyEdit* field, char& key);
+  virtual void KeyUp(TMyEdit* field, int& key);
+  virtual void Exit(TMyEdit* field);
+};
+
+// The editing state the protocol keeps per field.
+struct EditState {
+  bool SelectAllPending = false;
+  std::string EntryText;
+  std::string EditText;
+  std::string UndoText;
+  int UndoSelStart = 1;
+  int UndoSelLength = 0;
+  bool KeyDownSeen = false;
+  bool CancelPending = false;
+  bool Editing = false;
+};
+
+// Virtual-key codes the protocol tests.
+inline constexpr int kVkLeft = 37;
+inline constexpr int kVkUp = 38;
+inline constexpr int kVkRight = 39;
+inline constexpr int kVkDown = 40;
+
+class TMyEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit TMyEdit(QWidget* parent = nullptr);
+
+  std::string PelmarCommand;  // at most 255 characters
+  std::string PelmarFormat;   // at most 10 characters
+  QPointer<QWidget> PelmarAbove;
+  QPointer<QWidget> PelmarBelow;
+  QPointer<QWidget> PelmarPrev;
+  QPointer<QWidget> PelmarNext;
+  EditState State;
+
+  // The events object of the field's form (not owned); none: the protocol.
+  void SetInputEvents(InputEvents* events) { events_ = events; }
+  // The text as Windows-1252 bytes, and back.
+  std::string Text() const;
+  void SetText(const std::string& text);
+  // Caret and selection as the protocol sets them.
+  void SetSelection(int start, int length);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  InputEvents& Events();
+  void TextEditedOutsideKeystroke();
+
+  InputEvents* events_ = nullptr;
+};
+
+// The virtual-key code of a key event (0 for keys the protocol ignores) and
+// the character it types (0 for none): Enter 13, Escape 27, backspace 8,
+// Ctrl-C 3, Ctrl-V 22, Ctrl-X 24, else the printable character.
+int VirtualKeyOf(const QKeyEvent& event);
+char CharacterOf(const QKeyEvent& event);
+
+}  // namespace ui

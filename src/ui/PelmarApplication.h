@@ -1,0 +1,22 @@
+#pragma once
+// The application object of the programs: an exception that leaves an event
+// handler goes to the installed exception handler (the main window shows its
+// message) and the program goes on.
+#include <QApplication>
+#include <functional>
+#include <string>
+
+namespace ui {
+
+class TPelmarApplication final : public QApplication {
+ public:
+  TPelmarApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// What an exception's message is given to; none writes it to the debug output.
+void SetApplicationExceptionHandler(std::function<void(const std::string& message)> handler);
+// Runs the handler as an exception from an event handler would.
+void ReportApplicationException(const std::string& message);
+
+}  // namespace ui

@@ -1,0 +1,240 @@
+// The input fields driven with keys: what the picture lets through, what a
+// commit sends, and what Escape, an unchanged value, the arrows and a paste do.
+#include <QClipboard>
+#include <QStackedWidget>
+#include <QGuiApplication>
+#include <QTest>
+
+#include "MainWindowFixture.h"
+#include "ui/FileCommandLine.h"
+#include "ui/InputPictures.h"
+#include "ui/InputProtocol.h"
+#include "core/Messages.h"
+
+namespace {
+
+using ui_test::MainWindowTest;
+
+// Keys typed into an empty field (after entering it, its text selected).
+struct TypingCase {
+  const char* field;    // a field of the main window, or "" for a free field
+  const char* picture;  // the free field's picture
+  const char* keys;
+  const char* text;     // the text before Enter
+  int beeps;
+  const char* line;     // the line Enter sends; "" for none
+};
+
+const TypingCase kTypingCases[] = {
+    {"CEDSI", "", "12a3", "123", 1, "DSI \"123\""},
+    {"EName", "", "New\"Name", "NewName", 1, "ESTNAME \"NewName\""},
+    {"EName", "", "1Plan", "Plan", 1, "ESTNAME \"Plan\""},
+    {"EName", "", "A{b}", "Ab", 2, "ESTNAME \"Ab\""},
+    {"EID", "", "A\"BCDE", "ABCD", 1, "ESTID \"ABCD\""},
+    {"CPI", "", "73", "3", 1, "CPI \"3\""},
+    {"DelayPS", "", "123", "12", 1, "WSDELAY 1 101 \"12\""},
+    {"TotalInputDuration", "", "1000.5", "100.5", 1, "WSSCHEDULE t \"100.5\""},
+    {"", "X.XX", "12", "1", 1, "WORD \"1\""},
+    {"", "X.XX", ".", ".", 0, "WORD \".\""},
+    {"", "X.XX", "9.99", "9.99", 0, "WORD \"9.99\""},
+    {"", "X.XXXX", "9.99999", "9.9999", 1, "WORD \"9.9999\""},
+    {"", "PX.X", "-9.9", "-9.9", 0, "WORD \"-9.9\""},
+    {"", "PX.X", "-10", "-1", 1, "WORD \"-1\""},
+    {"", "XXXXXXXX.X", "99999999.99", "99999999.9", 1, "WORD \"99999999.9\""},
+    {"", "5", "6x5", "5", 2, "WORD \"5\""},
+    {"", "T", "a\"b", "ab", 1, "WORD \"ab\""},
+    {"", "Q", "12", "0", 2, "WORD \"0\""},
+};
+
+class InputFieldTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Start();
+  }
+  // A free field on the Descr. page, with that picture and the command word WORD.
+  ui::TMyEdit* FreeField(const char* picture) {
+    auto* field = new ui::TMyEdit(form().Field("Comment")->parentWidget());
+    field->setObjectName(QStringLiteral("FreeField"));
+    field->PelmarCommand = "WORD";
+    field->PelmarFormat = picture;
+    field->setGeometry(10, 200, 200, 23);
+    return field;
+  }
+  // Shows the field's page and gives the field the focus, as a click does.
+  ui::TMyEdit* EnterField(ui::TMyEdit* field) {
+    for (QWidget* w = field; w != nullptr; w = w->parentWidget()) {
+      if (auto* notebook = qobject_cast<QStackedWidget*>(w->parentWidget())) notebook->setCurrentWidget(w);
+    }
+    field->show();
+    field->setFocus(Qt::MouseFocusReason);
+    Settle();
+    return field;
+  }
+};
+
+TEST_F(InputFieldTest, TypedKeysAreFilteredByThePictureAndEnterSendsOneLine) {
+  for (const TypingCase& c : kTypingCases) {
+    SCOPED_TRACE(std::string(c.field) + c.picture + " keys " + c.keys);
+    ui::TMyEdit* field = c.field[0] != '\0' ? form().Field(c.field) : FreeField(c.picture);
+    ASSERT_NE(field, nullptr);
+    EnterField(field);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    LinesSent();
+    platform::ResetBeepCount();
+    QTest::keyClicks(field, QString::fromLatin1(c.keys));
+    EXPECT_EQ(field->Text(), c.text);
+    EXPECT_EQ(platform::BeepCount(), c.beeps);
+    QTest::keyClick(field, Qt::Key_Return);
+    Settle();
+    std::vector<std::string> expected;
+    if (c.line[0] != '\0') expected.emplace_back(c.line);
+    EXPECT_EQ(LinesSent(), expected);
+    EXPECT_FALSE(field->hasFocus());
+    if (c.field[0] == '\0') delete field;
+  }
+}
+
+TEST_F(InputFieldTest, AnUnchangedValueSendsNothingAndShowsItsEntryTextAgain) {
+  ui::TMyEdit* size = form().Field("CEDSI");
+  const std::string entry = size->Text();
+  ASSERT_EQ(entry, "       0");
+  EnterField(size);
+  EXPECT_EQ(size->Text(), "0");  // edited without its blanks
+  size->clearFocus();
+  Settle();
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+  EXPECT_EQ(size->Text(), entry);
+}
+
+TEST_F(InputFieldTest, EscapeRestoresTheEntryTextAndSendsNothing) {
+  ui::TMyEdit* name = EnterField(form().Field("CName"));
+  QTest::keyClicks(name, QStringLiteral("Other"));
+  QTest::keyClick(name, Qt::Key_Escape);
+  Settle();
+  EXPECT_EQ(name->Text(), "Component1");
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+}
+
+TEST_F(InputFieldTest, AnInvalidNameIsNeverSent) {
+  ui::TMyEdit* name = EnterField(form().Field("EName"));
+  QTest::keyClick(name, Qt::Key_Backspace);
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_EQ(name->Text(), "Estimate1");
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+}
+
+TEST_F(InputFieldTest, ResendingTheSameSizeTypedAgainSendsTheSizeLine) {
+  ui::TMyEdit* size = EnterField(form().Field("CEDSI"));
+  QTest::keyClicks(size, QStringLiteral("0"));
+  QTest::keyClick(size, Qt::Key_Return);
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"DSI \"0\""});
+  // An emptied number field commits as 0.
+  ui::TMyEdit* revl = EnterField(form().Field("BRAK"));
+  QTest::keyClicks(revl, QStringLiteral("5"));
+  QTest::keyClick(revl, Qt::Key_Backspace);
+  EXPECT_EQ(revl->Text(), "0");
+  QTest::keyClick(revl, Qt::Key_Return);
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"BRAK \"0\""});
+}
+
+TEST_F(InputFieldTest, ArrowsMoveToTheNeighbourOrCommitInPlace) {
+  ui::TMyEdit* estimate = EnterField(form().Field("EName"));
+  QTest::keyClicks(estimate, QStringLiteral("Plan"));
+  QTest::keyClick(estimate, Qt::Key_Down);
+  Settle();
+  EXPECT_TRUE(form().Field("CName")->hasFocus());
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"ESTNAME \"Plan\""});
+  // Up from the top row has no field above: commit in place, editing goes on.
+  ui::TMyEdit* id = EnterField(form().Field("EID"));
+  QTest::keyClicks(id, QStringLiteral("P1"));
+  QTest::keyClick(id, Qt::Key_Up);
+  Settle();
+  EXPECT_TRUE(id->hasFocus());
+  EXPECT_TRUE(id->State.Editing);
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"ESTID \"P1\""});
+  // Left and Right move the caret while editing.
+  QTest::keyClick(id, Qt::Key_Left);
+  EXPECT_TRUE(id->hasFocus());
+  EXPECT_TRUE(id->State.Editing);
+}
+
+TEST_F(InputFieldTest, APasteThatBreaksThePictureIsUndoneWithABeep) {
+  ui::TMyEdit* id = EnterField(form().Field("EID"));
+  QTest::keyClicks(id, QStringLiteral("AB"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("\"x"));
+  id->paste();  // as the context menu does: no key event
+  EXPECT_EQ(id->Text(), "AB");
+  EXPECT_EQ(platform::BeepCount(), 1);
+  QGuiApplication::clipboard()->setText(QStringLiteral("CD"));
+  QTest::keyClick(id, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(id->Text(), "ABCD");
+  EXPECT_EQ(platform::BeepCount(), 1);
+}
+
+TEST_F(InputFieldTest, AClickOnAFieldNoLongerEditedEntersItAfresh) {
+  ui::TMyEdit* id = EnterField(form().Field("EID"));
+  QTest::keyClick(id, Qt::Key_Return);
+  EXPECT_FALSE(id->State.Editing);
+  id->setFocus();  // the focus comes back without an enter (as after a menu)
+  id->State.Editing = false;
+  QTest::mouseClick(id, Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(id->hasFocus());
+  EXPECT_TRUE(id->State.Editing);
+}
+
+TEST_F(InputFieldTest, TheWizardsWordsSendNothing) {
+  bool wizardOpen = true;
+  ui::SetWizardPresentQuery([&wizardOpen] { return wizardOpen; });
+  struct Case {
+    const char* command;
+    const char* text;  // after leaving the field
+  } cases[] = {{"wizard_DSI", "     123"}, {"wizard_ESTNAME", "123"}, {"", "123"}};
+  for (const Case& c : cases) {
+    ui::TMyEdit* field = FreeField("I");
+    field->PelmarCommand = c.command;
+    EnterField(field);
+    QTest::keyClicks(field, QStringLiteral("123"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->Text(), c.text) << c.command;
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{}) << c.command;
+    delete field;
+  }
+  ui::SetWizardPresentQuery(nullptr);
+}
+
+TEST(CommittedLineTest, ALongTextIsCutToWhatAQuotedTokenHolds) {
+  std::string text(300, 'a');
+  EXPECT_EQ(ui::CommittedLine("COMMENT", text), "COMMENT \"" + std::string(253, 'a') + "\"");
+  EXPECT_EQ(ui::CommittedLine("COMMENT", ""), "COMMENT \"\"");
+}
+
+TEST(FileCommandLineTest, APathTheLineCannotCarryWholeIsRefused) {
+  platform::ScriptedMessageBoxes boxes;
+  platform::ScopedMessageBoxes scope(boxes);
+  core::BuildMessageTables();
+  EXPECT_EQ(ui::FileCommandLine("LOAD", "/tmp/a b.pmt"), "LOAD \"/tmp/a b.pmt\"");
+  for (const std::string& bad : {std::string("/tmp/say\"hi\".pmt"), "/tmp/" + std::string(260, 'x')}) {
+    core::ClearLastErrorCode();
+    EXPECT_EQ(ui::FileCommandLine("LOAD", bad), std::nullopt);
+    EXPECT_EQ(core::LastErrorCode(), 23);
+  }
+}
+
+TEST(InputPictureTest, UpperBoundsLieJustAboveTheLargestShownValue) {
+  struct Case {
+    const char* picture;
+    const char* text;
+    bool kept;
+  } cases[] = {{"X.XX", "9.9901", true},   {"X.XX", "9.9902", false}, {"XX.X", "99.9001", true},
+               {"XX.X", "99.91", false},   {"PX.X", "-9.9", true},    {"PX.X", "-9.91", false},
+               {"PX.X", "-", true},        {"XX.X", "-", false},      {"I", "12x", false},
+               {"N", "a b", true},         {"N", "a'b", false},       {"T", "say \"x\"", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ui::PictureAcceptsText(c.picture, c.text), c.kept) << c.picture << " " << c.text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The main window's start-up, its frame and the stacking of its bars, its
+// fields' designed settings, the exception handler and the colours.
+#include <QAction>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <algorithm>
+#include <stdexcept>
+
+#include "MainWindowFixture.h"
+#include "core/DebugLog.h"
+#include "core/Estimate.h"
+#include "core/Startup.h"
+#include "platform/HelpRequests.h"
+#include "platform/qt/ModalRunner.h"
+#include "ui/ColorForm.h"
+#include "ui/MyComboBox.h"
+#include "ui/MySpinButton.h"
+#include "ui/Tags.h"
+
+namespace {
+
+using ui::MainBar;
+using ui_test::MainWindowTest;
+
+bool Logged(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+TEST_F(MainWindowTest, StartsWithTheEmptyEstimateTheDebugLinesAndNoWizard) {
+  registry_.Write(ui_test::PreferencesKey(), "StartWithDebugEnabled", "On");
+  Start();
+  EXPECT_EQ(form().windowTitle(), QStringLiteral("Halvermont - Estimate1 (Component1)"));
+  EXPECT_EQ(wizards_, 0);
+  std::vector<std::string> lines = debugOutput_.Lines();
+  for (const char* line : {"Main ThreadID  = ", "curest is nil", "Registry estimate-to-load = \"/\"",
+                           "Main FormCreate() about to click on tab 0.", "Main FormCreate() complete"}) {
+    EXPECT_TRUE(Logged(lines, line)) << line;
+  }
+  EXPECT_FALSE(Logged(lines, "about to launch wizard"));
+  EXPECT_EQ(form().TabSet()->tabText(5), QStringLiteral("Sizing"));
+  EXPECT_EQ(form().Notebook()->currentIndex(), 0);
+  EXPECT_EQ(form().Field("EName")->Text(), "Estimate1");
+  EXPECT_EQ(form().Field("CName")->Text(), "Component1");
+  EXPECT_TRUE(boxes_.Shown().empty());
+  // QUIT ends the program through its terminator.
+  int status = -1;
+  core::SetProgramTerminator([&status](int s) {
+    status = s;
+    throw std::runtime_error("ended");
+  });
+  EXPECT_THROW(commands::RealDoCommand("QUIT"), std::runtime_error);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(MainWindowTest, TheWizardPreferenceAsksForTheWizardUnlessTheEstimateIsCosysmo) {
+  registry_.Write(ui_test::PreferencesKey(), "LoadEstimate", "*");
+  Start();
+  EXPECT_EQ(wizards_, 1);
+  form_.reset();
+  test_support::ResetProgramState();
+  registry_.Write(ui_test::PreferencesKey(), "DefaultModel", "COSYSMO 2.0");
+  form_ = std::make_unique<ui::TMainPelmarForm>();
+  form_->NewEstimateIsCOCOMO = [] { return false; };
+  form_->ShowStartupWizard = [this] { ++wizards_; };
+  form_->ScreenHeight = [] { return 1024; };
+  form_->startUp();
+  EXPECT_EQ(wizards_, 1);
+}
+
+TEST_F(MainWindowTest, AMissingStartUpFileIsReportedAndTheEmptyEstimateStays) {
+  registry_.Write(ui_test::PreferencesKey(), "LoadEstimate", "/no/such/estimate.pmt");
+  registry_.Write(ui_test::PreferencesKey(), "DefaultModel", "No Such Model");
+  Start();
+  ASSERT_FALSE(boxes_.Shown().empty());
+  EXPECT_EQ(core::curest->name.str(), "Estimate1");
+  EXPECT_EQ(registry_.Read(ui_test::PreferencesKey(), "DefaultModel"), "");
+  ASSERT_NE(core::curest->model, nullptr);
+}
+
+TEST_F(MainWindowTest, ATextEstimateNamedByThePreferenceIsLoadedAndThePlaceholderGoes) {
+  registry_.Write(ui_test::PreferencesKey(), "LoadEstimate", PELMAR_TEST_DATA "/../../examples/flight_software.pmt");
+  Start();
+  ASSERT_NE(core::curest, nullptr);
+  EXPECT_EQ(core::curest->name.str(), "FlightSoftware");
+  EXPECT_EQ(core::FindEstimate("Estimate1"), nullptr);
+  EXPECT_EQ(form().windowTitle().left(28), QStringLiteral("Halvermont - FlightSoftware "));
+}
+
+// Heights of the bars from the top, by View item.
+TEST_F(MainWindowTest, TheBarsStackByTheViewItems) {
+  Start();
+  const int frame = form().FrameHeight;
+  for (MainBar bar : {MainBar::EstimateBar, MainBar::ComponentBar, MainBar::ReportBar, MainBar::Autoest,
+                      MainBar::Titles, MainBar::HintBar, MainBar::StatusBar}) {
+    EXPECT_TRUE(form().ViewItem(bar)->isChecked());
+  }
+  struct Expected {
+    MainBar bar;
+    QRect rect;
+  } allOn[] = {{MainBar::EstimateBar, {0, 0, 710, 29}},   {MainBar::ComponentBar, {0, 29, 710, 29}},
+               {MainBar::ReportBar, {0, 58, 710, 29}},    {MainBar::Autoest, {0, 87, 710, 131}},
+               {MainBar::HintBar, {0, 537, 710, 19}},     {MainBar::StatusBar, {0, 556, 710, 19}}};
+  for (const Expected& e : allOn) EXPECT_EQ(form().Bar(e.bar)->geometry(), e.rect);
+  EXPECT_EQ(form().NotebookPanel()->geometry(), QRect(0, 218, 710, 319));
+  EXPECT_EQ(form().Bar(MainBar::Titles)->geometry(), QRect(0, 0, 710, 24));
+  EXPECT_EQ(form().TabSet()->geometry(), QRect(0, 298, 710, 21));
+  EXPECT_EQ(form().centralWidget()->height(), 575);
+  EXPECT_EQ(form().LaidOutHeight, 575 + frame);
+  EXPECT_EQ(form().height(), 575 + frame);
+  EXPECT_EQ(form().width(), 710);
+
+  for (int i = 0; i < ui::kMainBarCount; ++i) form().ViewItem(static_cast<MainBar>(i))->setChecked(false);
+  for (int i = 0; i < ui::kMainBarCount; ++i) EXPECT_TRUE(form().Bar(static_cast<MainBar>(i))->isHidden());
+  EXPECT_EQ(form().NotebookPanel()->geometry(), QRect(0, 0, 710, 295));
+  EXPECT_EQ(form().centralWidget()->height(), 295);
+  EXPECT_EQ(form().height(), 295 + frame);
+
+  form().ViewItem(MainBar::StatusBar)->setChecked(true);
+  form().ViewItem(MainBar::ComponentBar)->setChecked(true);
+  EXPECT_EQ(form().Bar(MainBar::ComponentBar)->geometry(), QRect(0, 0, 710, 29));
+  EXPECT_EQ(form().NotebookPanel()->geometry(), QRect(0, 29, 710, 295));
+  EXPECT_EQ(form().Bar(MainBar::StatusBar)->geometry(), QRect(0, 324, 710, 19));
+}
+
+TEST_F(MainWindowTest, OnASmallScreenTheReportBarTitlesAndHintBarStartHidden) {
+  Start(575 + 19);
+  for (MainBar bar : {MainBar::ReportBar, MainBar::Titles, MainBar::HintBar}) {
+    EXPECT_FALSE(form().ViewItem(bar)->isChecked());
+  }
+  EXPECT_TRUE(form().ViewItem(MainBar::StatusBar)->isChecked());
+  EXPECT_EQ(form().centralWidget()->height(), 575 - 29 - 24 - 19);
+}
+
+TEST_F(MainWindowTest, TheFieldsCarryTheirDesignedSettings) {
+  Start();
+  struct Case {
+    const char* name;
+    const char* command;
+    const char* picture;
+    int maxLength;
+    int help;
+  } cases[] = {{"EName", "ESTNAME", "N", 200, 20001}, {"CID", "ID", "T", 4, 2003},
+               {"CPI", "CPI", "5", 1, 3004},          {"FPEdit7", "WSFP 1 1 ", "I", 3, 4001},
+               {"FPEdit15", "WSFP 4 2", "I", 3, 4001}, {"DurationIT", "WSSCHEDULE 105", "XX.X", 32767, 0},
+               {"EComment", "ESTCOMM", "T", 70, 27000}};
+  for (const Case& c : cases) {
+    ui::TMyEdit* f = form().Field(c.name);
+    ASSERT_NE(f, nullptr) << c.name;
+    EXPECT_EQ(f->PelmarCommand, c.command) << c.name;
+    EXPECT_EQ(f->PelmarFormat, c.picture) << c.name;
+    EXPECT_EQ(f->maxLength(), c.maxLength) << c.name;
+    EXPECT_EQ(f->property("HelpContext").toInt(), c.help) << c.name;
+  }
+  EXPECT_EQ(form().Field("FPEdit7")->toolTip(), QStringLiteral("Enter the number of Average External Outputs"));
+  EXPECT_EQ(ui::Tag(form().Field("FPEdit14")), 32);
+  EXPECT_EQ(form().Field("CEDSI")->toolTip(), QStringLiteral("Enter size in SLOC"));
+  EXPECT_EQ(form().LaborRateEdit[11]->PelmarCommand, "WSCOST 11 0 ");
+  EXPECT_EQ(form().LaborRateEdit[11]->PelmarBelow, nullptr);
+  EXPECT_EQ(form().LaborNameEdit[0]->PelmarBelow, form().LaborNameEdit[1]);
+  EXPECT_EQ(form().CostEdit[7]->PelmarCommand, "MNCOST");
+  EXPECT_EQ(form().MaintenanceFilterEdit->PelmarCommand, "EFILTER 107 1 ");
+  EXPECT_EQ(form().EffortFilterEdit[6][5]->geometry(), QRect(480, 78 + 26 * 6, 32, 24));
+  EXPECT_EQ(ui::Tag(form().DriverSpinButton[55]), 55);
+  EXPECT_EQ(ui::Tag(form().ComboBox("PRECComboBox")), 0);
+}
+
+TEST_F(MainWindowTest, TheHintBarShowsTheLongPartAndF1AsksForTheFieldsHelp) {
+  Start();
+  form().ShowLongHint(QStringLiteral("Short|The long part"));
+  EXPECT_EQ(form().HintText(), QStringLiteral("The long part"));
+  form().ShowLongHint(QStringLiteral("Only one part"));
+  EXPECT_EQ(form().HintText(), QStringLiteral("Only one part"));
+  platform::ClearHelpRequests();
+  form().Field("EName")->setFocus();
+  QTest::keyClick(form().Field("EName"), Qt::Key_F1);
+  EXPECT_EQ(platform::HelpRequests(), std::vector<int>{20001});
+}
+
+TEST_F(MainWindowTest, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn) {
+  Start();
+  QPushButton button;
+  QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("Range check error"); });
+  QTest::mouseClick(&button, Qt::LeftButton);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, "Range check error");
+  EXPECT_EQ(boxes_.Shown()[0].type, platform::DialogType::Error);
+  EXPECT_TRUE(form().isVisible());
+}
+
+TEST_F(MainWindowTest, ColoursFollowTheSchemeButAccentsAndMarkedControlsKeepTheirs) {
+  Start();
+  QWidget* page = form().Notebook()->widget(0);
+  auto* warning = new QLabel(QStringLiteral("Warning"), page);
+  QPalette red = warning->palette();
+  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  warning->setPalette(red);
+  auto* plain = new QLabel(QStringLiteral("Plain"), page);
+  auto* marked = new QLabel(QStringLiteral("Marked"), page);
+  QPalette green = marked->palette();
+  green.setColor(QPalette::WindowText, QColor(0, 128, 0));
+  marked->setPalette(green);
+  ui::SetTag(marked, ui::kKeepDesignedColours);
+  ui::TMyEdit* delay = form().Field("DELAYMyEdit");
+  QPalette delayColours = delay->palette();
+  delayColours.setColor(QPalette::Base, QColor(200, 200, 0));
+  delay->setPalette(delayColours);
+
+  QPalette scheme = QApplication::palette();
+  const QPalette saved = scheme;
+  scheme.setColor(QPalette::WindowText, QColor(20, 30, 40));
+  scheme.setColor(QPalette::Text, QColor(20, 30, 40));
+  scheme.setColor(QPalette::Base, QColor(240, 240, 200));
+  QApplication::setPalette(scheme);
+  Settle();
+  EXPECT_EQ(warning->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(plain->palette().color(QPalette::WindowText), QColor(20, 30, 40));
+  EXPECT_EQ(marked->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  EXPECT_EQ(form().Field("EName")->palette().color(QPalette::Base), QColor(240, 240, 200));
+  EXPECT_EQ(delay->palette().color(QPalette::Base), QColor(200, 200, 0));
+  QApplication::setPalette(saved);
+}
+
+// The window as a user sees it, rendered to main_window.png in the working
+// folder: the notebook titles keep their designed colour.
+TEST_F(MainWindowTest, RendersTheExampleEstimate) {
+  registry_.Write(ui_test::PreferencesKey(), "LoadEstimate", PELMAR_TEST_DATA "/../../examples/flight_software.pmt");
+  Start();
+  QImage image = form().grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_TRUE(image.save(QStringLiteral("main_window.png")));
+  QPoint titles = form().Bar(MainBar::Titles)->mapTo(&form(), QPoint(2, 2));
+  EXPECT_EQ(image.pixelColor(titles), QColor(0, 220, 220));
+}
+
+TEST_F(MainWindowTest, CtrlCInTheAboutBoxOpensTheCommandWindow) {
+  Start();
+  QWidget commandWindow;
+  form().CommandWindow = &commandWindow;
+  platform::InstallModalObserver([](QDialog& box) { QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier); });
+  form().findChild<QAction*>(QStringLiteral("About1"))->trigger();
+  platform::InstallModalObserver(nullptr);
+  EXPECT_TRUE(commandWindow.isVisible());
+  EXPECT_EQ(form().findChild<QAction*>(QStringLiteral("About1"))->text(), QStringLiteral("&About Halvermont..."));
+}
+
+}  // namespace
