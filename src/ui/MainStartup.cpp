@@ -26,6 +26,7 @@
 #include "models/Catalogue.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Registry.h"
+#include "reports/gui/ReportWindows.h"
 #include "ui/ColorForm.h"
 #include "ui/MainFillIns.h"
 #include "ui/MainPelmarForm.h"
@@ -76,6 +77,7 @@ void TMainPelmarForm::startUp() {
     core::DebugLog("Main ThreadID  = " + id.str());
   }
   InstallMainWindowHooks(*this);
+  reports::gui::InstallReportWindowHooks();
   bool wizardAtStart = false;
   try {
     commands::PendingLines.clear();
