@@ -312,9 +312,11 @@ bool ScedMultipliers(std::array<float, 7>& m) {
   ComponentRecord* top = curest->topcomponent;
   const bool nominal = CalcSweep == Sweep::Nominal;
   bool any = false;
+  // The nominal-SCED sweep takes the model's value for the Nominal rating.
   const bool nominalSced = CalcSweep == Sweep::NominalSced;
   auto rated = [&](int phase) {
-    return nominalSced ? DriverValueIfEnabled(kSced, true, phase, rlNominal) : DriverMultiplier(top, kSced, true, phase);
+    if (nominalSced) return DriverValueIfEnabled(kSced, true, phase, rlNominal);
+    return DriverMultiplier(top, kSced, true, phase);
   };
   for (int k = 1; k <= CalcPhaseCount; ++k) {
     m[k] = nominal ? 1.0f : rated(k);

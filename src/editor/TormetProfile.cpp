@@ -3,6 +3,7 @@
 #include "core/Equations.h"
 #include "core/TextHelpers.h"
 #include "editor/EditorHooks.h"
+#include "editor/PageFrame.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
 
@@ -51,7 +52,7 @@ bool EditCellCommandLine(const std::string& prefix, const std::string& text, std
 
 void CommitModelEdit(const std::string& line) {
   modelfiles::TormetCommand(line);
-  editorHooks().FillInTopPage(false);
+  FillInTopPage(false);
   editorHooks().FillHistoryEditForm();
   editorHooks().ShowModelIdentity();
 }

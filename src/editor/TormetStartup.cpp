@@ -13,6 +13,7 @@
 #include "core/Startup.h"
 #include "core/UiState.h"
 #include "editor/EditorHooks.h"
+#include "editor/PageFrame.h"
 #include "editor/Preferences.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
@@ -146,7 +147,7 @@ void QuitProgram() {
 
 void ExitRequested() {
   editorHooks().ReleaseActiveControl();
-  editorHooks().RefreshTopPage();
+  RefreshTopPage();
   QuitProgram();
 }
 

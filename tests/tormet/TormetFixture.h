@@ -17,6 +17,7 @@
 #include "core/Startup.h"
 #include "core/UiState.h"
 #include "editor/EditorHooks.h"
+#include "editor/PageFrame.h"
 #include "editor/Preferences.h"
 #include "editor/TormetProfile.h"
 #include "editor/TormetStartup.h"
@@ -70,6 +71,7 @@ class TormetTest : public ::testing::Test {
     modelfiles::SetCurrentModel(nullptr);
     modelfiles::ResetModelCommandProcessor();
     editor::ResetEditorHooks();
+    editor::ResetPageFrame();
     editor::ResetPreferences();
     editor::ResetTormetStartup();
   }

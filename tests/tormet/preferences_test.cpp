@@ -22,7 +22,8 @@ TEST_F(TormetPreferences, WithoutTheKeyEverythingHasItsDefault) {
   EXPECT_FALSE(editor::EffortInPersonHours());
   EXPECT_FALSE(editor::CostInPersonHours());
   const editor::FileDialogs& d = editor::Dialogs();
-  for (const editor::FileDialogSetup* dialog : {&d.openModel, &d.openEstimate, &d.saveModel, &d.commands, &d.histories}) {
+  for (const editor::FileDialogSetup* dialog :
+       {&d.openModel, &d.openEstimate, &d.saveModel, &d.commands, &d.histories}) {
     EXPECT_EQ(dialog->folder, "");
   }
   EXPECT_EQ(d.openModel.defaultExtension, "mdl");

@@ -1,6 +1,7 @@
 // The model editor's start-up, fatal stops and confirmed exit.
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Calculate.h"
@@ -149,16 +150,22 @@ TEST_F(TormetStartup, ExitAsksAboutHistoriesThenModels) {
 TEST_F(TormetStartup, ExitCommitsTheActiveCellBeforeTheQuestions) {
   ASSERT_EQ(Start(), -1);
   std::vector<std::string> steps;
+  bool pending = true;  // a cell holds an uncommitted value
   editor::editorHooks().ReleaseActiveControl = [&] {
+    if (!std::exchange(pending, false)) return;
     steps.push_back("commit");
     editor::CommitModelEdit("58 0 1 0  \"3.1\"");
   };
-  editor::editorHooks().RefreshTopPage = [&] { steps.push_back("leave check"); };
-  editor::editorHooks().FillInTopPage = [&](bool relayout) { steps.push_back(relayout ? "layout" : "refill"); };
   editor::editorHooks().ShowModelIdentity = [&] { steps.push_back("identity"); };
+  auto& frame = editor::pageFrameHooks();
+  frame.FillPage = [&](int page) { steps.push_back("fill " + std::to_string(page)); };
+  frame.LayoutPage = [&](int page) { steps.push_back("layout " + std::to_string(page)); };
+  frame.RunLeaveCheck = [&](editor::LeaveCheck check) {
+    if (check != editor::LeaveCheck::None) steps.push_back("leave check");
+  };
   boxes.Answer(platform::mrCancel);
   editor::ExitRequested();
-  EXPECT_EQ(steps, (std::vector<std::string>{"commit", "refill", "identity", "leave check"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"commit", "fill 0", "identity", "leave check", "layout 1", "layout 0"}));
   EXPECT_EQ(modelfiles::CurrentModel()->Equations[0][1][0], 3.1f);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{" Model modified but not saved -- OK to exit?"});
   EXPECT_TRUE(settings.Values().empty());
