@@ -68,6 +68,20 @@ void FillInTopPage(bool relayout) {
   pageFrameHooks().FillPage(activePage);
 }
 
+void ForceDistributionTotals() {
+  PageFrameHooks& h = pageFrameHooks();
+  for (LeaveCheck check : {LeaveCheck::LaborDistribution, LeaveCheck::EffortDistribution,
+                           LeaveCheck::ScheduleDistribution, LeaveCheck::ActivityDistribution}) {
+    h.RunLeaveCheck(check);
+  }
+  switch (Pages()[activePage].leaveCheck) {
+    case LeaveCheck::EffortDistribution:
+    case LeaveCheck::ScheduleDistribution:
+    case LeaveCheck::ActivityDistribution: h.FillPage(activePage); break;
+    default: break;
+  }
+}
+
 void ResetPageFrame() {
   activePage = 0;
   pageFrameHooks() = PageFrameHooks();

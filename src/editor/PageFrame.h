@@ -48,6 +48,12 @@ void RefreshTopPage();
 // Refreshes the active page: lays it out first when asked, then fills it.
 void FillInTopPage(bool relayout);
 
+// Before every file and model command: the four distribution checks in the
+// order labor, effort, schedule, activity, whatever page is active; then the
+// active page is filled again when it is one of the effort, schedule or
+// activity distributions.
+void ForceDistributionTotals();
+
 // Back to the first page and harmless hooks.
 void ResetPageFrame();
 

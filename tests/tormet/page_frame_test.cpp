@@ -95,5 +95,23 @@ TEST_F(PageFrame, APageWithoutAFocusableCellIsLogged) {
   EXPECT_TRUE(logged);
 }
 
+TEST_F(PageFrame, DistributionTotalsAreForcedInOrderAndTheirPageRefilled) {
+  struct Case {
+    int page;
+    bool refilled;
+  } cases[] = {{0, false}, {8, true}, {9, true}, {10, true}, {11, false}};
+  for (const Case& c : cases) {
+    editor::ChangePage(c.page);
+    steps.clear();
+    editor::ForceDistributionTotals();
+    std::vector<std::string> expected;
+    for (int check : {6, 3, 4, 5}) {
+      expected.push_back("leave " + std::to_string(check) + " on " + std::to_string(c.page));
+    }
+    if (c.refilled) expected.push_back("fill " + std::to_string(c.page));
+    EXPECT_EQ(steps, expected) << c.page;
+  }
+}
+
 }  // namespace
 }  // namespace tormettest
