@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/MonteCarlo.h"
 #include "core/Params.h"
+#include "core/ProgramProfile.h"
 #include "core/Results.h"
 #include "core/Sizes.h"
 #include "core/UiState.h"
@@ -72,16 +73,14 @@ void RealSweep(uint8_t& state) {
   if (state == kCalcOk) SumDeliveredSizes(curest->topcomponent);
 }
 
-int ErrorCodeOfState(uint8_t state) {
-  switch (state) {
-    case kCalcUndefinedRating: return 40;
-    case kCalcPowerFailed: return 33;
-    case kCalcMaintenanceTooLarge: return 50;
-    case kCalcDurationTooLong: return 46;
-    case kCalcEffortTooLarge: return 45;
-    case kCalcEafTooSmall: return 74;
-    default: return 0;
-  }
+// Multipliers as rated, SCED at the model's Nominal value: fills nosced.
+void NominalScedSweep(uint8_t& state) {
+  CalcSweep = Sweep::NominalSced;
+  RunSweep(state);
+  Poll(state);
+  if (state != kCalcOk) return;
+  curest->nosced = PhaseRangeEffort(1, 5);
+  if (curest->nosced > kEffortLimit) state = kCalcEffortTooLarge;
 }
 
 // Warning 62: a size above 0 but below what the model was calibrated for.
@@ -96,7 +95,7 @@ void Report(uint8_t state, bool trial) {
   if (state == kCalcOk) {
     if (!trial && SizeIsSmall()) lastMessage = 62;
   } else {
-    lastMessage = ErrorCodeOfState(state);
+    lastMessage = CalculationErrorCode(state);
   }
   if (lastMessage != 0) Error(lastMessage);
 }
@@ -104,6 +103,7 @@ void Report(uint8_t state, bool trial) {
 void Outcome(uint8_t state, bool& failed) {
   failed = state != kCalcOk;
   curest->needscalc = failed ? 1 : 0;
+  if (!Profile().switchesAutoEstimation) return;
   if (failed) {
     AutoCalcOff();
   } else {
@@ -208,7 +208,7 @@ void CalculationPass(bool trial, bool& failed) {
   CalcFault = 0;
   Poll(state);
   NominalSweep(state);
-  e.nosced = 0.0f;
+  if (state == kCalcOk && Profile().nominalScedSweep) NominalScedSweep(state);
   if (state == kCalcOk) RealSweep(state);
   TakeFault(state);
   Outcome(state, failed);

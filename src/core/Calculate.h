@@ -1,12 +1,14 @@
 #pragma once
 // The calculation driver: one calculation pass of the current estimate (a
-// nominal sweep with every effort multiplier 1.0, then the real sweep, the
-// timeline, maintenance and costs), and the whole calculation with its Monte
-// Carlo trials and the final pass at the means.
+// nominal sweep with every effort multiplier 1.0, where the program profile
+// asks for it a sweep with SCED at its Nominal value that fills nosced, then
+// the real sweep, the timeline, maintenance and costs), and the whole
+// calculation with its Monte Carlo trials and the final pass at the means.
 //
 // A successful pass clears the estimate's needscalc and switches automatic
-// estimation on; a failed one shows its numbered message, keeps needscalc set
-// and switches automatic estimation off.
+// estimation on; a failed one shows its numbered message (the profile's code
+// of the state), keeps needscalc set and switches automatic estimation off.
+// A program whose profile has no automatic estimation leaves the switch alone.
 namespace core {
 
 // Calculates the current estimate completely, Monte Carlo included. failed is

@@ -1,5 +1,6 @@
 #include "core/DisplayNames.h"
 
+#include "core/ProgramProfile.h"
 #include "core/UiState.h"
 
 namespace core {
@@ -100,11 +101,13 @@ std::string CostUnitName(bool* usedPerHour) {
 
 std::string ProductName() { return "Halvermont"; }
 std::string ProductNameColumn() { return "Halvermont "; }
-std::string RegistryProductName() { return "Halvermont"; }
+std::string RegistryProductName() { return Profile().registryProductName; }
 std::string ProductNameAndVersion() { return "Halvermont 3.0"; }
-std::string ProductTitle() { return "Halvermont 3.0"; }
-std::string HelpFileBaseName() { return "Halvermont"; }
-std::string ApplicationTitle() { return "Halvermont"; }
+std::string ProductTitle() { return Profile().productTitle; }
+std::string HelpFileBaseName() { return Profile().helpFileBaseName; }
+std::string ApplicationTitle() { return Profile().applicationTitle; }
+std::string ProgramName() { return Profile().programName; }
+std::string VersionText() { return Profile().versionText; }
 std::string SpreadsheetVersionNumber() { return "30000"; }
 std::string TrademarkSign() { return "\xAE"; }
 std::string EstimateFileExtension() { return ".pmt"; }

@@ -43,7 +43,10 @@ std::string EffortUnitWord(bool* usedPerHour = nullptr);    // "Hours" / "Months
 std::string CostUnitAbbrev(bool* usedPerHour = nullptr);    // "PH" / "PM"
 std::string CostUnitName(bool* usedPerHour = nullptr);      // "Person-Hour" / "Person-Month"
 
-// The product's names.
+// The product's names. ProductName is the estimation program's product in
+// both programs; the titles, the help file, the program named by the fatal
+// stops and the settings' product and version keys are the installed
+// program's (ProgramProfile.h).
 std::string ProductName();
 std::string ProductNameColumn();
 std::string RegistryProductName();
@@ -51,6 +54,8 @@ std::string ProductNameAndVersion();
 std::string ProductTitle();
 std::string HelpFileBaseName();
 std::string ApplicationTitle();
+std::string ProgramName();
+std::string VersionText();
 std::string SpreadsheetVersionNumber();
 std::string TrademarkSign();
 std::string EstimateFileExtension();

@@ -6,6 +6,7 @@
 
 #include "core/Calculate.h"
 #include "core/Component.h"
+#include "core/Enumerations.h"
 #include "core/Estimate.h"
 #include "core/Params.h"
 #include "core/Sizes.h"
@@ -311,8 +312,14 @@ bool ScedMultipliers(std::array<float, 7>& m) {
   ComponentRecord* top = curest->topcomponent;
   const bool nominal = CalcSweep == Sweep::Nominal;
   bool any = false;
+  // The nominal-SCED sweep takes the model's value for the Nominal rating.
+  const bool nominalSced = CalcSweep == Sweep::NominalSced;
+  auto rated = [&](int phase) {
+    if (nominalSced) return DriverValueIfEnabled(kSced, true, phase, rlNominal);
+    return DriverMultiplier(top, kSced, true, phase);
+  };
   for (int k = 1; k <= CalcPhaseCount; ++k) {
-    m[k] = nominal ? 1.0f : DriverMultiplier(top, kSced, true, k);
+    m[k] = nominal ? 1.0f : rated(k);
     if (m[k] != 1.0f) any = true;
   }
   if (!any) return false;
@@ -320,7 +327,7 @@ bool ScedMultipliers(std::array<float, 7>& m) {
   if (PhaseEnabled(6) && !nominal) {
     const uint8_t calcmodel = curest->calcmodel;
     curest->calcmodel = 0;
-    m[6] = DriverMultiplier(top, kSced, true, 1);
+    m[6] = rated(1);
     curest->calcmodel = calcmodel;
   }
   return true;

@@ -31,9 +31,10 @@ inline constexpr uint8_t kCalcDurationTooLong = 7;    // error 46
 inline constexpr uint8_t kCalcEffortTooLarge = 8;     // error 45
 inline constexpr uint8_t kCalcEafTooSmall = 9;        // error 74
 
-enum class Sweep : uint8_t { Nominal, Real };
+enum class Sweep : uint8_t { Nominal, NominalSced, Real };
 
-// Nominal (every effort multiplier 1.0) or real.
+// Nominal (every effort multiplier 1.0), nominal SCED (every multiplier as
+// rated but SCED at the model's Nominal value) or real.
 extern Sweep CalcSweep;
 // The model's number of development phases, set at the start of each pass.
 extern int CalcPhaseCount;

@@ -6,6 +6,7 @@
 #include "core/Enumerations.h"
 #include "core/NumberText.h"
 #include "core/Params.h"
+#include "core/ProgramProfile.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 
@@ -15,6 +16,13 @@ namespace {
 
 bool IsCocomoFamily(const EstimateRecord* e) {
   return e != nullptr && e->model != nullptr && e->model->ModelKind != mkCOSYSMO;
+}
+
+// Sizes are whole lines under a COCOMO-family model of the program's profile
+// (the current estimate's, or the model the editor edits).
+bool SizesInWholeLines() {
+  const models::ModelRecord* m = DisplayModel();
+  return m != nullptr && m->ModelKind != mkCOSYSMO;
 }
 
 bool ModeNotApplicable(const EstimateRecord* e) {
@@ -59,12 +67,12 @@ const models::ModelRecord* CurrentModel() { return curest != nullptr ? curest->m
 }  // namespace
 
 std::string FormatSize(int width, int decimals, double value) {
-  if (IsCocomoFamily(curest)) return FormatInt(WholeLines(value), width);
+  if (SizesInWholeLines()) return FormatInt(WholeLines(value), width);
   return FormatReal(width, decimals, value);
 }
 
 std::string FormatSizeGrouped(int width, double value) {
-  if (IsCocomoFamily(curest)) return FormatIntGrouped(WholeLines(value), width);
+  if (SizesInWholeLines()) return FormatIntGrouped(WholeLines(value), width);
   return FormatRealGrouped(width, 1, static_cast<float>(value));
 }
 

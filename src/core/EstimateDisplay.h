@@ -11,9 +11,11 @@
 
 namespace core {
 
-// Under a COCOMO-family estimate sizes are whole lines: the value rounded to
-// the nearest (halves to even) in FormatInt; otherwise FormatReal with the
-// decimals (COSYSMO, or no current estimate).
+// Under a COCOMO-family model sizes are whole lines: the value rounded to the
+// nearest (halves to even) in FormatInt; otherwise FormatReal with the
+// decimals (COSYSMO, or no model). The model is the program profile's: the
+// current estimate's in the estimation program, the edited model in the
+// model editor.
 std::string FormatSize(int width, int decimals, double value);
 // The same with thousands separators (one decimal for COSYSMO).
 std::string FormatSizeGrouped(int width, double value);

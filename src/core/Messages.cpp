@@ -1,6 +1,10 @@
 #include "core/Messages.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "core/DebugLog.h"
+#include "core/ProgramProfile.h"
 #include "core/TextHelpers.h"
 
 namespace core {
@@ -8,12 +12,6 @@ namespace core {
 int16_t LastError = -1;
 
 namespace {
-
-struct ErrorEntry {
-  int code;
-  const char* first;
-  const char* second;
-};
 
 // The estimation program's errors: first and second line of each code.
 constexpr ErrorEntry kPelmarErrors[] = {
@@ -115,9 +113,8 @@ constexpr const char* kPelmarQuestions[] = {
 
 constexpr int kPelmarLineCount = 108;
 constexpr int kPelmarLastCode = 86;
+constexpr int kPelmarOverwriteQuestion = 9;
 constexpr size_t kQuestionWidth = 71;
-constexpr int kOverwriteQuestion = 9;
-constexpr int kSilentWarning = 62;
 
 std::string Padded(const std::string& text, size_t width) {
   std::string out = text;
@@ -126,20 +123,26 @@ std::string Padded(const std::string& text, size_t width) {
 }
 
 // The line number of the text, added to the table when it is not there yet.
-// Lines 42 and 43 stay empty.
-int16_t LineOf(MessageTable& table, const std::string& text) {
+// The reserved line numbers stay empty.
+int16_t LineOf(MessageTable& table, const std::string& text, std::span<const int> reserved) {
   if (text.empty()) return 1;
   std::string line = Padded(" " + text, MessageTable::kLineWidth);
   for (size_t i = 2; i < table.lines.size(); ++i) {
     if (table.lines[i] == line) return static_cast<int16_t>(i);
   }
-  while (table.lines.size() == 42 || table.lines.size() == 43) table.lines.emplace_back();
+  while (std::find(reserved.begin(), reserved.end(), static_cast<int>(table.lines.size())) != reserved.end()) {
+    table.lines.emplace_back();
+  }
   table.lines.push_back(line);
   return static_cast<int16_t>(table.lines.size() - 1);
 }
 
+MessageTable ProfileTable() {
+  return Profile().messageTable != nullptr ? Profile().messageTable() : PelmarMessageTable();
+}
+
 MessageTable& Installed() {
-  static MessageTable table = PelmarMessageTable();
+  static MessageTable table = ProfileTable();
   return table;
 }
 
@@ -154,24 +157,34 @@ std::string Line(const MessageTable& table, int number) {
 
 }  // namespace
 
-MessageTable PelmarMessageTable() {
+MessageTable MakeMessageTable(const MessageTableSource& source) {
   MessageTable table;
   table.lines = {std::string(), std::string(MessageTable::kLineWidth, ' ')};
-  table.codeLines.assign(kPelmarLastCode + 1, {0, 0});
-  for (const ErrorEntry& entry : kPelmarErrors) {
-    table.codeLines[entry.code] = {LineOf(table, entry.first), LineOf(table, entry.second)};
+  table.codeLines.assign(source.lastCode + 1, {0, 0});
+  for (const ErrorEntry& entry : source.errors) {
+    table.codeLines.at(entry.code) = {LineOf(table, entry.first, source.emptyLines),
+                                      LineOf(table, entry.second, source.emptyLines)};
   }
-  table.lines.resize(kPelmarLineCount + 1);
-  table.namedQuestion = kOverwriteQuestion;
+  if (table.lines.size() > static_cast<size_t>(source.lineCount) + 1) {
+    throw std::length_error("message table holds more lines than it has room for");
+  }
+  table.lines.resize(source.lineCount + 1);
+  table.namedQuestion = source.namedQuestion;
   table.questions.emplace_back();
-  for (const char* question : kPelmarQuestions) {
+  for (const char* question : source.questions) {
     table.questions.push_back(Padded(std::string(" ") + question, kQuestionWidth));
   }
   return table;
 }
 
+MessageTable PelmarMessageTable() {
+  static constexpr int kEmptyLines[] = {42, 43};
+  return MakeMessageTable({kPelmarErrors, kPelmarQuestions, kPelmarLineCount, kPelmarLastCode,
+                           kPelmarOverwriteQuestion, kEmptyLines});
+}
+
 void BuildMessageTables() {
-  Installed() = PelmarMessageTable();
+  Installed() = ProfileTable();
   LastError = -1;
 }
 
@@ -196,7 +209,7 @@ std::string QuestionText(int question, const std::string& name) {
 }
 
 void Error(int code) {
-  if ((code & 0x7FFF) == kSilentWarning) return;
+  if ((code & 0x7FFF) == Installed().silentCode) return;
   std::string message = ErrorMessageText(code);
   if (DebugEnabled) DebugLog("Error():" + message);
   MsgDlg(message, platform::DialogType::Error, platform::mbOK);

@@ -4,6 +4,7 @@
 // LastError (-1 = none) for the caller of the command to read.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ void ClearLastErrorCode();
 void SetLastErrorCode(int code);
 int16_t LastErrorCode();
 
-// Asks question 1..10 (question 9 names `name`) with OK and Cancel; true for OK.
+// Asks a question of the installed table with OK and Cancel (the table's named
+// question asks about `name`); true for OK. An empty or unknown question is
+// not asked and answers false.
 bool GetPermission(int question, const std::string& name = {});
 void Message(const std::string& text);
 void CantOpenFileError(const std::string& fileName);
@@ -35,7 +38,8 @@ int16_t CustomDlg(const std::string& text, platform::DialogType type, const std:
 // line with one leading blank), the pair of line numbers of each error code
 // ({0, 0} = no entry) and the question rows (each with one leading blank).
 // The named question asks the first namedQuestionPrefix characters of its row,
-// the name and "?".
+// the name and "?". Error shows nothing for the silent code (the small-size
+// warning of the calculation) and leaves LastError as it was.
 struct MessageTable {
   static constexpr size_t kLineWidth = 49;
   std::vector<std::string> lines;                   // [0] unused
@@ -43,11 +47,36 @@ struct MessageTable {
   std::vector<std::string> questions;               // [0] unused
   int namedQuestion = 0;
   size_t namedQuestionPrefix = 17;                  // " OK to overwrite "
+  int silentCode = 62;
 };
+
+// One error of a table: its first and second line ("" = none).
+struct ErrorEntry {
+  int code;
+  const char* first;
+  const char* second;
+};
+
+// What a program's table is made of: its errors, its questions 1..n (an empty
+// text is an empty question), the number of lines it holds, its highest code,
+// its named question and the line numbers that stay empty.
+struct MessageTableSource {
+  std::span<const ErrorEntry> errors;
+  std::span<const char* const> questions;
+  int lineCount = 0;
+  int lastCode = 0;
+  int namedQuestion = 0;
+  std::span<const int> emptyLines;
+};
+// Lays the texts out as a table; each distinct line is stored once.
+MessageTable MakeMessageTable(const MessageTableSource& source);
 
 // The estimation program's table (108 lines, codes 1..86, 10 questions).
 MessageTable PelmarMessageTable();
-// Installs the estimation program's table and clears LastError.
+// The model editor's table (70 lines, codes 1..73, 13 questions; question 12
+// names the file to overwrite).
+MessageTable TormetMessageTable();
+// Installs the table of the program's profile and clears LastError.
 void BuildMessageTables();
 // Installs another program's table (the model editor has its own).
 void InstallMessageTable(MessageTable table);
@@ -58,7 +87,7 @@ std::string ErrorMessageText(int code);
 // The text GetPermission asks (trailing blanks removed); empty outside the table.
 std::string QuestionText(int question, const std::string& name = {});
 
-// Back to the state at program start: the estimation program's table, no error.
+// Back to the state at program start: the table of the program's profile, no error.
 void ResetMessages();
 
 }  // namespace core

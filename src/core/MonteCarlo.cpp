@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
 #include "core/Power.h"
+#include "core/ProgramProfile.h"
 #include "core/Results.h"
 #include "core/Sampling.h"
 #include "core/SizeTotal.h"
@@ -78,7 +79,7 @@ bool Single(double v, float& out) { return StoreSingle(out, v); }
 }  // namespace
 
 int NumberOfTrials() {
-  if (AllPointEstimates()) return 1;
+  if (!Profile().monteCarlo || AllPointEstimates()) return 1;
   switch (MonteCarloTrials) {
     case TrialChoice::Trials500: return 500;
     case TrialChoice::Trials1000: return 1000;

@@ -6,7 +6,8 @@
 
 namespace core {
 
-// Trials to run: 1 when every size is a point value, else the trial choice.
+// Trials to run: 1 when every size is a point value or the program profile
+// draws no trials, else the trial choice.
 int NumberOfTrials();
 // True when no component of the current estimate has an uncertain size.
 bool AllPointEstimates();

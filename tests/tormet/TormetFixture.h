@@ -1,0 +1,112 @@
+#pragma once
+// The model editor's world for its tests: its program profile installed, the
+// message boxes answered from a script, the settings kept in memory, the
+// debug output recorded, and the end of the program turned into an exception
+// so that a test can see that nothing went on after it. Every module goes back
+// to its start state (and the estimation program's profile) afterwards.
+#include <gtest/gtest.h>
+
+#include "calibration/History.h"
+#include "core/Component.h"
+#include "core/DebugLog.h"
+#include "core/Estimate.h"
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/ProgramProfile.h"
+#include "core/Startup.h"
+#include "core/UiState.h"
+#include "editor/EditorHooks.h"
+#include "editor/PageFrame.h"
+#include "editor/Preferences.h"
+#include "editor/TormetProfile.h"
+#include "editor/TormetStartup.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelCommandProcessor.h"
+#include "models/Catalogue.h"
+#include "platform/DebugOutput.h"
+#include "platform/ScriptedMessageBoxes.h"
+#include "platform/Settings.h"
+
+namespace tormettest {
+
+// Thrown where the program would have ended, with its exit status.
+struct ProgramEnded {
+  int status;
+};
+
+class TormetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAll();
+    boxes.Clear();
+    settings.Clear();
+    debugOutput.Clear();
+    editor::InstallTormetProfile();
+    core::BuildMessageTables();
+    platform::InstallMessageBoxes(&boxes);
+    platform::InstallDebugOutput(&debugOutput);
+    platform::InstallSettingsStore(&settings);
+    core::SetProgramTerminator([](int status) { throw ProgramEnded{status}; });
+  }
+  void TearDown() override {
+    platform::InstallMessageBoxes(nullptr);
+    platform::InstallDebugOutput(nullptr);
+    platform::InstallSettingsStore(nullptr);
+    core::ResetProgramProfile();
+    ResetAll();
+  }
+  static void ResetAll() {
+    core::ResetMessages();
+    core::ResetDebugLog();
+    core::ResetUiState();
+    core::ResetHooks();
+    core::ResetStartup();
+    core::ResetEstimateModule();
+    core::ResetComponentModule();
+    core::InstallFatalStop(nullptr);
+    core::Exiting = false;
+    models::ResetModelCatalogue();
+    calibration::ResetHistories();
+    modelfiles::SetCurrentModel(nullptr);
+    modelfiles::ResetModelCommandProcessor();
+    editor::ResetEditorHooks();
+    editor::ResetPageFrame();
+    editor::ResetPreferences();
+    editor::ResetTormetStartup();
+  }
+
+  // Runs the start-up as the main window does; the exit status when the
+  // program ended, -1 when it goes on.
+  int Start() {
+    try {
+      editor::StartProgram();
+    } catch (const ProgramEnded& end) {
+      return end.status;
+    }
+    return -1;
+  }
+  // Runs the confirmed exit; true when the program ended (with status 0).
+  bool Quit() {
+    try {
+      editor::QuitProgram();
+    } catch (const ProgramEnded& end) {
+      EXPECT_EQ(end.status, 0);
+      return true;
+    }
+    return false;
+  }
+
+  // The texts of the boxes shown since the last Clear.
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.Shown()) texts.push_back(box.text);
+    return texts;
+  }
+
+  platform::ScriptedMessageBoxes boxes;
+  platform::RecordingDebugOutput debugOutput;
+  platform::MemorySettingsStore settings;
+};
+
+}  // namespace tormettest
