@@ -77,7 +77,7 @@ class OwnedSizeDriverTable {
     return *this;
   }
   OwnedSizeDriverTable& operator=(const Table& table) {
-    if (table == DefaultSizeDriverTable<T>()) {
+    if (&table == &DefaultSizeDriverTable<T>() || table == DefaultSizeDriverTable<T>()) {
       table_.reset();
     } else if (table_ == nullptr) {
       table_ = std::make_unique<Table>(table);
