@@ -105,9 +105,16 @@ void BM_CalculateEstimate(benchmark::State& state) {
   state.counters["leaves"] = leaves;
 }
 BENCHMARK(BM_CalculateEstimate)
-    ->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
+    ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// A single-component COCOMO_II.2000_Waterfall estimate: one full pass.
+void BM_SingleComponentEstimate(benchmark::State& state) {
+  BuildEstimate(0, false);
+  for (auto _ : state) Calculate(state);
+}
+BENCHMARK(BM_SingleComponentEstimate)->Unit(benchmark::kMicrosecond);
 
 void BM_MonteCarlo(benchmark::State& state) {
   const int trials = static_cast<int>(state.range(0));
@@ -117,7 +124,10 @@ void BM_MonteCarlo(benchmark::State& state) {
   state.SetComplexityN(trials);
   state.counters["trials"] = core::curest->trialcount;
 }
-BENCHMARK(BM_MonteCarlo)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_MonteCarlo)
+    ->Arg(1000)->Arg(10000)
+    ->UseRealTime()->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 core::TrialChoice ChoiceOf(int trials) {
   switch (trials) {
@@ -137,9 +147,13 @@ void BM_MonteCarloLarge(benchmark::State& state) {
   core::MonteCarloTrials = ChoiceOf(trials);
   for (auto _ : state) Calculate(state);
   state.SetComplexityN(trials);
-  state.counters["passes_per_s"] = benchmark::Counter(1001.0 * (trials + 1), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["passes_per_s"] =
+      benchmark::Counter(1001.0 * (trials + 1), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_MonteCarloLarge)->Arg(500)->Arg(1000)->Arg(5000)->UseRealTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_MonteCarloLarge)
+    ->Arg(500)->Arg(1000)->Arg(5000)
+    ->UseRealTime()->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_MonteCarloLarge)->Arg(50000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Reading an estimate file of 1,250 to 10,000 components in a fresh process,
 // as a user opening a saved estimate: the time from starting the process to
-// the estimate being built, and the process's peak memory ("peak_MiB").
+// the estimate being built, the process's processor time ("cpu_ms", which a
+// loaded machine disturbs less than the elapsed time) and its peak memory
+// ("peak_MiB").
 //
 // The file is written once by this program; each iteration starts the same
 // program again, in a child process that runs only BM_ReadInThisProcess on the
@@ -70,8 +72,8 @@ std::string WriteFile(int total) {
 }
 
 // Runs this program on the file with only the in-process read; false when it
-// did not end well. Peak memory in MiB.
-bool ReadInChild(const std::string& program, const std::string& path, double& peakMiB) {
+// did not end well. Peak memory in MiB, processor time in milliseconds.
+bool ReadInChild(const std::string& program, const std::string& path, double& peakMiB, double& cpuMs) {
   const std::string filter = "--benchmark_filter=BM_ReadInThisProcess";
   const std::string variable = std::string(kFileVariable) + "=" + path;
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(filter.c_str()), nullptr};
@@ -87,6 +89,10 @@ bool ReadInChild(const std::string& program, const std::string& path, double& pe
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
   peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
+  cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -98,16 +104,18 @@ void BM_ReadEstimateFileFreshProcess(benchmark::State& state) {
     return;
   }
   const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-  double peak = 0;
+  double peak = 0, cpu = 0, cpuSum = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = ReadInChild(program, path, peak);
+    const bool ok = ReadInChild(program, path, peak, cpu);
+    cpuSum += cpu;
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (!ok) state.SkipWithError("the child process failed");
   }
   std::filesystem::remove(path);
   state.SetComplexityN(total);
   state.counters["peak_MiB"] = peak;
+  state.counters["cpu_ms"] = benchmark::Counter(cpuSum, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReadEstimateFileFreshProcess)
     ->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)

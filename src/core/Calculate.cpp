@@ -1,9 +1,11 @@
 #include "core/Calculate.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "core/Component.h"
+#include "core/EafCache.h"
 #include "core/Equations.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
@@ -160,13 +162,37 @@ float Filtered(float value, int16_t percent) {
 
 }  // namespace
 
+namespace {
+
+// The effort filters of phases 0..6, each increment's read when first asked.
+class EffortFilters {
+ public:
+  // An increment outside 1..20 is refused by EffortFilter as always.
+  int16_t operator()(int p, int j) {
+    if (j < 1 || j > kIncrementMax) return EffortFilter(p, j);
+    if (!read_[j]) {
+      for (int k = 0; k <= 6; ++k) percent_[j][k] = EffortFilter(k, j);
+      read_[j] = true;
+    }
+    return percent_[j][p];
+  }
+
+ private:
+  std::array<std::array<int16_t, 7>, kIncrementMax + 1> percent_{};
+  std::array<bool, kIncrementMax + 1> read_{};
+};
+
+}  // namespace
+
 void ApplyFilters() {
   EstimateRecord& e = *curest;
+  const std::array<bool, 7> enabled = EnabledPhases();
+  EffortFilters filter;
   for (int i = 1; PostOrderList[i] != nullptr; ++i) {
     ComponentRecord* leaf = PostOrderList[i];
     if (!IsLeafComponent(leaf)) continue;
     for (int p = 0; p <= 6; ++p) {
-      if (PhaseEnabled(p)) leaf->effort[p] = Filtered(leaf->effort[p], EffortFilter(p, leaf->increment));
+      if (enabled[p]) leaf->effort[p] = Filtered(leaf->effort[p], filter(p, leaf->increment));
     }
   }
   for (int p : {0, 1, 6}) {
@@ -221,6 +247,7 @@ void CalculateEstimate(bool& failed) {
   if (curest == nullptr || curest->topcomponent == nullptr || curest->model == nullptr) return;
   ListComponentsPreOrder();
   ListComponentsPostOrder();
+  const EafCacheScope eafCache;
   ClearTrials();
   failed = false;
   const int n = curest->trialcount;

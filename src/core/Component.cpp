@@ -84,11 +84,36 @@ struct TreeCache {
 // Two estimates at a time: copying an estimate works on two trees.
 std::array<TreeCache, 2> treeCaches;
 size_t lastUsedCache = 0;
+// The revision that the last allocation moved the tree to.
+uint64_t allocationRevision = 0;
+
+// True when the component hangs in the estimate's tree.
+bool InTree(const EstimateRecord* e, const ComponentRecord* c) {
+  while (c->parent != nullptr) c = c->parent;
+  return c == e->topcomponent;
+}
+
+// A count one allocation behind, when that allocation is all that changed
+// since and the new component is linked into the tree, takes it in without a
+// new walk: building a tree one component at a time stays linear even when
+// the builder does not report its links. The name index is dropped.
+bool CatchUp(TreeCache& cache, const EstimateRecord* e) {
+  if (cache.top != e->topcomponent || cache.count < 0 || lastAllocated == nullptr ||
+      allocationRevision != treeRevision || cache.revision + 1 != treeRevision || !InTree(e, lastAllocated)) {
+    return false;
+  }
+  ++cache.count;
+  cache.indexed = false;
+  cache.firstByName.clear();
+  cache.revision = treeRevision;
+  lastAllocated = nullptr;
+  return true;
+}
 
 TreeCache& CacheFor(const EstimateRecord* e) {
   for (size_t i = 0; i < treeCaches.size(); ++i) {
     if (treeCaches[i].estimate == e) {
-      if (!treeCaches[i].ValidFor(e)) treeCaches[i].Reset(e);
+      if (!treeCaches[i].ValidFor(e) && !CatchUp(treeCaches[i], e)) treeCaches[i].Reset(e);
       lastUsedCache = i;
       return treeCaches[i];
     }
@@ -325,6 +350,7 @@ ComponentRecord* AllocComponent(EstimateRecord* estimate) {
     return nullptr;
   }
   ++treeRevision;
+  allocationRevision = treeRevision;
   lastAllocated = c;
   return c;
 }
@@ -346,7 +372,7 @@ void ResetComponentDefaults(ComponentRecord* c) {
   ComponentRecord* const links[4] = {c->parent, c->firstchild, c->nextsibling, c->prevsibling};
 
   std::destroy_at(c);
-  std::construct_at(c);  // zero-filled in place; the address stays
+  std::construct_at(c);  // zero-filled in place, the size-driver tables the defaults; the address stays
   c->name = name;
   c->id = id;
   c->level = level;
@@ -373,8 +399,6 @@ void ResetComponentDefaults(ComponentRecord* c) {
   c->language = 1;
   c->fpcount = DefaultFpCount;
   c->slocdist = DefaultDistribution;
-  c->sizedrivercount = DefaultSizeDriverCount;
-  c->sizedriverdist = DefaultSizeDriverDist;
   c->costinherit.fill(1);
 }
 

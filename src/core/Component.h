@@ -3,15 +3,19 @@
 // walks over it and the shared walk lists, and creating, finding and freeing
 // components.
 //
-// A component record is flat and is allocated on the heap, zero-filled; it is
-// never moved while it lives (the tree links, the estimate and the windows
-// hold its address). Copying one record's content over another is allowed
-// (the COPY command does so); whoever copies puts the links back.
+// A component record is allocated on the heap, zero-filled; it is never moved
+// while it lives (the tree links, the estimate and the windows hold its
+// address). Copying one record's content over another is allowed (the COPY
+// command does so); whoever copies puts the links back. The record is flat but
+// for its two size-driver tables, which it owns only once something was
+// written into them (see OwnedSizeDriverTable), so that a component sized in
+// source lines stays small.
 //
 // Index conventions follow the model record: ranges that start at 1 keep their
 // numbers (the array has one more slot, slot 0 unused and zero).
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "core/BoundedText.h"
 #include "core/DistributionRecord.h"
@@ -37,6 +41,69 @@ template <class T>
 using SizeDriverTable =
     std::array<std::array<std::array<T, kReuseClassMax + 1>, kComplexityClassMax + 1>, kSizeDriverMax + 1>;
 using FunctionPointTable = std::array<std::array<int16_t, kFunctionComplexities>, kFunctionTypes>;
+
+// Shared defaults that a reset component copies: zero function-point and
+// size-driver counts and point distributions of value 0.
+extern FunctionPointTable DefaultFpCount;
+extern DistributionRecord DefaultDistribution;
+extern SizeDriverTable<double> DefaultSizeDriverCount;
+extern SizeDriverTable<DistributionRecord> DefaultSizeDriverDist;
+
+template <class T>
+const SizeDriverTable<T>& DefaultSizeDriverTable();
+template <>
+inline const SizeDriverTable<double>& DefaultSizeDriverTable<double>() {
+  return DefaultSizeDriverCount;
+}
+template <>
+inline const SizeDriverTable<DistributionRecord>& DefaultSizeDriverTable<DistributionRecord>() {
+  return DefaultSizeDriverDist;
+}
+
+// A component's size-driver table, indexed like the table itself. Until
+// something is written into it the component holds none and reads the shared
+// default; the first access through a non-const component takes its own copy.
+// Assigning the default gives the copy up again. Copying copies the content.
+template <class T>
+class OwnedSizeDriverTable {
+ public:
+  using Table = SizeDriverTable<T>;
+  using Row = typename Table::value_type;
+
+  OwnedSizeDriverTable() = default;
+  OwnedSizeDriverTable(const OwnedSizeDriverTable& other) : table_(CopyOf(other.table_.get())) {}
+  OwnedSizeDriverTable& operator=(const OwnedSizeDriverTable& other) {
+    if (this != &other) table_ = CopyOf(other.table_.get());
+    return *this;
+  }
+  OwnedSizeDriverTable& operator=(const Table& table) {
+    if (&table == &DefaultSizeDriverTable<T>() || table == DefaultSizeDriverTable<T>()) {
+      table_.reset();
+    } else if (table_ == nullptr) {
+      table_ = std::make_unique<Table>(table);
+    } else if (table_.get() != &table) {
+      *table_ = table;
+    }
+    return *this;
+  }
+
+  Row& operator[](size_t i) { return Own()[i]; }
+  const Row& operator[](size_t i) const { return Get()[i]; }
+  const Table& Get() const { return table_ != nullptr ? *table_ : DefaultSizeDriverTable<T>(); }
+  Table& Own() {
+    if (table_ == nullptr) table_ = std::make_unique<Table>(DefaultSizeDriverTable<T>());
+    return *table_;
+  }
+  // True while the component holds a table of its own.
+  bool Owned() const { return table_ != nullptr; }
+  operator const Table&() const { return Get(); }
+
+ private:
+  static std::unique_ptr<Table> CopyOf(const Table* table) {
+    return table != nullptr ? std::make_unique<Table>(*table) : nullptr;
+  }
+  std::unique_ptr<Table> table_;
+};
 
 template <class T>
 using PerDriver = std::array<T, kDriverSlots>;
@@ -101,8 +168,8 @@ struct ComponentRecord {
   double dsi = 0;
   DistributionRecord slocdist;
   uint8_t sizedriversizing = 0;
-  SizeDriverTable<double> sizedrivercount{};
-  SizeDriverTable<DistributionRecord> sizedriverdist{};
+  OwnedSizeDriverTable<double> sizedrivercount;
+  OwnedSizeDriverTable<DistributionRecord> sizedriverdist;
   PerPhase<uint8_t> costinherit{};
   PerPhase<int32_t> costperpm{};
   PerPhase<uint8_t> labormix{};
@@ -135,13 +202,7 @@ extern int16_t ComponentCount;
 // ComponentCount; start-up sets it to 1.
 extern int16_t CalculationStatusThreshold;
 
-// Shared defaults that a reset component copies: zero function-point and
-// size-driver counts and point distributions of value 0.
-extern FunctionPointTable DefaultFpCount;
-extern DistributionRecord DefaultDistribution;
-extern SizeDriverTable<double> DefaultSizeDriverCount;
-extern SizeDriverTable<DistributionRecord> DefaultSizeDriverDist;
-// Fills the default tables above (start-up).
+// Fills the shared default tables (start-up).
 void InitComponentDefaultTables();
 
 int16_t ListComponentsPreOrder();

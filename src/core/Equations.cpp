@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/Calculate.h"
 #include "core/Component.h"
+#include "core/EafCache.h"
 #include "core/Enumerations.h"
 #include "core/Estimate.h"
 #include "core/Params.h"
@@ -22,6 +24,7 @@ uint8_t CalcFault = 0;
 
 namespace {
 
+constexpr int kModp = 5;
 constexpr int kSced = 9;
 constexpr float kUndefinedMultiplier = 9.9e-5f;
 
@@ -76,12 +79,10 @@ bool InTables(int phase, int sizeClass) {
 
 }  // namespace
 
-float Fit(double value, uint8_t failState) {
-  if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()) {
-    return static_cast<float>(value);
-  }
-  if (CalcFault == 0) CalcFault = failState;
-  return 0.0f;
+std::array<bool, 7> EnabledPhases() {
+  std::array<bool, 7> enabled{};
+  for (int p = 0; p <= 6; ++p) enabled[static_cast<size_t>(p)] = PhaseEnabled(p);
+  return enabled;
 }
 
 int IncrementCount() {
@@ -193,7 +194,12 @@ bool DevRatingDefined(int driver, int rating) {
   return rating <= 6 && Model().DevMultipliers[driver][rating] >= kUndefinedMultiplier;
 }
 
+// Set when a check met a MODP maintenance rating, whose multiplier follows
+// the estimate's size.
+bool metSizedRating = false;
+
 bool MaintRatingDefined(int driver, int rating) {
+  if (driver == kModp) metSizedRating = true;
   return rating <= 6 && MaintDriverValueAtRating(driver, rating) >= kUndefinedMultiplier;
 }
 
@@ -240,13 +246,16 @@ void LeafEaf(ComponentRecord* leaf, uint8_t& state) {
 }  // namespace
 
 bool AllDriverValuesValid() {
-  for (int i = 1; PreOrderList[i] != nullptr; ++i) {
-    if (!ComponentRatingsValid(PreOrderList[i])) return false;
-  }
-  return true;
+  if (const std::optional<bool> known = KnownDriverValidity()) return *known;
+  metSizedRating = false;
+  bool valid = true;
+  for (int i = 1; valid && PreOrderList[i] != nullptr; ++i) valid = ComponentRatingsValid(PreOrderList[i]);
+  if (!metSizedRating) KeepDriverValidity(valid);
+  return valid;
 }
 
 void ComputeEAF(uint8_t& state) {
+  if (state == kCalcOk && CalcSweep == Sweep::Real && LeafEafFromCache()) return;
   for (int i = 1; PreOrderList[i] != nullptr && state == kCalcOk; ++i) {
     ComponentRecord* c = PreOrderList[i];
     if (!IsLeafComponent(c)) continue;
@@ -268,14 +277,14 @@ void IncrementEffortStep(int increment, float& effort, uint8_t& state) {
 }
 
 void SpreadIncrementEffort(int increment, double sizePerEffort) {
-  const bool tx = PhaseEnabled(6);
+  const std::array<bool, 7> enabled = EnabledPhases();
+  const bool tx = enabled[6];
   for (int i = 1; PostOrderList[i] != nullptr; ++i) {
     ComponentRecord* leaf = PostOrderList[i];
     if (!IsLeafComponent(leaf) || (increment != 0 && leaf->increment != increment)) continue;
     double k = sizePerEffort == 0.0 ? 0.0 : leaf->incrementsize / sizePerEffort;
     for (int p = 0; p <= 5; ++p) {
-      leaf->effort[p] =
-          PhaseEnabled(p) ? Fit(k * PhaseEffortShare[p] * leaf->eaf[p]) : 0.0f;
+      leaf->effort[p] = enabled[p] ? Fit(k * PhaseEffortShare[p] * leaf->eaf[p]) : 0.0f;
     }
     float development = 0.0f;
     for (int p = 1; p <= CalcPhaseCount; ++p) development = Fit(static_cast<double>(development) + leaf->effort[p]);
@@ -291,8 +300,9 @@ void SumIncrementEffort(int column) {
     if (!IsLeafComponent(leaf) || (column != 0 && leaf->increment != column)) continue;
     for (int p = 0; p <= 6; ++p) sum[p] = Fit(static_cast<double>(sum[p]) + leaf->effort[p]);
   }
+  const std::array<bool, 7> enabled = EnabledPhases();
   for (int p = 0; p <= 6; ++p) {
-    if (PhaseEnabled(p)) e.effort[p][column] = sum[p];
+    if (enabled[p]) e.effort[p][column] = sum[p];
   }
   if (e.effortpdtop5[column] <= -99999.0f) return;
   float development = 0.0f;
@@ -342,11 +352,12 @@ void ApplySced() {
   std::array<float, 7> m{};
   if (!ScedMultipliers(m)) return;
   EstimateRecord& e = *curest;
+  const std::array<bool, 7> enabled = EnabledPhases();
   for (int i = 1; PostOrderList[i] != nullptr; ++i) {
     ComponentRecord* leaf = PostOrderList[i];
     if (!IsLeafComponent(leaf)) continue;
     for (int p = 0; p <= 6; ++p) {
-      if (PhaseEnabled(p)) leaf->effort[p] = Scaled(leaf->effort[p], m[p]);
+      if (enabled[p]) leaf->effort[p] = Scaled(leaf->effort[p], m[p]);
     }
   }
   for (int p = 0; p <= 6; ++p) {

@@ -10,7 +10,9 @@
 // (size-driver units for COSYSMO), efforts person-months, durations months;
 // every result is single precision.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/Power.h"
 
@@ -49,7 +51,15 @@ extern uint8_t CalcFault;
 // Stores a computed value in single precision. A value that is not finite or
 // lies beyond the single range records the fault (kCalcEffortTooLarge unless
 // another state is given) and gives 0, so no infinity or NaN reaches a result.
-float Fit(double value, uint8_t failState = kCalcEffortTooLarge);
+inline float Fit(double value, uint8_t failState = kCalcEffortTooLarge) {
+  if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()) [[likely]] {
+    return static_cast<float>(value);
+  }
+  if (CalcFault == 0) CalcFault = failState;
+  return 0.0f;
+}
+// Which of the phases 0..6 take part, for loops over many components.
+std::array<bool, 7> EnabledPhases();
 // The current estimate's number of increments, held to 1..20.
 int IncrementCount();
 // Moves a recorded fault into the state when the state is still ok.

@@ -122,11 +122,12 @@ double IncrementTotalSize(int increment) {
 
 void ScaleIncrementEffort(int increment, float effort, float share) {
   const double factor = effort == 0.0f ? 0.0 : (static_cast<double>(effort) + share) / effort;
+  const std::array<bool, 7> enabled = EnabledPhases();
   for (int i = 1; PostOrderList[i] != nullptr; ++i) {
     ComponentRecord* leaf = PostOrderList[i];
     if (!IsLeafComponent(leaf) || leaf->increment != increment) continue;
     for (int p = 1; p <= 6; ++p) {
-      if (PhaseEnabled(p)) leaf->effort[p] = Fit(leaf->effort[p] * factor);
+      if (enabled[p]) leaf->effort[p] = Fit(leaf->effort[p] * factor);
     }
   }
 }

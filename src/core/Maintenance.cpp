@@ -34,22 +34,31 @@ float ChildrenSum(const ComponentRecord* parent, F value) {
   return sum;
 }
 
-void PriceLeaf(ComponentRecord* leaf, std::array<bool, kIncrementMax + 1>& hasLeaves) {
+// Which phases 0..7 take part.
+using Phases = std::array<bool, 8>;
+
+Phases PhasesTakingPart() {
+  Phases enabled{};
+  for (int p = 0; p <= 7; ++p) enabled[static_cast<size_t>(p)] = PhaseEnabled(p);
+  return enabled;
+}
+
+void PriceLeaf(ComponentRecord* leaf, const Phases& enabled, std::array<bool, kIncrementMax + 1>& hasLeaves) {
   EstimateRecord& e = *curest;
   const int j = leaf->increment;
   const bool inTable = j >= 1 && j <= kIncrementMax;
   if (inTable) hasLeaves[j] = true;
   for (int p = 0; p <= 7; ++p) {
-    if (!PhaseEnabled(p)) continue;
+    if (!enabled[static_cast<size_t>(p)]) continue;
     leaf->costofphase[p] = Priced(CostPerPersonMonth(leaf, p), leaf->effort[p]);
     if (p < 7 && inTable) e.cost[p][j] = Fit(static_cast<double>(e.cost[p][j]) + leaf->costofphase[p]);
   }
 }
 
-void PriceParent(ComponentRecord* parent) {
+void PriceParent(ComponentRecord* parent, const Phases& enabled) {
   parent->costofphase.fill(0.0f);
   for (int p = 0; p <= 7; ++p) {
-    if (!PhaseEnabled(p)) continue;
+    if (!enabled[static_cast<size_t>(p)]) continue;
     parent->costofphase[p] = ChildrenSum(parent, [p](const ComponentRecord* c) { return c->costofphase[p]; });
   }
 }
@@ -125,12 +134,13 @@ void ComputeCosts() {
     for (int j = 1; j <= n; ++j) e.cost[p][j] = 0.0f;
   }
   std::array<bool, kIncrementMax + 1> hasLeaves{};
+  const Phases enabled = PhasesTakingPart();
   for (int i = 1; PostOrderList[i] != nullptr; ++i) {
     ComponentRecord* c = PostOrderList[i];
     if (IsLeafComponent(c)) {
-      PriceLeaf(c, hasLeaves);
+      PriceLeaf(c, enabled, hasLeaves);
     } else {
-      PriceParent(c);
+      PriceParent(c, enabled);
     }
   }
   e.cost[0][0] = Fit(static_cast<double>(e.cost[0][0]) - e.cost[0][1]);

@@ -1,6 +1,7 @@
 #include "core/MonteCarlo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Component.h"
 #include "core/DebugLog.h"
@@ -62,11 +63,15 @@ void SetInputs(F value) {
   bool changed = false;
   for (ComponentRecord* c : PreOrder(curest->topcomponent)) {
     const bool leaf = IsLeafComponent(c);
-    if (c->sizedriversizing) {
+    if (c->sizedriversizing && leaf && proxies) {
+      const auto& dist = std::as_const(*c).sizedriverdist;
       ForEachCell(r, [&](int a, int b, int k) {
-        changed |= StoreInput(c->sizedrivercount[a][b][k], leaf && proxies ? value(c->sizedriverdist[a][b][k]) : 0.0);
+        changed |= StoreInput(c->sizedrivercount[a][b][k], value(dist[a][b][k]));
       });
-    } else {
+    } else if (c->sizedriversizing && c->sizedrivercount.Owned()) {
+      // Counts of 0; a component without a table of its own already reads 0.
+      ForEachCell(r, [&](int a, int b, int k) { changed |= StoreInput(c->sizedrivercount[a][b][k], 0.0); });
+    } else if (!c->sizedriversizing) {
       changed |= StoreInput(c->dsi, leaf ? value(c->slocdist) : 0.0);
     }
   }

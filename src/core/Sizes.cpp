@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/Enumerations.h"
 #include "core/Params.h"
@@ -201,10 +202,10 @@ double SumSizeDriverCounts(ComponentRecord* c, int driver, int complexity, int r
   if (c == nullptr) return 0;
   for (ComponentRecord* k : PostOrder(c)) {
     if (IsLeaf(k)) continue;
-    k->sizedrivercount[driver][complexity][reuse] =
-        ChildrenSum(k, [&](ComponentRecord* x) { return x->sizedrivercount[driver][complexity][reuse]; });
+    k->sizedrivercount[driver][complexity][reuse] = ChildrenSum(
+        k, [&](const ComponentRecord* x) { return x->sizedrivercount[driver][complexity][reuse]; });
   }
-  return c->sizedrivercount[driver][complexity][reuse];
+  return std::as_const(*c).sizedrivercount[driver][complexity][reuse];
 }
 
 namespace {
