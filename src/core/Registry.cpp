@@ -1,7 +1,7 @@
 #include "core/Registry.h"
 
 #include "core/DebugLog.h"
-#include "platform/Settings.h"
+#include "platform/Registry.h"
 
 namespace core {
 
@@ -17,22 +17,21 @@ std::string ReadRegistry(const std::string& keyPath, const std::string& subkey, 
                          const std::string& defaultValue) {
   if (DebugEnabled) DebugLog("ReadRegistry(" + Describe(keyPath, subkey, name) + ")");
   std::string value;
-  bool found = false;
   try {
-    found = platform::Settings().Read(keyPath + "\\" + subkey, name, value);
+    value = platform::UserRegistry().Read(keyPath + "\\" + subkey, name).value_or(std::string());
   } catch (...) {
-    found = false;
+    value.clear();
   }
-  if (!found || value.empty()) value = defaultValue;
+  if (value.empty()) value = defaultValue;
   if (DebugEnabled) DebugLog("ReadRegistry()='" + value + "'");
   return value;
 }
 
 bool WriteRegistry(const std::string& keyPath, const std::string& subkey, const std::string& name,
                    const std::string& value) {
-  bool written = false;
+  bool written = true;
   try {
-    written = platform::Settings().Write(keyPath + "\\" + subkey, name, value);
+    platform::UserRegistry().Write(keyPath + "\\" + subkey, name, value);
   } catch (...) {
     written = false;
   }

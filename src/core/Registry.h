@@ -1,5 +1,5 @@
 #pragma once
-// One text value at a time in the user's settings store (platform/Settings.h),
+// One text value at a time in the user's settings store (platform/Registry.h),
 // under a key path and a subkey, with the debug texts of every access.
 #include <string>
 

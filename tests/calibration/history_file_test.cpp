@@ -153,10 +153,15 @@ TEST_F(HistoryFile, FailedWritesKeepTheFlagsAndTheOldFile) {
   Add({"Solo", 1000, 5, 3});
   EXPECT_FALSE(calibration::SaveAllHistoriesAs(dir_.File("missing/dir/x.hst")));
   EXPECT_EQ(core::LastErrorCode(), 24);
-  // A directory in the way: the records are written but cannot replace it.
+  // A directory in the way cannot be opened as a file.
   fs::create_directories(dir_.File("taken.hst/inside"));
   EXPECT_FALSE(calibration::SaveAllHistoriesAs(dir_.File("taken.hst")));
-  EXPECT_EQ(core::LastErrorCode(), 29);
+  EXPECT_EQ(core::LastErrorCode(), 24);
+  // A device that refuses the records: the write fails.
+  if (fs::exists("/dev/full")) {
+    EXPECT_FALSE(calibration::SaveAllHistoriesAs("/dev/full"));
+    EXPECT_EQ(core::LastErrorCode(), 29);
+  }
   EXPECT_EQ(calibration::CurrentHistory()->Modified, 1);
   for (const auto& entry : fs::directory_iterator(dir_.Path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();

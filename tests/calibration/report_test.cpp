@@ -115,7 +115,11 @@ TEST_F(Report, WriteErrors) {
   EXPECT_EQ(core::LastErrorCode(), 24);
   fs::create_directories(dir_.File("taken.csv/inside"));
   EXPECT_FALSE(calibration::WriteCalibrationCsv(report, dir_.File("taken.csv")));
-  EXPECT_EQ(core::LastErrorCode(), 29);
+  EXPECT_EQ(core::LastErrorCode(), 24);
+  if (fs::exists("/dev/full")) {
+    EXPECT_FALSE(calibration::WriteCalibrationCsv(report, "/dev/full"));
+    EXPECT_EQ(core::LastErrorCode(), 29);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,13 @@
 // to its start state (and the estimation program's profile) afterwards.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "calibration/History.h"
 #include "core/Component.h"
 #include "core/DebugLog.h"
@@ -26,9 +33,43 @@
 #include "models/Catalogue.h"
 #include "platform/DebugOutput.h"
 #include "platform/ScriptedMessageBoxes.h"
-#include "platform/Settings.h"
+#include "platform/Registry.h"
 
 namespace tormettest {
+
+// The user's registry as a flat map of (key, name) -> value; writes can be
+// made to fail as a store that cannot be written does.
+class RecordingRegistry final : public platform::Registry {
+ public:
+  using Values_t = std::map<std::pair<std::string, std::string>, std::string>;
+  std::optional<std::string> Read(const std::string& key, const std::string& name) const override {
+    auto v = values_.find({key, name});
+    if (v == values_.end()) return std::nullopt;
+    return v->second;
+  }
+  void Write(const std::string& key, const std::string& name, const std::string& value) override {
+    if (failWrites_) throw std::runtime_error("the settings store refused the write");
+    values_[{key, name}] = value;
+  }
+  std::vector<std::string> ValueNames(const std::string& key) const override {
+    std::vector<std::string> names;
+    for (const auto& [where, value] : values_) {
+      if (where.first == key) names.push_back(where.second);
+    }
+    return names;
+  }
+  void Delete(const std::string& key, const std::string& name) override { values_.erase({key, name}); }
+  const Values_t& Values() const { return values_; }
+  void SetFailWrites(bool fail) { failWrites_ = fail; }
+  void Clear() {
+    values_.clear();
+    failWrites_ = false;
+  }
+
+ private:
+  Values_t values_;
+  bool failWrites_ = false;
+};
 
 // Thrown where the program would have ended, with its exit status.
 struct ProgramEnded {
@@ -46,13 +87,13 @@ class TormetTest : public ::testing::Test {
     core::BuildMessageTables();
     platform::InstallMessageBoxes(&boxes);
     platform::InstallDebugOutput(&debugOutput);
-    platform::InstallSettingsStore(&settings);
+    platform::InstallRegistry(&settings);
     core::SetProgramTerminator([](int status) { throw ProgramEnded{status}; });
   }
   void TearDown() override {
     platform::InstallMessageBoxes(nullptr);
     platform::InstallDebugOutput(nullptr);
-    platform::InstallSettingsStore(nullptr);
+    platform::InstallRegistry(nullptr);
     core::ResetProgramProfile();
     ResetAll();
   }
@@ -106,7 +147,7 @@ class TormetTest : public ::testing::Test {
 
   platform::ScriptedMessageBoxes boxes;
   platform::RecordingDebugOutput debugOutput;
-  platform::MemorySettingsStore settings;
+  RecordingRegistry settings;
 };
 
 }  // namespace tormettest
