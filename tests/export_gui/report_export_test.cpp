@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 
 #include "core/DebugLog.h"
@@ -204,6 +205,38 @@ TEST_F(ReportExportTest, AWindowClosedBeforeTheDialogOpensOpensNone) {
   delete window;
   QCoreApplication::processEvents();
   EXPECT_EQ(dialogs_, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportFoldersTest, ReadFromAndWrittenToTheDirectoriesPreferences) {
+  export_test::TempFolder folder;
+  exports::ResetWorkbookExport();
+  {
+    QSettings settings(QString::fromStdString(folder.File("prefs.ini")), QSettings::IniFormat);
+    settings.setValue("Directories/Reports", "/data/reports");
+    settings.setValue("Directories/CSVs", "/data/csv");
+    settings.setValue("Directories/BMPs", "/data/pictures");
+    exports::gui::ReadExportFolders(settings);
+  }
+  // No Workbooks value: workbooks go to the Reports folder.
+  EXPECT_EQ(exports::WorkbookFolder(), "/data/reports");
+  EXPECT_EQ(exports::Folders().csvs, "/data/csv");
+  EXPECT_EQ(exports::Folders().bmps, "/data/pictures");
+
+  exports::Folders().workbooks = "/data/books";
+  {
+    QSettings settings(QString::fromStdString(folder.File("prefs.ini")), QSettings::IniFormat);
+    exports::gui::WriteExportFolders(settings);
+  }
+  exports::ResetWorkbookExport();
+  QSettings settings(QString::fromStdString(folder.File("prefs.ini")), QSettings::IniFormat);
+  exports::gui::ReadExportFolders(settings);
+  EXPECT_EQ(exports::WorkbookFolder(), "/data/books");
+  EXPECT_EQ(exports::Folders().reports, "/data/reports");
+  exports::ResetWorkbookExport();
 }
 
 }  // namespace
