@@ -120,6 +120,11 @@ TEST_F(ReportExportTest, ExportWritesTheOpenWindowsAfterTheHeadingSheet) {
 TEST_F(ReportExportTest, ExcelImagesWritesEachWindowsPageAsAPicture) {
   REQUIRE_OPENPYXL();
   Run({"structure", "excelimages"});
+  const std::vector<exports::OpenReport> open = exports::gui::OpenReportWindowsOf(core::curest, true);
+  ASSERT_EQ(open.size(), 1u);
+  const QImage page = QImage::fromData(open[0].png.data(), static_cast<int>(open[0].png.size()), "PNG");
+  EXPECT_EQ(page.size(), Window(155)->PageImageShown().size());
+  EXPECT_EQ(page.dotsPerMeterX(), 3780);  // 96 dpi
   const std::vector<std::string> facts = ReadBack(folder_.File("Estimate1.xlsx"));
   EXPECT_TRUE(Holds(facts, "sheets=Estimate1 Info|Structure Image"));
   EXPECT_NE(After(facts, "parts=").find("xl/media/image1.png"), std::string::npos);

@@ -23,10 +23,16 @@ using reports::gui::ReportForm;
 
 constexpr int kComparisonCode = 37;
 
-std::vector<unsigned char> Png(const QImage& image) {
+constexpr int kDotsPerMeterAt96Dpi = 3780;
+
+// The page as PNG at 96 dpi, so that the picture sheet shows it at its
+// pixel size.
+std::vector<unsigned char> Png(QImage image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
+  image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
+  image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
   if (image.isNull() || !image.save(&buffer, "PNG")) return {};
   return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
