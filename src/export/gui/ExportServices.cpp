@@ -7,15 +7,26 @@
 
 namespace exports::gui {
 
+namespace {
+
+// The hourglass while a live update runs, restored also when it throws.
+struct HourglassCursor {
+  HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
+  HourglassCursor(const HourglassCursor&) = delete;
+  HourglassCursor& operator=(const HourglassCursor&) = delete;
+};
+
+}  // namespace
+
 void InstallExportServices() {
   InstallExportHooks();
   InstallCallPoster([](PostedCall call) {
     QMetaObject::invokeMethod(
         qApp,
         [call = std::move(call)] {
-          QApplication::setOverrideCursor(Qt::WaitCursor);
+          HourglassCursor hourglass;
           call();
-          QApplication::restoreOverrideCursor();
         },
         Qt::QueuedConnection);
   });

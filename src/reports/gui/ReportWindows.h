@@ -31,7 +31,8 @@ void GreyOutCurrentEstimateReports();
 void CloseEstimateReports(core::EstimateRecord* estimate);
 void CloseAllReportWindows();
 
-// The Export button's action; the report export replaces it.
+// The Export button's action: nothing until the export installs its own
+// (exports::gui::InstallReportExport opens the export dialog).
 extern std::function<void(ReportForm& window)> ExportReportWindow;
 
 // Installs the report window's hooks: OpenReportWindow and
