@@ -22,6 +22,7 @@
 #include "core/PadCopy.h"
 #include "core/Startup.h"
 #include "core/Utilities.h"
+#include "export/gui/ReportExport.h"
 #include "modelfiles/CountedWriter.h"
 #include "models/Catalogue.h"
 #include "platform/MessageBoxes.h"
@@ -78,6 +79,8 @@ void TMainPelmarForm::startUp() {
   }
   InstallMainWindowHooks(*this);
   reports::gui::InstallReportWindowHooks();
+  exports::gui::InstallReportExport();
+  exports::gui::ReadExportFolders(ProgramKey());
   bool wizardAtStart = false;
   try {
     commands::PendingLines.clear();

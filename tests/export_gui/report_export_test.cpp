@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTest>
 
 #include "core/DebugLog.h"
@@ -19,6 +18,7 @@
 #include "export/gui/ReportExport.h"
 #include "models/Catalogue.h"
 #include "models/ModelRecord.h"
+#include "platform/Registry.h"
 #include "reports/ReportToCanvas.h"
 #include "reports/gui/ReportWindows.h"
 #include "support/StartedProgram.h"
@@ -217,31 +217,27 @@ TEST_F(ReportExportTest, AWindowClosedBeforeTheDialogOpensOpensNone) {
 namespace {
 
 TEST(ExportFoldersTest, ReadFromAndWrittenToTheDirectoriesPreferences) {
-  export_test::TempFolder folder;
+  const std::string key = "Software\\Maker\\Product\\3.0";
+  platform::MemoryRegistry registry;
+  platform::InstallRegistry(&registry);
   exports::ResetWorkbookExport();
-  {
-    QSettings settings(QString::fromStdString(folder.File("prefs.ini")), QSettings::IniFormat);
-    settings.setValue("Directories/Reports", "/data/reports");
-    settings.setValue("Directories/CSVs", "/data/csv");
-    settings.setValue("Directories/BMPs", "/data/pictures");
-    exports::gui::ReadExportFolders(settings);
-  }
+  registry.Write(key + "\\Directories", "Reports", "/data/reports");
+  registry.Write(key + "\\Directories", "CSVs", "/data/csv");
+  registry.Write(key + "\\Directories", "BMPs", "/data/pictures");
+  exports::gui::ReadExportFolders(key);
   // No Workbooks value: workbooks go to the Reports folder.
   EXPECT_EQ(exports::WorkbookFolder(), "/data/reports");
   EXPECT_EQ(exports::Folders().csvs, "/data/csv");
   EXPECT_EQ(exports::Folders().bmps, "/data/pictures");
 
   exports::Folders().workbooks = "/data/books";
-  {
-    QSettings settings(QString::fromStdString(folder.File("prefs.ini")), QSettings::IniFormat);
-    exports::gui::WriteExportFolders(settings);
-  }
+  exports::gui::WriteExportFolders(key);
   exports::ResetWorkbookExport();
-  QSettings settings(QString::fromStdString(folder.File("prefs.ini")), QSettings::IniFormat);
-  exports::gui::ReadExportFolders(settings);
+  exports::gui::ReadExportFolders(key);
   EXPECT_EQ(exports::WorkbookFolder(), "/data/books");
   EXPECT_EQ(exports::Folders().reports, "/data/reports");
   exports::ResetWorkbookExport();
+  platform::InstallRegistry(nullptr);
 }
 
 }  // namespace

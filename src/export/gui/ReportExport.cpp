@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSettings>
 #include <algorithm>
 #include <array>
 
@@ -13,6 +12,7 @@
 #include "export/gui/ExportForm.h"
 #include "export/gui/ExportServices.h"
 #include "models/Catalogue.h"
+#include "platform/Registry.h"
 #include "reports/gui/ReportWindows.h"
 
 namespace exports::gui {
@@ -109,20 +109,16 @@ void InstallReportExport() {
   RefreshWithLiveUpdate();
 }
 
-void ReadExportFolders(QSettings& settings) {
-  settings.beginGroup("Directories");
+void ReadExportFolders(const std::string& programKey) {
   for (const FolderKey& key : kFolderKeys) {
-    Folders().*key.folder = settings.value(key.name).toString().toStdString();
+    Folders().*key.folder = platform::UserRegistry().Read(programKey + "\\Directories", key.name).value_or("");
   }
-  settings.endGroup();
 }
 
-void WriteExportFolders(QSettings& settings) {
-  settings.beginGroup("Directories");
+void WriteExportFolders(const std::string& programKey) {
   for (const FolderKey& key : kFolderKeys) {
-    settings.setValue(key.name, QString::fromStdString(Folders().*key.folder));
+    platform::UserRegistry().Write(programKey + "\\Directories", key.name, Folders().*key.folder);
   }
-  settings.endGroup();
 }
 
 }  // namespace exports::gui

@@ -8,12 +8,11 @@
 // reports::gui::InstallReportWindowHooks.
 #include <QDialog>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/Estimate.h"
 #include "export/LiveUpdate.h"
-
-class QSettings;
 
 namespace exports::gui {
 
@@ -34,9 +33,10 @@ std::vector<OpenReport> OpenReportWindowsOf(core::EstimateRecord* estimate, bool
 using ExportDialogRunner = std::function<void(QDialog& dialog)>;
 ExportDialogRunner& RunExportDialog();
 
-// The export folders to and from the preferences' "Directories" group:
-// "Reports", "Workbooks" (empty: the Reports folder), "CSVs", "BMPs".
-void ReadExportFolders(QSettings& settings);
-void WriteExportFolders(QSettings& settings);
+// The export folders to and from the "Directories" key below the program's
+// key in the user's registry: "Reports", "Workbooks" (empty: the Reports
+// folder), "CSVs", "BMPs".
+void ReadExportFolders(const std::string& programKey);
+void WriteExportFolders(const std::string& programKey);
 
 }  // namespace exports::gui
