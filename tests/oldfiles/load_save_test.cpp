@@ -1,6 +1,8 @@
 // The older binary files through the commands: LOAD reads them into a new
 // estimate that SAVE then writes as commands, and WRITE over a version-6 file
 // keeps that file under ".pv6" or stops.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +33,7 @@ class LoadSaveTest : public StartedProgram {
     StartedProgram::SetUp();
     commands::RealDoCommand("");  // the start-up estimate
     folder_ = fs::temp_directory_path() /
-              ("pelmar_oldfiles_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pelmar_oldfiles_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }

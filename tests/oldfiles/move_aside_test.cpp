@@ -1,6 +1,8 @@
 // Writing a text estimate over an existing file: a version-6 file is first
 // kept under the ".pv6" extension, and when that rename fails the write must
 // stop with an error instead of destroying the old file.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +26,7 @@ class MoveAsideTest : public StartedProgram {
   void SetUp() override {
     StartedProgram::SetUp();
     folder_ = fs::temp_directory_path() /
-              ("pelmar_move_aside_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pelmar_move_aside_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }

@@ -1,6 +1,8 @@
 // The import of USC COCOMO II project files: the command lines built from
 // each header form, the names chosen when a name is taken or not permitted,
 // and files that must be refused before any command runs.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,7 +35,7 @@ class UscImportTest : public StartedProgram {
     StartedProgram::SetUp();
     core::EnsureEstimate();
     path_ = (fs::temp_directory_path() /
-             ("pelmar_usc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".est"))
+             ("pelmar_usc_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".est"))
                 .string();
     commands::SetUscCommandRunner([this](const std::string& line) {
       commands_.push_back(line);

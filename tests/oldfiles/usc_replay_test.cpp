@@ -1,6 +1,8 @@
 // USC COCOMO II projects imported through the real commands: the estimate,
 // its tree and its values, the model selected as DBSELECT selects it (also
 // from a COSYSMO estimate), and a refused value that leaves no estimate behind.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +31,7 @@ class UscReplayTest : public StartedProgram {
     commands::RealDoCommand("");  // the start-up estimate
     path_ =
         (fs::temp_directory_path() /
-         ("pelmar_usc_replay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".est"))
+         ("pelmar_usc_replay_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".est"))
             .string();
   }
   void TearDown() override {
