@@ -237,18 +237,51 @@ double EstIncrementTotalSize(EstimateRecord* e, int increment) {
   return sum;
 }
 
+namespace {
+// Total sizes of the leaves of increments 1..last from one pre-order walk,
+// each increment's summed in the order of its own walk. Sets the total and
+// maintenance sizes of those leaves, as ComponentTotalSize does.
+IncrementSizes LeafIncrementTotals(EstimateRecord* e, int last) {
+  IncrementSizes sums{};
+  if (e->topcomponent == nullptr || last < 1) return sums;
+  for (ComponentRecord* k : PreOrder(e->topcomponent)) {
+    if (IsLeaf(k) && k->increment >= 1 && k->increment <= last) {
+      sums[static_cast<size_t>(k->increment)] += ComponentTotalSize(e, k, e->useamcf != 0);
+    }
+  }
+  return sums;
+}
+
+double Breakage(const EstimateRecord* e, int j, double earlier) { return Round(e->breakage[j] / 100.0 * earlier); }
+}  // namespace
+
 double IncrementBreakageSize(EstimateRecord* e, int j) {
   if (e == nullptr || j < 2 || j > e->increments || j > kIncrementMax) return 0;
+  const IncrementSizes totals = LeafIncrementTotals(e, j - 1);
   double earlier = 0;
-  for (int k = 1; k < j; ++k) earlier += EstIncrementTotalSize(e, k);
-  return Round(e->breakage[j] / 100.0 * earlier);
+  for (int k = 1; k < j; ++k) earlier += totals[k];
+  return Breakage(e, j, earlier);
+}
+
+IncrementSizes IncrementBreakageSizes(EstimateRecord* e) {
+  IncrementSizes sizes{};
+  if (e == nullptr) return sizes;
+  const int last = std::min<int>(e->increments, kIncrementMax);
+  const IncrementSizes totals = LeafIncrementTotals(e, last - 1);
+  double earlier = 0;  // the running total of increments 1..j-1, added up in increment order
+  for (int j = 2; j <= last; ++j) {
+    earlier += totals[j - 1];
+    sizes[j] = Breakage(e, j, earlier);
+  }
+  return sizes;
 }
 
 double TotalBreakageSize(EstimateRecord* e) {
   if (e == nullptr || e->topcomponent == nullptr) return 0;
   e->increments = static_cast<uint8_t>(std::clamp(LastIncrementOf(e->topcomponent), 1, kIncrementMax));
+  const IncrementSizes sizes = IncrementBreakageSizes(e);
   double sum = 0;
-  for (int j = 2; j <= e->increments; ++j) sum += IncrementBreakageSize(e, j);
+  for (int j = 2; j <= e->increments; ++j) sum += sizes[j];
   return sum;
 }
 

@@ -11,6 +11,7 @@
 //
 // Routines without an estimate argument use curest's model; the overloads
 // that take an estimate first use that estimate's model.
+#include <array>
 #include <cstdint>
 
 #include "core/Component.h"
@@ -46,8 +47,12 @@ int LastIncrementOf(ComponentRecord* c);
 
 // Breakage size of increment j: breakage[j] / 100 x the total size of the
 // increments before it, rounded; 0 for j < 2 or beyond the estimate's
-// increments.
+// increments. One walk of the tree.
 double IncrementBreakageSize(EstimateRecord* estimate, int increment);
+// Breakage sizes of increments 1..20 by increment (0 where
+// IncrementBreakageSize gives 0), all from one walk of the tree.
+using IncrementSizes = std::array<double, kIncrementMax + 1>;
+IncrementSizes IncrementBreakageSizes(EstimateRecord* estimate);
 // Sets the estimate's increment count from its leaves and sums the breakage
 // sizes of increments 2..n.
 double TotalBreakageSize(EstimateRecord* estimate);
