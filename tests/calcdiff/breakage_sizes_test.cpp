@@ -70,12 +70,25 @@ struct BreakageCase {
   CalcCase estimate;
   // Moves a leaf's increment, to leave increments empty or out of range.
   int (*increment)(int drawn, int index);
+  // Sizes whose sums lose low bits, with every increment breaking all of
+  // the earlier ones, so that a sum added up in another order shows.
+  bool lossy = false;
 };
 
 int AsDrawn(int drawn, int) { return drawn; }
 int EveryThird(int drawn, int) { return 1 + 3 * ((drawn - 1) % 7); }            // 1, 4, .., 19
 int LateOnly(int drawn, int) { return std::min(20, drawn + 12); }              // 13..20: 1..12 empty
 int OutOfRange(int drawn, int index) { return index % 5 == 0 ? 25 : index % 7 == 0 ? 0 : drawn; }
+
+void MakeLossy(EstimateRecord* e) {
+  int index = 0;
+  for (ComponentRecord* k : core::PreOrder(e->topcomponent)) {
+    if (!core::IsLeaf(k)) continue;
+    k->dsi = ++index % 4 == 1 ? 9007199254740992.0 : 1.0 + (index % 3) * 0.75;  // 2^53 or a little
+    k->adsi = k->ndsi = 0;
+  }
+  for (int j = 2; j <= core::kIncrementMax; ++j) e->breakage[j] = 100;
+}
 
 CalcCase Estimate(std::string name, std::string model, int components, int fanout, int increments, Sizing sizing,
                   bool useamcf, uint32_t seed) {
@@ -97,6 +110,8 @@ const BreakageCase kCases[] = {
     {Estimate("late-only", "ADA_87", 80, 4, 8, Sizing::Mixed, true, 108), LateOnly},
     {Estimate("out-of-range", "COSYSMO 2.0", 200, 0, 20, Sizing::SizeDrivers, false, 109), OutOfRange},
     {Estimate("few-leaves-many-increments", "COCOMO_87", 6, 2, 20, Sizing::Lines, false, 110), AsDrawn},
+    {Estimate("lossy-sums", "COCOMO_II.2000_Waterfall", 120, 0, 20, Sizing::Lines, false, 111), AsDrawn, true},
+    {Estimate("lossy-sums-sparse", "COCOMO_85", 90, 3, 20, Sizing::Lines, true, 112), EveryThird, true},
 };
 
 class BreakageSizesTest : public ::testing::TestWithParam<BreakageCase> {
@@ -112,6 +127,7 @@ class BreakageSizesTest : public ::testing::TestWithParam<BreakageCase> {
     for (ComponentRecord* k : core::PreOrder(core::curest->topcomponent)) {
       if (core::IsLeaf(k)) k->increment = static_cast<int16_t>(GetParam().increment(k->increment, ++index));
     }
+    if (GetParam().lossy) MakeLossy(core::curest);
   }
   void TearDown() override {
     core::ResetEstimateModule();
