@@ -19,6 +19,7 @@
 #include "core/UiState.h"
 #include "models/BuiltinModels.h"
 #include "models/Catalogue.h"
+#include "support/CalculationWorld.h"
 
 namespace calctest {
 
@@ -30,21 +31,8 @@ inline constexpr uint8_t XL = 0, VL = 1, L = 2, N = 3, H = 4, VH = 5, XH = 6;
 
 class CalcTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    core::ResetEstimateModule();
-    core::ResetComponentModule();
-    core::ResetUiState();
-    core::ResetHooks();
-    core::ResetRandomGenerator();
-    core::ClearLastErrorCode();
-    ASSERT_TRUE(models::BuildBuiltInModels());
-    ASSERT_TRUE(models::ChooseStartupDefaults());
-    core::EnsureEstimate();
-  }
-  void TearDown() override {
-    core::ResetEstimateModule();
-    models::ResetModelCatalogue();
-  }
+  void SetUp() override { ASSERT_TRUE(test_support::StartCalculationWorld()); }
+  void TearDown() override { test_support::EndCalculationWorld(); }
 
   // Puts the current estimate on a model of the catalogue, reset to its
   // defaults, with a single top component.

@@ -19,6 +19,7 @@
 #include "core/UiState.h"
 #include "models/BuiltinModels.h"
 #include "models/Catalogue.h"
+#include "support/CalculationWorld.h"
 
 namespace {
 
@@ -26,21 +27,8 @@ using calcdiff::CalcCase;
 
 class CalcDiffTest : public ::testing::TestWithParam<CalcCase> {
  protected:
-  void SetUp() override {
-    core::ResetEstimateModule();
-    core::ResetComponentModule();
-    core::ResetUiState();
-    core::ResetHooks();
-    core::ResetRandomGenerator();
-    core::ClearLastErrorCode();
-    ASSERT_TRUE(models::BuildBuiltInModels());
-    ASSERT_TRUE(models::ChooseStartupDefaults());
-    core::EnsureEstimate();
-  }
-  void TearDown() override {
-    core::ResetEstimateModule();
-    models::ResetModelCatalogue();
-  }
+  void SetUp() override { ASSERT_TRUE(test_support::StartCalculationWorld()); }
+  void TearDown() override { test_support::EndCalculationWorld(); }
 
   static std::string Calculated(const CalcCase& c) {
     calcdiff::BuildCase(c);

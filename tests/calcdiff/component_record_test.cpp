@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "models/BuiltinModels.h"
 #include "models/Catalogue.h"
+#include "support/CalculationWorld.h"
 
 namespace {
 
@@ -18,17 +19,8 @@ using core::DistributionRecord;
 
 class ComponentRecordTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    core::ResetEstimateModule();
-    core::ResetComponentModule();
-    ASSERT_TRUE(models::BuildBuiltInModels());
-    ASSERT_TRUE(models::ChooseStartupDefaults());
-    core::EnsureEstimate();
-  }
-  void TearDown() override {
-    core::ResetEstimateModule();
-    models::ResetModelCatalogue();
-  }
+  void SetUp() override { ASSERT_TRUE(test_support::StartCalculationWorld()); }
+  void TearDown() override { test_support::EndCalculationWorld(); }
 
   // A new leaf linked as the last child of the parent, not reported.
   static ComponentRecord* Link(ComponentRecord* parent) {

@@ -26,28 +26,17 @@
 #include "modelfiles/ModelCommandProcessor.h"
 #include "modelfiles/TextHelpers.h"
 #include "platform/ScriptedMessageBoxes.h"
+#include "support/TempDir.h"
 
 namespace calibration_test {
 
 namespace fs = std::filesystem;
 using calibration::HistoryRecord;
 
-class TempDir {
+// A folder of the suite's own, removed with its files.
+class TempDir : public test_support::TempDir {
  public:
-  TempDir() {
-    static std::mt19937 generator(std::random_device{}());
-    path_ = fs::temp_directory_path() / ("calibration-test-" + std::to_string(generator()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : test_support::TempDir("calibration-test-") {}
 };
 
 inline std::string ReadBytes(const std::string& path) {

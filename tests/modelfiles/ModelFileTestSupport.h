@@ -27,27 +27,17 @@
 #include "modelfiles/ModelFileReader.h"
 #include "modelfiles/ModelFileWriter.h"
 #include "platform/ScriptedMessageBoxes.h"
+#include "support/TempDir.h"
 
 namespace modelfile_test {
 
 namespace fs = std::filesystem;
 using models::ModelRecord;
 
-class TempDir {
+// A folder of the suite's own, removed with its files.
+class TempDir : public test_support::TempDir {
  public:
-  TempDir() {
-    static std::mt19937 generator(std::random_device{}());
-    path_ = fs::temp_directory_path() / ("modelfiles-test-" + std::to_string(generator()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
+  TempDir() : test_support::TempDir("modelfiles-test-") {}
 };
 
 template <std::size_t N>
