@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/ReplacingOutput.h"
+
 namespace exports {
 
 std::string TemporaryFileBeside(const std::string& path) {
-  std::string pattern = path + ".XXXXXX";
+  std::string pattern = core::ResolvedLinkTarget(path) + ".XXXXXX";
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return {};
   ::close(fd);
@@ -21,7 +23,7 @@ namespace {
 void SetPermissions(const std::string& temporary, const std::string& path) {
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) {
-    ::chmod(temporary.c_str(), old.st_mode & 07777);
+    ::chmod(temporary.c_str(), old.st_mode & 0777);
     return;
   }
   const mode_t mask = ::umask(0);
@@ -32,8 +34,9 @@ void SetPermissions(const std::string& temporary, const std::string& path) {
 }  // namespace
 
 bool CommitTemporaryFile(const std::string& temporary, const std::string& path) {
-  SetPermissions(temporary, path);
-  if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  const std::string target = core::ResolvedLinkTarget(path);
+  SetPermissions(temporary, target);
+  if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
   DiscardTemporaryFile(temporary);
   return false;
 }

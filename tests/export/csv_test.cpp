@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "core/Messages.h"
@@ -50,6 +53,23 @@ TEST_F(CsvExportTest, NamesReportHasCrLfLinesAndItsCommaCellQuoted) {
     }
   }
   EXPECT_EQ(lineEnds, 2u);
+}
+
+TEST_F(CsvExportTest, ALinkedPrivateFileIsReplacedThroughItsLink) {
+  namespace fs = std::filesystem;
+  const std::string real = folder_.File("real.csv");
+  const std::string link = folder_.File("link.csv");
+  std::ofstream(real) << "old";
+  ::chmod(real.c_str(), 0600);
+  fs::create_symlink(real, link);
+  ASSERT_TRUE(exports::ExportCsv(core::curest, 110, link));
+  EXPECT_TRUE(fs::is_symlink(link));
+  std::ifstream in(real, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(0, 13), "Estimate Name");
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(CsvExportTest, AFailedExportShowsTheErrorAndLeavesNoFile) {
