@@ -27,29 +27,21 @@
 #include "modelfiles/TextHelpers.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
+#include "support/FileBytes.h"
 
 namespace calibration_test {
 
 namespace fs = std::filesystem;
 using calibration::HistoryRecord;
 
+using test_support::ReadBytes;
+using test_support::WriteBytes;
+
 // A folder of the suite's own, removed with its files.
 class TempDir : public test_support::TempDir {
  public:
   TempDir() : test_support::TempDir("calibration-test-") {}
 };
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 template <std::size_t N>
 std::string Trimmed(const std::array<char, N>& field) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/StartedProgram.h"
+#include "support/FileBytes.h"
 
 namespace estfiles_test {
 
@@ -31,11 +32,9 @@ class StartedProgram : public test_support::StartedProgram {
   std::filesystem::path directory_;
 };
 
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-
-// The file's lines, split on CR LF only; a line holding a lone CR or LF keeps it.
-std::vector<std::string> CrLfLines(const std::string& bytes);
+using test_support::CrLfLines;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
 // Lines joined with CR LF after each.
 std::string JoinCrLf(const std::vector<std::string>& lines);
 

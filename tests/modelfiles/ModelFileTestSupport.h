@@ -28,11 +28,17 @@
 #include "modelfiles/ModelFileWriter.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "support/TempDir.h"
+#include "support/FileBytes.h"
 
 namespace modelfile_test {
 
 namespace fs = std::filesystem;
 using models::ModelRecord;
+
+using test_support::ReadBytes;
+using test_support::WriteBytes;
+// The lines of a file written with CR LF.
+inline std::vector<std::string> SplitLines(const std::string& bytes) { return test_support::CrLfLines(bytes); }
 
 // A folder of the suite's own, removed with its files.
 class TempDir : public test_support::TempDir {
@@ -43,31 +49,6 @@ class TempDir : public test_support::TempDir {
 template <std::size_t N>
 std::string Trimmed(const std::array<char, N>& field) {
   return core::TrimTrailing(core::FieldText(field));
-}
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// The lines of a file written with CR LF.
-inline std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find("\r\n", pos);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(pos, end - pos));
-    pos = end + 2;
-  }
-  return lines;
 }
 
 inline std::string JoinLines(const std::vector<std::string>& lines) {

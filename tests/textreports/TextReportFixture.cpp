@@ -41,28 +41,6 @@ int TextReportTest::RunAll(const std::vector<std::string>& lines) {
 
 std::string TextReportTest::PathOf(const std::string& name) const { return (directory_ / name).string(); }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::vector<std::string> CrLfLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(bytes.substr(start));
-      break;
-    }
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 bool IsBannerLine(const std::string& line) {
   return line.find(" Halvermont        *******") != std::string::npos &&
          line.find("********       Page: ") != std::string::npos;

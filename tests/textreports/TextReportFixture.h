@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/StartedProgram.h"
+#include "support/FileBytes.h"
 
 namespace textreports_test {
 
@@ -28,9 +29,8 @@ class TextReportTest : public test_support::StartedProgram {
   std::filesystem::path directory_;
 };
 
-std::string ReadBytes(const std::string& path);
-// The file's lines, split after each CR LF; a last line without one is kept.
-std::vector<std::string> CrLfLines(const std::string& bytes);
+using test_support::CrLfLines;
+using test_support::ReadBytes;
 // The lines that begin a page: a line with a page header's banner.
 bool IsBannerLine(const std::string& line);
 
