@@ -19,6 +19,7 @@
 #include "core/UiState.h"
 #include "models/BuiltinModels.h"
 #include "models/Catalogue.h"
+#include "BenchTree.h"
 
 namespace {
 
@@ -43,19 +44,8 @@ namespace {
 using core::ComponentRecord;
 
 ComponentRecord* AddLeaf(ComponentRecord* parent, ComponentRecord*& last) {
-  ComponentRecord* c = core::NewComponent(core::curest);
-  if (c == nullptr) return nullptr;
-  c->name = "Leaf";
-  c->parent = parent;
-  c->level = 2;
-  c->increment = 1;
-  if (last == nullptr) {
-    parent->firstchild = c;
-  } else {
-    last->nextsibling = c;
-    c->prevsibling = last;
-  }
-  last = c;
+  ComponentRecord* c = bench::AppendChild(parent, last, "Leaf", 2);
+  if (c != nullptr) c->increment = 1;
   return c;
 }
 

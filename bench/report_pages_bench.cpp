@@ -14,25 +14,14 @@
 #include "models/Catalogue.h"
 #include "platform/PageRecord.h"
 #include "reports/ReportToCanvas.h"
+#include "BenchTree.h"
 
 namespace {
 
 using core::ComponentRecord;
 
 ComponentRecord* AddChild(ComponentRecord* parent, ComponentRecord*& last, int level) {
-  ComponentRecord* c = core::NewComponent(core::curest);
-  if (c == nullptr) return nullptr;
-  c->name = level == 2 ? "Subsystem" : "Unit";
-  c->parent = parent;
-  c->level = static_cast<int16_t>(level);
-  if (last == nullptr) {
-    parent->firstchild = c;
-  } else {
-    last->nextsibling = c;
-    c->prevsibling = last;
-  }
-  last = c;
-  return c;
+  return bench::AppendChild(parent, last, level == 2 ? "Subsystem" : "Unit", level);
 }
 
 // The top component, 99 subsystems and 100 units under each: 10,000

@@ -1,0 +1,30 @@
+#pragma once
+// Building large component trees for the benchmarks: a new component linked
+// as the last child of its parent, without the commands' bookkeeping.
+#include <cstdint>
+
+#include "core/Component.h"
+#include "core/Estimate.h"
+
+namespace bench {
+
+// `last` is the parent's last child so far (nullptr for none) and becomes the
+// new one.
+inline core::ComponentRecord* AppendChild(core::ComponentRecord* parent, core::ComponentRecord*& last,
+                                          const char* name, int level) {
+  core::ComponentRecord* c = core::NewComponent(core::curest);
+  if (c == nullptr) return nullptr;
+  c->name = name;
+  c->parent = parent;
+  c->level = static_cast<int16_t>(level);
+  if (last == nullptr) {
+    parent->firstchild = c;
+  } else {
+    last->nextsibling = c;
+    c->prevsibling = last;
+  }
+  last = c;
+  return c;
+}
+
+}  // namespace bench
