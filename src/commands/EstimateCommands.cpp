@@ -173,7 +173,7 @@ EstimateRecord* NamedEstimate() {
   return e;
 }
 
-bool NewEstimatesStartAsCocomo() { return !(core::StartWithEmptyEstimate && core::ModelsDisplayedKind == 's'); }
+bool NewEstimatesStartAsCocomo() { return !(core::StartWithEmptyEstimate() && core::ModelsDisplayedKind == 's'); }
 
 }  // namespace
 

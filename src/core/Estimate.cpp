@@ -35,7 +35,7 @@ FatalStopRoutine fatalStop = nullptr;
 // A new default estimate is a COCOMO estimate unless the user starts with an
 // empty estimate and shows COSYSMO models only (before the main window exists
 // the start-with-empty choice counts as unchecked).
-bool NewEstimateIsCocomo() { return !(StartWithEmptyEstimate && ModelsDisplayedKind == 's'); }
+bool NewEstimateIsCocomo() { return !(StartWithEmptyEstimate() && ModelsDisplayedKind == 's'); }
 
 models::ModelRecord* DefaultModelFor(int modelKind) {
   const bool cosysmo = modelKind == mkCOSYSMO;

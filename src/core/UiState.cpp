@@ -14,7 +14,9 @@ bool CostPerPersonHourChecked = false;
 bool ProductivityPerHourChecked = false;
 bool ProductivityOnDevelopedSizeChecked = true;
 
-bool StartWithEmptyEstimate = false;
+StartChoice StartWith = StartChoice::Wizard;
+SizingLayout SizingGridLayout = SizingLayout::Flavor_RQ;
+bool ShowHints = true;
 
 bool ShortNameInReport = true;
 bool ShortNameInWindow = true;
@@ -35,6 +37,7 @@ bool IsEffortExtraPrecision() { return EffortExtraPrecisionChecked; }
 bool IsCostPerPersonHour() { return CostPerPersonHourChecked; }
 bool IsProductivityPerHour() { return ProductivityPerHourChecked; }
 bool IsProductivityOnDevelopedSize() { return ProductivityOnDevelopedSizeChecked; }
+bool StartWithEmptyEstimate() { return StartWith == StartChoice::Empty; }
 bool EffortInPersonHours() { return EditorEffortInPersonHoursChecked; }
 
 void AutoCalcOn() {
@@ -57,7 +60,9 @@ void ResetUiState() {
   CostPerPersonHourChecked = false;
   ProductivityPerHourChecked = false;
   ProductivityOnDevelopedSizeChecked = true;
-  StartWithEmptyEstimate = false;
+  StartWith = StartChoice::Wizard;
+  SizingGridLayout = SizingLayout::Flavor_RQ;
+  ShowHints = true;
   ShortNameInReport = true;
   ShortNameInWindow = true;
   ModelsDisplayedKind = 'b';

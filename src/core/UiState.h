@@ -37,8 +37,20 @@ bool IsCostPerPersonHour();
 bool IsProductivityPerHour();
 bool IsProductivityOnDevelopedSize();
 
-// "Start with &Empty Estimate"; unchecked until the main window sets it.
-extern bool StartWithEmptyEstimate;
+// What the program starts with (Preferences menu): "Start with Wi&zard",
+// "Start with &Empty Estimate", "Start with Most Recently &Used Estimate".
+enum class StartChoice : uint8_t { Wizard, Empty, RecentEstimate };
+extern StartChoice StartWith;
+bool StartWithEmptyEstimate();
+
+// The six layouts of the Sizing grid (Preferences menu), in menu order: rows
+// and columns by requirements (RQ), difficulty (Flavor) and type of reuse
+// (Hardness).
+enum class SizingLayout : uint8_t { Flavor_RQ, Hardness_RQ, RQ_Flavor, Hardness_Flavor, Flavor_Hardness, RQ_Hardness };
+extern SizingLayout SizingGridLayout;
+
+// "&Show Hints" (Help menu).
+extern bool ShowHints;
 
 // Model naming and the model list filter (preferences).
 extern bool ShortNameInReport;

@@ -28,6 +28,7 @@
 #include "ui/ColorForm.h"
 #include "ui/InputProtocol.h"
 #include "ui/MyComboBox.h"
+#include "ui/MainSteps.h"
 #include "ui/MySpinButton.h"
 #include "ui/PelmarApplication.h"
 #include "ui/Tags.h"
@@ -35,6 +36,11 @@
 namespace ui {
 
 TMainPelmarForm* MainPelmarForm = nullptr;
+
+MainSteps& mainSteps() {
+  static MainSteps steps;
+  return steps;
+}
 
 const std::array<const char*, kNotebookPageCount> kNotebookPageNames = {
     "Drivers && Size", "Model", "REVL",   "Reuse",  "Function Points", "PROXIES", "Increments",
@@ -172,6 +178,7 @@ TMainPelmarForm::~TMainPelmarForm() {
   if (!started_) return;
   if (MainPelmarForm == this) MainPelmarForm = nullptr;
   core::ResetHooks();
+  mainSteps() = MainSteps{};
   SetApplicationExceptionHandler(nullptr);
 }
 

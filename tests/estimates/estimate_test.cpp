@@ -216,7 +216,7 @@ TEST_F(EstimateTest, TheFirstEstimateFollowsTheStartUpChoice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.startEmpty ? "empty start, " : "") + c.displayed);
     ResetEstimateModule();
-    StartWithEmptyEstimate = c.startEmpty;
+    StartWith = c.startEmpty ? StartChoice::Empty : StartChoice::Wizard;
     ModelsDisplayedKind = c.displayed;
     ASSERT_TRUE(CreateFirstEstimate());
     const bool cosysmo = c.startEmpty && c.displayed == 's';
