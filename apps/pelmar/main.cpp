@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   platform::InstallFontSubstitutes();
   platform::QtMessageBoxes messageBoxes;
   platform::InstallMessageBoxes(&messageBoxes);
-  platform::QtRegistry registry("Marvolin", "Halvermont");
+  platform::QtRegistry registry("Marvolin");
   platform::InstallRegistry(&registry);
   platform::InstallBeepPlayer([] { QApplication::beep(); });
   core::SetProgramArguments(ProgramArguments(argc, argv));

@@ -1,8 +1,10 @@
 #pragma once
 // The user's registry: string values by key path (the parts of a path are
 // separated by "\", as "Software\Maker\Product\3.0\Preferences") and value
-// name. The window code installs one kept in the user's settings file; until
-// then, and in tests, the values live in memory.
+// name. A leading "\" does not count: "\Software\Maker" and "Software\Maker"
+// name the same key. A key exists once a value was written in it or below it,
+// and deleting its values keeps it. The window code installs one kept in the
+// user's settings file; until then, and in tests, the values live in memory.
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +22,9 @@ class Registry {
   virtual std::vector<std::string> ValueNames(const std::string& key) const = 0;
   // Removes one value, or the whole key with its subkeys when name is empty.
   virtual void Delete(const std::string& key, const std::string& name) = 0;
+  // Whether the key exists (a value was written in it or in a key below it
+  // and the key was not deleted since).
+  virtual bool KeyExists(const std::string& key) const { return !ValueNames(key).empty(); }
 };
 
 class MemoryRegistry final : public Registry {
@@ -28,10 +33,14 @@ class MemoryRegistry final : public Registry {
   void Write(const std::string& key, const std::string& name, const std::string& value) override;
   std::vector<std::string> ValueNames(const std::string& key) const override;
   void Delete(const std::string& key, const std::string& name) override;
+  bool KeyExists(const std::string& key) const override;
 
  private:
   std::map<std::string, std::map<std::string, std::string>> keys_;
 };
+
+// The key path without its leading "\" (and without a trailing one).
+std::string NormalKey(const std::string& key);
 
 // The registry in use. InstallRegistry(nullptr) goes back to a memory
 // registry. The installed object is not owned and must outlive its installation.

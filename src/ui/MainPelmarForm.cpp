@@ -29,6 +29,7 @@
 #include "ui/InputProtocol.h"
 #include "ui/MyComboBox.h"
 #include "ui/MainSteps.h"
+#include "ui/MainTabs.h"
 #include "ui/MySpinButton.h"
 #include "ui/PelmarApplication.h"
 #include "ui/Tags.h"
@@ -50,7 +51,6 @@ namespace {
 
 constexpr int kClientWidth = 710;
 constexpr int kBarHeight = 29;
-constexpr int kAutoestHeight = 131;
 constexpr int kNotebookWithTitles = 319;
 constexpr int kNotebookWithoutTitles = 295;
 constexpr int kTitlesHeight = 24;
@@ -219,31 +219,20 @@ void TMainPelmarForm::BuildBars() {
   BuildEstimateBar(bars_[0]);
   BuildComponentBar(bars_[1]);
   BuildReportBar(bars_[2]);
-  auto* autoest = bars_[static_cast<int>(MainBar::Autoest)];
-  for (const char* name : {"ResultsPanel", "TotalSizePanel"}) {
-    auto* panel = new QFrame(autoest);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameShape(QFrame::StyledPanel);
-  }
-  autoest->findChild<QFrame*>(QStringLiteral("ResultsPanel"))->setGeometry(0, 0, 560, kAutoestHeight);
-  autoest->findChild<QFrame*>(QStringLiteral("TotalSizePanel"))->setGeometry(560, 0, 150, kAutoestHeight);
   QWidget* hintBar = bars_[static_cast<int>(MainBar::HintBar)];
   hintLabel_ = new QLabel(hintBar);
   hintLabel_->setObjectName(QStringLiteral("HintBarPanel"));
   hintLabel_->setGeometry(0, 0, 685, kThinBarHeight);
   hintLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* status = new QLabel(bars_[static_cast<int>(MainBar::StatusBar)]);
-  status->setObjectName(QStringLiteral("StatusBarText"));
-  status->setGeometry(4, 0, kClientWidth - 8, kThinBarHeight);
 }
 
 void TMainPelmarForm::BuildEstimateBar(QWidget* bar) {
   const std::array<ToolButtonDesign, 9> buttons{{
-      {"NewCOCOMOButton", "C+", "Create a new COCOMO estimate"},
-      {"NewCOSYSMOButton", "S+", "Create a new COSYSMO estimate"},
+      {"NewCOCOMOSpeedButton", "C+", "Create a new COCOMO estimate"},
+      {"NewCOSYSMOSpeedButton", "S+", "Create a new COSYSMO estimate"},
       {"OpenButton", "Op", "Open an estimate"},
       {"SaveButton", "Sv", "Save the estimate"},
-      {"AutoEstButton", "=", "Automatic estimation"},
+      {"AutoCalcButton", "=", "Automatic estimation"},
       {"DetailButton", "DET", "Detail Report"},
       {"MilestoneButton", "GMI", "Graph Milestones"},
       {"StaffingButton", "GST", "Graph Staffing"},
@@ -263,12 +252,12 @@ void TMainPelmarForm::BuildEstimateBar(QWidget* bar) {
 
 void TMainPelmarForm::BuildComponentBar(QWidget* bar) {
   const std::array<ToolButtonDesign, 9> buttons{{
-      {"NewComponentButton", "+", "Add a component"},
+      {"SpeedButtonMakeComp", "+", "Add a component"},
       {"NewSubComponentButton", "+>", "Add a sub-component"},
-      {"UpButton", "Up", "Go to the parent component"},
-      {"DownButton", "Dn", "Go to the first sub-component"},
-      {"PrevButton", "<", "Go to the previous component"},
-      {"NextButton", ">", "Go to the next component"},
+      {"SpeedButtonUp", "Up", "Go to the parent component"},
+      {"SpeedButtonDown", "Dn", "Go to the first sub-component"},
+      {"SpeedButtonPrev", "<", "Go to the previous component"},
+      {"SpeedButtonNext", ">", "Go to the next component"},
       {"DeleteButton", "X", "Delete the component"},
       {"ListButton", "L", "List of components"},
       {"TreeButton", "T", "Tree of components"},
@@ -321,7 +310,10 @@ void TMainPelmarForm::BuildNotebook() {
     page->setObjectName(QString::fromLatin1(name));
     notebook_->addWidget(page);
   }
-  connect(tabSet_, &QTabBar::currentChanged, notebook_, &QStackedWidget::setCurrentIndex);
+  connect(tabSet_, &QTabBar::currentChanged, this, [this](int tab) {
+    const int page = NotebookPageOfTab(*this, tab);
+    if (page >= 0) notebook_->setCurrentIndex(page);
+  });
 }
 
 QWidget* TMainPelmarForm::Bar(MainBar bar) const { return bars_[static_cast<int>(bar)]; }
@@ -341,7 +333,7 @@ void TMainPelmarForm::LayoutMainPanels() {
   const std::array<std::pair<MainBar, int>, 6> stack{{{MainBar::EstimateBar, kBarHeight},
                                                       {MainBar::ComponentBar, kBarHeight},
                                                       {MainBar::ReportBar, kBarHeight},
-                                                      {MainBar::Autoest, kAutoestHeight},
+                                                      {MainBar::Autoest, AutoestHeight},
                                                       {MainBar::HintBar, kThinBarHeight},
                                                       {MainBar::StatusBar, kThinBarHeight}}};
   int top = 0;

@@ -24,6 +24,8 @@ namespace ui {
 
 class TMyComboBox;
 class TMySpinButton;
+class TMainPelmarForm;
+void MigrateRegistry(TMainPelmarForm* form);
 
 // The bars of the View menu, in the order LayoutMainPanels stacks them.
 enum class MainBar { EstimateBar, ComponentBar, ReportBar, Autoest, Titles, HintBar, StatusBar };
@@ -71,6 +73,8 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   int LaidOutHeight = 0;
   int LaidOutWidth = 0;
   int FrameHeight = 0;
+  // The automatic-estimation panel's height (131, or 85 for COSYSMO layouts).
+  int AutoestHeight = 131;
 
   // Dynamic controls (BuildDriverRows).
   std::array<QLabel*, kDriverSlots> DriverRatingLabel{};
@@ -87,7 +91,7 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   // Seams for what later windows and preferences provide. Each starts
   // harmless.
   std::function<int()> ScreenHeight;                 // the screen's height in pixels
-  std::function<void()> MigrateRegistry = [] {};
+  std::function<void()> MigrateRegistry = [this] { ui::MigrateRegistry(this); };
   std::function<void()> ShowStartupWizard = [] {};   // the Create Estimate Wizard at start
   std::function<void()> UpdateNewEstimateButtons = [] {};
   std::function<bool()> NewEstimateIsCOCOMO = [] { return true; };

@@ -20,6 +20,7 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
+#include "core/ProgramProfile.h"
 #include "core/Startup.h"
 #include "core/Utilities.h"
 #include "export/gui/ReportExport.h"
@@ -31,6 +32,8 @@
 #include "ui/ColorForm.h"
 #include "ui/MainFillIns.h"
 #include "ui/MainPelmarForm.h"
+#include "ui/MainTabs.h"
+#include "ui/MainTotals.h"
 #include "ui/PelmarApplication.h"
 
 namespace ui {
@@ -47,7 +50,7 @@ void LogCurrentEstimate() {
 
 }  // namespace
 
-std::string ProgramKey() { return "Software\\Marvolin\\" + core::RegistryProductName() + "\\3.0"; }
+std::string ProgramKey() { return core::SettingsKey(); }
 
 std::string ReadPreference(const std::string& name, const std::string& defaultValue) {
   return platform::ReadRegistryString(ProgramKey() + "\\Preferences", name, defaultValue);
@@ -80,6 +83,7 @@ void TMainPelmarForm::startUp() {
   InstallMainWindowHooks(*this);
   reports::gui::InstallReportWindowHooks();
   exports::gui::InstallReportExport();
+  InstallRefreshHooks();
   exports::gui::ReadExportFolders(ProgramKey());
   bool wizardAtStart = false;
   try {
@@ -118,7 +122,7 @@ void TMainPelmarForm::startUp() {
   }
   Log("Main FormCreate() about to click on tab 0.");
   tabSet_->setCurrentIndex(0);
-  notebook_->setCurrentIndex(0);
+  notebook_->setCurrentIndex(std::max(0, NotebookPageOfTab(*this, 0)));
   UpdateNewEstimateButtons();
   Log("Main FormCreate() complete");
 }

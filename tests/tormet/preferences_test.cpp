@@ -102,7 +102,7 @@ TEST_F(TormetPreferences, AFailedWriteIsOnlyLogged) {
   EXPECT_TRUE(boxes.Shown().empty());
   bool logged = false;
   for (const std::string& line : debugOutput.Lines()) {
-    logged = logged || line.find("WriteRegistry(\\K\\Extensions, Report, .rep) FAILED") != std::string::npos;
+    logged = logged || line.find("WriteRegistry(\\K,Extensions,Report,.rep) FAILED") != std::string::npos;
   }
   EXPECT_TRUE(logged);
 }

@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, StartsWithTheEmptyEstimateTheDebugLinesAndNoWizard) {
     EXPECT_TRUE(Logged(lines, line)) << line;
   }
   EXPECT_FALSE(Logged(lines, "about to launch wizard"));
-  EXPECT_EQ(form().TabSet()->tabText(5), QStringLiteral("Sizing"));
+  EXPECT_EQ(form().Notebook()->widget(5)->objectName(), QStringLiteral("Sizing"));
   EXPECT_EQ(form().Notebook()->currentIndex(), 0);
   EXPECT_EQ(form().Field("EName")->Text(), "Estimate1");
   EXPECT_EQ(form().Field("CName")->Text(), "Component1");

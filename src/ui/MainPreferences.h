@@ -1,0 +1,50 @@
+#pragma once
+// The estimation program's preferences in the user's registry: the whole set
+// written at exit and read at start, the models remembered for the next
+// start, the default model, Reset Preferences and the one-time migration from
+// the keys of earlier releases. Most preferences are core state (UiState.h)
+// or the View items' check marks; the initial folders of the main window's
+// file dialogs are kept here.
+#include <string>
+
+#include "platform/FileDialogs.h"
+
+namespace ui {
+
+class TMainPelmarForm;
+
+// The main window's file dialogs whose folder, extension and filter the
+// preferences set.
+struct MainFileDialogs {
+  platform::FileDialogRequest openModel;
+  platform::FileDialogRequest openEstimate;
+  platform::FileDialogRequest saveEstimate;
+  platform::FileDialogRequest openImport;
+  platform::FileDialogRequest saveCommands;
+  platform::FileDialogRequest openUSC;
+};
+MainFileDialogs& MainDialogs();
+
+// An empty key means the program's own key (ProgramKey()).
+void WritePreferences(const std::string& key);
+void ReadPreferences(const std::string& key);
+void LoadRememberedModels(const std::string& key);
+// At exit: offers every model loaded from a file and not remembered yet.
+void AskRememberModels();
+void ForgetRememberedModels();
+// Values deleted (keys kept), every preference back to its default, and the
+// window shown again.
+void ResetPreferences();
+// When the program's key does not exist, copies the first older key found
+// (with the View items of the window given).
+void MigrateRegistry(TMainPelmarForm* form);
+void MigratePreferences(const std::string& oldKey, const std::string& newKey);
+
+// The two menu items' handlers (both ask first and write at once).
+void SetDefaultModelClick();
+void ResetPreferencesClick();
+
+// Installs the preference hooks and the two menu items in the window.
+void InstallPreferences(TMainPelmarForm& form);
+
+}  // namespace ui

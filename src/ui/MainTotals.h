@@ -1,0 +1,44 @@
+#pragma once
+// Automatic estimation in the main window: the switch (tool button and File
+// menu item), the refresh after every command or display change, the totals
+// panel with its four layouts, and the status bar's five panels.
+#include <QColor>
+#include <QString>
+#include <string>
+
+namespace ui {
+
+class TMainPelmarForm;
+
+// Builds the panel's labels, the status-bar panels and the switch; installs
+// the refresh and switch hooks.
+void InstallAutomaticEstimation(TMainPelmarForm& form);
+// The refresh and switch hooks alone: the panel, then the report windows and
+// the live sheets only when the panel was refreshed. Installed again once the
+// report windows and the export have added theirs, which it replaces.
+void InstallRefreshHooks();
+
+// Nothing while a file is read or imported; otherwise ShowTotals under the
+// hourglass, then the report windows and the live sheets when it refreshed.
+void AutoEstimate();
+// The same even while a file is read.
+void ForceAutoEstimate();
+// Lays out the panel, recalculates the current estimate when it needs it (with
+// automatic estimation on) and fills the panel and the status bar. True when
+// the panel was refreshed.
+bool ShowTotals();
+// Rows, columns and captions of the panel for the current model.
+void LayoutTotalsPanel();
+
+// The switch's handlers.
+void AutoCalcButtonClick();
+void MenuAutomaticEstimationClick();
+
+// Grey when the button face and the grey text of the palette are one colour.
+QColor DisabledTextColor();
+
+// Status-bar panels 0..4: totals, component, EAF, level, parent.
+void SetStatusPanel(int panel, const std::string& text);
+QString StatusPanelText(int panel);
+
+}  // namespace ui

@@ -1,0 +1,226 @@
+// The preferences in the settings store: every value written at exit with its
+// default and read back at the next start, Reset keeping the keys, remembered
+// models, the migration from older keys and the store's own key handling.
+#include <QSettings>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <stdexcept>
+
+#include "MainWindowFixture.h"
+#include "core/Messages.h"
+#include "core/PadCopy.h"
+#include "core/ProgramProfile.h"
+#include "core/Registry.h"
+#include "core/Startup.h"
+#include "core/UiState.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelFileWriter.h"
+#include "models/BuiltinCocomo85.h"
+#include "models/Catalogue.h"
+#include "platform/qt/QtRegistry.h"
+#include "support/TempDir.h"
+#include "ui/MainPreferences.h"
+
+namespace {
+
+using ui_test::MainWindowTest;
+
+struct Value {
+  const char* subkey;
+  const char* name;
+  const char* value;
+};
+
+// Every value that the exit writes into an empty store, with its default.
+const Value kDefaults[] = {
+    {"Extensions", "Report", ".rep"},
+    {"Extensions", "Command", ".cmd"},
+    {"Extensions", "History", ".hst"},
+    {"Directories", "Models", ""},
+    {"Directories", "Estimates", ""},
+    {"Directories", "CSVs", ""},
+    {"Directories", "Commands", ""},
+    {"Directories", "USC_EST", ""},
+    {"Directories", "Reports", ""},
+    {"Directories", "BMPs", ""},
+    {"Preferences", "StandardHints", "On"},
+    {"Preferences", "DisplayEffortInPersonHours", "Off"},
+    {"Preferences", "DisplayCostInPersonHours", "Off"},
+    {"Preferences", "DisplayExtraEffortDigit", "Off"},
+    {"Preferences", "DisplayProductivityIn", "Dev/PM"},
+    {"Preferences", "ShowEstimateToolbar", "On"},
+    {"Preferences", "ShowComponentToolbar", "On"},
+    {"Preferences", "ShowReportToolbar", "On"},
+    {"Preferences", "ShowAutomaticEstimationResults", "On"},
+    {"Preferences", "ShowTitlesOnNotebook", "On"},
+    {"Preferences", "ShowHintBar", "On"},
+    {"Preferences", "ShowStatusBar", "On"},
+    {"Preferences", "DisplayOfReuse", "Flavor_RQ"},
+    {"Preferences", "MCTrials", "0"},
+    {"Preferences", "ShortNameInReport", "On"},
+    {"Preferences", "ShortNameInWindow", "On"},
+    {"Preferences", "LoadEstimate", "*"},
+    {"Preferences", "StartWithDebugEnabled", "Off"},
+    {"Preferences", "ModelsDisplayed", "Both"},
+    {"Preferences", "ModelFavorites", "All"},
+};
+
+std::string Key(const char* subkey) { return ui::ProgramKey() + "\\" + subkey; }
+
+class PreferencesTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ASSERT_TRUE(folder_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+    store_ = std::make_unique<platform::QtRegistry>("Marvolin");
+    platform::InstallRegistry(store_.get());
+    core::SetProgramTerminator([](int) { throw std::runtime_error("ended"); });
+  }
+  void Exit() {
+    EXPECT_THROW(commands::RealDoCommand("QUIT"), std::runtime_error);
+    form_.reset();
+    test_support::ResetProgramState();
+    platform::InstallRegistry(store_.get());
+    core::SetProgramTerminator([](int) { throw std::runtime_error("ended"); });
+  }
+  // A model file beside the test, of a model no built-in carries.
+  std::string WriteModelFile(const std::string& path) {
+    auto model = std::make_unique<models::ModelRecord>();
+    models::BuildCOCOMO85Model(*model);
+    modelfiles::SetNoHelpTexts(*model);
+    model->ShortName = core::PadName255("Remembered Model");
+    modelfiles::SetCurrentModel(model.get());
+    EXPECT_TRUE(modelfiles::SaveModelFile(path, true));
+    modelfiles::SetCurrentModel(nullptr);
+    return path;
+  }
+
+  QTemporaryDir folder_;
+  std::unique_ptr<platform::QtRegistry> store_;
+};
+
+TEST_F(PreferencesTest, AFirstExitWritesEveryDefaultAndTheNextStartReadsThemBack) {
+  Start();
+  EXPECT_EQ(wizards_, 1);  // nothing stored: the wizard, which the user cancels
+  test_support::TempDir dir("pelmar prefs");
+  std::filesystem::create_directories(dir.Path() / "sub");
+  const std::string model = WriteModelFile(dir.File("sub/dir\\odd name.mdl"));
+  commands::RealDoCommand("DBLOAD \"" + model + "\"");
+  ASSERT_EQ(core::LastError, -1);
+  core::curest->modified = 0;
+  boxes_.Answer(platform::mrYes);
+  Exit();
+  for (const Value& v : kDefaults) {
+    EXPECT_EQ(store_->Read(Key(v.subkey), v.name), std::optional<std::string>(v.value)) << v.subkey << " " << v.name;
+  }
+  EXPECT_EQ(store_->ValueNames(Key("ModelsToLoad")), std::vector<std::string>{model});
+
+  // Changed by hand between runs; other texts than the known ones.
+  store_->Write(Key("Preferences"), "MCTrials", "5000");
+  store_->Write(Key("Preferences"), "DisplayOfReuse", "Sideways");
+  store_->Write(Key("Preferences"), "DisplayProductivityIn", "Del/PH");
+  store_->Write(Key("Preferences"), "ShowHintBar", "on");
+  store_->Write(Key("Extensions"), "Report", ".longer");
+  store_->Write(Key("Preferences"), "StartWithDebugEnabled", "On");
+  Start();
+  EXPECT_EQ(core::MonteCarloTrials, core::TrialChoice::Trials5000);
+  EXPECT_EQ(core::SizingGridLayout, core::SizingLayout::RQ_Hardness);
+  EXPECT_TRUE(core::ProductivityPerHourChecked);
+  EXPECT_FALSE(core::ProductivityOnDevelopedSizeChecked);
+  EXPECT_FALSE(form().ViewItem(ui::MainBar::HintBar)->isChecked());
+  EXPECT_EQ(core::ReportFileExtension, ".lon");
+  models::ModelRecord* remembered = models::FindModelByFile(model);
+  ASSERT_NE(remembered, nullptr);
+  EXPECT_EQ(remembered->AutoLoaded, 1);
+  boxes_.Clear();
+  Exit();
+  EXPECT_TRUE(boxes_.Shown().empty());  // a remembered model is not asked about again
+  EXPECT_EQ(store_->Read(Key("Preferences"), "StartWithDebugEnabled"), "On");
+  EXPECT_EQ(store_->Read(Key("Preferences"), "DisplayOfReuse"), "RQ_Hardness");
+  EXPECT_EQ(store_->Read(Key("Preferences"), "ShowHintBar"), "Off");
+}
+
+TEST_F(PreferencesTest, ResetKeepsTheKeysDeletesTheValuesAndKeepsTheTrialChoice) {
+  store_->Write(Key("Preferences"), "LoadEstimate", "/");
+  store_->Write(Key("Preferences"), "ShowStatusBar", "Off");
+  store_->Write(Key("Preferences"), "MCTrials", "1000");
+  store_->Write(Key("ModelsToLoad"), "/models/a.mdl", "OK");
+  store_->Write(Key("Directories"), "Models", "/models");
+  store_->Write(Key("Extensions"), "Report", ".txt");
+  Start();
+  EXPECT_FALSE(form().ViewItem(ui::MainBar::StatusBar)->isChecked());
+  boxes_.Answer(platform::mrYes);
+  ui::ResetPreferencesClick();
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text,
+            "Halvermont stores your preferences, and your list of models \rto load when starting, in the Windows "
+            "registry.\r\rDo you want to erase all of Halvermont's registry entries?");
+  for (const char* subkey : {"Preferences", "Directories", "Extensions", "ModelsToLoad"}) {
+    EXPECT_TRUE(core::RegistryExists(Key(subkey))) << subkey;
+    EXPECT_TRUE(store_->ValueNames(Key(subkey)).empty()) << subkey;
+  }
+  EXPECT_TRUE(form().ViewItem(ui::MainBar::StatusBar)->isChecked());
+  EXPECT_EQ(core::MonteCarloTrials, core::TrialChoice::Trials1000);
+  EXPECT_EQ(core::StartWith, core::StartChoice::Wizard);
+}
+
+TEST_F(PreferencesTest, SetDefaultModelWritesAtOnceOnlyOnYes) {
+  Start();
+  boxes_.Answer(platform::mrCancel);
+  ui::SetDefaultModelClick();
+  EXPECT_EQ(store_->Read(Key("Preferences"), "DefaultModel"), std::nullopt);
+  boxes_.Answer(platform::mrYes);
+  ui::SetDefaultModelClick();
+  EXPECT_EQ(store_->Read(Key("Preferences"), "DefaultModel"), "COCOMO_II.2000_Waterfall");
+  EXPECT_EQ(boxes_.Shown().back().text,
+            "The default model is used when creating new estimates.\r\rDo you want the current model, "
+            "COCOMO_II.2000_Waterfall, \rto be loaded automatically and made the default model when Halvermont "
+            "starts?");
+}
+
+// An older key is copied once, with its remembered and default models.
+TEST_F(PreferencesTest, TheFirstStartMigratesTheNewestOlderKeyWithItsModels) {
+  test_support::TempDir dir("pelmar_migrate");
+  const std::string model = WriteModelFile(dir.File("old.mdl"));
+  const std::string old7 = "\\Software\\Marvolin\\Pelmar\\7.0";
+  store_->Write(old7 + "\\Preferences", "ShowHintBar", "Off");
+  store_->Write(old7 + "\\Preferences", "LoadEstimate", "/");
+  store_->Write(old7 + "\\Preferences", "DefaultModel", "COCOMO_87");
+  store_->Write(old7 + "\\ModelsToLoad", model, "OK");
+  store_->Write(old7 + "\\ModelsToLoad", dir.File("gone.mdl"), "OK");
+  store_->Write("Software\\Marvolin\\Pelmar\\6.0\\Preferences", "ShowStatusBar", "Off");
+  Start();
+  EXPECT_EQ(store_->Read(Key("Preferences"), "ShowHintBar"), "Off");
+  EXPECT_EQ(store_->Read(Key("Preferences"), "ShowStatusBar"), "On");
+  EXPECT_EQ(store_->Read(Key("Preferences"), "DefaultModel"), "COCOMO_87");
+  EXPECT_EQ(store_->ValueNames(Key("ModelsToLoad")), std::vector<std::string>{model});
+  EXPECT_NE(models::FindModelByFile(model), nullptr);
+  EXPECT_FALSE(form().ViewItem(ui::MainBar::HintBar)->isChecked());
+
+  Exit();
+  store_->Write(old7 + "\\Preferences", "ShowHintBar", "On");
+  Start();
+  EXPECT_FALSE(form().ViewItem(ui::MainBar::HintBar)->isChecked());
+}
+
+// The store: both spellings of a key are one key, value names may hold path
+// separators, and a key stays when its values go.
+TEST_F(PreferencesTest, TheStoreTreatsKeysAndValueNamesAsTheRegistryDoes) {
+  const std::string key = "Software\\Marvolin\\Test\\1.0";
+  store_->Write("\\" + key + "\\Models", "C:\\models/a%2F.mdl", "OK");
+  EXPECT_EQ(store_->Read(key + "\\Models", "C:\\models/a%2F.mdl"), "OK");
+  EXPECT_EQ(store_->ValueNames("\\" + key + "\\Models"), std::vector<std::string>{"C:\\models/a%2F.mdl"});
+  EXPECT_TRUE(store_->KeyExists(key));
+  EXPECT_FALSE(store_->KeyExists(key + "\\Other"));
+  core::DeleteValues(key, "Models");
+  EXPECT_TRUE(store_->ValueNames(key + "\\Models").empty());
+  EXPECT_TRUE(core::RegistryExists("\\" + key + "\\Models"));
+  platform::QtRegistry again("Marvolin");
+  EXPECT_TRUE(again.KeyExists(key + "\\Models"));
+  again.Delete(key, "");
+  EXPECT_FALSE(again.KeyExists(key));
+  EXPECT_EQ(core::ReadRegistry(key, "Models", "x", "default"), "default");
+}
+
+}  // namespace

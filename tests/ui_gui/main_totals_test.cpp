@@ -1,0 +1,224 @@
+// The automatic-estimation panel and the status bar follow the estimate: the
+// totals equal the engine's for the same commands run without a window, the
+// switch greys the panel and freezes it, and the layouts follow the model.
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+
+#include "MainWindowFixture.h"
+#include "commands/AutoEstimate.h"
+#include "core/Calculate.h"
+#include "core/EstimateDisplay.h"
+#include "core/NumberText.h"
+#include "core/PadCopy.h"
+#include "core/Results.h"
+#include "core/Startup.h"
+#include "core/TextHelpers.h"
+#include "core/UiState.h"
+#include "models/Catalogue.h"
+#include "ui/MainTotals.h"
+#include "ui/MyEdit.h"
+#include "ui/TotalsTexts.h"
+
+namespace {
+
+using ui_test::MainWindowTest;
+
+std::string Text(ui::TMainPelmarForm& form, const char* label) {
+  auto* l = form.findChild<QLabel*>(QString::fromLatin1(label));
+  return l ? l->text().toStdString() : std::string("(no label ") + label + ")";
+}
+
+// The totals as the panel's rules format the engine's results.
+struct Totals {
+  std::string effort, duration, cost, status0;
+};
+
+Totals EngineTotals() {
+  core::EstimateRecord* e = core::curest;
+  Totals t;
+  t.effort = core::FormatEffortGrouped(10, 1, core::PhaseRangeEffort(0, 6));
+  t.duration = core::FormatRealGrouped(10, 1, e->completion);
+  t.cost = core::FormatRealGrouped(11, 1, core::PhaseRangeCost(0, 6) / 1000.0f);
+  t.status0 = e->name.str() + ":  " + core::TrimLeading(t.effort) + " PM,  " + core::TrimLeading(t.duration) +
+              " Months";
+  return t;
+}
+
+class TotalsTest : public MainWindowTest {
+ protected:
+  void Commit(const char* field, const char* value) {
+    ui::TMyEdit* edit = form().Field(field);
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(value));
+    QTest::keyClick(edit, Qt::Key_Return);
+    Settle();
+  }
+  Totals Shown() {
+    return {Text(form(), "TotalEffort"), Text(form(), "TotalDuration"), Text(form(), "TotalCost"),
+            ui::StatusPanelText(0).toStdString()};
+  }
+  // The same lines in a program without a window, on the same model.
+  Totals Headless(const std::string& model, const std::vector<std::string>& lines) {
+    form_.reset();
+    test_support::ResetProgramState();
+    core::InitializeProgram();
+    commands::RealDoCommand("");
+    commands::RealDoCommand("DBSELECT \"" + model + "\"");
+    for (const std::string& line : lines) commands::RealDoCommand(line);
+    commands::AutoEstimate();
+    return EngineTotals();
+  }
+};
+
+TEST_F(TotalsTest, ASizeEditShowsTheEnginesTotalsInThePanelAndTheStatusBar) {
+  Start();
+  Commit("CEDSI", "100000");
+  std::vector<std::string> lines = LinesSent();
+  ASSERT_EQ(lines, std::vector<std::string>{"DSI \"100000\""});
+  const Totals shown = Shown();
+  const std::string model = core::TrimTrailing(core::FieldText(core::curest->model->ShortName));
+  EXPECT_EQ(Text(form(), "DeliveredSize"), "100,000");
+  const Totals expected = Headless(model, lines);
+  EXPECT_EQ(shown.effort, expected.effort);
+  EXPECT_EQ(shown.duration, expected.duration);
+  EXPECT_EQ(shown.cost, expected.cost);
+  EXPECT_EQ(shown.status0, expected.status0);
+  EXPECT_EQ(shown.status0.rfind("Estimate1:  ", 0), 0u);
+  EXPECT_NE(core::TrimLeading(shown.effort), "0.0");
+}
+
+TEST_F(TotalsTest, SwitchingOffGreysAndFreezesThePanelAndSwitchingOnRecalculatesAtOnce) {
+  Start();
+  Commit("CEDSI", "100000");
+  const Totals before = Shown();
+  auto* button = form().findChild<QToolButton*>(QStringLiteral("AutoCalcButton"));
+  auto* item = form().findChild<QAction*>(QStringLiteral("MenuAutomaticEstimation"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), QStringLiteral("Au&tomatic Estimation"));
+  EXPECT_TRUE(item->isChecked());
+  QTest::mouseClick(button, Qt::LeftButton);
+  Settle();
+  EXPECT_FALSE(core::AutomaticEstimation);
+  EXPECT_TRUE(button->isChecked());
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Press to turn auto re-calculation on"));
+  auto* results = form().findChild<QWidget*>(QStringLiteral("Panel_for_Autoest_Results"));
+  EXPECT_EQ(results->palette().color(QPalette::WindowText), ui::DisabledTextColor());
+  EXPECT_EQ(ui::StatusPanelText(0), QStringLiteral("Estimate1"));
+
+  Commit("CEDSI", "200000");
+  EXPECT_FALSE(core::AutomaticEstimation);
+  EXPECT_TRUE(button->isChecked());
+  EXPECT_EQ(Shown().effort, before.effort);
+  EXPECT_EQ(Shown().duration, before.duration);
+
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  Settle();
+  EXPECT_TRUE(core::AutomaticEstimation);
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Press to turn auto re-calculation off"));
+  EXPECT_NE(Shown().effort, before.effort);
+  EXPECT_EQ(Shown().effort, EngineTotals().effort);
+  EXPECT_NE(results->palette().color(QPalette::WindowText), ui::DisabledTextColor());
+}
+
+// Captions, heights and the column swap by model family.
+TEST_F(TotalsTest, TheLayoutFollowsTheModelsPhasesAndKind) {
+  Start();
+  Commit("CEDSI", "100000");
+  auto* autoest = form().Bar(ui::MainBar::Autoest);
+  EXPECT_EQ(autoest->height(), 131);
+  EXPECT_EQ(Text(form(), "DevelopmentLabel"), "Development");
+  EXPECT_EQ(Text(form(), "ProductivityLabel"), "Productivity");
+  EXPECT_EQ(Text(form(), "EffortLabel"), "Effort (PM)");
+  EXPECT_EQ(Text(form(), "DurationLabel"), "Duration (Mo)");
+  EXPECT_EQ(Text(form(), "IncrementLabel"), "Totals for entire Project");
+  const std::string rq = core::ModelPhaseAbbrev(0);
+  EXPECT_EQ(Text(form(), "LabelPhaseOne"), rq + ":");
+  EXPECT_EQ(Text(form(), "Label5Phases").rfind(rq + "+", 0), 0u);
+  EXPECT_TRUE(form().findChild<QWidget*>(QStringLiteral("Panel_for_Total_Size"))->isVisibleTo(autoest));
+  EXPECT_TRUE(form().grab().save(QStringLiteral("main_window_totals.png")));
+
+  commands::RealDoCommand("DBSELECT \"COSYSMO 2.0\"");
+  Settle();
+  EXPECT_TRUE(form().grab().save(QStringLiteral("main_window_cosysmo.png")));
+  EXPECT_EQ(autoest->height(), 85);
+  EXPECT_EQ(Text(form(), "DevelopmentLabel"), "Systems Engineering");
+  EXPECT_EQ(Text(form(), "ProductivityLabel"), "Total");
+  EXPECT_EQ(Text(form(), "IncrementLabel"), "");
+  EXPECT_EQ(Text(form(), "EffortLabel"), "Effort");
+  // Effort, Cost, Duration: the duration and cost columns change places.
+  EXPECT_EQ(Text(form(), "DurationLabel"), "Cost");
+  EXPECT_EQ(Text(form(), "CurrencyLabel"), "Duration");
+  EXPECT_EQ(Text(form(), "RQEffort"), "(Person-Months)");
+  EXPECT_EQ(Text(form(), "RQCost"), "(Months)");
+  EXPECT_EQ(Text(form(), "RQDuration").rfind("(K", 0), 0u);
+  EXPECT_FALSE(form().findChild<QWidget*>(QStringLiteral("Panel_for_Total_Size"))->isVisibleTo(autoest));
+  EXPECT_FALSE(form().findChild<QWidget*>(QStringLiteral("TotalEffort"))->isVisibleTo(autoest));
+}
+
+// With the TX phase the total row goes below the TX row; without it the
+// total row takes the TX row's place and the results start lower.
+TEST_F(TotalsTest, TheTaxPhaseAddsARowAndPhaseNamesShowTheirAmpersand) {
+  Start();
+  models::ModelRecord& model = *core::curest->model;
+  model.PhaseNames[0] = core::PadPhaseName("Plans & Requirements");
+  auto top = [this](const char* name) { return form().findChild<QWidget*>(QString::fromLatin1(name))->y(); };
+  auto shown = [this](const char* name) {
+    return form().findChild<QWidget*>(QString::fromLatin1(name))->isVisibleTo(form().Bar(ui::MainBar::Autoest));
+  };
+  struct Case {
+    bool tx;
+    int resultsTop, resultsHeight, totalTop;
+  } cases[] = {{true, 7, 117, 98}, {false, 18, 94, 75}};
+  for (const Case& c : cases) {
+    model.TaxPhaseEnabled = c.tx ? 1 : 0;
+    core::RecalcNeeded = true;
+    core::curest->needscalc = 1;
+    ui::AutoEstimate();
+    auto* results = form().findChild<QWidget*>(QStringLiteral("Panel_for_Autoest_Results"));
+    EXPECT_EQ(results->y(), c.resultsTop) << c.tx;
+    EXPECT_EQ(results->height(), c.resultsHeight) << c.tx;
+    EXPECT_EQ(form().Bar(ui::MainBar::Autoest)->height(), 131);
+    EXPECT_EQ(top("Total"), c.totalTop) << c.tx;
+    EXPECT_EQ(top("TotalEffort"), c.totalTop) << c.tx;
+    EXPECT_EQ(shown("TXEffort"), c.tx);
+    EXPECT_EQ(Text(form(), "LabelFirstPhase"), "Plans & Requirements");
+    std::string d;
+    for (int p = 1; p <= model.PhaseCount; ++p) d += (p > 1 ? "+" : "") + core::ModelPhaseAbbrev(p);
+    EXPECT_EQ(Text(form(), "Label4Phases"), d + ":");
+    const std::string tx = c.tx ? "+" + core::ModelPhaseAbbrev(6) : std::string();
+    EXPECT_EQ(Text(form(), "Label5Phases"), core::ModelPhaseAbbrev(0) + "+" + d + tx + ":");
+  }
+}
+
+TEST(StatusTexts, EafLevelAndParentAreFormattedToTheirWidths) {
+  test_support::ResetProgramState();
+  core::InitializeProgram();
+  commands::RealDoCommand("");
+  core::ComponentRecord* c = core::curest->curcomponent;
+  ASSERT_NE(c, nullptr);
+  struct Case {
+    float effort;
+    const char* expected;
+  } cases[] = {{0.8765f, "EAF: 0.8765"}, {12.5f, "EAF:12.5000"}, {100.0f, "EAF:*******"}, {0.0f, " "}};
+  for (const Case& k : cases) {
+    c->effort = {};
+    c->effort[1] = k.effort;
+    c->nominalpdtop5 = 1.0f;
+    EXPECT_EQ(ui::EafText(c), k.expected) << k.effort;
+  }
+  c->nominalpdtop5 = 0.0f;
+  EXPECT_EQ(ui::EafText(c), " ");
+  EXPECT_EQ(ui::ParentText(c), "");
+  c->level = 12;
+  EXPECT_EQ(ui::LevelText(c), "Level:  12");
+  test_support::ResetProgramState();
+}
+
+}  // namespace
