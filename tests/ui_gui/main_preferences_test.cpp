@@ -179,6 +179,28 @@ TEST_F(PreferencesTest, SetDefaultModelWritesAtOnceOnlyOnYes) {
             "starts?");
 }
 
+// LoadEstimate by the start-up choice and the current estimate's file.
+TEST_F(PreferencesTest, TheStartUpEstimateIsWrittenByTheChoiceAndTheSavedFile) {
+  store_->Write(Key("Preferences"), "LoadEstimate", "/");
+  Start();
+  struct Case {
+    core::StartChoice choice;
+    const char* fileName;
+    const char* written;
+  } cases[] = {
+      {core::StartChoice::Wizard, "/e/a.pmt", "*"},
+      {core::StartChoice::Empty, "/e/a.pmt", "/"},
+      {core::StartChoice::RecentEstimate, "/e/a.pmt  ", "/e/a.pmt"},
+      {core::StartChoice::RecentEstimate, "", "/"},
+  };
+  for (const Case& c : cases) {
+    core::StartWith = c.choice;
+    core::curest->filename = c.fileName;
+    ui::WritePreferences("");
+    EXPECT_EQ(store_->Read(Key("Preferences"), "LoadEstimate"), c.written) << c.fileName;
+  }
+}
+
 // An older key is copied once, with its remembered and default models.
 TEST_F(PreferencesTest, TheFirstStartMigratesTheNewestOlderKeyWithItsModels) {
   test_support::TempDir dir("pelmar_migrate");
