@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -102,6 +103,9 @@ ui::TMyEdit* THistoryEditForm::NewField(QWidget* parent, const char* name, const
   QFont fixed(QStringLiteral("Courier New"));
   fixed.setPixelSize(13);
   field->setFont(fixed);
+  // Room for the longest value (names scroll within their field).
+  int chars = std::min(length, 12) + 2;
+  field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))));
   named_[name] = field;
   return field;
 }
@@ -295,7 +299,9 @@ QWidget* THistoryEditForm::BuildCosysmoPage() {
   for (const Row& row : kRows) {
     grid->addWidget(Caption(row.caption), r, 0);
     grid->addWidget(NewField(sheet, row.field, row.command, row.picture, row.length), r, 1);
-    grid->addWidget(row.explanation ? Caption(row.explanation) : NewValue(sheet, "Effort_Label"), r, 2);
+    QLabel* explanation = row.explanation ? Caption(row.explanation) : NewValue(sheet, "Effort_Label");
+    explanation->setWordWrap(true);
+    grid->addWidget(explanation, r, 2);
     ++r;
   }
   auto* lower = new QFrame(sheet);
