@@ -51,6 +51,7 @@ TEST_F(CalibrationPage, TheGridShowsEveryHistoryUnderItsTwoLineHeader) {
 
 TEST_F(CalibrationPage, ManyHistoriesLeaveRoomForTheScrollBar) {
   host_->show();
+  Settle();
   for (int k = 0; k < 30; ++k) Add({"P" + std::to_string(k), 1000, 5, 3});
   calibration::gui::ShowCalibrationPage();
   EXPECT_LT(Page().Grid()->columnWidth(1), 177);
@@ -113,6 +114,9 @@ TEST_F(CalibrationPage, MenuItemsRunTheirCommandsAndRefillThePage) {
   Item("DeleteAllUntaggedHistories1")->trigger();
   EXPECT_EQ(Names(), (std::vector<std::string>{"H1", "H2", "H3", "H4"}));
   EXPECT_EQ(Page().Grid()->currentRow(), 0);
+  Item("DeleteHistory1")->trigger();  // H1, not modified: no question
+  EXPECT_EQ(Names(), (std::vector<std::string>{"H2", "H3", "H4"}));
+  EXPECT_EQ(Trim(Shown(&Editor(), "HistoryName")), Trimmed(calibration::CurrentHistory()->Name));
   Item("CalibrateEffortEquationConstant1")->trigger();
   EXPECT_TRUE(Results().isVisible());
 }
