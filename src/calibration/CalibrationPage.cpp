@@ -113,6 +113,14 @@ bool RosettaStoneTranslate() {
   return translated;
 }
 
+HistoryRecord* HistoryAtGridRow(int row, const std::string& nameCell) {
+  const auto& list = Histories();
+  if (row < 1 || row > static_cast<int>(list.size()) || nameCell.empty()) return nullptr;
+  HistoryRecord* h = list[static_cast<std::size_t>(row - 1)];
+  bool same = core::TrimTrailing(nameCell.substr(1)) == core::TrimTrailing(core::FieldText(h->Name));
+  return same ? h : nullptr;
+}
+
 CalibrationPageData FillCalibrationPage() {
   CalibrationPageData page;
   const models::ModelRecord* model = modelfiles::CurrentModel();

@@ -33,4 +33,10 @@ CalibrationPageData FillCalibrationPage();
 // information box names the model. True when one was translated.
 bool RosettaStoneTranslate();
 
+struct HistoryRecord;
+// The history shown in grid row `row` (1 for the first history) when the
+// row's name cell, without its modified marker, holds that history's name;
+// none otherwise.
+HistoryRecord* HistoryAtGridRow(int row, const std::string& nameCell);
+
 }  // namespace calibration

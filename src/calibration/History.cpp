@@ -201,6 +201,10 @@ void DeleteAllUntaggedHistories() {
 const std::vector<HistoryRecord*>& Histories() { return order; }
 HistoryRecord* CurrentHistory() { return current; }
 
+void SetCurrentHistory(HistoryRecord* record) {
+  if (std::find(order.begin(), order.end(), record) != order.end()) current = record;
+}
+
 bool EnsureHistoryList(uint8_t modelKind) {
   if (!order.empty()) return true;
   auto record = NewHistoryRecord(modelKind);

@@ -68,6 +68,8 @@ void InitHistoryRecord(HistoryRecord& record, uint8_t modelKind);
 // The list, in display order, and its current history (none when empty).
 const std::vector<HistoryRecord*>& Histories();
 HistoryRecord* CurrentHistory();
+// Makes a history of the list current; anything else changes nothing.
+void SetCurrentHistory(HistoryRecord* record);
 // When the list is empty: a first history "History1", not modified, which is
 // the current and the default history. False when memory ran out (error 37).
 bool EnsureHistoryList(uint8_t modelKind);

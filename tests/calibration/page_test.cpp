@@ -104,3 +104,29 @@ TEST_F(Page, AnEmptyListGetsItsFirstHistory) {
 
 }  // namespace
 }  // namespace calibration_test
+
+namespace calibration_test {
+namespace {
+
+TEST_F(Page, TheHistoryOfAGridRowOnlyWhileItsNameCellNamesIt) {
+  AddAll({{"A", 1000, 5, 3}, {"B", 2000, 9, 4}});
+  calibration::CalibrationPageData page = calibration::FillCalibrationPage();
+  const HistoryRecord* b = calibration::Histories()[1];
+  struct Case {
+    int row;
+    std::string cell;
+    const HistoryRecord* expected;
+  };
+  const Case cases[] = {
+      {2, page.rows[1][1], b},   // as filled, with its modified marker
+      {2, " B", b},              // trailing blanks do not count
+      {1, page.rows[1][1], nullptr},  // another history's row
+      {3, page.rows[1][1], nullptr},  // past the list
+      {0, page.rows[0][1], nullptr},
+      {2, "", nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(calibration::HistoryAtGridRow(c.row, c.cell), c.expected) << c.row << c.cell;
+}
+
+}  // namespace
+}  // namespace calibration_test

@@ -1,0 +1,182 @@
+#include "calibration/gui/CalibrationPageWidget.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "calibration/CalibrationPage.h"
+#include "calibration/History.h"
+#include "calibration/gui/CalibrationWindows.h"
+#include "core/DebugLog.h"
+#include "platform/qt/Cp1252.h"
+
+namespace calibration::gui {
+
+namespace {
+
+constexpr int kRowHeight = 19;
+constexpr int kHeaderHeight = 35;
+constexpr int kWidths[kCalibrationGridColumns] = {30, 177, 38, 52, 60, 85, 115, 115};
+
+struct MenuItem {
+  const char* name;  // empty: a separator
+  const char* caption;
+  void (*run)();
+};
+
+// The items of HistoryPopupMenu; the captions of the constant-only calibrate
+// items are set by each filling.
+const MenuItem kMenuItems[] = {
+    {"CreateHistory1", "Create History", CreateHistory1Click},
+    {"DeleteHistory1", "Delete History", DeleteHistory1Click},
+    {"DeleteAllUntaggedHistories1", "Delete All Untagged Histories", DeleteAllUntaggedHistories1Click},
+    {"", "", nullptr},
+    {"TagHistory1", "Tag/UnTag History", TagHistory1Click},
+    {"TagAll", "Tag all Histories", TagAllClick},
+    {"UnTagall", "UnTag all Histories", UnTagallClick},
+    {"TagOrganic", "Tag all Organic Histories && Set Calibration Mode", TagOrganicClick},
+    {"TagSemidetached", "Tag all Semidetached Histories && Set Calibration Mode", TagSemidetachedClick},
+    {"TagEmbedded", "Tag all Embedded Histories && Set Calibration Mode", TagEmbeddedClick},
+    {"", "", nullptr},
+    {"CalibrateEffortEquationConstant1", "Calibrate Effort Equation Constant -- COCOMO 81 Style",
+     [] { CalibrateClick(2); }},
+    {"CalibrateEffortEquationConstantCOCOMOIIStyle1", "Calibrate Effort Equation Constant -- COCOMO II Style",
+     [] { CalibrateClick(3); }},
+    {"CalibrateEffortEquationConstantExponent1", "Calibrate Effort Equation Constant && Exponent",
+     [] { CalibrateClick(1); }},
+    {"", "", nullptr},
+    {"CalibrateScheduleEquationConstant1", "Calibrate Schedule Equation Constant -- COCOMO 81 Style",
+     [] { CalibrateClick(5); }},
+    {"CalibrateScheduleEquationConstantCOCOMOIIStyle1", "Calibrate Schedule Equation Constant -- COCOMO II Style",
+     [] { CalibrateClick(6); }},
+    {"CalibrateScheduleEquationConstantExponent1", "Calibrate Schedule Equation Constant && Exponent",
+     [] { CalibrateClick(4); }},
+};
+
+// The constant-only items in the order of CalibrationPageData's captions.
+const char* const kConstantItems[4] = {"CalibrateEffortEquationConstant1",
+                                       "CalibrateEffortEquationConstantCOCOMOIIStyle1",
+                                       "CalibrateScheduleEquationConstant1",
+                                       "CalibrateScheduleEquationConstantCOCOMOIIStyle1"};
+
+QString Text(const std::string& text) { return platform::FromCp1252(text); }
+
+void Log(const char* text) {
+  if (core::DebugEnabled) core::DebugLog(text);
+}
+
+}  // namespace
+
+QAction* FindMenuAction(QMenu* menu, const char* name) {
+  return menu == nullptr ? nullptr : menu->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+TCalibrationPage::TCalibrationPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("D_calib"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(QStringLiteral("Double click on a history to edit it.")));
+  layout->addWidget(new QLabel(QStringLiteral("Right click to pop up the Calibration Menu.")));
+  grid_ = new QTableWidget(0, kCalibrationGridColumns, this);
+  grid_->setObjectName(QStringLiteral("CGrid"));
+  grid_->setToolTip(QStringLiteral("Right click to pop up a menu that lets you enter data to describe your "
+                                   "completed projects, and use them to calibrate a new equation"));
+  QFont fixed(QStringLiteral("Courier New"));
+  fixed.setPixelSize(13);
+  grid_->setFont(fixed);
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  grid_->horizontalHeader()->setFixedHeight(kHeaderHeight);
+  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The column widths are those of the texts themselves: no padding, no elision.
+  grid_->setTextElideMode(Qt::ElideNone);
+  grid_->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 2px; }"));
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  for (int c = 0; c < kCalibrationGridColumns; ++c) grid_->setColumnWidth(c, kWidths[c]);
+  layout->addWidget(grid_, 1);
+  BuildMenu();
+  connect(grid_, &QTableWidget::cellClicked, this, [this] { GridClick(); });
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { GridDblClick(); });
+  connect(grid_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { menu_->popup(grid_->viewport()->mapToGlobal(at)); });
+}
+
+void TCalibrationPage::BuildMenu() {
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("HistoryPopupMenu"));
+  for (const MenuItem& item : kMenuItems) {
+    if (item.run == nullptr) {
+      menu_->addSeparator();
+      continue;
+    }
+    QAction* action = menu_->addAction(QString::fromLatin1(item.caption));
+    action->setObjectName(QString::fromLatin1(item.name));
+    connect(action, &QAction::triggered, this, [run = item.run] { run(); });
+  }
+}
+
+void TCalibrationPage::ApplyMenuState(const CalibrationPageData& page) {
+  FindMenuAction(menu_, "TagAll")->setEnabled(page.tagAllEnabled);
+  for (const char* name : {"TagOrganic", "TagSemidetached", "TagEmbedded"})
+    FindMenuAction(menu_, name)->setVisible(page.modeTagItemsVisible);
+  for (int k = 0; k < 4; ++k) FindMenuAction(menu_, kConstantItems[k])->setText(Text(page.constantItemCaptions[k]));
+}
+
+void TCalibrationPage::ShowCalibrationPage() {
+  const CalibrationPageData page = FillCalibrationPage();
+  ApplyMenuState(page);
+  QStringList headings;
+  for (int c = 0; c < kCalibrationGridColumns; ++c)
+    headings << Text(page.headerLine1[c]) + QLatin1Char('\n') + Text(page.headerLine2[c]);
+  grid_->setHorizontalHeaderLabels(headings);
+  const int rows = static_cast<int>(page.rows.size());
+  grid_->setRowCount(rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kCalibrationGridColumns; ++c)
+      grid_->setItem(r, c, new QTableWidgetItem(Text(page.rows[r][c])));
+  int shown = grid_->viewport()->height() / kRowHeight;
+  int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  grid_->setColumnWidth(1, rows > shown ? 176 - bar : 177);
+  const auto& list = Histories();
+  for (int r = 0; r < rows; ++r)
+    if (list[static_cast<std::size_t>(r)] == CurrentHistory()) SelectRow(r + 1);
+}
+
+void TCalibrationPage::SelectRow(int row) {
+  if (row < 1 || row > grid_->rowCount()) {
+    grid_->clearSelection();
+    return;
+  }
+  grid_->selectRow(row - 1);
+  grid_->setCurrentCell(row - 1, 1);
+}
+
+void TCalibrationPage::SelectLastRow() { SelectRow(grid_->rowCount()); }
+
+HistoryRecord* TCalibrationPage::SelectedHistory() const {
+  int row = grid_->currentRow();
+  QTableWidgetItem* name = row < 0 ? nullptr : grid_->item(row, 1);
+  if (name == nullptr) return nullptr;
+  return HistoryAtGridRow(row + 1, platform::ToCp1252(name->text()));
+}
+
+void TCalibrationPage::GridClick() {
+  Log("Grid Click");
+  FillHistoryEditForm();
+}
+
+void TCalibrationPage::GridDblClick() {
+  Log("Grid Double Click");
+  FillHistoryEditForm();
+  ShowHistoryEditor();
+}
+
+}  // namespace calibration::gui

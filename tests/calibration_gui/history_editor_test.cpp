@@ -1,0 +1,217 @@
+// The history editor: its pages by model kind, the values it shows, its
+// fields committing history commands, and the buttons and description that
+// change a history directly (and mark it modified).
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "CalibrationGuiFixture.h"
+#include "calibration/HistoryEditor.h"
+
+namespace calibration_gui_test {
+namespace {
+
+class HistoryEditor : public CalibrationGuiTest {
+ protected:
+
+  HistoryRecord& AddShown(const Project& p) {
+    HistoryRecord& h = Add(p);
+    h.Modified = 0;
+    calibration::gui::ShowCalibrationPage();
+    calibration::gui::FillHistoryEditForm();
+    return h;
+  }
+  void UseCocomoII() {
+    UseModel(models::BuildCOCOMO87Model, {models::BuildCOCOMOII1997Model, models::BuildCOCOMOII2000Model});
+  }
+  void Open() {
+    calibration::gui::ShowHistoryEditor();
+    QApplication::setActiveWindow(&Editor());
+    Settle();
+  }
+  void Type(const char* name, const char* text) {
+    ui::TMyEdit* field = Editor().Field(name);
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    Settle();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, QString::fromLatin1(text));
+    QTest::keyClick(field, Qt::Key_Return);
+    Settle();
+  }
+  // Clicks the button on its page, as a user who turned to that page does.
+  void Click(const char* name) {
+    auto* button = Named<QAbstractButton>(&Editor(), name);
+    auto* pages = Named<QTabWidget>(&Editor(), "EditPageControl");
+    for (QWidget* w = button; w != nullptr; w = w->parentWidget())
+      if (pages->indexOf(w) >= 0) pages->setCurrentWidget(w);
+    Settle();
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+  }
+  // The titles of the visible pages, in order.
+  std::vector<std::string> VisiblePages() {
+    auto* pages = Named<QTabWidget>(&Editor(), "EditPageControl");
+    std::vector<std::string> names;
+    for (int k = 0; k < pages->count(); ++k)
+      if (pages->isTabVisible(k)) names.push_back(pages->widget(k)->objectName().toStdString());
+    return names;
+  }
+};
+
+TEST_F(HistoryEditor, ShowsTheCurrentHistorysValues) {
+  HistoryRecord& h = AddShown({"Alpha", 12345, 10, 12, 1.25f, 1.0f, 2});
+  h.IdLength = 2;
+  std::copy_n("AB  ", 4, h.Id.begin());
+  h.StretchOut = 1.2f;
+  calibration::gui::FillHistoryEditForm();
+  const std::pair<const char*, const char*> shown[] = {
+      {"HistoryName", "Alpha"}, {"HistoryID", "AB"},     {"ActualEffort", "10.0"},  {"ActualDuration", "12.0"},
+      {"ActualDSI", "12345"},   {"Product", "1.2500"},   {"SCED", "1.0000"},        {"Stretchout", "120"},
+      {"HPM", "152"},           {"EAF", "1.2500"},       {"NormalizedEffort", "10.0"},
+      {"NormalizedDuration", "10.0"}, {"ActualEffortB", "10.0"}, {"HPMB", "152"},
+  };
+  for (const auto& [name, text] : shown) EXPECT_EQ(Trim(Shown(&Editor(), name)), text) << name;
+  EXPECT_TRUE(Named<QRadioButton>(&Editor(), "EmbeddedRadioButton")->isChecked());
+  EXPECT_TRUE(Named<QRadioButton>(&Editor(), "OrganicRadioButton")->isEnabled());
+  EXPECT_FALSE(Named<QRadioButton>(&Editor(), "PREC_NO")->isEnabled());
+  EXPECT_FALSE(Named<QRadioButton>(&Editor(), "PREC_NO")->isChecked());
+  EXPECT_EQ(Editor().Field("ActualEffort")->PelmarCommand, "1006");
+  EXPECT_EQ(VisiblePages(), (std::vector<std::string>{"TabSheet1", "TabSheet2", "TabSheet3"}));
+}
+
+TEST_F(HistoryEditor, PersonHoursShowAndTakeTheEffortInHours) {
+  modelfiles::SetEffortInPersonHours(true);
+  HistoryRecord& h = AddShown({"Alpha", 12345, 10, 12});
+  EXPECT_EQ(Trim(Shown(&Editor(), "ActualEffort")), "1520.0");
+  EXPECT_EQ(Editor().Field("ActualEffortB")->PelmarCommand, "1032");
+  Open();
+  Type("ActualEffort", "3040");
+  EXPECT_FLOAT_EQ(h.ActualEffort, 20.0f);
+  EXPECT_EQ(Trim(Shown(&Editor(), "ActualEffort")), "3040.0");
+}
+
+TEST_F(HistoryEditor, TypedFieldsSendTheirHistoryCommands) {
+  HistoryRecord& h = AddShown({"Alpha", 12345, 10, 12});
+  Open();
+  Type("HistoryName", "Renamed");
+  Type("ActualDuration", "14.5");
+  Type("ActualDSI", "20000");
+  EXPECT_EQ(Trimmed(h.Name), "Renamed");
+  EXPECT_FLOAT_EQ(h.ActualDuration, 14.5f);
+  EXPECT_EQ(h.ActualSize, 20000.0);
+  EXPECT_EQ(Trim(Page().Grid()->item(0, 1)->text().toStdString()), "*Renamed");
+  boxes_.Clear();
+  Type("HPM", "0");  // out of range: refused with the command's error, the history keeps its hours
+  EXPECT_EQ(h.HoursPerPM, 152);
+  EXPECT_FALSE(boxes_.Shown().empty());
+}
+
+TEST_F(HistoryEditor, ModeButtonsSetTheModeAndMarkTheHistoryModified) {
+  HistoryRecord& h = AddShown({"Alpha", 12345, 10, 12});
+  Open();
+  Click("SemidetachedRadioButton");
+  EXPECT_EQ(h.Mode, 1);
+  EXPECT_EQ(calibration::CalibrationMode(), 1);
+  EXPECT_EQ(h.Modified, 1);
+  EXPECT_EQ(Page().Grid()->item(0, 1)->text().left(1), QStringLiteral("*"));
+  EXPECT_EQ(Trim(Page().Grid()->item(0, 3)->text().toStdString()), "Semi");
+}
+
+TEST_F(HistoryEditor, ScaleFactorButtonsOfACocomoIIHistory) {
+  UseCocomoII();
+  calibration::SetCalibrationMode(0);
+  HistoryRecord& h = AddShown({"Two", 12345, 10, 12});
+  EXPECT_EQ(calibration::CalibrationMode(), 1);
+  EXPECT_FALSE(Named<QRadioButton>(&Editor(), "OrganicRadioButton")->isEnabled());
+  EXPECT_FALSE(Named<QRadioButton>(&Editor(), "OrganicRadioButton")->isChecked());
+  EXPECT_TRUE(Named<QRadioButton>(&Editor(), "PMAT_NO")->isChecked());
+  std::string before = Shown(&Editor(), "PMAT_Label");
+  Open();
+  Click("PMAT_VH");
+  EXPECT_EQ(h.ScaleRatings[4], 5);
+  EXPECT_EQ(h.Modified, 1);
+  EXPECT_NE(Shown(&Editor(), "PMAT_Label"), before);
+  EXPECT_EQ(Shown(&Editor(), "PMAT_Label"), core::FormatReal(6, 4, model_->ScaleFactorWeights[4][5]));
+}
+
+TEST_F(HistoryEditor, TheDescriptionKeepsFortyLinesOf150Characters) {
+  HistoryRecord& h = AddShown({"Alpha", 12345, 10, 12});
+  QStringList lines;
+  lines << QString(200, QLatin1Char('x'));
+  for (int k = 1; k < 45; ++k) lines << QStringLiteral("line %1").arg(k);
+  Named<QPlainTextEdit>(&Editor(), "Memo")->setPlainText(lines.join(QLatin1Char('\n')));
+  Click("CloseButton");
+  EXPECT_FALSE(Editor().isVisible());
+  EXPECT_EQ(h.Modified, 1);
+  std::vector<std::string> kept = calibration::LoadHistoryDescription();
+  ASSERT_EQ(kept.size(), 40u);
+  EXPECT_EQ(kept[0], std::string(150, 'x'));
+  EXPECT_EQ(kept[39], "line 39");
+  // Shown again, the memo holds what was kept.
+  calibration::gui::FillHistoryEditForm();
+  EXPECT_EQ(Named<QPlainTextEdit>(&Editor(), "Memo")->toPlainText().split(QLatin1Char('\n')).size(), 40);
+}
+
+TEST_F(HistoryEditor, LeavingTheDescriptionPageSavesIt) {
+  HistoryRecord& h = AddShown({"Alpha", 12345, 10, 12});
+  auto* pages = Named<QTabWidget>(&Editor(), "EditPageControl");
+  pages->setCurrentIndex(2);
+  EXPECT_EQ(pages->property("HelpContext").toInt(), 700300);
+  Named<QPlainTextEdit>(&Editor(), "Memo")->setPlainText(QStringLiteral("Flight software\nDelivered late"));
+  EXPECT_EQ(h.Modified, 0);
+  pages->setCurrentIndex(1);
+  EXPECT_EQ(pages->property("HelpContext").toInt(), 700200);
+  EXPECT_EQ(h.Modified, 1);
+  std::vector<std::string> kept = calibration::LoadHistoryDescription();
+  EXPECT_EQ(kept[0], "Flight software");
+  EXPECT_EQ(kept[1], "Delivered late");
+  EXPECT_EQ(Page().Grid()->item(0, 1)->text().left(1), QStringLiteral("*"));
+}
+
+TEST_F(HistoryEditor, TheTagBoxTagsWithoutTheModeTest) {
+  HistoryRecord& h = AddShown({"Alpha", 12345, 10, 12, 1.0f, 1.0f, 2, false});
+  calibration::SetCalibrationMode(0);
+  Open();
+  Click("TagCheckBox");
+  EXPECT_EQ(h.Tagged, 1);
+  EXPECT_EQ(Page().Grid()->item(0, 0)->text(), QStringLiteral("Yes"));
+}
+
+TEST_F(HistoryEditor, CreateNewHistoryMakesTheUntouchedDefaultMakeWay) {
+  calibration::gui::ShowCalibrationPage();
+  ASSERT_EQ(calibration::Histories().size(), 1u);
+  Open();
+  Click("CreateHistoryButton");
+  ASSERT_EQ(calibration::Histories().size(), 1u);
+  EXPECT_EQ(Trimmed(calibration::CurrentHistory()->Name), "History1");
+  EXPECT_EQ(calibration::CurrentHistory()->Modified, 1);
+  EXPECT_EQ(Trim(Shown(&Editor(), "HistoryName")), "History1");
+  Click("CreateHistoryButton");
+  EXPECT_EQ(Page().Grid()->rowCount(), 2);
+  EXPECT_EQ(Page().Grid()->currentRow(), 1);
+  EXPECT_EQ(Trim(Shown(&Editor(), "HistoryName")), "History2");
+}
+
+TEST_F(HistoryEditor, UnderACosysmoModelItsOwnEffortPageComesFirst) {
+  UseCocomoII();
+  model_->ModelKind = models::kModelKindCOSYSMO;
+  AddShown({"Sys", 120, 30, 12});
+  EXPECT_EQ(VisiblePages(), (std::vector<std::string>{"TabSheet4", "TabSheet3"}));
+  EXPECT_EQ(Named<QTabWidget>(&Editor(), "EditPageControl")->currentIndex(), 0);
+  EXPECT_TRUE(Named<QWidget>(&Editor(), "HPMB")->isVisibleTo(&Editor()));
+  modelfiles::SetEffortInPersonHours(true);
+  calibration::gui::FillHistoryEditForm();
+  EXPECT_FALSE(Named<QWidget>(&Editor(), "HPMB")->isVisibleTo(&Editor()));
+  EXPECT_TRUE(Named<QWidget>(&Editor(), "Header_Label")->isVisibleTo(&Editor()));
+  // Back under a COCOMO model the pages return to their places.
+  models::BuildCOCOMO85Model(*model_);
+  calibration::gui::FillHistoryEditForm();
+  EXPECT_EQ(VisiblePages(), (std::vector<std::string>{"TabSheet1", "TabSheet2", "TabSheet3"}));
+}
+
+}  // namespace
+}  // namespace calibration_gui_test

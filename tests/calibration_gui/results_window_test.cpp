@@ -1,0 +1,143 @@
+// The results window opened by the six calibrate commands, its copy into the
+// model, and the calibration report it opens with its CSV export.
+#include <QRadioButton>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+#include "CalibrationGuiFixture.h"
+#include "calibration/gui/CalibrationReportForm.h"
+
+namespace calibration_gui_test {
+namespace {
+
+class ResultsWindow : public CalibrationGuiTest {
+ protected:
+  void SetUp() override {
+    CalibrationGuiTest::SetUp();
+    AddReference();
+    calibration::SetCalibrationMode(0);  // the fixture's histories are organic
+  }
+  // The first number in a label's text.
+  float Number(const char* name) {
+    QRegularExpression number(QStringLiteral("-?[0-9][0-9,]*\\.?[0-9]*"));
+    QString text = QString::fromStdString(Shown(&Results(), name));
+    QString match = number.match(text).captured(0).remove(QLatin1Char(','));
+    return match.toFloat();
+  }
+  void Click(const char* name) {
+    QTest::mouseClick(Named<QAbstractButton>(&Results(), name), Qt::LeftButton);
+    Settle();
+  }
+};
+
+TEST_F(ResultsWindow, EachMethodShowsItsEquationSourcesAndStatistics) {
+  struct Case {
+    int method;
+    const char* radio;
+    float constant;
+    float exponent;
+    const char* constantSource;
+    const char* used;
+    const char* rSquared;  // empty: not checked
+  };
+  const Case cases[] = {
+      {1, "EffortRadioButton", 3.92502f, 0.98950f, "Constant & Exponent Calibration", "3", "0.96"},
+      {2, "EffortRadioButton", 3.09918f, 1.05f, "Constant Calibration -- COCOMO 81 Style", "3", "0.98"},
+      {3, "EffortRadioButton", 3.14402f, 1.05f, "Constant Calibration -- COCOMO II Style", "3", ""},
+      {4, "ScheduleRadioButton", 2.98793f, 0.32410f, "Constant & ExponentCalibration", "4", ""},
+      {5, "ScheduleRadioButton", 2.21470f, 0.38f, "Constant Calibration -- COCOMO 81 Style", "4", ""},
+      {6, "ScheduleRadioButton", 2.30829f, 0.38f, "Constant Calibration -- COCOMO II Style", "4", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    Results().hide();
+    calibration::gui::CalibrateClick(c.method);
+    EXPECT_TRUE(Results().isVisible());
+    EXPECT_TRUE(Named<QRadioButton>(&Results(), c.radio)->isChecked());
+    std::string equation = Shown(&Results(), "Equation");
+    EXPECT_EQ(equation.substr(0, 6), c.method <= 3 ? "Effort" : "Schedu");
+    EXPECT_NEAR(Number("Equation"), c.constant, 1e-4 * c.constant + 5e-5);
+    EXPECT_NEAR(Number("ExponentLabel"), c.exponent, 1e-4);
+    EXPECT_EQ(Shown(&Results(), "ConstantSource"), c.constantSource);
+    EXPECT_EQ(Shown(&Results(), "Used"), c.used);
+    EXPECT_EQ(Shown(&Results(), "Cal_Mode"), "Organic");
+    if (*c.rSquared != '\0') {
+      EXPECT_EQ(Shown(&Results(), "Stat1"), c.rSquared);
+    }
+  }
+  // The radio buttons switch between the two equations' last results.
+  Click("EffortRadioButton");
+  EXPECT_NEAR(Number("Equation"), 3.14402f, 5e-4);
+  Click("ScheduleRadioButton");
+  EXPECT_NEAR(Number("Equation"), 2.30829f, 5e-4);
+}
+
+TEST_F(ResultsWindow, BeforeAnyCalibrationTheSourcesShowDashes) {
+  Results().SelectEquation(0);
+  EXPECT_EQ(Shown(&Results(), "ConstantSource").substr(0, 3), "---");
+  EXPECT_EQ(Shown(&Results(), "ExponentSource").substr(0, 3), "---");
+}
+
+TEST_F(ResultsWindow, BadDataGivesTheBoxAndNoWindow) {
+  calibration::ResetHistories();
+  AddAll({{"A", 1000, 50, 10}, {"B", 2000, 50, 10}, {"C", 3000, 50, 10}});
+  calibration::gui::CalibrateClick(2);
+  EXPECT_FALSE(Results().isVisible());
+  EXPECT_EQ(boxes_.LastText(), "Bad data.  Do all the data points have the same Actual Effort?");
+}
+
+TEST_F(ResultsWindow, PersonHoursMultiplyTheShownEffortConstant) {
+  modelfiles::SetEffortInPersonHours(true);
+  calibration::gui::CalibrateClick(2);
+  EXPECT_NEAR(Number("Equation"), 3.09918f * static_cast<float>(model_->HoursPerPM), 0.05f);
+}
+
+TEST_F(ResultsWindow, CopyEquationWritesTheCalibrationModesSlotOnly) {
+  const auto before = model_->Equations;
+  model_->Modified = 0;
+  calibration::gui::CalibrateClick(1);
+  Click("Button1");
+  EXPECT_NEAR(model_->Equations[0][0][0], 3.92502f, 5e-4);
+  EXPECT_NEAR(model_->Equations[0][0][1], 0.98950f, 1e-4);
+  EXPECT_EQ(model_->Equations[0][1], before[0][1]);
+  EXPECT_EQ(model_->Equations[0][2], before[0][2]);
+  EXPECT_EQ(model_->Equations[1], before[1]);
+  EXPECT_EQ(model_->Modified, 1);
+}
+
+TEST_F(ResultsWindow, ShowDetailsOpensTheReportAndExportsItsCsv) {
+  calibration::gui::CalibrateClick(2);
+  Click("ReportButton");
+  QList<calibration::gui::TReportForm*> reports = main_->findChildren<calibration::gui::TReportForm*>();
+  ASSERT_EQ(reports.size(), 1);
+  calibration::gui::TReportForm* report = reports.front();
+  EXPECT_TRUE(report->isVisible());
+  auto* list = Named<QTreeWidget>(report, "TheList");
+  EXPECT_EQ(list->topLevelItemCount(), 3 + 3);  // three histories, the gap, the totals' heading and the totals
+  EXPECT_EQ(list->headerItem()->text(4), QStringLiteral("Normalized Effort (PM)"));
+  EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("H1"));
+
+  std::string path = dir_.File("report.csv");
+  dialogs_.Answer("");
+  EXPECT_FALSE(report->ExportClick());
+  EXPECT_FALSE(fs::exists(path));
+  dialogs_.Answer(path);
+  QTest::mouseClick(Named<QPushButton>(report, "Export"), Qt::LeftButton);
+  std::vector<std::string> lines = test_support::CrLfLines(ReadBytes(path));
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[8], "");
+  EXPECT_EQ(lines[9].substr(0, 17), "History,Exponent,");
+  EXPECT_EQ(editor::Dialogs().csvFolder, fs::path(path).parent_path().string());
+
+  boxes_.Clear();
+  dialogs_.Answer(dir_.File("missing/report.csv"));
+  EXPECT_FALSE(report->ExportClick());
+  EXPECT_EQ(boxes_.LastText(), core::ErrorMessageText(24));
+  report->close();
+  Settle();
+}
+
+}  // namespace
+}  // namespace calibration_gui_test
