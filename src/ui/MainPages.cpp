@@ -158,6 +158,7 @@ void InstallPageFillIns(TMainPelmarForm& form) {
   steps.FillInStartPointButtons = Guarded(FillInStartPointButtons);
   steps.FillInMaintenancePage = Guarded(FillInMaintenancePage);
   steps.FillInRatesText = FillInRatesText;
+  steps.FillInEAF = FillInEAF;
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // The fill-ins of the Costs, Rates, Filter, Schedule, Breakage, Increments,
 // Model (scale factors), size, reuse and Function Points pages.
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -267,6 +268,52 @@ TEST_F(PagesTest, ApmLabelsReadNotApplicableOutsideAda) {
   // No worksheet window is open: its filler leaves everything alone.
   EXPECT_EQ(ui::Worksheets().AdaForm, nullptr);
   core::hooks().FillInAdaForm();
+}
+
+}  // namespace
+
+namespace {
+
+using pages_test::PagesTest;
+
+struct WorksheetCase {
+  uint8_t kind;
+  const char* checked;  // "" where the kind has no button of its own
+  bool userField;
+};
+
+// An open reuse worksheet follows the component's AA setting: the kind's
+// radio button and, for a user value, its field.
+TEST_F(PagesTest, OpenAssessmentWorksheetFollowsTheSetting) {
+  StartWith(pages_test::kCocomoII);
+  QWidget sheet;
+  auto* field = new QLineEdit(&sheet);
+  for (const char* name : {"Inherit_AA_RadioButton", "AA_UD_RadioButton", "AA_A_RadioButton", "AA_B_RadioButton",
+                           "AA_C_RadioButton", "AA_D_RadioButton", "AA_E_RadioButton"}) {
+    (new QRadioButton(&sheet))->setObjectName(QString::fromLatin1(name));
+  }
+  sheet.show();
+  ui::Worksheets().ReuseForms[0] = &sheet;
+  const WorksheetCase cases[] = {{2, "AA_UD_RadioButton", true},
+                                 {4, "AA_B_RadioButton", false},
+                                 {8, "AA_B_RadioButton", false},  // no button: the choice stays
+                                 {0, "Inherit_AA_RadioButton", false}};
+  core::ComponentRecord* c = core::curest->curcomponent;
+  for (const WorksheetCase& w : cases) {
+    SCOPED_TRACE(w.kind);
+    c->aasetting = w.kind;
+    c->aa = 5;
+    core::hooks().FillInAA();
+    EXPECT_TRUE(sheet.findChild<QRadioButton*>(QString::fromLatin1(w.checked))->isChecked());
+    EXPECT_EQ(field->isEnabled(), w.userField);
+    EXPECT_EQ(field->text(), W<QLabel>("AALabel")->text());
+  }
+  // Closed, it is left alone.
+  sheet.hide();
+  c->aasetting = 2;
+  core::hooks().FillInAA();
+  EXPECT_FALSE(sheet.findChild<QRadioButton*>(QStringLiteral("AA_UD_RadioButton"))->isChecked());
+  ui::Worksheets().ReuseForms[0] = nullptr;
 }
 
 }  // namespace
