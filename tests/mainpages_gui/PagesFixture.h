@@ -8,6 +8,7 @@
 
 #include "../ui_gui/MainWindowFixture.h"
 #include "commands/CommandQueue.h"
+#include "commands/FileState.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/UiState.h"

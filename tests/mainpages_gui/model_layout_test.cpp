@@ -142,3 +142,26 @@ TEST(DriverGrid, RowsAndColumnsInPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+using pages_test::PagesTest;
+
+// While a file is read the window stays as it is; it is filled once at the
+// end.
+TEST_F(PagesTest, NothingIsFilledWhileAFileIsRead) {
+  StartWith(pages_test::kCocomoII);
+  commands::ReadingEstimateFile = true;
+  Run("dbselect \"" + std::string(pages_test::kCosysmo) + "\"");
+  Run("DSI 777");
+  FillAll();
+  commands::ReadingEstimateFile = false;
+  EXPECT_EQ(Text("CurrentEModel"), "COCOMO II");
+  EXPECT_TRUE(Shown("Panel_for_Scale_Factors"));
+  EXPECT_NE(form().Field("CEDSI")->Text(), "777");
+  FillAll();
+  EXPECT_EQ(Text("CurrentEModel"), "COSYSMO");
+  EXPECT_FALSE(Shown("Panel_for_Scale_Factors"));
+}
+
+}  // namespace
