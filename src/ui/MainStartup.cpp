@@ -31,6 +31,7 @@
 #include "reports/gui/ReportWindows.h"
 #include "ui/ColorForm.h"
 #include "ui/MainFillIns.h"
+#include "ui/MainPages.h"
 #include "ui/MainPelmarForm.h"
 #include "ui/MainTabs.h"
 #include "ui/MainTotals.h"
@@ -81,6 +82,7 @@ void TMainPelmarForm::startUp() {
     core::DebugLog("Main ThreadID  = " + id.str());
   }
   InstallMainWindowHooks(*this);
+  InstallPageFillIns(*this);
   reports::gui::InstallReportWindowHooks();
   exports::gui::InstallReportExport();
   InstallRefreshHooks();

@@ -29,6 +29,8 @@ struct MainSteps {
   Step FillInStartPointButtons = [] {};
   Step FillInMaintenancePage = [] {};
   Step FillInRatesText = [] {};
+  // The effort adjustment factor in the status bar, after the totals.
+  Step FillInEAF = [] {};
   Step LayoutSizingGrid = [] {};
 };
 

@@ -9,6 +9,8 @@
 #include "ui/FileCommandLine.h"
 #include "ui/InputPictures.h"
 #include "ui/InputProtocol.h"
+#include "core/Estimate.h"
+#include "core/Hooks.h"
 #include "core/Messages.h"
 
 namespace {
@@ -61,6 +63,13 @@ class InputFieldTest : public MainWindowTest {
     field->setGeometry(10, 200, 200, 23);
     return field;
   }
+  // The Schedule page's fields take input only in their schedule mode: the
+  // phases' in mode 2, the total in mode 1.
+  void EnableByScheduleMode(const std::string& field) {
+    if (field != "DelayPS" && field != "TotalInputDuration") return;
+    core::curest->schedmode = field == "DelayPS" ? 2 : 1;
+    core::hooks().FillInSchedulePage();
+  }
   // Shows the field's page and gives the field the focus, as a click does.
   ui::TMyEdit* EnterField(ui::TMyEdit* field) {
     for (QWidget* w = field; w != nullptr; w = w->parentWidget()) {
@@ -78,6 +87,7 @@ TEST_F(InputFieldTest, TypedKeysAreFilteredByThePictureAndEnterSendsOneLine) {
     SCOPED_TRACE(std::string(c.field) + c.picture + " keys " + c.keys);
     ui::TMyEdit* field = c.field[0] != '\0' ? form().Field(c.field) : FreeField(c.picture);
     ASSERT_NE(field, nullptr);
+    EnableByScheduleMode(c.field);
     EnterField(field);
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);

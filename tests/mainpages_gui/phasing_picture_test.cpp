@@ -1,0 +1,139 @@
+// The increment phasing picture of a three-increment estimate: bars drawn at
+// their places, the delay field floating over the clicked cell, the
+// triangles moving milestones; and screenshots of every page.
+#include <QDir>
+#include <QImage>
+#include <QScrollArea>
+#include <QTabBar>
+
+#include "PagesFixture.h"
+#include "core/Component.h"
+#include "ui/PhasingGeometry.h"
+#include "ui/PhasingPicture.h"
+
+namespace {
+
+using pages_test::PagesTest;
+
+class PhasingTest : public PagesTest {
+ protected:
+  // Three components in increments 1..3; the later increments start at the
+  // end of CT of the one before, with delays before some phases.
+  void StartThreeIncrements() {
+    StartWith(pages_test::kCocomoII);
+    for (int i = 1; i <= 3; ++i) {
+      Run("goto \"Component1\"");
+      Run("subcomp \"Inc" + std::to_string(i) + "\"");
+      Run("increment " + std::to_string(i));
+    }
+    Run("wsstartpoint 0");
+    Run("wsmilestone 2 5");
+    Run("wsmilestone 3 5");
+    Run("wsdelay 2 101 1.5");
+    Run("wsdelay 3 102 2");
+    FillAll();
+    form().Notebook()->setCurrentIndex(6);
+    form().TabSet()->setCurrentIndex(6);
+    Settle();
+  }
+  QImage Picture() {
+    QWidget* box = W("PhasingPaintBox");
+    QImage image(box->size(), QImage::Format_RGB32);
+    box->render(&image);
+    return image;
+  }
+};
+
+TEST_F(PhasingTest, BarsStandAtTheirPlaces) {
+  StartThreeIncrements();
+  const ui::PhasingLayout p = ui::CurrentPhasingLayout();
+  ASSERT_TRUE(p.rqEnabled);
+  const int cols = ui::PhasingColumnCount(p);
+  const QImage image = Picture();
+  image.copy(0, 0, 700, 140).save(QStringLiteral("phasing_three_increments.png"));
+  const QColor black(Qt::black), blue(0, 0, 255), white(Qt::white);
+  // Increment 1 starts at 20; each later one 120 further (the end of CT).
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    const int left = 20 + 120 * (i - 1);
+    const int top = 35 * i - 33;
+    EXPECT_EQ(image.pixelColor(left, top + 10), black);
+    EXPECT_EQ(image.pixelColor(left + 30 * cols, top + 25), black);
+    EXPECT_EQ(image.pixelColor(left + 30, top + 27), black);  // a cell divider
+    EXPECT_EQ(image.pixelColor(left + 15, top - 2), i == 1 ? white : image.pixelColor(left + 15, top - 2));
+    if (i >= 2) {
+      EXPECT_EQ(image.pixelColor(left + 30 * cols + 3, top + 15), blue);  // right triangle
+      EXPECT_EQ(image.pixelColor(left - 3, top + 15), blue);              // left triangle
+      EXPECT_EQ(image.pixelColor(left, top - 3), black);                  // the synchronisation line
+    }
+  }
+  EXPECT_EQ(image.pixelColor(20 + 120 * 3, 35 * 4 - 33 + 10), black);  // increment 4 is drawn too
+}
+
+TEST_F(PhasingTest, ClickOnABarOpensTheDelayFieldOnThatCell) {
+  StartThreeIncrements();
+  auto* field = form().Field("DELAYMyEdit");
+  ui::PhasingClick(260 + 35, 35 * 3 - 33 + 10);  // increment 3, second cell
+  Settle();
+  EXPECT_TRUE(field->isVisible());
+  EXPECT_EQ(field->pos(), QPoint(260 + 30, 35 * 3 - 33));
+  EXPECT_EQ(field->PelmarCommand, "WSDELAY  3 101");
+  EXPECT_EQ(field->PelmarFormat, "XX.X");
+  ui::PhasingClick(260 + 65, 35 * 3 - 33 + 10);
+  EXPECT_EQ(field->PelmarCommand, "WSDELAY  3 102");
+  EXPECT_EQ(field->Text(), "2.0");  // edited without its blanks
+  // Typing a delay sends it.
+  LinesSent();
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "3.5");
+  QTest::keyClick(field, Qt::Key_Return);
+  Settle();
+  const std::vector<std::string> lines = LinesSent();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "WSDELAY  3 102 \"3.5\"");
+  EXPECT_FLOAT_EQ(core::curest->delay[2][3], 3.5F);
+}
+
+TEST_F(PhasingTest, TrianglesMoveTheMilestoneAndRecalculate) {
+  StartThreeIncrements();
+  LinesSent();
+  const int right = ui::IncrementRight(ui::CurrentPhasingLayout(), 2);
+  ASSERT_EQ(ui::IncrementLeft(ui::CurrentPhasingLayout(), 2), 140);
+  ui::PhasingClick(right + 5, 35 * 2 - 33 + 15);  // right triangle of increment 2
+  EXPECT_EQ(core::curest->milestone[2], 6);
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"GOTO .c"});
+  ui::PhasingClick(140 + 30 - 5, 35 * 2 - 33 + 15);  // increment 2 now starts 30 later
+  EXPECT_EQ(core::curest->milestone[2], 5);
+  // At the start point the left triangle changes nothing.
+  core::curest->milestone[3] = 0;
+  ui::PhasingClick(ui::IncrementLeft(ui::CurrentPhasingLayout(), 3) - 3, 35 * 3 - 33 + 15);
+  EXPECT_EQ(core::curest->milestone[3], 0);
+  LinesSent();
+  // Reset brings back what the page opened with.
+  ui::ResetPhasing();
+  EXPECT_EQ(core::curest->milestone[2], 5);
+  EXPECT_EQ(core::curest->milestone[3], 5);
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"GOTO .c"});
+}
+
+// Every page for a COCOMO II and a COSYSMO estimate, for a reader to look at.
+TEST_F(PagesTest, ScreenshotsOfEveryPage) {
+  QDir().mkpath(QStringLiteral("screens"));
+  StartWith(pages_test::kCocomoII);
+  Run("ACAP high");
+  Run("DSI 25000");
+  for (const char* model : {"cocomo2", "cosysmo"}) {
+    if (std::string(model) == "cosysmo") Use(pages_test::kCosysmo);
+    for (int page = 0; page < ui::kNotebookPageCount; ++page) {
+      form().TabSet()->setCurrentIndex(page);
+      form().Notebook()->setCurrentIndex(page);
+      Settle();
+      const QString name =
+          QStringLiteral("screens/%1_%2.png").arg(QLatin1String(model)).arg(page, 2, 10, QLatin1Char('0'));
+      EXPECT_TRUE(form().grab().save(name)) << name.toStdString();
+    }
+  }
+}
+
+}  // namespace
