@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QDialog>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTabBar>
 #include <cstdlib>
 
@@ -13,6 +15,7 @@
 #include "core/TextHelpers.h"
 #include "editor/PageFrame.h"
 #include "platform/HelpRequests.h"
+#include "platform/qt/ModalRunner.h"
 #include "support/FileBytes.h"
 
 namespace tormetgui {
@@ -109,6 +112,40 @@ TEST_F(MainWindow, MenusFollowTheModelKind) {
     EXPECT_EQ(visible, c.visibleCells) << c.model;
     EXPECT_EQ(form().MenuItem("ImportPelmarEstimate1")->text().toStdString(), "Import Halvermont &Estimate");
   }
+}
+
+TEST_F(MainWindow, TheModeButtonsShowAndEditAnotherMode) {
+  ASSERT_EQ(Start(), -1);
+  models::ModelRecord* model = models::FindModelByName("COCOMO_85");
+  model->DefaultMode = 0;
+  model->Equations[0][1][0] = 3.0f;
+  modelfiles::SetCurrentModel(model);
+  editor::FillInTopPage(true);
+  auto* semidetached = form().findChild<QRadioButton*>("EQ_SemidetachedButton");
+  ASSERT_TRUE(semidetached->isVisible());
+  EXPECT_TRUE(form().findChild<QRadioButton*>("EQ_OrganicButton")->isChecked());
+  EXPECT_FALSE(form().Cell(1, 3)->isEnabled()) << "no exponent factors in COCOMO 81";
+  EXPECT_EQ(form().Cell(1, 1)->PelmarCommand, "58 0 0 0 ");
+  QTest::mouseClick(semidetached, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(4, semidetached->height() / 2));
+  EXPECT_EQ(form().Cell(1, 1)->PelmarCommand, "58 0 1 0 ");
+  EXPECT_EQ(form().Cell(1, 1)->text().trimmed().toStdString(), "3.0000");
+}
+
+TEST_F(MainWindow, CtrlCInTheAboutBoxShowsTheCommandWindow) {
+  ASSERT_EQ(Start(), -1);
+  QWidget commandWindow;
+  form().CommandWindow = &commandWindow;
+  QString caption;
+  platform::InstallModalObserver([&caption](QDialog& box) {
+    caption = box.windowTitle();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    box.reject();
+  });
+  form().MenuItem("About1")->trigger();
+  platform::InstallModalObserver(nullptr);
+  EXPECT_EQ(caption.toStdString(), "About Tormet");
+  EXPECT_TRUE(commandWindow.isVisible());
+  form().CommandWindow = nullptr;
 }
 
 TEST_F(MainWindow, MenuItemsCarryTheirHelpContexts) {
