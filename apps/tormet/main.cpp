@@ -24,6 +24,7 @@
 int main(int argc, char** argv) {
   editor::InstallTormetProfile();
   ui::TPelmarApplication app(argc, argv);
+  QCoreApplication::setApplicationVersion(QStringLiteral("3.03"));
   platform::InstallFontSubstitutes();
   platform::QtMessageBoxes messageBoxes;
   platform::InstallMessageBoxes(&messageBoxes);

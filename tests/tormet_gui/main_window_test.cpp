@@ -136,14 +136,17 @@ TEST_F(MainWindow, CtrlCInTheAboutBoxShowsTheCommandWindow) {
   QWidget commandWindow;
   form().CommandWindow = &commandWindow;
   QString caption;
-  platform::InstallModalObserver([&caption](QDialog& box) {
+  QString product;
+  platform::InstallModalObserver([&](QDialog& box) {
     caption = box.windowTitle();
+    product = box.findChild<QLabel*>("ProductName")->text();
     QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
     box.reject();
   });
   form().MenuItem("About1")->trigger();
   platform::InstallModalObserver(nullptr);
   EXPECT_EQ(caption.toStdString(), "About Tormet");
+  EXPECT_EQ(product, QStringLiteral("Tormet\u2122"));
   EXPECT_TRUE(commandWindow.isVisible());
   form().CommandWindow = nullptr;
 }

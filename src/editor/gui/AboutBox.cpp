@@ -7,7 +7,7 @@
 
 #include "core/DisplayNames.h"
 #include "core/Hooks.h"
-#include "platform/qt/Cp1252.h"
+#include "editor/gui/SplashForm.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/ColorForm.h"
 
@@ -30,8 +30,7 @@ TAboutBox::TAboutBox(QWidget* owner, QWidget* commandWindow) : QDialog(owner), c
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(QString::fromStdString("About " + core::ApplicationTitle()));
   auto* layout = new QVBoxLayout(this);
-  QLabel* product = AddLabel(layout, this, "ProductName",
-                             platform::FromCp1252(core::ApplicationTitle() + core::TrademarkSign()));
+  QLabel* product = AddLabel(layout, this, "ProductName", ProgramNameWithMark());
   QFont bold(QStringLiteral("Arial"));
   bold.setPixelSize(20);
   bold.setBold(true);

@@ -83,6 +83,7 @@ void TMainPelmarForm::InstallHooks() {
   h.ReleaseActiveControl = [this] { ReleaseActiveControl(); };
   h.ShowModelIdentity = [this] { ShowModelIdentity(); };
   h.SetMainCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
+  core::hooks().GetFileVersionText = [] { return QCoreApplication::applicationVersion().toStdString(); };
   core::hooks().EchoModelCommand = [](const std::string& line, int16_t code) {
     commands::EchoCommandLine(line, code);
   };

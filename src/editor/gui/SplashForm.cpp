@@ -27,10 +27,12 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int top
 
 }  // namespace
 
+QString ProgramNameWithMark() { return platform::FromCp1252(core::ApplicationTitle() + "\x99"); }
+
 TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("SplashForm"));
   setFixedSize(kWidth, kHeight);
-  AddLabel(this, "ProductName", platform::FromCp1252(core::ApplicationTitle() + core::TrademarkSign()), 16, 28, true);
+  AddLabel(this, "ProductName", ProgramNameWithMark(), 16, 28, true);
   AddLabel(this, "Version", QString::fromStdString(core::ProductTitle()), 62, 14, false);
   AddLabel(this, "Copyright", QStringLiteral("Copyright Marvolin.  All rights reserved."), 96, 12, false);
   for (QLabel* label : findChildren<QLabel*>()) {

@@ -5,6 +5,10 @@
 
 namespace editor::gui {
 
+// The program's name followed by the trademark sign (character 153 of
+// Windows-1252), as the splash window and the About box show it.
+QString ProgramNameWithMark();
+
 class TSplashForm final : public QWidget {
   Q_OBJECT
 
