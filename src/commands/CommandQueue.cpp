@@ -19,6 +19,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Params.h"
+#include "core/ProgramProfile.h"
 #include "models/ModelRecord.h"
 
 namespace commands {
@@ -119,6 +120,13 @@ void ClearCommandEcho() {
 
 void SetCommandEchoListener(std::function<void()> listener) { echoListener = std::move(listener); }
 
+void EchoCommandLine(const std::string& text, int lastError) {
+  const int16_t kept = core::LastError;
+  core::LastError = static_cast<int16_t>(lastError);
+  Echo(text);
+  core::LastError = kept;
+}
+
 void SetEventPump(std::function<void()> pump) { eventPump = std::move(pump); }
 
 void ResetCommandQueue() {
@@ -183,6 +191,10 @@ void DeQueueCommand() {
 }
 
 void RealDoCommand(const std::string& text) {
+  if (!core::Profile().commandLanguage) {
+    Log(core::Profile().programName + " RealDoCommand(" + text + ") -- ignored");
+    return;
+  }
   RunningScope running;
   core::EnsureEstimate();
   // The meaning of TEAM follows the current estimate's model, however the

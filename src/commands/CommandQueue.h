@@ -48,6 +48,9 @@ const CommandEcho& LastCommands();
 void ClearCommandEcho();
 // "OK" for -1, else the code in three columns.
 std::string EchoCode(int lastError);
+// Echoes a line that ran elsewhere (the model editor's model commands) with
+// its outcome.
+void EchoCommandLine(const std::string& text, int lastError);
 // Called after a line has been echoed (the command window shows the lists and
 // empties its edit line); none by default.
 void SetCommandEchoListener(std::function<void()> listener);

@@ -47,6 +47,10 @@ struct ProgramProfile {
 
   // Where an edit cell sends the line it commits, with the refresh after it.
   std::function<void(const std::string& line)> commitEdit;
+
+  // Whether the program has a command language: without one, a line that
+  // reaches the command queue is only logged as ignored.
+  bool commandLanguage = true;
 };
 
 // The estimation program's profile.

@@ -35,6 +35,7 @@ core::ProgramProfile TormetProfile() {
   p.monteCarlo = false;
   p.nominalScedSweep = true;
   p.switchesAutoEstimation = false;
+  p.commandLanguage = false;
   p.displayModel = EditedModel;
   p.commitEdit = CommitModelEdit;
   return p;

@@ -9,6 +9,7 @@
 #include "commands/CommandQueue.h"
 #include "core/DebugLog.h"
 #include "core/NumberText.h"
+#include "core/ProgramProfile.h"
 #include "core/TextHelpers.h"
 #include "platform/Beep.h"
 #include "platform/qt/Cp1252.h"
@@ -43,6 +44,7 @@ TMyEdit* FieldOf(QObject* sender, const char* nilLine, const char* otherLine) {
 
 void SendLine(const std::string& line) {
   if (commandSender) commandSender(line);
+  else if (core::Profile().commitEdit) core::Profile().commitEdit(line);
   else commands::DoCommand(line);
 }
 

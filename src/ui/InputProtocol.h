@@ -4,7 +4,7 @@
 // changed value leaves it as one command line -- the field's command word, a
 // blank and the quoted text -- while an unchanged value or Escape sends
 // nothing. Shared by both programs: what a committed line is given to is set
-// by the program (the estimation program's command queue by default).
+// by the program (its profile's edit sink by default).
 #include <functional>
 #include <string>
 
@@ -30,7 +30,7 @@ void GetInputAbandon(QWidget* form);
 // Set by a typed digit, point or backspace; cleared by every enter.
 bool NumericKeyTyped();
 
-// What a committed command line is given to; none restores the command queue.
+// What a committed command line is given to; none restores the program profile's edit sink.
 void SetInputCommandSender(std::function<void(const std::string& line)> sender);
 // Whether the Create Estimate Wizard exists (its size field is reformatted
 // instead of sent); none answers false.

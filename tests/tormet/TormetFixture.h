@@ -24,6 +24,8 @@
 #include "core/Startup.h"
 #include "core/UiState.h"
 #include "editor/EditorHooks.h"
+#include "editor/EquationsPage.h"
+#include "editor/MenuHooks.h"
 #include "editor/PageFrame.h"
 #include "editor/Preferences.h"
 #include "editor/TormetProfile.h"
@@ -115,6 +117,8 @@ class TormetTest : public ::testing::Test {
     editor::ResetPageFrame();
     editor::ResetPreferences();
     editor::ResetTormetStartup();
+    editor::ResetEquationsPage();
+    editor::ResetMenuHooks();
   }
 
   // Runs the start-up as the main window does; the exit status when the

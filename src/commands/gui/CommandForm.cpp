@@ -124,13 +124,21 @@ QWidget* TCommandForm::BuildClientArea() {
   return client;
 }
 
+void TCommandForm::SetUpWithoutCommandLanguage() {
+  commandLine_->setEnabled(false);
+  commandLine_->setText(QString::fromStdString("Not available in " + core::ProgramName()));
+  for (const char* name : {"DumpCOCOMOTables", "ReadBinary", "SaveBinary"}) {
+    if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name))) button->hide();
+  }
+}
+
 void TCommandForm::ShowEcho() {
   const CommandEcho& echo = LastCommands();
   for (int i = 0; i < kEchoLines; ++i) {
     commandList_->item(i)->setText(platform::FromCp1252(echo.commands[static_cast<size_t>(i)]));
     commandErrorList_->item(i)->setText(platform::FromCp1252(echo.codes[static_cast<size_t>(i)]));
   }
-  commandLine_->clear();
+  if (commandLine_->isEnabled()) commandLine_->clear();
 }
 
 void TCommandForm::CommandLineEntered() {

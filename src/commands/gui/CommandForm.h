@@ -26,6 +26,11 @@ class TCommandForm final : public QWidget {
   QLineEdit* CommandLine() const { return commandLine_; }
   QCheckBox* DebugCheckBox() const { return debugCheckBox_; }
   QPushButton* CloseButton() const { return closeButton_; }
+  // The model editor's build of the window: it has no command language, so
+  // the command line is disabled and reads "Not available in " + the program
+  // name, and the result-table and binary-model buttons are hidden; the lists
+  // show the model commands.
+  void SetUpWithoutCommandLanguage();
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -1,0 +1,256 @@
+// The main window's start-up, the hooks through which the model editor's
+// computing code reaches it, and its window-level events.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "commands/CommandQueue.h"
+#include "core/DebugLog.h"
+#include "core/DisplayNames.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "editor/EditorHooks.h"
+#include "editor/PageFrame.h"
+#include "editor/Preferences.h"
+#include "editor/TormetStartup.h"
+#include "editor/gui/AboutBox.h"
+#include "editor/gui/MainForm.h"
+#include "platform/HelpRequests.h"
+#include "platform/MessageBoxes.h"
+#include "platform/qt/ModalRunner.h"
+#include "platform/qt/PostedCalls.h"
+#include "platform/qt/WindowPrint.h"
+#include "ui/ColorForm.h"
+#include "ui/InputProtocol.h"
+#include "ui/PelmarApplication.h"
+
+namespace editor::gui {
+
+namespace {
+
+constexpr int kCostDriversPage = 4;
+
+void Log(const std::string& text) {
+  if (core::DebugEnabled) core::DebugLog(text);
+}
+
+ui::TMyEdit* EditingField(QWidget* form) {
+  for (ui::TMyEdit* field : form->findChildren<ui::TMyEdit*>()) {
+    if (field->State.Editing) return field;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TMainPelmarForm::startUp() {
+  if (started_) return;
+  started_ = true;
+  MainForm = this;
+  ui::SetApplicationExceptionHandler([this](const std::string& message) { AppException(message); });
+  QApplication::setApplicationDisplayName(QString::fromStdString(core::ApplicationTitle()));
+  ui::SetHintColour();
+  InstallHooks();
+  qApp->installEventFilter(this);
+  // A failed initialisation or a fatal stop ends the program inside; nothing
+  // below runs after it.
+  StartProgram();
+  auto* remove = Page(kCostDriversPage)->findChild<QToolButton*>(QStringLiteral("CD_Remove"));
+  remove->setText(QString::fromStdString("Remove CD\r\nfrom\r\n" + core::ProductName() + " Screen"));
+  remove->setToolTip(
+      QString::fromStdString("Click here to delete the Cost Driver from the " + core::ProductName() + " Screen"));
+  MenuItem("DisplayEffortinPersonHours1")->setChecked(EffortInPersonHours());
+  MenuItem("DisplayEffortinPersonMonths1")->setChecked(!EffortInPersonHours());
+  MenuItem("DisplayCostinPersonHours1")->setChecked(CostInPersonHours());
+  MenuItem("DisplayCostinPersonMonths1")->setChecked(!CostInPersonHours());
+  ApplyShowHints(ShowHints());
+  ui::ColorForm(this);
+  ShowModelIdentity();
+  RefreshTopPage();
+  qApp->setProperty("helpFile", QDir(QCoreApplication::applicationDirPath())
+                                    .filePath(QString::fromStdString(core::HelpFileBaseName() + ".chm")));
+}
+
+void TMainPelmarForm::InstallHooks() {
+  EditorHooks& h = editorHooks();
+  h.ReleaseActiveControl = [this] { ReleaseActiveControl(); };
+  h.ShowModelIdentity = [this] { ShowModelIdentity(); };
+  h.SetMainCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
+  core::hooks().GetFileVersionText = [] { return QCoreApplication::applicationVersion().toStdString(); };
+  core::hooks().EchoModelCommand = [](const std::string& line, int16_t code) {
+    commands::EchoCommandLine(line, code);
+  };
+  ui::SetInputCommandSender(nullptr);
+  InstallPageFrameHooks();
+}
+
+void TMainPelmarForm::InstallPageFrameHooks() {
+  PageFrameHooks& h = pageFrameHooks();
+  h.LayoutPage = [this](int page) {
+    if (layoutRoutines_.at(page)) layoutRoutines_[page]();
+  };
+  h.FillPage = [this](int page) {
+    if (fillRoutines_.at(page)) fillRoutines_[page]();
+  };
+  h.RunLeaveCheck = [this](LeaveCheck check) { RunLeaveCheck(check); };
+  h.HideAllCells = [this] { HideAllCells(); };
+  h.HideRowLabels = [this] { HideRowLabels(); };
+  h.ShowHeading = [this](const std::string& text) { ShowHeading(text); };
+  h.SetHelpContext = [this](int32_t context) {
+    setProperty("HelpContext", context);
+    tabBar_->setProperty("HelpContext", context);
+  };
+  h.FocusFirstCell = [this] { return FocusFirstCell(); };
+  h.FocusHistoryGridSoon = [this] {
+    platform::PostMessageCall(this, um_FocusHistoryGrid, [this] {
+      if (auto* grid = findChild<QWidget*>(QStringLiteral("CGrid"))) grid->setFocus(Qt::OtherFocusReason);
+    });
+  };
+  h.ShowNotebookPage = [this](int page) { ShowNotebookPage(page); };
+}
+
+void TMainPelmarForm::RunLeaveCheck(LeaveCheck check) {
+  const std::function<void()>& routine = leaveChecks_.at(static_cast<size_t>(check));
+  if (routine) routine();
+}
+
+void TMainPelmarForm::HideAllCells() {
+  for (auto& row : cells_) {
+    for (ui::TMyEdit* cell : row) {
+      cell->setVisible(false);
+      cell->setEnabled(true);
+    }
+  }
+}
+
+void TMainPelmarForm::HideRowLabels() {
+  for (QLabel* label : rowLabels_) label->setVisible(false);
+}
+
+void TMainPelmarForm::ShowHeading(const std::string& text) {
+  tabLabel_->setText(QString::fromStdString(text));
+  tabLabel_->adjustSize();
+  tabLabel_->move((tabLabelPanel_->width() - tabLabel_->width()) / 2, tabLabel_->y());
+}
+
+bool TMainPelmarForm::FocusFirstCell() {
+  for (const auto& [row, column] : kFirstFocusCells) {
+    ui::TMyEdit* cell = Cell(row, column);
+    if (isVisible() && cell->isVisibleTo(this) && cell->isEnabled()) {
+      if (cell->focusPolicy() != Qt::NoFocus) cell->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TMainPelmarForm::ShowNotebookPage(int page) {
+  const bool blocked = tabBar_->blockSignals(true);
+  tabBar_->setCurrentIndex(page);
+  tabBar_->blockSignals(blocked);
+  pages_->setCurrentIndex(page);
+}
+
+// The edit in progress commits at once, whether or not the window has the
+// focus, and the window is left without an active control.
+void TMainPelmarForm::ReleaseActiveControl() {
+  if (ui::TMyEdit* field = EditingField(this)) ui::GetInputExit(field);
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+}
+
+void TMainPelmarForm::AppException(const std::string& message) {
+  Log("AppException(" + message + ")");
+  try {
+    core::MsgDlg(message, platform::DialogType::Error, platform::mbOK);
+  } catch (...) {
+    QPalette yellow = palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    setPalette(yellow);
+  }
+}
+
+void TMainPelmarForm::Exit1Click() { ExitRequested(); }
+
+void TMainPelmarForm::About1Click() {
+  ReleaseActiveControl();
+  TAboutBox box(this, CommandWindow);
+  platform::RunModal(box);
+}
+
+void TMainPelmarForm::PostDistributionMessage(int message) {
+  const char* text = message == DisplayMessageSoon
+                         ? "The Activity Distribution has been modified to maintain all of the totals at 100%."
+                         : "The Effort && Schedule Distributions have been modified to maintain all of the "
+                           "totals at 100%.";
+  const std::string shown = text;
+  platform::PostMessageCall(this, message, [shown] {
+    core::MsgDlg(shown, platform::DialogType::Warning, platform::mbOK);
+  });
+}
+
+// The window is never closed here: the program ends only through the
+// confirmed exit.
+void TMainPelmarForm::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  ExitRequested();
+}
+
+void TMainPelmarForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && started_) Activated(isActiveWindow());
+  if (event->type() == QEvent::ApplicationPaletteChange && started_) SystemColoursChanged();
+  QMainWindow::changeEvent(event);
+}
+
+void TMainPelmarForm::Activated(bool active) {
+  Log(active ? "EW ACTIVATE" : "Main Form DE-Activate...PostMess,ew,deact");
+  QPointer<TMainPelmarForm> self(this);
+  if (active) {
+    platform::PostMessageCall(this, um_EWActivate, [self] {
+      if (!self) return;
+      auto* field = qobject_cast<ui::TMyEdit*>(self->focusWidget());
+      if (field == nullptr) Log("   ActiveControl is nil in Main Form activate");
+      else if (!field->State.Editing) ui::GetInputEnter(field);
+    });
+  } else {
+    platform::PostMessageCall(this, um_EWDeActivate, [self] {
+      if (self) self->ReleaseActiveControl();
+    });
+  }
+}
+
+void TMainPelmarForm::SystemColoursChanged() {
+  ui::SetHintColour();
+  for (QWidget* form : QApplication::topLevelWidgets()) ui::ColorForm(form);
+}
+
+// F1 asks for the help of the focused control, else of the active page.
+void TMainPelmarForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F1) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+    const int context = w->property("HelpContext").toInt();
+    if (context != 0) {
+      Log("Mainform Onhelp(): HELP_CONTEXT  " + std::to_string(context));
+      platform::ShowHelpContext(context);
+      break;
+    }
+  }
+  event->accept();
+}
+
+// Hints show only while "Show &Hints" is checked.
+bool TMainPelmarForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && !ShowHints()) return true;
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace editor::gui

@@ -1,0 +1,227 @@
+#include "editor/gui/MainForm.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "core/DisplayNames.h"
+#include "core/TextHelpers.h"
+#include "editor/EquationsPage.h"
+#include "editor/PageFrame.h"
+#include "modelfiles/EditorServices.h"
+#include "editor/gui/EquationsPageView.h"
+#include "platform/qt/Cp1252.h"
+#include "platform/qt/WindowPrint.h"
+
+namespace editor::gui {
+
+TMainPelmarForm* MainForm = nullptr;
+
+namespace {
+
+constexpr int kIdentityHeight = 32;
+constexpr int kHeadingTop = kIdentityHeight;
+constexpr int kHeadingHeight = 30;
+constexpr int kTabTop = kHeadingTop + kHeadingHeight;
+constexpr int kMiscellaneousPage = 21;
+constexpr int kCostDriversPage = 4;
+constexpr int kCalibrationPage = 3;
+
+QFont FieldFont() {
+  QFont font(QStringLiteral("Courier New"));
+  font.setPointSize(10);
+  return font;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->adjustSize();
+  label->move(left, top);
+  return label;
+}
+
+ui::TMyEdit* NewField(QWidget* parent, const char* name, const char* command, const char* picture, int maxLength,
+                      const char* hint, QRect geometry) {
+  auto* field = new ui::TMyEdit(parent);
+  field->setObjectName(QString::fromLatin1(name));
+  field->PelmarCommand = command;
+  field->PelmarFormat = picture;
+  field->setMaxLength(maxLength);
+  field->setToolTip(QString::fromLatin1(hint));
+  field->setFont(FieldFont());
+  field->setGeometry(geometry);
+  return field;
+}
+
+void CheckIndex(int value, int last) {
+  if (value < 1 || value > last) throw std::out_of_range("cell index out of range");
+}
+
+}  // namespace
+
+TMainPelmarForm::TMainPelmarForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MainPelmarForm"));
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSize(10);
+  setFont(font);
+  BuildClientArea();
+  BuildMenus();
+  // The design size; from here on the window can shrink but never grow.
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  setMaximumSize(size());
+  platform::InstallPrintShortcut(*this);
+}
+
+TMainPelmarForm::~TMainPelmarForm() {
+  if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainPelmarForm::BuildClientArea() {
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("ClientArea"));
+  client_->setMinimumSize(1, 1);
+  setCentralWidget(client_);
+  BuildIdentityPanel(client_);
+  BuildHeading(client_);
+  BuildNotebook(client_);
+  BuildCells(client_);
+}
+
+void TMainPelmarForm::BuildIdentityPanel(QWidget* client) {
+  auto* panel = new QWidget(client);
+  panel->setObjectName(QStringLiteral("NamePanel"));
+  panel->setGeometry(0, 0, kClientWidth, kIdentityHeight);
+  NewLabel(panel, "NameLabel", QStringLiteral("Model Name:"), 8, 8);
+  calDBName_ = NewField(panel, "CalDBName", "92", "N", 200, "Enter a name for your model.", QRect(96, 4, 380, 24));
+  NewLabel(panel, "IDLabel", QStringLiteral("Model ID:"), 496, 8);
+  calDBID_ = NewField(panel, "CalDBID", "2", "T", 4, "Enter 4 character ID", QRect(570, 4, 48, 24));
+}
+
+void TMainPelmarForm::BuildHeading(QWidget* client) {
+  tabLabelPanel_ = new QWidget(client);
+  tabLabelPanel_->setObjectName(QStringLiteral("Tab_Label_Panel"));
+  tabLabelPanel_->setGeometry(0, kHeadingTop, kClientWidth, kHeadingHeight);
+  tabLabel_ = new QLabel(tabLabelPanel_);
+  tabLabel_->setObjectName(QStringLiteral("Tab_Label"));
+  QFont heading(QStringLiteral("Arial"));
+  heading.setPointSize(14);
+  heading.setBold(true);
+  tabLabel_->setFont(heading);
+  QPalette blue = tabLabel_->palette();
+  blue.setColor(QPalette::WindowText, Qt::blue);
+  tabLabel_->setPalette(blue);
+  tabLabel_->move(0, 2);
+}
+
+void TMainPelmarForm::BuildNotebook(QWidget* client) {
+  tabBar_ = new QTabBar(client);
+  tabBar_->setObjectName(QStringLiteral("TabbedNotebook"));
+  tabBar_->setUsesScrollButtons(true);
+  tabBar_->setExpanding(false);
+  tabBar_->setFocusPolicy(Qt::NoFocus);
+  tabBar_->setGeometry(0, kTabTop, kClientWidth, kPageTop - kTabTop);
+  pages_ = new QStackedWidget(client);
+  pages_->setObjectName(QStringLiteral("NotebookPages"));
+  pages_->setGeometry(0, kPageTop, kClientWidth, kClientHeight - kPageTop);
+  for (const PageEntry& entry : Pages()) {
+    tabBar_->addTab(platform::FromCp1252(std::string(entry.caption)));
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromStdString("Page_" + std::string(entry.unit)));
+    pages_->addWidget(page);
+  }
+  // The leave check runs while the page being left is still the frame's active page.
+  connect(tabBar_, &QTabBar::currentChanged, this, [](int index) { ChangePage(index); });
+  equations_ = new EquationsPageView(Page(0), [this](int r, int c) { return Cell(r, c); });
+  SetPageRoutines(0, [this] { equations_->Layout(); }, [this] { equations_->Fill(); });
+  SetLeaveCheck(LeaveCheck::CopyMode1Equations, [] { CopyMode1Equations(); });
+  BuildMiscellaneousControls();
+  BuildCostDriverControls();
+  BuildCalibrationHost();
+}
+
+void TMainPelmarForm::BuildMiscellaneousControls() {
+  QWidget* page = Page(kMiscellaneousPage);
+  NewLabel(page, "MiscTypeLabel", QStringLiteral("Model Type:"), 16, 12);
+  calDBType_ = NewLabel(page, "CalDBType", QString(), 140, 12);
+  NewLabel(page, "MiscShortNameLabel", QStringLiteral("Short Name:"), 16, 44);
+  calDBShortName_ = NewField(page, "CalDBShortName", "90", "N", 200, "", QRect(140, 40, 400, 24));
+  NewLabel(page, "MiscCommentLabel", QStringLiteral("Description:"), 16, 76);
+  calDBComment_ = NewField(page, "CalDBComment", "3", "T", 70, "", QRect(140, 72, 530, 24));
+}
+
+void TMainPelmarForm::BuildCostDriverControls() {
+  auto* remove = new QToolButton(Page(kCostDriversPage));
+  remove->setObjectName(QStringLiteral("CD_Remove"));
+  remove->setGeometry(560, 12, 110, 64);
+}
+
+void TMainPelmarForm::BuildCalibrationHost() {
+  auto* host = new QWidget(Page(kCalibrationPage));
+  host->setObjectName(QStringLiteral("CalibrationPageHost"));
+  host->setGeometry(0, 0, kClientWidth, kClientHeight - kPageTop);
+}
+
+void TMainPelmarForm::BuildCells(QWidget* client) {
+  for (int r = 1; r <= kCellRows; ++r) {
+    for (int c = 1; c <= kCellColumns; ++c) {
+      auto* cell = new ui::TMyEdit(client);
+      cell->setObjectName(QString::fromStdString(CellName(r, c)));
+      cell->setVisible(false);
+      cell->setFont(calDBName_->font());
+      cells_[r - 1][c - 1] = cell;
+    }
+  }
+  for (int n = 1; n <= kCellRows; ++n) {
+    auto* label = new QLabel(client);
+    label->setObjectName(QString::fromStdString(RowLabelName(n)));
+    label->setTextFormat(Qt::PlainText);
+    label->setVisible(false);
+    label->resize(25, label->sizeHint().height());
+    label->raise();
+    rowLabels_[n - 1] = label;
+  }
+}
+
+ui::TMyEdit* TMainPelmarForm::Cell(int row, int column) const {
+  CheckIndex(row, kCellRows);
+  CheckIndex(column, kCellColumns);
+  return cells_[row - 1][column - 1];
+}
+
+QLabel* TMainPelmarForm::RowLabel(int n) const {
+  CheckIndex(n, kCellRows);
+  return rowLabels_[n - 1];
+}
+
+QWidget* TMainPelmarForm::Page(int index) const { return pages_->widget(index); }
+
+void TMainPelmarForm::SetPageRoutines(int page, std::function<void()> layout, std::function<void()> fill) {
+  if (page < 0 || page >= kPageCount) return;
+  layoutRoutines_[page] = std::move(layout);
+  fillRoutines_[page] = std::move(fill);
+}
+
+void TMainPelmarForm::SetLeaveCheck(LeaveCheck check, std::function<void()> routine) {
+  leaveChecks_.at(static_cast<size_t>(check)) = std::move(routine);
+}
+
+void TMainPelmarForm::ShowModelIdentity() {
+  const models::ModelRecord* model = modelfiles::CurrentModel();
+  if (model == nullptr) return;
+  auto text = [](const auto& chars) {
+    return platform::FromCp1252(core::TrimTrailing(std::string_view(chars.data(), chars.size())));
+  };
+  calDBType_->setText(QString::fromStdString(core::ModelTypeShortName(model->ModelKind)));
+  calDBType_->adjustSize();
+  calDBName_->setText(text(model->ShortName));
+  calDBShortName_->setText(text(model->LongName));
+  calDBID_->setText(text(model->Year));
+  calDBComment_->setText(text(model->Description));
+  SetMenusForModelKind();
+}
+
+}  // namespace editor::gui

@@ -1,0 +1,54 @@
+#include "editor/gui/SplashForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include "core/DisplayNames.h"
+#include "platform/qt/Cp1252.h"
+
+namespace editor::gui {
+
+namespace {
+
+constexpr int kWidth = 411;
+constexpr int kHeight = 134;
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int top, int pixelSize, bool bold) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  label->setFont(font);
+  label->setGeometry(16, top, kWidth - 32, pixelSize + 10);
+  return label;
+}
+
+}  // namespace
+
+QString ProgramNameWithMark() { return platform::FromCp1252(core::ApplicationTitle() + "\x99"); }
+
+TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("SplashForm"));
+  setFixedSize(kWidth, kHeight);
+  AddLabel(this, "ProductName", ProgramNameWithMark(), 16, 28, true);
+  AddLabel(this, "Version", QString::fromStdString(core::ProductTitle()), 62, 14, false);
+  AddLabel(this, "Copyright", QStringLiteral("Copyright Marvolin.  All rights reserved."), 96, 12, false);
+  for (QLabel* label : findChildren<QLabel*>()) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+    label->setPalette(p);
+  }
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void TSplashForm::ShowNow() {
+  show();
+  repaint();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace editor::gui

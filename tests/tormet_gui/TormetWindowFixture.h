@@ -1,0 +1,104 @@
+#pragma once
+// The model editor started into its main window: the world of the editor's
+// tests (tormet/TormetFixture.h) with the settings kept in a real settings
+// file of a folder of the test's own, and the window's seams installed.
+#include <QApplication>
+#include <QSettings>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "commands/CommandQueue.h"
+#include "editor/gui/MainForm.h"
+#include "platform/qt/QtRegistry.h"
+#include "platform/qt/WindowPrint.h"
+#include "support/TempDir.h"
+#include "tormet/TormetFixture.h"
+#include "ui/InputProtocol.h"
+#include "ui/PelmarApplication.h"
+
+namespace tormetgui {
+
+using tormettest::ProgramEnded;
+
+class TormetWindowTest : public tormettest::TormetTest {
+ protected:
+  void SetUp() override {
+    TormetTest::SetUp();
+    commands::ResetCommandQueue();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folder_.Path().string()));
+    registry_ = std::make_unique<platform::QtRegistry>("Marvolin", "Tormet for Halvermont");
+    platform::InstallRegistry(registry_.get());
+  }
+  void TearDown() override {
+    form_.reset();
+    platform::InstallRegistry(nullptr);
+    registry_.reset();
+    ui::SetApplicationExceptionHandler(nullptr);
+    ui::SetInputCommandSender(nullptr);
+    platform::SetWindowPrintSink(nullptr);
+    commands::ResetCommandQueue();
+    TormetTest::TearDown();
+  }
+
+  // Makes the window and runs its start-up; the exit status when the
+  // program ended in it, -1 when it goes on (the window is then shown).
+  int Start() {
+    form_ = std::make_unique<editor::gui::TMainPelmarForm>();
+    try {
+      form_->startUp();
+    } catch (const ProgramEnded& end) {
+      return end.status;
+    }
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    Settle();
+    boxes.Clear();
+    return -1;
+  }
+  // "E&xit"; true when the program ended.
+  bool Exit() {
+    try {
+      form_->Exit1Click();
+    } catch (const ProgramEnded& end) {
+      EXPECT_EQ(end.status, 0);
+      return true;
+    }
+    return false;
+  }
+  void Settle() { QCoreApplication::processEvents(); }
+
+  // Types the text into the cell as a user does: click into it, replace
+  // its text.
+  void TypeInto(ui::TMyEdit* cell, const QString& text) {
+    QApplication::setActiveWindow(cell->window());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(cell->window()));
+    Settle();
+    cell->setFocus(Qt::MouseFocusReason);
+    Settle();
+    cell->selectAll();
+    QTest::keyClicks(cell, text);
+    Settle();
+  }
+
+  // Every value of the settings file as "group/.../name=value", in name order.
+  std::map<std::string, std::string> SettingsFileValues() {
+    QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Marvolin"),
+                   QStringLiteral("Tormet for Halvermont"));
+    std::map<std::string, std::string> values;
+    for (const QString& key : file.allKeys()) values[key.toStdString()] = file.value(key).toString().toStdString();
+    return values;
+  }
+  void WriteSetting(const std::string& subkey, const std::string& name, const std::string& value) {
+    registry_->Write(core::SettingsKey() + "\\" + subkey, name, value);
+  }
+
+  editor::gui::TMainPelmarForm& form() { return *form_; }
+
+  test_support::TempDir folder_{"tormet_gui_"};
+  std::unique_ptr<platform::QtRegistry> registry_;
+  std::unique_ptr<editor::gui::TMainPelmarForm> form_;
+};
+
+}  // namespace tormetgui
