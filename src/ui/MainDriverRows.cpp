@@ -15,8 +15,10 @@
 #include "core/PadCopy.h"
 #include "core/Params.h"
 #include "ui/MainPageControls.h"
+#include "ui/MainTotals.h"
 #include "ui/MainPages.h"
 #include "ui/MySpinButton.h"
+#include "ui/TotalsTexts.h"
 
 namespace ui {
 
@@ -96,7 +98,6 @@ void BuildDriverPageControls() {
     Form().DriverRatingLabel[slot]->raise();
     Form().DriverSpinButton[slot]->raise();
   }
-  MakeLabel(Form().Bar(MainBar::StatusBar), "StatusBarPanel2", QStringLiteral(" "), 560, 0, 146, 19);
 }
 
 }  // namespace pages
@@ -173,20 +174,10 @@ void FillInDriverRating(int slot) {
   }
 }
 
-std::string EAFText(float eaf) {
-  if (eaf == 0) return " ";
-  return eaf >= 10 ? "EAF:" + core::FormatReal(7, 4, eaf) : "EAF: " + core::FormatReal(6, 4, eaf);
-}
-
 void FillInEAF() {
   core::ComponentRecord* c = CurrentComponent();
-  if (Replaying() || c == nullptr || core::curest->model == nullptr) return;
-  const float n = c->nominalpdtop5;
-  float e = 0;
-  for (int phase = 1; phase <= core::curest->model->PhaseCount; ++phase) {
-    if (core::PhaseEnabled(phase)) e += c->effort[phase];
-  }
-  SetCaption("StatusBarPanel2", EAFText(n != 0 ? e / n : 0));
+  if (Replaying() || c == nullptr) return;
+  SetStatusPanel(2, EafText(c));
 }
 
 }  // namespace ui

@@ -37,8 +37,6 @@ int DriverGridY(int row);
 int DriverGridX(int column);
 // The label text of a driver set by a rating (0..6) or by a value.
 std::string DriverRatingText(bool rated, int rating, float multiplier, float value);
-// The status-bar text of an EAF.
-std::string EAFText(float eaf);
 
 // Size, reuse, REVL and maintenance.
 void FillInSize();

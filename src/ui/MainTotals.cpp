@@ -321,7 +321,7 @@ void FillPanel() {
   SetStatusPanel(0, t.status0);
   if (t.hasComponent) {
     SetStatusPanel(1, t.status1);
-    SetStatusPanel(2, EafText(core::curest->curcomponent));
+    mainSteps().FillInEAF();
   }
   ShowSizePanel(t.sizesEqual);
   SetPanelTextColour(QApplication::palette().color(QPalette::WindowText));

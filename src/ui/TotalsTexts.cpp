@@ -265,13 +265,19 @@ TotalsTexts ComputeTotals() {
   return t;
 }
 
+std::string EafText(float eaf) {
+  if (eaf == 0.0f) return " ";
+  return eaf >= 10.0f ? "EAF:" + core::FormatReal(7, 4, eaf) : "EAF: " + core::FormatReal(6, 4, eaf);
+}
+
 std::string EafText(const core::ComponentRecord* c) {
   if (c == nullptr || core::curest == nullptr || core::curest->model == nullptr) return " ";
   const float nominal = core::ComponentNominalPdToP5(c);
-  const float effort = core::ComponentPhaseEffortSum(c, 1, core::curest->model->PhaseCount);
-  const float eaf = nominal != 0.0f ? effort / nominal : 0.0f;
-  if (eaf == 0.0f) return " ";
-  return eaf >= 10.0f ? "EAF:" + core::FormatReal(7, 4, eaf) : "EAF: " + core::FormatReal(6, 4, eaf);
+  float effort = 0.0f;
+  for (int phase = 1; phase <= core::curest->model->PhaseCount; ++phase) {
+    if (core::PhaseEnabled(phase)) effort += c->effort[phase];
+  }
+  return EafText(nominal != 0.0f ? effort / nominal : 0.0f);
 }
 
 std::string LevelText(const core::ComponentRecord* c) {

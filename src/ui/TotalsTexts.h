@@ -49,8 +49,11 @@ struct TotalsTexts {
 // The values of a refresh of the current estimate (already calculated).
 TotalsTexts ComputeTotals();
 
-// The status-bar text of the component's effort adjustment factor: a blank
-// for 0, "EAF: " and 6 characters below 10, "EAF:" and 7 characters from 10.
+// The status-bar text of an effort adjustment factor: a blank for 0, "EAF: "
+// and 6 characters below 10, "EAF:" and 7 characters from 10.
+std::string EafText(float eaf);
+// The component's factor: its effort over the enabled development phases
+// divided by its nominal effort (0 when that is 0).
 std::string EafText(const core::ComponentRecord* component);
 // "Level:" and the level right-aligned in 4; "Parent: " and the parent's
 // name, empty for the top component.

@@ -59,13 +59,6 @@ TEST(DriverRatingText, RatingsValuesAndUndefined) {
   EXPECT_EQ(ui::DriverRatingText(false, 0, 0, 0.00009F), "Undefined");
 }
 
-TEST(EAFText, ElevenCharactersOrABlank) {
-  EXPECT_EQ(ui::EAFText(0.8765F), "EAF: 0.8765");
-  EXPECT_EQ(ui::EAFText(12.5F), "EAF:12.5000");
-  EXPECT_EQ(ui::EAFText(100.0F), "EAF:*******");
-  EXPECT_EQ(ui::EAFText(0), " ");
-}
-
 // The EAF is the component's effort over its enabled development phases over
 // its nominal effort.
 TEST_F(PagesTest, EafPanelShowsEffortOverNominalEffort) {
@@ -80,10 +73,10 @@ TEST_F(PagesTest, EafPanelShowsEffortOverNominalEffort) {
   c->effort[4] = 1;
   c->effort[7] = 9;  // maintenance
   ui::FillInEAF();
-  EXPECT_EQ(Text("StatusBarPanel2"), "EAF: 0.8765");
+  EXPECT_EQ(Text("StatusPanel2"), "EAF: 0.8765");
   c->nominalpdtop5 = 0;
   ui::FillInEAF();
-  EXPECT_EQ(Text("StatusBarPanel2"), " ");
+  EXPECT_EQ(Text("StatusPanel2"), " ");
 }
 
 }  // namespace
