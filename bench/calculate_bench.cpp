@@ -158,6 +158,8 @@ BENCHMARK(BM_MonteCarloLarge)
     ->ArgsProduct({{500, 1000, 5000}, {0}})
     ->UseRealTime()->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+// How the run scales with the threads between one and one per core.
+BENCHMARK(BM_MonteCarloLarge)->Args({5000, 2})->Args({5000, 4})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonteCarloLarge)
     ->Args({50000, 0})->Args({50000, 1})
     ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
