@@ -1,12 +1,13 @@
 // Speed of the calculation: one CalculateEstimate of estimates with 1 to
 // 10,000 components under COCOMO_II.2000_Waterfall, and Monte Carlo runs of
 // 1,000 and 10,000 trials on 100 leaves and of 1,000 to 50,000 trials on 1,000
-// leaves with triangular sizes. Cost must grow linearly with components and
-// with trials; the counter "allocs" reports the heap allocations of one
+// leaves with triangular sizes, on one thread and on every core. Cost must
+// grow linearly with components and with trials; the counter "allocs" reports the heap allocations of one
 // calculation without trials, which must be 0, and "passes_per_s" the
 // component-passes a Monte Carlo run makes per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -16,6 +17,7 @@
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/Sampling.h"
+#include "core/Trials.h"
 #include "core/UiState.h"
 #include "models/BuiltinModels.h"
 #include "models/Catalogue.h"
@@ -129,21 +131,37 @@ core::TrialChoice ChoiceOf(int trials) {
   }
 }
 
-// Monte Carlo on 1,000 leaves; the 50,000-trial run is the largest a user can
-// ask for.
+// Monte Carlo on 1,000 leaves on one thread and on one thread per core (the
+// second argument, 0); the 50,000-trial run is the largest a user can ask
+// for. "passes_per_s" counts the component-passes of the whole run per
+// second, "passes_per_core_s" the same per thread.
 void BM_MonteCarloLarge(benchmark::State& state) {
   const int trials = static_cast<int>(state.range(0));
   BuildEstimate(1000, true);
+  core::SetCalculationThreads(static_cast<int>(state.range(1)));
+  const int threads = std::min(core::CalculationThreads(), trials);
   core::MonteCarloTrials = ChoiceOf(trials);
   for (auto _ : state) Calculate(state);
+  core::SetCalculationThreads(0);
   state.SetComplexityN(trials);
-  state.counters["passes_per_s"] =
-      benchmark::Counter(1001.0 * (trials + 1), benchmark::Counter::kIsIterationInvariantRate);
+  const double passes = 1001.0 * (trials + 1);
+  state.counters["threads"] = threads;
+  state.counters["passes_per_s"] = benchmark::Counter(passes, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["passes_per_core_s"] =
+      benchmark::Counter(passes / threads, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MonteCarloLarge)
-    ->Arg(500)->Arg(1000)->Arg(5000)
+    ->ArgsProduct({{500, 1000, 5000}, {1}})
     ->UseRealTime()->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-BENCHMARK(BM_MonteCarloLarge)->Arg(50000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonteCarloLarge)
+    ->ArgsProduct({{500, 1000, 5000}, {0}})
+    ->UseRealTime()->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+// How the run scales with the threads between one and one per core.
+BENCHMARK(BM_MonteCarloLarge)->Args({5000, 2})->Args({5000, 4})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonteCarloLarge)
+    ->Args({50000, 0})->Args({50000, 1})
+    ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/ProgramProfile.h"
 #include "core/Results.h"
 #include "core/Sizes.h"
+#include "core/Trials.h"
 #include "core/UiState.h"
 
 namespace core {
@@ -200,7 +201,7 @@ void ApplyFilters() {
     e.cost[p][0] = Filtered(e.cost[p][0], EffortFilter(p, 1));
   }
   const int n = IncrementCount();
-  for (int j = 1; j <= n; ++j) SumIncrementEffort(j);
+  SumIncrementEfforts(1, n);
   for (int k = 1; k <= 5; ++k) {
     for (int j = 2; j <= n; ++j) e.breakageeffort[k][j] = Filtered(e.breakageeffort[k][j], EffortFilter(k, j));
   }
@@ -213,21 +214,19 @@ void RollUpPhaseEffort() {
   for (int i = 1; PostOrderList[i] != nullptr; ++i) {
     ComponentRecord* c = PostOrderList[i];
     if (IsLeafComponent(c)) continue;
-    for (int p = 0; p <= 6; ++p) {
-      float sum = 0.0f;
-      for (const ComponentRecord* child = c->firstchild; child != nullptr; child = child->nextsibling) {
-        sum = Fit(static_cast<double>(sum) + child->effort[p]);
-      }
-      c->effort[p] = sum;
+    // Child by child, each phase summed in the children's order.
+    std::array<float, 7> sum{};
+    for (const ComponentRecord* child = c->firstchild; child != nullptr; child = child->nextsibling) {
+      for (int p = 0; p <= 6; ++p) sum[p] = Fit(static_cast<double>(sum[p]) + child->effort[p]);
     }
+    for (int p = 0; p <= 6; ++p) c->effort[p] = sum[p];
   }
 }
 
-void CalculationPass(bool trial, bool& failed) {
+uint8_t RunCalculationPass() {
   EstimateRecord& e = *curest;
   CalcPhaseCount = ModelPhaseCount();
-  const bool status = ShouldShowCalculationStatus();
-  if (status) hooks().ShowStatus(StatusText());
+  const TreeSizesScope sizes(&e);
   ModpTotalSizeScope modpSize(ComponentTotalSize(e.topcomponent, e.useamcf != 0));
   ClearResults();
   uint8_t state = kCalcOk;
@@ -237,6 +236,15 @@ void CalculationPass(bool trial, bool& failed) {
   if (state == kCalcOk && Profile().nominalScedSweep) NominalScedSweep(state);
   if (state == kCalcOk) RealSweep(state);
   TakeFault(state);
+  return state;
+}
+
+void ShowCalculationStatus() { hooks().ShowStatus(StatusText()); }
+
+void CalculationPass(bool trial, bool& failed) {
+  const bool status = ShouldShowCalculationStatus();
+  if (status) ShowCalculationStatus();
+  const uint8_t state = RunCalculationPass();
   Outcome(state, failed);
   Report(state, trial);
   if (status) hooks().ClearStatus();
@@ -250,12 +258,7 @@ void CalculateEstimate(bool& failed) {
   const EafCacheScope eafCache;
   ClearTrials();
   failed = false;
-  const int n = curest->trialcount;
-  for (int i = 1; n > 1 && i <= n && !failed; ++i) {
-    DrawTrialInputs();
-    CalculationPass(true, failed);
-    if (!failed) RecordTrial(i);
-  }
+  if (curest->trialcount > 1) RunTrials(curest->trialcount, failed);
   ComponentRecord* top = curest->topcomponent;
   SetInputsToMeans();
   SumDevelopedSizes(top);

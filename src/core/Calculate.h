@@ -9,6 +9,8 @@
 // estimation on; a failed one shows its numbered message (the profile's code
 // of the state), keeps needscalc set and switches automatic estimation off.
 // A program whose profile has no automatic estimation leaves the switch alone.
+#include <cstdint>
+
 namespace core {
 
 // Calculates the current estimate completely, Monte Carlo included. failed is
@@ -16,6 +18,12 @@ namespace core {
 void CalculateEstimate(bool& failed);
 // One pass; trial is true for a Monte Carlo trial pass.
 void CalculationPass(bool trial, bool& failed);
+// The computing of one pass alone, without the status line, the outcome or
+// the message: the state it ended in (kCalcOk on success). It touches only
+// the current estimate, its tree and this thread's calculation state.
+uint8_t RunCalculationPass();
+// The status line a pass shows while it runs.
+void ShowCalculationStatus();
 // Clears the estimate's and the components' results (not sizes, not eaf).
 void ClearResults();
 // Keeps every component's nominal efforts after the nominal sweep.

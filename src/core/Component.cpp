@@ -13,9 +13,9 @@
 
 namespace core {
 
-WalkList PreOrderList{};
+thread_local constinit WalkList PreOrderList{};
 WalkList SubtreePreOrderList{};
-WalkList PostOrderList{};
+thread_local constinit WalkList PostOrderList{};
 WalkList SubtreePostOrderList{};
 int16_t ComponentCount = 0;
 int16_t CalculationStatusThreshold = 0;

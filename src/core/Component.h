@@ -192,9 +192,10 @@ struct ComponentRecord {
 // Each list holds components at indices 1.. and ends with a none entry; they
 // are refilled by the routines below and valid until the tree changes.
 using WalkList = std::array<ComponentRecord*, kWalkListSlots + 1>;
-extern WalkList PreOrderList;          // every component of curest, pre-order
-extern WalkList SubtreePreOrderList;   // one subtree, pre-order
-extern WalkList PostOrderList;         // every component of curest, post-order
+// The two whole-tree lists are per thread, as curest is.
+extern thread_local WalkList PreOrderList;   // every component of curest, pre-order
+extern WalkList SubtreePreOrderList;                   // one subtree, pre-order
+extern thread_local WalkList PostOrderList;  // every component of curest, post-order
 extern WalkList SubtreePostOrderList;  // one subtree, post-order, its root last
 // Components of curest at the last whole-tree listing or count.
 extern int16_t ComponentCount;

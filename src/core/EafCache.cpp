@@ -52,6 +52,7 @@ struct Cache {
   std::vector<std::array<float, 8>> products;
   std::vector<uint8_t> productOk;         // [row] false when some product of the row fails
   std::optional<bool> ratingsValid;       // known for the whole calculation
+  bool costsKnown = false;                // the leaves' costs per person-month resolved
   std::vector<ComponentRecord*> leaves;   // pre-order
   std::vector<std::array<float, 8>> eaf;  // [leaf][phase]
   std::vector<float> multiplier;          // [driver slot][phase][rating], NaN until asked
@@ -59,7 +60,8 @@ struct Cache {
   std::vector<float> sizedMultipliers;    // [sized leaf][driver slot]
 };
 
-Cache cache;
+// Per thread: the trials of a calculation run on working copies in parallel.
+thread_local Cache cache;
 
 bool Overflows(double value) {
   return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max();
@@ -294,6 +296,7 @@ EafCacheScope::EafCacheScope() {
   cache.built = false;
   cache.usable = false;
   cache.ratingsValid.reset();
+  cache.costsKnown = false;
 }
 
 EafCacheScope::~EafCacheScope() {
@@ -301,6 +304,7 @@ EafCacheScope::~EafCacheScope() {
   cache.built = false;
   cache.usable = false;
   cache.ratingsValid.reset();
+  cache.costsKnown = false;
 }
 
 std::optional<bool> KnownDriverValidity() {
@@ -309,6 +313,12 @@ std::optional<bool> KnownDriverValidity() {
 
 void KeepDriverValidity(bool valid) {
   if (cache.active) cache.ratingsValid = valid;
+}
+
+bool LeafCostsKnown() { return cache.active && cache.costsKnown; }
+
+void KeepLeafCosts() {
+  if (cache.active) cache.costsKnown = true;
 }
 
 bool LeafEafFromCache() {

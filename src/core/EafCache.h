@@ -38,4 +38,11 @@ bool LeafEafFromCache();
 std::optional<bool> KnownDriverValidity();
 void KeepDriverValidity(bool valid);
 
+// Nor does any leaf's cost per person-month: once a costing of the whole tree
+// has resolved them into the leaves' own fields (for every phase taking part),
+// later passes of the calculation read them there. False when no scope is
+// active.
+bool LeafCostsKnown();
+void KeepLeafCosts();
+
 }  // namespace core

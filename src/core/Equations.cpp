@@ -16,11 +16,11 @@
 
 namespace core {
 
-Sweep CalcSweep = Sweep::Real;
-int CalcPhaseCount = 0;
-std::array<float, 7> PhaseEffortShare{};
-std::array<float, 7> PhaseScheduleShare{};
-uint8_t CalcFault = 0;
+thread_local constinit Sweep CalcSweep = Sweep::Real;
+thread_local constinit int CalcPhaseCount = 0;
+thread_local constinit std::array<float, 7> PhaseEffortShare{};
+thread_local constinit std::array<float, 7> PhaseScheduleShare{};
+thread_local constinit uint8_t CalcFault = 0;
 
 namespace {
 
@@ -196,7 +196,7 @@ bool DevRatingDefined(int driver, int rating) {
 
 // Set when a check met a MODP maintenance rating, whose multiplier follows
 // the estimate's size.
-bool metSizedRating = false;
+thread_local constinit bool metSizedRating = false;
 
 bool MaintRatingDefined(int driver, int rating) {
   if (driver == kModp) metSizedRating = true;
@@ -232,9 +232,9 @@ void PhaseEaf(ComponentRecord* leaf, int phase, uint8_t& state) {
   }
 }
 
-void LeafEaf(ComponentRecord* leaf, uint8_t& state) {
+void LeafEaf(ComponentRecord* leaf, const std::array<bool, 8>& enabled, uint8_t& state) {
   for (int p = 1; p <= 7 && state == kCalcOk; ++p) {
-    if (!PhaseEnabled(p)) continue;
+    if (!enabled[p]) continue;
     leaf->eaf[p] = 1.0f;
     if (p == 6 || CalcSweep == Sweep::Nominal) continue;
     PhaseEaf(leaf, p, state);
@@ -256,10 +256,12 @@ bool AllDriverValuesValid() {
 
 void ComputeEAF(uint8_t& state) {
   if (state == kCalcOk && CalcSweep == Sweep::Real && LeafEafFromCache()) return;
+  std::array<bool, 8> enabled{};
+  for (int p = 0; p <= 7; ++p) enabled[p] = PhaseEnabled(p);
   for (int i = 1; PreOrderList[i] != nullptr && state == kCalcOk; ++i) {
     ComponentRecord* c = PreOrderList[i];
     if (!IsLeafComponent(c)) continue;
-    LeafEaf(c, state);
+    LeafEaf(c, enabled, state);
     if (state == kCalcOk && BreakRequested()) state = kCalcBreak;
   }
 }
@@ -292,14 +294,11 @@ void SpreadIncrementEffort(int increment, double sizePerEffort) {
   }
 }
 
-void SumIncrementEffort(int column) {
+namespace {
+
+// The estimate's effort column from the sums of its leaves' phase efforts.
+void StoreIncrementEffort(int column, const std::array<float, 7>& sum) {
   EstimateRecord& e = *curest;
-  std::array<float, 7> sum{};
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    const ComponentRecord* leaf = PostOrderList[i];
-    if (!IsLeafComponent(leaf) || (column != 0 && leaf->increment != column)) continue;
-    for (int p = 0; p <= 6; ++p) sum[p] = Fit(static_cast<double>(sum[p]) + leaf->effort[p]);
-  }
   const std::array<bool, 7> enabled = EnabledPhases();
   for (int p = 0; p <= 6; ++p) {
     if (enabled[p]) e.effort[p][column] = sum[p];
@@ -310,6 +309,32 @@ void SumIncrementEffort(int column) {
     development = Fit(static_cast<double>(development) + e.effort[p][column]);
   }
   e.effortpdtop5[column] = development;
+}
+
+}  // namespace
+
+void SumIncrementEffort(int column) {
+  std::array<float, 7> sum{};
+  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
+    const ComponentRecord* leaf = PostOrderList[i];
+    if (!IsLeafComponent(leaf) || (column != 0 && leaf->increment != column)) continue;
+    for (int p = 0; p <= 6; ++p) sum[p] = Fit(static_cast<double>(sum[p]) + leaf->effort[p]);
+  }
+  StoreIncrementEffort(column, sum);
+}
+
+void SumIncrementEfforts(int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, kIncrementMax);
+  if (first > last) return;
+  std::array<std::array<float, 7>, kIncrementMax + 1> sum{};
+  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
+    const ComponentRecord* leaf = PostOrderList[i];
+    const int j = leaf->increment;
+    if (!IsLeafComponent(leaf) || j < first || j > last) continue;
+    for (int p = 0; p <= 6; ++p) sum[j][p] = Fit(static_cast<double>(sum[j][p]) + leaf->effort[p]);
+  }
+  for (int j = first; j <= last; ++j) StoreIncrementEffort(j, sum[j]);
 }
 
 // ---- SCED --------------------------------------------------------------------
@@ -365,7 +390,7 @@ void ApplySced() {
   }
   e.cost[0][0] = Scaled(e.cost[0][0], m[0]);
   e.cost[1][0] = Scaled(e.cost[1][0], m[1]);
-  for (int j = 1; j <= IncrementCount(); ++j) SumIncrementEffort(j);
+  SumIncrementEfforts(1, IncrementCount());
   for (int k = 1; k <= CalcPhaseCount; ++k) {
     for (int j = 2; j <= IncrementCount(); ++j) e.breakageeffort[k][j] = Scaled(e.breakageeffort[k][j], m[k]);
   }

@@ -37,17 +37,18 @@ enum class Sweep : uint8_t { Nominal, NominalSced, Real };
 
 // Nominal (every effort multiplier 1.0), nominal SCED (every multiplier as
 // rated but SCED at the model's Nominal value) or real.
-extern Sweep CalcSweep;
+// The state of a pass below is per thread: trials run passes in parallel.
+extern thread_local Sweep CalcSweep;
 // The model's number of development phases, set at the start of each pass.
-extern int CalcPhaseCount;
+extern thread_local int CalcPhaseCount;
 // Fraction of the nominal effort and of the schedule in each phase 0..6, for
 // the size of the whole estimate.
-extern std::array<float, 7> PhaseEffortShare;
-extern std::array<float, 7> PhaseScheduleShare;
+extern thread_local std::array<float, 7> PhaseEffortShare;
+extern thread_local std::array<float, 7> PhaseScheduleShare;
 
 // An arithmetic fault met in the current pass (a value beyond the single-
 // precision range, or not a number): the state to report, 0 when none.
-extern uint8_t CalcFault;
+extern thread_local uint8_t CalcFault;
 // Stores a computed value in single precision. A value that is not finite or
 // lies beyond the single range records the fault (kCalcEffortTooLarge unless
 // another state is given) and gives 0, so no infinity or NaN reaches a result.
@@ -93,6 +94,8 @@ void IncrementEffortStep(int increment, float& effort, uint8_t& state);
 void SpreadIncrementEffort(int increment, double sizePerEffort);
 // The estimate's effort column from the leaves of the increment (0 = all).
 void SumIncrementEffort(int column);
+// The same for increments first..last (within 1..20) in one walk.
+void SumIncrementEfforts(int first, int last);
 void ApplySced();
 void ComputeSchedules(uint8_t& state);
 // effort[phase][column] plus, for columns 2..20, the breakage effort.

@@ -16,7 +16,7 @@
 namespace core {
 
 EstimateRecord* EstimateList = nullptr;
-EstimateRecord* curest = nullptr;
+thread_local constinit EstimateRecord* curest = nullptr;
 EstimateRecord* ournonameestimate = nullptr;
 
 namespace {
@@ -106,6 +106,10 @@ void Unlink(EstimateRecord* estimate) {
 }
 
 }  // namespace
+
+std::unique_ptr<EstimateRecord> CopyEstimateRecord(const EstimateRecord& estimate) {
+  return std::unique_ptr<EstimateRecord>(new EstimateRecord(estimate));
+}
 
 EstimateRecord* NewEstimate(int modelKind) {
   MemoryStatus = 0;

@@ -9,6 +9,7 @@
 // 1 or 2 keep their numbers, the slots below them unused and zero.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "core/BoundedText.h"
@@ -32,7 +33,6 @@ using FilterTable = std::array<std::array<int16_t, kIncrementMax + 1>, models::k
 
 struct EstimateRecord {
   EstimateRecord() = default;
-  EstimateRecord(const EstimateRecord&) = delete;
   EstimateRecord& operator=(const EstimateRecord&) = delete;
 
   BoundedText<255> name;
@@ -88,12 +88,24 @@ struct EstimateRecord {
   std::array<float, NUMTRIALS + 1> mc_trials_completion{};
 
   EstimateRecord* next = nullptr;
+
+ private:
+  // Only a calculation's working copy copies a record (CopyEstimateRecord).
+  EstimateRecord(const EstimateRecord&) = default;
+  friend std::unique_ptr<EstimateRecord> CopyEstimateRecord(const EstimateRecord& estimate);
 };
+
+// A copy of every field of the record, for a calculation's working copy: it
+// shares the model, the component links and next with the original, and is
+// never linked into the estimate list.
+std::unique_ptr<EstimateRecord> CopyEstimateRecord(const EstimateRecord& estimate);
 
 // The estimate list: its head, the current estimate, and the start-up
 // placeholder "Estimate1" (none once it has been deleted).
 extern EstimateRecord* EstimateList;
-extern EstimateRecord* curest;
+// The current estimate is per thread: the Monte Carlo trials run passes on
+// working copies in other threads, each its own current estimate there.
+extern thread_local EstimateRecord* curest;
 extern EstimateRecord* ournonameestimate;
 
 // A new estimate for the model kind (3 COSYSMO, else the COCOMO family),

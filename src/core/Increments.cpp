@@ -169,8 +169,8 @@ void ApplyStartPoint() {
     leaf->effort[6] = Sum(leaf->effort[6], -(1.0 - pd) * leaf->effort[1] * PhaseEffortShare[6]);
     leaf->effort[1] = Fit(static_cast<double>(leaf->effort[1]) * pd);
   }
+  SumIncrementEfforts(2, n);
   for (int j = 2; j <= n; ++j) {
-    SumIncrementEffort(j);
     e.breakageeffort[1][j] = Fit(static_cast<double>(e.breakageeffort[1][j]) * pd);
     e.duration[0][j] = Fit(static_cast<double>(e.duration[0][j]) * rq);
     e.duration[1][j] = Fit(static_cast<double>(e.duration[1][j]) * pd);

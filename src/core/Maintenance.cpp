@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/EafCache.h"
 #include "core/Params.h"
 #include "core/Calculate.h"
 #include "core/Component.h"
@@ -43,24 +44,33 @@ Phases PhasesTakingPart() {
   return enabled;
 }
 
-void PriceLeaf(ComponentRecord* leaf, const Phases& enabled, std::array<bool, kIncrementMax + 1>& hasLeaves) {
+// The leaf's cost per person-month of a phase taking part.
+int32_t LeafCost(ComponentRecord* leaf, int phase, bool known) {
+  return known ? leaf->costperpm[phase] : CostPerPersonMonth(leaf, phase);
+}
+
+void PriceLeaf(ComponentRecord* leaf, const Phases& enabled, std::array<bool, kIncrementMax + 1>& hasLeaves,
+               bool known) {
   EstimateRecord& e = *curest;
   const int j = leaf->increment;
   const bool inTable = j >= 1 && j <= kIncrementMax;
   if (inTable) hasLeaves[j] = true;
   for (int p = 0; p <= 7; ++p) {
     if (!enabled[static_cast<size_t>(p)]) continue;
-    leaf->costofphase[p] = Priced(CostPerPersonMonth(leaf, p), leaf->effort[p]);
+    leaf->costofphase[p] = Priced(LeafCost(leaf, p, known), leaf->effort[p]);
     if (p < 7 && inTable) e.cost[p][j] = Fit(static_cast<double>(e.cost[p][j]) + leaf->costofphase[p]);
   }
 }
 
+// Child by child, each phase summed in the children's order.
 void PriceParent(ComponentRecord* parent, const Phases& enabled) {
-  parent->costofphase.fill(0.0f);
-  for (int p = 0; p <= 7; ++p) {
-    if (!enabled[static_cast<size_t>(p)]) continue;
-    parent->costofphase[p] = ChildrenSum(parent, [p](const ComponentRecord* c) { return c->costofphase[p]; });
+  PerPhase<float> sum{};
+  for (const ComponentRecord* c = parent->firstchild; c != nullptr; c = c->nextsibling) {
+    for (size_t p = 0; p < sum.size(); ++p) {
+      if (enabled[p]) sum[p] = Fit(static_cast<double>(sum[p]) + c->costofphase[p]);
+    }
   }
+  parent->costofphase = sum;
 }
 
 // Column 0 of TX at the increments' average cost per person-month of TX.
@@ -118,11 +128,13 @@ void SpreadMaintenanceEffort(double sizePerEffort) {
 void ComputeSharedPhaseCosts() {
   EstimateRecord& e = *curest;
   for (int p = 0; p <= 6; ++p) e.cost[p][0] = 0.0f;
+  // Phase 0 takes no part under COSYSMO: its costs are not kept then.
+  const bool known = LeafCostsKnown() && PhaseEnabled(0) && PhaseEnabled(1);
   for (int i = 1; PreOrderList[i] != nullptr; ++i) {
     ComponentRecord* leaf = PreOrderList[i];
     if (!IsLeafComponent(leaf)) continue;
     for (int p = 0; p <= 1; ++p) {
-      e.cost[p][0] = Fit(e.cost[p][0] + static_cast<double>(CostPerPersonMonth(leaf, p)) * leaf->effort[p]);
+      e.cost[p][0] = Fit(e.cost[p][0] + static_cast<double>(LeafCost(leaf, p, known)) * leaf->effort[p]);
     }
   }
 }
@@ -135,14 +147,16 @@ void ComputeCosts() {
   }
   std::array<bool, kIncrementMax + 1> hasLeaves{};
   const Phases enabled = PhasesTakingPart();
+  const bool known = LeafCostsKnown();
   for (int i = 1; PostOrderList[i] != nullptr; ++i) {
     ComponentRecord* c = PostOrderList[i];
     if (IsLeafComponent(c)) {
-      PriceLeaf(c, enabled, hasLeaves);
+      PriceLeaf(c, enabled, hasLeaves, known);
     } else {
       PriceParent(c, enabled);
     }
   }
+  KeepLeafCosts();
   e.cost[0][0] = Fit(static_cast<double>(e.cost[0][0]) - e.cost[0][1]);
   e.cost[1][0] = Fit(static_cast<double>(e.cost[1][0]) - e.cost[1][1]);
   if (n < 2) return;

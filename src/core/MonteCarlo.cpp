@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/DebugLog.h"
@@ -116,12 +117,33 @@ void ClearTrials() {
 }
 
 void RecordTrial(int trial) {
+  if (curest != nullptr) RecordTrialInto(*curest, trial);
+}
+
+void RecordTrialInto(EstimateRecord& target, int trial) {
   EstimateRecord* e = curest;
   if (e == nullptr || e->topcomponent == nullptr || trial < 1 || trial > NUMTRIALS) return;
-  e->mc_trials_size[trial] = SumDevelopedSizes(e->topcomponent);
-  e->mc_trials_effort[trial] = PhaseRangeEffort(0, 6);
-  e->mc_trials_cost[trial] = PhaseRangeCost(0, 6);
-  e->mc_trials_completion[trial] = e->completion;
+  target.mc_trials_size[trial] = SumDevelopedSizes(e->topcomponent);
+  target.mc_trials_effort[trial] = PhaseRangeEffort(0, 6);
+  target.mc_trials_cost[trial] = PhaseRangeCost(0, 6);
+  target.mc_trials_completion[trial] = e->completion;
+}
+
+std::vector<DrawnInput> DrawnInputs() {
+  std::vector<DrawnInput> inputs;
+  if (curest == nullptr || curest->topcomponent == nullptr) return inputs;
+  const CellRange r = ModelCells();
+  const bool proxies = curest->model->ProxiesEnabled != 0;
+  for (ComponentRecord* c : PreOrder(curest->topcomponent)) {
+    if (!IsLeafComponent(c)) continue;
+    if (c->sizedriversizing && proxies) {
+      const auto& dist = std::as_const(*c).sizedriverdist;
+      ForEachCell(r, [&](int a, int b, int k) { inputs.push_back({&c->sizedrivercount[a][b][k], &dist[a][b][k]}); });
+    } else if (!c->sizedriversizing) {
+      inputs.push_back({&c->dsi, &c->slocdist});
+    }
+  }
+  return inputs;
 }
 
 void DrawTrialInputs() { SetInputs([](const DistributionRecord& d) { return SampleDistribution(d); }); }

@@ -2,9 +2,13 @@
 // Monte Carlo trials: uncertain size inputs drawn from their distribution
 // records, the trial arrays of the estimate, and the means that the final
 // pass of a calculation uses.
+#include <vector>
+
 #include "core/DistributionRecord.h"
 
 namespace core {
+
+struct EstimateRecord;
 
 // Trials to run: 1 when every size is a point value or the program profile
 // draws no trials, else the trial choice.
@@ -15,6 +19,17 @@ bool AllPointEstimates();
 void ClearTrials();
 // Stores size, effort, cost and completion of the last pass as trial i.
 void RecordTrial(int trial);
+// The same results of the current estimate's last pass, stored as trial i of
+// another record (the estimate a working copy was made of).
+void RecordTrialInto(EstimateRecord& target, int trial);
+// The fields of the current estimate's tree that a draw sets from a
+// distribution, with that distribution, in the order of the draws (the other
+// inputs a draw sets to 0).
+struct DrawnInput {
+  double* field = nullptr;
+  const DistributionRecord* distribution = nullptr;
+};
+std::vector<DrawnInput> DrawnInputs();
 // Every uncertain input of the current estimate set to a random draw, or to
 // the mean of its distribution.
 void DrawTrialInputs();

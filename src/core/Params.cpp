@@ -22,7 +22,7 @@ constexpr int kAdaKind = mkAdaCOCOMO;
 constexpr int kCocomo2Kind = mkCOCOMOII;
 constexpr int kCosysmoKind = mkCOSYSMO;
 
-std::optional<double> pinnedModpTotalSize;
+thread_local constinit std::optional<double> pinnedModpTotalSize;
 
 void CheckRange(int value, int low, int high, const char* what) {
   if (value < low || value > high) throw std::out_of_range(std::string(what) + " out of range: " + std::to_string(value));

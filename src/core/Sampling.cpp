@@ -65,6 +65,8 @@ double NextRandom() {
 
 uint32_t RandomSeed() { return seed; }
 
+void SetRandomSeed(uint32_t value) { seed = value; }
+
 void ResetRandomGenerator() { seed = 0; }
 
 float RandomUniform(float min, float max) {

@@ -12,6 +12,9 @@ namespace core {
 double NextRandom();
 // Current seed (for tests and diagnostics).
 uint32_t RandomSeed();
+// Puts the sequence back to a seed RandomSeed gave (a calculation that drew
+// ahead of a failed trial returns to where that trial's draws ended).
+void SetRandomSeed(uint32_t value);
 // Back to the program-start state (seed 0). Tests call it.
 void ResetRandomGenerator();
 

@@ -100,6 +100,27 @@ void RollUpTotalAndMaintenance(EstimateRecord* e, ComponentRecord* c, bool useam
   }
 }
 
+// What the whole tree's roll-ups left in the components while a
+// TreeSizesScope lives.
+thread_local constinit KnownTreeSizes known;
+
+bool Within(const EstimateRecord* e) {
+  return known.active && e != nullptr && known.estimate == e && known.top == e->topcomponent;
+}
+
+bool KnownDeveloped(const EstimateRecord* e) { return Within(e) && known.developed; }
+
+// Total and maintenance sizes rolled up over c's subtree; inside a scope
+// after the whole tree's roll-up, what that left in c.
+void TotalAndMaintenance(EstimateRecord* e, ComponentRecord* c, bool useamcf) {
+  if (Within(e) && known.totals && known.useamcf == useamcf) return;
+  RollUpTotalAndMaintenance(e, c, useamcf);
+  if (Within(e) && c == e->topcomponent) {
+    known.totals = true;
+    known.useamcf = useamcf;
+  }
+}
+
 }  // namespace
 
 // ---- Leaf sizes ----
@@ -170,25 +191,34 @@ double SumDeliveredSizes(EstimateRecord* e, ComponentRecord* c) {
 
 double SumDevelopedSizes(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (KnownDeveloped(e) && c == e->topcomponent) return c->developedsize;
   RollUp(c, [e](ComponentRecord* k) { return LeafDevelopedSize(e, k); },
          [](ComponentRecord* k) -> double& { return k->developedsize; });
+  if (Within(e) && c == e->topcomponent) known.developed = true;
   return c->developedsize;
 }
 
 double ComponentTotalSize(EstimateRecord* e, ComponentRecord* c, bool useamcf) {
   if (c == nullptr) return 0;
-  RollUpTotalAndMaintenance(e, c, useamcf);
+  TotalAndMaintenance(e, c, useamcf);
   return c->totalsize;
 }
 
 double ComponentMaintenanceSize(EstimateRecord* e, ComponentRecord* c, bool useamcf) {
   if (c == nullptr) return 0;
-  RollUpTotalAndMaintenance(e, c, useamcf);
+  TotalAndMaintenance(e, c, useamcf);
   return c->maintenancesize;
 }
 
 double SumIncrementSizes(EstimateRecord* e, ComponentRecord* c, int increment) {
   if (c == nullptr) return 0;
+  if (KnownDeveloped(e)) {
+    RollUp(c, [increment](ComponentRecord* k) {
+             return (increment == 0 || increment == k->increment) ? k->developedsize : 0.0;
+           },
+           [](ComponentRecord* k) -> double& { return k->incrementsize; });
+    return c->incrementsize;
+  }
   RollUp(c,
          [e, increment](ComponentRecord* k) {
            return (increment == 0 || increment == k->increment) ? LeafDevelopedSize(e, k) : 0.0;
@@ -196,6 +226,12 @@ double SumIncrementSizes(EstimateRecord* e, ComponentRecord* c, int increment) {
          [](ComponentRecord* k) -> double& { return k->incrementsize; });
   return c->incrementsize;
 }
+
+TreeSizesScope::TreeSizesScope(const EstimateRecord* estimate) : previous_(known) {
+  known = {true, estimate, estimate != nullptr ? estimate->topcomponent : nullptr};
+}
+
+TreeSizesScope::~TreeSizesScope() { known = previous_; }
 
 double SumSizeDriverCounts(ComponentRecord* c, int driver, int complexity, int reuse) {
   CheckCell(driver, complexity, reuse);

@@ -38,6 +38,30 @@ double SumDevelopedSizes(ComponentRecord* c);
 double ComponentTotalSize(ComponentRecord* c, bool useamcf);
 double ComponentMaintenanceSize(ComponentRecord* c, bool useamcf);
 double SumIncrementSizes(ComponentRecord* c, int increment);  // 0 = every increment
+
+// While one lives (a calculation pass holds one: no size input changes during
+// it), the whole tree of the estimate is rolled up once for its developed
+// sizes and once for its total and maintenance sizes; later asks read what
+// that roll-up left in the components, which is what a new roll-up would give.
+struct KnownTreeSizes {
+  bool active = false;
+  const EstimateRecord* estimate = nullptr;
+  const ComponentRecord* top = nullptr;
+  bool developed = false;  // developed sizes rolled up
+  bool totals = false;     // total and maintenance sizes rolled up
+  bool useamcf = false;    // ... with or without AMCF
+};
+class TreeSizesScope {
+ public:
+  explicit TreeSizesScope(const EstimateRecord* estimate);
+  ~TreeSizesScope();
+  TreeSizesScope(const TreeSizesScope&) = delete;
+  TreeSizesScope& operator=(const TreeSizesScope&) = delete;
+
+ private:
+  KnownTreeSizes previous_;
+};
+
 // Makes every parent's count of one size-driver cell the sum of its children's.
 double SumSizeDriverCounts(ComponentRecord* c, int driver, int complexity, int reuse);
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <cstdio>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/Calculate.h"
@@ -395,6 +396,19 @@ std::string ResultText(bool failed, int message) {
   }
   for (const ComponentRecord* c : core::PreOrder(e.topcomponent)) PutComponent(out, c);
   return out.str();
+}
+
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream a(expected), b(actual);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, la));
+    const bool moreB = static_cast<bool>(std::getline(b, lb));
+    if (!moreA && !moreB) return "no difference";
+    if (la != lb || moreA != moreB) {
+      return "line " + std::to_string(line) + ": expected \"" + la + "\", got \"" + lb + "\"";
+    }
+  }
 }
 
 std::string ReferencePath(const CalcCase& c) { return std::string(PELMAR_TEST_DATA) + "/calcdiff/" + c.name + ".txt"; }

@@ -43,6 +43,9 @@ void BuildCase(const CalcCase& c);
 // (floats by their bits), with the outcome of the calculation.
 std::string ResultText(bool failed, int message);
 
+// The first line where two result texts differ, for a failure message.
+std::string FirstDifference(const std::string& expected, const std::string& actual);
+
 // The reference file of a case, under the test data folder.
 std::string ReferencePath(const CalcCase& c);
 

@@ -45,20 +45,6 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// The first line where two texts differ, for the failure message.
-std::string FirstDifference(const std::string& expected, const std::string& actual) {
-  std::istringstream a(expected), b(actual);
-  std::string la, lb;
-  for (int line = 1;; ++line) {
-    const bool moreA = static_cast<bool>(std::getline(a, la));
-    const bool moreB = static_cast<bool>(std::getline(b, lb));
-    if (!moreA && !moreB) return "no difference";
-    if (la != lb || moreA != moreB) {
-      return "line " + std::to_string(line) + ": expected \"" + la + "\", got \"" + lb + "\"";
-    }
-  }
-}
-
 TEST_P(CalcDiffTest, ResultsEqualTheReference) {
   const CalcCase& c = GetParam();
   const std::string actual = Calculated(c);
@@ -70,7 +56,7 @@ TEST_P(CalcDiffTest, ResultsEqualTheReference) {
   }
   const std::string expected = ReadFile(path);
   ASSERT_FALSE(expected.empty()) << "missing reference " << path;
-  EXPECT_TRUE(expected == actual) << c.name << ": " << FirstDifference(expected, actual);
+  EXPECT_TRUE(expected == actual) << c.name << ": " << calcdiff::FirstDifference(expected, actual);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CalcDiffTest, ::testing::ValuesIn(calcdiff::Cases()),
