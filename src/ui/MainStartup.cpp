@@ -30,6 +30,7 @@
 #include "reports/gui/ReportWindows.h"
 #include "ui/ColorForm.h"
 #include "ui/MainFillIns.h"
+#include "ui/MainMenus.h"
 #include "ui/MainPelmarForm.h"
 #include "ui/PelmarApplication.h"
 
@@ -78,6 +79,7 @@ void TMainPelmarForm::startUp() {
     core::DebugLog("Main ThreadID  = " + id.str());
   }
   InstallMainWindowHooks(*this);
+  InstallMainHandlers(*this);
   reports::gui::InstallReportWindowHooks();
   exports::gui::InstallReportExport();
   exports::gui::ReadExportFolders(ProgramKey());
