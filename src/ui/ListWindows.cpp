@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <unordered_map>
 
@@ -148,10 +149,12 @@ class TreeWindow final : public ToolWindow {
     Layout()->addWidget(tree_);
     AddCloseButton("CloseButton");
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { Change(); });
+    // A tool window counts as active with its owner and gets no activation
+    // event of its own; the application's focus window tells.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) { FocusWindowChanged(focus); });
     ColorForm(this);
   }
   QTreeWidget* Tree() const { return tree_; }
-  bool Active = false;
 
   void Refresh() {
     if (!isVisible()) return;
@@ -163,24 +166,16 @@ class TreeWindow final : public ToolWindow {
     Refreshing = false;
   }
 
- protected:
-  void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::ActivationChange) {
-      if (isActiveWindow()) {
-        Log("Tree FORM Activate, doing PostMessage()");
-        platform::PostMessageCall(this, kTreeActivateMessage, [this] {
-          Log("MY TREE ACTIVATE msg being handled...");
-          Active = true;
-          Refresh();
-        });
-      } else {
-        Active = false;
-      }
-    }
-    ToolWindow::changeEvent(event);
+ private:
+  void FocusWindowChanged(QWindow* focus) {
+    if (focus == nullptr || focus != windowHandle()) return;
+    Log("Tree FORM Activate, doing PostMessage()");
+    platform::PostMessageCall(this, kTreeActivateMessage, [this] {
+      Log("MY TREE ACTIVATE msg being handled...");
+      Refresh();
+    });
   }
 
- private:
   bool Stale(const std::vector<core::ComponentRecord*>& components, QTreeWidgetItem*& current) {
     size_t i = 0;
     for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it, ++i) {
@@ -208,7 +203,8 @@ class TreeWindow final : public ToolWindow {
 
   void Change() {
     QTreeWidgetItem* node = tree_->currentItem();
-    if (Refreshing || !Active || node == nullptr) {
+    // Active: the application's active window is this one.
+    if (Refreshing || QApplication::activeWindow() != this || node == nullptr) {
       Log("TreeView Change... was ignored");
       return;
     }

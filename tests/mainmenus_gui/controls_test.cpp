@@ -9,6 +9,7 @@
 
 #include "MenusFixture.h"
 #include "core/Component.h"
+#include "core/DisplayNames.h"
 #include "ui/ListWindows.h"
 #include "ui/MySpinButton.h"
 
@@ -196,6 +197,70 @@ TEST_F(MenusTest, TheEstimateListAndTheTreeFollowTheCommands) {
   EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Child"));
   ui::ListWindowOf(ui::ListWindow::Tree)->hide();
   ui::ListWindowOf(ui::ListWindow::Estimates)->hide();
+}
+
+int DriverSlot(const std::string& keyword) {
+  for (int slot = 0; slot < ui::kDriverSlots; ++slot) {
+    if (core::CostDriverKeyword(slot) == keyword) return slot;
+  }
+  return -1;
+}
+
+TEST_F(MenusTest, ARatingStepWritesTheComponentOnlyToARatingTheModelDefines) {
+  Start();
+  const int slot = DriverSlot("ACAP");
+  ASSERT_GE(slot, 0);
+  core::ComponentRecord* c = core::curest->curcomponent;
+  const models::ModelRecord* model = core::curest->model;
+  ui::TMySpinButton* spin = form().DriverSpinButton[slot];
+  ASSERT_NE(spin, nullptr);
+  auto step = [&](bool up) {
+    LinesSent();
+    emit(up ? spin->OnUpClick(spin) : spin->OnDownClick(spin));
+    Settle();
+    EXPECT_TRUE(LinesSent().empty());  // a rating step is no command line
+  };
+  int highest = 0;
+  for (int r = 0; r <= 6; ++r) {
+    if (model->DevMultipliers[slot][r] > 0.000099f) highest = r;
+  }
+  ASSERT_LT(highest, 6);  // a rating the model does not define lies above it
+  c->devinherit[slot] = 0;
+  c->devrated[slot] = 1;
+  c->devrating[slot] = static_cast<uint8_t>(highest - 1);
+  step(true);
+  EXPECT_EQ(c->devrating[slot], highest);
+  EXPECT_TRUE(core::curest->modified);
+  step(true);
+  EXPECT_EQ(c->devrating[slot], highest);
+  step(false);
+  EXPECT_EQ(c->devrating[slot], highest - 1);
+  c->devrated[slot] = 0;  // a typed multiplier does not step
+  c->devvalue[slot] = 1.1f;
+  step(true);
+  EXPECT_EQ(c->devrating[slot], highest - 1);
+  EXPECT_FALSE(c->devrated[slot]);
+}
+
+TEST_F(MenusTest, TheTreeIgnoresSelectionsWhileItIsNotTheActiveWindow) {
+  Start();
+  Given("SUBCOMP Child");
+  Item("ComponentTreeView1")->trigger();
+  Settle();
+  QWidget* window = ui::ListWindowOf(ui::ListWindow::Tree);
+  auto* tree = window->findChild<QTreeWidget*>("TreeView");
+  ASSERT_EQ(QApplication::activeWindow(), window);
+  LinesSent();
+  tree->setCurrentItem(tree->topLevelItem(0));
+  Settle();
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"GOTO \"Component1\""});
+  QApplication::setActiveWindow(&form());
+  Settle();
+  LinesSent();
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  Settle();
+  EXPECT_TRUE(LinesSent().empty());
+  window->hide();
 }
 
 }  // namespace
