@@ -373,7 +373,8 @@ void TMainPelmarForm::AppException(const std::string& message) {
 // window keeps the focus.
 void TMainPelmarForm::EWExitControl() {
   Log("In EWExitControl()...");
-  QWidget* focus = QApplication::focusWidget();
+  // The window's own focused control, also while another window is active.
+  QWidget* focus = focusWidget();
   if (focus != nullptr && focus->window() == this) {
     if (auto* field = qobject_cast<TMyEdit*>(focus)) {
       GetInputExit(field);
@@ -381,7 +382,7 @@ void TMainPelmarForm::EWExitControl() {
                grid != nullptr && (focus == grid || grid->isAncestorOf(focus))) {
       CommitBreakageGrid(*this);
     }
-    if (QWidget* still = QApplication::focusWidget(); still != nullptr && still->window() == this) still->clearFocus();
+    if (QWidget* still = focusWidget(); still != nullptr && still->window() == this) still->clearFocus();
   }
   Log("...Leaving EWExitControl()");
 }

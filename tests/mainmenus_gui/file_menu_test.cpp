@@ -160,4 +160,18 @@ TEST_F(MenusTest, ADropCommitsTheFieldBeingEditedFirst) {
   EXPECT_TRUE(LinesSent().empty());
 }
 
+TEST_F(MenusTest, LeavingTheWindowCommitsTheFieldBeingEdited) {
+  Start();
+  ui::TMyEdit* id = form().Field("EID");
+  id->setFocus();
+  Settle();
+  QTest::keyClicks(id, "W9");
+  LinesSent();
+  QWidget other;  // another program's window
+  other.show();
+  QApplication::setActiveWindow(&other);
+  Settle();
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"ESTID \"W9\""});
+}
+
 }  // namespace
