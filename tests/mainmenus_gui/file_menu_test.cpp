@@ -174,4 +174,21 @@ TEST_F(MenusTest, LeavingTheWindowCommitsTheFieldBeingEdited) {
   EXPECT_EQ(LinesSent(), std::vector<std::string>{"ESTID \"W9\""});
 }
 
+TEST_F(MenusTest, CommandFilesAreWrittenAndReadThroughTheirDialogs) {
+  Start();
+  const std::string path = dir_.File("Estimate1.cmd");
+  dialogs_.Answer(path);
+  EXPECT_EQ(Run("SaveCommandsAs"), std::vector<std::string>{"WRITE \"" + path + "\""});
+  EXPECT_EQ(dialogs_.Shown().back().initialDirectory, "Estimate1.cmd");
+  const std::string commands = dir_.File("more.cmd");
+  WriteFile(commands, "ESTID \"Z1\"\r\n");
+  dialogs_.Answer(commands);
+  std::vector<std::string> lines = Run("Import");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "READ \"" + commands + "\"");  // echoed once its lines have run
+  EXPECT_EQ(core::curest->id.str(), "Z1");
+  dialogs_.Answer("");
+  EXPECT_TRUE(Run("ImportUSCEstimate").empty());  // cancelled
+}
+
 }  // namespace
