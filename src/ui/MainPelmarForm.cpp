@@ -3,9 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QUrl>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -14,6 +20,7 @@
 #include <QToolButton>
 #include <stdexcept>
 
+#include "commands/CommandQueue.h"
 #include "core/DebugLog.h"
 #include "core/DisplayNames.h"
 #include "core/Estimate.h"
@@ -24,10 +31,12 @@
 #include "platform/MessageBoxes.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/PostedCalls.h"
 #include "ui/AboutBox.h"
 #include "ui/ColorForm.h"
 #include "ui/InputProtocol.h"
 #include "ui/MyComboBox.h"
+#include "ui/MainMenus.h"
 #include "ui/MainSteps.h"
 #include "ui/MainTabs.h"
 #include "ui/MySpinButton.h"
@@ -182,30 +191,7 @@ TMainPelmarForm::~TMainPelmarForm() {
   SetApplicationExceptionHandler(nullptr);
 }
 
-void TMainPelmarForm::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  bar->setObjectName(QStringLiteral("MainMenu"));
-  bar->addMenu(QStringLiteral("&File"));
-  QMenu* view = bar->addMenu(QStringLiteral("&View"));
-  for (int i = 0; i < kMainBarCount; ++i) {
-    QAction* item = view->addAction(QString::fromLatin1(kBars[i].menuText));
-    item->setCheckable(true);
-    item->setChecked(true);
-    connect(item, &QAction::toggled, this, [this] { LayoutMainPanels(); });
-    viewItems_[i] = item;
-  }
-  for (const char* title : {"&Reports", "Components", "&Tools", "&Preferences", "&Monte Carlo"}) {
-    bar->addMenu(QString::fromLatin1(title));
-  }
-  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  QAction* about = help->addAction(QString::fromStdString("&About " + core::ProductName() + "..."));
-  about->setObjectName(QStringLiteral("About1"));
-  connect(about, &QAction::triggered, this, [this] {
-    EWExitControl();
-    TAboutBox box(this, CommandWindow);
-    platform::RunModal(box);
-  });
-}
+void TMainPelmarForm::BuildMenus() { BuildMainMenus(*this, viewItems_); }
 
 void TMainPelmarForm::BuildBars() {
   for (int i = 0; i < kMainBarCount; ++i) {
@@ -230,13 +216,13 @@ void TMainPelmarForm::BuildEstimateBar(QWidget* bar) {
   const std::array<ToolButtonDesign, 9> buttons{{
       {"NewCOCOMOSpeedButton", "C+", "Create a new COCOMO estimate"},
       {"NewCOSYSMOSpeedButton", "S+", "Create a new COSYSMO estimate"},
-      {"OpenButton", "Op", "Open an estimate"},
-      {"SaveButton", "Sv", "Save the estimate"},
+      {"OpenSpeedButton", "Op", "Open an estimate"},
+      {"SaveSpeedButton", "Sv", "Save the estimate"},
       {"AutoCalcButton", "=", "Automatic estimation"},
-      {"DetailButton", "DET", "Detail Report"},
-      {"MilestoneButton", "GMI", "Graph Milestones"},
-      {"StaffingButton", "GST", "Graph Staffing"},
-      {"EstListButton", "EL", "List of estimates"},
+      {"SpeedButton6", "DET", "Detail Report"},
+      {"SpeedButton7", "GMI", "Graph Milestones"},
+      {"SpeedButton8", "GST", "Graph Staffing"},
+      {"EstimateListSpeedButton", "EL", "List of estimates"},
   }};
   int left = 4;
   for (const ToolButtonDesign& b : buttons) {
@@ -253,14 +239,14 @@ void TMainPelmarForm::BuildEstimateBar(QWidget* bar) {
 void TMainPelmarForm::BuildComponentBar(QWidget* bar) {
   const std::array<ToolButtonDesign, 9> buttons{{
       {"SpeedButtonMakeComp", "+", "Add a component"},
-      {"NewSubComponentButton", "+>", "Add a sub-component"},
+      {"SpeedButtonMakeSubComp", "+>", "Add a sub-component"},
       {"SpeedButtonUp", "Up", "Go to the parent component"},
       {"SpeedButtonDown", "Dn", "Go to the first sub-component"},
       {"SpeedButtonPrev", "<", "Go to the previous component"},
       {"SpeedButtonNext", ">", "Go to the next component"},
-      {"DeleteButton", "X", "Delete the component"},
-      {"ListButton", "L", "List of components"},
-      {"TreeButton", "T", "Tree of components"},
+      {"SpeedButtonDeleteComp", "X", "Delete the component"},
+      {"ComponentListSpeedButton", "L", "List of components"},
+      {"ComponentTreeViewSpeedButton", "T", "Tree of components"},
   }};
   int left = 4;
   for (const ToolButtonDesign& b : buttons) {
@@ -283,7 +269,6 @@ void TMainPelmarForm::BuildReportBar(QWidget* bar) {
     NewToolButton(bar, b.name, QString::fromLatin1(b.caption), QString::fromLatin1(b.hint), left);
     left += 25;
   }
-  NewToolButton(bar, "DBSpeedButton", QStringLiteral("DB"), QString(), left)->hide();
 }
 
 void TMainPelmarForm::BuildNotebook() {
@@ -376,10 +361,22 @@ void TMainPelmarForm::AppException(const std::string& message) {
   }
 }
 
+// Commits the field or breakage cell being edited; then no control of the
+// window keeps the focus.
 void TMainPelmarForm::EWExitControl() {
-  if (auto* field = qobject_cast<TMyEdit*>(QApplication::focusWidget())) {
-    if (field->window() == this) GetInputExit(field);
+  Log("In EWExitControl()...");
+  // The window's own focused control, also while another window is active.
+  QWidget* focus = focusWidget();
+  if (focus != nullptr && focus->window() == this) {
+    if (auto* field = qobject_cast<TMyEdit*>(focus)) {
+      GetInputExit(field);
+    } else if (auto* grid = findChild<QTableWidget*>(QStringLiteral("BreakageStringGrid"));
+               grid != nullptr && (focus == grid || grid->isAncestorOf(focus))) {
+      CommitBreakageGrid(*this);
+    }
+    if (QWidget* still = focusWidget(); still != nullptr && still->window() == this) still->clearFocus();
   }
+  Log("...Leaving EWExitControl()");
 }
 
 void TMainPelmarForm::KeyPress(TMyEdit* field, char& key) {
@@ -408,12 +405,51 @@ void TMainPelmarForm::WMSysColorChange() {
 // user cancels.
 void TMainPelmarForm::closeEvent(QCloseEvent* event) {
   event->ignore();
-  EWExitControl();
-  core::QuitProgram();
+  commands::DoCommand("QUIT");
+}
+
+void TMainPelmarForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && started_) {
+    if (isActiveWindow()) {
+      Log("EW ACTIVATE");
+      platform::PostMessageCall(this, um_EWActivate, [this] { EWActivate(*this); });
+    } else {
+      Log("Main Form DE-Activate...PostMess,ew,deact)");
+      platform::PostMessageCall(this, um_EWDeActivate, [this] { EWDeActivate(*this); });
+    }
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void TMainPelmarForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  Log("MainForm.FormShow sending AFTERSHOW message");
+  platform::PostMessageCall(this, um_AfterShow, [this] { AfterShow(*this); });
+}
+
+void TMainPelmarForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+// Dropped files are opened one after another once the field being edited
+// has been committed.
+void TMainPelmarForm::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  QueueDroppedFiles(*this, paths);
 }
 
 // F1 asks for the help of the focused control.
 void TMainPelmarForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_P && (event->modifiers() & Qt::ControlModifier)) {
+    PrintForm(*this);
+    event->accept();
+    return;
+  }
   if (event->key() == Qt::Key_F1) {
     for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
       int context = w->property("HelpContext").toInt();

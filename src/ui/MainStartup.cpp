@@ -31,6 +31,7 @@
 #include "reports/gui/ReportWindows.h"
 #include "ui/ColorForm.h"
 #include "ui/MainFillIns.h"
+#include "ui/MainMenus.h"
 #include "ui/MainPages.h"
 #include "ui/MainPelmarForm.h"
 #include "ui/MainTabs.h"
@@ -83,6 +84,7 @@ void TMainPelmarForm::startUp() {
   }
   InstallMainWindowHooks(*this);
   InstallPageFillIns(*this);
+  InstallMainHandlers(*this);
   reports::gui::InstallReportWindowHooks();
   exports::gui::InstallReportExport();
   InstallRefreshHooks();

@@ -1,0 +1,194 @@
+// The File menu, the window's close button and dropped files: the lines
+// each action sends and what the window then holds.
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <fstream>
+
+#include "MenusFixture.h"
+#include "core/Messages.h"
+#include "core/Startup.h"
+#include "modelfiles/CountedWriter.h"
+#include "models/Catalogue.h"
+
+namespace {
+
+using menus_test::MenusTest;
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+bool ErrorShown(const platform::ScriptedMessageBoxes& boxes, const std::string& text) {
+  for (const platform::MessageRequest& r : boxes.Shown()) {
+    if (r.text.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(MenusTest, NewEstimatesTakeTheFirstFreeNameAndTheWantedModelFamily) {
+  Start();
+  ASSERT_NE(core::curest->model->ModelKind, models::kModelKindCOSYSMO);
+  EXPECT_EQ(Run("NewCOSYSMOEstimate"), (std::vector<std::string>{"ESTCREATE Estimate2", "GOTO .c"}));
+  EXPECT_EQ(core::curest->name.str(), "Estimate2");
+  EXPECT_EQ(core::curest->model->ModelKind, models::kModelKindCOSYSMO);
+  EXPECT_TRUE(core::curest->modified);
+  Given("ESTCREATE Estimate4");
+  Given("ESTSELECT \"Estimate2\"");
+  // Back to COCOMO: the new estimate is reset to the COCOMO default.
+  EXPECT_EQ(Run("NewCOCOMOEstimate"), (std::vector<std::string>{"ESTCREATE Estimate3", "GOTO .c"}));
+  EXPECT_NE(core::curest->model->ModelKind, models::kModelKindCOSYSMO);
+  EXPECT_EQ(Run("CopyEstimate"), std::vector<std::string>{"ESTCOPY Estimate5"});
+  EXPECT_EQ(Run("CloseEstimate"), std::vector<std::string>{"ESTDELETE \"Estimate5\""});
+}
+
+TEST_F(MenusTest, SaveProposesTheCleanedNameAndWritesWhereTheUserChose) {
+  Start();
+  Given("ESTNAME \"a/b:c\"");
+  dialogs_.Answer("");  // cancelled: nothing is sent
+  EXPECT_TRUE(Run("SaveEstimate").empty());
+  ASSERT_EQ(dialogs_.Shown().size(), 1u);
+  const platform::FileDialogRequest& shown = dialogs_.Shown()[0];
+  EXPECT_TRUE(shown.save);
+  EXPECT_EQ(shown.initialDirectory, "a b c.pmt");
+  EXPECT_EQ(shown.defaultExtension, "pmt");
+  EXPECT_EQ(shown.filter, "Estimate files (*.pmt *.PMT)|*.pmt;*.PMT|All files (*.*)|*.*");
+  const std::string path = dir_.File("a b c.pmt");
+  dialogs_.Answer(path);
+  EXPECT_EQ(Run("SaveEstimate"), std::vector<std::string>{"WRITE \"" + path + "\""});
+  EXPECT_EQ(core::curest->filename.str(), path);
+  std::ifstream written(path);
+  EXPECT_TRUE(written.good());
+  // Saved once, the next Save writes there again without a dialog.
+  EXPECT_EQ(Run("SaveEstimate"), std::vector<std::string>{"WRITE \"" + path + "\""});
+  EXPECT_EQ(dialogs_.Shown().size(), 2u);
+}
+
+TEST_F(MenusTest, OpenReplaysATextEstimateAndReportsAFileThatCannotBeOpened) {
+  Start();
+  const std::string path = dir_.File("saved.pmt");
+  Given("ESTNAME \"Saved\"");
+  modelfiles::SetEstimateFileMode();
+  Given("WRITE \"" + path + "\"");
+  Given("ESTCREATE Other");
+  Given("ESTDELETE \"Saved\"");
+  dialogs_.Answer(path);
+  Run("OpenEstimate");
+  EXPECT_NE(core::FindEstimate("Saved"), nullptr);
+  boxes_.Clear();
+  dialogs_.Answer(dir_.File("missing.pmt"));
+  EXPECT_TRUE(Run("OpenEstimate").empty());
+  EXPECT_EQ(core::LastErrorCode(), 24);
+  EXPECT_TRUE(ErrorShown(boxes_, "Can't open file."));
+}
+
+TEST_F(MenusTest, ClosingTheWindowSendsQuitAndARefusedQuitKeepsItOpen) {
+  Start();
+  Given("ESTID \"X1\"");  // an unsaved change: QUIT asks
+  boxes_.Clear();
+  boxes_.Answer(platform::mrCancel);
+  LinesSent();
+  form().close();
+  Settle();
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"QUIT"});
+  EXPECT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_TRUE(form().isVisible());
+}
+
+void Drop(ui::TMainPelmarForm& form, const std::vector<std::string>& paths) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
+  data.setUrls(urls);
+  QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  // Straight to the window, as the platform's drop delivers it.
+  static_cast<QObject&>(form).event(&event);
+}
+
+TEST_F(MenusTest, DroppedFilesTakeThePathOfTheirKindInDropOrder) {
+  Start();
+  const std::string text = dir_.File("dropped.pmt");
+  Given("ESTNAME \"Dropped\"");
+  modelfiles::SetEstimateFileMode();
+  Given("WRITE \"" + text + "\"");
+  Given("ESTCREATE Other");
+  Given("ESTDELETE \"Dropped\"");
+  const std::string old = dir_.File("old.est");
+  WriteFile(old, ".PELMAR 6.00" + std::string(22345 - 12, ' '));
+  const std::string oldExact = dir_.File("exact.est");
+  WriteFile(oldExact, ".PELMAR 6.00" + std::string(22344 - 12, ' '));
+  const std::string model = dir_.File("model.mdl");
+  WriteFile(model, "999 model file\r\n");
+  const std::string usc = dir_.File("usc.est");
+  WriteFile(usc, "##USC COCOMO II\r\nnot a project\r\n");
+  boxes_.Clear();
+  Drop(form(), {dir_.File("missing.pmt"), text, model, oldExact, old});
+  Settle();
+  std::vector<std::string> lines = LinesSent();
+  // The text estimate was replayed (its lines ran), the older estimate went
+  // to LOAD; the model and the exact-size file did nothing.
+  EXPECT_NE(core::FindEstimate("Dropped"), nullptr);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "LOAD \"" + old + "\"");
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("model.mdl"), std::string::npos);
+    EXPECT_EQ(line.find("exact.est"), std::string::npos);
+  }
+  EXPECT_TRUE(ErrorShown(boxes_, "Can't open file."));
+  boxes_.Clear();
+  Drop(form(), {usc});
+  Settle();
+  EXPECT_EQ(core::LastErrorCode(), 32);  // imported, and refused as malformed
+}
+
+TEST_F(MenusTest, ADropCommitsTheFieldBeingEditedFirst) {
+  Start();
+  const std::string model = dir_.File("model.mdl");
+  WriteFile(model, "996 model file\r\n");
+  ui::TMyEdit* id = form().Field("EID");
+  id->setFocus();
+  Settle();
+  QTest::keyClicks(id, "Q7");
+  EXPECT_EQ(QApplication::focusWidget(), id);
+  EXPECT_EQ(id->Text(), "Q7");
+  LinesSent();
+  Drop(form(), {model});
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"ESTID \"Q7\""});  // committed before the drop is processed
+  Settle();
+  EXPECT_TRUE(LinesSent().empty());
+}
+
+TEST_F(MenusTest, LeavingTheWindowCommitsTheFieldBeingEdited) {
+  Start();
+  ui::TMyEdit* id = form().Field("EID");
+  id->setFocus();
+  Settle();
+  QTest::keyClicks(id, "W9");
+  LinesSent();
+  QWidget other;  // another program's window
+  other.show();
+  QApplication::setActiveWindow(&other);
+  Settle();
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"ESTID \"W9\""});
+}
+
+TEST_F(MenusTest, CommandFilesAreWrittenAndReadThroughTheirDialogs) {
+  Start();
+  const std::string path = dir_.File("Estimate1.cmd");
+  dialogs_.Answer(path);
+  EXPECT_EQ(Run("SaveCommandsAs"), std::vector<std::string>{"WRITE \"" + path + "\""});
+  EXPECT_EQ(dialogs_.Shown().back().initialDirectory, "Estimate1.cmd");
+  const std::string commands = dir_.File("more.cmd");
+  WriteFile(commands, "ESTID \"Z1\"\r\n");
+  dialogs_.Answer(commands);
+  std::vector<std::string> lines = Run("Import");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "READ \"" + commands + "\"");  // echoed once its lines have run
+  EXPECT_EQ(core::curest->id.str(), "Z1");
+  dialogs_.Answer("");
+  EXPECT_TRUE(Run("ImportUSCEstimate").empty());  // cancelled
+}
+
+}  // namespace
