@@ -127,7 +127,7 @@ TEST_F(MenusTest, APageChangePutsTheFocusOnThePagesFirstField) {
     const char* focused;  // none: no focused control
   };
   const std::vector<Case> cases{
-      {13, "EComment"}, {2, "BRAK"}, {3, "CWDM"}, {4, "FPEdit1"}, {12, nullptr}, {6, nullptr},
+      {13, "EComment"}, {2, "BRAK"}, {3, "CWDM"}, {4, "FPEdit1"}, {12, nullptr}, {6, "DELAYMyEdit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);

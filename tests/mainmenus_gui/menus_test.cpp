@@ -9,6 +9,7 @@
 #include "MenusFixture.h"
 #include "core/UiState.h"
 #include "core/WindowRules.h"
+#include "ui/MainSteps.h"
 #include "models/Catalogue.h"
 #include "platform/qt/ModalRunner.h"
 #include "reports/gui/ReportWindows.h"
@@ -153,6 +154,9 @@ TEST_F(MenusTest, RadioItemsExcludeEachOtherAndSetTheDisplaySettings) {
        [] { return core::MonteCarloTrials == core::TrialChoice::Trials5000; }},
       {"StartWithEmpty", "StartWithWizard", [] { return core::StartWith == core::StartChoice::Empty; }},
   };
+  // The start-up chose its own start (the wizard was cancelled): begin from the wizard.
+  core::StartWith = core::StartChoice::Wizard;
+  ui::mainSteps().ShowPreferenceChecks();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     EXPECT_TRUE(Item(c.unchecked)->isChecked());

@@ -40,11 +40,11 @@ TEST_F(MenusTest, PageButtonsSendTheirLines) {
       {12, "RB_Schedule_Total", {"WSSCHEDULE t"}},
       {12, "RB_Schedule_Phases", {"WSSCHEDULE p"}},
       {12, "RB_Schedule_EQ", {"WSSCHEDULE e"}},
+      {11, "EnableFiltersCheckBox", {"EFILTER -"}},  // a new estimate uses its filters
       {11, "EnableFiltersCheckBox", {"EFILTER +"}},
-      {11, "EnableFiltersCheckBox", {"EFILTER -"}},
+      {11, "EstimateFilterRadioButton", {"EFILTER e"}},  // the estimate's own filters can be edited
       {11, "CopyFilterButton", {"EFILTER c"}},
       {11, "ResetFiltersButton", {"EFILTER r"}},
-      {11, "EstimateFilterRadioButton", {"EFILTER e"}},
       {11, "ModelFilterRadioButton", {"EFILTER m"}},
       {6, "SSRRadioButton", {"WSSTARTPOINT 1"}},
       {6, "SSRRadioButton", {}},  // already the start point
@@ -68,7 +68,10 @@ TEST_F(MenusTest, PageButtonsSendTheirLines) {
 TEST_F(MenusTest, TheFilterPageStepsByFiveIncrementsWithinOneToTwenty) {
   Start();
   int refills = 0;
-  core::hooks().FillInFilterPage = [&refills] { ++refills; };
+  core::hooks().FillInFilterPage = [&refills, fill = core::hooks().FillInFilterPage] {
+    ++refills;
+    fill();
+  };
   QWidget* bevel = form().findChild<QWidget*>(QStringLiteral("Bevel_for_Filter"));
   ASSERT_NE(bevel, nullptr);
   std::vector<int> shown;
@@ -78,7 +81,7 @@ TEST_F(MenusTest, TheFilterPageStepsByFiveIncrementsWithinOneToTwenty) {
     shown.push_back(ui::Tag(bevel));
   }
   EXPECT_EQ(shown, (std::vector<int>{6, 11, 16, 16, 11, 6, 1, 1}));
-  EXPECT_EQ(refills, 8);
+  EXPECT_EQ(refills, 6);  // the last Next and the last Prev find their button disabled
 }
 
 TEST_F(MenusTest, PhaseCostSwitchesUseTheCostUnitsWord) {
@@ -86,8 +89,8 @@ TEST_F(MenusTest, PhaseCostSwitchesUseTheCostUnitsWord) {
   std::vector<QCheckBox*> inherit;
   std::vector<QCheckBox*> worksheet;
   for (QCheckBox* box : form().Notebook()->widget(8)->findChildren<QCheckBox*>()) {
-    if (ui::Tag(box) != 2) continue;
-    (box->text() == QLatin1String("Inherit") ? inherit : worksheet).push_back(box);
+    if (box->objectName() == QLatin1String("InheritCostCheckBox2")) inherit.push_back(box);
+    if (box->objectName() == QLatin1String("LaborCostCheckBox2")) worksheet.push_back(box);
   }
   ASSERT_EQ(inherit.size(), 1u);
   ASSERT_EQ(worksheet.size(), 1u);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "PagesFixture.h"
+#include "commands/FileState.h"
 #include "core/DisplayNames.h"
 #include "ui/MySpinButton.h"
 
@@ -75,7 +76,10 @@ TEST_F(PagesTest, RevlPageSpeaksOfWorkForCosysmoAndOfCodeOtherwise) {
 
 TEST_F(PagesTest, WithoutAdaptOnlyTheLabelsChange) {
   StartWith(pages_test::kCocomoII);
+  // Selected while a file is read, so the window is not refilled by the command.
+  commands::ReadingEstimateFile = true;
   Run("dbselect \"" + std::string(pages_test::kCosysmo) + "\"");
+  commands::ReadingEstimateFile = false;
   core::hooks().FillInDatabase(false);
   EXPECT_EQ(Text("CurrentEModel"), "COSYSMO");
   EXPECT_TRUE(Shown("Panel_for_Scale_Factors"));

@@ -33,7 +33,10 @@ class PhasingTest : public PagesTest {
     Run("wsdelay 3 102 2");
     FillAll();
     form().Notebook()->setCurrentIndex(6);
-    form().TabSet()->setCurrentIndex(6);
+    QTabBar* tabs = form().TabSet();
+    for (int t = 0; t < tabs->count(); ++t) {
+      if (tabs->tabText(t) == QStringLiteral("Increments")) tabs->setCurrentIndex(t);
+    }
     Settle();
   }
   QImage Picture() {

@@ -87,7 +87,11 @@ class TormetWindowTest : public tormettest::TormetTest {
     QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Marvolin"),
                    QStringLiteral("Tormet for Halvermont"));
     std::map<std::string, std::string> values;
-    for (const QString& key : file.allKeys()) values[key.toStdString()] = file.value(key).toString().toStdString();
+    for (const QString& key : file.allKeys()) {
+      // The store's key markers are not values (a value name "%key" is stored escaped).
+      if (key == QStringLiteral("%key") || key.endsWith(QStringLiteral("/%key"))) continue;
+      values[key.toStdString()] = file.value(key).toString().toStdString();
+    }
     return values;
   }
   void WriteSetting(const std::string& subkey, const std::string& name, const std::string& value) {

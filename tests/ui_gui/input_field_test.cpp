@@ -141,8 +141,10 @@ TEST_F(InputFieldTest, ResendingTheSameSizeTypedAgainSendsTheSizeLine) {
   QTest::keyClick(size, Qt::Key_Return);
   EXPECT_EQ(LinesSent(), std::vector<std::string>{"DSI \"0\""});
   // An emptied number field commits as 0.
+  commands::RealDoCommand("BRAK \"5\"");
+  LinesSent();
   ui::TMyEdit* revl = EnterField(form().Field("BRAK"));
-  QTest::keyClicks(revl, QStringLiteral("5"));
+  QTest::keyClick(revl, Qt::Key_End);
   QTest::keyClick(revl, Qt::Key_Backspace);
   EXPECT_EQ(revl->Text(), "0");
   QTest::keyClick(revl, Qt::Key_Return);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "MainWindowFixture.h"
+#include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
 #include "core/ProgramProfile.h"
@@ -125,6 +126,10 @@ TEST_F(PreferencesTest, AFirstExitWritesEveryDefaultAndTheNextStartReadsThemBack
   store_->Write(Key("Preferences"), "StartWithDebugEnabled", "On");
   Start();
   EXPECT_EQ(core::MonteCarloTrials, core::TrialChoice::Trials5000);
+  // A model without a reuse dimension puts the check mark on the first Sizing
+  // item whenever it is shown; read again to see what the text selects.
+  EXPECT_EQ(core::SizingGridLayout, core::SizingLayout::Flavor_RQ);
+  core::hooks().ReadPreferences("");
   EXPECT_EQ(core::SizingGridLayout, core::SizingLayout::RQ_Hardness);
   EXPECT_TRUE(core::ProductivityPerHourChecked);
   EXPECT_FALSE(core::ProductivityOnDevelopedSizeChecked);

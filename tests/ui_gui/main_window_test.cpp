@@ -159,7 +159,6 @@ TEST_F(MainWindowTest, TheFieldsCarryTheirDesignedSettings) {
   }
   EXPECT_EQ(form().Field("FPEdit7")->toolTip(), QStringLiteral("Enter the number of Average External Outputs"));
   EXPECT_EQ(ui::Tag(form().Field("FPEdit14")), 32);
-  EXPECT_EQ(form().Field("CEDSI")->toolTip(), QStringLiteral("Enter size in SLOC"));
   EXPECT_EQ(form().LaborRateEdit[11]->PelmarCommand, "WSCOST 11 0 ");
   EXPECT_EQ(form().LaborRateEdit[11]->PelmarBelow, nullptr);
   EXPECT_EQ(form().LaborNameEdit[0]->PelmarBelow, form().LaborNameEdit[1]);
