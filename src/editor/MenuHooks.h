@@ -1,8 +1,8 @@
 #pragma once
 // The main window's menu commands that other parts of the model editor carry
-// out: the model and history items of the File menu, the history grid's
-// pop-up menu and the refresh of the calibration results. Each starts
-// harmless (it does nothing); the code that owns the work sets it.
+// out: the model and history items of the File menu and the refresh of the
+// calibration results. Each starts harmless (it does nothing); the code that
+// owns the work sets it.
 #include <functional>
 
 namespace editor {
@@ -23,23 +23,6 @@ struct MenuHooks {
   MenuAction SaveHistoryAs1Click = [] {};
   MenuAction SaveAllHistotiesAs1Click = [] {};
   MenuAction ImportPelmarEstimate1Click = [] {};
-
-  // The history grid's pop-up menu, in its order.
-  MenuAction CreateHistory = [] {};
-  MenuAction DeleteHistory = [] {};
-  MenuAction DeleteAllUntaggedHistories = [] {};
-  MenuAction TagUnTagHistory = [] {};
-  MenuAction TagAllHistories = [] {};
-  MenuAction UnTagAllHistories = [] {};
-  MenuAction TagAllOrganicHistories = [] {};
-  MenuAction TagAllSemidetachedHistories = [] {};
-  MenuAction TagAllEmbeddedHistories = [] {};
-  MenuAction CalibrateEffortConstant81 = [] {};
-  MenuAction CalibrateEffortConstantII = [] {};
-  MenuAction CalibrateEffortConstantAndExponent = [] {};
-  MenuAction CalibrateScheduleConstant81 = [] {};
-  MenuAction CalibrateScheduleConstantII = [] {};
-  MenuAction CalibrateScheduleConstantAndExponent = [] {};
 
   // Shows the calibration results again (after a display preference changed).
   MenuAction ShowCalibrationResults = [] {};

@@ -173,23 +173,20 @@ TEST_F(MainWindow, MenuItemsCarryTheirHelpContexts) {
   EXPECT_EQ(platform::HelpRequests(), (std::vector<int>{200100}));
 }
 
-TEST_F(MainWindow, TheHistoryPopUpMenuGoesThroughItsSeams) {
+TEST_F(MainWindow, TheHistoryPopUpMenuOfTheCalibrationPageCarriesItsKeysAndCreatesHistories) {
   ASSERT_EQ(Start(), -1);
-  QMenu* popup = form().HistoryPopupMenu();
+  auto* popup = form().findChild<QMenu*>(QStringLiteral("HistoryPopupMenu"));
   ASSERT_NE(popup, nullptr);
   const QList<QAction*> actions = popup->actions();
   ASSERT_EQ(actions.size(), 18);
   for (int separator : {3, 10, 14}) EXPECT_TRUE(actions[separator]->isSeparator()) << separator;
   EXPECT_EQ(actions[0]->text().toStdString(), "Create History");
   EXPECT_EQ(actions[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
-  EXPECT_EQ(actions[12]->text().toStdString(), "Calibrate Effort Equation Constant -- COCOMO II Style");
   EXPECT_EQ(actions[12]->toolTip().toStdString(), "Minimizes error in log space");
   EXPECT_EQ(actions[17]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+X")));
-  actions[0]->trigger();  // nothing set: nothing happens
-  int created = 0;
-  editor::menuHooks().CreateHistory = [&created] { ++created; };
+  const int before = static_cast<int>(calibration::Histories().size());
   actions[0]->trigger();
-  EXPECT_EQ(created, 1);
+  EXPECT_EQ(static_cast<int>(calibration::Histories().size()), before + 1);
 }
 
 TEST_F(MainWindow, TheWindowCanShrinkButNeverGrow) {

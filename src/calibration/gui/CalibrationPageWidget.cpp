@@ -27,35 +27,38 @@ struct MenuItem {
   const char* name;  // empty: a separator
   const char* caption;
   void (*run)();
+  const char* keys = "";
+  const char* hint = "";
 };
 
 // The items of HistoryPopupMenu; the captions of the constant-only calibrate
 // items are set by each filling.
 const MenuItem kMenuItems[] = {
-    {"CreateHistory1", "Create History", CreateHistory1Click},
-    {"DeleteHistory1", "Delete History", DeleteHistory1Click},
-    {"DeleteAllUntaggedHistories1", "Delete All Untagged Histories", DeleteAllUntaggedHistories1Click},
+    {"CreateHistory1", "Create History", CreateHistory1Click, "Ctrl+H"},
+    {"DeleteHistory1", "Delete History", DeleteHistory1Click, "Ctrl+D"},
+    {"DeleteAllUntaggedHistories1", "Delete All Untagged Histories", DeleteAllUntaggedHistories1Click,
+     "Ctrl+Alt+D"},
     {"", "", nullptr},
-    {"TagHistory1", "Tag/UnTag History", TagHistory1Click},
-    {"TagAll", "Tag all Histories", TagAllClick},
-    {"UnTagall", "UnTag all Histories", UnTagallClick},
+    {"TagHistory1", "Tag/UnTag History", TagHistory1Click, "Ctrl+T"},
+    {"TagAll", "Tag all Histories", TagAllClick, "Ctrl+A"},
+    {"UnTagall", "UnTag all Histories", UnTagallClick, "Ctrl+U"},
     {"TagOrganic", "Tag all Organic Histories && Set Calibration Mode", TagOrganicClick},
     {"TagSemidetached", "Tag all Semidetached Histories && Set Calibration Mode", TagSemidetachedClick},
     {"TagEmbedded", "Tag all Embedded Histories && Set Calibration Mode", TagEmbeddedClick},
     {"", "", nullptr},
     {"CalibrateEffortEquationConstant1", "Calibrate Effort Equation Constant -- COCOMO 81 Style",
-     [] { CalibrateClick(2); }},
+     [] { CalibrateClick(2); }, "", "Minimizes error in real space"},
     {"CalibrateEffortEquationConstantCOCOMOIIStyle1", "Calibrate Effort Equation Constant -- COCOMO II Style",
-     [] { CalibrateClick(3); }},
+     [] { CalibrateClick(3); }, "Ctrl+C", "Minimizes error in log space"},
     {"CalibrateEffortEquationConstantExponent1", "Calibrate Effort Equation Constant && Exponent",
-     [] { CalibrateClick(1); }},
+     [] { CalibrateClick(1); }, "Ctrl+X"},
     {"", "", nullptr},
     {"CalibrateScheduleEquationConstant1", "Calibrate Schedule Equation Constant -- COCOMO 81 Style",
      [] { CalibrateClick(5); }},
     {"CalibrateScheduleEquationConstantCOCOMOIIStyle1", "Calibrate Schedule Equation Constant -- COCOMO II Style",
-     [] { CalibrateClick(6); }},
+     [] { CalibrateClick(6); }, "Ctrl+Alt+C"},
     {"CalibrateScheduleEquationConstantExponent1", "Calibrate Schedule Equation Constant && Exponent",
-     [] { CalibrateClick(4); }},
+     [] { CalibrateClick(4); }, "Ctrl+Alt+X"},
 };
 
 // The constant-only items in the order of CalibrationPageData's captions.
@@ -112,6 +115,7 @@ TCalibrationPage::TCalibrationPage(QWidget* parent) : QWidget(parent) {
 void TCalibrationPage::BuildMenu() {
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("HistoryPopupMenu"));
+  menu_->setToolTipsVisible(true);
   for (const MenuItem& item : kMenuItems) {
     if (item.run == nullptr) {
       menu_->addSeparator();
@@ -120,6 +124,16 @@ void TCalibrationPage::BuildMenu() {
     QAction* action = menu_->addAction(QString::fromLatin1(item.caption));
     action->setObjectName(QString::fromLatin1(item.name));
     connect(action, &QAction::triggered, this, [run = item.run] { run(); });
+    if (*item.keys != '\0') {
+      // The keys work while the page has the focus, as well as in the menu.
+      action->setShortcut(QKeySequence(QString::fromLatin1(item.keys)));
+      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      addAction(action);
+    }
+    if (*item.hint != '\0') {
+      action->setToolTip(QString::fromLatin1(item.hint));
+      action->setStatusTip(QString::fromLatin1(item.hint));
+    }
   }
 }
 

@@ -16,7 +16,10 @@
 #include "core/DisplayNames.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "calibration/gui/CalResultsForm.h"
+#include "calibration/gui/CalibrationWindows.h"
 #include "editor/EditorHooks.h"
+#include "editor/MenuHooks.h"
 #include "editor/PageFrame.h"
 #include "editor/Preferences.h"
 #include "editor/TormetStartup.h"
@@ -34,8 +37,6 @@
 namespace editor::gui {
 
 namespace {
-
-constexpr int kCostDriversPage = 4;
 
 void Log(const std::string& text) {
   if (core::DebugEnabled) core::DebugLog(text);
@@ -62,6 +63,7 @@ void TMainPelmarForm::startUp() {
   // A failed initialisation or a fatal stop ends the program inside; nothing
   // below runs after it.
   StartProgram();
+  InstallCalibration();
   auto* remove = Page(kCostDriversPage)->findChild<QToolButton*>(QStringLiteral("CD_Remove"));
   remove->setText(QString::fromStdString("Remove CD\r\nfrom\r\n" + core::ProductName() + " Screen"));
   remove->setToolTip(
@@ -76,6 +78,25 @@ void TMainPelmarForm::startUp() {
   RefreshTopPage();
   qApp->setProperty("helpFile", QDir(QCoreApplication::applicationDirPath())
                                     .filePath(QString::fromStdString(core::HelpFileBaseName() + ".chm")));
+}
+
+// The Equation Calibration page, the results window and the history editor,
+// and the File menu's history items.
+void TMainPelmarForm::InstallCalibration() {
+  namespace cal = calibration::gui;
+  cal::InstallCalibrationWindows(Page(kCalibrationPage)->findChild<QWidget*>(QStringLiteral("CalibrationPageHost")),
+                                 this);
+  SetPageRoutines(kCalibrationPage, nullptr, [] { cal::ShowCalibrationPage(); });
+  MenuHooks& m = menuHooks();
+  m.OpenHistory1Click = cal::OpenHistory1Click;
+  m.SaveHistoryAs1Click = cal::SaveHistoryAs1Click;
+  m.SaveAllHistotiesAs1Click = cal::SaveAllHistoriesAs1Click;
+  m.ImportPelmarEstimate1Click = cal::ImportPelmarEstimate1Click;
+  m.ShowCalibrationResults = [] {
+    if (cal::TCalResultsForm* results = cal::CalResultsForm(); results != nullptr && results->isVisible()) {
+      results->ShowCalibrationResults();
+    }
+  };
 }
 
 void TMainPelmarForm::InstallHooks() {

@@ -26,9 +26,6 @@ constexpr int kIdentityHeight = 32;
 constexpr int kHeadingTop = kIdentityHeight;
 constexpr int kHeadingHeight = 30;
 constexpr int kTabTop = kHeadingTop + kHeadingHeight;
-constexpr int kMiscellaneousPage = 21;
-constexpr int kCostDriversPage = 4;
-constexpr int kCalibrationPage = 3;
 
 QFont FieldFont() {
   QFont font(QStringLiteral("Courier New"));

@@ -36,6 +36,10 @@ inline constexpr int kClientHeight = 442;
 // Where the pages begin in the client area (below the identity panel, the
 // heading and the tabs); the cells are placed in client coordinates.
 inline constexpr int kPageTop = 88;
+// Pages the window puts controls of its own on.
+inline constexpr int kCalibrationPage = 3;
+inline constexpr int kCostDriversPage = 4;
+inline constexpr int kMiscellaneousPage = 21;
 
 class TMainPelmarForm : public QMainWindow {
   Q_OBJECT
@@ -54,7 +58,6 @@ class TMainPelmarForm : public QMainWindow {
   QTabBar* TabBar() const { return tabBar_; }
   QWidget* Page(int index) const;
   QLabel* Heading() const { return tabLabel_; }
-  QMenu* HistoryPopupMenu() const { return historyPopupMenu_; }
   // The menu item with this object name; none when there is none.
   QAction* MenuItem(const char* name) const;
 
@@ -101,7 +104,7 @@ class TMainPelmarForm : public QMainWindow {
   void BuildFileMenu();
   void BuildPreferencesMenu(QMenu* customize);
   void BuildHelpMenu();
-  void BuildHistoryPopupMenu();
+  void InstallCalibration();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, int helpContext,
                    std::function<void()> handler);
   void PreferenceItemClick(QAction* item);
@@ -133,7 +136,6 @@ class TMainPelmarForm : public QMainWindow {
   std::array<std::function<void()>, kPageCount> fillRoutines_{};
   std::array<std::function<void()>, 7> leaveChecks_{};
   EquationsPageView* equations_ = nullptr;
-  QMenu* historyPopupMenu_ = nullptr;
   QAction* showHintsItem_ = nullptr;
   bool started_ = false;
 };

@@ -109,7 +109,6 @@ void TMainPelmarForm::BuildMenus() {
   BuildFileMenu();
   BuildPageMenus();
   BuildHelpMenu();
-  BuildHistoryPopupMenu();
 }
 
 void TMainPelmarForm::BuildFileMenu() {
@@ -224,61 +223,6 @@ void TMainPelmarForm::BuildHelpMenu() {
     ApplyShowHints(checked);
   });
   AddItem(help, "About1", "&About Tormet", kNoHelp, [this] { About1Click(); });
-}
-
-void TMainPelmarForm::BuildHistoryPopupMenu() {
-  historyPopupMenu_ = new QMenu(this);
-  historyPopupMenu_->setObjectName(QStringLiteral("HistoryPopupMenu"));
-  historyPopupMenu_->setToolTipsVisible(true);
-  struct Design {
-    const char* name;
-    const char* caption;
-    QKeySequence keys;
-    const char* hint;
-    MenuAction MenuHooks::*handler;
-  };
-  const std::array<Design, 15> items = {{
-      {"CreateHistory1", "Create History", QKeySequence(QStringLiteral("Ctrl+H")), "", &MenuHooks::CreateHistory},
-      {"DeleteHistory1", "Delete History", QKeySequence(QStringLiteral("Ctrl+D")), "", &MenuHooks::DeleteHistory},
-      {"DeleteAllUntaggedHistories1", "Delete All Untagged Histories", QKeySequence(QStringLiteral("Ctrl+Alt+D")),
-       "", &MenuHooks::DeleteAllUntaggedHistories},
-      {"TagUnTagHistory1", "Tag/UnTag History", QKeySequence(QStringLiteral("Ctrl+T")), "",
-       &MenuHooks::TagUnTagHistory},
-      {"TagallHistories1", "Tag all Histories", QKeySequence(QStringLiteral("Ctrl+A")), "",
-       &MenuHooks::TagAllHistories},
-      {"UnTagallHistories1", "UnTag all Histories", QKeySequence(QStringLiteral("Ctrl+U")), "",
-       &MenuHooks::UnTagAllHistories},
-      {"TagallOrganicHistories1", "Tag all Organic Histories && Set Calibration Mode", QKeySequence(), "",
-       &MenuHooks::TagAllOrganicHistories},
-      {"TagallSemidetachedHistories1", "Tag all Semidetached Histories && Set Calibration Mode", QKeySequence(),
-       "", &MenuHooks::TagAllSemidetachedHistories},
-      {"TagallEmbeddedHistories1", "Tag all Embedded Histories && Set Calibration Mode", QKeySequence(), "",
-       &MenuHooks::TagAllEmbeddedHistories},
-      {"CalibrateEffort81", "Calibrate Effort Equation Constant -- COCOMO 81 Style", QKeySequence(),
-       "Minimizes error in real space", &MenuHooks::CalibrateEffortConstant81},
-      {"CalibrateEffortII", "Calibrate Effort Equation Constant -- COCOMO II Style",
-       QKeySequence(QStringLiteral("Ctrl+C")), "Minimizes error in log space", &MenuHooks::CalibrateEffortConstantII},
-      {"CalibrateEffortBoth", "Calibrate Effort Equation Constant && Exponent", QKeySequence(QStringLiteral("Ctrl+X")),
-       "", &MenuHooks::CalibrateEffortConstantAndExponent},
-      {"CalibrateSchedule81", "Calibrate Schedule Equation Constant -- COCOMO 81 Style", QKeySequence(), "",
-       &MenuHooks::CalibrateScheduleConstant81},
-      {"CalibrateScheduleII", "Calibrate Schedule Equation Constant -- COCOMO II Style",
-       QKeySequence(QStringLiteral("Ctrl+Alt+C")), "", &MenuHooks::CalibrateScheduleConstantII},
-      {"CalibrateScheduleBoth", "Calibrate Schedule Equation Constant && Exponent",
-       QKeySequence(QStringLiteral("Ctrl+Alt+X")), "", &MenuHooks::CalibrateScheduleConstantAndExponent},
-  }};
-  for (size_t i = 0; i < items.size(); ++i) {
-    const Design& d = items[i];
-    MenuAction MenuHooks::*handler = d.handler;
-    QAction* item = AddItem(historyPopupMenu_, d.name, d.caption, kNoHelp, [handler] { Call(handler); });
-    item->setShortcut(d.keys);
-    item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    if (*d.hint != '\0') {
-      item->setToolTip(QString::fromLatin1(d.hint));
-      item->setStatusTip(QString::fromLatin1(d.hint));
-    }
-    if (i == 2 || i == 8 || i == 11) historyPopupMenu_->addSeparator();
-  }
 }
 
 void TMainPelmarForm::SetMenusForModelKind() {
