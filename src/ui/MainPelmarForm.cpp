@@ -351,14 +351,7 @@ void TMainPelmarForm::ShowLongHint(const QString& hint) {
 }
 
 void TMainPelmarForm::AppException(const std::string& message) {
-  Log("AppException(" + message + ")");
-  try {
-    core::MsgDlg(message, platform::DialogType::Error, platform::mbOK);
-  } catch (...) {
-    QPalette yellow = palette();
-    yellow.setColor(QPalette::Window, Qt::yellow);
-    setPalette(yellow);
-  }
+  ShowApplicationException(*this, message);
 }
 
 // Commits the field or breakage cell being edited; then no control of the

@@ -1,9 +1,14 @@
 #include "ui/PelmarApplication.h"
 
+#include <QPalette>
+#include <QWidget>
 #include <exception>
 #include <utility>
 
+#include "core/DebugLog.h"
+#include "core/Messages.h"
 #include "platform/DebugOutput.h"
+#include "platform/MessageBoxes.h"
 
 namespace ui {
 
@@ -31,6 +36,17 @@ void SetApplicationExceptionHandler(std::function<void(const std::string&)> hand
 void ReportApplicationException(const std::string& message) {
   if (exceptionHandler) exceptionHandler(message);
   else platform::SystemDebugOutput().Write("AppException(" + message + ")");
+}
+
+void ShowApplicationException(QWidget& window, const std::string& message) {
+  if (core::DebugEnabled) core::DebugLog("AppException(" + message + ")");
+  try {
+    core::MsgDlg(message, platform::DialogType::Error, platform::mbOK);
+  } catch (...) {
+    QPalette yellow = window.palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    window.setPalette(yellow);
+  }
 }
 
 }  // namespace ui

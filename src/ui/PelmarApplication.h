@@ -18,5 +18,8 @@ class TPelmarApplication final : public QApplication {
 void SetApplicationExceptionHandler(std::function<void(const std::string& message)> handler);
 // Runs the handler as an exception from an event handler would.
 void ReportApplicationException(const std::string& message);
+// A main window's exception handler: logs the message and shows it; when even
+// the box fails, the window turns yellow. The program goes on.
+void ShowApplicationException(QWidget& window, const std::string& message);
 
 }  // namespace ui

@@ -187,14 +187,7 @@ void TMainPelmarForm::ReleaseActiveControl() {
 }
 
 void TMainPelmarForm::AppException(const std::string& message) {
-  Log("AppException(" + message + ")");
-  try {
-    core::MsgDlg(message, platform::DialogType::Error, platform::mbOK);
-  } catch (...) {
-    QPalette yellow = palette();
-    yellow.setColor(QPalette::Window, Qt::yellow);
-    setPalette(yellow);
-  }
+  ui::ShowApplicationException(*this, message);
 }
 
 void TMainPelmarForm::Exit1Click() { ExitRequested(); }
