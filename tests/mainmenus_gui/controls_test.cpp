@@ -8,6 +8,8 @@
 #include <QTreeWidget>
 
 #include "MenusFixture.h"
+#include "ui/MainTotals.h"
+#include "ui/TotalsTexts.h"
 #include "core/Component.h"
 #include "core/DisplayNames.h"
 #include "ui/ListWindows.h"
@@ -208,6 +210,7 @@ int DriverSlot(const std::string& keyword) {
 
 TEST_F(MenusTest, ARatingStepWritesTheComponentOnlyToARatingTheModelDefines) {
   Start();
+  commands::RealDoCommand("DSI \"100000\"");  // sized, so that it has an EAF
   const int slot = DriverSlot("ACAP");
   ASSERT_GE(slot, 0);
   core::ComponentRecord* c = core::curest->curcomponent;
@@ -228,9 +231,13 @@ TEST_F(MenusTest, ARatingStepWritesTheComponentOnlyToARatingTheModelDefines) {
   c->devinherit[slot] = 0;
   c->devrated[slot] = 1;
   c->devrating[slot] = static_cast<uint8_t>(highest - 1);
+  const QString eafBefore = ui::StatusPanelText(2);
   step(true);
   EXPECT_EQ(c->devrating[slot], highest);
   EXPECT_TRUE(core::curest->modified);
+  // Recalculated at once: the EAF panel shows the new factor.
+  EXPECT_NE(ui::StatusPanelText(2), eafBefore);
+  EXPECT_EQ(ui::StatusPanelText(2).toStdString(), ui::EafText(c));
   step(true);
   EXPECT_EQ(c->devrating[slot], highest);
   step(false);
