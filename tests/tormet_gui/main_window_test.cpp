@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableWidget>
 #include <cstdlib>
 
 #include "TormetWindowFixture.h"
@@ -187,6 +188,14 @@ TEST_F(MainWindow, TheHistoryPopUpMenuOfTheCalibrationPageCarriesItsKeysAndCreat
   const int before = static_cast<int>(calibration::Histories().size());
   actions[0]->trigger();
   EXPECT_EQ(static_cast<int>(calibration::Histories().size()), before + 1);
+  // The Equation Calibration page lists them.
+  form().TabBar()->setCurrentIndex(3);
+  Settle();
+  auto* grid = form().Page(3)->findChild<QTableWidget*>(QStringLiteral("CGrid"));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_NE(grid->findItems(QStringLiteral("History2"), Qt::MatchContains).size(), 0);
+  if (const char* png = std::getenv("TORMET_CALIBRATION_PNG")) form().grab().save(QString::fromLocal8Bit(png));
 }
 
 TEST_F(MainWindow, TheWindowCanShrinkButNeverGrow) {

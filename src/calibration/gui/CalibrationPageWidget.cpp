@@ -4,8 +4,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -69,6 +71,29 @@ const char* const kConstantItems[4] = {"CalibrateEffortEquationConstant1",
 
 QString Text(const std::string& text) { return platform::FromCp1252(text); }
 
+// Cells draw their text 2 pixels in from the edge and clip it, as a string
+// grid does: the style's wider item margins would cut "1.0997" in a column of
+// 52 pixels to "1.…".
+class GridCellDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    const QString text = cell.text;
+    cell.text.clear();
+    const QStyle* style = cell.widget != nullptr ? cell.widget->style() : nullptr;
+    if (style != nullptr) style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+    painter->save();
+    painter->setClipRect(cell.rect);
+    painter->setFont(cell.font);
+    const bool selected = (cell.state & QStyle::State_Selected) != 0;
+    painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(cell.rect.adjusted(2, 0, -2, 0), static_cast<int>(cell.displayAlignment), text);
+    painter->restore();
+  }
+};
+
 void Log(const char* text) {
   if (core::DebugEnabled) core::DebugLog(text);
 }
@@ -100,8 +125,7 @@ TCalibrationPage::TCalibrationPage(QWidget* parent) : QWidget(parent) {
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // The column widths are those of the texts themselves: no padding, no elision.
-  grid_->setTextElideMode(Qt::ElideNone);
-  grid_->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 2px; }"));
+  grid_->setItemDelegate(new GridCellDelegate(grid_));
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   for (int c = 0; c < kCalibrationGridColumns; ++c) grid_->setColumnWidth(c, kWidths[c]);
   layout->addWidget(grid_, 1);
