@@ -13,7 +13,6 @@
 #include "ui/MainPelmarForm.h"
 
 class QAction;
-class QImage;
 
 
 namespace ui {
@@ -38,8 +37,6 @@ struct MainMenuSeams {
   std::function<void(int slot)> CostDriverHelp = [](int) {};
   // The printer set-up dialog.
   std::function<void()> PrintSetup = [] {};
-  // Prints a picture of a window scaled to the page (Ctrl+P).
-  std::function<void(const QImage& picture, const QString& title)> PrintPicture;
 };
 MainMenuSeams& menuSeams();
 

@@ -3,14 +3,10 @@
 // is shown; opening a file by its first characters; printing the window on
 // Ctrl+P; and the wiring of the menus, bars and page controls at start-up.
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QToolButton>
@@ -27,6 +23,7 @@
 #include "core/Utilities.h"
 #include "core/WindowRules.h"
 #include "platform/qt/PostedCalls.h"
+#include "platform/qt/WindowPrint.h"
 #include "reports/gui/ReportWindows.h"
 #include "ui/InputProtocol.h"
 #include "ui/ListWindows.h"
@@ -71,19 +68,6 @@ void LoadDroppedFile(const QString& path) {
   Log("DoDrop() found \"" + first + "\", FileSize() = " + std::to_string(size));
   commands::WaitForQueueToEmpty();
   LoadFileByType(first, size, name);
-}
-
-void PrintOnPrinter(const QImage& picture, const QString& title) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(title);
-  if (QPrinterInfo::defaultPrinter().isNull()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir::temp().filePath(title + QStringLiteral(".pdf")));
-  }
-  QPainter painter(&printer);
-  const QRect page = painter.viewport();
-  const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
-  painter.drawImage(QRect(page.topLeft(), size), picture);
 }
 
 void ConnectButton(TMainPelmarForm& form, QWidget* bar, const char* name, std::function<void()> action) {
@@ -199,12 +183,7 @@ void AfterShow(TMainPelmarForm&) {
   for (reports::gui::ReportForm* window : reports::gui::OpenReportWindows()) window->raise();
 }
 
-void PrintForm(QWidget& window) {
-  const QImage picture = window.grab().toImage();
-  const QString title = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
-  if (menuSeams().PrintPicture) menuSeams().PrintPicture(picture, title);
-  else PrintOnPrinter(picture, title);
-}
+void PrintForm(QWidget& window) { platform::PrintWindow(window); }
 
 void InstallMainHandlers(TMainPelmarForm& form) {
   MainSteps& steps = mainSteps();

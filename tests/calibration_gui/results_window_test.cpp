@@ -7,6 +7,7 @@
 
 #include "CalibrationGuiFixture.h"
 #include "calibration/gui/CalibrationReportForm.h"
+#include "platform/qt/WindowPrint.h"
 
 namespace calibration_gui_test {
 namespace {
@@ -117,6 +118,19 @@ TEST_F(ResultsWindow, ShowDetailsOpensTheReportAndExportsItsCsv) {
   EXPECT_EQ(list->topLevelItemCount(), 3 + 3);  // three histories, the gap, the totals' heading and the totals
   EXPECT_EQ(list->headerItem()->text(4), QStringLiteral("Normalized Effort (PM)"));
   EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("H1"));
+  // Ctrl+P prints the report window and the history editor.
+  QStringList printed;
+  platform::SetWindowPrintSink([&printed](const QString& title, const QImage&) {
+    printed << title;
+    return true;
+  });
+  QTest::keyClick(report, Qt::Key_P, Qt::ControlModifier);
+  calibration::gui::ShowHistoryEditor();
+  calibration::gui::HistoryEditForm()->activateWindow();
+  Settle();
+  QTest::keyClick(calibration::gui::HistoryEditForm(), Qt::Key_P, Qt::ControlModifier);
+  platform::SetWindowPrintSink(nullptr);
+  EXPECT_EQ(printed, (QStringList{QStringLiteral("Tormet Calibration Report"), QStringLiteral("Edit History")}));
 
   std::string path = dir_.File("report.csv");
   dialogs_.Answer("");

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "MenusFixture.h"
+#include "platform/qt/WindowPrint.h"
 #include "core/Hooks.h"
 #include "ui/InputProtocol.h"
 #include "core/UiState.h"
@@ -113,11 +114,13 @@ TEST_F(MenusTest, PhaseCostSwitchesUseTheCostUnitsWord) {
 TEST_F(MenusTest, CtrlPPrintsTheWindowAndTheWindowListShowsOnlyShowingWindows) {
   Start();
   int printed = 0;
-  ui::menuSeams().PrintPicture = [&printed](const QImage& picture, const QString&) {
+  platform::SetWindowPrintSink([&printed](const QString&, const QImage& picture) {
     EXPECT_FALSE(picture.isNull());
     ++printed;
-  };
+    return true;
+  });
   QTest::keyClick(&form(), Qt::Key_P, Qt::ControlModifier);
+  platform::SetWindowPrintSink(nullptr);
   EXPECT_EQ(printed, 1);
   QStringList listed;
   platform::InstallModalObserver([&listed](QDialog& dialog) {

@@ -12,6 +12,7 @@
 #include "editor/Preferences.h"
 #include "platform/FileDialogs.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/WindowPrint.h"
 
 namespace calibration::gui {
 
@@ -35,6 +36,7 @@ TReportForm::TReportForm(CalibrationReportData report, QWidget* owner)
   setObjectName(QStringLiteral("CalibrationReportForm"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Tormet Calibration Report"));
+  platform::InstallPrintShortcut(*this);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(13);
   setFont(font);

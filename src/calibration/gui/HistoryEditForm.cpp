@@ -24,6 +24,7 @@
 #include "editor/PageFrame.h"
 #include "modelfiles/EditorServices.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/WindowPrint.h"
 #include "ui/InputProtocol.h"
 #include "ui/MyEdit.h"
 
@@ -67,6 +68,7 @@ THistoryEditForm::THistoryEditForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("HistoryEditForm"));
   setProperty("HelpContext", 700000);
   setWindowTitle(QStringLiteral("Edit History"));
+  platform::InstallPrintShortcut(*this);
   setModal(false);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(13);
