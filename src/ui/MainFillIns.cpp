@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QToolButton>
-#include <cmath>
 
 #include "commands/FileState.h"
 #include "core/DebugLog.h"
@@ -44,42 +42,6 @@ void ShowText(TMainPelmarForm& form, const char* field, const std::string& text)
 }
 
 void ShowCaption(TMainPelmarForm& form) { form.setWindowTitle(platform::FromCp1252(MainCaption())); }
-
-void ShowRating(TMainPelmarForm& form, const char* box, int rating) {
-  if (TMyComboBox* b = form.ComboBox(box)) b->SetCB_ItemIndex(rating >= 1 && rating <= 6 ? 6 - rating : -1);
-}
-
-void FillEstimateFields(TMainPelmarForm& form) {
-  core::EstimateRecord* e = core::curest;
-  if (e == nullptr) return;
-  ShowText(form, "EName", e->name.str());
-  ShowText(form, "EID", e->id.str());
-  ShowText(form, "EComment", e->comment.str());
-  if (auto* model = form.findChild<QLabel*>(QStringLiteral("ModelNameLabel"))) {
-    model->setText(e->model ? platform::FromCp1252(core::TrimTrailing(core::FieldText(e->model->ShortName))) : QString());
-  }
-  if (TMyComboBox* mode = form.ComboBox("ModeComboBox")) mode->SetCB_ItemIndex(e->mode);
-  if (TMyComboBox* calc = form.ComboBox("CalcModeComboBox")) calc->SetCB_ItemIndex(e->calcmodel == 1 ? 0 : 1);
-  ShowRating(form, "PRECComboBox", e->prec);
-  ShowRating(form, "FLEXComboBox", e->flex);
-  ShowRating(form, "RESLComboBox", e->resl);
-  ShowRating(form, "TEAMComboBox", e->team);
-  ShowRating(form, "PMATComboBox", e->pmat);
-  ShowCaption(form);
-}
-
-void FillComponentFields(TMainPelmarForm& form) {
-  core::ComponentRecord* c = CurrentComponent();
-  if (c == nullptr) return;
-  ShowText(form, "CName", c->name.str());
-  ShowText(form, "CID", c->id.str());
-  ShowText(form, "Comment", c->comment.str());
-  ShowText(form, "CEDSI", core::FormatInt(static_cast<int64_t>(std::nearbyint(c->dsi)), 8));
-  if (auto* increment = form.findChild<QLabel*>(QStringLiteral("CIncrement"))) {
-    increment->setText(QString::number(c->increment));
-  }
-  ShowCaption(form);
-}
 
 void Log(const std::string& text) {
   if (core::DebugEnabled) core::DebugLog(text);
@@ -244,19 +206,6 @@ void FillInComponent(TMainPelmarForm& form) {
   h.FillInSchedulePage();
 }
 
-// Until the model page's own fill-in is installed: the model's name and the
-// tabs of its pages.
-void ShowModel(TMainPelmarForm& form, bool rebuild) {
-  if (Replaying() || core::curest == nullptr) return;
-  if (auto* model = form.findChild<QLabel*>(QStringLiteral("ModelNameLabel"))) {
-    const models::ModelRecord* m = core::curest->model;
-    model->setText(m ? platform::FromCp1252(core::TrimTrailing(core::FieldText(m->ShortName))) : QString());
-  }
-  if (!rebuild) return;
-  mainSteps().AdaptPageCaptions();
-  mainSteps().AdaptTabSet();
-}
-
 // Runs the filler unless a file is being replayed (the whole window is
 // filled once at its end).
 core::Action Filler(TMainPelmarForm& form, void (*fill)(TMainPelmarForm&)) {
@@ -285,17 +234,6 @@ void InstallMainWindowHooks(TMainPelmarForm& form) {
   h.UpdateComponentButtons = Filler(form, UpdateComponentButtons);
   h.UpdateNewEstimateButtons = Filler(form, UpdateNewEstimateButtons);
   form.UpdateNewEstimateButtons = [] { core::hooks().UpdateNewEstimateButtons(); };
-  h.FillInDatabase = [&form](bool rebuild) { ShowModel(form, rebuild); };
-  h.FillInSize = Filler(form, FillComponentFields);
-  h.FillInIncrement = Filler(form, FillComponentFields);
-  auto scale = [&form](core::RatingLevel) {
-    if (!Replaying()) FillEstimateFields(form);
-  };
-  h.FillInPREC = scale;
-  h.FillInFLEX = scale;
-  h.FillInRESL = scale;
-  h.FillInTEAM = scale;
-  h.FillInPMAT = scale;
   h.DeactivateInputField = [&form] {
     GetInputAbandon(&form);
     if (QWidget* focus = form.focusWidget()) focus->clearFocus();
