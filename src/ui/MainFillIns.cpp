@@ -11,8 +11,6 @@
 #include "core/Estimate.h"
 #include "core/EstimateDisplay.h"
 #include "core/Hooks.h"
-#include "core/NumberText.h"
-#include "core/PadCopy.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "platform/qt/Cp1252.h"
