@@ -38,25 +38,6 @@ void MakeCurrent(ComponentRecord* c) {
   core::hooks().FillInComponent();
 }
 
-ComponentRecord* LastSibling(ComponentRecord* c) {
-  while (c->nextsibling != nullptr) c = c->nextsibling;
-  return c;
-}
-
-// Links an unlinked component as the last child of the parent.
-void AppendChild(ComponentRecord* parent, ComponentRecord* child) {
-  child->parent = parent;
-  child->nextsibling = nullptr;
-  if (parent->firstchild == nullptr) {
-    parent->firstchild = child;
-    child->prevsibling = nullptr;
-  } else {
-    ComponentRecord* last = LastSibling(parent->firstchild);
-    last->nextsibling = child;
-    child->prevsibling = last;
-  }
-}
-
 // Takes a component out of its parent's child chain (or out of the estimate
 // when it is the top component). Its own links are left for the caller.
 void Unlink(ComponentRecord* x) {
@@ -96,7 +77,7 @@ void CreateSiblingComponent(std::string_view name) {
   }
   x->level = c->level;
   x->increment = static_cast<int16_t>(increment);
-  AppendChild(parent, x);
+  core::LinkAsLastChild(parent, x);
   core::ComponentAppended(core::curest, x);
   MakeCurrent(x);
   edit::MarkInputChanged();
@@ -119,7 +100,7 @@ void CreateSubcomponent(std::string_view name) {
   }
   x->level = static_cast<int16_t>(c->level + 1);
   x->increment = static_cast<int16_t>(increment);
-  AppendChild(c, x);
+  core::LinkAsLastChild(c, x);
   core::ComponentAppended(core::curest, x);
   MakeCurrent(x);
   edit::MarkInputChanged();
@@ -176,7 +157,7 @@ void MoveComponentTree(ComponentRecord* x) {
   ClearOwnSizing(c);
   Unlink(x);
   x->prevsibling = nullptr;
-  AppendChild(c, x);
+  core::LinkAsLastChild(c, x);
   core::ComponentTreeChanged();
   RenumberLevels();
   edit::MarkInputChanged();

@@ -85,18 +85,8 @@ void CreateEstimate(std::string_view name) {
 
 // Links a new copy as the last child of its parent's copy.
 void AppendCopiedChild(ComponentRecord* parent, ComponentRecord* child) {
-  child->parent = parent;
   child->firstchild = nullptr;
-  child->nextsibling = nullptr;
-  child->prevsibling = nullptr;
-  if (parent->firstchild == nullptr) {
-    parent->firstchild = child;
-  } else {
-    ComponentRecord* last = parent->firstchild;
-    while (last->nextsibling != nullptr) last = last->nextsibling;
-    last->nextsibling = child;
-    child->prevsibling = last;
-  }
+  core::LinkAsLastChild(parent, child);
 }
 
 // Gives the copy a copy of every component of the source's tree, in the same

@@ -98,18 +98,6 @@ bool AttachTopComponent(OldEstimateFormat format, const BinaryRecord& record, co
   return true;
 }
 
-void LinkAsLastChild(core::ComponentRecord* parent, core::ComponentRecord* child) {
-  child->parent = parent;
-  if (parent->firstchild == nullptr) {
-    parent->firstchild = child;
-    return;
-  }
-  core::ComponentRecord* last = parent->firstchild;
-  while (last->nextsibling != nullptr) last = last->nextsibling;
-  last->nextsibling = child;
-  child->prevsibling = last;
-}
-
 // A child component: its parent, named in bytes 0..254, came before it, and it
 // lies one level below that parent.
 bool AttachChildComponent(OldEstimateFormat format, const BinaryRecord& record, core::EstimateRecord& estimate) {
@@ -122,7 +110,7 @@ bool AttachChildComponent(OldEstimateFormat format, const BinaryRecord& record, 
     core::FreeComponent(child);
     return Fail(kErrorFormat);
   }
-  LinkAsLastChild(parent, child);
+  core::LinkAsLastChild(parent, child);
   // The name look-up of the next record takes the child in without a walk.
   core::ComponentAppended(&estimate, child);
   return true;

@@ -293,6 +293,20 @@ int CountEstimateComponents(const EstimateRecord* estimate) { return CachedCount
 
 bool IsLeaf(const ComponentRecord* component) { return component != nullptr && component->firstchild == nullptr; }
 
+void LinkAsLastChild(ComponentRecord* parent, ComponentRecord* child) {
+  child->parent = parent;
+  child->nextsibling = nullptr;
+  child->prevsibling = nullptr;
+  if (parent->firstchild == nullptr) {
+    parent->firstchild = child;
+    return;
+  }
+  ComponentRecord* last = parent->firstchild;
+  while (last->nextsibling != nullptr) last = last->nextsibling;
+  last->nextsibling = child;
+  child->prevsibling = last;
+}
+
 // ---- Shared lists ---------------------------------------------------------
 
 int16_t ListComponentsPreOrder() { return ListWholeTree(preOrderState, PreOrderList, WalkOrder::PreOrder); }

@@ -260,6 +260,9 @@ int CountSubtree(ComponentRecord* root);
 // Number of components of an estimate's tree (0 without one).
 int CountEstimateComponents(const EstimateRecord* estimate);
 bool IsLeaf(const ComponentRecord* component);
+// Links an unlinked component as the last child of the parent (its parent and
+// sibling links set; its own children left alone).
+void LinkAsLastChild(ComponentRecord* parent, ComponentRecord* child);
 
 // ---- Creating, finding and freeing ---------------------------------------
 // A zero-filled record, or none: when the estimate already holds 10,000

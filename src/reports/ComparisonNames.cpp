@@ -23,11 +23,6 @@ using core::EstimateRecord;
 
 namespace {
 
-std::string Cut(std::string text, size_t n) {
-  if (text.size() > n) text.resize(n);
-  return text;
-}
-
 std::string ModelPhaseCode(const EstimateRecord* e, int p) {
   return core::TrimTrailing(std::string(e->model->PhaseAbbrev[p].data(), 2));
 }

@@ -74,17 +74,9 @@ class CalcTest : public ::testing::Test {
   ComponentRecord* AddChild(ComponentRecord* parent, double size, int increment = 1) {
     ComponentRecord* c = core::NewComponent(core::curest);
     c->name = "C" + std::to_string(++made_);
-    c->parent = parent;
     c->level = static_cast<int16_t>(parent->level + 1);
     c->increment = static_cast<int16_t>(increment);
-    if (parent->firstchild == nullptr) {
-      parent->firstchild = c;
-    } else {
-      ComponentRecord* last = parent->firstchild;
-      while (last->nextsibling != nullptr) last = last->nextsibling;
-      last->nextsibling = c;
-      c->prevsibling = last;
-    }
+    core::LinkAsLastChild(parent, c);
     SetSize(c, size);
     return c;
   }

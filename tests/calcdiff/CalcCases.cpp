@@ -255,16 +255,8 @@ void SetEstimate(Draw& r, const CalcCase& k, const models::ModelRecord& m) {
 ComponentRecord* Link(ComponentRecord* parent, int index) {
   ComponentRecord* c = core::NewComponent(core::curest);
   c->name = "C" + std::to_string(index);
-  c->parent = parent;
   c->level = static_cast<int16_t>(parent->level + 1);
-  if (parent->firstchild == nullptr) {
-    parent->firstchild = c;
-  } else {
-    ComponentRecord* last = parent->firstchild;
-    while (last->nextsibling != nullptr) last = last->nextsibling;
-    last->nextsibling = c;
-    c->prevsibling = last;
-  }
+  core::LinkAsLastChild(parent, c);
   return c;
 }
 

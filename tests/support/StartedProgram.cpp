@@ -48,16 +48,8 @@ core::ComponentRecord* AppendChild(core::EstimateRecord* estimate, core::Compone
   core::ComponentRecord* c = core::NewComponent(estimate);
   if (c == nullptr) return nullptr;
   c->name = name;
-  c->parent = parent;
   c->level = static_cast<int16_t>(parent->level + 1);
-  if (parent->firstchild == nullptr) {
-    parent->firstchild = c;
-  } else {
-    core::ComponentRecord* last = parent->firstchild;
-    while (last->nextsibling != nullptr) last = last->nextsibling;
-    last->nextsibling = c;
-    c->prevsibling = last;
-  }
+  core::LinkAsLastChild(parent, c);
   return c;
 }
 
