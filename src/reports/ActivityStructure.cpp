@@ -289,10 +289,8 @@ void StructureTotals(Canvas& canvas, StructurePage& s) {
 void DrawStructurePage(Canvas& canvas, const PageRequest& request, PageResult& result) {
   int16_t count = ListedComponentCount();
   int rows = ReportLinesPerPage(canvas, request.rect);
-  result.pageCount = static_cast<int16_t>(count < 1 ? 1 : (count - 1) / rows + 1);
-  int page = std::min<int>(request.page, result.pageCount);
-  PageRequest shown = request;
-  shown.page = static_cast<int16_t>(page);
+  const PageRequest shown = PagedRequest(request, count, rows, result);
+  const int page = shown.page;
   int h = DrawReportHeader(canvas, PageHeader(shown, 155));
   const ReportGeometry& g = Geometry;
   StructurePage s;

@@ -258,10 +258,8 @@ void DrawNamesPage(Canvas& canvas, const PageRequest& request, PageResult& resul
   int per = ReportLinesPerPage(canvas, request.rect) / 10;
   std::vector<EstimateRecord*> list = EstimateListed();
   int n = static_cast<int>(list.size());
-  result.pageCount = static_cast<int16_t>(n < 1 ? 1 : (n - 1) / per + 1);
-  int page = std::min<int>(request.page, result.pageCount);
-  PageRequest shown = request;
-  shown.page = static_cast<int16_t>(page);
+  const PageRequest shown = PagedRequest(request, n, per, result);
+  const int page = shown.page;
   int h = DrawReportHeader(canvas, PageHeader(shown, 110));
   const ReportGeometry& g = Geometry;
   int valueX = g.M + canvas.TextWidth("Estimate Name:  ");

@@ -1,5 +1,6 @@
 #include "reports/PageMachinery.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "commands/ReportCodes.h"
@@ -56,6 +57,13 @@ int16_t ReportLinesPerPage(Canvas& canvas, const platform::PageRect& rect) {
   int height = canvas.TextHeight("Sample Text");
   if (height <= 0) return 30;
   return rect.bottom / height > 60 ? 40 : 30;
+}
+
+PageRequest PagedRequest(const PageRequest& request, int items, int perPage, PageResult& result) {
+  result.pageCount = static_cast<int16_t>(items < 1 ? 1 : (items - 1) / perPage + 1);
+  PageRequest shown = request;
+  shown.page = static_cast<int16_t>(std::min<int>(request.page, result.pageCount));
+  return shown;
 }
 
 void DrawLine(Canvas& canvas, int x1, int y1, int x2, int y2) {

@@ -95,6 +95,9 @@ void ReportPageEnd(platform::Canvas& canvas);
 // Sets the body font; 40 when more than 60 body lines fit the rectangle's
 // height, else 30.
 int16_t ReportLinesPerPage(platform::Canvas& canvas, const platform::PageRect& rect);
+// Puts the page count of `items` rows shown `perPage` to a page (at least one
+// page) into the result and gives back the request with its page held to it.
+PageRequest PagedRequest(const PageRequest& request, int items, int perPage, PageResult& result);
 
 // The frame of a report body: lines from (0, top) to (W - 1, top) to
 // (W - 1, bottom) to (0, bottom) back to (0, top).
