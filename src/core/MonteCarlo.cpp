@@ -150,32 +150,54 @@ void DrawTrialInputs() { SetInputs([](const DistributionRecord& d) { return Samp
 
 void SetInputsToMeans() { SetInputs([](const DistributionRecord& d) { return DistributionMean(d); }); }
 
-double SampleDistribution(const DistributionRecord& d) {
-  float p[4] = {};
+PreparedDraw PrepareDraw(const DistributionRecord& d) {
+  PreparedDraw r;
+  r.kind = d.shape;
+  auto& p = r.p;
+  bool fits = true;
   switch (d.shape) {
-    case kShapePoint: return d.pointValue;
-    case kShapeUniform:
-      if (!Single(d.uniformMin, p[0]) || !Single(d.uniformMax, p[1])) break;
-      return RandomUniform(p[0], p[1]);
+    case kShapePoint: r.value = d.pointValue; return r;
+    case kShapeUniform: fits = Single(d.uniformMin, p[0]) && Single(d.uniformMax, p[1]); break;
     case kShapeTriangular:
-      if (!Single(d.triangularMin, p[0]) || !Single(d.triangularLikely, p[1]) || !Single(d.triangularMax, p[2])) break;
-      return RandomTriangular(p[0], p[1], p[2]);
+      fits = Single(d.triangularMin, p[0]) && Single(d.triangularLikely, p[1]) && Single(d.triangularMax, p[2]);
+      break;
     case kShapeTrapezoidal:
-      if (!Single(d.trapezoidMin, p[0]) || !Single(d.trapezoidLower, p[1]) || !Single(d.trapezoidUpper, p[2]) ||
-          !Single(d.trapezoidMax, p[3])) {
-        break;
-      }
-      return RandomTrapezoidal(p[0], p[1], p[2], p[3]);
-    case kShapeNormal:
-      if (!Single(d.normalMean, p[0]) || !Single(d.normalSd, p[1])) break;
-      return RandomNormal(p[0], p[1]);
+      fits = Single(d.trapezoidMin, p[0]) && Single(d.trapezoidLower, p[1]) && Single(d.trapezoidUpper, p[2]) &&
+             Single(d.trapezoidMax, p[3]);
+      break;
+    case kShapeNormal: fits = Single(d.normalMean, p[0]) && Single(d.normalSd, p[1]); break;
+    default: return r;  // every draw reports the unknown shape
+  }
+  if (!fits) {
+    // A parameter beyond the single-precision range: no draw, the mean instead.
+    r.kind = kShapePoint;
+    r.value = DistributionMean(d);
+  }
+  return r;
+}
+
+double Draw(const PreparedDraw& d) {
+  const auto& p = d.p;
+  switch (d.kind) {
+    case kShapePoint: return d.value;
+    case kShapeUniform: return RandomUniform(p[0], p[1]);
+    case kShapeTriangular: return RandomTriangular(p[0], p[1], p[2]);
+    case kShapeTrapezoidal: return RandomTrapezoidal(p[0], p[1], p[2], p[3]);
+    case kShapeNormal: return RandomNormal(p[0], p[1]);
     default:
       DebugLog("* * * * * * MC ERROR:");
       return -999999.0;
   }
-  // A parameter beyond the single-precision range: no draw, the mean instead.
-  return DistributionMean(d);
 }
+
+std::vector<PreparedDraw> PrepareDraws(const std::vector<DrawnInput>& inputs) {
+  std::vector<PreparedDraw> draws;
+  draws.reserve(inputs.size());
+  for (const DrawnInput& input : inputs) draws.push_back(PrepareDraw(*input.distribution));
+  return draws;
+}
+
+double SampleDistribution(const DistributionRecord& d) { return Draw(PrepareDraw(d)); }
 
 double DistributionMean(const DistributionRecord& d) {
   switch (d.shape) {

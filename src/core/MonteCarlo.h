@@ -2,6 +2,8 @@
 // Monte Carlo trials: uncertain size inputs drawn from their distribution
 // records, the trial arrays of the estimate, and the means that the final
 // pass of a calculation uses.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/DistributionRecord.h"
@@ -34,6 +36,20 @@ std::vector<DrawnInput> DrawnInputs();
 // the mean of its distribution.
 void DrawTrialInputs();
 void SetInputsToMeans();
+
+// A distribution made ready for drawing: its parameters converted to single
+// precision once, as every draw converts them, or the value every draw gives
+// (a point, or the mean of a distribution whose parameters do not fit).
+struct PreparedDraw {
+  uint8_t kind = kShapePoint;  // the shape; kShapePoint for a fixed value
+  std::array<float, 4> p{};
+  double value = 0;
+};
+PreparedDraw PrepareDraw(const DistributionRecord& d);
+// One random draw: SampleDistribution of the record it was made from.
+double Draw(const PreparedDraw& d);
+// The prepared distributions of DrawnInputs, in the same order.
+std::vector<PreparedDraw> PrepareDraws(const std::vector<DrawnInput>& inputs);
 
 // One random draw of a distribution, and its mean.
 double SampleDistribution(const DistributionRecord& d);

@@ -22,6 +22,7 @@
 #include "core/Hooks.h"
 #include "core/MonteCarlo.h"
 #include "core/Sampling.h"
+#include "core/SizeTotal.h"
 
 namespace core {
 
@@ -39,10 +40,50 @@ constexpr size_t kBatchBuffers = 4;
 constexpr uint8_t kNotRun = 0xFE;
 constexpr uint8_t kThrew = 0xFF;
 
+// True when a draw sets nothing but the drawn inputs: no component is sized
+// by size drivers, whose other cells a draw sets to 0.
+bool OnlyDrawnInputs() {
+  for (ComponentRecord* c : PreOrder(curest->topcomponent)) {
+    if (c->sizedriversizing) return false;
+  }
+  return true;
+}
+
+// The draws of trials 2.. straight into the drawn inputs: after the first
+// trial's draw has set every other size input to 0, nothing else changes.
+class SequentialDraws {
+ public:
+  SequentialDraws() : prepared_(OnlyDrawnInputs()) {
+    if (!prepared_) return;
+    inputs_ = DrawnInputs();
+    draws_ = PrepareDraws(inputs_);
+  }
+
+  void Draw(int trial) {
+    if (!prepared_ || trial == 1) {
+      DrawTrialInputs();
+      return;
+    }
+    bool changed = false;
+    for (size_t k = 0; k < inputs_.size(); ++k) {
+      const double value = core::Draw(draws_[k]);
+      changed |= !(*inputs_[k].field == value);
+      *inputs_[k].field = value;
+    }
+    if (changed) SizeInputsChanged();
+  }
+
+ private:
+  bool prepared_ = false;
+  std::vector<DrawnInput> inputs_;
+  std::vector<PreparedDraw> draws_;
+};
+
 // The trials one after the other on the estimate itself.
 void SequentialTrials(int n, bool& failed) {
+  SequentialDraws draws;
   for (int i = 1; i <= n && !failed; ++i) {
-    DrawTrialInputs();
+    draws.Draw(i);
     CalculationPass(true, failed);
     if (!failed) RecordTrial(i);
   }
@@ -138,6 +179,7 @@ class ParallelTrials {
     DrawTrialInputs();  // trial 1: the working copies start from its inputs
     seedAfter_[1] = RandomSeed();
     inputs_ = DrawnInputs();
+    draws_ = PrepareDraws(inputs_);
     width_ = inputs_.size();
     batchTrials_ = static_cast<int>(std::clamp<size_t>(kBatchInputBudget / std::max<size_t>(width_, 1), 1,
                                                        kBatchTrialsMax));
@@ -235,7 +277,7 @@ class ParallelTrials {
       const int trial = first + row;
       double* to = batch.inputs.data() + static_cast<size_t>(row) * width_;
       for (size_t k = 0; k < width_; ++k) {
-        to[k] = trial > 1 ? SampleDistribution(*inputs_[k].distribution) : *inputs_[k].field;
+        to[k] = trial > 1 ? core::Draw(draws_[k]) : *inputs_[k].field;
       }
       seedAfter_[static_cast<size_t>(trial)] = RandomSeed();
     }
@@ -280,6 +322,7 @@ class ParallelTrials {
   std::vector<uint8_t> state_;      // [trial]
   std::vector<uint32_t> seedAfter_;  // [trial]; [0] before the first draw
   std::vector<DrawnInput> inputs_;   // the estimate's own drawn inputs
+  std::vector<PreparedDraw> draws_;  // their distributions, ready to draw
   size_t width_ = 0;
   int batchTrials_ = 1;
   std::array<Batch, kBatchBuffers> batches_;
