@@ -111,15 +111,33 @@ template <class T>
 using PerPhase = std::array<T, kPhaseSlots>;
 
 struct ComponentRecord {
-  BoundedText<255> name;
-  BoundedText<4> id;
-  int16_t level = 0;               // 1 for the top component; 0 while unlinked
-  int16_t increment = 0;           // 1..20
-  BoundedText<255> comment;
+  // What every pass of a calculation walks comes first, in a few cache lines:
+  // the tree, the increment and the results.
   ComponentRecord* parent = nullptr;
   ComponentRecord* firstchild = nullptr;
   ComponentRecord* nextsibling = nullptr;
   ComponentRecord* prevsibling = nullptr;
+  int16_t level = 0;               // 1 for the top component; 0 while unlinked
+  int16_t increment = 0;           // 1..20
+
+  // Results.
+  float nominalpdtop5 = 0;
+  float nominalmn = 0;
+  PerPhase<float> effort{};        // phase 7: annual maintenance effort
+  PerPhase<float> costofphase{};
+  PerPhase<float> eaf{};
+  double developedsize = 0;
+  double deliveredsize = 0;
+  double totalsize = 0;
+  double maintenancesize = 0;
+  double incrementsize = 0;
+  double adsi = 0;
+  double ndsi = 0;
+  double dsi = 0;
+
+  BoundedText<255> name;
+  BoundedText<4> id;
+  BoundedText<255> comment;
 
   // Cost-driver settings, development and maintenance.
   PerDriver<uint8_t> devinherit{};
@@ -163,9 +181,6 @@ struct ComponentRecord {
   uint8_t fpsizing = 0;
   FunctionPointTable fpcount{};
   uint8_t adapted = 0;
-  double adsi = 0;
-  double ndsi = 0;
-  double dsi = 0;
   DistributionRecord slocdist;
   uint8_t sizedriversizing = 0;
   OwnedSizeDriverTable<double> sizedrivercount;
@@ -175,17 +190,6 @@ struct ComponentRecord {
   PerPhase<uint8_t> labormix{};
   PerPhase<std::array<uint8_t, kLaborClasses + 1>> labormixpercent{};  // [phase][1..12]
 
-  // Results.
-  PerPhase<float> effort{};        // phase 7: annual maintenance effort
-  PerPhase<float> costofphase{};
-  float nominalpdtop5 = 0;
-  float nominalmn = 0;
-  double developedsize = 0;
-  double deliveredsize = 0;
-  double totalsize = 0;
-  double maintenancesize = 0;
-  double incrementsize = 0;
-  PerPhase<float> eaf{};
 };
 
 // ---- Shared walk lists ----------------------------------------------------
