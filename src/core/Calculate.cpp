@@ -138,13 +138,9 @@ void ClearResults() {
   e.nominalpdtop5 = 0.0f;
   e.nosced = 0.0f;
   e.completion = 0.0f;
-  e.effortpdtop5.fill(0.0f);
-  for (auto* table : {&e.effort, &e.duration, &e.cost, &e.phasestart}) {
-    for (auto& row : *table) row.fill(0.0f);
-  }
-  for (auto* table : {&e.breakageeffort, &e.breakagecost}) {
-    for (auto& row : *table) row.fill(0.0f);
-  }
+  e.effortpdtop5 = {};
+  for (auto* table : {&e.effort, &e.duration, &e.cost, &e.phasestart}) *table = {};
+  for (auto* table : {&e.breakageeffort, &e.breakagecost}) *table = {};
   for (int i = 1; PreOrderList[i] != nullptr; ++i) {
     ComponentRecord* c = PreOrderList[i];
     c->effort.fill(0.0f);

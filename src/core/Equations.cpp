@@ -57,6 +57,26 @@ thread_local constinit bool fractionsKnown[2] = {false, false};
 // True while a PassEquations scope lives: only then is anything remembered.
 thread_local constinit bool remembering = false;
 
+// The coefficient and exponent of each equation, which do not change during
+// a pass either.
+struct Terms {
+  bool known = false;
+  float a = 0.0f;
+  float e = 0.0f;
+};
+thread_local constinit std::array<Terms, 3> terms{};
+
+template <class Coefficient, class Exponent>
+Terms TermsOf(size_t kind, Coefficient coefficient, Exponent exponent) {
+  if (terms[kind].known) return terms[kind];
+  Terms t;
+  t.e = exponent();
+  t.a = coefficient();
+  t.known = remembering;
+  terms[kind] = t;
+  return t;
+}
+
 void EquationEffortOnce(float& effort, uint8_t& state, double size, float a, float e);
 
 // Shared effort equation: A * (size / divisor)^E * 152 / hours per month.
@@ -137,16 +157,18 @@ void TakeFault(uint8_t& state) {
 void PassEquations::Remember(bool on) {
   remembering = on;
   remembered = {};
+  terms = {};
   fractionsKnown[0] = fractionsKnown[1] = false;
 }
 
 void EffortEquation(float& effort, uint8_t& state, double size) {
-  EquationEffort(effort, state, size, EffortCoefficient(), EffortExponent(), remembered[kRememberEffort]);
+  const Terms t = TermsOf(kRememberEffort, EffortCoefficient, EffortExponent);
+  EquationEffort(effort, state, size, t.a, t.e, remembered[kRememberEffort]);
 }
 
 void MaintenanceEffortEquation(float& effort, uint8_t& state, double size) {
-  EquationEffort(effort, state, size, MaintenanceCoefficient(), MaintenanceExponent(),
-                 remembered[kRememberMaintenance]);
+  const Terms t = TermsOf(kRememberMaintenance, MaintenanceCoefficient, MaintenanceExponent);
+  EquationEffort(effort, state, size, t.a, t.e, remembered[kRememberMaintenance]);
 }
 
 void ScheduleEquation(float& months, uint8_t& state, float effort) {
@@ -162,8 +184,9 @@ void ScheduleEquation(float& months, uint8_t& state, float effort) {
     }
     return;
   }
-  const float exponent = ScheduleExponent();
-  const float coefficient = ScheduleCoefficient();
+  const Terms t = TermsOf(kRememberSchedule, ScheduleCoefficient, ScheduleExponent);
+  const float exponent = t.e;
+  const float coefficient = t.a;
   Remembered& last = remembered[kRememberSchedule];
   if (last.Holds(effort, coefficient, exponent)) {
     months = last.result;
