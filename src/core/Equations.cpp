@@ -77,18 +77,7 @@ Terms TermsOf(size_t kind, Coefficient coefficient, Exponent exponent) {
   return t;
 }
 
-void EquationEffortOnce(float& effort, uint8_t& state, double size, float a, float e);
-
 // Shared effort equation: A * (size / divisor)^E * 152 / hours per month.
-void EquationEffort(float& effort, uint8_t& state, double size, float a, float e, Remembered& last) {
-  if (last.Holds(size, a, e)) {
-    effort = last.result;
-    return;
-  }
-  EquationEffortOnce(effort, state, size, a, e);
-  if (state == kCalcOk && remembering) last = {true, size, a, e, effort};
-}
-
 void EquationEffortOnce(float& effort, uint8_t& state, double size, float a, float e) {
   effort = 0.0f;
   const models::ModelRecord& m = Model();
@@ -104,6 +93,16 @@ void EquationEffortOnce(float& effort, uint8_t& state, double size, float a, flo
     effort = 0.0f;
     state = kCalcPowerFailed;
   }
+}
+
+// The same, or what it gave last for the same inputs in this pass.
+void EquationEffort(float& effort, uint8_t& state, double size, float a, float e, Remembered& last) {
+  if (last.Holds(size, a, e)) {
+    effort = last.result;
+    return;
+  }
+  EquationEffortOnce(effort, state, size, a, e);
+  if (state == kCalcOk && remembering) last = {true, size, a, e, effort};
 }
 
 // Table value of a phase and size class, interpolated for a size.
