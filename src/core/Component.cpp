@@ -1,5 +1,6 @@
 #include "core/Component.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <new>
@@ -313,6 +314,11 @@ PassTreeScope::PassTreeScope() : wasActive_(CalcTree.active) {
     }
   }
   t.firstChild.push_back(static_cast<uint32_t>(t.children.size()));
+  t.lowestIncrement = t.highestIncrement = t.leaves.empty() ? 0 : t.leaves.front()->increment;
+  for (const ComponentRecord* leaf : t.leaves) {
+    t.lowestIncrement = std::min<int>(t.lowestIncrement, leaf->increment);
+    t.highestIncrement = std::max<int>(t.highestIncrement, leaf->increment);
+  }
   t.active = true;
 }
 

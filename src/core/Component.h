@@ -241,6 +241,8 @@ struct PassTree {
   std::vector<Entry> postOrder;
   std::vector<ComponentRecord*> none;      // stays empty
   bool incrementsInRange = true;           // every leaf's increment lies within 1..20
+  int lowestIncrement = 0;                 // among the leaves; 0 without leaves
+  int highestIncrement = 0;
 
   // The leaves of increment j, or all of them for 0.
   const std::vector<ComponentRecord*>& LeavesOf(int j) const {

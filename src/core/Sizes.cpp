@@ -324,13 +324,6 @@ template <class Better>
 int LeafIncrement(ComponentRecord* c, Better better) {
   int found = 0;
   bool any = false;
-  if (CalcTree.Covers(c)) {
-    for (const ComponentRecord* k : CalcTree.leaves) {
-      if (!any || better(k->increment, found)) found = k->increment;
-      any = true;
-    }
-    return found;
-  }
   for (ComponentRecord* k : PreOrder(c)) {
     if (!IsLeaf(k)) continue;
     if (!any || better(k->increment, found)) found = k->increment;
@@ -340,8 +333,15 @@ int LeafIncrement(ComponentRecord* c, Better better) {
 }
 }  // namespace
 
-int FirstIncrementOf(ComponentRecord* c) { return LeafIncrement(c, [](int a, int b) { return a < b; }); }
-int LastIncrementOf(ComponentRecord* c) { return LeafIncrement(c, [](int a, int b) { return a > b; }); }
+// Over the pass's laid-out tree, what its layout found.
+int FirstIncrementOf(ComponentRecord* c) {
+  if (CalcTree.Covers(c)) return CalcTree.lowestIncrement;
+  return LeafIncrement(c, [](int a, int b) { return a < b; });
+}
+int LastIncrementOf(ComponentRecord* c) {
+  if (CalcTree.Covers(c)) return CalcTree.highestIncrement;
+  return LeafIncrement(c, [](int a, int b) { return a > b; });
+}
 
 // ---- Increments and breakage ----
 
