@@ -1,6 +1,7 @@
 #include "core/Calculate.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,8 +28,6 @@ namespace {
 int lastMessage = 0;
 
 constexpr float kEffortLimit = 100000000.0f;
-
-bool IsLeafComponent(const ComponentRecord* c) { return c->firstchild == nullptr; }
 
 const std::string& StatusText() {
   static const std::string text = "Performing COCOMO calculations...       ";
@@ -119,6 +118,15 @@ int ModelPhaseCount() {
   return n < 1 ? 1 : (n > 5 ? 5 : n);
 }
 
+// The developed, delivered and increment sizes of the tree at the means, in
+// one walk of the laid-out tree (the walk lists still hold it).
+void SumSizesAtMeans(ComponentRecord* top) {
+  const PassTreeScope tree;
+  const TreeSizesScope sizes(curest);
+  RollUpTreeSizes(curest, false);
+  SumIncrementSizes(top, 0);
+}
+
 }  // namespace
 
 bool BreakRequested() { return false; }
@@ -130,13 +138,9 @@ void ClearResults() {
   e.nominalpdtop5 = 0.0f;
   e.nosced = 0.0f;
   e.completion = 0.0f;
-  e.effortpdtop5.fill(0.0f);
-  for (auto* table : {&e.effort, &e.duration, &e.cost, &e.phasestart}) {
-    for (auto& row : *table) row.fill(0.0f);
-  }
-  for (auto* table : {&e.breakageeffort, &e.breakagecost}) {
-    for (auto& row : *table) row.fill(0.0f);
-  }
+  e.effortpdtop5 = {};
+  for (auto* table : {&e.effort, &e.duration, &e.cost, &e.phasestart}) *table = {};
+  for (auto* table : {&e.breakageeffort, &e.breakagecost}) *table = {};
   for (int i = 1; PreOrderList[i] != nullptr; ++i) {
     ComponentRecord* c = PreOrderList[i];
     c->effort.fill(0.0f);
@@ -161,47 +165,64 @@ float Filtered(float value, int16_t percent) {
   return Fit(static_cast<double>(value) * percent / 100.0);
 }
 
-}  // namespace
-
-namespace {
-
-// The effort filters of phases 0..6, each increment's read when first asked.
+// The effort filters of phases 0..6 of each increment that has leaves.
 class EffortFilters {
  public:
-  // An increment outside 1..20 is refused by EffortFilter as always.
-  int16_t operator()(int p, int j) {
-    if (j < 1 || j > kIncrementMax) return EffortFilter(p, j);
-    if (!read_[j]) {
-      for (int k = 0; k <= 6; ++k) percent_[j][k] = EffortFilter(k, j);
-      read_[j] = true;
+  // With the filters off: all 100 %.
+  explicit EffortFilters(std::nullptr_t) {
+    for (auto& row : percent_) row.fill(100);
+  }
+  EffortFilters() {
+    for (int j = 1; j <= kIncrementMax; ++j) {
+      if (CalcTree.LeavesOf(j).empty()) continue;
+      for (int k = 0; k <= 6; ++k) {
+        percent_[j][k] = EffortFilter(k, j);
+        if (CalcPhases[k] && percent_[j][k] != 100) any_ = true;
+      }
     }
+  }
+  // True when some leaf's effort changes: a leaf outside 1..20 is refused by
+  // EffortFilter as always.
+  bool Change() const { return any_ || !CalcTree.incrementsInRange; }
+  int16_t operator()(int p, int j) const {
+    if (j < 1 || j > kIncrementMax) return EffortFilter(p, j);
     return percent_[j][p];
   }
 
  private:
   std::array<std::array<int16_t, 7>, kIncrementMax + 1> percent_{};
-  std::array<bool, kIncrementMax + 1> read_{};
+  bool any_ = false;
 };
 
 }  // namespace
 
 void ApplyFilters() {
   EstimateRecord& e = *curest;
-  const std::array<bool, 7> enabled = EnabledPhases();
-  EffortFilters filter;
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    ComponentRecord* leaf = PostOrderList[i];
-    if (!IsLeafComponent(leaf)) continue;
-    for (int p = 0; p <= 6; ++p) {
-      if (enabled[p]) leaf->effort[p] = Filtered(leaf->effort[p], filter(p, leaf->increment));
-    }
+  const auto& enabled = CalcPhases;
+  const int n = IncrementCount();
+  // With the filters off every filter is 100 %: only a leaf outside the
+  // increments 1..20 is refused, by EffortFilter as always.
+  const bool on = e.filterson != 0;
+  const EffortFilters filter = on || !CalcTree.incrementsInRange ? EffortFilters() : EffortFilters(nullptr);
+  // The leaves are filtered and summed into columns 1..n in one walk; column 0
+  // reads none of them.
+  if (filter.Change()) {
+    SumIncrementEffortsAfter(1, n, [&](ComponentRecord* leaf) {
+      for (int p = 0; p <= 6; ++p) {
+        if (enabled[p]) leaf->effort[p] = Filtered(leaf->effort[p], filter(p, leaf->increment));
+      }
+    });
+  } else if (n > 1) {
+    SumIncrementEfforts(1, n);
   }
+  // With one increment and no filter, column 1 already holds the sums of the
+  // leaves: the copy of column 0, which summed them in the same order, or
+  // their sum again after SCED.
+  if (!on) return;
   for (int p : {0, 1, 6}) {
     e.effort[p][0] = Filtered(e.effort[p][0], EffortFilter(p, 1));
     e.cost[p][0] = Filtered(e.cost[p][0], EffortFilter(p, 1));
   }
-  const int n = IncrementCount();
-  SumIncrementEfforts(1, n);
   for (int k = 1; k <= 5; ++k) {
     for (int j = 2; j <= n; ++j) e.breakageeffort[k][j] = Filtered(e.breakageeffort[k][j], EffortFilter(k, j));
   }
@@ -211,12 +232,11 @@ void ApplyFilters() {
 }
 
 void RollUpPhaseEffort() {
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    ComponentRecord* c = PostOrderList[i];
-    if (IsLeafComponent(c)) continue;
+  for (size_t i = 0; i < CalcTree.parents.size(); ++i) {
+    ComponentRecord* c = CalcTree.parents[i];
     // Child by child, each phase summed in the children's order.
     std::array<float, 7> sum{};
-    for (const ComponentRecord* child = c->firstchild; child != nullptr; child = child->nextsibling) {
+    for (const ComponentRecord* child : CalcTree.ChildrenOf(i)) {
       for (int p = 0; p <= 6; ++p) sum[p] = Fit(static_cast<double>(sum[p]) + child->effort[p]);
     }
     for (int p = 0; p <= 6; ++p) c->effort[p] = sum[p];
@@ -226,7 +246,11 @@ void RollUpPhaseEffort() {
 uint8_t RunCalculationPass() {
   EstimateRecord& e = *curest;
   CalcPhaseCount = ModelPhaseCount();
+  SetCalcPhases();
+  const PassTreeScope tree;
+  const PassEquations equations;
   const TreeSizesScope sizes(&e);
+  RollUpTreeSizes(&e, true);
   ModpTotalSizeScope modpSize(ComponentTotalSize(e.topcomponent, e.useamcf != 0));
   ClearResults();
   uint8_t state = kCalcOk;
@@ -261,9 +285,7 @@ void CalculateEstimate(bool& failed) {
   if (curest->trialcount > 1) RunTrials(curest->trialcount, failed);
   ComponentRecord* top = curest->topcomponent;
   SetInputsToMeans();
-  SumDevelopedSizes(top);
-  SumDeliveredSizes(top);
-  SumIncrementSizes(top, 0);
+  SumSizesAtMeans(top);
   if (failed) {
     ClearTrials();
     return;

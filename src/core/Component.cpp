@@ -1,5 +1,6 @@
 #include "core/Component.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <new>
@@ -279,6 +280,49 @@ ComponentRecord* SubtreeWalk::Next() {
     if (record != nullptr) return record;
   }
 }
+
+// ---- The tree of one pass ---------------------------------------------------
+
+thread_local PassTree CalcTree;
+static_assert(std::tuple_size_v<decltype(PassTree::incrementLeaves)> == kIncrementMax + 1);
+
+PassTreeScope::PassTreeScope() : wasActive_(CalcTree.active) {
+  PassTree& t = CalcTree;
+  t.leaves.clear();
+  t.parents.clear();
+  t.children.clear();
+  t.firstChild.clear();
+  t.postOrder.clear();
+  for (auto& list : t.incrementLeaves) list.clear();
+  t.top = curest != nullptr ? curest->topcomponent : nullptr;
+  t.incrementsInRange = true;
+  for (int i = 1; PostOrderList[static_cast<size_t>(i)] != nullptr; ++i) {
+    ComponentRecord* c = PostOrderList[static_cast<size_t>(i)];
+    if (c->firstchild != nullptr) {
+      t.postOrder.push_back({c, static_cast<int32_t>(t.parents.size())});
+      t.parents.push_back(c);
+      t.firstChild.push_back(static_cast<uint32_t>(t.children.size()));
+      for (ComponentRecord* k = c->firstchild; k != nullptr; k = k->nextsibling) t.children.push_back(k);
+      continue;
+    }
+    t.postOrder.push_back({c, -1});
+    t.leaves.push_back(c);
+    if (c->increment >= 1 && c->increment <= kIncrementMax) {
+      t.incrementLeaves[static_cast<size_t>(c->increment)].push_back(c);
+    } else {
+      t.incrementsInRange = false;
+    }
+  }
+  t.firstChild.push_back(static_cast<uint32_t>(t.children.size()));
+  t.lowestIncrement = t.highestIncrement = t.leaves.empty() ? 0 : t.leaves.front()->increment;
+  for (const ComponentRecord* leaf : t.leaves) {
+    t.lowestIncrement = std::min<int>(t.lowestIncrement, leaf->increment);
+    t.highestIncrement = std::max<int>(t.highestIncrement, leaf->increment);
+  }
+  t.active = true;
+}
+
+PassTreeScope::~PassTreeScope() { CalcTree.active = wasActive_; }
 
 int CountSubtree(ComponentRecord* root) {
   int n = 0;

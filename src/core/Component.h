@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "core/BoundedText.h"
 #include "core/DistributionRecord.h"
@@ -218,6 +220,60 @@ int16_t CountComponents();
 int16_t GetComponentCount();
 bool CanAddComponent();
 bool ShouldShowCalculationStatus();
+
+// ---- The tree of one calculation pass ----------------------------------
+// What the walks of a pass visit, laid out once at its start from the
+// whole-tree walk lists, so that a walk need not test every component nor
+// follow the sibling links: the leaves (their order is the same in pre- and
+// post-order), the leaves of each increment 1..20 in that order, the parents
+// in post-order with their children in order, and every component in
+// post-order. Per thread, as the walk lists are; valid while its
+// PassTreeScope lives.
+struct PassTree {
+  struct Entry {
+    ComponentRecord* component;
+    int32_t parent;  // the index among the parents, -1 for a leaf
+    bool Leaf() const { return parent < 0; }
+  };
+  bool active = false;
+  const ComponentRecord* top = nullptr;
+  std::vector<ComponentRecord*> leaves;
+  std::array<std::vector<ComponentRecord*>, 21> incrementLeaves;  // [1..20]
+  std::vector<ComponentRecord*> parents;
+  std::vector<ComponentRecord*> children;  // each parent's, parent after parent
+  std::vector<uint32_t> firstChild;        // of parents[i] in children; one more entry
+  std::vector<Entry> postOrder;
+  std::vector<ComponentRecord*> none;      // stays empty
+  bool incrementsInRange = true;           // every leaf's increment lies within 1..20
+  int lowestIncrement = 0;                 // among the leaves; 0 without leaves
+  int highestIncrement = 0;
+
+  // The leaves of increment j, or all of them for 0.
+  const std::vector<ComponentRecord*>& LeavesOf(int j) const {
+    if (j == 0) return leaves;
+    return j >= 1 && j <= 20 ? incrementLeaves[static_cast<size_t>(j)] : none;
+  }
+  // The children of parents[i], in order.
+  std::span<ComponentRecord* const> ChildrenOf(size_t i) const {
+    return {children.data() + firstChild[i], children.data() + firstChild[i + 1]};
+  }
+  // True when the walks of the pass may use the layout for c's subtree.
+  bool Covers(const ComponentRecord* c) const { return active && c != nullptr && c == top; }
+};
+extern thread_local PassTree CalcTree;
+
+// Lays CalcTree out from PostOrderList (which must hold the current
+// estimate's tree) for the time it lives.
+class PassTreeScope {
+ public:
+  PassTreeScope();
+  ~PassTreeScope();
+  PassTreeScope(const PassTreeScope&) = delete;
+  PassTreeScope& operator=(const PassTreeScope&) = delete;
+
+ private:
+  bool wasActive_;
+};
 
 // ---- Local walks ----------------------------------------------------------
 // The same iterative traversal as the shared lists, without touching them, for

@@ -1,6 +1,7 @@
 #include "core/Equations.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -21,6 +22,7 @@ thread_local constinit int CalcPhaseCount = 0;
 thread_local constinit std::array<float, 7> PhaseEffortShare{};
 thread_local constinit std::array<float, 7> PhaseScheduleShare{};
 thread_local constinit uint8_t CalcFault = 0;
+thread_local constinit std::array<bool, 8> CalcPhases{};
 
 namespace {
 
@@ -32,8 +34,51 @@ const models::ModelRecord& Model() { return *curest->model; }
 
 bool IsCosysmo() { return Model().ModelKind == 3; }
 
+// The equations of one pass give the same result for the same inputs (the
+// model does not change during a pass): the last successful results of each
+// kind, forgotten at the start of every pass.
+struct Remembered {
+  bool known = false;
+  double size = 0.0;
+  float a = 0.0f;
+  float e = 0.0f;
+  float result = 0.0f;
+
+  bool Holds(double s, float ca, float ce) const {
+    return known && std::bit_cast<uint64_t>(s) == std::bit_cast<uint64_t>(size) &&
+           std::bit_cast<uint32_t>(ca) == std::bit_cast<uint32_t>(a) &&
+           std::bit_cast<uint32_t>(ce) == std::bit_cast<uint32_t>(e);
+  }
+};
+thread_local constinit std::array<Remembered, 3> remembered{};  // effort, maintenance, schedule
+enum : size_t { kRememberEffort, kRememberMaintenance, kRememberSchedule };
+thread_local constinit double fractionsSize[2] = {-1.0, -1.0};  // effort, schedule
+thread_local constinit bool fractionsKnown[2] = {false, false};
+// True while a PassEquations scope lives: only then is anything remembered.
+thread_local constinit bool remembering = false;
+
+// The coefficient and exponent of each equation, which do not change during
+// a pass either.
+struct Terms {
+  bool known = false;
+  float a = 0.0f;
+  float e = 0.0f;
+};
+thread_local constinit std::array<Terms, 3> terms{};
+
+template <class Coefficient, class Exponent>
+Terms TermsOf(size_t kind, Coefficient coefficient, Exponent exponent) {
+  if (terms[kind].known) return terms[kind];
+  Terms t;
+  t.e = exponent();
+  t.a = coefficient();
+  t.known = remembering;
+  terms[kind] = t;
+  return t;
+}
+
 // Shared effort equation: A * (size / divisor)^E * 152 / hours per month.
-void EquationEffort(float& effort, uint8_t& state, double size, float a, float e) {
+void EquationEffortOnce(float& effort, uint8_t& state, double size, float a, float e) {
   effort = 0.0f;
   const models::ModelRecord& m = Model();
   float scaled = 0.0f;
@@ -48,6 +93,16 @@ void EquationEffort(float& effort, uint8_t& state, double size, float a, float e
     effort = 0.0f;
     state = kCalcPowerFailed;
   }
+}
+
+// The same, or what it gave last for the same inputs in this pass.
+void EquationEffort(float& effort, uint8_t& state, double size, float a, float e, Remembered& last) {
+  if (last.Holds(size, a, e)) {
+    effort = last.result;
+    return;
+  }
+  EquationEffortOnce(effort, state, size, a, e);
+  if (state == kCalcOk && remembering) last = {true, size, a, e, effort};
 }
 
 // Table value of a phase and size class, interpolated for a size.
@@ -85,6 +140,10 @@ std::array<bool, 7> EnabledPhases() {
   return enabled;
 }
 
+void SetCalcPhases() {
+  for (int p = 0; p <= 7; ++p) CalcPhases[static_cast<size_t>(p)] = PhaseEnabled(p);
+}
+
 int IncrementCount() {
   const int n = curest->increments;
   return n < 1 ? 1 : (n > kIncrementMax ? kIncrementMax : n);
@@ -94,12 +153,21 @@ void TakeFault(uint8_t& state) {
   if (state == kCalcOk && CalcFault != 0) state = CalcFault;
 }
 
+void PassEquations::Remember(bool on) {
+  remembering = on;
+  remembered = {};
+  terms = {};
+  fractionsKnown[0] = fractionsKnown[1] = false;
+}
+
 void EffortEquation(float& effort, uint8_t& state, double size) {
-  EquationEffort(effort, state, size, EffortCoefficient(), EffortExponent());
+  const Terms t = TermsOf(kRememberEffort, EffortCoefficient, EffortExponent);
+  EquationEffort(effort, state, size, t.a, t.e, remembered[kRememberEffort]);
 }
 
 void MaintenanceEffortEquation(float& effort, uint8_t& state, double size) {
-  EquationEffort(effort, state, size, MaintenanceCoefficient(), MaintenanceExponent());
+  const Terms t = TermsOf(kRememberMaintenance, MaintenanceCoefficient, MaintenanceExponent);
+  EquationEffort(effort, state, size, t.a, t.e, remembered[kRememberMaintenance]);
 }
 
 void ScheduleEquation(float& months, uint8_t& state, float effort) {
@@ -115,14 +183,24 @@ void ScheduleEquation(float& months, uint8_t& state, float effort) {
     }
     return;
   }
+  const Terms t = TermsOf(kRememberSchedule, ScheduleCoefficient, ScheduleExponent);
+  const float exponent = t.e;
+  const float coefficient = t.a;
+  Remembered& last = remembered[kRememberSchedule];
+  if (last.Holds(effort, coefficient, exponent)) {
+    months = last.result;
+    return;
+  }
   float p = 0.0f;
-  Power(p, state, effort, ScheduleExponent());
+  Power(p, state, effort, exponent);
   months = 0.0f;
   if (state != kCalcOk) return;
-  if (!StoreSingle(months, static_cast<double>(ScheduleCoefficient()) * p)) {
+  if (!StoreSingle(months, static_cast<double>(coefficient) * p)) {
     months = 0.0f;
     state = kCalcPowerFailed;
+    return;
   }
+  if (remembering) last = {true, effort, coefficient, exponent, months};
 }
 
 void SizeClass(double size, int& sizeClass, int& position) {
@@ -158,7 +236,20 @@ float PhaseSchedulePercent(int phase, int sizeClass) {
   return AdaInterpolated(t, m.AdaPhaseScheduleAtApm0[mode][phase][sizeClass]);
 }
 
+namespace {
+
+// True when the shares of kind k were last filled for this size in this pass.
+bool FractionsKnown(int k, double size) {
+  if (fractionsKnown[k] && std::bit_cast<uint64_t>(fractionsSize[k]) == std::bit_cast<uint64_t>(size)) return true;
+  fractionsKnown[k] = remembering;
+  fractionsSize[k] = size;
+  return false;
+}
+
+}  // namespace
+
 void PhaseEffortFractions(double size) {
+  if (FractionsKnown(0, size)) return;
   for (int phase = 0; phase <= 6; ++phase) {
     PhaseEffortShare[phase] =
         PhaseEnabled(phase) ? Interpolated(PhaseEffortPercent, phase, size) / 100.0f : 0.0f;
@@ -166,6 +257,7 @@ void PhaseEffortFractions(double size) {
 }
 
 void ScheduleFractions(double size) {
+  if (FractionsKnown(1, size)) return;
   const EstimateRecord& e = *curest;
   for (int phase = 0; phase <= 6; ++phase) {
     PhaseScheduleShare[phase] =
@@ -268,40 +360,40 @@ void ComputeEAF(uint8_t& state) {
 
 // ---- Effort of an increment ---------------------------------------------------
 
-void IncrementEffortStep(int increment, float& effort, uint8_t& state) {
+double IncrementEquation(int increment, float& effort, uint8_t& state) {
   effort = 0.0f;
   if (state == kCalcOk && BreakRequested()) state = kCalcBreak;
-  if (state != kCalcOk) return;
+  if (state != kCalcOk) return 0.0;
   double size = SumIncrementSizes(curest->topcomponent, increment);
   EffortEquation(effort, state, size);
+  return effort == 0.0f ? 0.0 : size / effort;
+}
+
+void IncrementEffortStep(int increment, float& effort, uint8_t& state) {
+  const double sizePerEffort = IncrementEquation(increment, effort, state);
   if (state != kCalcOk) return;
-  SpreadIncrementEffort(increment, effort == 0.0f ? 0.0 : size / effort);
+  SumIncrementEffortAfter(increment, [sizePerEffort](ComponentRecord* leaf) { SpreadLeafEffort(leaf, sizePerEffort); });
+}
+
+void SpreadLeafEffort(ComponentRecord* leaf, double sizePerEffort) {
+  const auto& enabled = CalcPhases;
+  double k = sizePerEffort == 0.0 ? 0.0 : leaf->incrementsize / sizePerEffort;
+  for (int p = 0; p <= 5; ++p) {
+    leaf->effort[p] = enabled[p] ? Fit(k * PhaseEffortShare[p] * leaf->eaf[p]) : 0.0f;
+  }
+  float development = 0.0f;
+  for (int p = 1; p <= CalcPhaseCount; ++p) development = Fit(static_cast<double>(development) + leaf->effort[p]);
+  leaf->effort[6] = enabled[6] ? Fit(static_cast<double>(development) * PhaseEffortShare[6]) : 0.0f;
 }
 
 void SpreadIncrementEffort(int increment, double sizePerEffort) {
-  const std::array<bool, 7> enabled = EnabledPhases();
-  const bool tx = enabled[6];
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    ComponentRecord* leaf = PostOrderList[i];
-    if (!IsLeafComponent(leaf) || (increment != 0 && leaf->increment != increment)) continue;
-    double k = sizePerEffort == 0.0 ? 0.0 : leaf->incrementsize / sizePerEffort;
-    for (int p = 0; p <= 5; ++p) {
-      leaf->effort[p] = enabled[p] ? Fit(k * PhaseEffortShare[p] * leaf->eaf[p]) : 0.0f;
-    }
-    float development = 0.0f;
-    for (int p = 1; p <= CalcPhaseCount; ++p) development = Fit(static_cast<double>(development) + leaf->effort[p]);
-    leaf->effort[6] = tx ? Fit(static_cast<double>(development) * PhaseEffortShare[6]) : 0.0f;
-  }
+  for (ComponentRecord* leaf : CalcTree.LeavesOf(increment)) SpreadLeafEffort(leaf, sizePerEffort);
 }
 
-namespace {
-
-// The estimate's effort column from the sums of its leaves' phase efforts.
 void StoreIncrementEffort(int column, const std::array<float, 7>& sum) {
   EstimateRecord& e = *curest;
-  const std::array<bool, 7> enabled = EnabledPhases();
   for (int p = 0; p <= 6; ++p) {
-    if (enabled[p]) e.effort[p][column] = sum[p];
+    if (CalcPhases[p]) e.effort[p][column] = sum[p];
   }
   if (e.effortpdtop5[column] <= -99999.0f) return;
   float development = 0.0f;
@@ -311,30 +403,15 @@ void StoreIncrementEffort(int column, const std::array<float, 7>& sum) {
   e.effortpdtop5[column] = development;
 }
 
-}  // namespace
-
 void SumIncrementEffort(int column) {
-  std::array<float, 7> sum{};
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    const ComponentRecord* leaf = PostOrderList[i];
-    if (!IsLeafComponent(leaf) || (column != 0 && leaf->increment != column)) continue;
-    for (int p = 0; p <= 6; ++p) sum[p] = Fit(static_cast<double>(sum[p]) + leaf->effort[p]);
-  }
-  StoreIncrementEffort(column, sum);
+  SumIncrementEffortAfter(column, [](ComponentRecord*) {});
 }
 
 void SumIncrementEfforts(int first, int last) {
   first = std::max(first, 1);
   last = std::min(last, kIncrementMax);
   if (first > last) return;
-  std::array<std::array<float, 7>, kIncrementMax + 1> sum{};
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    const ComponentRecord* leaf = PostOrderList[i];
-    const int j = leaf->increment;
-    if (!IsLeafComponent(leaf) || j < first || j > last) continue;
-    for (int p = 0; p <= 6; ++p) sum[j][p] = Fit(static_cast<double>(sum[j][p]) + leaf->effort[p]);
-  }
-  for (int j = first; j <= last; ++j) StoreIncrementEffort(j, sum[j]);
+  SumIncrementEffortsAfter(first, last, [](ComponentRecord*) {});
 }
 
 // ---- SCED --------------------------------------------------------------------
@@ -359,7 +436,7 @@ bool ScedMultipliers(std::array<float, 7>& m) {
   }
   if (!any) return false;
   m[0] = m[1];
-  if (PhaseEnabled(6) && !nominal) {
+  if (CalcPhases[6] && !nominal) {
     const uint8_t calcmodel = curest->calcmodel;
     curest->calcmodel = 0;
     m[6] = rated(1);
@@ -377,20 +454,17 @@ void ApplySced() {
   std::array<float, 7> m{};
   if (!ScedMultipliers(m)) return;
   EstimateRecord& e = *curest;
-  const std::array<bool, 7> enabled = EnabledPhases();
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    ComponentRecord* leaf = PostOrderList[i];
-    if (!IsLeafComponent(leaf)) continue;
-    for (int p = 0; p <= 6; ++p) {
-      if (enabled[p]) leaf->effort[p] = Scaled(leaf->effort[p], m[p]);
-    }
-  }
+  const auto& enabled = CalcPhases;
   for (int p = 0; p <= 6; ++p) {
-    if (PhaseEnabled(p)) e.effort[p][0] = Scaled(e.effort[p][0], m[p]);
+    if (enabled[p]) e.effort[p][0] = Scaled(e.effort[p][0], m[p]);
   }
   e.cost[0][0] = Scaled(e.cost[0][0], m[0]);
   e.cost[1][0] = Scaled(e.cost[1][0], m[1]);
-  SumIncrementEfforts(1, IncrementCount());
+  SumIncrementEffortsAfter(1, IncrementCount(), [&](ComponentRecord* leaf) {
+    for (int p = 0; p <= 6; ++p) {
+      if (enabled[p]) leaf->effort[p] = Scaled(leaf->effort[p], m[p]);
+    }
+  });
   for (int k = 1; k <= CalcPhaseCount; ++k) {
     for (int j = 2; j <= IncrementCount(); ++j) e.breakageeffort[k][j] = Scaled(e.breakageeffort[k][j], m[k]);
   }

@@ -9,16 +9,16 @@
 // that the calculation driver fills at its start. Sizes are source lines
 // (size-driver units for COSYSMO), efforts person-months, durations months;
 // every result is single precision.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "core/Component.h"
 #include "core/Power.h"
 
 namespace core {
-
-struct ComponentRecord;
 
 // ---- Calculation state --------------------------------------------------
 
@@ -53,7 +53,8 @@ extern thread_local uint8_t CalcFault;
 // lies beyond the single range records the fault (kCalcEffortTooLarge unless
 // another state is given) and gives 0, so no infinity or NaN reaches a result.
 inline float Fit(double value, uint8_t failState = kCalcEffortTooLarge) {
-  if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()) [[likely]] {
+  // Not a number compares false, and an infinity lies beyond the range.
+  if (std::fabs(value) <= std::numeric_limits<float>::max()) [[likely]] {
     return static_cast<float>(value);
   }
   if (CalcFault == 0) CalcFault = failState;
@@ -61,12 +62,30 @@ inline float Fit(double value, uint8_t failState = kCalcEffortTooLarge) {
 }
 // Which of the phases 0..6 take part, for loops over many components.
 std::array<bool, 7> EnabledPhases();
+// Which of the phases 0..7 take part in the current pass, set at its start
+// with CalcPhaseCount.
+extern thread_local std::array<bool, 8> CalcPhases;
+void SetCalcPhases();
 // The current estimate's number of increments, held to 1..20.
 int IncrementCount();
 // Moves a recorded fault into the state when the state is still ok.
 void TakeFault(uint8_t& state);
 
 // ---- Equations -----------------------------------------------------------
+
+// Within a pass an equation or share table met again with the same inputs
+// gives what it gave before without working it out again; a PassEquations
+// scope forgets them at its start and at its end.
+class PassEquations {
+ public:
+  PassEquations() { Remember(true); }
+  ~PassEquations() { Remember(false); }
+  PassEquations(const PassEquations&) = delete;
+  PassEquations& operator=(const PassEquations&) = delete;
+
+ private:
+  static void Remember(bool on);
+};
 
 void EffortEquation(float& effort, uint8_t& state, double size);
 void MaintenanceEffortEquation(float& effort, uint8_t& state, double size);
@@ -89,13 +108,47 @@ void ScheduleFractions(double size);
 bool AllDriverValuesValid();
 // The eaf of every leaf, per phase.
 void ComputeEAF(uint8_t& state);
-// Nominal effort of increment j (0 = the whole project) spread over its leaves.
+// Nominal effort of increment j (0 = the whole project) spread over its leaves
+// and summed into the estimate's effort column j.
 void IncrementEffortStep(int increment, float& effort, uint8_t& state);
+// The nominal effort of increment j alone; the size per person-month by which
+// it is spread.
+double IncrementEquation(int increment, float& effort, uint8_t& state);
+// The spreading, summed into the estimate's column in the same walk.
 void SpreadIncrementEffort(int increment, double sizePerEffort);
+void SpreadLeafEffort(ComponentRecord* leaf, double sizePerEffort);
 // The estimate's effort column from the leaves of the increment (0 = all).
 void SumIncrementEffort(int column);
 // The same for increments first..last (within 1..20) in one walk.
 void SumIncrementEfforts(int first, int last);
+// The estimate's effort column from the sums of its leaves' phase efforts.
+void StoreIncrementEffort(int column, const std::array<float, 7>& sum);
+// SumIncrementEffort, each leaf of the column first changed by step(leaf) in
+// the same walk.
+template <class Step>
+void SumIncrementEffortAfter(int column, Step step) {
+  std::array<float, 7> sum{};
+  for (ComponentRecord* leaf : CalcTree.LeavesOf(column)) {
+    step(leaf);
+    for (int p = 0; p <= 6; ++p) sum[p] = Fit(static_cast<double>(sum[p]) + leaf->effort[p]);
+  }
+  StoreIncrementEffort(column, sum);
+}
+// SumIncrementEfforts, every leaf first changed by step(leaf) in the same
+// walk (the leaves of other increments too).
+template <class Step>
+void SumIncrementEffortsAfter(int first, int last, Step step) {
+  first = std::max(first, 1);
+  last = std::min(last, 20);
+  std::array<std::array<float, 7>, 21> sum{};
+  for (ComponentRecord* leaf : CalcTree.leaves) {
+    step(leaf);
+    const int j = leaf->increment;
+    if (j < first || j > last) continue;
+    for (int p = 0; p <= 6; ++p) sum[j][p] = Fit(static_cast<double>(sum[j][p]) + leaf->effort[p]);
+  }
+  for (int j = first; j <= last; ++j) StoreIncrementEffort(j, sum[j]);
+}
 void ApplySced();
 void ComputeSchedules(uint8_t& state);
 // effort[phase][column] plus, for columns 2..20, the breakage effort.

@@ -24,8 +24,6 @@ struct IncrementWork {
   std::array<float, kIncrementMax + 1> share{};   // integration penalty
 };
 
-bool IsLeafComponent(const ComponentRecord* c) { return c->firstchild == nullptr; }
-
 float Sum(float a, double b) { return Fit(static_cast<double>(a) + b); }
 
 void Poll(uint8_t& state) {
@@ -33,12 +31,17 @@ void Poll(uint8_t& state) {
   if (state == kCalcOk && BreakRequested()) state = kCalcBreak;
 }
 
+// The whole project's effort spread over every leaf, summed into column 0 and
+// priced for the shared phases in one walk.
 void WholeProjectStep(uint8_t& state) {
   float effort = 0.0f;
-  IncrementEffortStep(0, effort, state);
+  const double sizePerEffort = IncrementEquation(0, effort, state);
   if (state != kCalcOk) return;
-  SumIncrementEffort(0);
-  ComputeSharedPhaseCosts();
+  SharedPhaseCosts costs;
+  SumIncrementEffortAfter(0, [&](ComponentRecord* leaf) {
+    SpreadLeafEffort(leaf, sizePerEffort);
+    costs.Add(leaf);
+  });
 }
 
 void EachIncrementStep(IncrementWork& w, uint8_t& state) {
@@ -53,7 +56,6 @@ void EachIncrementStep(IncrementWork& w, uint8_t& state) {
     IncrementEffortStep(j, w.effort[j], state);
     if (state != kCalcOk) return;
     w.size[j] = e.topcomponent->incrementsize;
-    SumIncrementEffort(j);
     w.ratio[j] = w.effort[j] == 0.0f ? 1.0f : Fit(static_cast<double>(e.effortpdtop5[j]) / w.effort[j]);
   }
 }
@@ -89,7 +91,6 @@ void Breakage(IncrementWork& w, uint8_t& state) {
     const float extra = std::max(0.0f, Sum(adjusted, -static_cast<double>(e.effortpdtop5[j])));
     for (int k = 1; k <= 5; ++k) e.breakageeffort[k][j] = Fit(static_cast<double>(extra) * PhaseEffortShare[k]);
     ScaleIncrementEffort(j, e.effortpdtop5[j], w.share[j]);
-    SumIncrementEffort(j);
   }
 }
 
@@ -113,23 +114,24 @@ void SetIncrementCount() {
 double IncrementTotalSize(int increment) {
   const bool useamcf = curest->useamcf != 0;
   double sum = 0.0;
-  for (int i = 1; PreOrderList[i] != nullptr; ++i) {
-    ComponentRecord* c = PreOrderList[i];
-    if (IsLeafComponent(c) && c->increment == increment) sum += ComponentTotalSize(c, useamcf);
+  if (increment < 1 || increment > kIncrementMax) {
+    for (ComponentRecord* c : CalcTree.leaves) {
+      if (c->increment == increment) sum += ComponentTotalSize(c, useamcf);
+    }
+    return sum;
   }
+  for (ComponentRecord* c : CalcTree.LeavesOf(increment)) sum += ComponentTotalSize(c, useamcf);
   return sum;
 }
 
 void ScaleIncrementEffort(int increment, float effort, float share) {
   const double factor = effort == 0.0f ? 0.0 : (static_cast<double>(effort) + share) / effort;
-  const std::array<bool, 7> enabled = EnabledPhases();
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    ComponentRecord* leaf = PostOrderList[i];
-    if (!IsLeafComponent(leaf) || leaf->increment != increment) continue;
+  const auto& enabled = CalcPhases;
+  SumIncrementEffortAfter(increment, [&](ComponentRecord* leaf) {
     for (int p = 1; p <= 6; ++p) {
       if (enabled[p]) leaf->effort[p] = Fit(leaf->effort[p] * factor);
     }
-  }
+  });
 }
 
 void ComputeEfforts(uint8_t& state) {
@@ -162,14 +164,12 @@ void ApplyStartPoint() {
   e.effort[1][0] = Sum(e.effort[1][0], -static_cast<double>(e.effort[1][1]));
   const int n = IncrementCount();
   if (n < 2) return;
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    ComponentRecord* leaf = PostOrderList[i];
-    if (!IsLeafComponent(leaf) || leaf->increment <= 1) continue;
+  SumIncrementEffortsAfter(2, n, [rq, pd](ComponentRecord* leaf) {
+    if (leaf->increment <= 1) return;
     leaf->effort[0] = Fit(static_cast<double>(leaf->effort[0]) * rq);
     leaf->effort[6] = Sum(leaf->effort[6], -(1.0 - pd) * leaf->effort[1] * PhaseEffortShare[6]);
     leaf->effort[1] = Fit(static_cast<double>(leaf->effort[1]) * pd);
-  }
-  SumIncrementEfforts(2, n);
+  });
   for (int j = 2; j <= n; ++j) {
     e.breakageeffort[1][j] = Fit(static_cast<double>(e.breakageeffort[1][j]) * pd);
     e.duration[0][j] = Fit(static_cast<double>(e.duration[0][j]) * rq);

@@ -1,6 +1,7 @@
 #include "core/Maintenance.h"
 
 #include <array>
+#include <span>
 
 #include "core/EafCache.h"
 #include "core/Params.h"
@@ -14,35 +15,31 @@ namespace core {
 
 namespace {
 
-bool IsLeafComponent(const ComponentRecord* c) { return c->firstchild == nullptr; }
-
 float Priced(int32_t costPerPM, float effort) { return Fit(static_cast<double>(costPerPM) * effort); }
 
-float LeafMaintenance(ComponentRecord* leaf, double sizePerEffort) {
-  double a = sizePerEffort == 0.0 ? 0.0 : leaf->maintenancesize / sizePerEffort;
-  if (curest->useamcf == 0) a = a * ComponentPact(leaf) / 100.0;
-  const float effort = Fit(a * leaf->eaf[7], kCalcMaintenanceTooLarge);
-  return Fit(EffortFilter(7, leaf->increment) * static_cast<double>(effort) / 100.0, kCalcMaintenanceTooLarge);
+// The maintenance filter of a leaf: one for every increment, but an increment
+// outside 1..20 is refused by EffortFilter as always.
+int16_t MaintenanceFilter(const ComponentRecord* leaf, int16_t filter) {
+  return CalcTree.incrementsInRange ? filter : EffortFilter(7, leaf->increment);
 }
 
-// A parent's value is the sum of its children's.
+float LeafMaintenance(ComponentRecord* leaf, double sizePerEffort, int16_t filter, bool amcf) {
+  double a = sizePerEffort == 0.0 ? 0.0 : leaf->maintenancesize / sizePerEffort;
+  if (!amcf) a = a * ComponentPact(leaf) / 100.0;
+  const float effort = Fit(a * leaf->eaf[7], kCalcMaintenanceTooLarge);
+  return Fit(MaintenanceFilter(leaf, filter) * static_cast<double>(effort) / 100.0, kCalcMaintenanceTooLarge);
+}
+
+// A parent's value is the sum of its children's, in their order.
 template <class F>
-float ChildrenSum(const ComponentRecord* parent, F value) {
+float ChildrenSum(std::span<ComponentRecord* const> children, F value) {
   float sum = 0.0f;
-  for (const ComponentRecord* c = parent->firstchild; c != nullptr; c = c->nextsibling) {
-    sum = Fit(static_cast<double>(sum) + value(c));
-  }
+  for (const ComponentRecord* c : children) sum = Fit(static_cast<double>(sum) + value(c));
   return sum;
 }
 
 // Which phases 0..7 take part.
 using Phases = std::array<bool, 8>;
-
-Phases PhasesTakingPart() {
-  Phases enabled{};
-  for (int p = 0; p <= 7; ++p) enabled[static_cast<size_t>(p)] = PhaseEnabled(p);
-  return enabled;
-}
 
 // The leaf's cost per person-month of a phase taking part.
 int32_t LeafCost(ComponentRecord* leaf, int phase, bool known) {
@@ -63,9 +60,9 @@ void PriceLeaf(ComponentRecord* leaf, const Phases& enabled, std::array<bool, kI
 }
 
 // Child by child, each phase summed in the children's order.
-void PriceParent(ComponentRecord* parent, const Phases& enabled) {
+void PriceParent(ComponentRecord* parent, std::span<ComponentRecord* const> children, const Phases& enabled) {
   PerPhase<float> sum{};
-  for (const ComponentRecord* c = parent->firstchild; c != nullptr; c = c->nextsibling) {
+  for (const ComponentRecord* c : children) {
     for (size_t p = 0; p < sum.size(); ++p) {
       if (enabled[p]) sum[p] = Fit(static_cast<double>(sum[p]) + c->costofphase[p]);
     }
@@ -114,29 +111,36 @@ void ComputeMaintenance(uint8_t& state) {
 }
 
 void SpreadMaintenanceEffort(double sizePerEffort) {
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    ComponentRecord* c = PostOrderList[i];
-    c->effort[7] = 0.0f;
-    if (IsLeafComponent(c)) {
-      c->effort[7] = LeafMaintenance(c, sizePerEffort);
+  const int16_t filter = EffortFilter(7, 1);
+  const bool amcf = curest->useamcf != 0;
+  for (const PassTree::Entry& entry : CalcTree.postOrder) {
+    ComponentRecord* c = entry.component;
+    if (entry.Leaf()) {
+      c->effort[7] = LeafMaintenance(c, sizePerEffort, filter, amcf);
     } else {
-      c->effort[7] = ChildrenSum(c, [](const ComponentRecord* child) { return child->effort[7]; });
+      c->effort[7] = ChildrenSum(CalcTree.ChildrenOf(static_cast<size_t>(entry.parent)),
+                                 [](const ComponentRecord* child) { return child->effort[7]; });
     }
   }
 }
 
-void ComputeSharedPhaseCosts() {
+SharedPhaseCosts::SharedPhaseCosts() {
   EstimateRecord& e = *curest;
   for (int p = 0; p <= 6; ++p) e.cost[p][0] = 0.0f;
   // Phase 0 takes no part under COSYSMO: its costs are not kept then.
-  const bool known = LeafCostsKnown() && PhaseEnabled(0) && PhaseEnabled(1);
-  for (int i = 1; PreOrderList[i] != nullptr; ++i) {
-    ComponentRecord* leaf = PreOrderList[i];
-    if (!IsLeafComponent(leaf)) continue;
-    for (int p = 0; p <= 1; ++p) {
-      e.cost[p][0] = Fit(e.cost[p][0] + static_cast<double>(LeafCost(leaf, p, known)) * leaf->effort[p]);
-    }
+  known_ = LeafCostsKnown() && CalcPhases[0] && CalcPhases[1];
+}
+
+void SharedPhaseCosts::Add(ComponentRecord* leaf) {
+  EstimateRecord& e = *curest;
+  for (int p = 0; p <= 1; ++p) {
+    e.cost[p][0] = Fit(e.cost[p][0] + static_cast<double>(LeafCost(leaf, p, known_)) * leaf->effort[p]);
   }
+}
+
+void ComputeSharedPhaseCosts() {
+  SharedPhaseCosts costs;
+  for (ComponentRecord* leaf : CalcTree.leaves) costs.Add(leaf);
 }
 
 void ComputeCosts() {
@@ -146,14 +150,13 @@ void ComputeCosts() {
     for (int j = 1; j <= n; ++j) e.cost[p][j] = 0.0f;
   }
   std::array<bool, kIncrementMax + 1> hasLeaves{};
-  const Phases enabled = PhasesTakingPart();
+  const Phases& enabled = CalcPhases;
   const bool known = LeafCostsKnown();
-  for (int i = 1; PostOrderList[i] != nullptr; ++i) {
-    ComponentRecord* c = PostOrderList[i];
-    if (IsLeafComponent(c)) {
-      PriceLeaf(c, enabled, hasLeaves, known);
+  for (const PassTree::Entry& entry : CalcTree.postOrder) {
+    if (entry.Leaf()) {
+      PriceLeaf(entry.component, enabled, hasLeaves, known);
     } else {
-      PriceParent(c, enabled);
+      PriceParent(entry.component, CalcTree.ChildrenOf(static_cast<size_t>(entry.parent)), enabled);
     }
   }
   KeepLeafCosts();

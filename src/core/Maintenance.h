@@ -6,6 +6,8 @@
 
 namespace core {
 
+struct ComponentRecord;
+
 void ComputeMaintenance(uint8_t& state);
 // Phase 7 effort of every component, r being the maintenance size per
 // person-month of the whole estimate (0: no maintenance effort).
@@ -13,6 +15,16 @@ void SpreadMaintenanceEffort(double sizePerEffort);
 // Costs of phases 0 and 1 of column 0 while the leaves hold the whole
 // project's spread.
 void ComputeSharedPhaseCosts();
+// The same leaf by leaf, inside another walk over every leaf: the
+// constructor clears column 0's costs, Add prices one leaf's phases 0 and 1.
+class SharedPhaseCosts {
+ public:
+  SharedPhaseCosts();
+  void Add(ComponentRecord* leaf);
+
+ private:
+  bool known_;
+};
 void ComputeCosts();
 
 }  // namespace core

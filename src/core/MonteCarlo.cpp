@@ -123,7 +123,8 @@ void RecordTrial(int trial) {
 void RecordTrialInto(EstimateRecord& target, int trial) {
   EstimateRecord* e = curest;
   if (e == nullptr || e->topcomponent == nullptr || trial < 1 || trial > NUMTRIALS) return;
-  target.mc_trials_size[trial] = SumDevelopedSizes(e->topcomponent);
+  // The pass just made rolled the developed sizes of the tree up.
+  target.mc_trials_size[trial] = ComponentDevelopedSize(e->topcomponent);
   target.mc_trials_effort[trial] = PhaseRangeEffort(0, 6);
   target.mc_trials_cost[trial] = PhaseRangeCost(0, 6);
   target.mc_trials_completion[trial] = e->completion;

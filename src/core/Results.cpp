@@ -1,6 +1,7 @@
 #include "core/Results.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/Params.h"
 #include "core/Component.h"
@@ -32,33 +33,47 @@ float PhaseArraySum(const PerPhase<float>& values, int first, int last) {
   return sum;
 }
 
-float BaseOf(const EstimateRecord* e, const Table& table, int j, int p) {
+// Which phases 0..7 of an estimate take part, worked out once per question.
+using Phases = std::array<bool, 8>;
+
+Phases PhasesOf(const EstimateRecord* e) {
+  Phases on{};
+  for (int p = 0; p <= 7; ++p) on[static_cast<size_t>(p)] = EstPhaseEnabled(e, p);
+  return on;
+}
+
+float BaseOf(const EstimateRecord* e, const Phases& on, const Table& table, int j, int p) {
   if (e == nullptr || !ValidCell(j, p)) return 0.0f;
   if (j == 1 && e->increments > 1 && (p == 0 || p == 1 || p == 6)) return Add(table[p][1], table[p][0]);
-  if (!EstPhaseEnabled(e, p)) return 0.0f;
+  if (!on[static_cast<size_t>(p)]) return 0.0f;
   return table[p][j];
 }
 
-float BreakageOf(const EstimateRecord* e, const BreakageTable& table, int j, int p) {
+float BreakageOf(const EstimateRecord* e, const Phases& on, const BreakageTable& table, int j, int p) {
   if (e == nullptr || j < 2 || j > kIncrementMax || p < 1 || p > 5) return 0.0f;
-  return EstPhaseEnabled(e, p) ? table[p][j] : 0.0f;
+  return on[static_cast<size_t>(p)] ? table[p][j] : 0.0f;
+}
+
+float IncrementPhaseOf(const EstimateRecord* e, const Phases& on, bool cost, int j, int p) {
+  if (cost) return Add(BaseOf(e, on, e->cost, j, p), BreakageOf(e, on, e->breakagecost, j, p));
+  return Add(BaseOf(e, on, e->effort, j, p), BreakageOf(e, on, e->breakageeffort, j, p));
 }
 
 float IncrementPhaseOf(const EstimateRecord* e, bool cost, int j, int p) {
-  if (cost) return Add(BaseOf(e, e->cost, j, p), BreakageOf(e, e->breakagecost, j, p));
-  return Add(BaseOf(e, e->effort, j, p), BreakageOf(e, e->breakageeffort, j, p));
+  return e == nullptr ? 0.0f : IncrementPhaseOf(e, PhasesOf(e), cost, j, p);
 }
 
 float IncrementOf(const EstimateRecord* e, bool cost, int j) {
   float sum = 0.0f;
   if (e == nullptr) return sum;
+  const Phases on = PhasesOf(e);
   for (int p = 0; p <= 6; ++p) {
-    if (EstPhaseEnabled(e, p)) sum = Add(sum, IncrementPhaseOf(e, cost, j, p));
+    if (on[static_cast<size_t>(p)]) sum = Add(sum, IncrementPhaseOf(e, on, cost, j, p));
   }
   return sum;
 }
 
-float PhaseOf(const EstimateRecord* e, bool cost, int p) {
+float PhaseOf(const EstimateRecord* e, const Phases& on, bool cost, int p) {
   if (e == nullptr || p < 0 || p > 7) return 0.0f;
   if (p == 7) {
     const ComponentRecord* top = e->topcomponent;
@@ -66,15 +81,20 @@ float PhaseOf(const EstimateRecord* e, bool cost, int p) {
     return cost ? top->costofphase[7] : top->effort[7];
   }
   float sum = 0.0f;
-  for (int j = 1; j <= Increments(e); ++j) sum = Add(sum, IncrementPhaseOf(e, cost, j, p));
+  for (int j = 1; j <= Increments(e); ++j) sum = Add(sum, IncrementPhaseOf(e, on, cost, j, p));
   return sum;
+}
+
+float PhaseOf(const EstimateRecord* e, bool cost, int p) {
+  return e == nullptr ? 0.0f : PhaseOf(e, PhasesOf(e), cost, p);
 }
 
 float PhaseRangeOf(const EstimateRecord* e, bool cost, int first, int last) {
   float sum = 0.0f;
   if (e == nullptr) return sum;
+  const Phases on = PhasesOf(e);
   for (int p = std::max(first, 0); p <= std::min(last, 7); ++p) {
-    if (EstPhaseEnabled(e, p)) sum = Add(sum, PhaseOf(e, cost, p));
+    if (on[static_cast<size_t>(p)]) sum = Add(sum, PhaseOf(e, on, cost, p));
   }
   return sum;
 }
@@ -118,13 +138,17 @@ float ComponentPhaseCostSum(const ComponentRecord* c, int first, int last) {
   return c == nullptr ? 0.0f : PhaseArraySum(c->costofphase, first, last);
 }
 
-float EstIncrementPhaseBaseEffort(const EstimateRecord* e, int j, int p) { return BaseOf(e, e->effort, j, p); }
-float EstIncrementPhaseBaseCost(const EstimateRecord* e, int j, int p) { return BaseOf(e, e->cost, j, p); }
+float EstIncrementPhaseBaseEffort(const EstimateRecord* e, int j, int p) {
+  return e == nullptr ? 0.0f : BaseOf(e, PhasesOf(e), e->effort, j, p);
+}
+float EstIncrementPhaseBaseCost(const EstimateRecord* e, int j, int p) {
+  return e == nullptr ? 0.0f : BaseOf(e, PhasesOf(e), e->cost, j, p);
+}
 float EstIncrementBreakageEffort(const EstimateRecord* e, int j, int p) {
-  return BreakageOf(e, e->breakageeffort, j, p);
+  return e == nullptr ? 0.0f : BreakageOf(e, PhasesOf(e), e->breakageeffort, j, p);
 }
 float EstIncrementBreakageCost(const EstimateRecord* e, int j, int p) {
-  return BreakageOf(e, e->breakagecost, j, p);
+  return e == nullptr ? 0.0f : BreakageOf(e, PhasesOf(e), e->breakagecost, j, p);
 }
 float EstIncrementPhaseEffort(const EstimateRecord* e, int j, int p) { return IncrementPhaseOf(e, false, j, p); }
 float EstIncrementPhaseCost(const EstimateRecord* e, int j, int p) { return IncrementPhaseOf(e, true, j, p); }

@@ -50,9 +50,14 @@ double FunctionPointSize(EstimateRecord* e, ComponentRecord* c) {
   return Round(static_cast<double>(FunctionPointCount(e, c)) * ComponentPcaf(e, c) * ComponentDsiPerFP(e, c));
 }
 
-double LeafDevelopedSize(EstimateRecord* e, ComponentRecord* c) {
-  const double developed = LeafEquivalentSize(e, c) * (100.0 + ComponentBrak(e, c)) / 100.0;
+// The developed size of a leaf of the given equivalent size.
+double DevelopedOf(EstimateRecord* e, ComponentRecord* c, double equivalent) {
+  const double developed = equivalent * (100.0 + ComponentBrak(e, c)) / 100.0;
   return c->sizedriversizing != 0 ? developed : Round(developed);
+}
+
+double LeafDevelopedSize(EstimateRecord* e, ComponentRecord* c) {
+  return DevelopedOf(e, c, LeafEquivalentSize(e, c));
 }
 
 double LeafTotalSize(EstimateRecord* e, ComponentRecord* c) {
@@ -76,28 +81,66 @@ double ChildrenSum(ComponentRecord* c, Field field) {
   return sum;
 }
 
+// The children of a parent as the pass's laid-out tree holds them, or by the
+// sibling links.
+struct LaidOutChildren {
+  size_t parent;
+  template <class F>
+  void operator()(F f) const {
+    for (ComponentRecord* x : CalcTree.ChildrenOf(parent)) f(x);
+  }
+};
+struct LinkedChildren {
+  ComponentRecord* parent;
+  template <class F>
+  void operator()(F f) const {
+    for (ComponentRecord* x = parent->firstchild; x != nullptr; x = x->nextsibling) f(x);
+  }
+};
+
+// Sum of a field over the children, in their order.
+template <class Children, class Field>
+double SumOver(Children children, Field field) {
+  double sum = 0;
+  children([&](ComponentRecord* x) { sum += field(x); });
+  return sum;
+}
+
+// Calls visit(component, leaf, children) for c's subtree in post-order: over
+// the pass's laid-out tree when c is its top.
+template <class Visit>
+void ForEachPostOrder(ComponentRecord* c, Visit visit) {
+  if (CalcTree.Covers(c)) {
+    for (const PassTree::Entry& entry : CalcTree.postOrder) {
+      visit(entry.component, entry.Leaf(), LaidOutChildren{static_cast<size_t>(std::max(entry.parent, 0))});
+    }
+    return;
+  }
+  for (ComponentRecord* k : PostOrder(c)) visit(k, IsLeaf(k), LinkedChildren{k});
+}
+
 // Post-order roll-up: leaves get their own value, parents their children's sum.
 template <class LeafValue, class Field>
 void RollUp(ComponentRecord* c, LeafValue leafValue, Field field) {
-  for (ComponentRecord* k : PostOrder(c)) {
-    if (IsLeaf(k)) {
+  ForEachPostOrder(c, [&](ComponentRecord* k, bool leaf, auto children) {
+    if (leaf) {
       field(k) = leafValue(k);
     } else {
-      field(k) = ChildrenSum(k, field);
+      field(k) = SumOver(children, field);
     }
-  }
+  });
 }
 
 void RollUpTotalAndMaintenance(EstimateRecord* e, ComponentRecord* c, bool useamcf) {
-  for (ComponentRecord* k : PostOrder(c)) {
-    if (IsLeaf(k)) {
+  ForEachPostOrder(c, [&](ComponentRecord* k, bool leaf, auto children) {
+    if (leaf) {
       k->totalsize = LeafTotalSize(e, k);
       k->maintenancesize = LeafMaintenanceSize(e, k, k->totalsize, useamcf);
     } else {
-      k->totalsize = ChildrenSum(k, [](ComponentRecord* x) { return x->totalsize; });
-      k->maintenancesize = ChildrenSum(k, [](ComponentRecord* x) { return x->maintenancesize; });
+      k->totalsize = SumOver(children, [](ComponentRecord* x) { return x->totalsize; });
+      k->maintenancesize = SumOver(children, [](ComponentRecord* x) { return x->maintenancesize; });
     }
-  }
+  });
 }
 
 // What the whole tree's roll-ups left in the components while a
@@ -184,6 +227,7 @@ double LeafEquivalentSize(EstimateRecord* e, ComponentRecord* c) {
 
 double SumDeliveredSizes(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (Within(e) && known.delivered && c == e->topcomponent) return c->deliveredsize;
   RollUp(c, [e](ComponentRecord* k) { return LeafEquivalentSize(e, k); },
          [](ComponentRecord* k) -> double& { return k->deliveredsize; });
   return c->deliveredsize;
@@ -213,10 +257,13 @@ double ComponentMaintenanceSize(EstimateRecord* e, ComponentRecord* c, bool usea
 double SumIncrementSizes(EstimateRecord* e, ComponentRecord* c, int increment) {
   if (c == nullptr) return 0;
   if (KnownDeveloped(e)) {
+    const bool whole = c == e->topcomponent;
+    if (whole && known.incrementColumn == increment) return c->incrementsize;
     RollUp(c, [increment](ComponentRecord* k) {
              return (increment == 0 || increment == k->increment) ? k->developedsize : 0.0;
            },
            [](ComponentRecord* k) -> double& { return k->incrementsize; });
+    known.incrementColumn = whole ? increment : -1;
     return c->incrementsize;
   }
   RollUp(c,
@@ -232,6 +279,33 @@ TreeSizesScope::TreeSizesScope(const EstimateRecord* estimate) : previous_(known
 }
 
 TreeSizesScope::~TreeSizesScope() { known = previous_; }
+
+void RollUpTreeSizes(EstimateRecord* e, bool totals) {
+  if (!Within(e) || e->topcomponent == nullptr) return;
+  const bool useamcf = e->useamcf != 0;
+  ForEachPostOrder(e->topcomponent, [&](ComponentRecord* k, bool leaf, auto children) {
+    if (leaf) {
+      if (totals) {
+        k->totalsize = LeafTotalSize(e, k);
+        k->maintenancesize = LeafMaintenanceSize(e, k, k->totalsize, useamcf);
+      }
+      k->deliveredsize = LeafEquivalentSize(e, k);
+      k->developedsize = DevelopedOf(e, k, k->deliveredsize);
+      return;
+    }
+    if (totals) {
+      k->totalsize = SumOver(children, [](ComponentRecord* x) { return x->totalsize; });
+      k->maintenancesize = SumOver(children, [](ComponentRecord* x) { return x->maintenancesize; });
+    }
+    k->deliveredsize = SumOver(children, [](ComponentRecord* x) { return x->deliveredsize; });
+    k->developedsize = SumOver(children, [](ComponentRecord* x) { return x->developedsize; });
+  });
+  known.delivered = true;
+  known.developed = true;
+  if (!totals) return;
+  known.totals = true;
+  known.useamcf = useamcf;
+}
 
 double SumSizeDriverCounts(ComponentRecord* c, int driver, int complexity, int reuse) {
   CheckCell(driver, complexity, reuse);
@@ -259,8 +333,15 @@ int LeafIncrement(ComponentRecord* c, Better better) {
 }
 }  // namespace
 
-int FirstIncrementOf(ComponentRecord* c) { return LeafIncrement(c, [](int a, int b) { return a < b; }); }
-int LastIncrementOf(ComponentRecord* c) { return LeafIncrement(c, [](int a, int b) { return a > b; }); }
+// Over the pass's laid-out tree, what its layout found.
+int FirstIncrementOf(ComponentRecord* c) {
+  if (CalcTree.Covers(c)) return CalcTree.lowestIncrement;
+  return LeafIncrement(c, [](int a, int b) { return a < b; });
+}
+int LastIncrementOf(ComponentRecord* c) {
+  if (CalcTree.Covers(c)) return CalcTree.highestIncrement;
+  return LeafIncrement(c, [](int a, int b) { return a > b; });
+}
 
 // ---- Increments and breakage ----
 

@@ -40,16 +40,18 @@ double ComponentMaintenanceSize(ComponentRecord* c, bool useamcf);
 double SumIncrementSizes(ComponentRecord* c, int increment);  // 0 = every increment
 
 // While one lives (a calculation pass holds one: no size input changes during
-// it), the whole tree of the estimate is rolled up once for its developed
-// sizes and once for its total and maintenance sizes; later asks read what
-// that roll-up left in the components, which is what a new roll-up would give.
+// it), the whole tree of the estimate is rolled up once for its sizes (see
+// RollUpTreeSizes); later asks read what that roll-up left in the components,
+// which is what a new roll-up would give.
 struct KnownTreeSizes {
   bool active = false;
   const EstimateRecord* estimate = nullptr;
   const ComponentRecord* top = nullptr;
   bool developed = false;  // developed sizes rolled up
+  bool delivered = false;  // delivered sizes rolled up
   bool totals = false;     // total and maintenance sizes rolled up
   bool useamcf = false;    // ... with or without AMCF
+  int incrementColumn = -1;  // the increment (0 all) whose sizes incrementsize holds; -1 none
 };
 class TreeSizesScope {
  public:
@@ -61,6 +63,12 @@ class TreeSizesScope {
  private:
   KnownTreeSizes previous_;
 };
+
+// Inside a TreeSizesScope of the estimate: rolls up the delivered and
+// developed sizes of the whole tree, with `totals` the total and maintenance
+// sizes too (with AMCF as the estimate uses it), in one walk, as the separate
+// roll-ups would, and keeps them known.
+void RollUpTreeSizes(EstimateRecord* estimate, bool totals);
 
 // Makes every parent's count of one size-driver cell the sum of its children's.
 double SumSizeDriverCounts(ComponentRecord* c, int driver, int complexity, int reuse);

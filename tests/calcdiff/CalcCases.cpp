@@ -68,6 +68,12 @@ const std::vector<CalcCase> kCases = [] {
   }
   add({.name = "filters", .model = "COCOMO_II.2000_MBASE", .components = 30, .increments = 3, .filters = true,
        .seed = 40});
+  // Filters switched on at 100 % change nothing; with one increment the
+  // filtered leaves are summed into its column again.
+  add({.name = "filters-neutral", .model = "COCOMO_II.2000_MBASE", .components = 30, .increments = 3,
+       .filters = true, .filterPercent = 100, .seed = 48});
+  add({.name = "filters-one-increment", .model = "COCOMO_II.2000_Waterfall", .components = 12, .filters = true,
+       .seed = 49});
   add({.name = "maintenance-amcf", .model = "COCOMO_II.1997_Waterfall", .components = 30, .increments = 2,
        .sizing = Sizing::Adapted, .useamcf = true, .seed = 41});
   add({.name = "maintenance-ada", .model = "ADA_87", .components = 20, .increments = 2, .useamcf = true,
@@ -224,6 +230,8 @@ void SetLeafSize(Draw& r, const CalcCase& k, const models::ModelRecord& m, Compo
 
 // ---- The estimate ------------------------------------------------------------
 
+int FilterPercent(Draw& r, const CalcCase& k) { return k.filterPercent > 0 ? k.filterPercent : r.Int(50, 150); }
+
 void SetEstimate(Draw& r, const CalcCase& k, const models::ModelRecord& m) {
   core::EstimateRecord& e = *core::curest;
   e.mode = static_cast<uint8_t>(r.Int(0, 2));
@@ -245,7 +253,7 @@ void SetEstimate(Draw& r, const CalcCase& k, const models::ModelRecord& m) {
   e.modelfilters = 0;
   for (auto* table : {&e.efilter, &e.sfilter}) {
     for (auto& row : *table) {
-      for (auto& v : row) v = static_cast<int16_t>(k.filters ? r.Int(50, 150) : 100);
+      for (auto& v : row) v = static_cast<int16_t>(k.filters ? FilterPercent(r, k) : 100);
     }
   }
   e.modellabor = k.labour && r.Chance(50) ? 1 : 0;

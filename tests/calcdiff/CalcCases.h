@@ -25,6 +25,7 @@ struct CalcCase {
   Sizing sizing = Sizing::Lines;
   bool uncertain = false;  // sizes drawn from distributions (Monte Carlo)
   bool filters = false;
+  int filterPercent = 0;   // with filters: every filter at this percent (0: drawn)
   bool useamcf = false;
   bool labour = false;     // labour mixes and typed costs per person-month
   bool detailed = false;   // the detailed (per-phase) multipliers
