@@ -65,11 +65,13 @@ struct Cache {
   bool costsClean = false;                // the leaves' own costs per person-month are the resolved ones
   bool costsKnown = false;                // the leaves' costs per person-month resolved
   std::vector<int> drivers;               // enabled drivers but SCED, ascending
+  std::vector<uint8_t> leafMaintenance;   // [driver slot] the maintenance setting goes into the leaves
   bool scedEnabled = false;
   std::array<bool, 8> enabled{};          // phases taking part
   std::array<int32_t, 8> modelCost{};     // the model's cost per person-month of each phase
   std::vector<Setting> dev;               // [row][driver slot]
   std::vector<Setting> mnSource;          // [row][driver slot], before "same as development"
+  std::vector<Setting> mn;                // [row][driver slot], the effective maintenance setting
   std::vector<Open> open;                 // ancestors still open during the walk
   std::vector<Leaf> leaves;               // pre-order
   std::vector<int> pending;               // leaves whose own fields still need the resolved settings
@@ -137,6 +139,7 @@ int NewRow(const ComponentRecord* c, const Open* parent) {
   const size_t row = cache.dev.size() / (k == 0 ? 1 : k);
   cache.dev.resize((row + 1) * k);
   cache.mnSource.resize((row + 1) * k);
+  cache.mn.resize((row + 1) * k);
   const size_t from = parent != nullptr ? static_cast<size_t>(parent->row) * k : 0;
   for (size_t j = 0; j < k; ++j) {
     const int d = cache.drivers[j];
@@ -148,24 +151,19 @@ int NewRow(const ComponentRecord* c, const Open* parent) {
     } else {
       dev = {0, m.DriverDefaultRated[d], m.DriverDefaultRating[d], m.DriverDefaultValue[d]};
     }
-    Setting& mn = cache.mnSource[row * k + j];
+    Setting& source = cache.mnSource[row * k + j];
     if (c->mninherit[d] != 0 && parent != nullptr) {
-      mn = cache.mnSource[from + j];
+      source = cache.mnSource[from + j];
     } else {
-      mn = {c->mnsameasdev[d], c->mnrated[d], c->mnrating[d], c->mnvalue[d]};
+      source = {c->mnsameasdev[d], c->mnrated[d], c->mnrating[d], c->mnvalue[d]};
     }
+    cache.mn[row * k + j] = source.sameasdev == 0 ? source : Setting{1, dev.rated, dev.rating, dev.value};
   }
   return static_cast<int>(row);
 }
 
 // The maintenance setting of driver slot j in a row.
-Setting Maintenance(size_t row, size_t j) {
-  const size_t k = cache.drivers.size();
-  const Setting& source = cache.mnSource[row * k + j];
-  if (source.sameasdev == 0) return source;
-  const Setting& dev = cache.dev[row * k + j];
-  return {1, dev.rated, dev.rating, dev.value};
-}
+const Setting& Maintenance(size_t row, size_t j) { return cache.mn[row * cache.drivers.size() + j]; }
 
 // A maintenance setting is resolved into the leaf unless the model leaves
 // MODP out of maintenance (Ada COCOMO).
@@ -173,23 +171,27 @@ bool MaintenanceApplies(int d) { return !(d == cdMODP && curest->model->ModelKin
 
 bool SameValue(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
-// Whether the leaf's own fields already hold the row's resolved settings.
+bool Holds(uint8_t rated, uint8_t rating, float value, const Setting& s) {
+  return (rated == s.rated) & (rating == s.rating) & SameValue(value, s.value);
+}
+
+// Whether the leaf's own fields already hold the row's resolved settings;
+// every field is compared, without early exits, so that the record's lines
+// are asked for together.
 bool HoldsSettings(const ComponentRecord* c, size_t row) {
   const size_t k = cache.drivers.size();
+  const int* drivers = cache.drivers.data();
+  const uint8_t* leafMaintenance = cache.leafMaintenance.data();
+  const Setting* dev = cache.dev.data() + row * k;
+  const Setting* mn = cache.mn.data() + row * k;
+  bool holds = true;
   for (size_t j = 0; j < k; ++j) {
-    const int d = cache.drivers[j];
-    const Setting& dev = cache.dev[row * k + j];
-    if (c->devrated[d] != dev.rated || c->devrating[d] != dev.rating || !SameValue(c->devvalue[d], dev.value)) {
-      return false;
-    }
-    if (!cache.enabled[7] || !MaintenanceApplies(d)) continue;
-    const Setting mn = Maintenance(row, j);
-    if (c->mnsameasdev[d] != mn.sameasdev || c->mnrated[d] != mn.rated || c->mnrating[d] != mn.rating ||
-        !SameValue(c->mnvalue[d], mn.value)) {
-      return false;
-    }
+    const int d = drivers[j];
+    holds &= Holds(c->devrated[d], c->devrating[d], c->devvalue[d], dev[j]);
+    holds &= leafMaintenance[j] == 0 || (c->mnsameasdev[d] == mn[j].sameasdev &&
+                                         Holds(c->mnrated[d], c->mnrating[d], c->mnvalue[d], mn[j]));
   }
-  return true;
+  return holds;
 }
 
 // The component's costs per person-month of the phases taking part, as
@@ -259,8 +261,11 @@ void StartWalk() {
     cache.enabled[phase] = EstPhaseEnabled(e, p);
     cache.modelCost[phase] = cache.enabled[phase] ? ModelCostPerPersonMonth(e, p) : 0;
   }
+  cache.leafMaintenance.clear();
+  for (int d : cache.drivers) cache.leafMaintenance.push_back(cache.enabled[7] && MaintenanceApplies(d) ? 1 : 0);
   cache.dev.clear();
   cache.mnSource.clear();
+  cache.mn.clear();
   cache.open.clear();
   cache.leaves.clear();
   cache.pending.clear();
@@ -284,7 +289,7 @@ void Walk() {
   size_t n = 0;
   while (n < kMaxComponents && PreOrderList[n + 1] != nullptr) ++n;
   // The records lie far apart: their lines are asked for a few records ahead.
-  constexpr size_t kAhead = 2;
+  constexpr size_t kAhead = 4;
   for (size_t i = 1; i <= std::min(kAhead, n); ++i) Prefetch(PreOrderList[i]);
   for (size_t i = 1; i <= n; ++i) {
     if (i + kAhead <= n) Prefetch(PreOrderList[i + kAhead]);
@@ -343,7 +348,7 @@ void NoteSizedRow(size_t row) {
   const size_t k = cache.drivers.size();
   for (size_t j = 0; j < k; ++j) {
     const int d = cache.drivers[j];
-    const Setting s = Maintenance(row, j);
+    const Setting& s = Maintenance(row, j);
     if (!ModpFollowsSize(d, s)) continue;
     cache.sized.push_back({static_cast<int>(row), static_cast<int>(j), s.rating});
     for (size_t x = 0; x < k; ++x) {
@@ -389,8 +394,8 @@ void WritePendingSettings() {
       c->devrated[d] = dev.rated;
       c->devrating[d] = dev.rating;
       c->devvalue[d] = dev.value;
-      if (!cache.enabled[7] || !MaintenanceApplies(d)) continue;
-      const Setting mn = Maintenance(row, j);
+      if (cache.leafMaintenance[j] == 0) continue;
+      const Setting& mn = Maintenance(row, j);
       c->mnsameasdev[d] = mn.sameasdev;
       c->mnrated[d] = mn.rated;
       c->mnrating[d] = mn.rating;
