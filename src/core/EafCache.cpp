@@ -55,6 +55,15 @@ struct SizedRow {
   uint8_t modpRating = 0;
 };
 
+// A row's settings laid out as a leaf's own fields hold them, so that a leaf
+// is compared with its row over whole arrays (the slots a calculation writes
+// are marked in the cache).
+struct LeafImage {
+  int row = -1;
+  PerDriver<uint8_t> devrated{}, devrating{}, mnsameasdev{}, mnrated{}, mnrating{};
+  PerDriver<uint32_t> devvalue{}, mnvalue{};
+};
+
 struct Cache {
   bool active = false;
   bool walked = false;
@@ -66,6 +75,10 @@ struct Cache {
   bool costsKnown = false;                // the leaves' costs per person-month resolved
   std::vector<int> drivers;               // enabled drivers but SCED, ascending
   std::vector<uint8_t> leafMaintenance;   // [driver slot] the maintenance setting goes into the leaves
+  PerDriver<uint8_t> checked{};           // [driver] 1 for every enabled driver
+  PerDriver<uint8_t> devWritten{};        // [driver] 1 where a leaf receives the development setting
+  PerDriver<uint8_t> mnWritten{};         // [driver] 1 where it receives the maintenance setting
+  LeafImage image;                        // of the row the last leaf compared took
   bool scedEnabled = false;
   std::array<bool, 8> enabled{};          // phases taking part
   std::array<int32_t, 8> modelCost{};     // the model's cost per person-month of each phase
@@ -169,29 +182,39 @@ const Setting& Maintenance(size_t row, size_t j) { return cache.mn[row * cache.d
 // MODP out of maintenance (Ada COCOMO).
 bool MaintenanceApplies(int d) { return !(d == cdMODP && curest->model->ModelKind == mkAdaCOCOMO); }
 
-bool SameValue(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-
-bool Holds(uint8_t rated, uint8_t rating, float value, const Setting& s) {
-  return (rated == s.rated) & (rating == s.rating) & SameValue(value, s.value);
+// The row's settings laid out as the leaves' own fields hold them.
+void MakeImage(size_t row) {
+  LeafImage& image = cache.image;
+  image.row = static_cast<int>(row);
+  const size_t k = cache.drivers.size();
+  for (size_t j = 0; j < k; ++j) {
+    const size_t d = static_cast<size_t>(cache.drivers[j]);
+    const Setting& dev = cache.dev[row * k + j];
+    const Setting& mn = Maintenance(row, j);
+    image.devrated[d] = dev.rated, image.devrating[d] = dev.rating;
+    image.devvalue[d] = std::bit_cast<uint32_t>(dev.value);
+    image.mnsameasdev[d] = mn.sameasdev, image.mnrated[d] = mn.rated, image.mnrating[d] = mn.rating;
+    image.mnvalue[d] = std::bit_cast<uint32_t>(mn.value);
+  }
 }
 
-// Whether the leaf's own fields already hold the row's resolved settings;
-// every field is compared, without early exits, so that the record's lines
-// are asked for together.
+// Whether the leaf's own fields already hold the row's resolved settings,
+// compared over whole arrays without early exits.
 bool HoldsSettings(const ComponentRecord* c, size_t row) {
-  const size_t k = cache.drivers.size();
-  const int* drivers = cache.drivers.data();
-  const uint8_t* leafMaintenance = cache.leafMaintenance.data();
-  const Setting* dev = cache.dev.data() + row * k;
-  const Setting* mn = cache.mn.data() + row * k;
-  bool holds = true;
-  for (size_t j = 0; j < k; ++j) {
-    const int d = drivers[j];
-    holds &= Holds(c->devrated[d], c->devrating[d], c->devvalue[d], dev[j]);
-    holds &= leafMaintenance[j] == 0 || (c->mnsameasdev[d] == mn[j].sameasdev &&
-                                         Holds(c->mnrated[d], c->mnrating[d], c->mnvalue[d], mn[j]));
+  if (cache.image.row != static_cast<int>(row)) MakeImage(row);
+  const LeafImage& image = cache.image;
+  uint32_t differs = 0;
+  for (size_t d = 0; d < kDriverSlots; ++d) {
+    const uint32_t dev = static_cast<uint32_t>((c->devrated[d] ^ image.devrated[d]) |
+                                               (c->devrating[d] ^ image.devrating[d])) |
+                         (std::bit_cast<uint32_t>(c->devvalue[d]) ^ image.devvalue[d]);
+    const uint32_t mn = static_cast<uint32_t>((c->mnsameasdev[d] ^ image.mnsameasdev[d]) |
+                                              (c->mnrated[d] ^ image.mnrated[d]) |
+                                              (c->mnrating[d] ^ image.mnrating[d])) |
+                        (std::bit_cast<uint32_t>(c->mnvalue[d]) ^ image.mnvalue[d]);
+    differs |= (dev & (0u - (cache.devWritten[d] & 1u))) | (mn & (0u - (cache.mnWritten[d] & 1u)));
   }
-  return holds;
+  return differs == 0;
 }
 
 // The component's costs per person-month of the phases taking part, as
@@ -223,13 +246,25 @@ void VisitLeaf(ComponentRecord* c, int row, const std::array<int32_t, 8>& cost) 
   if (!HoldsCosts(c, cost)) cache.costsClean = false;
 }
 
+// True when the component sets no driver of its own: it has nothing to
+// check and takes its parent's row.
+bool InheritsEverything(const ComponentRecord* c) {
+  uint8_t own = 0;
+  for (size_t d = 0; d < kDriverSlots; ++d) {
+    own |= static_cast<uint8_t>(cache.checked[d] & ((c->devinherit[d] == 0) | (c->mninherit[d] == 0)));
+  }
+  return own == 0;
+}
+
 // One component of the pre-order walk: its parent is the nearest open
 // ancestor; its row is its parent's when it inherits every setting.
 void Visit(ComponentRecord* c) {
   while (!cache.open.empty() && cache.open.back().c != c->parent) cache.open.pop_back();
   const Open* parent = cache.open.empty() ? nullptr : &cache.open.back();
   int row = 0;
-  if (CheckComponent(c, parent != nullptr)) {
+  if (parent != nullptr && InheritsEverything(c)) {
+    row = parent->row;
+  } else if (CheckComponent(c, parent != nullptr)) {
     row = parent->row;
   } else {
     row = NewRow(c, parent);
@@ -263,6 +298,16 @@ void StartWalk() {
   }
   cache.leafMaintenance.clear();
   for (int d : cache.drivers) cache.leafMaintenance.push_back(cache.enabled[7] && MaintenanceApplies(d) ? 1 : 0);
+  cache.checked.fill(0);
+  cache.devWritten.fill(0);
+  cache.mnWritten.fill(0);
+  for (int d = 0; d < models::kDriverCount; ++d) cache.checked[static_cast<size_t>(d)] = m.DriverEnabled[d] != 0;
+  for (size_t j = 0; j < cache.drivers.size(); ++j) {
+    const size_t d = static_cast<size_t>(cache.drivers[j]);
+    cache.devWritten[d] = 1;
+    cache.mnWritten[d] = cache.leafMaintenance[j];
+  }
+  cache.image.row = -1;
   cache.dev.clear();
   cache.mnSource.clear();
   cache.mn.clear();

@@ -70,15 +70,38 @@ void TypedMultipliers(ComponentRecord* c, int count, float value) {
 
 // Junk in the fields a calculation resolves the inherited settings and costs
 // into; the component's own settings stay.
-void StaleFields(ComponentRecord* c) {
+void StaleDevelopment(ComponentRecord* c) {
   for (int d = 0; d < models::kDriverCount; ++d) {
     if (c->devinherit[d] != 0) c->devrated[d] = 1, c->devrating[d] = 6, c->devvalue[d] = -0.0f;
+  }
+}
+
+void StaleMaintenance(ComponentRecord* c) {
+  for (int d = 0; d < models::kDriverCount; ++d) {
     if (c->mninherit[d] != 0) c->mnsameasdev[d] = 0;
     if (c->mninherit[d] != 0 || c->mnsameasdev[d] != 0) c->mnrated[d] = 0, c->mnrating[d] = 2, c->mnvalue[d] = 7.5f;
   }
+}
+
+void StaleCosts(ComponentRecord* c) {
   for (int p = 0; p < core::kPhaseSlots; ++p) {
     if (c->costinherit[p] != 0 || c->labormix[p] != 0) c->costperpm[p] = 123456;
   }
+}
+
+void StaleFields(ComponentRecord* c) {
+  StaleDevelopment(c);
+  StaleMaintenance(c);
+  StaleCosts(c);
+}
+
+// A calculation resolves every field; then one kind goes stale in every leaf.
+std::function<void()> CalculatedThenStale(void (*stale)(ComponentRecord*)) {
+  return [stale] {
+    bool failed = false;
+    core::CalculateEstimate(failed);
+    for (ComponentRecord* leaf : Leaves()) stale(leaf);
+  };
 }
 
 const std::vector<CacheCase> kCases = {
@@ -139,6 +162,9 @@ const std::vector<CacheCase> kCases = {
        for (ComponentRecord* leaf : Leaves()) StaleFields(leaf);
      },
      core::kCalcOk, 2},
+    {"stale_development_fields_only", "tree-1000", CalculatedThenStale(StaleDevelopment)},
+    {"stale_maintenance_fields_only", "tree-1000", CalculatedThenStale(StaleMaintenance)},
+    {"stale_costs_only", "labour", CalculatedThenStale(StaleCosts)},
     {"calculated_again", "tree-200", [] {}, core::kCalcOk, 2, 2},
     {"failing_calculated_again", "tree-200", [] { TypedMultipliers(LeafAt(0.3), 6, 2e-4f); },
      core::kCalcEafTooSmall, 2, 2},
