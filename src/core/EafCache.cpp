@@ -80,6 +80,7 @@ struct Cache {
   PerDriver<uint8_t> mnWritten{};         // [driver] 1 where it receives the maintenance setting
   LeafImage image;                        // of the row the last leaf compared took
   bool scedEnabled = false;
+  bool detailed = false;                  // the development multipliers differ by phase
   std::array<bool, 8> enabled{};          // phases taking part
   std::array<int32_t, 8> modelCost{};     // the model's cost per person-month of each phase
   std::vector<Setting> dev;               // [row][driver slot]
@@ -377,12 +378,21 @@ bool PhaseProduct(size_t row, int phase, float& eaf) {
   return true;
 }
 
+// Without the detailed multipliers every development phase multiplies the
+// same factors: the first one's product stands for the others.
 void BuildRow(size_t row) {
   std::array<float, 8> eaf{};
   bool ok = true;
+  size_t development = 0;
   for (int p : kProductPhases) {
     const size_t phase = static_cast<size_t>(p);
-    if (ok && cache.enabled[phase]) ok = PhaseProduct(row, p, eaf[phase]);
+    if (!ok || !cache.enabled[phase]) continue;
+    if (p != 7 && development != 0 && !cache.detailed) {
+      eaf[phase] = eaf[development];
+      continue;
+    }
+    ok = PhaseProduct(row, p, eaf[phase]);
+    if (p != 7) development = phase;
   }
   cache.products.push_back(eaf);
   cache.productOk[row] = ok ? 1 : 0;
@@ -408,6 +418,7 @@ void NoteSizedRow(size_t row) {
 // leaf whose product fails; false then.
 bool BuildProducts() {
   cache.built = true;
+  cache.detailed = curest->calcmodel == 1;
   cache.products.clear();
   cache.sized.clear();
   cache.sizedMultipliers.clear();
