@@ -15,6 +15,7 @@
 #include "core/Calculate.h"
 #include "core/Component.h"
 #include "core/EafCache.h"
+#include "core/Enumerations.h"
 #include "core/Equations.h"
 #include "core/Estimate.h"
 #include "core/MonteCarlo.h"
@@ -24,8 +25,6 @@
 namespace {
 
 using core::ComponentRecord;
-
-constexpr int kMODP = 5;
 
 struct CacheCase {
   std::string name;
@@ -54,7 +53,7 @@ ComponentRecord* DeepestLeaf() {
 }
 
 ComponentRecord* LeafAt(double share) {
-  std::vector<ComponentRecord* > leaves = Leaves();
+  std::vector<ComponentRecord*> leaves = Leaves();
   return leaves[static_cast<size_t>(share * static_cast<double>(leaves.size() - 1))];
 }
 
@@ -62,7 +61,7 @@ ComponentRecord* LeafAt(double share) {
 void TypedMultipliers(ComponentRecord* c, int count, float value) {
   const models::ModelRecord& m = *core::curest->model;
   for (int d = 0; d < models::kDriverCount && count > 0; ++d) {
-    if (m.DriverEnabled[d] == 0 || d == 9) continue;
+    if (m.DriverEnabled[d] == 0 || d == core::cdSCED) continue;
     c->devinherit[d] = 0, c->devrated[d] = 0, c->devvalue[d] = value;
     --count;
   }
@@ -130,7 +129,7 @@ const std::vector<CacheCase> kCases = {
        ComponentRecord* leaf = LeafAt(0.4);
        const models::ModelRecord& m = *core::curest->model;
        for (int d = 0, n = 0; d < models::kDriverCount && n < 6; ++d) {
-         if (m.DriverEnabled[d] == 0 || d == 9 || d == kMODP) continue;
+         if (m.DriverEnabled[d] == 0 || d == core::cdSCED || d == core::cdMODP) continue;
          leaf->mninherit[d] = 0, leaf->mnsameasdev[d] = 0, leaf->mnrated[d] = 0, leaf->mnvalue[d] = 2e-4f;
          ++n;
        }
