@@ -1,6 +1,8 @@
 #include "core/EafCache.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -29,35 +31,70 @@ struct Setting {
   float value = 0;
 };
 
-// A leaf whose maintenance eaf follows the estimate's size (its MODP rating
-// is interpolated by size): its maintenance multipliers in driver order, the
-// MODP one standing for the size-dependent value.
-struct SizedLeaf {
-  int leaf = 0;       // index into Cache::leaves
+// An ancestor still open during the walk: its row and its resolved costs.
+struct Open {
+  const ComponentRecord* c = nullptr;
+  int row = 0;
+  std::array<int32_t, 8> cost{};
+};
+
+// A leaf, the row of its settings, and how many rows the walk had made when
+// it met the leaf (the rows' products are built in that order).
+struct Leaf {
+  ComponentRecord* c = nullptr;
+  int row = 0;
+  int rowsBefore = 0;
+};
+
+// A row whose maintenance eaf follows the estimate's size (its MODP rating is
+// interpolated by size): its maintenance multipliers in driver order, the MODP
+// one standing for the size-dependent value.
+struct SizedRow {
+  int row = 0;
   int modpSlot = 0;   // position of MODP among the drivers
   uint8_t modpRating = 0;
 };
 
+// A row's settings laid out as a leaf's own fields hold them, so that a leaf
+// is compared with its row over whole arrays (the slots a calculation writes
+// are marked in the cache).
+struct LeafImage {
+  int row = -1;
+  PerDriver<uint8_t> devrated{}, devrating{}, mnsameasdev{}, mnrated{}, mnrating{};
+  PerDriver<uint32_t> devvalue{}, mnvalue{};
+};
+
 struct Cache {
   bool active = false;
+  bool walked = false;
   bool built = false;
   bool usable = false;
-  std::vector<int> drivers;               // enabled drivers but SCED, ascending
-  std::array<bool, 8> enabled{};          // phases taking part
-  std::vector<Setting> dev;               // [component][driver slot]
-  std::vector<Setting> mnSource;          // [component][driver slot], before "same as development"
-  std::vector<int> parent;                // index of each component's parent, -1 for the top
-  std::vector<int> open;                  // ancestors still open while the parents are found
-  std::vector<int> product;               // [component] row of `products` its eaf comes from
-  std::vector<std::array<float, 8>> products;
-  std::vector<uint8_t> productOk;         // [row] false when some product of the row fails
-  std::optional<bool> ratingsValid;       // known for the whole calculation
+  bool settingsValid = true;              // every own setting but MODP maintenance ratings defined
+  uint8_t modpRatings = 0;                // bit r: an own MODP maintenance rating r
+  bool costsClean = false;                // the leaves' own costs per person-month are the resolved ones
   bool costsKnown = false;                // the leaves' costs per person-month resolved
-  std::vector<ComponentRecord*> leaves;   // pre-order
-  std::vector<std::array<float, 8>> eaf;  // [leaf][phase]
+  std::vector<int> drivers;               // enabled drivers but SCED, ascending
+  std::vector<uint8_t> leafMaintenance;   // [driver slot] the maintenance setting goes into the leaves
+  PerDriver<uint8_t> checked{};           // [driver] 1 for every enabled driver
+  PerDriver<uint8_t> devWritten{};        // [driver] 1 where a leaf receives the development setting
+  PerDriver<uint8_t> mnWritten{};         // [driver] 1 where it receives the maintenance setting
+  LeafImage image;                        // of the row the last leaf compared took
+  bool scedEnabled = false;
+  bool detailed = false;                  // the development multipliers differ by phase
+  std::array<bool, 8> enabled{};          // phases taking part
+  std::array<int32_t, 8> modelCost{};     // the model's cost per person-month of each phase
+  std::vector<Setting> dev;               // [row][driver slot]
+  std::vector<Setting> mnSource;          // [row][driver slot], before "same as development"
+  std::vector<Setting> mn;                // [row][driver slot], the effective maintenance setting
+  std::vector<Open> open;                 // ancestors still open during the walk
+  std::vector<Leaf> leaves;               // pre-order
+  std::vector<int> pending;               // leaves whose own fields still need the resolved settings
+  std::vector<std::array<float, 8>> products;  // [row][phase]
+  std::vector<uint8_t> productOk;         // [row] false when some product of the row fails
+  std::vector<uint8_t> rowUsed;           // [row] true when a leaf takes its eaf from the row
   std::vector<float> multiplier;          // [driver slot][phase][rating], NaN until asked
-  std::vector<SizedLeaf> sized;
-  std::vector<float> sizedMultipliers;    // [sized leaf][driver slot]
+  std::vector<SizedRow> sized;
+  std::vector<float> sizedMultipliers;    // [sized row][driver slot]
 };
 
 // Per thread: the trials of a calculation run on working copies in parallel.
@@ -76,62 +113,237 @@ bool Multiply(float& eaf, float m) {
   return !(eaf < 1e-20f);
 }
 
-Setting OwnDevelopment(const ComponentRecord* c, int d) {
-  return {0, c->devrated[d], c->devrating[d], c->devvalue[d]};
-}
+// ---- The walk -----------------------------------------------------------------
 
-Setting OwnMaintenance(const ComponentRecord* c, int d) {
-  return {c->mnsameasdev[d], c->mnrated[d], c->mnrating[d], c->mnvalue[d]};
-}
-
-// Parent indices of the pre-order list, from a stack of the open ancestors.
-void FindParents(int n) {
-  cache.parent.assign(static_cast<size_t>(n), -1);
-  std::vector<int>& open = cache.open;
-  open.clear();
-  for (int i = 0; i < n; ++i) {
-    const ComponentRecord* c = PreOrderList[static_cast<size_t>(i + 1)];
-    while (!open.empty() && PreOrderList[static_cast<size_t>(open.back() + 1)] != c->parent) open.pop_back();
-    cache.parent[static_cast<size_t>(i)] = open.empty() ? -1 : open.back();
-    open.push_back(i);
+// Checks one driver's own settings as the step-by-step check does, which
+// stops at the first failure; MODP maintenance ratings are only noted, their
+// multipliers follow the size.
+void CheckOwnSettings(const ComponentRecord* c, int d) {
+  if (!cache.settingsValid) return;
+  if (c->devinherit[d] == 0 && c->devrated[d] != 0 && !DevRatingDefined(d, c->devrating[d])) {
+    cache.settingsValid = false;
+  }
+  if (c->mninherit[d] != 0 || c->mnsameasdev[d] != 0 || c->mnrated[d] == 0) return;
+  const int rating = c->mnrating[d];
+  if (d == cdMODP && rating < kRatings) {
+    cache.modpRatings = static_cast<uint8_t>(cache.modpRatings | (1u << rating));
+  } else if (!MaintRatingDefined(d, rating)) {
+    cache.settingsValid = false;
   }
 }
 
-// Every component's effective settings, top-down: its own, or its parent's
+// Checks the component's own settings; true when it takes every setting
+// of the drivers from its parent.
+bool CheckComponent(const ComponentRecord* c, bool hasParent) {
+  bool inheritsAll = hasParent;
+  for (int d : cache.drivers) {
+    CheckOwnSettings(c, d);
+    inheritsAll = inheritsAll && c->devinherit[d] != 0 && c->mninherit[d] != 0;
+  }
+  if (cache.scedEnabled) CheckOwnSettings(c, cdSCED);
+  return inheritsAll;
+}
+
+// A new row of effective settings: the component's own, or its parent's
 // resolved one; at the top the model's default (development) or the top's
 // own (maintenance).
-void ResolveSettings(int n) {
+int NewRow(const ComponentRecord* c, const Open* parent) {
   const models::ModelRecord& m = *curest->model;
   const size_t k = cache.drivers.size();
-  cache.dev.resize(static_cast<size_t>(n) * k);
-  cache.mnSource.resize(static_cast<size_t>(n) * k);
-  for (int i = 0; i < n; ++i) {
-    const ComponentRecord* c = PreOrderList[static_cast<size_t>(i + 1)];
-    const int p = cache.parent[static_cast<size_t>(i)];
-    for (size_t j = 0; j < k; ++j) {
-      const int d = cache.drivers[j];
-      Setting& dev = cache.dev[static_cast<size_t>(i) * k + j];
-      Setting& mn = cache.mnSource[static_cast<size_t>(i) * k + j];
-      if (c->devinherit[d] == 0) {
-        dev = OwnDevelopment(c, d);
-      } else if (p >= 0) {
-        dev = cache.dev[static_cast<size_t>(p) * k + j];
-      } else {
-        dev = {0, m.DriverDefaultRated[d], m.DriverDefaultRating[d], m.DriverDefaultValue[d]};
-      }
-      mn = (c->mninherit[d] != 0 && p >= 0) ? cache.mnSource[static_cast<size_t>(p) * k + j] : OwnMaintenance(c, d);
+  const size_t row = cache.dev.size() / (k == 0 ? 1 : k);
+  cache.dev.resize((row + 1) * k);
+  cache.mnSource.resize((row + 1) * k);
+  cache.mn.resize((row + 1) * k);
+  const size_t from = parent != nullptr ? static_cast<size_t>(parent->row) * k : 0;
+  for (size_t j = 0; j < k; ++j) {
+    const int d = cache.drivers[j];
+    Setting& dev = cache.dev[row * k + j];
+    if (c->devinherit[d] == 0) {
+      dev = {0, c->devrated[d], c->devrating[d], c->devvalue[d]};
+    } else if (parent != nullptr) {
+      dev = cache.dev[from + j];
+    } else {
+      dev = {0, m.DriverDefaultRated[d], m.DriverDefaultRating[d], m.DriverDefaultValue[d]};
+    }
+    Setting& source = cache.mnSource[row * k + j];
+    if (c->mninherit[d] != 0 && parent != nullptr) {
+      source = cache.mnSource[from + j];
+    } else {
+      source = {c->mnsameasdev[d], c->mnrated[d], c->mnrating[d], c->mnvalue[d]};
+    }
+    cache.mn[row * k + j] = source.sameasdev == 0 ? source : Setting{1, dev.rated, dev.rating, dev.value};
+  }
+  return static_cast<int>(row);
+}
+
+// The maintenance setting of driver slot j in a row.
+const Setting& Maintenance(size_t row, size_t j) { return cache.mn[row * cache.drivers.size() + j]; }
+
+// A maintenance setting is resolved into the leaf unless the model leaves
+// MODP out of maintenance (Ada COCOMO).
+bool MaintenanceApplies(int d) { return !(d == cdMODP && curest->model->ModelKind == mkAdaCOCOMO); }
+
+// The row's settings laid out as the leaves' own fields hold them.
+void MakeImage(size_t row) {
+  LeafImage& image = cache.image;
+  image.row = static_cast<int>(row);
+  const size_t k = cache.drivers.size();
+  for (size_t j = 0; j < k; ++j) {
+    const size_t d = static_cast<size_t>(cache.drivers[j]);
+    const Setting& dev = cache.dev[row * k + j];
+    const Setting& mn = Maintenance(row, j);
+    image.devrated[d] = dev.rated, image.devrating[d] = dev.rating;
+    image.devvalue[d] = std::bit_cast<uint32_t>(dev.value);
+    image.mnsameasdev[d] = mn.sameasdev, image.mnrated[d] = mn.rated, image.mnrating[d] = mn.rating;
+    image.mnvalue[d] = std::bit_cast<uint32_t>(mn.value);
+  }
+}
+
+// Whether the leaf's own fields already hold the row's resolved settings,
+// compared over whole arrays without early exits.
+bool HoldsSettings(const ComponentRecord* c, size_t row) {
+  if (cache.image.row != static_cast<int>(row)) MakeImage(row);
+  const LeafImage& image = cache.image;
+  uint32_t differs = 0;
+  for (size_t d = 0; d < kDriverSlots; ++d) {
+    const uint32_t dev = static_cast<uint32_t>((c->devrated[d] ^ image.devrated[d]) |
+                                               (c->devrating[d] ^ image.devrating[d])) |
+                         (std::bit_cast<uint32_t>(c->devvalue[d]) ^ image.devvalue[d]);
+    const uint32_t mn = static_cast<uint32_t>((c->mnsameasdev[d] ^ image.mnsameasdev[d]) |
+                                              (c->mnrated[d] ^ image.mnrated[d]) |
+                                              (c->mnrating[d] ^ image.mnrating[d])) |
+                        (std::bit_cast<uint32_t>(c->mnvalue[d]) ^ image.mnvalue[d]);
+    differs |= (dev & (0u - (cache.devWritten[d] & 1u))) | (mn & (0u - (cache.mnWritten[d] & 1u)));
+  }
+  return differs == 0;
+}
+
+// The component's costs per person-month of the phases taking part, as
+// resolving them one by one gives them.
+void ResolveCosts(const ComponentRecord* c, const Open* parent, std::array<int32_t, 8>& cost) {
+  for (int p = 0; p < 8; ++p) {
+    if (!cache.enabled[static_cast<size_t>(p)]) continue;
+    if (c->costinherit[p] == 0) {
+      cost[static_cast<size_t>(p)] = OwnCostPerPersonMonth(curest, c, p);
+    } else {
+      cost[static_cast<size_t>(p)] = parent != nullptr ? parent->cost[static_cast<size_t>(p)]
+                                                      : cache.modelCost[static_cast<size_t>(p)];
     }
   }
 }
 
-// The leaf's maintenance setting of driver slot j.
-Setting Maintenance(size_t component, size_t j) {
-  const size_t k = cache.drivers.size();
-  const Setting& source = cache.mnSource[component * k + j];
-  if (source.sameasdev == 0) return source;
-  const Setting& dev = cache.dev[component * k + j];
-  return {1, dev.rated, dev.rating, dev.value};
+bool HoldsCosts(const ComponentRecord* c, const std::array<int32_t, 8>& cost) {
+  for (size_t p = 0; p < 8; ++p) {
+    if (cache.enabled[p] && c->costperpm[p] != cost[p]) return false;
+  }
+  return true;
 }
+
+void VisitLeaf(ComponentRecord* c, int row, const std::array<int32_t, 8>& cost) {
+  const int leaf = static_cast<int>(cache.leaves.size());
+  const int rows = static_cast<int>(cache.productOk.size());
+  cache.leaves.push_back({c, row, rows});
+  if (!HoldsSettings(c, static_cast<size_t>(row))) cache.pending.push_back(leaf);
+  if (!HoldsCosts(c, cost)) cache.costsClean = false;
+}
+
+// True when the component sets no driver of its own: it has nothing to
+// check and takes its parent's row.
+bool InheritsEverything(const ComponentRecord* c) {
+  uint8_t own = 0;
+  for (size_t d = 0; d < kDriverSlots; ++d) {
+    own |= static_cast<uint8_t>(cache.checked[d] & ((c->devinherit[d] == 0) | (c->mninherit[d] == 0)));
+  }
+  return own == 0;
+}
+
+// One component of the pre-order walk: its parent is the nearest open
+// ancestor; its row is its parent's when it inherits every setting.
+void Visit(ComponentRecord* c) {
+  while (!cache.open.empty() && cache.open.back().c != c->parent) cache.open.pop_back();
+  const Open* parent = cache.open.empty() ? nullptr : &cache.open.back();
+  int row = 0;
+  if (parent != nullptr && InheritsEverything(c)) {
+    row = parent->row;
+  } else if (CheckComponent(c, parent != nullptr)) {
+    row = parent->row;
+  } else {
+    row = NewRow(c, parent);
+    cache.productOk.push_back(0);
+  }
+  std::array<int32_t, 8> cost{};
+  ResolveCosts(c, parent, cost);
+  if (c->firstchild == nullptr) {
+    VisitLeaf(c, row, cost);
+  } else {
+    cache.open.push_back({c, row, cost});
+  }
+}
+
+void StartWalk() {
+  EstimateRecord* e = curest;
+  const models::ModelRecord& m = *e->model;
+  cache.walked = true;
+  cache.settingsValid = true;
+  cache.modpRatings = 0;
+  cache.costsClean = true;
+  cache.drivers.clear();
+  for (int d = 0; d < models::kDriverCount; ++d) {
+    if (d != cdSCED && m.DriverEnabled[d] != 0) cache.drivers.push_back(d);
+  }
+  cache.scedEnabled = m.DriverEnabled[cdSCED] != 0;
+  for (int p = 0; p < 8; ++p) {
+    const size_t phase = static_cast<size_t>(p);
+    cache.enabled[phase] = EstPhaseEnabled(e, p);
+    cache.modelCost[phase] = cache.enabled[phase] ? ModelCostPerPersonMonth(e, p) : 0;
+  }
+  cache.leafMaintenance.clear();
+  for (int d : cache.drivers) cache.leafMaintenance.push_back(cache.enabled[7] && MaintenanceApplies(d) ? 1 : 0);
+  cache.checked.fill(0);
+  cache.devWritten.fill(0);
+  cache.mnWritten.fill(0);
+  for (int d = 0; d < models::kDriverCount; ++d) cache.checked[static_cast<size_t>(d)] = m.DriverEnabled[d] != 0;
+  for (size_t j = 0; j < cache.drivers.size(); ++j) {
+    const size_t d = static_cast<size_t>(cache.drivers[j]);
+    cache.devWritten[d] = 1;
+    cache.mnWritten[d] = cache.leafMaintenance[j];
+  }
+  cache.image.row = -1;
+  cache.dev.clear();
+  cache.mnSource.clear();
+  cache.mn.clear();
+  cache.open.clear();
+  cache.leaves.clear();
+  cache.pending.clear();
+  cache.productOk.clear();
+}
+
+// Asks for the lines of a record that the walk reads: from the tree links
+// to the driver settings, and the costs per person-month.
+void Prefetch(const ComponentRecord* c) {
+  constexpr size_t kLine = 64;
+  const char* first = reinterpret_cast<const char*>(&c->parent);
+  const char* last = reinterpret_cast<const char*>(&c->mnvalue + 1);
+  for (const char* at = first; at < last; at += kLine) __builtin_prefetch(at);
+  __builtin_prefetch(&c->costinherit);
+  __builtin_prefetch(&c->labormix);
+}
+
+// Reads every component's settings once, in pre-order.
+void Walk() {
+  StartWalk();
+  size_t n = 0;
+  while (n < kMaxComponents && PreOrderList[n + 1] != nullptr) ++n;
+  // The records lie far apart: their lines are asked for a few records ahead.
+  constexpr size_t kAhead = 4;
+  for (size_t i = 1; i <= std::min(kAhead, n); ++i) Prefetch(PreOrderList[i]);
+  for (size_t i = 1; i <= n; ++i) {
+    if (i + kAhead <= n) Prefetch(PreOrderList[i + kAhead]);
+    Visit(PreOrderList[i]);
+  }
+}
+
+// ---- The products ---------------------------------------------------------------
 
 size_t PhaseSlot(int phase) { return phase == 7 ? 5 : static_cast<size_t>(phase - 1); }
 
@@ -144,141 +356,113 @@ float RatedMultiplier(size_t j, int phase, int rating) {
   return slot;
 }
 
-// A maintenance multiplier applies unless the model leaves MODP out of
-// maintenance (Ada COCOMO).
-bool MaintenanceApplies(int d) { return !(d == cdMODP && curest->model->ModelKind == mkAdaCOCOMO); }
-
 bool ModpFollowsSize(int d, const Setting& s) { return d == cdMODP && s.rated != 0 && MaintenanceApplies(d); }
 
 float Multiplier(size_t j, int phase, const Setting& s) {
   return s.rated != 0 ? RatedMultiplier(j, phase, s.rating) : s.value;
 }
 
-// The eaf of one leaf in one product phase; false when a product fails.
-bool PhaseProduct(size_t component, int phase, float& eaf) {
+// The eaf of one row in one product phase; false when a product fails.
+bool PhaseProduct(size_t row, int phase, float& eaf) {
   const size_t k = cache.drivers.size();
   eaf = 1.0f;
   for (size_t j = 0; j < k; ++j) {
     float m = 0.0f;
     if (phase != 7) {
-      m = Multiplier(j, phase, cache.dev[component * k + j]);
+      m = Multiplier(j, phase, cache.dev[row * k + j]);
     } else if (MaintenanceApplies(cache.drivers[j])) {
-      m = Multiplier(j, phase, Maintenance(component, j));
+      m = Multiplier(j, phase, Maintenance(row, j));
     }
     if (!Multiply(eaf, m)) return false;
   }
   return true;
 }
 
-// Notes a leaf whose maintenance eaf must be redone in every pass.
-void NoteSizedLeaf(size_t component, int leaf) {
+// Without the detailed multipliers every development phase multiplies the
+// same factors: the first one's product stands for the others.
+void BuildRow(size_t row) {
+  std::array<float, 8> eaf{};
+  bool ok = true;
+  size_t development = 0;
+  for (int p : kProductPhases) {
+    const size_t phase = static_cast<size_t>(p);
+    if (!ok || !cache.enabled[phase]) continue;
+    if (p != 7 && development != 0 && !cache.detailed) {
+      eaf[phase] = eaf[development];
+      continue;
+    }
+    ok = PhaseProduct(row, p, eaf[phase]);
+    if (p != 7) development = phase;
+  }
+  cache.products.push_back(eaf);
+  cache.productOk[row] = ok ? 1 : 0;
+}
+
+// Notes a row whose maintenance eaf must be redone in every pass.
+void NoteSizedRow(size_t row) {
   const size_t k = cache.drivers.size();
   for (size_t j = 0; j < k; ++j) {
     const int d = cache.drivers[j];
-    const Setting s = Maintenance(component, j);
+    const Setting& s = Maintenance(row, j);
     if (!ModpFollowsSize(d, s)) continue;
-    cache.sized.push_back({leaf, static_cast<int>(j), s.rating});
+    cache.sized.push_back({static_cast<int>(row), static_cast<int>(j), s.rating});
     for (size_t x = 0; x < k; ++x) {
       const bool applies = MaintenanceApplies(cache.drivers[x]);
-      cache.sizedMultipliers.push_back(x == j || !applies ? 0.0f : Multiplier(x, 7, Maintenance(component, x)));
+      cache.sizedMultipliers.push_back(x == j || !applies ? 0.0f : Multiplier(x, 7, Maintenance(row, x)));
     }
     return;
   }
 }
 
-// True when the component takes every driver setting from its parent: its
-// products are then its parent's, factor by factor.
-bool InheritsAll(size_t component) {
-  const ComponentRecord* c = PreOrderList[component + 1];
-  if (cache.parent[component] < 0) return false;
-  for (int d : cache.drivers) {
-    if (c->devinherit[d] == 0 || c->mninherit[d] == 0) return false;
-  }
-  return true;
-}
-
-// The row of products of a component; its parent's row is known already.
-int ProductRow(size_t component) {
-  if (InheritsAll(component)) return cache.product[static_cast<size_t>(cache.parent[component])];
-  std::array<float, 8> eaf{};
-  bool ok = true;
-  for (int p : kProductPhases) {
-    const size_t phase = static_cast<size_t>(p);
-    if (ok && cache.enabled[phase]) ok = PhaseProduct(component, p, eaf[phase]);
-  }
-  cache.products.push_back(eaf);
-  cache.productOk.push_back(ok ? 1 : 0);
-  return static_cast<int>(cache.products.size()) - 1;
-}
-
-// Each leaf's eaf per phase; false when some product fails.
-bool BuildLeafEaf(int n) {
-  cache.leaves.clear();
-  cache.eaf.clear();
+// Each row's eaf per phase, in the order the walk made them, up to the first
+// leaf whose product fails; false then.
+bool BuildProducts() {
+  cache.built = true;
+  cache.detailed = curest->calcmodel == 1;
+  cache.products.clear();
   cache.sized.clear();
   cache.sizedMultipliers.clear();
-  cache.products.clear();
-  cache.productOk.clear();
-  cache.product.assign(static_cast<size_t>(n), -1);
-  for (int i = 0; i < n; ++i) {
-    ComponentRecord* c = PreOrderList[static_cast<size_t>(i + 1)];
-    // Pre-order: a parent's row is there before its children ask for it.
-    const size_t row = static_cast<size_t>(ProductRow(static_cast<size_t>(i)));
-    cache.product[static_cast<size_t>(i)] = static_cast<int>(row);
-    if (c->firstchild != nullptr) continue;
+  cache.rowUsed.assign(cache.productOk.size(), 0);
+  cache.multiplier.assign(cache.drivers.size() * kProductPhases.size() * kRatings,
+                          std::numeric_limits<float>::quiet_NaN());
+  for (const Leaf& leaf : cache.leaves) {
+    while (cache.products.size() < static_cast<size_t>(leaf.rowsBefore)) BuildRow(cache.products.size());
+    const size_t row = static_cast<size_t>(leaf.row);
     if (cache.productOk[row] == 0) return false;
-    if (cache.enabled[7]) NoteSizedLeaf(static_cast<size_t>(i), static_cast<int>(cache.leaves.size()));
-    cache.leaves.push_back(c);
-    cache.eaf.push_back(cache.products[row]);
+    if (cache.rowUsed[row] != 0) continue;
+    cache.rowUsed[row] = 1;
+    if (cache.enabled[7]) NoteSizedRow(row);
   }
   return true;
 }
 
-// The resolved settings go into each leaf's own fields, as resolving them
-// one by one has always left them.
-void WriteResolvedSettings(int n) {
+// The resolved settings go into the leaves' own fields, as resolving them one
+// by one has always left them; only the leaves that do not hold them yet.
+void WritePendingSettings() {
   const size_t k = cache.drivers.size();
-  for (int i = 0; i < n; ++i) {
-    ComponentRecord* c = PreOrderList[static_cast<size_t>(i + 1)];
-    if (c->firstchild != nullptr) continue;
+  for (int index : cache.pending) {
+    const Leaf& leaf = cache.leaves[static_cast<size_t>(index)];
+    ComponentRecord* c = leaf.c;
+    const size_t row = static_cast<size_t>(leaf.row);
     for (size_t j = 0; j < k; ++j) {
       const int d = cache.drivers[j];
-      const Setting& dev = cache.dev[static_cast<size_t>(i) * k + j];
+      const Setting& dev = cache.dev[row * k + j];
       c->devrated[d] = dev.rated;
       c->devrating[d] = dev.rating;
       c->devvalue[d] = dev.value;
-      if (!cache.enabled[7] || !MaintenanceApplies(d)) continue;
-      const Setting mn = Maintenance(static_cast<size_t>(i), j);
+      if (cache.leafMaintenance[j] == 0) continue;
+      const Setting& mn = Maintenance(row, j);
       c->mnsameasdev[d] = mn.sameasdev;
       c->mnrated[d] = mn.rated;
       c->mnrating[d] = mn.rating;
       c->mnvalue[d] = mn.value;
     }
   }
+  cache.pending.clear();
 }
 
-void Build() {
-  cache.built = true;
-  cache.usable = false;
-  const models::ModelRecord& m = *curest->model;
-  cache.drivers.clear();
-  for (int d = 0; d < models::kDriverCount; ++d) {
-    if (d != cdSCED && m.DriverEnabled[d] != 0) cache.drivers.push_back(d);
-  }
-  for (int p = 0; p < 8; ++p) cache.enabled[static_cast<size_t>(p)] = PhaseEnabled(p);
-  cache.multiplier.assign(cache.drivers.size() * kProductPhases.size() * kRatings,
-                          std::numeric_limits<float>::quiet_NaN());
-  int n = 0;
-  while (n < kMaxComponents && PreOrderList[static_cast<size_t>(n + 1)] != nullptr) ++n;
-  FindParents(n);
-  ResolveSettings(n);
-  if (!BuildLeafEaf(n)) return;
-  WriteResolvedSettings(n);
-  cache.usable = true;
-}
-
-// The maintenance eaf of a size-following leaf in this pass.
-bool SizedMaintenanceEaf(const SizedLeaf& s, size_t index, float& eaf) {
+// The maintenance eaf of a size-following row in this pass.
+bool SizedMaintenanceEaf(const SizedRow& s, size_t index, float& eaf) {
   const size_t k = cache.drivers.size();
   const float modp = DriverValueIfEnabled(cdMODP, false, 7, s.modpRating);
   eaf = 1.0f;
@@ -289,53 +473,78 @@ bool SizedMaintenanceEaf(const SizedLeaf& s, size_t index, float& eaf) {
   return true;
 }
 
+// The MODP maintenance ratings set in the tree have multipliers at this size.
+bool ModpRatingsDefined() {
+  for (int r = 0; r < kRatings; ++r) {
+    if ((cache.modpRatings & (1u << r)) != 0 && !MaintRatingDefined(cdMODP, r)) return false;
+  }
+  return true;
+}
+
+// Every factor 1 in the phases taking part.
+void NominalLeafEaf() {
+  for (const Leaf& leaf : cache.leaves) {
+    for (size_t p = 1; p <= 7; ++p) {
+      if (cache.enabled[p]) leaf.c->eaf[p] = 1.0f;
+    }
+    leaf.c->eaf[0] = leaf.c->eaf[1];
+    leaf.c->eaf[6] = 1.0f;
+  }
+}
+
+void Reset() {
+  cache.walked = false;
+  cache.built = false;
+  cache.usable = false;
+  cache.costsKnown = false;
+}
+
 }  // namespace
 
 EafCacheScope::EafCacheScope() {
+  Reset();
   cache.active = true;
-  cache.built = false;
-  cache.usable = false;
-  cache.ratingsValid.reset();
-  cache.costsKnown = false;
 }
 
 EafCacheScope::~EafCacheScope() {
+  Reset();
   cache.active = false;
-  cache.built = false;
-  cache.usable = false;
-  cache.ratingsValid.reset();
-  cache.costsKnown = false;
 }
 
-std::optional<bool> KnownDriverValidity() {
-  return cache.active ? cache.ratingsValid : std::nullopt;
+std::optional<bool> DriverValidityFromCache() {
+  if (!cache.active || curest == nullptr || curest->model == nullptr) return std::nullopt;
+  if (!cache.walked) Walk();
+  return cache.settingsValid && ModpRatingsDefined();
 }
 
-void KeepDriverValidity(bool valid) {
-  if (cache.active) cache.ratingsValid = valid;
-}
-
-bool LeafCostsKnown() { return cache.active && cache.costsKnown; }
+bool LeafCostsKnown() { return cache.active && (cache.costsKnown || (cache.walked && cache.costsClean)); }
 
 void KeepLeafCosts() {
   if (cache.active) cache.costsKnown = true;
 }
 
-bool LeafEafFromCache() {
+bool LeafEafFromCache(bool nominal) {
   if (!cache.active || curest == nullptr || curest->model == nullptr) return false;
-  if (!cache.built) Build();
-  if (!cache.usable) return false;
-  for (size_t i = 0; i < cache.sized.size(); ++i) {
-    if (!SizedMaintenanceEaf(cache.sized[i], i, cache.eaf[static_cast<size_t>(cache.sized[i].leaf)][7])) return false;
+  if (!cache.walked) Walk();
+  if (nominal) {
+    NominalLeafEaf();
+    return true;
   }
-  for (size_t i = 0; i < cache.leaves.size(); ++i) {
-    ComponentRecord* leaf = cache.leaves[i];
+  if (!cache.built) cache.usable = BuildProducts();
+  if (!cache.usable) return false;
+  WritePendingSettings();
+  for (size_t i = 0; i < cache.sized.size(); ++i) {
+    const SizedRow& s = cache.sized[i];
+    if (!SizedMaintenanceEaf(s, i, cache.products[static_cast<size_t>(s.row)][7])) return false;
+  }
+  for (const Leaf& leaf : cache.leaves) {
+    const std::array<float, 8>& eaf = cache.products[static_cast<size_t>(leaf.row)];
     for (int p : kProductPhases) {
       const size_t phase = static_cast<size_t>(p);
-      if (cache.enabled[phase]) leaf->eaf[phase] = cache.eaf[i][phase];
+      if (cache.enabled[phase]) leaf.c->eaf[phase] = eaf[phase];
     }
-    leaf->eaf[0] = leaf->eaf[1];
-    leaf->eaf[6] = 1.0f;
+    leaf.c->eaf[0] = leaf.c->eaf[1];
+    leaf.c->eaf[6] = 1.0f;
   }
   return true;
 }

@@ -282,19 +282,6 @@ void ScheduleFractions(double size) {
 namespace {
 
 // A rating outside XL..XH stands for no multiplier at all.
-bool DevRatingDefined(int driver, int rating) {
-  return rating <= 6 && Model().DevMultipliers[driver][rating] >= kUndefinedMultiplier;
-}
-
-// Set when a check met a MODP maintenance rating, whose multiplier follows
-// the estimate's size.
-thread_local constinit bool metSizedRating = false;
-
-bool MaintRatingDefined(int driver, int rating) {
-  if (driver == kModp) metSizedRating = true;
-  return rating <= 6 && MaintDriverValueAtRating(driver, rating) >= kUndefinedMultiplier;
-}
-
 bool ComponentRatingsValid(const ComponentRecord* c) {
   const models::ModelRecord& m = Model();
   for (int d = 0; d < models::kDriverCount; ++d) {
@@ -338,16 +325,14 @@ void LeafEaf(ComponentRecord* leaf, const std::array<bool, 8>& enabled, uint8_t&
 }  // namespace
 
 bool AllDriverValuesValid() {
-  if (const std::optional<bool> known = KnownDriverValidity()) return *known;
-  metSizedRating = false;
+  if (const std::optional<bool> known = DriverValidityFromCache()) return *known;
   bool valid = true;
   for (int i = 1; valid && PreOrderList[i] != nullptr; ++i) valid = ComponentRatingsValid(PreOrderList[i]);
-  if (!metSizedRating) KeepDriverValidity(valid);
   return valid;
 }
 
 void ComputeEAF(uint8_t& state) {
-  if (state == kCalcOk && CalcSweep == Sweep::Real && LeafEafFromCache()) return;
+  if (state == kCalcOk && LeafEafFromCache(CalcSweep == Sweep::Nominal)) return;
   std::array<bool, 8> enabled{};
   for (int p = 0; p <= 7; ++p) enabled[p] = PhaseEnabled(p);
   for (int i = 1; PreOrderList[i] != nullptr && state == kCalcOk; ++i) {

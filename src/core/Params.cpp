@@ -21,6 +21,8 @@ constexpr int kSCED = cdSCED;
 constexpr int kAdaKind = mkAdaCOCOMO;
 constexpr int kCocomo2Kind = mkCOCOMOII;
 constexpr int kCosysmoKind = mkCOSYSMO;
+// A multiplier below this stands for none.
+constexpr float kUndefinedMultiplier = 9.9e-5f;
 
 thread_local constinit std::optional<double> pinnedModpTotalSize;
 
@@ -452,17 +454,22 @@ int32_t CostPerPersonMonth(EstimateRecord* e, ComponentRecord* c, int phase) {
   CheckRange(phase, 0, models::kPhaseCount - 1, "phase");
   if (c == nullptr) return 0;
   ComponentRecord* p = SettingSource(c, [phase](ComponentRecord* k) { return k->costinherit[phase] != 0; });
-  const models::ModelRecord* m = ModelOf(e);
-  int32_t value = 0;
-  if (p->costinherit[phase] == 0) {
-    value = p->labormix[phase] != 0 ? LaborMixCost(e, [&](int k) { return p->labormixpercent[phase][k]; })
-                                    : p->costperpm[phase];
-  } else if (m != nullptr) {
-    value = m->LaborMix[0][phase] != 0 ? LaborMixCost(e, [&](int k) { return m->LaborMix[k][phase]; })
-                                       : m->CostPerPM[phase];
-  }
+  const int32_t value = p->costinherit[phase] == 0 ? OwnCostPerPersonMonth(e, p, phase)
+                                                   : ModelCostPerPersonMonth(e, phase);
   c->costperpm[phase] = value;
   return value;
+}
+
+int32_t OwnCostPerPersonMonth(const EstimateRecord* e, const ComponentRecord* c, int phase) {
+  return c->labormix[phase] != 0 ? LaborMixCost(e, [&](int k) { return c->labormixpercent[phase][k]; })
+                                 : c->costperpm[phase];
+}
+
+int32_t ModelCostPerPersonMonth(const EstimateRecord* e, int phase) {
+  const models::ModelRecord* m = ModelOf(e);
+  if (m == nullptr) return 0;
+  return m->LaborMix[0][phase] != 0 ? LaborMixCost(e, [&](int k) { return m->LaborMix[k][phase]; })
+                                    : m->CostPerPM[phase];
 }
 
 int16_t ComponentAssessment(EstimateRecord* e, ComponentRecord* c) {
@@ -541,6 +548,14 @@ float MaintDriverValueAtRating(int driver, int rating) { return MaintDriverValue
 
 float DriverValueIfEnabled(int driver, bool development, int phase, int rating) {
   return DriverValueIfEnabledOf(curest, driver, development, phase, rating);
+}
+
+bool DevRatingDefined(int driver, int rating) {
+  return rating <= 6 && curest->model->DevMultipliers[driver][rating] >= kUndefinedMultiplier;
+}
+
+bool MaintRatingDefined(int driver, int rating) {
+  return rating <= 6 && MaintDriverValueAtRating(driver, rating) >= kUndefinedMultiplier;
 }
 
 float DriverMultiplier(ComponentRecord* c, int driver, bool development, int phase) {

@@ -81,6 +81,10 @@ int16_t ComponentAdaptPercent(EstimateRecord* estimate, ComponentRecord* c, int 
 int16_t ComponentDsiPerFP(EstimateRecord* estimate, ComponentRecord* c);
 float ComponentPcaf(EstimateRecord* estimate, ComponentRecord* c);
 int32_t CostPerPersonMonth(EstimateRecord* estimate, ComponentRecord* c, int phase);
+// The cost per person-month a component sets itself (its labour mix or its
+// typed cost), and the model's, which a top component that inherits takes.
+int32_t OwnCostPerPersonMonth(const EstimateRecord* estimate, const ComponentRecord* c, int phase);
+int32_t ModelCostPerPersonMonth(const EstimateRecord* estimate, int phase);
 int16_t ComponentAssessment(EstimateRecord* estimate, ComponentRecord* c);
 int16_t ComponentSwUnderstanding(EstimateRecord* estimate, ComponentRecord* c);
 float ComponentUnfamiliarity(EstimateRecord* estimate, ComponentRecord* c);
@@ -97,6 +101,10 @@ void EffectiveDriverRating(ComponentRecord* c, int driver, bool development, boo
 float DriverValueAtRating(int driver, int phase, int rating);
 float MaintDriverValueAtRating(int driver, int rating);
 float DriverValueIfEnabled(int driver, bool development, int phase, int rating);
+// Whether the model defines a multiplier for the rating (none beyond XH).
+// The MODP maintenance one follows the estimate's size.
+bool DevRatingDefined(int driver, int rating);
+bool MaintRatingDefined(int driver, int rating);
 float DriverMultiplier(ComponentRecord* c, int driver, bool development, int phase);
 float CurrentDriverMultiplier(int driver, bool development, int phase);
 bool MaintenanceSameAsDevelopment(ComponentRecord* c, int driver);
