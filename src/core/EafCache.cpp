@@ -318,11 +318,12 @@ void StartWalk() {
   cache.productOk.clear();
 }
 
-// Asks for the lines of a record that the walk reads: from the tree links
-// to the driver settings, and the costs per person-month.
+// Asks for the lines of a record that the walk reads: the tree links, the
+// driver settings and the costs per person-month.
 void Prefetch(const ComponentRecord* c) {
   constexpr size_t kLine = 64;
-  const char* first = reinterpret_cast<const char*>(&c->parent);
+  __builtin_prefetch(&c->parent);
+  const char* first = reinterpret_cast<const char*>(&c->devinherit);
   const char* last = reinterpret_cast<const char*>(&c->mnvalue + 1);
   for (const char* at = first; at < last; at += kLine) __builtin_prefetch(at);
   __builtin_prefetch(&c->costinherit);

@@ -26,7 +26,6 @@ thread_local constinit std::array<bool, 8> CalcPhases{};
 
 namespace {
 
-constexpr int kModp = 5;
 constexpr int kSced = 9;
 constexpr float kUndefinedMultiplier = 9.9e-5f;
 
