@@ -28,6 +28,7 @@ namespace core {
 struct EstimateRecord;
 
 inline constexpr int kMaxComponents = 10000;       // components per estimate
+inline constexpr int kIncrementMax = 20;     // increments 1..20
 inline constexpr int kWalkListSlots = 10001;       // list entries 1..10,001
 inline constexpr int kDriverSlots = models::kDriverCount;    // cost drivers 0..55
 inline constexpr int kPhaseSlots = models::kPhaseCount;      // phases 0..7
@@ -238,7 +239,7 @@ struct PassTree {
   bool active = false;
   const ComponentRecord* top = nullptr;
   std::vector<ComponentRecord*> leaves;
-  std::array<std::vector<ComponentRecord*>, 21> incrementLeaves;  // [1..20]
+  std::array<std::vector<ComponentRecord*>, kIncrementMax + 1> incrementLeaves;  // [1..20]
   std::vector<ComponentRecord*> parents;
   std::vector<ComponentRecord*> children;  // each parent's, parent after parent
   std::vector<uint32_t> firstChild;        // of parents[i] in children; one more entry
@@ -251,7 +252,7 @@ struct PassTree {
   // The leaves of increment j, or all of them for 0.
   const std::vector<ComponentRecord*>& LeavesOf(int j) const {
     if (j == 0) return leaves;
-    return j >= 1 && j <= 20 ? incrementLeaves[static_cast<size_t>(j)] : none;
+    return j >= 1 && j <= kIncrementMax ? incrementLeaves[static_cast<size_t>(j)] : none;
   }
   // The children of parents[i], in order.
   std::span<ComponentRecord* const> ChildrenOf(size_t i) const {

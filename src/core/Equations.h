@@ -139,8 +139,8 @@ void SumIncrementEffortAfter(int column, Step step) {
 template <class Step>
 void SumIncrementEffortsAfter(int first, int last, Step step) {
   first = std::max(first, 1);
-  last = std::min(last, 20);
-  std::array<std::array<float, 7>, 21> sum{};
+  last = std::min(last, kIncrementMax);
+  std::array<std::array<float, 7>, kIncrementMax + 1> sum{};
   for (ComponentRecord* leaf : CalcTree.leaves) {
     step(leaf);
     const int j = leaf->increment;

@@ -19,7 +19,6 @@
 namespace core {
 
 inline constexpr int NUMTRIALS = 50000;
-inline constexpr int kIncrementMax = 20;     // increments 1..20
 inline constexpr int kResultRows = 7;        // phase rows 0..6 of the result tables
 inline constexpr int kLaborRateColumns = models::kLaborRateColumnMax;  // 1..10
 
