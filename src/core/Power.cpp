@@ -1,41 +1,9 @@
 #include "core/Power.h"
 
-#include <array>
-#include <bit>
 #include <cmath>
 #include <limits>
 
 namespace core {
-
-namespace {
-
-// The passes of a calculation raise the same sizes and efforts to the same
-// exponents again and again (the nominal and the real sweep, whole project
-// and single increment alike); the last results are kept per thread, keyed by
-// the exact bits of base and exponent, so the answer is the computed one.
-struct PowerMemo {
-  struct Entry {
-    uint64_t key = 0;
-    float result = 0.0f;
-    bool ok = false;
-    bool used = false;
-  };
-  std::array<Entry, 16> entries{};
-};
-
-thread_local PowerMemo memo;
-
-uint64_t MemoKey(float base, float exponent) {
-  return (uint64_t{std::bit_cast<uint32_t>(base)} << 32) | std::bit_cast<uint32_t>(exponent);
-}
-
-// base ^ exponent for a finite positive base and a finite non-zero exponent.
-bool RaisePositive(float& result, float base, float exponent) {
-  const long double value = std::exp(static_cast<long double>(exponent) * std::log(static_cast<long double>(base)));
-  return StoreSingle(result, static_cast<double>(value));
-}
-
-}  // namespace
 
 bool StoreSingle(float& target, double value) {
   if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
@@ -61,16 +29,9 @@ void Power(float& result, uint8_t& state, float base, float exponent) {
     state = 3;
     return;
   }
-  const uint64_t key = MemoKey(base, exponent);
-  PowerMemo::Entry& entry = memo.entries[(key ^ (key >> 29) ^ (key >> 41)) % memo.entries.size()];
-  if (!entry.used || entry.key != key) {
-    entry.ok = RaisePositive(entry.result, base, exponent);
-    entry.key = key;
-    entry.used = true;
-  }
-  if (entry.ok) {
-    result = entry.result;
-  } else {
+  long double value = std::exp(static_cast<long double>(exponent) *
+                               std::log(static_cast<long double>(base)));
+  if (!StoreSingle(result, static_cast<double>(value))) {
     result = 0.0f;
     state = 3;
   }
