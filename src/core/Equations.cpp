@@ -133,12 +133,6 @@ bool InTables(int phase, int sizeClass) {
 
 }  // namespace
 
-std::array<bool, 7> EnabledPhases() {
-  std::array<bool, 7> enabled{};
-  for (int p = 0; p <= 6; ++p) enabled[static_cast<size_t>(p)] = PhaseEnabled(p);
-  return enabled;
-}
-
 void SetCalcPhases() {
   for (int p = 0; p <= 7; ++p) CalcPhases[static_cast<size_t>(p)] = PhaseEnabled(p);
 }
@@ -332,12 +326,10 @@ bool AllDriverValuesValid() {
 
 void ComputeEAF(uint8_t& state) {
   if (state == kCalcOk && LeafEafFromCache(CalcSweep == Sweep::Nominal)) return;
-  std::array<bool, 8> enabled{};
-  for (int p = 0; p <= 7; ++p) enabled[p] = PhaseEnabled(p);
   for (int i = 1; PreOrderList[i] != nullptr && state == kCalcOk; ++i) {
     ComponentRecord* c = PreOrderList[i];
     if (!IsLeafComponent(c)) continue;
-    LeafEaf(c, enabled, state);
+    LeafEaf(c, CalcPhases, state);
     if (state == kCalcOk && BreakRequested()) state = kCalcBreak;
   }
 }
@@ -370,10 +362,6 @@ void SpreadLeafEffort(ComponentRecord* leaf, double sizePerEffort) {
   leaf->effort[6] = enabled[6] ? Fit(static_cast<double>(development) * PhaseEffortShare[6]) : 0.0f;
 }
 
-void SpreadIncrementEffort(int increment, double sizePerEffort) {
-  for (ComponentRecord* leaf : CalcTree.LeavesOf(increment)) SpreadLeafEffort(leaf, sizePerEffort);
-}
-
 void StoreIncrementEffort(int column, const std::array<float, 7>& sum) {
   EstimateRecord& e = *curest;
   for (int p = 0; p <= 6; ++p) {
@@ -385,10 +373,6 @@ void StoreIncrementEffort(int column, const std::array<float, 7>& sum) {
     development = Fit(static_cast<double>(development) + e.effort[p][column]);
   }
   e.effortpdtop5[column] = development;
-}
-
-void SumIncrementEffort(int column) {
-  SumIncrementEffortAfter(column, [](ComponentRecord*) {});
 }
 
 void SumIncrementEfforts(int first, int last) {

@@ -60,8 +60,6 @@ inline float Fit(double value, uint8_t failState = kCalcEffortTooLarge) {
   if (CalcFault == 0) CalcFault = failState;
   return 0.0f;
 }
-// Which of the phases 0..6 take part, for loops over many components.
-std::array<bool, 7> EnabledPhases();
 // Which of the phases 0..7 take part in the current pass, set at its start
 // with CalcPhaseCount.
 extern thread_local std::array<bool, 8> CalcPhases;
@@ -114,17 +112,15 @@ void IncrementEffortStep(int increment, float& effort, uint8_t& state);
 // The nominal effort of increment j alone; the size per person-month by which
 // it is spread.
 double IncrementEquation(int increment, float& effort, uint8_t& state);
-// The spreading, summed into the estimate's column in the same walk.
-void SpreadIncrementEffort(int increment, double sizePerEffort);
+// One leaf's share of that effort, by phase.
 void SpreadLeafEffort(ComponentRecord* leaf, double sizePerEffort);
-// The estimate's effort column from the leaves of the increment (0 = all).
-void SumIncrementEffort(int column);
-// The same for increments first..last (within 1..20) in one walk.
+// The estimate's effort columns first..last (within 1..20) from their leaves,
+// in one walk.
 void SumIncrementEfforts(int first, int last);
 // The estimate's effort column from the sums of its leaves' phase efforts.
 void StoreIncrementEffort(int column, const std::array<float, 7>& sum);
-// SumIncrementEffort, each leaf of the column first changed by step(leaf) in
-// the same walk.
+// The estimate's effort column from the leaves of the increment (0 = all),
+// each leaf first changed by step(leaf) in the same walk.
 template <class Step>
 void SumIncrementEffortAfter(int column, Step step) {
   std::array<float, 7> sum{};

@@ -138,11 +138,6 @@ void SharedPhaseCosts::Add(ComponentRecord* leaf) {
   }
 }
 
-void ComputeSharedPhaseCosts() {
-  SharedPhaseCosts costs;
-  for (ComponentRecord* leaf : CalcTree.leaves) costs.Add(leaf);
-}
-
 void ComputeCosts() {
   EstimateRecord& e = *curest;
   const int n = IncrementCount();

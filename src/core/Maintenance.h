@@ -13,9 +13,7 @@ void ComputeMaintenance(uint8_t& state);
 // person-month of the whole estimate (0: no maintenance effort).
 void SpreadMaintenanceEffort(double sizePerEffort);
 // Costs of phases 0 and 1 of column 0 while the leaves hold the whole
-// project's spread.
-void ComputeSharedPhaseCosts();
-// The same leaf by leaf, inside another walk over every leaf: the
+// project's spread, leaf by leaf inside another walk over every leaf: the
 // constructor clears column 0's costs, Add prices one leaf's phases 0 and 1.
 class SharedPhaseCosts {
  public:

@@ -204,23 +204,22 @@ void ConnectFilters(TMainPelmarForm& form) {
   }
   auto* enable = Control<QCheckBox>(form, kFilter, "EnableFiltersCheckBox", "Enable Filters", {12, 4, 120, 17});
   OnClick(form, enable, [&form, enable] { SendAfterCommit(form, enable->isChecked() ? "EFILTER +" : "EFILTER -"); });
-  const std::array<std::tuple<const char*, const char*, const char*, QRect>, 2> radios{{
-      {"ModelFilterRadioButton", "Model Filter", "EFILTER m", {140, 4, 110, 17}},
-      {"EstimateFilterRadioButton", "Estimate Filter", "EFILTER e", {250, 4, 120, 17}},
+  // Radio buttons, then push buttons, each sending its command line.
+  const std::array<std::tuple<bool, const char*, const char*, const char*, QRect>, 4> commands{{
+      {true, "ModelFilterRadioButton", "Model Filter", "EFILTER m", {140, 4, 110, 17}},
+      {true, "EstimateFilterRadioButton", "Estimate Filter", "EFILTER e", {250, 4, 120, 17}},
+      {false, "CopyFilterButton", "Copy Incr #1", "EFILTER c", {380, 0, 100, 23}},
+      {false, "ResetFiltersButton", "Reset to 100%", "EFILTER r", {485, 0, 100, 23}},
   }};
-  for (const auto& [name, caption, line, place] : radios) {
+  for (const auto& [radio, name, caption, line, place] : commands) {
+    QAbstractButton* control = nullptr;
+    if (radio) {
+      control = Control<QRadioButton>(form, kFilter, name, caption, place);
+    } else {
+      control = Control<QPushButton>(form, kFilter, name, caption, place);
+    }
     std::string command = line;
-    OnClick(form, Control<QRadioButton>(form, kFilter, name, caption, place),
-            [&form, command] { SendAfterCommit(form, command); });
-  }
-  const std::array<std::tuple<const char*, const char*, const char*, QRect>, 2> buttons{{
-      {"CopyFilterButton", "Copy Incr #1", "EFILTER c", {380, 0, 100, 23}},
-      {"ResetFiltersButton", "Reset to 100%", "EFILTER r", {485, 0, 100, 23}},
-  }};
-  for (const auto& [name, caption, line, place] : buttons) {
-    std::string command = line;
-    OnClick(form, Control<QPushButton>(form, kFilter, name, caption, place),
-            [&form, command] { SendAfterCommit(form, command); });
+    OnClick(form, control, [&form, command] { SendAfterCommit(form, command); });
   }
   OnClick(form, Control<QPushButton>(form, kFilter, "PrevFiltersButton", "<< Prev 5 Increments", {160, 270, 150, 23}),
           [&form] { StepFilterPage(form, -5); });
