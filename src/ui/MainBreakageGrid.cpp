@@ -25,9 +25,10 @@ namespace {
 
 constexpr int kBreakagePage = 7;
 
-QTableWidget* Grid(TMainPelmarForm& form) {
-  return form.Notebook()->widget(kBreakagePage)->findChild<QTableWidget*>(QStringLiteral("BreakageStringGrid"));
-}
+// The window's one breakage grid, made with its handlers.
+QPointer<QTableWidget> grid_;
+
+QTableWidget* Grid(TMainPelmarForm&) { return grid_; }
 
 // The cell's text as the grid holds it: its digits, as a number without
 // leading blanks.
@@ -96,11 +97,11 @@ void CommitCell(QTableWidget* grid, int row, int column) {
 QTableWidget* MakeGrid(TMainPelmarForm& form) {
   auto* grid = new QTableWidget(20, 2, form.Notebook()->widget(kBreakagePage));
   grid->setObjectName(QStringLiteral("BreakageStringGrid"));
-  grid->setGeometry(20, 20, 262, 230);
+  grid->setGeometry(20, 8, 262, 254);
   grid->horizontalHeader()->hide();
   grid->verticalHeader()->hide();
   grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Increment")));
-  grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Breakage %")));
+  grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Percent Breakage")));
   for (int row = 1; row < 20; ++row) grid->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
   for (int row = 0; row < 20; ++row) {
     for (int column = 0; column < 2; ++column) {
@@ -119,6 +120,8 @@ QTableWidget* MakeGrid(TMainPelmarForm& form) {
 
 }  // namespace
 
+QTableWidget* BreakageGrid(TMainPelmarForm& form) { return Grid(form); }
+
 void PrepareBreakagePage(TMainPelmarForm& form) {
   QTableWidget* grid = Grid(form);
   if (grid == nullptr) return;
@@ -135,8 +138,7 @@ void CommitBreakageGrid(TMainPelmarForm& form) {
 }
 
 void ConnectBreakageGrid(TMainPelmarForm& form) {
-  QTableWidget* grid = Grid(form);
-  if (grid == nullptr) grid = MakeGrid(form);
+  QTableWidget* grid = grid_ = MakeGrid(form);
   auto* filter = new DigitsOnly(form);
   grid->setItemDelegate(new DigitsDelegate(grid, filter));
   QObject::connect(grid, &QTableWidget::currentCellChanged, &form,

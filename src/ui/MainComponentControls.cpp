@@ -5,6 +5,7 @@
 // the filter and schedule buttons and the start points. Each commits the
 // field being edited before its own command, so the edit's line comes first.
 #include <QCheckBox>
+#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,13 +45,17 @@ core::ComponentRecord* Current() { return core::curest ? core::curest->curcompon
 
 QWidget* PageOf(TMainPelmarForm& form, int page) { return form.Notebook()->widget(page); }
 
-// A control of the page by its name; made at the given place when the page
-// does not have it yet.
+// A control of a page made at its place with its caption: on the page itself
+// or, when a panel is named, on that panel of the page. Each is made here once;
+// the window has no other control of that name.
 template <typename T>
-T* Control(TMainPelmarForm& form, int page, const char* name, const char* caption, QRect place) {
+T* Control(TMainPelmarForm& form, int page, const char* name, const char* caption, QRect place,
+           const char* panel = nullptr) {
   QWidget* parent = PageOf(form, page);
-  if (T* found = parent->findChild<T*>(QString::fromLatin1(name))) return found;
-  T* control = new T(QString::fromLatin1(caption), parent);
+  if (panel != nullptr) parent = parent->findChild<QWidget*>(QString::fromLatin1(panel));
+  T* control = nullptr;
+  if constexpr (std::is_constructible_v<T, QString, QWidget*>) control = new T(QString::fromLatin1(caption), parent);
+  else control = new T(parent);
   control->setObjectName(QString::fromLatin1(name));
   control->setGeometry(place);
   if constexpr (!std::is_same_v<T, QPushButton>) control->setFocusPolicy(Qt::NoFocus);
@@ -92,18 +97,18 @@ void PhaseWorksheetClick(TMainPelmarForm& form, int phase) {
 }
 
 void ConnectInheritBoxes(TMainPelmarForm& form) {
-  struct Box { int page; const char* name; const char* caption; const char* word; QRect place; };
+  struct Box { int page; const char* name; const char* caption; const char* word; QRect place; const char* panel; };
   const std::array<Box, 7> boxes{{
-      {kRevl, "InheritBRAK", "Inherit REVL", "BRAK", {360, 60, 120, 17}},
-      {kMaint, "InheritPACT", "Inherit PACT", "PACT", {360, 60, 120, 17}},
-      {kMaint, "InheritAMCF", "Inherit AMCF", "AMCF", {360, 90, 120, 17}},
-      {kReuse, "InheritDM", "Inherit DM", "DM", {360, 40, 120, 17}},
-      {kReuse, "InheritCM", "Inherit CM", "CM", {360, 68, 120, 17}},
-      {kReuse, "InheritIM", "Inherit IM", "IM", {360, 96, 120, 17}},
-      {kReuse, "InheritCPI", "Inherit CPI", "CPI", {360, 124, 120, 17}},
+      {kRevl, "InheritBRAK", "Inherit REVL", "BRAK", {125, 92, 100, 17}, "Panel_B_for_REVL_tab"},
+      {kMaint, "InheritPACT", "Inherit PACT", "PACT", {340, 23, 110, 17}, nullptr},
+      {kMaint, "InheritAMCF", "Inherit AMCF", "AMCF", {340, 53, 110, 17}, nullptr},
+      {kReuse, "InheritDM", "Inherit DM", "DM", {300, 23, 110, 17}, nullptr},
+      {kReuse, "InheritCM", "Inherit CM", "CM", {300, 53, 110, 17}, nullptr},
+      {kReuse, "InheritIM", "Inherit IM", "IM", {300, 83, 110, 17}, nullptr},
+      {kReuse, "InheritCPI", "Inherit CPI", "CPI", {300, 113, 110, 17}, nullptr},
   }};
   for (const Box& b : boxes) {
-    auto* box = Control<QCheckBox>(form, b.page, b.name, b.caption, b.place);
+    auto* box = Control<QCheckBox>(form, b.page, b.name, b.caption, b.place, b.panel);
     std::string word = b.word;
     OnClick(form, box, [&form, word] { InheritClick(form, word); });
   }
@@ -127,9 +132,9 @@ void SetMaintenanceStyle(uint8_t useamcf) {
 
 void ConnectMaintenanceStyle(TMainPelmarForm& form) {
   const QString hint = QStringLiteral("This applies to the entire estimate, so set it for the topmost component only");
-  auto* cocomo81 = Control<QRadioButton>(form, kMaint, "COCOMO81_MN", "COCOMO 81 MN Calculations", {20, 150, 300, 17});
+  auto* cocomo81 = Control<QRadioButton>(form, kMaint, "COCOMO81_MN", "COCOMO 81 MN Calculations", {20, 96, 320, 19});
   auto* cocomo2 = Control<QRadioButton>(form, kMaint, "COCOMOII_MN", "COCOMO II style Maintenance Calculations",
-                                        {20, 172, 300, 17});
+                                        {20, 120, 320, 19});
   for (QRadioButton* b : {cocomo81, cocomo2}) b->setStatusTip(hint);
   OnClick(form, cocomo81, [&form] {
     form.EWExitControl();
@@ -142,26 +147,26 @@ void ConnectMaintenanceStyle(TMainPelmarForm& form) {
 }
 
 void ConnectWorksheets(TMainPelmarForm& form) {
-  struct Opener { int page; const char* name; const char* caption; QRect place; };
+  struct Opener { int page; const char* name; const char* caption; QRect place; const char* panel; };
   const std::array<Opener, 9> openers{{
-      {kReuse, "AAButton", "Change AA...", {500, 40, 150, 25}},
-      {kReuse, "SUButton", "Change SU...", {500, 70, 150, 25}},
-      {kReuse, "UNFMButton", "Change UNFM...", {500, 100, 150, 25}},
-      {kMaint, "SUMNButton", "Change SU...", {500, 40, 150, 25}},
-      {kMaint, "MNUNFMButton", "Change UNFM...", {500, 70, 150, 25}},
-      {kFunctionPoints, "FPAdjust", "Change FP Adjustment Factor...", {440, 180, 240, 25}},
-      {kFunctionPoints, "DSIperFPButton", "Change Lines per Function Point...", {440, 210, 240, 25}},
-      {kModel, "APMButton", "APM Settings...", {500, 200, 150, 25}},
-      {kRates, "UseWorksheet", "Edit Labor Distribution Worksheet...", {400, 200, 260, 25}},
+      {kReuse, "AAButton", "Change AA...", {470, 40, 150, 25}, nullptr},
+      {kReuse, "SUButton", "Change SU...", {470, 100, 150, 25}, nullptr},
+      {kReuse, "UNFMButton", "Change UNFM...", {470, 160, 150, 25}, nullptr},
+      {kMaint, "SUMNButton", "Change SU...", {20, 160, 150, 25}, nullptr},
+      {kMaint, "MNUNFMButton", "Change UNFM...", {20, 195, 150, 25}, nullptr},
+      {kFunctionPoints, "FPAdjust", "Change FP Adjustment Factor...", {440, 180, 240, 25}, nullptr},
+      {kFunctionPoints, "DSIperFPButton", "Change Lines per Function Point...", {440, 210, 240, 25}, nullptr},
+      {kModel, "APMButton", "APM Settings...", {12, 58, 120, 25}, "Panel_for_APM_on_Model_tab"},
+      {kRates, "UseWorksheet", "Edit Labor Distribution Worksheet...", {330, 120, 260, 25}, nullptr},
   }};
   for (const Opener& o : openers) {
     std::string name = o.name;
-    OnClick(form, Control<QPushButton>(form, o.page, o.name, o.caption, o.place), [&form, name] {
+    OnClick(form, Control<QPushButton>(form, o.page, o.name, o.caption, o.place, o.panel), [&form, name] {
       form.EWExitControl();
       menuSeams().OpenWorksheet(name);
     });
   }
-  OnClick(form, Control<QPushButton>(form, kRates, "InheritLCW", "Revert to Model Values", {400, 230, 260, 25}),
+  OnClick(form, Control<QPushButton>(form, kRates, "InheritLCW", "Revert to Model Values", {330, 155, 260, 25}),
           [&form] {
             if (core::curest != nullptr && core::curest->modellabor == 0) commands::DoCommand("WSNAME *");
             core::hooks().FillInLaborRates();
@@ -175,10 +180,10 @@ void ConnectSchedule(TMainPelmarForm& form) {
       {"RB_Schedule_Total", "User-Supplied Schedule (Total Project):", "WSSCHEDULE t"},
       {"RB_Schedule_Phases", "User-Supplied Schedule (per Phase):", "WSSCHEDULE p"},
   }};
-  int top = 20;
-  for (const auto& [name, caption, line] : radios) {
-    auto* radio = Control<QRadioButton>(form, kSchedule, name, caption, {20, top, 300, 17});
-    top += 26;
+  const std::array<QRect, 3> places{{{20, 8, 320, 19}, {20, 150, 270, 19}, {20, 32, 320, 19}}};
+  for (size_t i = 0; i < radios.size(); ++i) {
+    const auto& [name, caption, line] = radios[i];
+    auto* radio = Control<QRadioButton>(form, kSchedule, name, caption, places[i]);
     std::string command = line;
     OnClick(form, radio, [&form, command] { SendAfterCommit(form, command); });
   }
@@ -195,21 +200,18 @@ void StepFilterPage(TMainPelmarForm& form, int delta) {
 }
 
 void ConnectFilters(TMainPelmarForm& form) {
-  QWidget* page = PageOf(form, kFilter);
-  if (page->findChild<QWidget*>(QStringLiteral("Bevel_for_Filter")) == nullptr) {
-    auto* bevel = new QWidget(page);
-    bevel->setObjectName(QStringLiteral("Bevel_for_Filter"));
-    bevel->lower();
-    SetTag(bevel, 1);
-  }
-  auto* enable = Control<QCheckBox>(form, kFilter, "EnableFiltersCheckBox", "Enable Filters", {12, 4, 120, 17});
+  auto* bevel = Control<QFrame>(form, kFilter, "Bevel_for_Filter", "", {150, 22, 410, 46});
+  bevel->setFrameShape(QFrame::StyledPanel);
+  bevel->lower();
+  SetTag(bevel, 1);
+  auto* enable = Control<QCheckBox>(form, kFilter, "EnableFiltersCheckBox", "Enable Filters", {12, 4, 120, 19});
   OnClick(form, enable, [&form, enable] { SendAfterCommit(form, enable->isChecked() ? "EFILTER +" : "EFILTER -"); });
   // Radio buttons, then push buttons, each sending its command line.
   const std::array<std::tuple<bool, const char*, const char*, const char*, QRect>, 4> commands{{
-      {true, "ModelFilterRadioButton", "Model Filter", "EFILTER m", {140, 4, 110, 17}},
-      {true, "EstimateFilterRadioButton", "Estimate Filter", "EFILTER e", {250, 4, 120, 17}},
-      {false, "CopyFilterButton", "Copy Incr #1", "EFILTER c", {380, 0, 100, 23}},
-      {false, "ResetFiltersButton", "Reset to 100%", "EFILTER r", {485, 0, 100, 23}},
+      {true, "ModelFilterRadioButton", "Model Filter", "EFILTER m", {150, 4, 120, 19}},
+      {true, "EstimateFilterRadioButton", "Estimate Filter", "EFILTER e", {280, 4, 130, 19}},
+      {false, "CopyFilterButton", "Copy Incr #1", "EFILTER c", {560, 66, 140, 25}},
+      {false, "ResetFiltersButton", "Reset to 100%", "EFILTER r", {560, 96, 140, 25}},
   }};
   for (const auto& [radio, name, caption, line, place] : commands) {
     QAbstractButton* control = nullptr;
@@ -221,11 +223,11 @@ void ConnectFilters(TMainPelmarForm& form) {
     std::string command = line;
     OnClick(form, control, [&form, command] { SendAfterCommit(form, command); });
   }
-  OnClick(form, Control<QPushButton>(form, kFilter, "PrevFiltersButton", "<< Prev 5 Increments", {160, 270, 150, 23}),
+  OnClick(form, Control<QPushButton>(form, kFilter, "PrevFiltersButton", "<< Prev 5 Increments", {560, 156, 140, 25}),
           [&form] { StepFilterPage(form, -5); });
-  OnClick(form, Control<QPushButton>(form, kFilter, "NextFiltersButton", "Next 5 Increments >>", {320, 270, 150, 23}),
+  OnClick(form, Control<QPushButton>(form, kFilter, "NextFiltersButton", "Next 5 Increments >>", {560, 186, 140, 25}),
           [&form] { StepFilterPage(form, +5); });
-  OnClick(form, Control<QPushButton>(form, kFilter, "FilterHelp", "Help", {590, 0, 60, 23}),
+  OnClick(form, Control<QPushButton>(form, kFilter, "FilterHelp", "Help", {560, 226, 140, 25}),
           [] { platform::ShowHelpContext(29000); });
 }
 
@@ -233,7 +235,9 @@ void ConnectStartPoints(TMainPelmarForm& form) {
   const std::array<const char*, 4> names{"SDRRadioButton", "SSRRadioButton", "PDWRadioButton", "PDRRadioButton"};
   const std::array<const char*, 4> captions{"SDR", "SSR", "PDW", "PDR"};
   for (int point = 0; point < 4; ++point) {
-    auto* radio = Control<QRadioButton>(form, kIncrements, names[point], captions[point], {10 + 60 * point, 4, 55, 17});
+    auto* radio = Control<QRadioButton>(form, kIncrements, names[point], captions[point],
+                                        {14, 20 + 28 * point, 65, 19}, "StartPointGroupBox");
+    radio->setProperty("HelpContext", 23007);
     OnClick(form, radio, [&form, point] {
       if (core::curest != nullptr && core::curest->startpoint != point) {
         commands::DoCommand("WSSTARTPOINT " + std::to_string(point));

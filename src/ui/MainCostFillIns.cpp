@@ -118,7 +118,6 @@ void BuildCostPageControls() {
   MakeLabel(rates, "CostperPXLabel", QStringLiteral("Cost per Person-Month"), 163, 16, 140, 16);
   MakeLabel(rates, "StringGridImage", QString(), 19, 34, 286, 222)->setFrameShape(QFrame::Box);
   Find<QWidget>("StringGridImage")->lower();
-  Make<QPushButton>(rates, "UseWorksheet", 330, 120, 200, 25)->setText(QStringLiteral("Labor Distribution Worksheet"));
   MakeLabel(rates, "RatesLabel1", QStringLiteral("1) Enter the names and rates of your labor classes."), 330, 36,
             360, 16);
 }

@@ -35,36 +35,39 @@ struct FieldDesign {
   const char* hint;
   int helpContext;
   int left, top, width;
+  const char* caption;  // shown left of the field (above it for wide fields); "" for none
 };
 
 const char* const kCediHint =
     "Enter size in SLOC|Enter the component's size (in lines) here -- or, use the Reuse or Function Points tabs.";
 
 const std::array<FieldDesign, 16> kFields{{
-    {"EName", -1, "ESTNAME", "N", 200, "Enter a name for the Current Estimate", 20001, 290, 3, 156},
-    {"EID", -1, "ESTID", "T", 4, "Enter 4 character ID", 20002, 474, 3, 50},
-    {"CName", -2, "RENAME", "N", 200, "Enter a name for the Current Component", 2002, 308, 3, 138},
-    {"CID", -2, "ID", "T", 4, "Enter 4 character ID", 2003, 474, 3, 50},
-    {"CEDSI", kDrivers, "DSI", "I", 8, kCediHint, 6001, 560, 8, 90},
+    {"EName", -1, "ESTNAME", "N", 200, "Enter a name for the Current Estimate", 20001, 290, 3, 156, ""},
+    {"EID", -1, "ESTID", "T", 4, "Enter 4 character ID", 20002, 474, 3, 50, ""},
+    {"CName", -2, "RENAME", "N", 200, "Enter a name for the Current Component", 2002, 308, 3, 138, ""},
+    {"CID", -2, "ID", "T", 4, "Enter 4 character ID", 2003, 474, 3, 50, ""},
+    {"CEDSI", kDrivers, "DSI", "I", 8, kCediHint, 6001, 560, 8, 90, ""},
     {"BRAK", kRevl, "BRAK", "I", 3,
-     "What percentage of the software is thrown away due to Requirements Volatility?", 6002, 260, 40, 40},
+     "What percentage of the software is thrown away due to Requirements Volatility?", 6002, 260, 40, 40, ""},
     {"CWDM", kReuse, "DM", "I", 3,
-     "How much of the Design will have to change as you adapt from the exisiting software?", 3001, 260, 20, 40},
+     "How much of the Design will have to change as you adapt from the exisiting software?", 3001, 230, 20, 40, "Design Modified (DM):"},
     {"CWCM", kReuse, "CM", "I", 3,
-     "How much of the Code will have to change as you adapt from the existing software?", 3002, 260, 50, 40},
+     "How much of the Code will have to change as you adapt from the existing software?", 3002, 230, 50, 40, "Code Modified (CM):"},
     {"CWIM", kReuse, "IM", "I", 3,
-     "How much Integration and Testing will be required, compared to the original effort?", 3003, 260, 80, 40},
+     "How much Integration and Testing will be required, compared to the original effort?", 3003, 230, 80, 40, "Integration Modified (IM):"},
     {"CPI", kReuse, "CPI", "5", 1,
-     "CPI is no longer used.  Leave it at 0.  It's included for compatibility with COCOMO 81.", 3004, 260, 110, 40},
+     "CPI is no longer used.  Leave it at 0.  It's included for compatibility with COCOMO 81.", 3004, 230, 110, 40, "Conversion Planning (CPI):"},
     {"ADSI", kReuse, "ADSI", "I", 8, "What is the size of the existing software that will be adapted (reused)?", 3005,
-     260, 140, 90},
-    {"NDSI", kReuse, "NDSI", "I", 8, "How much brand new code will you be adding?", 3006, 260, 170, 90},
+     230, 140, 90, "Adapted Size (ADSI):"},
+    {"NDSI", kReuse, "NDSI", "I", 8, "How much brand new code will you be adding?", 3006, 230, 170, 90, "New Size (NDSI):"},
     {"AMCF", kMaint, "AMCF", "I", 3, "What percentage of the software will change each year during Maintenance?", 7001,
-     300, 40, 40},
+     280, 50, 40, "Annual Change Factor (AMCF):"},
     {"PACT", kMaint, "PACT", "I", 3, "What percentage of the software will change each year during Maintenance?", 7002,
-     300, 70, 40},
-    {"EComment", kDescr, "ESTCOMM", "T", 70, "Each estimate can have a 70 character description.", 27000, 120, 40, 560},
-    {"Comment", kDescr, "COMMENT", "T", 70, "Each component can have a 70 character description.", 8001, 120, 100, 560},
+     280, 20, 40, "Annual Change Traffic (PACT):"},
+    {"EComment", kDescr, "ESTCOMM", "T", 70, "Each estimate can have a 70 character description.", 27000, 120, 40, 560,
+     "Estimate Description:"},
+    {"Comment", kDescr, "COMMENT", "T", 70, "Each component can have a 70 character description.", 8001, 120, 100, 560,
+     "Component Description:"},
 }};
 
 const std::array<const char*, 5> kFpTypes{"External Inputs", "External Outputs", "Logical Internal Files",
@@ -103,6 +106,31 @@ bool IsScaleFactorBox(const TMyComboBox* box) {
     if (box->objectName() == QLatin1String(kCombos[i].name)) return true;
   }
   return false;
+}
+
+// A field's caption: above a field wider than its page's half, else on its left.
+void PlaceCaption(QWidget* field, const char* caption) {
+  if (caption[0] == '\0') return;
+  auto* label = new QLabel(QString::fromLatin1(caption), field->parentWidget());
+  label->adjustSize();
+  const QRect f = field->geometry();
+  if (f.width() > 300) label->move(f.left(), f.top() - label->height() - 4);
+  else label->move(20, f.top() + (f.height() - label->height()) / 2);
+}
+
+// The headings of the function-point grid: the complexities above the
+// columns, the types left of the rows.
+void LabelFunctionPointGrid(QWidget* page, const std::array<TMyEdit*, 15>& fp) {
+  const std::array<const char*, 5> types{"External Inputs (EI):", "External Outputs (EO):",
+                                         "Logical Internal Files (ILF):", "External Interface Files (EIF):",
+                                         "External Inquiries (EQ):"};
+  for (int c = 0; c < 3; ++c) {
+    const QRect column = fp[5 * c]->geometry();
+    auto* heading = new QLabel(QString::fromLatin1(kFpComplexities[c]), page);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setGeometry(column.left() - 15, column.top() - 22, column.width() + 30, 16);
+  }
+  for (int t = 0; t < 5; ++t) PlaceCaption(fp[t], types[t]);
 }
 
 void Chain(TMyEdit* above, TMyEdit* below) {
@@ -149,6 +177,7 @@ void TMainPelmarForm::BuildDesignedFields() {
     TMyEdit* field = NewField(parent, d.name, d.command, d.picture, d.maxLength, QString::fromLatin1(d.hint),
                               d.helpContext);
     field->setGeometry(d.left, d.top, d.width, 23);
+    PlaceCaption(field, d.caption);
   }
   Field("EComment")->setFont(font());
   Field("Comment")->setFont(font());
@@ -183,6 +212,7 @@ void TMainPelmarForm::BuildDesignedFields() {
       if (t > 0) Chain(fp[n - 2], field);
     }
   }
+  LabelFunctionPointGrid(fpPage, fp);
 
   TMyEdit* delay = NewField(Page(Notebook(), kIncrements), "DELAYMyEdit", "WSDELAY", "PX.X", 4,
                             QStringLiteral("Enter a delay (in Months) before each phase."), 23001);

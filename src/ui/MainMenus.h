@@ -13,6 +13,7 @@
 #include "ui/MainPelmarForm.h"
 
 class QAction;
+class QTableWidget;
 
 
 namespace ui {
@@ -115,5 +116,7 @@ void InheritClick(TMainPelmarForm& form, const std::string& word);
 void ConnectPageControls(TMainPelmarForm& form);
 // The breakage grid commits its current cell (its exit).
 void CommitBreakageGrid(TMainPelmarForm& form);
+// The Breakage page's grid (made once with the page controls).
+QTableWidget* BreakageGrid(TMainPelmarForm& form);
 
 }  // namespace ui

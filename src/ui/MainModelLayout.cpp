@@ -75,7 +75,6 @@ void BuildModelSummary() {
   QFrame* apm = MakePanel(page, "Panel_for_APM_on_Model_tab", 21, 168, 390, 91);
   MakeCaptionedValue(apm, "APM:", "APMLabel", 12, 100, 40);
   MakeCaptionedValue(apm, "MNAPM:", "MNAPMLabel", 36, 100, 40);
-  Make<QPushButton>(apm, "APMButton", 12, 58, 120, 25)->setText(QStringLiteral("APM Settings..."));
   QFrame* tab2 = MakePanel(page, "Panel_for_Model_Tab2", 123, 26, 460, 217);
   MakeCaptionedValue(tab2, "Model:", "CurrentModelName2", 12, 120, 320);
   MakeCaptionedValue(tab2, "Model ID:", "CurrentDBID2", 34, 120, 320);
@@ -185,7 +184,6 @@ void BuildRevlPanelB(QWidget* page) {
     brak->setGeometry(267, 89, 32, 22);
     brak->show();
   }
-  Make<QCheckBox>(b, "InheritBRAK", 125, 92, 70, 17)->setText(QStringLiteral("Inherit"));
   Make<QFrame>(b, "REVLBevelB", 75, 190, 165, 2)->setFrameShape(QFrame::HLine);
 }
 

@@ -94,7 +94,7 @@ void ChangePage(TMainPelmarForm& form, int page) {
       break;
     case kBreakage:
       PrepareBreakagePage(form);
-      Focus(form.findChild<QTableWidget*>(QStringLiteral("BreakageStringGrid")));
+      Focus(BreakageGrid(form));
       break;
     case kRates:
       core::hooks().FillInLaborRates();

@@ -363,7 +363,7 @@ void TMainPelmarForm::EWExitControl() {
   if (focus != nullptr && focus->window() == this) {
     if (auto* field = qobject_cast<TMyEdit*>(focus)) {
       GetInputExit(field);
-    } else if (auto* grid = findChild<QTableWidget*>(QStringLiteral("BreakageStringGrid"));
+    } else if (QTableWidget* grid = BreakageGrid(*this);
                grid != nullptr && (focus == grid || grid->isAncestorOf(focus))) {
       CommitBreakageGrid(*this);
     }

@@ -16,6 +16,7 @@
 #include "core/Params.h"
 #include "core/TextHelpers.h"
 #include "ui/MainPageControls.h"
+#include "ui/MainMenus.h"
 #include "ui/MainPages.h"
 #include "ui/MyComboBox.h"
 #include "ui/Tags.h"
@@ -51,20 +52,6 @@ void SetFieldState(QWidget* field, bool visible, bool enabled) {
 
 void BuildFilterControls() {
   QWidget* page = Page(kFilter);
-  Make<QCheckBox>(page, "EnableFiltersCheckBox", 12, 4, 150, 19)->setText(QStringLiteral("Enable Filters"));
-  Make<QRadioButton>(page, "ModelFilterRadioButton", 170, 4, 170, 19)->setText(QStringLiteral("Use Model's Filters"));
-  Make<QRadioButton>(page, "EstimateFilterRadioButton", 340, 4, 200, 19)
-      ->setText(QStringLiteral("Use Estimate's Filters"));
-  const std::array<std::pair<const char*, const char*>, 4> buttons{{{"CopyFilterButton", "Copy"},
-                                                                    {"ResetFiltersButton", "Reset"},
-                                                                    {"PrevFiltersButton", "<<"},
-                                                                    {"NextFiltersButton", ">>"}}};
-  for (int i = 0; i < 4; ++i) {
-    Make<QPushButton>(page, buttons[i].first, 580 + 56 * (i % 2), 40 + 30 * (i / 2), 50, 24)
-        ->setText(QString::fromLatin1(buttons[i].second));
-  }
-  Make<QFrame>(page, "Bevel_for_Filter", 150, 22, 420, 46)->setFrameShape(QFrame::StyledPanel);
-  Find<QWidget>("Bevel_for_Filter")->lower();
   QList<QLabel*> labels = page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
   for (int p = 0; p < 8 && p < labels.size(); ++p) {
     labels[p]->setObjectName(QStringLiteral("FilterPhaseLabel%1").arg(p));
@@ -74,39 +61,21 @@ void BuildFilterControls() {
   }
 }
 
+// The per-phase rows sit under the per-phase choice, the total beside its own.
 void BuildScheduleControls() {
   QWidget* page = Page(kSchedule);
-  MakeLabel(page, "", QStringLiteral("Delay:"), 20, 68);
-  MakeLabel(page, "", QStringLiteral("Duration:"), 20, 98);
+  MakeLabel(page, "", QStringLiteral("Delay:"), 40, 82);
+  MakeLabel(page, "", QStringLiteral("Duration:"), 40, 112);
   for (int p = 1; p <= 5; ++p) {
     const int left = 120 + 56 * (p - 1);
-    MakeLabel(page, ("Phase" + std::to_string(p)).c_str(), QString(), left + 4, 44, 48, 16);
-    Form().Field(PhaseField("Delay", p).c_str())->setGeometry(left, 64, 50, 23);
-    Form().Field(PhaseField("Duration", p).c_str())->setGeometry(left, 94, 50, 23);
+    MakeLabel(page, ("Phase" + std::to_string(p)).c_str(), QString(), left + 4, 58, 48, 16);
+    Form().Field(PhaseField("Delay", p).c_str())->setGeometry(left, 78, 50, 23);
+    Form().Field(PhaseField("Duration", p).c_str())->setGeometry(left, 108, 50, 23);
   }
-  MakeLabel(page, "MonthsLabelA", QStringLiteral("Months"), 400, 68);
-  MakeLabel(page, "MonthsLabelB", QStringLiteral("Months"), 400, 98);
-  MakeLabel(page, "", QStringLiteral("Total Duration:"), 20, 154);
-  Form().Field("TotalInputDuration")->setGeometry(120, 150, 60, 23);
-  const std::array<std::pair<const char*, const char*>, 3> radios{
-      {{"RB_Schedule_EQ", "Use the schedule equation"},
-       {"RB_Schedule_Total", "Supply the total duration"},
-       {"RB_Schedule_Phases", "Supply the duration of each phase"}}};
-  for (int i = 0; i < 3; ++i) {
-    Make<QRadioButton>(page, radios[i].first, 20, 190 + 22 * i, 300, 19)
-        ->setText(QString::fromLatin1(radios[i].second));
-  }
-}
-
-void BuildBreakageGrid() {
-  auto* grid = Make<QTableWidget>(Page(kBreakage), "BreakageStringGrid", 20, 8, 260, 254);
-  grid->setRowCount(20);
-  grid->setColumnCount(2);
-  grid->horizontalHeader()->hide();
-  grid->verticalHeader()->hide();
-  grid->setColumnWidth(0, 90);
-  grid->setColumnWidth(1, 140);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MakeLabel(page, "MonthsLabelA", QStringLiteral("Months"), 400, 82);
+  MakeLabel(page, "MonthsLabelB", QStringLiteral("Months"), 400, 112);
+  Form().Field("TotalInputDuration")->setGeometry(300, 148, 60, 23);
+  MakeLabel(page, "", QStringLiteral("Months"), 370, 152);
 }
 
 void SetCell(QTableWidget* grid, int column, int row, const std::string& text) {
@@ -186,7 +155,6 @@ namespace pages {
 void BuildSchedulePageControls() {
   BuildFilterControls();
   BuildScheduleControls();
-  BuildBreakageGrid();
 }
 
 }  // namespace pages
@@ -278,7 +246,7 @@ void FillInStartPointButtons() {
 
 void FillInBreakageGrid() {
   if (!Ready()) return;
-  auto* grid = Find<QTableWidget>("BreakageStringGrid");
+  QTableWidget* grid = BreakageGrid(Form());
   SetCell(grid, 0, 0, "Increment");
   SetCell(grid, 1, 0, "Percent Breakage");
   for (int i = 2; i <= 20; ++i) {

@@ -31,47 +31,35 @@ namespace {
 core::ComponentRecord* Current() { return core::curest ? core::curest->curcomponent : nullptr; }
 bool Ready() { return !Replaying() && Current() != nullptr && core::curest->model != nullptr; }
 
-QCheckBox* MakeInheritBox(QWidget* page, const char* name, int left, int top) {
-  QCheckBox* box = Make<QCheckBox>(page, name, left, top, 70, 17);
-  box->setText(QStringLiteral("Inherit"));
-  return box;
-}
-
 void MakeValue(QWidget* page, const char* name, const char* caption, int left, int top, int width = 80) {
   if (caption[0] != '\0') MakeLabel(page, "", QString::fromLatin1(caption), left - 150, top);
   QLabel* value = MakeLabel(page, name, QString(), left, top, width, 16);
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+// Each reuse factor's value sits above the button that changes it.
 void BuildReusePage() {
   QWidget* page = Page(kReuse);
-  const std::array<const char*, 4> boxes{"InheritDM", "InheritCM", "InheritIM", "InheritCPI"};
-  for (int i = 0; i < 4; ++i) MakeInheritBox(page, boxes[i], 310, 23 + 30 * i);
-  MakeValue(page, "AALabel", "Assessment (AA):", 600, 24, 30);
-  MakeValue(page, "SULabel", "Understanding (SU):", 600, 54, 30);
-  MakeValue(page, "UNFMLabel", "Unfamiliarity (UNFM):", 600, 84, 40);
-  MakeValue(page, "AdaptationEDSI", "Equivalent Size:", 560, 144, 80);
+  MakeValue(page, "AALabel", "Assessment (AA):", 620, 20, 40);
+  MakeValue(page, "SULabel", "Understanding (SU):", 620, 80, 40);
+  MakeValue(page, "UNFMLabel", "Unfamiliarity (UNFM):", 620, 140, 40);
+  MakeValue(page, "AdaptationEDSI", "Equivalent Size:", 620, 215, 80);
 }
 
+// The maintenance factors' values sit beside the buttons that change them.
 void BuildMaintenancePage() {
   QWidget* page = Page(kMaint);
-  MakeInheritBox(page, "InheritAMCF", 350, 43);
-  MakeInheritBox(page, "InheritPACT", 350, 73);
-  Make<QRadioButton>(page, "COCOMOII_MN", 20, 40, 150, 19)->setText(QStringLiteral("COCOMO II style"));
-  Make<QRadioButton>(page, "COCOMO81_MN", 20, 70, 150, 19)->setText(QStringLiteral("COCOMO 81 style"));
-  Make<QPushButton>(page, "SUMNButton", 20, 120, 80, 22)->setText(QStringLiteral("SU..."));
-  Make<QPushButton>(page, "MNUNFMButton", 20, 150, 80, 22)->setText(QStringLiteral("UNFM..."));
-  MakeValue(page, "SUMNLabel", "", 110, 123, 40);
-  MakeValue(page, "MNUNFMLabel", "", 110, 153, 40);
-  MakeValue(page, "MaintainedDSI", "Maintained Size:", 560, 123, 90);
+  MakeValue(page, "SUMNLabel", "Understanding (SU):", 330, 164, 40);
+  MakeValue(page, "MNUNFMLabel", "Unfamiliarity (UNFM):", 330, 199, 40);
+  MakeValue(page, "MaintainedDSI", "Maintained Size:", 600, 24, 90);
 }
 
 void BuildFunctionPointPage() {
   QWidget* page = Page(kFunctionPoints);
-  MakeValue(page, "UnadjustedFP", "Unadjusted FPs:", 600, 44, 70);
-  MakeValue(page, "TotalFP", "Adjusted FPs:", 600, 74, 70);
-  MakeValue(page, "DSIperFP", "Lines per FP:", 600, 104, 70);
-  MakeValue(page, "FPEDSI", "Size before REVL:", 600, 134, 80);
+  MakeValue(page, "UnadjustedFP", "Unadjusted FPs:", 620, 44, 70);
+  MakeValue(page, "TotalFP", "Adjusted FPs:", 620, 74, 70);
+  MakeValue(page, "DSIperFP", "Lines per FP:", 620, 104, 70);
+  MakeValue(page, "FPEDSI", "Size before REVL:", 620, 134, 70);
 }
 
 void Sync(const char* box, uint8_t flag) { SetMark(Find<QCheckBox>(box), flag != 0); }

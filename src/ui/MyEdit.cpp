@@ -4,6 +4,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <array>
+#include <cstring>
+#include <utility>
 
 #include "platform/qt/Cp1252.h"
 #include "ui/InputProtocol.h"
@@ -30,21 +33,62 @@ bool IsFieldChange(Qt::FocusReason reason) {
   return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
-}  // namespace
-
-int VirtualKeyOf(const QKeyEvent& event) {
-  switch (event.key()) {
+// The platform's code of a navigation or editing key; 0 for any other key.
+int NavigationKeyOf(int key) {
+  switch (key) {
     case Qt::Key_Left: return kVkLeft;
     case Qt::Key_Up: return kVkUp;
     case Qt::Key_Right: return kVkRight;
     case Qt::Key_Down: return kVkDown;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
     case Qt::Key_Return:
     case Qt::Key_Enter: return 13;
     case Qt::Key_Escape: return 27;
     case Qt::Key_Backspace: return 8;
-    case Qt::Key_Delete: return 46;
-    default: return event.key() < 0x100 ? event.key() : 0;
+    case Qt::Key_Tab: return 9;
+    default: return 0;
   }
+}
+
+// The code of the key that types a printable character on a standard
+// keyboard: letters and digits are their own upper-case codes, the shifted
+// digits those of their digits, the punctuation keys their own codes (above
+// every navigation code, so that no character can act as one).
+int CharacterKeyOf(char c) {
+  static constexpr const char* kShiftedDigits = ")!@#$%^&*(";
+  static constexpr std::array<std::pair<const char*, int>, 11> kPunctuation{{{";:", 0xBA}, {"=+", 0xBB},
+                                                                              {",<", 0xBC}, {"-_", 0xBD},
+                                                                              {".>", 0xBE}, {"/?", 0xBF},
+                                                                              {"`~", 0xC0}, {"[{", 0xDB},
+                                                                              {"\\|", 0xDC}, {"]}", 0xDD},
+                                                                              {"'\"", 0xDE}}};
+  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return c;
+  if (const char* digit = std::strchr(kShiftedDigits, c); digit != nullptr && c != '\0') {
+    return '0' + static_cast<int>(digit - kShiftedDigits);
+  }
+  for (const auto& [keys, code] : kPunctuation) {
+    if (c == keys[0] || c == keys[1]) return code;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int VirtualKeyOf(const QKeyEvent& event) {
+  if (const int navigation = NavigationKeyOf(event.key())) return navigation;
+  const QString text = event.text();
+  if (text.size() == 1 && text[0].unicode() > 32 && text[0].unicode() < 127) {
+    return CharacterKeyOf(static_cast<char>(text[0].unicode()));
+  }
+  if (event.key() == Qt::Key_Space) return 32;
+  const int key = event.key();
+  return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) ? key : 0;
 }
 
 char CharacterOf(const QKeyEvent& event) {

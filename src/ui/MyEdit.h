@@ -80,7 +80,8 @@ class TMyEdit : public QLineEdit {
   InputEvents* events_ = nullptr;
 };
 
-// The virtual-key code of a key event (0 for keys the protocol ignores) and
+// The virtual-key code of a key event (0 for keys without one; a printable
+// character never gets the code of a navigation key) and
 // the character it types (0 for none): Enter 13, Escape 27, backspace 8,
 // Ctrl-C 3, Ctrl-V 22, Ctrl-X 24, else the printable character.
 int VirtualKeyOf(const QKeyEvent& event);

@@ -149,10 +149,6 @@ void StepMilestone(int increment, bool later) {
 void BuildStartPointGroup(QWidget* page) {
   auto* group = Make<QGroupBox>(page, "StartPointGroupBox", 608, 16, 85, 130);
   group->setTitle(QStringLiteral("Start Point"));
-  for (int s = 0; s < 4; ++s) {
-    auto* button = Make<QRadioButton>(group, kStartButtons[s], 14, 20 + 28 * s, 65, 19);
-    button->setProperty("HelpContext", 23007);
-  }
   Make<QToolButton>(page, "ResetPhasingButton", 620, 160, 60, 24)->setText(QStringLiteral("Reset"));
 }
 

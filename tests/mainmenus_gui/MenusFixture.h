@@ -1,7 +1,9 @@
 #pragma once
 // The started main window with scripted file dialogs, plus helpers to run a
 // menu item and to find the report bar's buttons.
+#include <QAbstractButton>
 #include <QAction>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <string>
 #include <vector>
@@ -40,7 +42,13 @@ class MenusTest : public ui_test::MainWindowTest {
     return LinesSent();
   }
   QToolButton* Button(const char* name) {
-    return form().findChild<QToolButton*>(QString::fromLatin1(name));
+    return Unique<QToolButton>(name);
+  }
+  // The button of that name, on that notebook page.
+  QAbstractButton* PageButton(int page, const char* name) {
+    auto* button = Unique<QAbstractButton>(name);
+    EXPECT_TRUE(button == nullptr || form().Notebook()->widget(page)->isAncestorOf(button)) << name;
+    return button;
   }
   // Runs a line as the program does, not counted among the lines sent.
   void Given(const std::string& line) {

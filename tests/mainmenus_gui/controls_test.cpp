@@ -84,7 +84,7 @@ TEST_F(MenusTest, AnInheritBoxCommitsTheFieldBeingEditedBeforeItsOwnLine) {
   Given("BRAK 5");
   form().Notebook()->setCurrentIndex(2);
   Settle();
-  auto* box = form().findChild<QCheckBox*>(QStringLiteral("InheritBRAK"));
+  auto* box = Unique<QCheckBox>("InheritBRAK");
   ASSERT_NE(box, nullptr);
   ui::TMyEdit* brak = form().Field("BRAK");
   brak->setFocus();
@@ -101,25 +101,45 @@ TEST_F(MenusTest, AnInheritBoxCommitsTheFieldBeingEditedBeforeItsOwnLine) {
   EXPECT_EQ(LinesSent(), std::vector<std::string>{"BRAK 0"});
 }
 
+// The cell editor opens by the user's gestures: a double-click on the cell,
+// or F2 on the current cell.
 TEST_F(MenusTest, TheBreakageGridTakesDigitsAndSendsAChangedCell) {
+  struct Case {
+    bool doubleClick;
+    int row;
+    const char* keys;
+    std::string line;
+  };
+  const std::vector<Case> cases{{true, 2, "1x5", "WSBREAKAGE  3 15"}, {false, 4, "4;0", "WSBREAKAGE  5 40"}};
   Start();
   form().Notebook()->setCurrentIndex(7);
   Settle();
-  auto* grid = form().findChild<QTableWidget*>(QStringLiteral("BreakageStringGrid"));
+  auto* grid = Unique<QTableWidget>("BreakageStringGrid");
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(QApplication::focusWidget(), grid);
-  grid->setCurrentCell(2, 1);
-  grid->editItem(grid->item(2, 1));
-  Settle();
-  QWidget* editor = QApplication::focusWidget();
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClicks(editor, "1x5");
-  EXPECT_EQ(platform::BeepCount(), 1);
-  LinesSent();
-  QTest::keyClick(editor, Qt::Key_Return);
-  Settle();
-  EXPECT_EQ(LinesSent(), std::vector<std::string>{"WSBREAKAGE  3 15"});
-  EXPECT_EQ(core::curest->breakage[3], 15);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const QPoint cell = grid->visualItemRect(grid->item(c.row, 1)).center();
+    if (c.doubleClick) {
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    } else {
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+      QTest::keyClick(grid, Qt::Key_F2);
+    }
+    Settle();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, grid);
+    platform::ResetBeepCount();
+    LinesSent();
+    QTest::keyClicks(editor, QString::fromLatin1(c.keys));
+    EXPECT_EQ(platform::BeepCount(), 1);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{c.line});
+    EXPECT_EQ(core::curest->breakage[c.row + 1], std::stoi(c.line.substr(14)));
+  }
 }
 
 TEST_F(MenusTest, APageChangePutsTheFocusOnThePagesFirstField) {

@@ -26,9 +26,6 @@ void ShowPage(ui::TMainPelmarForm& form, int page) {
   ui::GetInputAbandon(&form);
 }
 
-QAbstractButton* PageButton(ui::TMainPelmarForm& form, int page, const char* name) {
-  return form.Notebook()->widget(page)->findChild<QAbstractButton*>(QString::fromLatin1(name));
-}
 
 TEST_F(MenusTest, PageButtonsSendTheirLines) {
   Start();
@@ -55,10 +52,10 @@ TEST_F(MenusTest, PageButtonsSendTheirLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     ShowPage(form(), c.page);
-    QAbstractButton* button = PageButton(form(), c.page, c.button);
+    QAbstractButton* button = PageButton(c.page, c.button);
     ASSERT_NE(button, nullptr);
     LinesSent();
-    button->click();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     Settle();
     EXPECT_EQ(LinesSent(), c.sent);
   }
@@ -73,12 +70,14 @@ TEST_F(MenusTest, TheFilterPageStepsByFiveIncrementsWithinOneToTwenty) {
     ++refills;
     fill();
   };
-  QWidget* bevel = form().findChild<QWidget*>(QStringLiteral("Bevel_for_Filter"));
+  QWidget* bevel = Unique("Bevel_for_Filter");
   ASSERT_NE(bevel, nullptr);
   std::vector<int> shown;
   for (const char* step : {"NextFiltersButton", "NextFiltersButton", "NextFiltersButton", "NextFiltersButton",
                            "PrevFiltersButton", "PrevFiltersButton", "PrevFiltersButton", "PrevFiltersButton"}) {
-    PageButton(form(), 11, step)->click();
+    ShowPage(form(), 11);
+    QAbstractButton* button = PageButton(11, step);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     shown.push_back(ui::Tag(bevel));
   }
   EXPECT_EQ(shown, (std::vector<int>{6, 11, 16, 16, 11, 6, 1, 1}));

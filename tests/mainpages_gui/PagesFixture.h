@@ -62,9 +62,7 @@ class PagesTest : public ui_test::MainWindowTest {
   }
   template <class T = QWidget>
   T* W(const char* name) {
-    T* w = form().findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return Unique<T>(name);
   }
   bool Shown(const char* name) {
     QWidget* w = W(name);

@@ -67,6 +67,21 @@ class MainWindowTest : public ::testing::Test {
 
   ui::TMainPelmarForm& form() { return *form_; }
 
+  // The window's widget of that name, which must be the only object of that
+  // name in the window: a control made twice is found here, not hidden.
+  template <class T = QWidget>
+  T* Unique(const QString& name) {
+    const QList<QObject*> named = form_->findChildren<QObject*>(name);
+    EXPECT_EQ(named.size(), 1) << "objects named " << name.toStdString();
+    T* found = form_->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+  }
+  template <class T = QWidget>
+  T* Unique(const char* name) {
+    return Unique<T>(QString::fromLatin1(name));
+  }
+
   platform::ScriptedMessageBoxes boxes_;
   platform::ScopedMessageBoxes scope_{boxes_};
   platform::RecordingDebugOutput debugOutput_;

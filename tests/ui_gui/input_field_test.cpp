@@ -106,6 +106,70 @@ TEST_F(InputFieldTest, TypedKeysAreFilteredByThePictureAndEnterSendsOneLine) {
   }
 }
 
+// The single characters each picture takes into a field whose text is
+// selected: "" for the decimal pictures means digits and the point.
+struct PictureCharacters {
+  const char* picture;
+  const char* start;  // the field's text before the key
+  bool (*takes)(char);
+};
+
+bool Letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool DigitOrPoint(char c) { return Digit(c) || c == '.'; }
+
+const PictureCharacters kPictureCharacters[] = {
+    {"N", "Z", Letter},
+    {"T", "Z", [](char c) { return c != '"'; }},
+    {"I", "1", Digit},
+    {"5", "1", [](char c) { return c >= '0' && c <= '5'; }},
+    {"X.XX", "1", DigitOrPoint},
+    {"X.XXX", "1", DigitOrPoint},
+    {"X.XXXX", "1", DigitOrPoint},
+    {"XX.X", "1", DigitOrPoint},
+    {"XX.XX", "1", DigitOrPoint},
+    {"XXX.X", "1", DigitOrPoint},
+    {"XXX.XX", "1", DigitOrPoint},
+    {"XXX.XXX", "1", DigitOrPoint},
+    {"XXX.XXXX", "1", DigitOrPoint},
+    {"XXXXXXXX.X", "1", DigitOrPoint},
+    {"PX.X", "1", [](char c) { return DigitOrPoint(c) || c == '-'; }},
+};
+
+// Every printable character is a character: none of them moves the focus to
+// a neighbour or commits, whatever key code the platform shares with it.
+TEST_F(InputFieldTest, EveryPrintableCharacterIsTypedAsACharacterInEveryPicture) {
+  for (const PictureCharacters& p : kPictureCharacters) {
+    ui::TMyEdit* field = FreeField(p.picture);
+    ui::TMyEdit* neighbour = FreeField(p.picture);
+    neighbour->setObjectName(QStringLiteral("Neighbour"));
+    neighbour->move(220, 200);
+    field->PelmarAbove = field->PelmarBelow = field->PelmarPrev = field->PelmarNext = neighbour;
+    for (char c = ' '; c <= '~'; ++c) {
+      SCOPED_TRACE(std::string("picture ") + p.picture + " character '" + c + "'");
+      field->SetText(p.start);
+      EnterField(field);
+      LinesSent();
+      platform::ResetBeepCount();
+      QTest::keyClicks(field, QString(QLatin1Char(c)));
+      Settle();
+      const bool taken = p.takes(c);
+      const std::string text = taken ? std::string(1, c) : std::string(p.start);
+      EXPECT_TRUE(field->hasFocus());
+      EXPECT_EQ(field->Text(), text);
+      EXPECT_EQ(platform::BeepCount(), taken ? 0 : 1);
+      EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+      QTest::keyClick(field, Qt::Key_Return);
+      Settle();
+      std::vector<std::string> expected;
+      if (text != p.start) expected.push_back("WORD \"" + text + "\"");
+      EXPECT_EQ(LinesSent(), expected);
+    }
+    delete neighbour;
+    delete field;
+  }
+}
+
 TEST_F(InputFieldTest, AnUnchangedValueSendsNothingAndShowsItsEntryTextAgain) {
   ui::TMyEdit* size = form().Field("CEDSI");
   const std::string entry = size->Text();
