@@ -1,56 +1,53 @@
 #include "ui/MyTimerSpeedButton.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
+
+#include "platform/qt/QtTimers.h"
 
 namespace ui {
 
 namespace {
 QPointer<TMyTimerSpeedButton> owner;
-QMetaObject::Connection tickConnection;
+std::unique_ptr<platform::Timer> repeatTimer;
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 100;
 }  // namespace
 
 TMyTimerSpeedButton::TMyTimerSpeedButton(QWidget* parent) : QToolButton(parent) {}
 
-QTimer& TMyTimerSpeedButton::RepeatTimer() {
-  static QPointer<QTimer> timer;
-  if (!timer) {
-    timer = new QTimer(QCoreApplication::instance());
-    timer->setTimerType(Qt::PreciseTimer);
-  }
-  return *timer;
+platform::Timer& TMyTimerSpeedButton::RepeatTimer() {
+  if (!repeatTimer) repeatTimer = platform::NewTimer();
+  return *repeatTimer;
 }
 
-TMyTimerSpeedButton* TMyTimerSpeedButton::RepeatOwner() { return RepeatTimer().isActive() ? owner.data() : nullptr; }
+TMyTimerSpeedButton* TMyTimerSpeedButton::RepeatOwner() { return RepeatTimer().IsActive() ? owner.data() : nullptr; }
 
 void TMyTimerSpeedButton::mousePressEvent(QMouseEvent* event) {
   QToolButton::mousePressEvent(event);
   if (event->button() != Qt::LeftButton) return;
-  QTimer& timer = RepeatTimer();
-  QObject::disconnect(tickConnection);
+  if (!repeatTimer || !repeatTimer->IsActive()) repeatTimer = platform::NewTimer();
   owner = this;
-  tickConnection = connect(&timer, &QTimer::timeout, this, [this] { Tick(); });
-  timer.setInterval(kFirstRepeatMs);
-  timer.start();
+  QPointer<TMyTimerSpeedButton> self(this);
+  repeatTimer->OnTimeout([self] {
+    if (self) self->Tick();
+  });
+  repeatTimer->Start(kFirstRepeatMs);
 }
 
 void TMyTimerSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
   QToolButton::mouseReleaseEvent(event);
-  if (owner == this) RepeatTimer().stop();
+  if (owner == this) RepeatTimer().Stop();
 }
 
 void TMyTimerSpeedButton::Tick() {
-  QTimer& timer = RepeatTimer();
-  timer.setInterval(kRepeatMs);
+  platform::Timer& timer = RepeatTimer();
+  timer.SetInterval(kRepeatMs);
   if (!isDown()) return;
   try {
     emit clicked(false);
   } catch (...) {
-    timer.stop();
+    timer.Stop();
     throw;
   }
 }

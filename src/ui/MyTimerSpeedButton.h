@@ -4,7 +4,7 @@
 // shares one repeat timer, owned by the last one pressed.
 #include <QToolButton>
 
-class QTimer;
+#include "platform/Timers.h"
 
 namespace ui {
 
@@ -14,8 +14,9 @@ class TMyTimerSpeedButton : public QToolButton {
  public:
   explicit TMyTimerSpeedButton(QWidget* parent = nullptr);
 
-  // The shared timer (made on first use, owned by the application).
-  static QTimer& RepeatTimer();
+  // The shared timer. A press while it is not running makes it anew, on the
+  // clock the timers run on at that moment.
+  static platform::Timer& RepeatTimer();
   // The button whose press the timer repeats; none when no button is held.
   static TMyTimerSpeedButton* RepeatOwner();
 

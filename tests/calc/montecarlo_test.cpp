@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/MonteCarlo.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -206,7 +207,8 @@ std::string RunFreshAndRead(const std::string& file) {
 
 TEST(MonteCarloRuns, FreshRunsGiveTheSameTrialArrays) {
   if (std::getenv("PELMAR_TRIAL_DUMP") != nullptr) GTEST_SKIP();
-  const std::string base = ::testing::TempDir() + "trials_" + std::to_string(getpid());
+  const test_support::TempDir dir("trials_");
+  const std::string base = dir.File("trials");
   const std::string first = RunFreshAndRead(base + "_1");
   const std::string second = RunFreshAndRead(base + "_2");
   ASSERT_FALSE(first.empty());

@@ -10,6 +10,7 @@
 
 #include "commands/ReportFiles.h"
 #include "core/FileSearch.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pelmar_files_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    dir_ = test_support::NewTestFolder("pelmar_files_");
     fs::create_directories(dir_ / "Sub.mdl");
     Touch("MyModel.mdl");
     Touch("plan.cmd.cmd");

@@ -26,6 +26,7 @@
 #include "core/Messages.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -303,7 +304,8 @@ TEST_F(InterpreterTest, TeamFollowsTheEstimateThatIsCurrent) {
   EXPECT_EQ(core::FindEstimate("Two")->team, 4);
 
   Restart();
-  std::string path = ::testing::TempDir() + "team_lines_" + std::to_string(::getpid()) + ".cmd";
+  const test_support::TempDir folder("team_lines_");
+  std::string path = folder.File("team.cmd");
   {
     std::ofstream file(path, std::ios::binary);
     for (const std::string& line : lines) file << line << "\r\n";

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/RunProgram.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ TEST(ReplayTest, EveryScenarioEchoesAsExpected) {
     ++scenarios;
     fs::path expected = entry.path() / "expected.txt";
     ASSERT_TRUE(fs::exists(expected)) << entry.path() << " has no expected.txt";
-    std::string errFile = (fs::temp_directory_path() / ("replay_err_" + std::to_string(::getpid()))).string();
+    const test_support::TempDir folder("replay_err_");
+    std::string errFile = folder.File("stderr");
     test_support::ProgramRun run =
         test_support::RunProgram(PELMAR_REPLAY_TOOL, {(entry.path() / "commands.cmd").string()}, errFile);
     EXPECT_EQ(run.status, 0) << entry.path() << "\n" << run.err;

@@ -24,6 +24,7 @@
 #include "core/Startup.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -81,8 +82,7 @@ TEST_F(StartedProgram, TheCatalogueHoldsTheBuiltInModelsInOrder) {
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pelmar_startup_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
+    dir_ = test_support::NewTestFolder("pelmar_startup_");
     ResetProgramState();
   }
   void TearDown() override {

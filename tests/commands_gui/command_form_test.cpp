@@ -25,6 +25,7 @@
 #include "platform/ScriptedMessageBoxes.h"
 #include "support/RunProgram.h"
 #include "support/StartedProgram.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ TEST_F(CommandFormTest, TheDebugBoxSwitchesDebugging) {
 TEST(PelmarProgramTest, RunsACommandFileToItsExitAndRefusesTwoArguments) {
   namespace fs = std::filesystem;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::string err = (fs::temp_directory_path() / ("pelmar_err_" + std::to_string(::getpid()))).string();
+  const test_support::TempDir folder("pelmar_err_");
+  std::string err = folder.File("stderr");
   std::string exitFile = std::string(PELMAR_TEST_DATA) + "/startup/exit.cmd";
   test_support::ProgramRun run = test_support::RunProgram(PELMAR_PROGRAM, {exitFile}, err);
   EXPECT_EQ(run.status, 0) << run.err;

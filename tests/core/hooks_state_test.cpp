@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/CoreFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -70,8 +71,7 @@ TEST(OldExtension, ReplacesTheExtensionOfTheFileName) {
 
 TEST(OldExtension, TheDefaultHookRenamesOnDisk) {
   core::ResetHooks();
-  auto dir = std::filesystem::temp_directory_path() / ("pelmar_rename_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  auto dir = test_support::NewTestFolder("pelmar_rename_");
   std::string file = (dir / "old.pmt").string();
   std::ofstream(file) << ".PELMAR 6.00";
   EXPECT_TRUE(core::hooks().RenameToOldExtension(file));

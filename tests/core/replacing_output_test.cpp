@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ReplacingOutput.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ namespace fs = std::filesystem;
 class ReplacingOutputTest : public ::testing::Test {
  public:  // the cases below prepare and check through the fixture
   ReplacingOutputTest() {
-    dir_ = fs::temp_directory_path() / ("pelmar_replacing_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = test_support::NewTestFolder("pelmar_replacing_");
   }
   ~ReplacingOutputTest() override {
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include <streambuf>
 
 #include "core/CoreFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ namespace fs = std::filesystem;
 class TempDir {
  public:
   TempDir() {
-    path_ = fs::temp_directory_path() / ("pelmar_core_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    fs::create_directories(path_);
+    path_ = test_support::NewTestFolder("pelmar_core_");
   }
   ~TempDir() {
     std::error_code ignored;
@@ -30,7 +30,6 @@ class TempDir {
   std::string Path(const std::string& name) const { return (path_ / name).string(); }
 
  private:
-  static inline int counter_ = 0;
   fs::path path_;
 };
 

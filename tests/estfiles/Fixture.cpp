@@ -8,6 +8,7 @@
 #include "commands/CommandQueue.h"
 #include "core/Estimate.h"
 #include "core/Messages.h"
+#include "support/TempDir.h"
 
 namespace estfiles_test {
 
@@ -28,16 +29,7 @@ std::string RightAligned(long long value, size_t width) {
 
 void StartedProgram::SetUp() {
   test_support::StartedProgram::SetUp();
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  // The process id keeps runs of the suite from other build trees apart.
-  directory_ = std::filesystem::temp_directory_path() /
-               ("pelmar_estfiles_" + std::to_string(::getpid()) + "_" + name);
-  std::filesystem::remove_all(directory_);
-  std::filesystem::create_directories(directory_);
+  directory_ = test_support::NewTestFolder("pelmar_estfiles_");
 }
 
 void StartedProgram::TearDown() {

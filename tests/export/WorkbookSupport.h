@@ -12,6 +12,7 @@
 
 #include "export/Workbook.h"
 #include "support/RunProgram.h"
+#include "support/TempDir.h"
 
 namespace export_test {
 
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 class TempFolder {
  public:
   TempFolder() {
-    std::random_device seed;
-    path_ = fs::temp_directory_path() / ("export-test-" + std::to_string(seed()) + std::to_string(seed()));
-    fs::create_directories(path_);
+    path_ = test_support::NewTestFolder("export-test-");
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -48,7 +47,7 @@ inline std::string ScriptPath(const std::string& name) {
 
 inline bool HaveOpenpyxl() {
   static const bool have =
-      test_support::RunProgram("/usr/bin/python3", {"-c", "import openpyxl"}, "/tmp/export-openpyxl-check.err").status == 0;
+      test_support::RunProgram("/usr/bin/python3", {"-c", "import openpyxl"}, test_support::TempDir("export-openpyxl-").File("check.err")).status == 0;
   return have;
 }
 

@@ -17,6 +17,7 @@
 #include "export/gui/ExportServices.h"
 #include "export/gui/ExportForm.h"
 #include "support/StartedProgram.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class ExportFormTest : public test_support::StartedProgram {
   ExportFormTest() : StartedProgram({.recordDebugOutput = true, .fixedClock = true, .startupEstimate = true}) {}
   void SetUp() override {
     StartedProgram::SetUp();
-    folder_ = fs::temp_directory_path() / ("export-form-" + std::to_string(::getpid()));
+    folder_ = test_support::NewTestFolder("export-form-");
     fs::create_directories(folder_);
     exports::ResetWorkbookExport();
     exports::Folders().workbooks = folder_.string();
@@ -138,7 +139,7 @@ TEST_F(ExportFormTest, RendersForALook) {
   form->show();
   QImage image = form->grab().toImage();
   EXPECT_FALSE(image.isNull());
-  image.save(QString::fromStdString((fs::temp_directory_path() / "export-form.png").string()));
+  image.save(QString::fromStdString((folder_ / "export-form.png").string()));
 }
 
 }  // namespace

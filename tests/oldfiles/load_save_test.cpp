@@ -20,6 +20,7 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "modelfiles/CountedWriter.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ class LoadSaveTest : public StartedProgram {
   void SetUp() override {
     StartedProgram::SetUp();
     commands::RealDoCommand("");  // the start-up estimate
-    folder_ = fs::temp_directory_path() /
-              ("pelmar_oldfiles_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = test_support::NewTestFolder("pelmar_oldfiles_");
   }
   void TearDown() override {
     fs::remove_all(folder_);

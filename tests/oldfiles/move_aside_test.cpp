@@ -15,6 +15,7 @@
 #include "commands/OldEstimateFiles.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ class MoveAsideTest : public StartedProgram {
  protected:
   void SetUp() override {
     StartedProgram::SetUp();
-    folder_ = fs::temp_directory_path() /
-              ("pelmar_move_aside_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = test_support::NewTestFolder("pelmar_move_aside_");
   }
   void TearDown() override {
     fs::remove_all(folder_);

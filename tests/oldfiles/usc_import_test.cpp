@@ -19,6 +19,7 @@
 #include "core/Component.h"
 #include "core/Estimate.h"
 #include "core/Messages.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ class UscImportTest : public StartedProgram {
   void SetUp() override {
     StartedProgram::SetUp();
     core::EnsureEstimate();
-    path_ = (fs::temp_directory_path() /
-             ("pelmar_usc_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".est"))
-                .string();
+    path_ = (test_support::NewTestFolder("pelmar_usc_") / "project.est").string();
     commands::SetUscCommandRunner([this](const std::string& line) {
       commands_.push_back(line);
       importingSeen_ = importingSeen_ && commands::ImportingUSCFile == (line != "GOTO .t");
@@ -45,7 +44,7 @@ class UscImportTest : public StartedProgram {
   }
   void TearDown() override {
     commands::SetUscCommandRunner(nullptr);
-    fs::remove(path_);
+    fs::remove_all(fs::path(path_).parent_path());
     StartedProgram::TearDown();
   }
   // A new current estimate, last in the list, with its top component.

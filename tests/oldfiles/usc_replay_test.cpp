@@ -18,6 +18,7 @@
 #include "core/Estimate.h"
 #include "core/Messages.h"
 #include "models/Catalogue.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,13 +30,10 @@ class UscReplayTest : public StartedProgram {
   void SetUp() override {
     StartedProgram::SetUp();
     commands::RealDoCommand("");  // the start-up estimate
-    path_ =
-        (fs::temp_directory_path() /
-         ("pelmar_usc_replay_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".est"))
-            .string();
+    path_ = (test_support::NewTestFolder("pelmar_usc_replay_") / "project.est").string();
   }
   void TearDown() override {
-    fs::remove(path_);
+    fs::remove_all(fs::path(path_).parent_path());
     StartedProgram::TearDown();
   }
   bool Import(const UscProjectSpec& project) {

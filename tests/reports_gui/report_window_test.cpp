@@ -20,6 +20,7 @@
 #include "reports/gui/ReportWindows.h"
 #include "support/RunProgram.h"
 #include "support/StartedProgram.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -197,9 +198,8 @@ TEST_F(ReportWindowTest, ComparisonWindowClosesWithItsLastEstimate) {
 // Every page report of every fixture: a PNG of page 1 and a PDF of all pages
 // whose text holds the report's title.
 TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("pelmar_reports_gui_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test_support::TempDir folder("pelmar_reports_gui_");
+  const std::filesystem::path& dir = folder.Path();
   int count = 0;
   const int* codes = reports::PageReportCodes(count);
   for (const char* fixture : {"cocomo81_one", "cocomo81_two", "cocomo2", "cosysmo"}) {

@@ -1,20 +1,43 @@
 #pragma once
-// A folder of its own under the system's temporary folder, named by a prefix
-// and a random number, removed with everything in it when the object goes.
+// Folders of a test's own under the system's temporary folder. Every suite
+// takes its scratch files from here, so no two tests, and no two runs of the
+// suites side by side, ever share a file name.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cctype>
 #include <filesystem>
-#include <random>
+#include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace test_support {
 
+// A new empty folder named by the prefix, the running test's name and a
+// unique ending, made in one step (mkdtemp), so it can never be one that
+// exists already. The caller removes it.
+inline std::filesystem::path NewTestFolder(const std::string& prefix) {
+  std::string test;
+  if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    test = std::string(info->test_suite_name()) + "." + info->name() + "_";
+  }
+  for (char& c : test) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_') c = '_';
+  }
+  if (test.size() > 120) test.resize(120);
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + test + "XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a folder like " + pattern);
+  return std::filesystem::path(name.data());
+}
+
+// A folder of its own (NewTestFolder), removed with everything in it when the
+// object goes.
 class TempDir {
  public:
-  explicit TempDir(const std::string& prefix) {
-    static std::mt19937 generator(std::random_device{}());
-    path_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(generator()));
-    std::filesystem::create_directories(path_);
-  }
+  explicit TempDir(const std::string& prefix) : path_(NewTestFolder(prefix)) {}
   ~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);

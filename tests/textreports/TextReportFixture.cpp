@@ -8,17 +8,14 @@
 #include "commands/CommandQueue.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
+#include "support/TempDir.h"
 
 namespace textreports_test {
 
 void TextReportTest::SetUp() {
   test_support::StartedProgram::SetUp();
   core::SetShortDateFormat("m/d/yyyy");
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  directory_ = std::filesystem::temp_directory_path() /
-               ("textreports_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-  std::filesystem::remove_all(directory_);
-  std::filesystem::create_directories(directory_);
+  directory_ = test_support::NewTestFolder("textreports_");
 }
 
 void TextReportTest::TearDown() {

@@ -1,8 +1,6 @@
 // The combo-box protocol of the main window and the repeat and spin buttons.
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QTest>
-#include <QTimer>
 
 #include "MainWindowFixture.h"
 #include "core/Estimate.h"
@@ -97,30 +95,31 @@ TEST(ComboBoxPanelTest, TheInnerBoxFollowsThePanelsWidth) {
   EXPECT_EQ(box.Box()->height(), box.Box()->sizeHint().height());
 }
 
+// The repeat timing runs on a clock the test moves, so a loaded machine
+// cannot shift a click.
 TEST(RepeatButtonTest, HeldOneSecondItRepeatsFirstAfter400MsThenEvery100Ms) {
+  platform::ManualClock clock;
   QWidget window;
   window.resize(100, 50);
   auto* button = new ui::TMyTimerSpeedButton(&window);
   button->setGeometry(0, 0, 25, 25);
   window.show();
-  std::vector<qint64> clicks;
-  QElapsedTimer clock;
-  QObject::connect(button, &QToolButton::clicked, [&] { clicks.push_back(clock.elapsed()); });
-  clock.start();
+  std::vector<long long> clicks;
+  QObject::connect(button, &QToolButton::clicked, [&] { clicks.push_back(clock.Now()); });
   QTest::mousePress(button, Qt::LeftButton);
-  EXPECT_EQ(ui::TMyTimerSpeedButton::RepeatTimer().interval(), 400);
-  QTest::qWait(1000);
-  ASSERT_GE(clicks.size(), 2u);
-  EXPECT_GE(clicks[0], 398);
-  EXPECT_LT(clicks[0], 800);
-  EXPECT_EQ(ui::TMyTimerSpeedButton::RepeatTimer().interval(), 100);
-  const size_t repeats = clicks.size();
+  EXPECT_EQ(ui::TMyTimerSpeedButton::RepeatTimer().Interval(), 400);
+  for (int ms = 0; ms < 1000; ++ms) clock.Advance(1);
+  EXPECT_EQ(clicks, (std::vector<long long>{400, 500, 600, 700, 800, 900, 1000}));
+  EXPECT_EQ(ui::TMyTimerSpeedButton::RepeatTimer().Interval(), 100);
   QTest::mouseRelease(button, Qt::LeftButton);
-  EXPECT_EQ(clicks.size(), repeats + 1);  // the ordinary click on release
-  EXPECT_FALSE(ui::TMyTimerSpeedButton::RepeatTimer().isActive());
+  EXPECT_EQ(clicks.size(), 8u);  // the ordinary click on release
+  EXPECT_FALSE(ui::TMyTimerSpeedButton::RepeatTimer().IsActive());
+  clock.Advance(1000);
+  EXPECT_EQ(clicks.size(), 8u);
 }
 
 TEST(RepeatButtonTest, ASecondButtonTakesTheSharedTimerAndAReleaseOutsideClicksNothing) {
+  platform::ManualClock clock;
   QWidget window;
   window.resize(100, 50);
   auto* first = new ui::TMyTimerSpeedButton(&window);
@@ -128,15 +127,35 @@ TEST(RepeatButtonTest, ASecondButtonTakesTheSharedTimerAndAReleaseOutsideClicksN
   first->setGeometry(0, 0, 25, 25);
   second->setGeometry(30, 0, 25, 25);
   window.show();
-  int firstClicks = 0;
-  QObject::connect(first, &QToolButton::clicked, [&] { ++firstClicks; });
+  std::vector<long long> firstClicks, secondClicks;
+  QObject::connect(first, &QToolButton::clicked, [&] { firstClicks.push_back(clock.Now()); });
+  QObject::connect(second, &QToolButton::clicked, [&] { secondClicks.push_back(clock.Now()); });
   QTest::mousePress(first, Qt::LeftButton);
+  clock.Advance(450);
   QTest::mousePress(second, Qt::LeftButton);
   EXPECT_EQ(ui::TMyTimerSpeedButton::RepeatOwner(), second);
+  clock.Advance(550);
+  EXPECT_EQ(firstClicks, std::vector<long long>{400});
+  EXPECT_EQ(secondClicks, (std::vector<long long>{850, 950}));  // 400 ms after its own press
   QTest::mouseRelease(second, Qt::LeftButton, {}, QPoint(90, 90));
-  EXPECT_FALSE(ui::TMyTimerSpeedButton::RepeatTimer().isActive());
-  QTest::qWait(500);
-  EXPECT_EQ(firstClicks, 0);
+  EXPECT_FALSE(ui::TMyTimerSpeedButton::RepeatTimer().IsActive());
+  clock.Advance(500);
+  EXPECT_EQ(firstClicks.size(), 1u);
+  EXPECT_EQ(secondClicks.size(), 2u);
+}
+
+// Without a test clock the button repeats on the real one.
+TEST(RepeatButtonTest, HeldOnTheRealClockItRepeats) {
+  QWidget window;
+  auto* button = new ui::TMyTimerSpeedButton(&window);
+  button->setGeometry(0, 0, 25, 25);
+  window.show();
+  int clicks = 0;
+  QObject::connect(button, &QToolButton::clicked, [&] { ++clicks; });
+  QTest::mousePress(button, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return clicks >= 2; }, 10000));
+  QTest::mouseRelease(button, Qt::LeftButton);
+  EXPECT_FALSE(ui::TMyTimerSpeedButton::RepeatTimer().IsActive());
 }
 
 TEST(SpinButtonTest, TheEnabledButtonComesToTheFront) {
