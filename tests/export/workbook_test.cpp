@@ -108,7 +108,7 @@ Workbook SampleWorkbook() {
   workbook.Put(exports::SheetFromGrid("Structure", grid, {2, 300}));
   workbook.sheets[0].comment = exports::LiveMarkerText();
   Sheet picture = NamedSheet("Structure Image");
-  picture.pictures.push_back({TinyPng(), "png", 0, 0});
+  picture.pictures.push_back({exports::SharePictureBytes(TinyPng()), "png", 0, 0});
   workbook.Put(picture);
   return workbook;
 }
@@ -154,7 +154,7 @@ TEST(WorkbookFileTest, ReadingBackKeepsSheetsCellsMarkerPicturesAndWidths) {
   EXPECT_EQ(read.sheets[0].CellAt(1, 299)->text, "far");
   EXPECT_EQ(read.sheets[0].columnWidths[1], written.sheets[0].columnWidths[1]);
   ASSERT_EQ(read.sheets[1].pictures.size(), 1u);
-  EXPECT_EQ(read.sheets[1].pictures[0].data, written.sheets[1].pictures[0].data);
+  EXPECT_EQ(*read.sheets[1].pictures[0].data, *written.sheets[1].pictures[0].data);
 
   // Written again from what was read, the file reads back the same.
   ASSERT_TRUE(exports::SaveWorkbook(path, read, problem)) << problem;
