@@ -215,6 +215,16 @@ TEST_F(WorkbookExportTest, AFailedWriteShowsTheNumberedErrorAndKeepsTheOldWorkbo
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Estimate1.xlsx"});
 }
 
+// A name of 255 characters is allowed; its workbook's file name is cut to the
+// file system's limit, on a whole character, and keeps its extension.
+TEST_F(WorkbookExportTest, ALongEstimateNameGivesAFileNameThatFits) {
+  core::curest->name = std::string(250, 'n') + "\xE9\xE9\xE9\xE9\xE9";
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  const std::string expected = std::string(250, 'n') + ".xlsx";
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{expected});
+  EXPECT_EQ(Load(expected).sheets[0].name.substr(0, 4), "nnnn");
+}
+
 TEST_F(WorkbookExportTest, ALongPathIsUsedWhole) {
   std::string folder = folder_.Path();
   while (folder.size() < 300) folder += "/" + std::string(60, 'd');
