@@ -10,9 +10,11 @@ namespace commands {
 bool RewriteReportFile(const std::string& name);
 // Open the report text file for appending (created when missing).
 bool AppendReportFile(const std::string& name);
-// Write the text and a CR LF line end.
+// Write the text (Windows-1252) in UTF-8 and a CR LF line end: each
+// character stays one character, so every column keeps its place.
 bool WriteReportLine(const std::string& text);
-// Write the text without a line end and flush it (printer control sequences).
+// Write the text's bytes as they are, without a line end, and flush them
+// (printer control sequences).
 bool WriteReportPart(const std::string& text);
 // Closes the report text file; false when a write since it was opened, or
 // the close itself, failed (the data did not all reach the file).

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Utf8.h"
+
 namespace core {
 
 namespace fs = std::filesystem;
@@ -13,13 +15,17 @@ namespace {
 
 constexpr int kMaxLinkDepth = 40;
 
-// Creates a file that did not exist before, beside the target.
+// Creates a file that did not exist before, beside the target. Its name is
+// the target's, cut where needed so that it fits the folder's name limit.
 std::FILE* CreateTemporaryBeside(const std::string& target, std::string& name) {
   static unsigned serial = 0;
   auto stamp = static_cast<unsigned long long>(
       std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF);
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string base = target.substr(folder.size());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + ".tmp" + std::to_string(stamp) + "-" + std::to_string(++serial);
+    name = folder + FitFileName(base, ".tmp" + std::to_string(stamp) + "-" + std::to_string(++serial));
     if (std::FILE* f = std::fopen(name.c_str(), "wbx")) return f;
   }
   name.clear();
@@ -59,6 +65,9 @@ bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output) {
   output.target = ResolvedLinkTarget(path);
   std::error_code ec;
   fs::file_status status = fs::status(output.target, ec);
+  // A name that cannot even be looked up (too long, a folder on the way that
+  // may not be searched) cannot be opened.
+  if (status.type() == fs::file_type::none) return false;
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     output.file = std::fopen(output.target.c_str(), "wb");
     return output.file != nullptr;

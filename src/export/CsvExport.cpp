@@ -1,6 +1,6 @@
 #include "export/CsvExport.h"
 
-#include <fstream>
+#include <cstdio>
 
 #include "core/DebugLog.h"
 #include "core/Messages.h"
@@ -12,8 +12,6 @@ namespace exports {
 
 namespace {
 
-constexpr int kWriteError = 29;
-
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
@@ -24,20 +22,14 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  const std::string temporary = TemporaryFileBeside(path);
-  if (temporary.empty()) return false;
-  // Written here rather than through the report files' CSV stream, whose
-  // close ignores a failed flush: a file that did not reach the disk whole
-  // must not replace the old one.
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << "\r\n";
-  out.close();
-  if (out.fail()) {
-    DiscardTemporaryFile(temporary);
-    return false;
-  }
-  return CommitTemporaryFile(temporary, path);
+FileWrite WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  return WriteFileWith(path, [&](std::FILE* out) {
+    for (const std::string& line : lines) {
+      const std::string text = line + "\r\n";
+      if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace
@@ -58,19 +50,19 @@ std::vector<std::string> CsvLines(const ReportGrid& grid, GridExtent extent) {
 }
 
 bool ExportCsv(core::EstimateRecord* estimate, int code, const std::string& path) {
-  bool ok = false;
+  FileWrite outcome = FileWrite::NotWritten;
   try {
     ReportGrid grid;
     const GridExtent extent = GridReport(code, MakeGridContext(estimate), grid);
-    ok = WriteLines(path, CsvLines(grid, extent));
+    outcome = WriteLines(path, CsvLines(grid, extent));
   } catch (const GridRangeError& error) {
     if (core::DebugEnabled) core::DebugLog(std::string("ExportCsv(): ") + error.what());
   }
-  if (!ok) {
+  if (outcome != FileWrite::Written) {
     if (core::DebugEnabled) core::DebugLog("ExportCsv() failed: " + path);
-    core::Error(kWriteError);
+    core::Error(FileWriteError(outcome));
   }
-  return ok;
+  return outcome == FileWrite::Written;
 }
 
 }  // namespace exports

@@ -16,7 +16,8 @@ namespace exports {
 std::vector<std::string> CsvLines(const ReportGrid& grid, GridExtent extent);
 
 // Writes the report of the code for the estimate to the file; on failure
-// shows error 29, leaves any old file as it was and answers false.
+// shows error 24 (the file cannot be opened) or 29 (it could not be written
+// whole), leaves any old file as it was and answers false.
 bool ExportCsv(core::EstimateRecord* estimate, int code, const std::string& path);
 
 }  // namespace exports

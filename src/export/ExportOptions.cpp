@@ -8,6 +8,7 @@
 #include "commands/Tokenizer.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 
 namespace exports {
 
@@ -55,7 +56,7 @@ std::string LegacyReportWord(int code) {
 }
 
 std::string DefaultExportFileName(const std::string& estimateName, int code, const std::string& extension) {
-  return core::SanitizeFileName(estimateName) + " " + commands::ReportShortName(code) + extension;
+  return core::FitCp1252FileName(core::SanitizeFileName(estimateName) + " " + commands::ReportShortName(code), extension);
 }
 
 bool ExportLegacyText(int code, const std::string& path) {

@@ -28,7 +28,9 @@ bool UpdatePolicyEnabled(ExportChoice choice);
 // The word that names the report to PRINT; "ERROR" for none.
 std::string LegacyReportWord(int code);
 // "<estimate name> <short name><extension>", the name passed through
-// SanitizeFileName: "Project X Detail.rep".
+// SanitizeFileName: "Project X Detail.rep". Where the name would pass the
+// file system's limit in UTF-8, the part before the extension is cut on a
+// whole character. The text is Windows-1252.
 std::string DefaultExportFileName(const std::string& estimateName, int code, const std::string& extension);
 
 // Writes the legacy text report of the code to the file through the PRINT

@@ -1,18 +1,45 @@
 #pragma once
-// Replacing a file only when its new content was written whole: the content
-// goes to a new file beside the target, which is renamed over the target at
-// the end; a failure removes it and leaves the target as it was. A symbolic
-// link is followed: the file it names is replaced and the link kept.
+// The export writers' way to the program's one replacing writer
+// (core/ReplacingOutput.h): a regular file is replaced only when its new
+// content was written whole, a link is followed and kept, and a file that is
+// no regular file (a device, a pipe) is written itself so that its own
+// errors show.
+#include <cstdio>
+#include <functional>
 #include <string>
 
 namespace exports {
 
-// A new empty file in the target's folder; empty when none can be created.
-std::string TemporaryFileBeside(const std::string& path);
-// Gives the temporary file the target's read, write and execute bits (those of a new file
-// when there is no target) and renames it over the target; on failure
-// removes it. False when the rename failed.
-bool CommitTemporaryFile(const std::string& temporary, const std::string& path);
-void DiscardTemporaryFile(const std::string& temporary);
+enum class FileWrite {
+  Written,
+  NotOpened,   // neither the target nor a new file beside it could be opened
+  NotWritten,  // a write, the flush or the replacing failed
+};
+
+// The numbered error of an outcome: 24 "Can't open file.", 29 "I/O error
+// while writing file.", -1 when written.
+int FileWriteError(FileWrite outcome);
+
+// Opens the file, lets `write` put the content into it (false when it could
+// not), and replaces the old file only when everything succeeded.
+FileWrite WriteFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write);
+FileWrite WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// A new empty file in the system's temporary folder, for a library that
+// writes only to a named file; removed when this goes. Empty name when none
+// could be made.
+class ScratchFile {
+ public:
+  ScratchFile();
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  const std::string& Name() const { return name_; }
+  // Copies the file's bytes into the open output.
+  bool CopyTo(std::FILE* out) const;
+
+ private:
+  std::string name_;
+};
 
 }  // namespace exports

@@ -61,9 +61,14 @@ SheetCell CellOf(const std::string& text) {
 bool Sheet::HasMarker() const { return comment == LiveMarkerText(); }
 
 const SheetCell* Sheet::CellAt(int row, int column) const {
-  if (row < 0 || column < 0 || row >= static_cast<int>(rows.size())) return nullptr;
-  const std::vector<SheetCell>& cells = rows[static_cast<size_t>(row)];
-  return column < static_cast<int>(cells.size()) ? &cells[static_cast<size_t>(column)] : nullptr;
+  auto cells = rows.find(row);
+  if (cells == rows.end()) return nullptr;
+  auto cell = cells->second.find(column);
+  return cell == cells->second.end() ? nullptr : &cell->second;
+}
+
+PictureBytes SharePictureBytes(std::vector<unsigned char> bytes) {
+  return std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
 }
 
 Sheet* Workbook::Find(const std::string& name) {
@@ -159,18 +164,16 @@ Sheet SheetFromGrid(const std::string& name, const ReportGrid& grid, GridExtent 
   sheet.name = name;
   const int rows = std::max<int>(extent.rows, 0);
   const int columns = std::max<int>(extent.columns, 0);
-  sheet.rows.resize(static_cast<size_t>(rows));
   sheet.columnWidths.assign(static_cast<size_t>(columns), 0);
   for (int r = 0; r < rows; ++r) {
-    std::vector<SheetCell>& cells = sheet.rows[static_cast<size_t>(r)];
-    cells.reserve(static_cast<size_t>(columns));
+    SheetRow& cells = sheet.rows[r];
     for (int c = 0; c < columns; ++c) {
       SheetCell cell = CellOf(grid.Cell(c + 1, r + 1));
       cell.bold = r == 0;
       cell.border = true;
       double& width = sheet.columnWidths[static_cast<size_t>(c)];
       width = std::min(kMaxColumnWidth, std::max(width, static_cast<double>(Utf8Length(cell.text)) + 2));
-      cells.push_back(std::move(cell));
+      cells[c] = std::move(cell);
     }
   }
   return sheet;

@@ -10,6 +10,8 @@
 // after the last one, so that a new workbook lists its reports in the order
 // they were exported.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,17 +27,24 @@ struct SheetCell {
   bool border = false;
 };
 
+// An image file's bytes, shared by every picture that shows the same image.
+using PictureBytes = std::shared_ptr<const std::vector<unsigned char>>;
+PictureBytes SharePictureBytes(std::vector<unsigned char> bytes);
+
 struct SheetPicture {
-  std::vector<unsigned char> data;  // the image file's bytes
+  PictureBytes data;                // the image file's bytes
   std::string extension;            // "png" or "jpeg"
   int row = 0;                      // the top left cell, from 0
   int column = 0;
 };
 
+// The cells of a row by column, from 0; only cells that are there are kept.
+using SheetRow = std::map<int, SheetCell>;
+
 struct Sheet {
   std::string name;
   std::string comment;                        // the comment of cell A1; empty for none
-  std::vector<std::vector<SheetCell>> rows;   // [row][column], from 0
+  std::map<int, SheetRow> rows;               // [row][column], from 0; rows without cells left out
   std::vector<double> columnWidths;           // [column] in characters; 0 = default
   std::vector<SheetPicture> pictures;
 

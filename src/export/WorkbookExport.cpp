@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 #include "export/GridReport.h"
 #include "export/Workbook.h"
 #include "export/WorkbookFile.h"
@@ -15,8 +16,6 @@ namespace exports {
 bool LiveExportMade = false;
 
 namespace {
-
-constexpr int kWriteError = 29;
 
 ReportOfferedRule& OfferedRule() {
   static ReportOfferedRule rule;
@@ -71,7 +70,7 @@ Sheet RequestedSheet(const GridContext& context, const SheetRequest& request) {
   if (!request.png.empty()) {
     Sheet sheet;
     sheet.name = shortName + " Image";
-    sheet.pictures.push_back(SheetPicture{request.png, "png", 0, 0});
+    sheet.pictures.push_back(SheetPicture{SharePictureBytes(request.png), "png", 0, 0});
     return sheet;
   }
   ReportGrid grid;
@@ -109,7 +108,7 @@ std::string WorkbookFolder() {
 std::string WorkbookPath(const core::EstimateRecord* estimate) {
   std::string folder = WorkbookFolder();
   if (folder.back() != '/') folder += '/';
-  return folder + core::SanitizeFileName(estimate->name.view()) + ".xlsx";
+  return folder + core::FitFileName(core::Cp1252ToUtf8(core::SanitizeFileName(estimate->name.view())), ".xlsx");
 }
 
 bool ExportToWorkbook(core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests) {
@@ -122,10 +121,11 @@ bool ExportToWorkbook(core::EstimateRecord* estimate, const std::vector<SheetReq
     return false;
   }
   std::string problem = "a report could not be tabulated";
-  const bool ok = FillWorkbook(estimate, requests, workbook) && SaveWorkbook(path, workbook, problem);
-  if (!ok) {
+  const FileWrite outcome =
+      FillWorkbook(estimate, requests, workbook) ? WriteWorkbook(path, workbook, problem) : FileWrite::NotWritten;
+  if (outcome != FileWrite::Written) {
     Log("DoExportReport() failed: " + path + ": " + problem);
-    core::Error(kWriteError);
+    core::Error(FileWriteError(outcome));
     return false;
   }
   for (const SheetRequest& request : requests) LiveExportMade = LiveExportMade || request.live;

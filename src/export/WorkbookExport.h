@@ -1,12 +1,13 @@
 #pragma once
 // Exporting reports of an estimate into its workbook: the file
-// "<estimate name>.xlsx" (the name passed through SanitizeFileName) in the
-// Workbooks folder. The workbook is read back first so that its other sheets
+// "<estimate name>.xlsx" (the name passed through SanitizeFileName, in
+// UTF-8, cut on a whole character where the name would pass the file
+// system's limit) in the Workbooks folder. The workbook is read back first so that its other sheets
 // survive; the heading sheet is written anew, then the report and picture
 // sheets asked for, and the file is written whole. When the file holds what
 // a rewrite cannot keep, the user is asked first and nothing is written when
-// the answer is no. A failure shows the numbered error 29 and leaves the old
-// file as it was.
+// the answer is no. A failure shows the numbered error 24 (the file cannot be
+// opened) or 29 (it could not be written) and leaves the old file as it was.
 #include <functional>
 #include <string>
 #include <vector>

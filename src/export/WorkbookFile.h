@@ -1,10 +1,9 @@
 #pragma once
 // Writing a workbook model to an .xlsx file and reading one back.
 //
-// Writing is whole-file and safe: the workbook goes to a new temporary file
-// in the same folder, which is renamed over the old file only when every
-// write succeeded; on any failure the temporary file is removed and the old
-// file is left as it was.
+// Writing is whole-file and safe, through the export writers' replacing
+// writer (export/FileReplace.h): an old file is replaced only when every write
+// succeeded and is left as it was otherwise; a device is written itself.
 //
 // Reading takes back what the model holds (sheet order and names, texts and
 // numbers, the comment of A1, pictures, column widths, bold and bordered
@@ -15,17 +14,29 @@
 #include <string>
 #include <vector>
 
+#include "export/FileReplace.h"
 #include "export/Workbook.h"
 
 namespace exports {
 
-// Writes the workbook; false with a description of the failure in `problem`.
+// Writes the workbook; on failure a description of it in `problem`.
+FileWrite WriteWorkbook(const std::string& path, const Workbook& workbook, std::string& problem);
+// The same, true when written.
 bool SaveWorkbook(const std::string& path, const Workbook& workbook, std::string& problem);
 
 enum class LoadStatus {
   Missing,     // no file of that name
   Loaded,      // read; `lost` lists what a rewrite would not keep
-  Unreadable,  // not a workbook this program can read
+  Unreadable,  // not a workbook this program can read (damaged, or larger than the limits)
+};
+
+// What a workbook may hold to be read; a larger one is not read at all.
+struct WorkbookLimits {
+  static constexpr unsigned long long kPartBytes = 128ull * 1024 * 1024;  // all parts read, unpacked, together
+  static constexpr long kCells = 1'000'000;                              // cells and shared texts, each
+  static constexpr long kPictures = 1'000;
+  static constexpr int kRows = 1'048'576;                                // a sheet's rows and columns
+  static constexpr int kColumns = 16'384;
 };
 
 struct LoadedWorkbook {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <set>
 
 #include "export/WorkbookFile.h"
@@ -28,11 +29,14 @@ struct Styles {
 
 // The cell being read, and the position of the last cell read.
 struct CellBeingRead {
-  int row = 0, column = 0;
+  int row = -1, column = -1;
   std::string type, value, inlineText;
   size_t style = 0;
   bool inValue = false, inInline = false;
+  bool placed = true;  // false when its reference was damaged
 };
+
+using Limits = WorkbookLimits;
 
 class Reader {
  public:
@@ -47,8 +51,14 @@ class Reader {
   // be read marks the file damaged.
   std::optional<std::string> Part(const std::string& name) {
     std::optional<std::string> text = zip_.Read(name);
-    if (!text && entries_.count(name) != 0) damaged_ = true;
+    if (!text && zip_.Has(name)) damaged_ = true;
     return text;
+  }
+  // Counts one more of what the limits bound; false once past the limit.
+  bool Count(long& count, long limit) {
+    if (++count <= limit) return true;
+    tooLarge_ = true;
+    return false;
   }
   void Parse(const std::string& xml, const XmlEvents& events) {
     if (!ParseXml(xml, events)) damaged_ = true;
@@ -59,8 +69,15 @@ class Reader {
   bool ReadStyles();
   bool ReadSheets(std::string& problem);
   bool ReadSheet(const std::string& name, const std::string& part, Sheet& sheet);
-  void StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet);
-  void ReadColumn(const XmlAttributes& a, Sheet& sheet);
+  void StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,
+                         long& widthsSet);
+  void ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet);
+  void StartRow(const XmlAttributes& a, CellBeingRead& cell);
+  void StartCell(const XmlAttributes& a, CellBeingRead& cell);
+  void EndCell(const CellBeingRead& cell, Sheet& sheet);
+  PictureBytes PictureOf(const std::string& target);
+  void EndPicture(const std::map<std::string, Relationship>& relationships, const std::string& embed,
+                  SheetPicture& picture, Sheet& sheet);
   SheetCell CellValue(const CellBeingRead& cell);
   void ReadComments(const std::string& part, Sheet& sheet);
   void ReadDrawing(const std::string& part, Sheet& sheet);
@@ -68,9 +85,12 @@ class Reader {
   const ZipReader& zip_;
   LoadedWorkbook& loaded_;
   std::set<std::string> lostSet_;
-  std::set<std::string> entries_;
   bool damaged_ = false;
+  bool tooLarge_ = false;
+  long cells_ = 0;
+  long pictures_ = 0;
   std::vector<std::string> strings_;
+  std::map<std::string, PictureBytes> pictureBytes_;  // by part, shared by the anchors that name it
   Styles styles_;
 };
 
@@ -81,17 +101,26 @@ std::string Attribute(const XmlAttributes& a, const std::string& name) {
   return it == a.end() ? std::string() : it->second;
 }
 
-// "B3" -> row 2, column 1 (from 0); false for anything else.
+// A row number of 1 to the sheet's last row, digits only: from 0; -1 for
+// anything else.
+int RowNumber(const std::string& digits) {
+  if (digits.empty() || digits.size() > 7 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  const int row = std::atoi(digits.c_str());
+  return row >= 1 && row <= WorkbookLimits::kRows ? row - 1 : -1;
+}
+
+// "B3" -> row 2, column 1 (from 0): one to three capital letters naming a
+// column of the sheet, then its row number; false for anything else.
 bool ParseCellReference(const std::string& reference, int& row, int& column) {
   size_t i = 0;
-  column = 0;
-  while (i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z') column = column * 26 + (reference[i++] - 'A' + 1);
-  if (i == 0 || i == reference.size() || column > 16384) return false;
-  row = std::atoi(reference.c_str() + i);
-  if (row < 1 || row > 1048576) return false;
-  --row;
-  --column;
-  return true;
+  int letters = 0;
+  while (i < reference.size() && i < 3 && reference[i] >= 'A' && reference[i] <= 'Z') {
+    letters = letters * 26 + (reference[i++] - 'A' + 1);
+  }
+  if (i == 0 || letters > WorkbookLimits::kColumns) return false;
+  row = RowNumber(reference.substr(i));
+  column = letters - 1;
+  return row >= 0;
 }
 
 void Reader::CheckParts() {
@@ -99,7 +128,10 @@ void Reader::CheckParts() {
                                  "xl/_rels/",           "xl/worksheets/", "xl/sharedStrings.xml", "xl/styles.xml",
                                  "xl/theme/",           "xl/comments",   "xl/drawings/",      "xl/media/"};
   for (const std::string& name : zip_.EntryNames()) {
-    entries_.insert(name);
+    if (name.empty()) {
+      Lose("other content (a part without a name)");
+      continue;
+    }
     bool known = false;
     for (const char* prefix : kKnown) known = known || StartsWith(name, prefix);
     if (StartsWith(name, "xl/charts/") || StartsWith(name, "xl/chartsheets/")) {
@@ -132,7 +164,8 @@ void Reader::ReadSharedStrings() {
   bool inText = false;
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes&) {
-    if (name == "si") strings_.emplace_back();
+    if (name == "si" && static_cast<long>(strings_.size()) >= Limits::kCells) tooLarge_ = true;
+    if (name == "si" && !tooLarge_) strings_.emplace_back();
     if (name == "rPh") ++phonetic;
     inText = name == "t" && phonetic == 0;
   };
@@ -275,17 +308,6 @@ double StoredWidth(double written) {
   return width > 0 ? std::round(width * 100) / 100 : written;
 }
 
-void PutCell(Sheet& sheet, int row, int column, SheetCell cell) {
-  if (static_cast<int>(sheet.rows.size()) <= row) sheet.rows.resize(static_cast<size_t>(row) + 1);
-  std::vector<SheetCell>& cells = sheet.rows[static_cast<size_t>(row)];
-  if (static_cast<int>(cells.size()) <= column) cells.resize(static_cast<size_t>(column) + 1);
-  cells[static_cast<size_t>(column)] = std::move(cell);
-}
-
-}  // namespace
-
-namespace {
-
 // Sheet content the model cannot hold, by element.
 const char* LostByElement(const std::string& element) {
   static const std::pair<const char*, const char*> kLost[] = {
@@ -302,11 +324,18 @@ bool IsSet(const std::string& flag) { return flag == "1" || flag == "true"; }
 
 }  // namespace
 
-void Reader::ReadColumn(const XmlAttributes& a, Sheet& sheet) {
+// A sheet's column ranges do not overlap, so no sheet sets more widths than
+// it has columns: more marks the part damaged.
+void Reader::ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet) {
   if (!Attribute(a, "style").empty() && Attribute(a, "style") != "0") Lose("formatting");
   const int first = std::atoi(Attribute(a, "min").c_str());
-  const int last = std::min(std::atoi(Attribute(a, "max").c_str()), 16384);
+  const int last = std::min(std::atoi(Attribute(a, "max").c_str()), Limits::kColumns);
   if (first < 1 || last < first || !IsSet(Attribute(a, "customWidth"))) return;
+  widthsSet += last - first + 1;
+  if (widthsSet > Limits::kColumns) {
+    damaged_ = true;
+    return;
+  }
   if (static_cast<int>(sheet.columnWidths.size()) < last) sheet.columnWidths.resize(static_cast<size_t>(last));
   const double width = StoredWidth(std::atof(Attribute(a, "width").c_str()));
   for (int c = first; c <= last; ++c) sheet.columnWidths[static_cast<size_t>(c - 1)] = width;
@@ -335,25 +364,52 @@ SheetCell Reader::CellValue(const CellBeingRead& cell) {
   return read;
 }
 
-void Reader::StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell,
-                               Sheet& sheet) {
+// A row without a number follows the row before it.
+void Reader::StartRow(const XmlAttributes& a, CellBeingRead& cell) {
+  const std::string number = Attribute(a, "r");
+  const int row = number.empty() ? cell.row + 1 : RowNumber(number);
+  if (row < 0 || row >= Limits::kRows) damaged_ = true;
+  cell.row = std::clamp(row, 0, Limits::kRows - 1);
+  cell.column = -1;
+  if (IsSet(Attribute(a, "customFormat")) || IsSet(Attribute(a, "customHeight"))) Lose("formatting");
+}
+
+// A cell without a reference follows the cell before it in its row.
+void Reader::StartCell(const XmlAttributes& a, CellBeingRead& cell) {
+  const int row = std::max(cell.row, 0), column = cell.column;
+  cell = CellBeingRead{};
+  const std::string reference = Attribute(a, "r");
+  if (reference.empty()) {
+    cell.row = row;
+    cell.column = column + 1;
+    cell.placed = cell.column < Limits::kColumns;
+  } else {
+    cell.placed = ParseCellReference(reference, cell.row, cell.column);
+  }
+  if (!cell.placed) {
+    damaged_ = true;
+    cell.row = row;
+    cell.column = std::min(column, Limits::kColumns - 1);
+  }
+  cell.type = Attribute(a, "t");
+  cell.style = static_cast<size_t>(std::atoi(Attribute(a, "s").c_str()));
+}
+
+void Reader::EndCell(const CellBeingRead& cell, Sheet& sheet) {
+  if (!cell.placed || !Count(cells_, Limits::kCells)) return;
+  sheet.rows[cell.row][cell.column] = CellValue(cell);
+}
+
+void Reader::StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,
+                               long& widthsSet) {
   if (element == "row") {
-    cell.row = std::max(0, std::atoi(Attribute(a, "r").c_str()) - 1);
-    cell.column = -1;
-    if (IsSet(Attribute(a, "customFormat")) || IsSet(Attribute(a, "customHeight"))) Lose("formatting");
+    StartRow(a, cell);
   } else if (element == "c") {
-    const int row = cell.row, column = cell.column;
-    cell = CellBeingRead{};
-    if (!ParseCellReference(Attribute(a, "r"), cell.row, cell.column)) {
-      cell.row = row;
-      cell.column = column + 1;
-    }
-    cell.type = Attribute(a, "t");
-    cell.style = static_cast<size_t>(std::atoi(Attribute(a, "s").c_str()));
+    StartCell(a, cell);
   } else if (element == "v" || element == "is") {
     (element == "v" ? cell.inValue : cell.inInline) = true;
   } else if (element == "col") {
-    ReadColumn(a, sheet);
+    ReadColumn(a, sheet, widthsSet);
   } else if (const char* lost = LostByElement(element)) {
     Lose(lost);
   }
@@ -364,8 +420,11 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
   std::optional<std::string> xml = zip_.Read(part);
   if (!xml) return false;
   CellBeingRead cell;
+  long widthsSet = 0;
   XmlEvents events;
-  events.start = [&](const std::string& element, const XmlAttributes& a) { StartSheetElement(element, a, cell, sheet); };
+  events.start = [&](const std::string& element, const XmlAttributes& a) {
+    StartSheetElement(element, a, cell, sheet, widthsSet);
+  };
   events.text = [&](const std::string& text) {
     if (cell.inValue) cell.value += text;
     if (cell.inInline) cell.inlineText += text;
@@ -373,7 +432,7 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
   events.end = [&](const std::string& element) {
     if (element == "v") cell.inValue = false;
     if (element == "is") cell.inInline = false;
-    if (element == "c") PutCell(sheet, cell.row, cell.column, CellValue(cell));
+    if (element == "c") EndCell(cell, sheet);
   };
   if (!ParseXml(*xml, events)) return false;
   std::map<std::string, Relationship> relationships;
@@ -417,23 +476,49 @@ void Reader::ReadComments(const std::string& part, Sheet& sheet) {
   Parse(*xml, events);
 }
 
+PictureBytes Reader::PictureOf(const std::string& target) {
+  auto known = pictureBytes_.find(target);
+  if (known != pictureBytes_.end()) return known->second;
+  std::optional<std::string> bytes = Part(target);
+  PictureBytes shared = bytes ? SharePictureBytes({bytes->begin(), bytes->end()}) : nullptr;
+  pictureBytes_[target] = shared;
+  return shared;
+}
+
+namespace {
+
+bool IsAnchor(const std::string& name) {
+  return name == "twoCellAnchor" || name == "oneCellAnchor" || name == "absoluteAnchor";
+}
+
+// A picture's cell number from 0 below the limit; -1 for anything else.
+int AnchorNumber(const std::string& text, int limit) {
+  const std::string digits = text.substr(0, text.find_last_not_of(" \t\r\n") + 1);
+  if (digits.empty() || digits.size() > 7 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  const int number = std::atoi(digits.c_str());
+  return number < limit ? number : -1;
+}
+
+}  // namespace
+
 void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
   std::optional<std::string> xml = Part(part);
   if (!xml) return;
   std::map<std::string, Relationship> relationships;
   if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
   SheetPicture picture;
-  std::string embed, position;
+  std::string embed, position, text;
   bool inFrom = false;
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes& a) {
-    if (name == "twoCellAnchor" || name == "oneCellAnchor" || name == "absoluteAnchor") {
+    if (IsAnchor(name)) {
       picture = SheetPicture{};
       embed.clear();
     } else if (name == "from") {
       inFrom = true;
     } else if (inFrom && (name == "col" || name == "row")) {
       position = name;
+      text.clear();
     } else if (name == "blip") {
       embed = Attribute(a, "r:embed");
     } else if (name == "graphicFrame") {
@@ -443,26 +528,36 @@ void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
     }
   };
   events.text = [&](const std::string& t) {
-    if (position == "col") picture.column = std::atoi(t.c_str());
-    if (position == "row") picture.row = std::atoi(t.c_str());
+    if (!position.empty()) text += t;
   };
   events.end = [&](const std::string& name) {
-    position.clear();
-    if (name == "from") inFrom = false;
-    if ((name != "twoCellAnchor" && name != "oneCellAnchor" && name != "absoluteAnchor") || embed.empty()) return;
-    auto it = relationships.find(embed);
-    const std::string target = it != relationships.end() ? it->second.target : std::string();
-    const std::string extension = target.substr(target.rfind('.') + 1);
-    std::optional<std::string> bytes = Part(target);
-    if (!bytes || (extension != "png" && extension != "jpeg" && extension != "jpg")) {
-      Lose("pictures of other kinds");
-      return;
+    if (!position.empty()) {
+      const bool column = position == "col";
+      int& place = column ? picture.column : picture.row;
+      place = AnchorNumber(text, column ? Limits::kColumns : Limits::kRows);
+      if (place < 0) damaged_ = true;
+      position.clear();
     }
-    picture.extension = extension == "png" ? "png" : "jpeg";
-    picture.data.assign(bytes->begin(), bytes->end());
-    sheet.pictures.push_back(std::move(picture));
+    if (name == "from") inFrom = false;
+    if (IsAnchor(name) && !embed.empty()) EndPicture(relationships, embed, picture, sheet);
   };
   Parse(*xml, events);
+}
+
+void Reader::EndPicture(const std::map<std::string, Relationship>& relationships, const std::string& embed,
+                        SheetPicture& picture, Sheet& sheet) {
+  auto it = relationships.find(embed);
+  const std::string target = it != relationships.end() ? it->second.target : std::string();
+  const std::string extension = target.substr(target.rfind('.') + 1);
+  PictureBytes bytes = PictureOf(target);
+  if (!bytes || (extension != "png" && extension != "jpeg" && extension != "jpg")) {
+    Lose("pictures of other kinds");
+    return;
+  }
+  if (picture.row < 0 || picture.column < 0 || !Count(pictures_, Limits::kPictures)) return;
+  picture.extension = extension == "png" ? "png" : "jpeg";
+  picture.data = std::move(bytes);
+  sheet.pictures.push_back(std::move(picture));
 }
 
 bool Reader::Run(std::string& problem) {
@@ -473,7 +568,12 @@ bool Reader::Run(std::string& problem) {
     problem = "the styles part is not well-formed";
     return false;
   }
-  if (!ReadSheets(problem)) return false;
+  const bool sheetsRead = ReadSheets(problem);
+  if (tooLarge_ || zip_.OverBudget()) {
+    problem = "the file holds more than a workbook that can be kept";
+    return false;
+  }
+  if (!sheetsRead) return false;
   if (damaged_) problem = "a part of the file is damaged";
   return !damaged_;
 }
@@ -482,14 +582,23 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
   loaded = LoadedWorkbook{};
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return LoadStatus::Missing;
-  ZipReader zip(path);
-  if (!zip.IsOpen()) {
-    problem = "not a workbook file";
+  if (!S_ISREG(info.st_mode)) {
+    problem = "not a file that holds a workbook";
     return LoadStatus::Unreadable;
   }
-  Reader reader(zip, loaded);
-  if (!reader.Run(problem)) return LoadStatus::Unreadable;
-  return LoadStatus::Loaded;
+  try {
+    ZipReader zip(path, WorkbookLimits::kPartBytes);
+    if (!zip.IsOpen()) {
+      problem = "not a workbook file";
+      return LoadStatus::Unreadable;
+    }
+    Reader reader(zip, loaded);
+    if (reader.Run(problem)) return LoadStatus::Loaded;
+  } catch (const std::exception& error) {
+    problem = std::string("the file cannot be read whole: ") + error.what();
+  }
+  loaded = LoadedWorkbook{};
+  return LoadStatus::Unreadable;
 }
 
 }  // namespace exports

@@ -1,5 +1,5 @@
-// Writing a workbook model with libxlsxwriter, through a temporary file in
-// the target's folder.
+// Writing a workbook model with libxlsxwriter: the library writes a scratch
+// file, whose bytes then go to the target through the replacing writer.
 #include <xlsxwriter.h>
 
 #include "core/DisplayNames.h"
@@ -52,14 +52,13 @@ lxw_error WriteCell(lxw_worksheet* ws, int row, int column, const SheetCell& cel
 }
 
 bool WriteCells(lxw_worksheet* ws, const Sheet& sheet, const Formats& formats, std::string& problem) {
-  for (size_t r = 0; r < sheet.rows.size(); ++r) {
-    const std::vector<SheetCell>& cells = sheet.rows[r];
-    if (cells.size() > LXW_COL_MAX || r >= LXW_ROW_MAX) {
-      problem = "sheet \"" + sheet.name + "\" is larger than a sheet can be";
-      return false;
-    }
-    for (size_t c = 0; c < cells.size(); ++c) {
-      lxw_error error = WriteCell(ws, static_cast<int>(r), static_cast<int>(c), cells[c], formats);
+  for (const auto& [r, cells] : sheet.rows) {
+    for (const auto& [c, cell] : cells) {
+      if (r < 0 || c < 0 || r >= static_cast<int>(LXW_ROW_MAX) || c >= static_cast<int>(LXW_COL_MAX)) {
+        problem = "sheet \"" + sheet.name + "\" is larger than a sheet can be";
+        return false;
+      }
+      lxw_error error = WriteCell(ws, r, c, cell, formats);
       if (error != LXW_NO_ERROR) {
         problem = std::string("cell of sheet \"") + sheet.name + "\": " + lxw_strerror(error);
         return false;
@@ -86,9 +85,10 @@ bool WriteExtras(lxw_worksheet* ws, const Sheet& sheet, std::string& problem) {
     }
   }
   for (const SheetPicture& picture : sheet.pictures) {
+    if (!picture.data) continue;
     lxw_error error = worksheet_insert_image_buffer(ws, static_cast<lxw_row_t>(picture.row),
-                                                    static_cast<lxw_col_t>(picture.column), picture.data.data(),
-                                                    picture.data.size());
+                                                    static_cast<lxw_col_t>(picture.column), picture.data->data(),
+                                                    picture.data->size());
     if (error != LXW_NO_ERROR) {
       problem = std::string("picture of sheet \"") + sheet.name + "\": " + lxw_strerror(error);
       return false;
@@ -130,25 +130,27 @@ bool WriteWorkbookFile(const std::string& temporary, const Workbook& workbook, s
 
 }  // namespace
 
-bool SaveWorkbook(const std::string& path, const Workbook& workbook, std::string& problem) {
+FileWrite WriteWorkbook(const std::string& path, const Workbook& workbook, std::string& problem) {
   if (workbook.sheets.empty()) {
     problem = "a workbook needs a sheet";
-    return false;
+    return FileWrite::NotWritten;
   }
-  const std::string temporary = TemporaryFileBeside(path);
-  if (temporary.empty()) {
-    problem = "cannot create a file in the folder of " + path;
-    return false;
-  }
-  if (!WriteWorkbookFile(temporary, workbook, problem)) {
-    DiscardTemporaryFile(temporary);
-    return false;
-  }
-  if (!CommitTemporaryFile(temporary, path)) {
-    problem = "cannot replace " + path;
-    return false;
-  }
-  return true;
+  const FileWrite outcome = WriteFileWith(path, [&](std::FILE* out) {
+    ScratchFile scratch;
+    if (scratch.Name().empty()) {
+      problem = "cannot create a scratch file";
+      return false;
+    }
+    if (!WriteWorkbookFile(scratch.Name(), workbook, problem)) return false;
+    problem = "cannot write " + path;
+    return scratch.CopyTo(out);
+  });
+  if (outcome == FileWrite::NotOpened) problem = "cannot open " + path;
+  return outcome;
+}
+
+bool SaveWorkbook(const std::string& path, const Workbook& workbook, std::string& problem) {
+  return WriteWorkbook(path, workbook, problem) == FileWrite::Written;
 }
 
 }  // namespace exports

@@ -2,11 +2,12 @@
 
 #include <expat.h>
 #include <algorithm>
+#include <exception>
 #include <zip.h>
 
 namespace exports {
 
-ZipReader::ZipReader(const std::string& path) {
+ZipReader::ZipReader(const std::string& path, unsigned long long budget) : budget_(budget) {
   int error = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
 }
@@ -26,13 +27,20 @@ std::vector<std::string> ZipReader::EntryNames() const {
   return names;
 }
 
+bool ZipReader::Has(const std::string& name) const {
+  return archive_ != nullptr && !name.empty() && zip_name_locate(archive_, name.c_str(), 0) >= 0;
+}
+
 std::optional<std::string> ZipReader::Read(const std::string& name) const {
-  if (archive_ == nullptr) return std::nullopt;
+  if (archive_ == nullptr || name.empty()) return std::nullopt;
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return std::nullopt;
-  constexpr zip_uint64_t kLargestPart = 512ull * 1024 * 1024;
-  if (stat.size > kLargestPart) return std::nullopt;
+  if (stat.size > budget_) {
+    overBudget_ = true;
+    return std::nullopt;
+  }
+  budget_ -= stat.size;
   zip_file_t* file = zip_fopen(archive_, name.c_str(), 0);
   if (file == nullptr) return std::nullopt;
   std::string bytes(static_cast<size_t>(stat.size), '\0');
@@ -51,36 +59,63 @@ std::string LocalName(const char* name) {
   return colon == std::string::npos ? text : text.substr(colon + 1);
 }
 
-void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-  XmlAttributes map;
-  for (int i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
-    map[LocalName(attributes[i])] = attributes[i + 1];
+// What the callbacks share: the events, the parser to stop, and the first
+// exception a callback threw.
+struct ParseState {
+  const XmlEvents* events = nullptr;
+  XML_Parser parser = nullptr;
+  std::exception_ptr thrown;
+};
+
+template <typename Call>
+void Guarded(void* data, Call call) {
+  auto* state = static_cast<ParseState*>(data);
+  if (state->thrown) return;
+  try {
+    call(*state->events);
+  } catch (...) {
+    state->thrown = std::current_exception();
+    XML_StopParser(state->parser, XML_FALSE);
   }
-  static_cast<const XmlEvents*>(data)->start(LocalName(name), map);
 }
 
-void XMLCALL OnEnd(void* data, const XML_Char* name) { static_cast<const XmlEvents*>(data)->end(LocalName(name)); }
+void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  Guarded(data, [&](const XmlEvents& events) {
+    XmlAttributes map;
+    for (int i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
+      map[LocalName(attributes[i])] = attributes[i + 1];
+    }
+    events.start(LocalName(name), map);
+  });
+}
+
+void XMLCALL OnEnd(void* data, const XML_Char* name) {
+  Guarded(data, [&](const XmlEvents& events) { events.end(LocalName(name)); });
+}
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
-  static_cast<const XmlEvents*>(data)->text(std::string(text, static_cast<size_t>(length)));
+  Guarded(data, [&](const XmlEvents& events) { events.text(std::string(text, static_cast<size_t>(length))); });
 }
 
 }  // namespace
 
 bool ParseXml(const std::string& xml, const XmlEvents& events) {
-  XML_Parser parser = XML_ParserCreate("UTF-8");
-  if (parser == nullptr) return false;
-  XML_SetUserData(parser, const_cast<XmlEvents*>(&events));
-  XML_SetElementHandler(parser, OnStart, OnEnd);
-  XML_SetCharacterDataHandler(parser, OnText);
+  ParseState state;
+  state.events = &events;
+  state.parser = XML_ParserCreate("UTF-8");
+  if (state.parser == nullptr) return false;
+  XML_SetUserData(state.parser, &state);
+  XML_SetElementHandler(state.parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(state.parser, OnText);
   bool ok = true;
   constexpr size_t kChunk = 1 << 20;
   for (size_t at = 0; ok && at < xml.size(); at += kChunk) {
     const size_t length = std::min(kChunk, xml.size() - at);
-    ok = XML_Parse(parser, xml.data() + at, static_cast<int>(length), 0) == XML_STATUS_OK;
+    ok = XML_Parse(state.parser, xml.data() + at, static_cast<int>(length), 0) == XML_STATUS_OK;
   }
-  ok = ok && XML_Parse(parser, "", 0, 1) == XML_STATUS_OK;
-  XML_ParserFree(parser);
+  ok = ok && XML_Parse(state.parser, "", 0, 1) == XML_STATUS_OK;
+  XML_ParserFree(state.parser);
+  if (state.thrown) std::rethrow_exception(state.thrown);
   return ok;
 }
 
@@ -117,10 +152,7 @@ bool ReadRelationships(const ZipReader& zip, const std::string& part,
   relationships.clear();
   const std::string name = RelationshipsPart(part);
   std::optional<std::string> xml = zip.Read(name);
-  if (!xml) {
-    const std::vector<std::string> names = zip.EntryNames();
-    return std::find(names.begin(), names.end(), name) == names.end();
-  }
+  if (!xml) return !zip.Has(name);
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes& a) {
     if (name != "Relationship" || !a.count("Id")) return;

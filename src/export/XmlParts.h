@@ -11,21 +11,28 @@ struct zip;
 
 namespace exports {
 
-// An opened zip file, read-only.
+// An opened zip file, read-only. What its entries give when read is bounded
+// in total: a read that would pass the budget gives nothing and marks the
+// file too large.
 class ZipReader {
  public:
-  explicit ZipReader(const std::string& path);
+  ZipReader(const std::string& path, unsigned long long budget);
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
 
   bool IsOpen() const { return archive_ != nullptr; }
+  // The entries' names, an empty one included, in the file's order.
   std::vector<std::string> EntryNames() const;
+  bool Has(const std::string& name) const;
   // The entry's bytes; none when it is missing or cannot be read.
   std::optional<std::string> Read(const std::string& name) const;
+  bool OverBudget() const { return overBudget_; }
 
  private:
   ::zip* archive_ = nullptr;
+  mutable unsigned long long budget_ = 0;
+  mutable bool overBudget_ = false;
 };
 
 using XmlAttributes = std::map<std::string, std::string>;
@@ -39,7 +46,9 @@ struct XmlEvents {
   std::function<void(const std::string& text)> text = [](auto&) {};
 };
 
-// Parses the text; false when it is not well-formed XML.
+// Parses the text; false when it is not well-formed XML. An exception thrown
+// by a callback stops the parse and is thrown again once the parser is gone,
+// so that it never passes through the parser's own frames.
 bool ParseXml(const std::string& xml, const XmlEvents& events);
 
 // The part that a relationship's target names, from the folder of the part

@@ -74,7 +74,7 @@ TEST_F(CsvExportTest, ALinkedPrivateFileIsReplacedThroughItsLink) {
 
 TEST_F(CsvExportTest, AFailedExportShowsTheErrorAndLeavesNoFile) {
   EXPECT_FALSE(exports::ExportCsv(core::curest, 110, folder_.File("missing/x.csv")));
-  EXPECT_EQ(core::LastErrorCode(), 29);
+  EXPECT_EQ(core::LastErrorCode(), 24);
   EXPECT_TRUE(folder_.Names().empty());
 }
 

@@ -86,7 +86,7 @@ TEST_F(WorkbookExportTest, TheHeadingSheetIsWrittenWholeForAModelOfAnotherKind) 
   ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
   const exports::Sheet heading = Load("Estimate1.xlsx").sheets[0];
   EXPECT_EQ(heading.name, "Estimate1 Info");
-  EXPECT_EQ(heading.rows[0].size(), 12u);
+  EXPECT_EQ(heading.rows.at(0).size(), 12u);
 }
 
 TEST_F(WorkbookExportTest, ExportAllFollowsTheTableOrderOfTheOfferedReports) {
@@ -138,7 +138,7 @@ TEST_F(WorkbookExportTest, OnlyMarkedSheetsNamedByAReportAreLive) {
   exports::Workbook workbook = Load("Estimate1.xlsx");
   exports::Sheet mine = NamedSheet("Mine");
   mine.comment = exports::LiveMarkerText();
-  mine.rows = {{TextCell("kept")}};
+  mine.rows[0][0] = TextCell("kept");
   workbook.Put(mine);
   exports::Sheet other = NamedSheet("Names");
   other.comment = "Some other note";
@@ -211,8 +211,18 @@ TEST_F(WorkbookExportTest, AFailedWriteShowsTheNumberedErrorAndKeepsTheOldWorkbo
   ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
   exports::Folders().workbooks = folder_.File("missing");
   EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
-  EXPECT_EQ(core::LastErrorCode(), 29);
+  EXPECT_EQ(core::LastErrorCode(), 24);
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Estimate1.xlsx"});
+}
+
+// A name of 255 characters is allowed; its workbook's file name is cut to the
+// file system's limit, on a whole character, and keeps its extension.
+TEST_F(WorkbookExportTest, ALongEstimateNameGivesAFileNameThatFits) {
+  core::curest->name = std::string(250, 'n') + "\xE9\xE9\xE9\xE9\xE9";
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  const std::string expected = std::string(250, 'n') + ".xlsx";
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{expected});
+  EXPECT_EQ(Load(expected).sheets[0].name.substr(0, 4), "nnnn");
 }
 
 TEST_F(WorkbookExportTest, ALongPathIsUsedWhole) {

@@ -5,6 +5,7 @@
 #include "commands/ReportFiles.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/Utf8.h"
 #include "export/ExportOptions.h"
 #include "export/GridFixture.h"
 #include "export/WorkbookSupport.h"
@@ -49,6 +50,36 @@ TEST(ExportNamesTest, DefaultFileNamesAndLegacyWords) {
   EXPECT_EQ(exports::LegacyReportWord(8), "RepArchive");
   EXPECT_EQ(exports::LegacyReportWord(155), "Structure");
   EXPECT_EQ(exports::LegacyReportWord(149), "ERROR");
+}
+
+// An estimate name may take 255 characters, so "<name> <report><extension>"
+// can pass the file system's 255-byte limit: the part before the extension
+// is cut, on a whole character once the name is UTF-8.
+TEST(ExportNamesTest, ADefaultNamePastTheNameLimitIsCutBeforeItsExtension) {
+  const std::string a = "a", e = "\xE9";  // e: two bytes in UTF-8
+  auto times = [](const std::string& text, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += text;
+    return out;
+  };
+  struct Case {
+    std::string estimate;
+    const char* extension;
+    std::string expected;  // Windows-1252
+  };
+  const Case cases[] = {
+      {times(a, 245), ".csv", times(a, 245) + " Names.csv"},        // 255 bytes: whole
+      {times(a, 246), ".csv", times(a, 246) + " Name.csv"},         // 256: one byte goes
+      {times(a, 255), ".rep", times(a, 251) + ".rep"},
+      {times(a, 250) + e, ".csv", times(a, 250) + ".csv"},          // the cut would split the e
+      {times(a, 249) + e, ".csv", times(a, 249) + e + ".csv"},      // 255 bytes with the e whole
+      {times(e, 127) + times(a, 128), ".bmp", times(e, 125) + ".bmp"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = exports::DefaultExportFileName(c.estimate, 110, c.extension);
+    EXPECT_EQ(name, c.expected) << c.estimate.size();
+    EXPECT_LE(core::Cp1252ToUtf8(name).size(), 255u);
+  }
 }
 
 class LegacyTextTest : public GridFixture {

@@ -108,7 +108,7 @@ Workbook SampleWorkbook() {
   workbook.Put(exports::SheetFromGrid("Structure", grid, {2, 300}));
   workbook.sheets[0].comment = exports::LiveMarkerText();
   Sheet picture = NamedSheet("Structure Image");
-  picture.pictures.push_back({TinyPng(), "png", 0, 0});
+  picture.pictures.push_back({exports::SharePictureBytes(TinyPng()), "png", 0, 0});
   workbook.Put(picture);
   return workbook;
 }
@@ -154,7 +154,7 @@ TEST(WorkbookFileTest, ReadingBackKeepsSheetsCellsMarkerPicturesAndWidths) {
   EXPECT_EQ(read.sheets[0].CellAt(1, 299)->text, "far");
   EXPECT_EQ(read.sheets[0].columnWidths[1], written.sheets[0].columnWidths[1]);
   ASSERT_EQ(read.sheets[1].pictures.size(), 1u);
-  EXPECT_EQ(read.sheets[1].pictures[0].data, written.sheets[1].pictures[0].data);
+  EXPECT_EQ(*read.sheets[1].pictures[0].data, *written.sheets[1].pictures[0].data);
 
   // Written again from what was read, the file reads back the same.
   ASSERT_TRUE(exports::SaveWorkbook(path, read, problem)) << problem;
@@ -199,18 +199,34 @@ TEST(WorkbookFileTest, MissingAndCorruptFiles) {
   ASSERT_TRUE(exports::SaveWorkbook(path, SampleWorkbook(), problem));
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // (the zip's directory is at its end, so every cut copy is unreadable).
   for (size_t cut : {size_t{10}, bytes.size() / 3, bytes.size() / 2, bytes.size() - 30}) {
     std::ofstream(folder.File("cut.xlsx"), std::ios::binary) << bytes.substr(0, cut);
-    EXPECT_NE(exports::LoadWorkbook(folder.File("cut.xlsx"), loaded, problem), LoadStatus::Missing) << cut;
+    EXPECT_EQ(exports::LoadWorkbook(folder.File("cut.xlsx"), loaded, problem), LoadStatus::Unreadable) << cut;
   }
-  // So do copies with bytes changed at random places (fixed seed).
+  // So do copies with bytes changed at random places (fixed seed): a change
+  // the zip's checks catch makes the file unreadable; one that falls where
+  // nothing is read (a time stamp, an unused field) loads the workbook as
+  // it was written, never other texts.
+  const Workbook written = SampleWorkbook();
   std::mt19937 random(7);
+  int unreadable = 0;
   for (int copy = 0; copy < 40; ++copy) {
     std::string changed = bytes;
     for (int k = 0; k < 8; ++k) changed[random() % changed.size()] = static_cast<char>(random() % 256);
     std::ofstream(folder.File("bad.xlsx"), std::ios::binary) << changed;
-    EXPECT_NE(exports::LoadWorkbook(folder.File("bad.xlsx"), loaded, problem), LoadStatus::Missing) << copy;
+    const LoadStatus status = exports::LoadWorkbook(folder.File("bad.xlsx"), loaded, problem);
+    ASSERT_NE(status, LoadStatus::Missing) << copy;
+    if (status == LoadStatus::Unreadable) {
+      ++unreadable;
+      continue;
+    }
+    ASSERT_EQ(loaded.workbook.sheets.size(), written.sheets.size()) << copy;
+    EXPECT_EQ(loaded.workbook.sheets[0].CellAt(1, 1)->text, "Product") << copy;
+    EXPECT_EQ(loaded.workbook.sheets[0].CellAt(1, 299)->text, "far") << copy;
+    EXPECT_EQ(*loaded.workbook.sheets[1].pictures.at(0).data, *written.sheets[1].pictures[0].data) << copy;
   }
+  EXPECT_GT(unreadable, 30);
 }
 
 TEST(WorkbookFileTest, ADamagedPartMakesTheFileUnreadableRatherThanEmptyingItsTexts) {

@@ -125,7 +125,7 @@ TEST_F(ExportFormTest, AFailedWorkbookExportShowsTheErrorAndKeepsTheDialogOpen) 
   exports::Folders().workbooks = (folder_ / "missing").string();
   auto form = Form(155);
   QTest::mouseClick(form->ExportButton, Qt::LeftButton);
-  EXPECT_EQ(core::LastErrorCode(), 29);
+  EXPECT_EQ(core::LastErrorCode(), 24);
   EXPECT_NE(form->result(), QDialog::Accepted);
 
   exports::Folders().workbooks = folder_.string();

@@ -33,6 +33,20 @@ bool FigureIn(const std::string& line, const Span& span) {
   return span.first == 1 || line[span.first - 2] == ' ' || start > 0;
 }
 
+// The characters of a UTF-8 line, so that columns count characters.
+std::u32string Chars(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < utf8.size(); ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
+    out += code;
+    i += length;
+  }
+  return out;
+}
+
 const Span kDsi{"DSI", 14, 21}, kRq{"RQ", 23, 30}, kPd{"PD", 32, 39}, kDd{"DD", 41, 48}, kCt{"CT", 50, 57},
     kIt{"IT", 59, 66}, kTotal{"total", 67, 78};
 
@@ -80,19 +94,50 @@ TEST_F(ColumnsTest, ComparisonColumnsEndAt40And59And78) {
   std::vector<std::string> lines = CrLfLines(ReadBytes(PathOf("c.rep")));
   int rows = 0;
   for (size_t k = 5; k < lines.size(); ++k) {
-    const std::string& line = lines[k];
+    const std::u32string line = Chars(lines[k]);
     // Blank lines, headings and the Filename row of estimates never saved.
     if (line.size() <= 40 || line.find_first_not_of(' ', 21) == std::string::npos) continue;
     ++rows;
     for (size_t end : {40u, 59u, 78u}) {
-      ASSERT_GE(line.size(), end) << line;
-      EXPECT_NE(line[end - 1], ' ') << "column ending at " << end << ": " << line;
+      ASSERT_GE(line.size(), end) << lines[k];
+      EXPECT_NE(line[end - 1], U' ') << "column ending at " << end << ": " << lines[k];
       if (end < 78 || line.size() > 78) {
-        EXPECT_EQ(line[end], ' ') << "after " << end << ": " << line;
+        EXPECT_EQ(line[end], U' ') << "after " << end << ": " << lines[k];
       }
     }
   }
   EXPECT_EQ(rows, 7 + 6 + 5 * 4 + 3);  // identity, summary, five phases, maintenance
+}
+
+// The reports are UTF-8: the registered sign of a model's name is one
+// character of two bytes, and what follows it keeps its column.
+TEST_F(ColumnsTest, AModelNameWithTheRegisteredSignKeepsTheColumnsAfterIt) {
+  ASSERT_EQ(RunAll({"dbselect COCOMO_87", "estcreate Estimate2", "estselect Estimate1"}), -1);
+  ASSERT_EQ(Run("print names \"" + PathOf("n.rep") + "\""), -1);
+  ASSERT_EQ(Run("print comparison (Estimate1 Estimate2) \"" + PathOf("c.rep") + "\""), -1);
+  struct Case {
+    const char* file;
+    const char* prefix;
+    const char* field;  // the text after the name, and its first column
+    size_t column;
+  };
+  const Case cases[] = {
+      {"n.rep", " Database: ", "1987", 26},
+      {"n.rep", " Database: ", "File:", 32},
+      {"c.rep", " Database Name", "COCOMO\xC2\xAE 87", 31},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = ReadBytes(PathOf(c.file));
+    EXPECT_EQ(bytes.find('\xAE'), bytes.find("\xC2\xAE") + 1) << c.file << ": the sign is not UTF-8";
+    int found = 0;
+    for (const std::string& line : CrLfLines(bytes)) {
+      if (line.rfind(c.prefix, 0) != 0 || line.find("\xC2\xAE") == std::string::npos) continue;
+      ++found;
+      const std::u32string chars = Chars(line), field = Chars(c.field);
+      EXPECT_EQ(chars.find(field) + 1, c.column) << c.file << ": " << line;
+    }
+    EXPECT_GE(found, 1) << c.file << " " << c.prefix;
+  }
 }
 
 }  // namespace

@@ -250,4 +250,30 @@ TEST_F(PreferencesTest, TheStoreTreatsKeysAndValueNamesAsTheRegistryDoes) {
   EXPECT_EQ(core::ReadRegistry(key, "Models", "x", "default"), "default");
 }
 
+// A store that cannot be written (here its file's place is taken by a
+// folder) is told once, however many values are written after it; the
+// model editor's store is kept the same way.
+TEST_F(PreferencesTest, PreferencesThatCannotBeSavedAreToldOnceForEitherProgram) {
+  namespace fs = std::filesystem;
+  auto told = [this] {
+    int count = 0;
+    for (const platform::MessageRequest& box : boxes_.Shown()) count += box.text == platform::kPreferencesNotSaved;
+    return count;
+  };
+  Start();
+  const fs::path pelmarStore = fs::path(folder_.path().toStdString()) / "Marvolin.conf";
+  fs::remove(pelmarStore);
+  fs::create_directory(pelmarStore);
+  EXPECT_EQ(told(), 0);
+  Exit();  // writes every preference
+  EXPECT_EQ(told(), 1);
+
+  const fs::path tormetStore = fs::path(folder_.path().toStdString()) / "Marvolin" / "Tormet for Halvermont.conf";
+  fs::create_directories(tormetStore);
+  platform::QtRegistry tormet("Marvolin", "Tormet for Halvermont");
+  tormet.Write("Software\\Marvolin\\Tormet\\Preferences", "Units", "Hours");
+  tormet.Delete("Software\\Marvolin\\Tormet\\Preferences", "Units");
+  EXPECT_EQ(told(), 2);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "export/gui/ExportForm.h"
 
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -159,13 +160,15 @@ bool TExportForm::ExportLegacyText() {
 bool TExportForm::ExportBitmap() {
   const QString path = ChooseFile("Save Report Page", Folders().bmps, ".bmp", "Bitmap (*.bmp);;All files (*)");
   if (path.isEmpty()) return true;
-  const std::string target = path.toStdString();
-  const std::string temporary = TemporaryFileBeside(target);
   const QImage image = PageImage ? PageImage() : QImage();
-  if (temporary.empty() || image.isNull() || !image.save(QString::fromStdString(temporary), "BMP") ||
-      !CommitTemporaryFile(temporary, target)) {
-    if (!temporary.empty()) DiscardTemporaryFile(temporary);
-    core::Error(29);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const bool drawn = !image.isNull() && image.save(&buffer, "BMP");
+  const FileWrite outcome =
+      drawn ? WriteFileBytes(path.toStdString(), bytes.toStdString()) : FileWrite::NotWritten;
+  if (outcome != FileWrite::Written) {
+    core::Error(FileWriteError(outcome));
     return false;
   }
   return true;

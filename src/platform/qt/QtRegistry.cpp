@@ -5,9 +5,12 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "platform/MessageBoxes.h"
 #include "platform/qt/Cp1252.h"
 
 namespace platform {
+
+const char* const kPreferencesNotSaved = "The preferences could not be saved.";
 
 namespace {
 
@@ -69,7 +72,18 @@ void QtRegistry::MarkKeyAndParents(const QString& group) {
 void QtRegistry::Write(const std::string& key, const std::string& name, const std::string& value) {
   MarkKeyAndParents(GroupPath(key));
   settings_->setValue(ValuePath(key, name), FromCp1252(value));
+  Save();
+}
+
+void QtRegistry::Save() {
   settings_->sync();
+  if (settings_->status() == QSettings::NoError || toldNotSaved_) return;
+  toldNotSaved_ = true;
+  MessageRequest request;
+  request.text = kPreferencesNotSaved;
+  request.type = DialogType::Error;
+  request.buttons = mbOK;
+  Messages().Show(request);
 }
 
 std::vector<std::string> QtRegistry::ValueNames(const std::string& key) const {
@@ -86,7 +100,7 @@ std::vector<std::string> QtRegistry::ValueNames(const std::string& key) const {
 
 void QtRegistry::Delete(const std::string& key, const std::string& name) {
   settings_->remove(name.empty() ? GroupPath(key) : ValuePath(key, name));
-  settings_->sync();
+  Save();
 }
 
 bool QtRegistry::KeyExists(const std::string& key) const {

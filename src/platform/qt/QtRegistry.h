@@ -3,7 +3,10 @@
 // become nested groups; a value name is stored with "%", "/" and "\" escaped,
 // so that a file path can be a value name. Every group that a write creates
 // or passes through carries a marker value, so that a key stays present when
-// its values are deleted (QSettings drops empty groups).
+// its values are deleted (QSettings drops empty groups). Every change is
+// written out at once; when the store cannot be written (a full disk, a
+// folder that may not be written), the user is told once, through the
+// message boxes, that the preferences could not be saved.
 #include <memory>
 
 #include "platform/Registry.h"
@@ -30,9 +33,14 @@ class QtRegistry final : public Registry {
 
  private:
   void MarkKeyAndParents(const QString& group);
+  void Save();
 
   std::unique_ptr<QSettings> settings_;
+  bool toldNotSaved_ = false;
 };
+
+// What the user is told when the preferences could not be saved.
+extern const char* const kPreferencesNotSaved;
 
 // A value name as stored ("%" "/" "\" as "%25" "%2F" "%5C") and back.
 QString EncodeValueName(const std::string& name);

@@ -1,0 +1,29 @@
+#pragma once
+// UTF-8 for what leaves the program for people and for the file system:
+// texts inside the program are Windows-1252 bytes (core/Cp1252.h).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Each byte as its Windows-1252 character in UTF-8; the five bytes that the
+// character set leaves unassigned keep their C1 control code.
+std::string Cp1252ToUtf8(std::string_view text);
+
+// The number of characters (code points) of a UTF-8 text.
+size_t Utf8Length(std::string_view text);
+
+// The longest name a folder entry may have, in bytes.
+inline constexpr size_t kFileNameLimit = 255;
+
+// The UTF-8 stem followed by the extension, the stem cut on a whole
+// character so that the name takes at most `limit` bytes; the extension is
+// always kept.
+std::string FitFileName(std::string_view stem, std::string_view extension, size_t limit = kFileNameLimit);
+
+// The same for a Windows-1252 stem and extension: the stem is cut so that the
+// name, once in UTF-8, takes at most `limit` bytes; the result stays Windows-1252.
+std::string FitCp1252FileName(std::string_view stem, std::string_view extension, size_t limit = kFileNameLimit);
+
+}  // namespace core

@@ -1,0 +1,122 @@
+// Hand-made hostile workbooks (made by make_hostile.py): each is refused as
+// a workbook that cannot be kept, or read within the reader's limits.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+#include "export/WorkbookFile.h"
+#include "export/WorkbookSupport.h"
+#include "export/XmlParts.h"
+
+namespace export_test {
+namespace {
+
+using exports::LoadStatus;
+using exports::WorkbookLimits;
+
+struct Case {
+  const char* kind;
+  LoadStatus status;
+  // What the workbook read must hold; only for a workbook that loads.
+  std::function<void(const exports::LoadedWorkbook&)> check;
+};
+
+const exports::Sheet& Mine(const exports::LoadedWorkbook& loaded) {
+  static const exports::Sheet none;
+  return loaded.workbook.sheets.empty() ? none : loaded.workbook.sheets[0];
+}
+
+void OneCellAt(const exports::LoadedWorkbook& loaded, int row, int column) {
+  const exports::Sheet& sheet = Mine(loaded);
+  ASSERT_EQ(sheet.rows.size(), 1u);
+  ASSERT_EQ(sheet.rows.begin()->second.size(), 1u);
+  EXPECT_NE(sheet.CellAt(row, column), nullptr);
+}
+
+const Case kCases[] = {
+    {"plain", LoadStatus::Loaded, [](const auto& l) { OneCellAt(l, 2, 1); }},
+    {"last column", LoadStatus::Loaded, [](const auto& l) { OneCellAt(l, 0, WorkbookLimits::kColumns - 1); }},
+    {"column past the last", LoadStatus::Unreadable, nullptr},
+    {"four letters", LoadStatus::Unreadable, nullptr},
+    {"nine letters", LoadStatus::Unreadable, nullptr},
+    {"last row", LoadStatus::Loaded, [](const auto& l) { OneCellAt(l, WorkbookLimits::kRows - 1, 0); }},
+    {"row past the last", LoadStatus::Unreadable, nullptr},
+    {"huge row number", LoadStatus::Unreadable, nullptr},
+    {"cell after the last column", LoadStatus::Unreadable, nullptr},
+    // Kept sparsely: each row holds its one cell, not the columns before it.
+    {"far cell in every row", LoadStatus::Loaded,
+     [](const auto& l) {
+       const exports::Sheet& sheet = Mine(l);
+       ASSERT_EQ(sheet.rows.size(), 4000u);
+       for (const auto& [row, cells] : sheet.rows) ASSERT_EQ(cells.size(), 1u) << row;
+       EXPECT_EQ(sheet.CellAt(3999, WorkbookLimits::kColumns - 1)->text, "4000");
+     }},
+    {"most cells", LoadStatus::Loaded,
+     [](const auto& l) {
+       size_t cells = 0;
+       for (const auto& [row, columns] : Mine(l).rows) cells += columns.size();
+       EXPECT_EQ(cells, static_cast<size_t>(WorkbookLimits::kCells));
+     }},
+    {"one cell too many", LoadStatus::Unreadable, nullptr},
+    {"shared texts past the cells", LoadStatus::Unreadable, nullptr},
+    {"part unpacking past the budget", LoadStatus::Unreadable, nullptr},
+    {"overlapping column widths", LoadStatus::Unreadable, nullptr},
+    // One picture's bytes, held once for all the anchors that show it.
+    {"one picture, many anchors", LoadStatus::Loaded,
+     [](const auto& l) {
+       const std::vector<exports::SheetPicture>& pictures = Mine(l).pictures;
+       ASSERT_EQ(pictures.size(), 500u);
+       for (const exports::SheetPicture& picture : pictures) ASSERT_EQ(picture.data, pictures[0].data);
+       EXPECT_GT(pictures[0].data->size(), 1u << 20);
+     }},
+    {"too many pictures", LoadStatus::Unreadable, nullptr},
+    {"picture past the last row", LoadStatus::Unreadable, nullptr},
+    {"entry without a name", LoadStatus::Loaded,
+     [](const auto& l) {
+       EXPECT_TRUE(Holds(l.lost, "other content (a part without a name)"));
+       OneCellAt(l, 0, 0);
+     }},
+};
+
+TEST(HostileWorkbookTest, EachIsRefusedOrReadWithinTheLimits) {
+  TempFolder folder;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.kind);
+    const std::string path = folder.File(std::string(c.kind) + ".xlsx");
+    ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", {ScriptPath("make_hostile.py"), path, c.kind},
+                                       path + ".err")
+                  .status,
+              0);
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    EXPECT_EQ(exports::LoadWorkbook(path, loaded, problem), c.status) << problem;
+    if (c.status == LoadStatus::Unreadable) {
+      EXPECT_FALSE(problem.empty());
+      EXPECT_TRUE(loaded.workbook.sheets.empty());
+    }
+    if (c.check) c.check(loaded);
+  }
+}
+
+// An exception thrown while the parser runs (memory running out among them)
+// comes out of the parse as it was thrown, after the parser is gone.
+TEST(HostileWorkbookTest, AnExceptionInACallbackLeavesTheParserCleanly) {
+  const std::function<void(exports::XmlEvents&)> throwers[] = {
+      [](exports::XmlEvents& e) { e.start = [](auto&, auto&) { throw std::bad_alloc(); }; },
+      [](exports::XmlEvents& e) { e.text = [](auto&) { throw std::bad_alloc(); }; },
+      [](exports::XmlEvents& e) { e.end = [](auto&) { throw std::length_error("too long"); }; },
+  };
+  for (const auto& install : throwers) {
+    exports::XmlEvents events;
+    install(events);
+    EXPECT_ANY_THROW(exports::ParseXml("<a><b>text</b><c/></a>", events));
+  }
+  exports::XmlEvents events;
+  events.start = [](auto&, auto&) { throw std::bad_alloc(); };
+  EXPECT_THROW(exports::ParseXml("<a/>", events), std::bad_alloc);
+}
+
+}  // namespace
+}  // namespace export_test
