@@ -5,8 +5,11 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "commands/EstimateFileReader.h"
@@ -20,6 +23,7 @@
 #include "reports/gui/ReportWindows.h"
 #include "support/RunProgram.h"
 #include "support/StartedProgram.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -72,6 +76,22 @@ class ReportWindowTest : public test_support::StartedProgram {
     return count;
   }
 
+  // The darkest grey of the caption of a check box as drawn on screen.
+  static int CaptionShade(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const QImage image = box->grab().toImage();
+    int darkest = 255;
+    for (int y = caption.top(); y <= caption.bottom() && y < image.height(); ++y) {
+      for (int x = caption.left(); x <= caption.right() && x < image.width(); ++x) {
+        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+      }
+    }
+    return darkest;
+  }
+
   struct Job {
     int first, last, pages;
   };
@@ -108,6 +128,8 @@ TEST_F(ReportWindowTest, SwitchingOffGreysThePageAndDisablesTheControls) {
     }
   }
   ASSERT_GE(black.x(), 0);
+  auto* headers = Child<QCheckBox>(window, "HeadersCheckBox");
+  const int enabledCaption = CaptionShade(headers);
   core::AutoCalcOff();
   EXPECT_TRUE(window->Stale());
   EXPECT_EQ(window->PageImageShown().pixel(black), qRgb(192, 192, 192));
@@ -115,11 +137,40 @@ TEST_F(ReportWindowTest, SwitchingOffGreysThePageAndDisablesTheControls) {
   for (const char* name : {"PrintToPrinterButton", "ExportButton", "PrevButton", "NextButton"}) {
     EXPECT_FALSE(Child<QWidget>(window, name)->isEnabled()) << name;
   }
+  // The Headers box keeps its caption, drawn in the grey of a disabled
+  // control: plainly visible on the silver panel, lighter than before.
+  EXPECT_FALSE(headers->isEnabled());
+  EXPECT_EQ(headers->text(), "Headers");
+  const int greyedCaption = CaptionShade(headers);
+  EXPECT_LT(enabledCaption, 80);
+  EXPECT_GT(greyedCaption, enabledCaption + 40);
+  EXPECT_LT(greyedCaption, 192 - 40);
   // The next refresh with automatic estimation on draws it afresh.
   core::AutoCalcOn();
   EXPECT_EQ(test_support::RunLine("goto .c"), "OK");
   EXPECT_FALSE(window->Stale());
   EXPECT_TRUE(Child<QWidget>(window, "PrintToPrinterButton")->isEnabled());
+}
+
+// A command file that builds the estimate and asks for a report in one go
+// opens the window as tall as the report bar's command does once the
+// estimate stands: both sized from the page they show.
+TEST_F(ReportWindowTest, AReportAskedForByACommandFileOpensAsTallAsFromTheReportBar) {
+  test_support::TempDir dir("pelmar_report_height_");
+  const std::string file = dir.File("build.cmd");
+  std::ofstream(file) << "estcreate Big\ndsi 9000000\nschedule\n";
+  EXPECT_EQ(test_support::RunLine("read \"" + file + "\""), "OK");
+  QCoreApplication::processEvents();
+  ReportForm* fromFile = OnlyWindow();
+  ASSERT_NE(fromFile, nullptr);
+  // The report bar's Schedule button sends this line.
+  EXPECT_EQ(test_support::RunLine("schedule"), "OK");
+  QCoreApplication::processEvents();
+  ReportForm* fromBar = reports::gui::OpenReportWindows().back();
+  ASSERT_NE(fromBar, fromFile);
+  EXPECT_EQ(fromBar->height(), 555);  // a page taller than the page area
+  EXPECT_EQ(fromFile->height(), fromBar->height());
+  EXPECT_EQ(fromFile->PageImageShown().height(), fromBar->PageImageShown().height());
 }
 
 TEST_F(ReportWindowTest, PagingPrintingAndCtrlP) {
