@@ -15,10 +15,12 @@
 #include "commands/EstimateFileReader.h"
 #include "commands/ReportCodes.h"
 #include "core/Calculate.h"
+#include "core/DisplayNames.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/UiState.h"
 #include "platform/qt/PagePainter.h"
+#include "platform/qt/PrintDestination.h"
 #include "reports/ReportToCanvas.h"
 #include "reports/gui/ReportWindows.h"
 #include "support/RunProgram.h"
@@ -45,6 +47,7 @@ class ReportWindowTest : public test_support::StartedProgram {
     reports::gui::CloseAllReportWindows();
     QCoreApplication::processEvents();
     platform::SetPrintSink(nullptr);
+    platform::ResetPrintDestination();
     test_support::StartedProgram::TearDown();
   }
   void Load(const std::string& name) {
@@ -203,6 +206,36 @@ TEST_F(ReportWindowTest, PagingPrintingAndCtrlP) {
   int withHeaders = window->PageImageShown().height();
   QTest::mouseClick(headers, Qt::LeftButton);
   EXPECT_LT(window->PageImageShown().height(), withHeaders);
+}
+
+// Without a printer each print goes into a PDF file of its own, named after
+// the print's title and numbered when that name is taken, and the user is
+// told where each went.
+TEST_F(ReportWindowTest, PrintsWithoutAPrinterGoIntoTheirOwnPdfFilesAndTheUserIsTold) {
+  test_support::TempDir dir("pelmar_print_");
+  platform::SetPrintSink(nullptr);
+  platform::SetPrinterCheck([] { return false; });
+  platform::SetSpareFolder(QString::fromStdString(dir.Path().string()));
+  Load("cocomo81_one");
+  EXPECT_EQ(test_support::RunLine("detail"), "OK");
+  ReportForm* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  boxes_.Clear();
+  QTest::mouseClick(Child<QPushButton>(window, "PrintToPrinterButton"), Qt::LeftButton);
+  QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+  const std::string title = core::ProductName() + " Detail Report";
+  const std::string files[] = {dir.File(title + ".pdf"), dir.File(title + " 2.pdf")};
+  const std::vector<std::string> told = BoxTexts();
+  ASSERT_EQ(told.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NE(told[i].find(files[i]), std::string::npos) << told[i];
+    std::ifstream in(files[i], std::ios::binary);
+    std::string start(5, '\0');
+    in.read(start.data(), 5);
+    EXPECT_EQ(start, "%PDF-") << files[i];
+  }
+  // Every page, then the page on screen.
+  EXPECT_GT(std::filesystem::file_size(files[0]), std::filesystem::file_size(files[1]));
 }
 
 TEST_F(ReportWindowTest, GraphWindowsOpenWithoutHeadersAndOnlyTwoChooseTheXAxis) {
