@@ -42,10 +42,10 @@ std::vector<OpenReport> OpenReportsOf(core::EstimateRecord* estimate, bool withP
   return State().openReports(estimate, withPictures);
 }
 
-// The report codes of the live sheets of the estimate's workbook, in sheet
-// order, from a snapshot of its sheets taken before anything is rewritten.
-std::vector<int> LiveSheetCodes(core::EstimateRecord* estimate) {
-  const std::string path = WorkbookPath(estimate);
+// The report codes of the live sheets of a workbook, in sheet order, from a
+// snapshot of its sheets taken before anything is rewritten; none when the
+// workbook is not the estimate's.
+std::vector<int> LiveSheetCodes(const core::EstimateRecord* estimate, const std::string& path) {
   LoadedWorkbook loaded;
   std::string problem;
   if (LoadWorkbook(path, loaded, problem) != LoadStatus::Loaded) return {};
@@ -60,6 +60,15 @@ std::vector<int> LiveSheetCodes(core::EstimateRecord* estimate) {
     codes.push_back(code);
   }
   return codes;
+}
+
+// Rewrites the live sheets of one workbook; a refused overwrite ends its
+// live update.
+void UpdateLiveWorkbook(core::EstimateRecord* estimate, const std::string& path) {
+  std::vector<SheetRequest> requests;
+  for (int code : LiveSheetCodes(estimate, path)) requests.push_back(SheetRequest{code, true, {}});
+  if (requests.empty()) return;
+  if (ExportToWorkbookFile(estimate, path, requests, true) == WriteOutcome::Refused) ForgetLiveWorkbook(path);
 }
 
 }  // namespace
@@ -92,9 +101,8 @@ void RealUpdateLiveSheets() {
   Log("RealUpdateLiveSheets() called.  Doing GetActiveWindow()");
   core::EstimateRecord* estimate = core::curest;
   if (LiveExportMade && !core::Exiting && estimate != nullptr) {
-    std::vector<SheetRequest> requests;
-    for (int code : LiveSheetCodes(estimate)) requests.push_back(SheetRequest{code, true, {}});
-    if (!requests.empty()) ExportToWorkbook(estimate, requests);
+    const std::vector<std::string> workbooks = LiveWorkbookList();
+    for (const std::string& path : workbooks) UpdateLiveWorkbook(estimate, path);
   }
   Log("RealUpdateLiveSheets() done");
 }

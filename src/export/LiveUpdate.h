@@ -26,9 +26,10 @@ void RunPostedCalls();
 // Requests one live update; nothing once the program is stopping.
 void UpdateLiveSheets();
 bool LiveUpdatePending();
-// Rewrites every sheet of the current estimate's workbook that carries the
-// live marker in A1 and is named by a report's short name, after a live
-// export has been made in this run.
+// Rewrites every sheet that carries the live marker in A1 and is named by a
+// report's short name, in each workbook file that received a live export in
+// this run and belongs to the current estimate (its title names it). A
+// workbook whose overwrite the user refuses leaves live update.
 void RealUpdateLiveSheets();
 
 // The report windows open for an estimate, in the main window's order, as

@@ -1,5 +1,7 @@
 #include "export/WorkbookExport.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "commands/ReportCodes.h"
@@ -33,30 +35,43 @@ std::string JoinLost(const std::vector<std::string>& lost) {
 }
 
 // The workbook to write into: the file's content, or a new workbook. False
-// when the user would rather keep a file that a rewrite would change.
-bool OpenEstimateWorkbook(const core::EstimateRecord* estimate, const std::string& path, Workbook& workbook) {
+// when the user would rather keep a file that a rewrite would change. A live
+// update says that a refusal ends it for this workbook.
+bool OpenEstimateWorkbook(const core::EstimateRecord* estimate, const std::string& path, bool liveUpdate,
+                          Workbook& workbook) {
   LoadedWorkbook loaded;
   std::string problem;
   const std::string name = estimate->name.str();
+  const std::string refusal = liveUpdate ? "; Cancel ends live update of this workbook" : "";
   switch (LoadWorkbook(path, loaded, problem)) {
     case LoadStatus::Missing:
       workbook = Workbook{WorkbookTitle(name), {}};
       return true;
     case LoadStatus::Unreadable:
       Log("OpenWorkbook(): " + path + ": " + problem);
-      if (!core::GetPermission(9, path + " (it is not a workbook that can be kept)")) return false;
+      if (!core::GetPermission(9, path + " (it is not a workbook that can be kept" + refusal + ")")) return false;
       workbook = Workbook{WorkbookTitle(name), {}};
       return true;
     case LoadStatus::Loaded:
       break;
   }
   if (!TitleMatches(loaded.workbook.title, name)) loaded.lost.insert(loaded.lost.begin(), "title of another estimate");
-  if (!loaded.lost.empty() && !core::GetPermission(9, path + " (its " + JoinLost(loaded.lost) + " would be lost)")) {
+  if (!loaded.lost.empty() &&
+      !core::GetPermission(9, path + " (its " + JoinLost(loaded.lost) + " would be lost" + refusal + ")")) {
     return false;
   }
   workbook = std::move(loaded.workbook);
   workbook.title = WorkbookTitle(name);
   return true;
+}
+
+// A live sheet belongs to the file it was exported into, wherever the
+// export folders point later.
+void RememberLiveWorkbook(const std::string& path) {
+  std::error_code ignored;
+  const std::string full = std::filesystem::absolute(path, ignored).lexically_normal().string();
+  std::vector<std::string>& live = LiveWorkbookList();
+  if (std::find(live.begin(), live.end(), full) == live.end()) live.push_back(full);
 }
 
 Sheet HeadingSheet(const GridContext& context) {
@@ -94,6 +109,16 @@ bool FillWorkbook(core::EstimateRecord* estimate, const std::vector<SheetRequest
 
 }  // namespace
 
+std::vector<std::string>& LiveWorkbookList() {
+  static std::vector<std::string> live;
+  return live;
+}
+
+void ForgetLiveWorkbook(const std::string& path) {
+  std::vector<std::string>& live = LiveWorkbookList();
+  live.erase(std::remove(live.begin(), live.end(), path), live.end());
+}
+
 ExportFolders& Folders() {
   static ExportFolders folders;
   return folders;
@@ -111,14 +136,14 @@ std::string WorkbookPath(const core::EstimateRecord* estimate) {
   return folder + core::FitFileName(core::Cp1252ToUtf8(core::SanitizeFileName(estimate->name.view())), ".xlsx");
 }
 
-bool ExportToWorkbook(core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests) {
+WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::string& path,
+                                  const std::vector<SheetRequest>& requests, bool liveUpdate) {
   Log("DoExportReport() called");
-  if (estimate == nullptr) return false;
-  const std::string path = WorkbookPath(estimate);
+  if (estimate == nullptr) return WriteOutcome::Failed;
   Workbook workbook;
-  if (!OpenEstimateWorkbook(estimate, path, workbook)) {
+  if (!OpenEstimateWorkbook(estimate, path, liveUpdate, workbook)) {
     Log("DoExportReport(): left " + path + " as it was");
-    return false;
+    return WriteOutcome::Refused;
   }
   std::string problem = "a report could not be tabulated";
   const FileWrite outcome =
@@ -126,11 +151,20 @@ bool ExportToWorkbook(core::EstimateRecord* estimate, const std::vector<SheetReq
   if (outcome != FileWrite::Written) {
     Log("DoExportReport() failed: " + path + ": " + problem);
     core::Error(FileWriteError(outcome));
-    return false;
+    return WriteOutcome::Failed;
   }
-  for (const SheetRequest& request : requests) LiveExportMade = LiveExportMade || request.live;
+  for (const SheetRequest& request : requests) {
+    if (!request.live) continue;
+    LiveExportMade = true;
+    RememberLiveWorkbook(path);
+  }
   Log("DoExportReport() succeeded");
-  return true;
+  return WriteOutcome::Written;
+}
+
+bool ExportToWorkbook(core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests) {
+  if (estimate == nullptr) return false;
+  return ExportToWorkbookFile(estimate, WorkbookPath(estimate), requests, false) == WriteOutcome::Written;
 }
 
 bool ExportReport(core::EstimateRecord* estimate, int code, bool live) {
@@ -165,6 +199,7 @@ bool ExportAllReports(core::EstimateRecord* estimate) {
 
 void ResetWorkbookExport() {
   LiveExportMade = false;
+  LiveWorkbookList().clear();
   Folders() = ExportFolders{};
   OfferedRule() = nullptr;
 }

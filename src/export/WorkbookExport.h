@@ -40,6 +40,17 @@ struct SheetRequest {
   std::vector<unsigned char> png;  // a picture sheet when not empty
 };
 
+// The full paths of the workbooks that received a live export in this run,
+// in that order; a live update rewrites their live sheets.
+std::vector<std::string>& LiveWorkbookList();
+void ForgetLiveWorkbook(const std::string& path);
+
+enum class WriteOutcome { Written, Refused, Failed };
+// Writes the requested sheets into the workbook file. Refused: the user
+// kept a file that a rewrite would change; under live update the question
+// says that this ends live update of the file.
+WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::string& path,
+                                  const std::vector<SheetRequest>& requests, bool liveUpdate);
 // Writes the requested sheets into the estimate's workbook; true on success.
 bool ExportToWorkbook(core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests);
 bool ExportReport(core::EstimateRecord* estimate, int code, bool live);

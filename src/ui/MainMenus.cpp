@@ -24,6 +24,7 @@
 #include "models/Catalogue.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/PrintDestination.h"
 #include "reports/gui/ReportWindows.h"
 #include "ui/AboutBox.h"
 #include "ui/ListWindows.h"
@@ -133,7 +134,7 @@ void BuildFileMenu(TMainPelmarForm& form) {
           ImportUSCEstimateClick);
   file->addSeparator();
   OnClick(form, AddItem(file, {"PrintSetup", "&Print Setup...", "Select printer settings", 11017}),
-          [](TMainPelmarForm&) { menuSeams().PrintSetup(); });
+          [](TMainPelmarForm& form) { platform::RunPrintSetup(&form); });
   // Automatic estimation's own code connects this item.
   QAction* autoItem = AddItem(file, {"MenuAutomaticEstimation", "Au&tomatic Estimation",
                                      "Turn Automatic Estimation On or Off", 11018});

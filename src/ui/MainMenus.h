@@ -36,8 +36,6 @@ struct MainMenuSeams {
   // The Cost Driver Editor for a driver slot; its help on a context request.
   std::function<void(int slot)> CostDriverEditor = [](int) {};
   std::function<void(int slot)> CostDriverHelp = [](int) {};
-  // The printer set-up dialog.
-  std::function<void()> PrintSetup = [] {};
 };
 MainMenuSeams& menuSeams();
 

@@ -155,6 +155,38 @@ TEST_F(WorkbookExportTest, OnlyMarkedSheetsNamedByAReportAreLive) {
   EXPECT_EQ(after.Find("Names")->rows.size(), 0u);
 }
 
+// A live workbook that now holds what a rewrite cannot keep: the user is
+// asked once; Cancel keeps the file as it is and ends its live update, so
+// later edits ask nothing.
+TEST_F(WorkbookExportTest, ARefusedOverwriteEndsLiveUpdateOfThatWorkbook) {
+  Run({"ndsi 10000"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  exports::Workbook workbook = Load("Estimate1.xlsx");
+  exports::Sheet other = NamedSheet("Names");
+  other.comment = "Some other note";
+  workbook.Put(other);
+  std::string problem;
+  ASSERT_TRUE(exports::SaveWorkbook(folder_.File("Estimate1.xlsx"), workbook, problem));
+  boxes_.Clear();
+  boxes_.Answer(platform::mrCancel);
+  for (const char* edit : {"ndsi 20000", "ndsi 30000", "ndsi 40000"}) {
+    Run({edit});
+    exports::RunPostedCalls();
+  }
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_NE(boxes_.LastText().find("Cancel ends live update of this workbook"), std::string::npos)
+      << boxes_.LastText();
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
+  EXPECT_TRUE(Load("Estimate1.xlsx").Find("Structure")->HasMarker());
+
+  // A new live export takes it up again.
+  boxes_.Answer(platform::mrOk);
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  Run({"ndsi 50000"});
+  exports::RunPostedCalls();
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "50000");
+}
+
 TEST_F(WorkbookExportTest, NothingIsPostedOnceTheProgramIsStopping) {
   core::Exiting = true;
   exports::UpdateLiveSheets();

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include <unistd.h>
@@ -38,6 +43,7 @@ class ExportFormTest : public test_support::StartedProgram {
     saved_ = exports::gui::SaveFileDialog();
     exports::gui::SaveFileDialog() = [this](QWidget*, const QString&, const QString& folder, const QString& name,
                                             const QString& filter) {
+      offeredFolder_ = folder;
       offered_ = folder + "/" + name;
       offeredFilter_ = filter;
       return answer_;
@@ -58,6 +64,7 @@ class ExportFormTest : public test_support::StartedProgram {
 
   fs::path folder_;
   QString answer_;
+  QString offeredFolder_;
   QString offered_;
   QString offeredFilter_;
   exports::gui::SaveFileChooser saved_;
@@ -113,6 +120,26 @@ TEST_F(ExportFormTest, CancelledSaveWritesNothingAndKeepsTheFolder) {
   EXPECT_EQ(exports::Folders().csvs, folder_.string());
 }
 
+// With no folder chosen yet, each save dialog opens in the working folder
+// (never the file system's root) and offers the estimate's file name.
+TEST_F(ExportFormTest, SaveDialogsStartInTheWorkingFolderUntilAFolderIsChosen) {
+  exports::Folders() = exports::ExportFolders{};
+  struct Case {
+    int code;
+    const char* choice;
+    const char* name;
+  } cases[] = {{110, "CSV", "Estimate1 Names.csv"}, {84, "BMP", "Estimate1 Staffing Profile.bmp"},
+               {155, "Text", "Estimate1 Structure.rep"}};
+  for (const Case& c : cases) {
+    offeredFolder_.clear();
+    auto form = Form(c.code);
+    QTest::mouseClick(form->findChild<QRadioButton*>(c.choice), Qt::LeftButton);
+    QTest::mouseClick(form->ExportButton, Qt::LeftButton);
+    EXPECT_EQ(offeredFolder_.toStdString(), QDir::currentPath().toStdString()) << c.choice;
+    EXPECT_EQ(QFileInfo(offered_).fileName().toStdString(), c.name) << c.choice;
+  }
+}
+
 TEST_F(ExportFormTest, BitmapIsThePageAsDrawn) {
   answer_ = QString::fromStdString((folder_ / "page.bmp").string());
   auto form = Form(84);
@@ -134,12 +161,68 @@ TEST_F(ExportFormTest, AFailedWorkbookExportShowsTheErrorAndKeepsTheDialogOpen) 
   EXPECT_TRUE(fs::exists(folder_ / "Estimate1.xlsx"));
 }
 
+// The darkest grey in a rectangle of the picture.
+int DarkestIn(const QImage& image, const QRect& rect) {
+  int darkest = 255;
+  const QRect inside = rect.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  }
+  return darkest;
+}
+
+// Where a radio button's caption and indicator lie in the form's picture.
+QRect RadioPart(const TExportForm& form, QRadioButton* radio, QStyle::SubElement part) {
+  QStyleOptionButton option;
+  option.initFrom(radio);
+  option.text = radio->text();
+  const QRect rect = radio->style()->subElementRect(part, &option, radio);
+  return QRect(radio->mapTo(&form, rect.topLeft()), rect.size());
+}
+
+// The picture of the dialog as the user sees it: every caption drawn whole
+// and dark where its control is enabled, lighter where it is not; the
+// chosen radio buttons show their dot; no caption covers another.
 TEST_F(ExportFormTest, RendersForALook) {
   auto form = Form(155);
   form->show();
-  QImage image = form->grab().toImage();
-  EXPECT_FALSE(image.isNull());
+  const QImage image = form->grab().toImage();
+  ASSERT_EQ(image.size(), QSize(279, 296));
   image.save(QString::fromStdString((folder_ / "export-form.png").string()));
+  const std::vector<std::pair<QRadioButton*, const char*>> radios = {
+      {form->Excel, "Export to Excel"}, {form->OneShot, "One Shot"}, {form->LiveUpdate, "Live Update"},
+      {form->ExcelAll, "Export All Reports to Excel"}, {form->CSV, "Comma Separated Values (CSV)"},
+      {form->Text, "Legacy Text Format"}, {form->BMP, "Save as Graphic"}};
+  std::vector<QRect> captions;
+  for (const auto& [radio, text] : radios) {
+    EXPECT_EQ(radio->text(), text);
+    const QRect caption = RadioPart(*form, radio, QStyle::SE_RadioButtonContents);
+    // The ink of the caption, not its advance, must fit.
+    EXPECT_LE(radio->fontMetrics().boundingRect(radio->text()).right(), caption.width()) << text;
+    EXPECT_LT(DarkestIn(image, caption), 80) << text;
+    for (const QRect& other : captions) EXPECT_FALSE(other.intersects(caption)) << text;
+    captions.push_back(caption);
+  }
+  for (QRadioButton* radio : {form->Excel, form->OneShot, form->CSV, form->LiveUpdate}) {
+    const QPoint dot = RadioPart(*form, radio, QStyle::SE_RadioButtonIndicator).center();
+    EXPECT_EQ(qGray(image.pixel(dot)) < 128, radio->isChecked()) << radio->objectName().toStdString();
+  }
+  for (QPushButton* button : {form->ExportButton, form->Cancel, form->HelpButton}) {
+    EXPECT_LT(DarkestIn(image, button->geometry().adjusted(8, 6, -8, -6)), 80) << button->text().toStdString();
+  }
+  // The group boxes' titles sit above their frames.
+  EXPECT_LT(DarkestIn(image, QRect(form->GroupBox1->pos(), QSize(90, 12))), 80);
+
+  // A graph: the choices it cannot take are drawn greyed out.
+  auto graph = Form(84);
+  graph->show();
+  const QImage greyed = graph->grab().toImage();
+  const int enabled = DarkestIn(greyed, RadioPart(*graph, graph->BMP, QStyle::SE_RadioButtonContents));
+  for (QRadioButton* radio : {graph->Excel, graph->CSV, graph->OneShot}) {
+    const int shade = DarkestIn(greyed, RadioPart(*graph, radio, QStyle::SE_RadioButtonContents));
+    EXPECT_GT(shade, enabled + 60) << radio->objectName().toStdString();
+    EXPECT_LT(shade, 230) << radio->objectName().toStdString();  // still legible
+  }
 }
 
 }  // namespace

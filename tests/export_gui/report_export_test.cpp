@@ -152,6 +152,28 @@ TEST_F(ReportExportTest, ExportButtonLiveExportFollowsTheCommands) {
   EXPECT_EQ(Cell("Structure!C2"), "n 40000");
 }
 
+// The live sheet belongs to the file it was exported into: a text report
+// saved into another folder (which moves the Reports folder, and with it
+// the default workbook folder) leaves it following the estimate.
+TEST_F(ReportExportTest, ALiveSheetFollowsTheEstimateAfterATextExportToAnotherFolder) {
+  REQUIRE_OPENPYXL();
+  exports::Folders().workbooks.clear();
+  exports::Folders().reports = folder_.Path();
+  Run({"dbselect COCOMO_85", "ndsi 10000", "structure"});
+  ExportFrom(Window(155), [](TExportForm& form) { Choose(form, form.LiveUpdate); });
+  QCoreApplication::processEvents();
+
+  export_test::TempFolder elsewhere;
+  chosen_ = elsewhere.File("Estimate1 Structure.rep");
+  ExportFrom(Window(155), [](TExportForm& form) { Choose(form, form.Text); });
+  ASSERT_EQ(exports::Folders().reports, elsewhere.Path());
+
+  Run({"ndsi 20000"});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Cell("Structure!C2"), "n 20000");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.File("Estimate1.xlsx")));
+}
+
 TEST_F(ReportExportTest, ExportAllWritesTheGridReportsInTableOrder) {
   REQUIRE_OPENPYXL();
   Run({"dbselect COCOMO_85", "names"});

@@ -5,17 +5,22 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "commands/EstimateFileReader.h"
 #include "commands/ReportCodes.h"
 #include "core/Calculate.h"
+#include "core/DisplayNames.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/UiState.h"
 #include "platform/qt/PagePainter.h"
+#include "platform/qt/PrintDestination.h"
 #include "reports/ReportToCanvas.h"
 #include "reports/gui/ReportWindows.h"
 #include "support/RunProgram.h"
@@ -42,6 +47,7 @@ class ReportWindowTest : public test_support::StartedProgram {
     reports::gui::CloseAllReportWindows();
     QCoreApplication::processEvents();
     platform::SetPrintSink(nullptr);
+    platform::ResetPrintDestination();
     test_support::StartedProgram::TearDown();
   }
   void Load(const std::string& name) {
@@ -71,6 +77,22 @@ class ReportWindowTest : public test_support::StartedProgram {
       if (page >= last) break;
     }
     return count;
+  }
+
+  // The darkest grey of the caption of a check box as drawn on screen.
+  static int CaptionShade(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect caption = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const QImage image = box->grab().toImage();
+    int darkest = 255;
+    for (int y = caption.top(); y <= caption.bottom() && y < image.height(); ++y) {
+      for (int x = caption.left(); x <= caption.right() && x < image.width(); ++x) {
+        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+      }
+    }
+    return darkest;
   }
 
   struct Job {
@@ -109,6 +131,8 @@ TEST_F(ReportWindowTest, SwitchingOffGreysThePageAndDisablesTheControls) {
     }
   }
   ASSERT_GE(black.x(), 0);
+  auto* headers = Child<QCheckBox>(window, "HeadersCheckBox");
+  const int enabledCaption = CaptionShade(headers);
   core::AutoCalcOff();
   EXPECT_TRUE(window->Stale());
   EXPECT_EQ(window->PageImageShown().pixel(black), qRgb(192, 192, 192));
@@ -116,11 +140,40 @@ TEST_F(ReportWindowTest, SwitchingOffGreysThePageAndDisablesTheControls) {
   for (const char* name : {"PrintToPrinterButton", "ExportButton", "PrevButton", "NextButton"}) {
     EXPECT_FALSE(Child<QWidget>(window, name)->isEnabled()) << name;
   }
+  // The Headers box keeps its caption, drawn in the grey of a disabled
+  // control: plainly visible on the silver panel, lighter than before.
+  EXPECT_FALSE(headers->isEnabled());
+  EXPECT_EQ(headers->text(), "Headers");
+  const int greyedCaption = CaptionShade(headers);
+  EXPECT_LT(enabledCaption, 80);
+  EXPECT_GT(greyedCaption, enabledCaption + 40);
+  EXPECT_LT(greyedCaption, 192 - 40);
   // The next refresh with automatic estimation on draws it afresh.
   core::AutoCalcOn();
   EXPECT_EQ(test_support::RunLine("goto .c"), "OK");
   EXPECT_FALSE(window->Stale());
   EXPECT_TRUE(Child<QWidget>(window, "PrintToPrinterButton")->isEnabled());
+}
+
+// A command file that builds the estimate and asks for a report in one go
+// opens the window as tall as the report bar's command does once the
+// estimate stands: both sized from the page they show.
+TEST_F(ReportWindowTest, AReportAskedForByACommandFileOpensAsTallAsFromTheReportBar) {
+  test_support::TempDir dir("pelmar_report_height_");
+  const std::string file = dir.File("build.cmd");
+  std::ofstream(file) << "estcreate Big\ndsi 9000000\nschedule\n";
+  EXPECT_EQ(test_support::RunLine("read \"" + file + "\""), "OK");
+  QCoreApplication::processEvents();
+  ReportForm* fromFile = OnlyWindow();
+  ASSERT_NE(fromFile, nullptr);
+  // The report bar's Schedule button sends this line.
+  EXPECT_EQ(test_support::RunLine("schedule"), "OK");
+  QCoreApplication::processEvents();
+  ReportForm* fromBar = reports::gui::OpenReportWindows().back();
+  ASSERT_NE(fromBar, fromFile);
+  EXPECT_EQ(fromBar->height(), 555);  // a page taller than the page area
+  EXPECT_EQ(fromFile->height(), fromBar->height());
+  EXPECT_EQ(fromFile->PageImageShown().height(), fromBar->PageImageShown().height());
 }
 
 TEST_F(ReportWindowTest, PagingPrintingAndCtrlP) {
@@ -153,6 +206,36 @@ TEST_F(ReportWindowTest, PagingPrintingAndCtrlP) {
   int withHeaders = window->PageImageShown().height();
   QTest::mouseClick(headers, Qt::LeftButton);
   EXPECT_LT(window->PageImageShown().height(), withHeaders);
+}
+
+// Without a printer each print goes into a PDF file of its own, named after
+// the print's title and numbered when that name is taken, and the user is
+// told where each went.
+TEST_F(ReportWindowTest, PrintsWithoutAPrinterGoIntoTheirOwnPdfFilesAndTheUserIsTold) {
+  test_support::TempDir dir("pelmar_print_");
+  platform::SetPrintSink(nullptr);
+  platform::SetPrinterCheck([] { return false; });
+  platform::SetSpareFolder(QString::fromStdString(dir.Path().string()));
+  Load("cocomo81_one");
+  EXPECT_EQ(test_support::RunLine("detail"), "OK");
+  ReportForm* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  boxes_.Clear();
+  QTest::mouseClick(Child<QPushButton>(window, "PrintToPrinterButton"), Qt::LeftButton);
+  QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+  const std::string title = core::ProductName() + " Detail Report";
+  const std::string files[] = {dir.File(title + ".pdf"), dir.File(title + " 2.pdf")};
+  const std::vector<std::string> told = BoxTexts();
+  ASSERT_EQ(told.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NE(told[i].find(files[i]), std::string::npos) << told[i];
+    std::ifstream in(files[i], std::ios::binary);
+    std::string start(5, '\0');
+    in.read(start.data(), 5);
+    EXPECT_EQ(start, "%PDF-") << files[i];
+  }
+  // Every page, then the page on screen.
+  EXPECT_GT(std::filesystem::file_size(files[0]), std::filesystem::file_size(files[1]));
 }
 
 TEST_F(ReportWindowTest, GraphWindowsOpenWithoutHeadersAndOnlyTwoChooseTheXAxis) {

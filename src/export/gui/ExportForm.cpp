@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -139,7 +140,9 @@ QString TExportForm::ChooseFile(const QString& caption, std::string& folder, con
   const std::string name =
       DefaultExportFileName(Estimate != nullptr ? Estimate->name.str() : std::string(), ReportCode,
                             platform::ToCp1252(extension));
-  const QString path = SaveFileDialog()(this, caption, QString::fromStdString(folder), platform::FromCp1252(name), filter);
+  // No folder chosen yet: the working folder, as the other file dialogs.
+  const QString start = folder.empty() ? QDir::currentPath() : QString::fromStdString(folder);
+  const QString path = SaveFileDialog()(this, caption, start, platform::FromCp1252(name), filter);
   if (!path.isEmpty()) folder = FolderOf(path);
   return path;
 }

@@ -17,7 +17,8 @@ class QRadioButton;
 namespace exports::gui {
 
 // The save dialog: (parent, caption, folder, default file name, filter) ->
-// the chosen path, empty when cancelled. Tests replace it.
+// the chosen path, empty when cancelled. The folder is the export's folder,
+// or the working folder while none has been chosen. Tests replace it.
 using SaveFileChooser =
     std::function<QString(QWidget*, const QString&, const QString&, const QString&, const QString&)>;
 SaveFileChooser& SaveFileDialog();

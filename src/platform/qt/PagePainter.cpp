@@ -1,14 +1,12 @@
 #include "platform/qt/PagePainter.h"
 
-#include <QDir>
 #include <QFontMetrics>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/PrintDestination.h"
 
 namespace platform {
 
@@ -87,24 +85,19 @@ bool PrintPages(QPagedPaintDevice& device, const DrawPageFunction& draw, int fir
 }
 
 bool PrintToPdf(const PrintJob& job, const QString& fileName) {
-  QPdfWriter writer(fileName);
-  writer.setTitle(job.title);
-  writer.setResolution(300);
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  return PrintPages(writer, job.draw, job.first, job.last);
+  const QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+  return WritePdfFile(fileName, job.title, page, [&job](QPagedPaintDevice& device) {
+    return PrintPages(device, job.draw, job.first, job.last);
+  });
 }
 
 void SetPrintSink(PrintSink sink) { Sink() = std::move(sink); }
 
 bool Print(const PrintJob& job) {
   if (Sink()) return Sink()(job);
-  if (QPrinterInfo::availablePrinters().isEmpty()) {
-    return PrintToPdf(job, QDir::temp().filePath(job.title + ".pdf"));
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(job.title);
-  return PrintPages(printer, job.draw, job.first, job.last);
+  return PrintToDestination(job.title, [&job](QPagedPaintDevice& device) {
+    return PrintPages(device, job.draw, job.first, job.last);
+  });
 }
 
 }  // namespace platform

@@ -43,8 +43,8 @@ using DrawPageFunction = std::function<int(const TextMetrics& metrics, const Pag
 bool PrintPages(QPagedPaintDevice& device, const DrawPageFunction& draw, int first, int last);
 
 // The print sink: where the report window's print runs go. The default
-// prints on the system's default printer, or into a PDF file in the
-// temporary folder when no printer is installed; tests install their own.
+// prints on the destination chosen with Print Setup (PrintDestination.h);
+// tests install their own.
 struct PrintJob {
   QString title;
   DrawPageFunction draw;

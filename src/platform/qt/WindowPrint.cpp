@@ -1,14 +1,12 @@
 #include "platform/qt/WindowPrint.h"
 
-#include <QDir>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QShortcut>
 #include <QWidget>
 #include <utility>
+
+#include "platform/qt/PrintDestination.h"
 
 namespace platform {
 
@@ -17,13 +15,6 @@ namespace {
 WindowPrintSink& Sink() {
   static WindowPrintSink sink;
   return sink;
-}
-
-// A title that names a file in the temporary folder and nothing else.
-QString SafeFileTitle(const QString& title) {
-  QString name;
-  for (QChar c : title) name += c.isLetterOrNumber() || c == QLatin1Char(' ') ? c : QLatin1Char('_');
-  return name.trimmed().isEmpty() ? QStringLiteral("window") : name.trimmed();
 }
 
 }  // namespace
@@ -41,12 +32,8 @@ bool PrintImageScaled(QPagedPaintDevice& device, const QImage& image) {
 }
 
 bool PrintImageToPdf(const QImage& image, const QString& title, const QString& fileName) {
-  QPdfWriter writer(fileName);
-  writer.setTitle(title);
-  writer.setResolution(300);
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-  return PrintImageScaled(writer, image);
+  return WritePdfFile(fileName, title, DefaultPageLayout(),
+                      [&image](QPagedPaintDevice& device) { return PrintImageScaled(device, image); });
 }
 
 void SetWindowPrintSink(WindowPrintSink sink) { Sink() = std::move(sink); }
@@ -55,12 +42,7 @@ bool PrintWindow(QWidget& window) {
   const QImage image = WindowImage(window);
   const QString title = window.windowTitle();
   if (Sink()) return Sink()(title, image);
-  if (QPrinterInfo::availablePrinters().isEmpty()) {
-    return PrintImageToPdf(image, title, QDir::temp().filePath(SafeFileTitle(title) + QStringLiteral(".pdf")));
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(title);
-  return PrintImageScaled(printer, image);
+  return PrintToDestination(title, [&image](QPagedPaintDevice& device) { return PrintImageScaled(device, image); });
 }
 
 void InstallPrintShortcut(QWidget& window) {

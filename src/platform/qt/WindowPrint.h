@@ -1,8 +1,7 @@
 #pragma once
 // Ctrl+P on a window: the window's picture printed on one page, scaled
-// proportionally to fit it. The default prints on the system's default
-// printer, or into a PDF file in the temporary folder (named after the
-// window's title) when no printer is installed; tests install their own sink.
+// proportionally to fit it. The default prints on the destination chosen
+// with Print Setup (PrintDestination.h); tests install their own sink.
 #include <QImage>
 #include <QString>
 #include <functional>

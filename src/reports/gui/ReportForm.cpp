@@ -70,6 +70,11 @@ ReportForm::ReportForm(uint8_t code, core::EstimateRecord* estimate, core::Estim
   setFont(QFont("Arial", 10));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(192, 192, 192));
+  // Disabled captions on the silver panel in the darker grey of disabled
+  // text, so that a greyed-out window's Headers box keeps its caption.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+  }
   setPalette(palette);
   setAutoFillBackground(true);
   BuildPanel();

@@ -41,6 +41,15 @@ bool CalculateAll() {
   return ok;
 }
 
+// Whether a page drawn now would show an estimate that the refresh ending
+// the command is about to recalculate.
+bool AwaitsCalculation(const ReportForm& window) {
+  for (core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) {
+    if (e->needscalc && window.Shows(e)) return true;
+  }
+  return false;
+}
+
 // Redraws the window; one that cannot be shown goes away.
 void Render(ReportForm* window) {
   if (!window->RenderReportPage()) Discard(window);
@@ -73,6 +82,13 @@ void OpenReportWindow(uint8_t code, core::EstimateRecord* e1, core::EstimateReco
   if (!core::AutomaticEstimation) {
     // The refresh that ends the command recalculates and draws it.
     core::AutoCalcOn();
+    return;
+  }
+  // A command file that builds the estimate and asks for the report in one
+  // go: the window is first drawn, shown and sized by the refresh that ends
+  // the command, from the page as it then is.
+  if (AwaitsCalculation(*window)) {
+    core::RecalcNeeded = true;
     return;
   }
   Render(window);
