@@ -42,12 +42,16 @@ bool IsAccent(const QColor& c) {
   return false;
 }
 
+// The active and inactive groups only: the disabled group keeps the scheme's
+// own greyed colours, so that a disabled control looks disabled.
 void SetColours(QWidget* w, std::optional<QPalette::ColorRole> background, QPalette::ColorRole text) {
   const QPalette scheme = QApplication::palette();
   QPalette p = w->palette();
-  if (background) p.setColor(QPalette::Base, scheme.color(*background));
-  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
-    p.setColor(role, scheme.color(text));
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    if (background) p.setColor(group, QPalette::Base, scheme.color(group, *background));
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+      p.setColor(group, role, scheme.color(group, text));
+    }
   }
   w->setPalette(p);
 }

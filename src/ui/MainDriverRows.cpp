@@ -14,6 +14,7 @@
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
 #include "core/Params.h"
+#include "ui/MainMenus.h"
 #include "ui/MainPageControls.h"
 #include "ui/MainTotals.h"
 #include "ui/MainPages.h"
@@ -167,11 +168,9 @@ void FillInDriverRating(int slot) {
   } else {
     ShowArrows(slot, rating < 6 && Defined(slot, rating + 1), rating > 0 && Defined(slot, rating - 1));
   }
-  if (slot == kSCED) {
-    const bool top = c->level == 1;
-    Form().DriverButton[slot]->setEnabled(top);
-    if (!top) ShowArrows(slot, false, false);
-  }
+  const bool editor = static_cast<bool>(menuSeams().CostDriverEditor);
+  Form().DriverButton[slot]->setEnabled(editor && (slot != kSCED || c->level == 1));
+  if (slot == kSCED && c->level != 1) ShowArrows(slot, false, false);
 }
 
 void FillInEAF() {

@@ -444,6 +444,23 @@ MainMenuSeams& menuSeams() {
   return seams;
 }
 
+void EnableSeamControls(TMainPelmarForm& form) {
+  const MainMenuSeams& seams = menuSeams();
+  if (QAction* wizard = MenuItem(form, "CreateEstimateWizard1")) {
+    wizard->setEnabled(static_cast<bool>(seams.EstimateWizard));
+  }
+  for (const char* name : kWorksheetButtons) {
+    if (auto* button = form.findChild<QWidget*>(QString::fromLatin1(name))) {
+      button->setEnabled(static_cast<bool>(seams.OpenWorksheet));
+    }
+  }
+  // The model's own rules come on top (Constrain Project, APM, SCED).
+  if (core::curest == nullptr || core::curest->model == nullptr) return;
+  core::hooks().FillInDatabase(true);
+  mainSteps().FillInMaintenancePage();
+  for (int slot = 0; slot < kDriverSlots; ++slot) core::hooks().FillInDriverRating(slot);
+}
+
 QAction* MenuItem(const TMainPelmarForm& form, const char* name) {
   return form.menuBar()->findChild<QAction*>(QString::fromLatin1(name));
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "ui/MainPelmarForm.h"
 
@@ -25,19 +26,41 @@ inline constexpr int um_DoDrop = 1130;
 inline constexpr int um_AfterShow = 1131;
 inline constexpr int um_EWActivateNone = 1136;
 
-// Dialogs and windows of other parts of the program; each starts harmless.
+// A window that another part of the program opens: empty until that part
+// installs it. Calling an empty one does nothing, and the controls that would
+// open it are disabled meanwhile, so that none of them looks alive but is not.
+template <class Signature>
+class OptionalWindow;
+template <class... Args>
+class OptionalWindow<void(Args...)> : public std::function<void(Args...)> {
+ public:
+  using std::function<void(Args...)>::function;
+  using std::function<void(Args...)>::operator=;
+  void operator()(Args... args) const {
+    if (*this) std::function<void(Args...)>::operator()(std::forward<Args>(args)...);
+  }
+};
+
+// Dialogs and windows of other parts of the program.
 struct MainMenuSeams {
   // Constrain Project dialog, modal (SCED editing allowed).
-  std::function<void()> ConstrainProject = [] {};
+  OptionalWindow<void()> ConstrainProject;
   // The Create Estimate Wizard, modal, its name field set to the given name.
-  std::function<void(const std::string& name)> EstimateWizard = [](const std::string&) {};
+  OptionalWindow<void(const std::string& name)> EstimateWizard;
   // A worksheet or dialog named by its opening control (e.g. "AAButton").
-  std::function<void(const std::string& control)> OpenWorksheet = [](const std::string&) {};
+  OptionalWindow<void(const std::string& control)> OpenWorksheet;
   // The Cost Driver Editor for a driver slot; its help on a context request.
-  std::function<void(int slot)> CostDriverEditor = [](int) {};
-  std::function<void(int slot)> CostDriverHelp = [](int) {};
+  OptionalWindow<void(int slot)> CostDriverEditor;
+  OptionalWindow<void(int slot)> CostDriverHelp;
 };
 MainMenuSeams& menuSeams();
+// Enables the controls that open the windows of the seams by whether each
+// window is installed (the model-dependent ones also by the model).
+void EnableSeamControls(TMainPelmarForm& form);
+// The worksheet buttons that open a window through OpenWorksheet.
+inline constexpr std::array<const char*, 9> kWorksheetButtons{
+    "AAButton", "SUButton", "UNFMButton", "SUMNButton", "MNUNFMButton", "FPAdjust", "DSIperFPButton", "APMButton",
+    "UseWorksheet"};
 
 // The folders the file dialogs open in (the preferences may set them); each
 // dialog remembers the folder of the last file chosen.

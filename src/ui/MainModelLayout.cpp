@@ -17,6 +17,7 @@
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
 #include "reports/PageText.h"
+#include "ui/MainMenus.h"
 #include "ui/MainPageControls.h"
 #include "ui/MainPages.h"
 #include "ui/MainSteps.h"
@@ -64,6 +65,13 @@ void MakeCaptionedValue(QWidget* panel, const char* caption, const char* name, i
   SetTextColour(value, QColor(0, 0, 128));
 }
 
+// "Select Model..." opens the model selection dialog.
+void MakeModelButton(QWidget* panel, const char* name, int left, int top) {
+  auto* button = Make<QPushButton>(panel, name, left, top, 120, 25);
+  button->setText(QStringLiteral("Select &Model..."));
+  QObject::connect(button, &QPushButton::clicked, button, [] { SelectModel(Form()); });
+}
+
 void BuildModelSummary() {
   QWidget* page = Page(kModel);
   QFrame* tab = MakePanel(page, "Panel_for_Model_Tab", 21, 8, 390, 145);
@@ -71,7 +79,11 @@ void BuildModelSummary() {
   MakeCaptionedValue(tab, "Model ID:", "CurrentDBID", 34);
   MakeCaptionedValue(tab, "Model Type:", "CurrentEModel", 56);
   MakeCaptionedValue(tab, "Phases:", "CurrentPhases", 78);
-  Make<QPushButton>(tab, "ModelButton", 12, 108, 120, 25)->setText(QStringLiteral("Select &Model..."));
+  MakeModelButton(tab, "ModelButton", 12, 108);
+  auto* equations = Make<QPushButton>(tab, "EquationButton", 140, 108, 120, 25);
+  equations->setText(QStringLiteral("Show Equations"));
+  SetHint(equations, "Display the Equations Report");
+  QObject::connect(equations, &QPushButton::clicked, equations, [] { SendAfterCommit(Form(), "EQUATION"); });
   QFrame* apm = MakePanel(page, "Panel_for_APM_on_Model_tab", 21, 168, 390, 91);
   MakeCaptionedValue(apm, "APM:", "APMLabel", 12, 100, 40);
   MakeCaptionedValue(apm, "MNAPM:", "MNAPMLabel", 36, 100, 40);
@@ -86,6 +98,7 @@ void BuildModelSummary() {
   description->resize(315, 32);
   description->setWordWrap(true);
   description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  MakeModelButton(tab2, "Button2", 12, 176);
   tab2->hide();
 }
 
@@ -299,7 +312,7 @@ void LayoutModelPage() {
   tab2->setVisible(kind == kCOSYSMO);
   SetShown("Panel_for_Model_Tab", kind != kCOSYSMO);
   SetShown("Panel_for_APM_on_Model_tab", kind != kCOSYSMO);
-  SetEnabledByName("APMButton", kind == 1);
+  SetEnabledByName("APMButton", kind == 1 && static_cast<bool>(menuSeams().OpenWorksheet));
 }
 
 void FillInDriverGroupTitles() {

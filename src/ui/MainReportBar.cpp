@@ -93,7 +93,8 @@ void AdaptMenus(TMainPelmarForm& form) {
   MenuItem(form, "SelectModelFromList")->setStatusTip(QStringLiteral("Pick a ") + family + QStringLiteral(" model"));
   MenuItem(form, "LoadModel")->setStatusTip(QStringLiteral("Load a ") + family + QStringLiteral(" model"));
   const models::ModelRecord* model = core::curest ? core::curest->model : nullptr;
-  MenuItem(form, "TotalSchedule1")->setEnabled(model != nullptr && model->DriverEnabled[9] != 0);
+  MenuItem(form, "TotalSchedule1")
+      ->setEnabled(model != nullptr && model->DriverEnabled[9] != 0 && static_cast<bool>(menuSeams().ConstrainProject));
   for (QAction* item : MenuItem(form, "Reports1")->menu()->actions()) item->setVisible(true);
   for (std::string_view hidden : core::HiddenReportMenuItems(cosysmo)) Show(form, hidden.data(), false);
   for (const char* item : {"AssigntonextHigherIncrement1", "AssigntonextLowerIncrement1", "StartWithWizard",

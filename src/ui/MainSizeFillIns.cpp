@@ -18,6 +18,7 @@
 #include "core/Params.h"
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
+#include "ui/MainMenus.h"
 #include "ui/MainPageControls.h"
 #include "ui/MainPages.h"
 #include "ui/MySpinButton.h"
@@ -326,7 +327,10 @@ void FillInMaintenancePage() {
   const bool cocomoII = core::curest->useamcf != 0;
   SetMark(Find<QRadioButton>(cocomoII ? "COCOMOII_MN" : "COCOMO81_MN"), true);
   for (const char* name : {"PACT", "InheritPACT"}) SetEnabledByName(name, !cocomoII);
-  for (const char* name : {"AMCF", "InheritAMCF", "SUMNButton", "MNUNFMButton"}) SetEnabledByName(name, cocomoII);
+  for (const char* name : {"AMCF", "InheritAMCF"}) SetEnabledByName(name, cocomoII);
+  // The two worksheets open only where the program has them.
+  const bool worksheets = static_cast<bool>(menuSeams().OpenWorksheet);
+  for (const char* name : {"SUMNButton", "MNUNFMButton"}) SetEnabledByName(name, cocomoII && worksheets);
   const bool top = Current()->parent == nullptr;
   SetEnabledByName("COCOMOII_MN", top);
   SetEnabledByName("COCOMO81_MN", top);

@@ -63,7 +63,8 @@ void TMainPelmarForm::startUp() {
   started_ = true;
   LaidOutWidth = 0;
   SetApplicationExceptionHandler([this](const std::string& message) { AppException(message); });
-  QApplication::setApplicationDisplayName(QString::fromStdString(core::ApplicationTitle()));
+  // The name, not the display name: Qt would add a display name to every window's title.
+  QCoreApplication::setApplicationName(QString::fromStdString(core::ApplicationTitle()));
   SetHintColour();
   MigrateRegistry();
   core::DebugEnabled = false;
@@ -85,6 +86,7 @@ void TMainPelmarForm::startUp() {
   InstallMainWindowHooks(*this);
   InstallPageFillIns(*this);
   InstallMainHandlers(*this);
+  EnableSeamControls(*this);
   reports::gui::InstallReportWindowHooks();
   exports::gui::InstallReportExport();
   InstallRefreshHooks();

@@ -26,8 +26,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kStatusPanels = 5;
-constexpr std::array<int, kStatusPanels> kStatusWidths = {250, 200, 90, 70, 100};
 constexpr int kCellWidth = 84;
 constexpr int kCosysmoCellWidth = 120;
 constexpr int kRowTops[] = {29, 52, 75, 98};  // RQ, development, TX, total
@@ -135,17 +133,36 @@ void BuildTotalsPanel(QWidget* autoest) {
   BuildSizePanel(autoest);
 }
 
-void BuildStatusPanels(QWidget* statusBar) {
+QLabel* StatusPanel(int panel) {
+  return Form() ? Form()->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel)) : nullptr;
+}
+
+// Places the panels side by side, each as wide as its text needs.
+void PlaceStatusPanels(QWidget* statusBar) {
+  std::array<QLabel*, kStatusPanels> panels{};
+  std::array<int, kStatusPanels> needed{};
+  for (int i = 0; i < kStatusPanels; ++i) {
+    panels[i] = statusBar->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+    if (panels[i] == nullptr) return;
+    needed[i] = panels[i]->text().isEmpty() ? 0 : panels[i]->sizeHint().width();
+  }
+  const std::array<int, kStatusPanels> widths = StatusPanelWidths(needed, std::max(statusBar->width(), 710));
   int left = 0;
+  for (int i = 0; i < kStatusPanels; ++i) {
+    panels[i]->setGeometry(left, 0, widths[i], 19);
+    left += widths[i];
+  }
+}
+
+void BuildStatusPanels(QWidget* statusBar) {
   for (int i = 0; i < kStatusPanels; ++i) {
     auto* panel = new QLabel(statusBar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setTextFormat(Qt::PlainText);
-    panel->setGeometry(left, 0, i + 1 < kStatusPanels ? kStatusWidths[i] : 710 - left, 19);
-    left += kStatusWidths[i];
   }
+  PlaceStatusPanels(statusBar);
 }
 
 // ---- Layout -----------------------------------------------------------------
@@ -272,13 +289,22 @@ void ShowSwitch(bool on) {
   if (QAction* item = AutoCalcMenuItem()) item->setChecked(on);
 }
 
+void SetTextColourOf(QWidget* w, const QColor& colour) {
+  QPalette p = w->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::WindowText, colour);
+  }
+  w->setPalette(p);
+}
+
+// The panels and each of their labels: the window's colouring gives every
+// label a palette of its own, which a panel's colour would not reach.
 void SetPanelTextColour(const QColor& colour) {
   for (const char* name : {"Panel_for_Autoest_Results", "Panel_for_Total_Size"}) {
-    if (QWidget* panel = Widget(name)) {
-      QPalette p = panel->palette();
-      p.setColor(QPalette::WindowText, colour);
-      panel->setPalette(p);
-    }
+    QWidget* panel = Widget(name);
+    if (panel == nullptr) continue;
+    SetTextColourOf(panel, colour);
+    for (QLabel* label : panel->findChildren<QLabel*>()) SetTextColourOf(label, colour);
   }
 }
 
@@ -391,16 +417,34 @@ QColor DisabledTextColor() {
   return p.color(QPalette::Disabled, QPalette::Text);
 }
 
+std::array<int, kStatusPanels> StatusPanelWidths(const std::array<int, kStatusPanels>& needed, int barWidth) {
+  std::array<int, kStatusPanels> widths{};
+  int excess = -barWidth;
+  for (int i = 0; i < kStatusPanels; ++i) {
+    widths[i] = std::max(kStatusWidths[i], needed[i]);
+    excess += widths[i];
+  }
+  for (int i = kStatusPanels - 1; i >= 0 && excess > 0; --i) {
+    const int spare = std::min(excess, std::max(0, widths[i] - needed[i]));
+    widths[i] -= spare;
+    excess -= spare;
+  }
+  int left = 0;
+  for (int i = 0; i + 1 < kStatusPanels; ++i) left += widths[i];
+  widths[kStatusPanels - 1] = std::max(0, barWidth - left);
+  return widths;
+}
+
 void SetStatusPanel(int panel, const std::string& text) {
-  if (Form() == nullptr || panel < 0 || panel >= kStatusPanels) return;
-  if (auto* label = Form()->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel))) {
+  if (panel < 0 || panel >= kStatusPanels) return;
+  if (QLabel* label = StatusPanel(panel)) {
     label->setText(platform::FromCp1252(text));
+    PlaceStatusPanels(label->parentWidget());
   }
 }
 
 QString StatusPanelText(int panel) {
-  if (Form() == nullptr) return QString();
-  auto* label = Form()->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel));
+  QLabel* label = StatusPanel(panel);
   return label ? label->text() : QString();
 }
 

@@ -4,6 +4,7 @@
 // panel with its four layouts, and the status bar's five panels.
 #include <QColor>
 #include <QString>
+#include <array>
 #include <string>
 
 namespace ui {
@@ -38,6 +39,14 @@ void MenuAutomaticEstimationClick();
 QColor DisabledTextColor();
 
 // Status-bar panels 0..4: totals, component, EAF, level, parent.
+inline constexpr int kStatusPanels = 5;
+inline constexpr std::array<int, kStatusPanels> kStatusWidths = {250, 200, 90, 70, 100};
+// The panels' widths on a bar of that width, given the width each one's text
+// needs: each at least its own width and wide enough for its text; when the
+// bar is too narrow for that, the panels with room to spare give it up, from
+// the last one back, and the last panel fills what is left.
+std::array<int, kStatusPanels> StatusPanelWidths(const std::array<int, kStatusPanels>& needed, int barWidth);
+// Sets the panel's text and widens the panels to fit their texts.
 void SetStatusPanel(int panel, const std::string& text);
 QString StatusPanelText(int panel);
 

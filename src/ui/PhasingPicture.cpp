@@ -149,7 +149,10 @@ void StepMilestone(int increment, bool later) {
 void BuildStartPointGroup(QWidget* page) {
   auto* group = Make<QGroupBox>(page, "StartPointGroupBox", 608, 16, 85, 130);
   group->setTitle(QStringLiteral("Start Point"));
-  Make<QToolButton>(page, "ResetPhasingButton", 620, 160, 60, 24)->setText(QStringLiteral("Reset"));
+  auto* reset = Make<QToolButton>(page, "ResetPhasingButton", 620, 160, 60, 24);
+  reset->setText(QStringLiteral("Reset"));
+  SetHint(reset, "Reset the Increment Phasing settings to the previous values.");
+  QObject::connect(reset, &QToolButton::clicked, reset, [] { ResetPhasing(); });
 }
 
 }  // namespace
@@ -201,6 +204,14 @@ void BuildPhasingControls() {
   if (PaintBox() == nullptr) scroll->setWidget(new TPhasingPaintBox);
   if (TMyEdit* field = DelayField()) {
     field->setParent(scroll->viewport());
+    // Its own colours, black on white: the window's colouring leaves the
+    // field alone, and the scroll box's colours would reach it otherwise.
+    QPalette colours = field->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      colours.setColor(group, QPalette::Base, Qt::white);
+      colours.setColor(group, QPalette::Text, Qt::black);
+    }
+    field->setPalette(colours);
     field->resize(32, 20);
     field->hide();
     field->raise();

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "MenusFixture.h"
+#include "core/NumberText.h"
 #include "ui/MainTotals.h"
 #include "ui/TotalsTexts.h"
 #include "core/Component.h"
@@ -255,9 +256,11 @@ TEST_F(MenusTest, ARatingStepWritesTheComponentOnlyToARatingTheModelDefines) {
   step(true);
   EXPECT_EQ(c->devrating[slot], highest);
   EXPECT_TRUE(core::curest->modified);
-  // Recalculated at once: the EAF panel shows the new factor.
+  // Recalculated at once: the EAF panel shows the new factor. Every other
+  // driver of the new estimate is nominal (a factor of 1), so the EAF is the
+  // model's multiplier of ACAP at its new rating.
   EXPECT_NE(ui::StatusPanelText(2), eafBefore);
-  EXPECT_EQ(ui::StatusPanelText(2).toStdString(), ui::EafText(c));
+  EXPECT_EQ(ui::StatusPanelText(2).toStdString(), "EAF: " + core::FormatReal(6, 4, model->DevMultipliers[slot][highest]));
   step(true);
   EXPECT_EQ(c->devrating[slot], highest);
   step(false);

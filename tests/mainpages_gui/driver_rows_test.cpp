@@ -38,6 +38,7 @@ TEST_F(PagesTest, RatingLabelsAndArrowsFollowTheDriversSetting) {
 }
 
 TEST_F(PagesTest, SubcomponentShowsTheInheritedRatingAndCannotSetTheScheduleConstraint) {
+  ui::menuSeams().CostDriverEditor = [](int) {};  // the driver buttons open it
   StartWith(pages_test::kCocomoII);
   Run("ACAP high");
   for (int slot : {kACAP, kSCED}) core::hooks().FillInDriverRating(slot);

@@ -26,6 +26,7 @@ TEST_F(PagesTest, EachModelKindGetsItsLayout) {
       {pages_test::kCocomoII, 2, false, true, false, false, true, true, true, "COCOMO II"},
       {pages_test::kCosysmo, 3, false, false, true, false, false, false, false, "COSYSMO"},
   };
+  ui::menuSeams().OpenWorksheet = [](const std::string&) {};  // the APM button opens it
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.model);
     if (core::curest == nullptr) StartWith(c.model);

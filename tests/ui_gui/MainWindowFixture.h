@@ -17,6 +17,7 @@
 #include "platform/Registry.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "support/StartedProgram.h"
+#include "ui/MainMenus.h"
 #include "ui/MainPelmarForm.h"
 #include "ui/PelmarApplication.h"
 
@@ -35,6 +36,7 @@ class MainWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     form_.reset();
+    ui::menuSeams() = ui::MainMenuSeams{};
     ui::SetApplicationExceptionHandler(nullptr);
     platform::InstallRegistry(nullptr);
     platform::InstallDebugOutput(nullptr);

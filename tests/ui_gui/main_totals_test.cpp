@@ -2,6 +2,8 @@
 // totals equal the engine's for the same commands run without a window, the
 // switch greys the panel and freezes it, and the layouts follow the model.
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QToolButton>
 
@@ -45,8 +47,37 @@ Totals EngineTotals() {
   return t;
 }
 
+// The darkest pixel of the widget as drawn: the colour of its text on the
+// panel's light background.
+QColor DarkestPixel(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  QColor darkest(Qt::white);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.lightness() < darkest.lightness()) darkest = c;
+    }
+  }
+  return darkest;
+}
+
 class TotalsTest : public MainWindowTest {
  protected:
+  // Every value and caption of the panel shows its text in the colour, on
+  // its own palette and on the screen.
+  void ExpectDrawnIn(const QColor& colour, bool greyed) {
+    for (const char* name : {"TotalEffort", "TotalDuration", "TotalCost", "EffortLabel", "DeliveredSize"}) {
+      auto* label = form().findChild<QLabel*>(QString::fromLatin1(name));
+      ASSERT_NE(label, nullptr) << name;
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), colour) << name;
+      const QColor drawn = DarkestPixel(label);
+      if (greyed) {
+        EXPECT_GE(drawn.lightness(), colour.lightness() - 24) << name;
+      } else {
+        EXPECT_LE(drawn.lightness(), colour.lightness() + 60) << name;
+      }
+    }
+  }
   void Commit(const char* field, const char* value) {
     ui::TMyEdit* edit = form().Field(field);
     ASSERT_NE(edit, nullptr);
@@ -106,8 +137,7 @@ TEST_F(TotalsTest, SwitchingOffGreysAndFreezesThePanelAndSwitchingOnRecalculates
   EXPECT_TRUE(button->isChecked());
   EXPECT_FALSE(item->isChecked());
   EXPECT_EQ(button->toolTip(), QStringLiteral("Press to turn auto re-calculation on"));
-  auto* results = form().findChild<QWidget*>(QStringLiteral("Panel_for_Autoest_Results"));
-  EXPECT_EQ(results->palette().color(QPalette::WindowText), ui::DisabledTextColor());
+  ExpectDrawnIn(ui::DisabledTextColor(), true);
   EXPECT_EQ(ui::StatusPanelText(0), QStringLiteral("Estimate1"));
 
   Commit("CEDSI", "200000");
@@ -124,7 +154,7 @@ TEST_F(TotalsTest, SwitchingOffGreysAndFreezesThePanelAndSwitchingOnRecalculates
   EXPECT_EQ(button->toolTip(), QStringLiteral("Press to turn auto re-calculation off"));
   EXPECT_NE(Shown().effort, before.effort);
   EXPECT_EQ(Shown().effort, EngineTotals().effort);
-  EXPECT_NE(results->palette().color(QPalette::WindowText), ui::DisabledTextColor());
+  ExpectDrawnIn(QApplication::palette().color(QPalette::WindowText), false);
 }
 
 // Captions, heights and the column swap by model family.
@@ -195,6 +225,53 @@ TEST_F(TotalsTest, TheTaxPhaseAddsARowAndPhaseNamesShowTheirAmpersand) {
     const std::string tx = c.tx ? "+" + core::ModelPhaseAbbrev(6) : std::string();
     EXPECT_EQ(Text(form(), "Label5Phases"), core::ModelPhaseAbbrev(0) + "+" + d + tx + ":");
   }
+}
+
+// Each panel keeps its own width unless its text needs more; a bar too
+// narrow for every text takes the room from panels that have some to spare,
+// the last ones first; the last panel fills the bar.
+TEST(StatusPanels, WidthsFitTheTextsWithinTheBar) {
+  using W = std::array<int, ui::kStatusPanels>;
+  struct Case {
+    const char* what;
+    W needed;
+    W expected;
+  } cases[] = {
+      {"short texts", {100, 80, 60, 50, 40}, {250, 200, 90, 70, 100}},
+      {"long totals", {300, 80, 60, 50, 40}, {300, 200, 90, 70, 50}},
+      {"long parent", {100, 80, 60, 50, 150}, {250, 200, 60, 50, 150}},
+      {"both long", {290, 150, 60, 50, 150}, {290, 160, 60, 50, 150}},
+      {"too long for the bar", {400, 250, 80, 60, 150}, {400, 250, 80, 60, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::StatusPanelWidths(c.needed, 710), c.expected) << c.what;
+}
+
+// Large totals and a long parent name stay whole in their panels.
+TEST_F(TotalsTest, StatusPanelsShowLargeTotalsAndLongParentNamesWhole) {
+  Start();
+  for (const char* line : {"ESTNAME \"FlightSoftware\"", "RENAME \"Flight Software\"", "SUBCOMP \"Guidance\"",
+                           "DSI 9000000", "RELY very hi", "CPLX extra hi"}) {
+    commands::DoCommand(line);
+  }
+  Settle();
+  ASSERT_EQ(ui::StatusPanelText(4), QStringLiteral("Parent: Flight Software"));
+  // Both texts need more than the panels' own widths.
+  auto* totals = form().findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+  auto* parent = form().findChild<QLabel*>(QStringLiteral("StatusPanel4"));
+  EXPECT_GT(totals->fontMetrics().horizontalAdvance(totals->text()), ui::kStatusWidths[0] - 8)
+      << totals->text().toStdString();
+  EXPECT_GT(parent->fontMetrics().horizontalAdvance(parent->text()), ui::kStatusWidths[4] - 8);
+  int left = 0;
+  for (int i = 0; i < ui::kStatusPanels; ++i) {
+    auto* panel = form().findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+    ASSERT_NE(panel, nullptr);
+    SCOPED_TRACE(panel->text().toStdString());
+    EXPECT_EQ(panel->x(), left);
+    const int textWidth = panel->fontMetrics().horizontalAdvance(panel->text());
+    EXPECT_LE(textWidth, panel->contentsRect().width());
+    left += panel->width();
+  }
+  EXPECT_EQ(left, 710);
 }
 
 TEST(StatusTexts, EafLevelAndParentAreFormattedToTheirWidths) {

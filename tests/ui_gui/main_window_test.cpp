@@ -14,11 +14,16 @@
 
 #include "MainWindowFixture.h"
 #include "core/DebugLog.h"
+#include "core/DisplayNames.h"
 #include "core/Estimate.h"
 #include "core/Startup.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
+#include "support/FileBytes.h"
+#include "support/TempDir.h"
+#include "commands/gui/CommandForm.h"
 #include "ui/ColorForm.h"
+#include "ui/MainMenus.h"
 #include "ui/MyComboBox.h"
 #include "ui/MySpinButton.h"
 #include "ui/Tags.h"
@@ -90,6 +95,56 @@ TEST_F(MainWindowTest, ATextEstimateNamedByThePreferenceIsLoadedAndThePlaceholde
   EXPECT_EQ(core::curest->name.str(), "FlightSoftware");
   EXPECT_EQ(core::FindEstimate("Estimate1"), nullptr);
   EXPECT_EQ(form().windowTitle().left(28), QStringLiteral("Halvermont - FlightSoftware "));
+}
+
+// The command section of an estimate file: the lines after its header up to
+// the trailer.
+std::vector<std::string> CommandSection(const std::string& path) {
+  std::vector<std::string> lines = test_support::CrLfLines(test_support::ReadBytes(path));
+  std::vector<std::string> commands;
+  for (size_t i = 8; i < lines.size() && lines[i].rfind("910 ", 0) != 0; ++i) commands.push_back(lines[i]);
+  return commands;
+}
+
+// An estimate saved under the placeholder's name and named on the command
+// line keeps its name: the placeholder is not taken for a modified estimate.
+TEST_F(MainWindowTest, AnEstimateNamedLikeThePlaceholderKeepsItsNameWhenOpenedAtStart) {
+  test_support::TempDir dir("pelmar_startup_");
+  const std::string first = dir.File("first.pmt");
+  const std::string second = dir.File("second.pmt");
+  Start();
+  for (const char* line : {"DSI 42000", "ACAP high", "estcomment \"R&D (phase 2), 50% don't\""}) {
+    commands::RealDoCommand(line);
+  }
+  commands::RealDoCommand("save \"" + first + "\"");
+  const std::vector<std::string> saved = CommandSection(first);
+  ASSERT_FALSE(saved.empty());
+  ASSERT_EQ(saved.front(), "estcreate \"Estimate1\"");
+
+  form_.reset();
+  test_support::ResetProgramState();
+  core::SetProgramArguments({first});
+  Start();
+  core::SetProgramArguments({});
+  ASSERT_NE(core::curest, nullptr);
+  EXPECT_EQ(core::curest->name.str(), "Estimate1");
+  EXPECT_EQ(core::FindEstimate("Estimate2"), nullptr);
+  EXPECT_EQ(form().Field("EName")->Text(), "Estimate1");
+  EXPECT_TRUE(boxes_.Shown().empty());
+  commands::RealDoCommand("save \"" + second + "\"");
+  EXPECT_EQ(CommandSection(second), saved);
+}
+
+// The captions are the program's own: Qt adds nothing to them.
+TEST_F(MainWindowTest, WindowTitlesCarryNoApplicationSuffix) {
+  Start();
+  EXPECT_EQ(form().windowTitle(), QStringLiteral("Halvermont - Estimate1 (Component1)"));
+  // A display name set by the program would stay when the name changes; Qt
+  // appends a set display name to every window's title.
+  const QString name = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(QStringLiteral("probe"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+  QCoreApplication::setApplicationName(name);
 }
 
 // Heights of the bars from the top, by View item.
@@ -223,6 +278,66 @@ TEST_F(MainWindowTest, ColoursFollowTheSchemeButAccentsAndMarkedControlsKeepThei
   EXPECT_EQ(form().Field("EName")->palette().color(QPalette::Base), QColor(240, 240, 200));
   EXPECT_EQ(delay->palette().color(QPalette::Base), QColor(200, 200, 0));
   QApplication::setPalette(saved);
+}
+
+int DriverSlotOf(const std::string& keyword) {
+  for (int slot = 0; slot < ui::kDriverSlots; ++slot) {
+    if (core::CostDriverKeyword(slot) == keyword) return slot;
+  }
+  return 0;
+}
+
+// The darkest pixel inside the control, its frame left out: the colour its
+// caption or text is drawn in.
+QColor DarkestInside(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  QColor darkest(Qt::white);
+  for (int y = 4; y < image.height() - 4; ++y) {
+    for (int x = 4; x < image.width() - 4; ++x) {
+      if (image.pixelColor(x, y).lightness() < darkest.lightness()) darkest = image.pixelColor(x, y);
+    }
+  }
+  return darkest;
+}
+
+// The window's colouring leaves the disabled colours to the scheme: each of
+// these controls, disabled where it stands, is drawn in grey, and the same
+// control enabled is drawn in black.
+TEST_F(MainWindowTest, DisabledControlsLookDisabled) {
+  ui::menuSeams().OpenWorksheet = [](const std::string&) {};
+  ui::menuSeams().CostDriverEditor = [](int) {};
+  Start();
+  for (const char* line : {"WSSCHEDULE t 24", "SUBCOMP \"Part\""}) commands::RealDoCommand(line);
+  Settle();
+  commands::TCommandForm commandWindow;
+  ui::ColorForm(&commandWindow);
+  commandWindow.SetUpWithoutCommandLanguage();
+  commandWindow.show();
+  struct Case {
+    const char* what;
+    QWidget* control;
+  } cases[] = {
+      {"a per-phase delay in total-duration mode", form().Field("DelayDD")},
+      {"SCED on a subcomponent", form().DriverButton[DriverSlotOf("SCED")]},
+      {"APM Settings on COCOMO II", form().findChild<QWidget*>(QStringLiteral("APMButton"))},
+      {"the command line of a program without commands",
+       commandWindow.findChild<QWidget*>(QStringLiteral("CommandLine"))},
+  };
+  const int grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text).lightness();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.control, nullptr);
+    form().Notebook()->setCurrentWidget(form().Notebook()->widget(0));
+    for (QWidget* page = c.control->parentWidget(); page != nullptr; page = page->parentWidget()) {
+      if (page->parentWidget() == form().Notebook()) form().Notebook()->setCurrentWidget(page);
+    }
+    Settle();
+    ASSERT_FALSE(c.control->isEnabled());
+    EXPECT_GE(DarkestInside(c.control).lightness(), grey - 30);
+    c.control->setEnabled(true);
+    EXPECT_LE(DarkestInside(c.control).lightness(), 80);
+    c.control->setEnabled(false);
+  }
 }
 
 // The window as a user sees it, rendered to main_window.png in the working

@@ -1,6 +1,8 @@
 // The model selection dialog: its list by family and favourites, and what OK
 // and Apply send.
+#include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -105,6 +107,47 @@ TEST_F(ModelFormTest, AnAcceptedFamilyChangeResetsTheComponentsAndSelectsTheMode
   ASSERT_NE(core::curest->model, nullptr);
   EXPECT_EQ(core::curest->model->ModelKind, models::kModelKindCOSYSMO);
   EXPECT_EQ(core::curest->topcomponent->sizedriversizing, 1);
+}
+
+// Each column is as wide as its widest text without the records' padding,
+// and the captions below the list are shown whole, side by side.
+TEST_F(ModelFormTest, ColumnsFitTheirTextsAndTheCaptionsAreWhole) {
+  core::ModelsDisplayedKind = 'b';
+  core::FavoritesOnly = false;
+  models::TModelForm dialog(&form());
+  dialog.show();
+  Settle();
+  QTreeWidget* list = dialog.ModelListView();
+  ASSERT_GT(list->topLevelItemCount(), 3);
+  const QFontMetrics metrics(list->font());
+  for (int c = 0; c + 1 < list->columnCount(); ++c) {
+    int widest = metrics.horizontalAdvance(list->headerItem()->text(c));
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+      const QString text = list->topLevelItem(r)->text(c);
+      EXPECT_EQ(text, text.trimmed()) << c;
+      widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    SCOPED_TRACE(list->headerItem()->text(c).toStdString());
+    EXPECT_GE(list->columnWidth(c), widest);
+    EXPECT_LE(list->columnWidth(c), widest + 40);
+  }
+  std::vector<QWidget*> row;
+  for (const char* name : {"InReports", "InMainForm", "Label1", "OK", "Cancel", "Apply", "HelpButton"}) {
+    auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+    row.push_back(w);
+  }
+  EXPECT_EQ(dialog.findChild<QCheckBox*>("InReports")->text(), QStringLiteral("Show Short Name in Reports"));
+  EXPECT_EQ(dialog.findChild<QCheckBox*>("InMainForm")->text(), QStringLiteral("Show Short Name in Main Window"));
+  EXPECT_EQ(dialog.findChild<QLabel*>("Label1")->text(), QStringLiteral("COCOMO is a trademark of its owner."));
+  for (size_t a = 0; a < row.size(); ++a) {
+    for (size_t b = a + 1; b < row.size(); ++b) {
+      const QRect ra(row[a]->mapTo(&dialog, QPoint(0, 0)), row[a]->size());
+      const QRect rb(row[b]->mapTo(&dialog, QPoint(0, 0)), row[b]->size());
+      EXPECT_FALSE(ra.intersects(rb)) << row[a]->objectName().toStdString() << " " << row[b]->objectName().toStdString();
+    }
+  }
 }
 
 TEST(FavoriteModelTest, FilesAreFavouritesAndOnlyFourBuiltInsAre) {

@@ -56,7 +56,8 @@ void TMainPelmarForm::startUp() {
   started_ = true;
   MainForm = this;
   ui::SetApplicationExceptionHandler([this](const std::string& message) { AppException(message); });
-  QApplication::setApplicationDisplayName(QString::fromStdString(core::ApplicationTitle()));
+  // The name, not the display name: Qt would add a display name to every window's title.
+  QCoreApplication::setApplicationName(QString::fromStdString(core::ApplicationTitle()));
   ui::SetHintColour();
   InstallHooks();
   qApp->installEventFilter(this);

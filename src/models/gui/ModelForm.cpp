@@ -53,15 +53,17 @@ bool HiddenCosysmo(const ModelRecord* m) {
          Trimmed(core::FieldText(m->ProcessModel)) == "EIA/ANSI 632" && YearText(m) == "1.00";
 }
 
+// The record's fixed-width texts without their padding, so that each column
+// is as wide as what it shows.
 QStringList RowTexts(const ModelRecord* m) {
   std::string file(core::FieldText(m->FileName));
-  return {Q(core::TrimTrailing(core::FieldText(m->ShortName))),
-          Q(core::FieldText(m->LongName)),
-          Q(YearText(m)),
+  return {Q(Trimmed(core::FieldText(m->ShortName))),
+          Q(Trimmed(core::FieldText(m->LongName))),
+          Q(Trimmed(YearText(m))),
           Q(core::ModelTypeShortName(m->ModelKind)),
-          Q(core::FieldText(m->ProcessModel)),
+          Q(Trimmed(core::FieldText(m->ProcessModel))),
           !file.empty() && file[0] == ':' ? QStringLiteral("Built in") : Q(Trimmed(file)),
-          Q(core::FieldText(m->Description))};
+          Q(Trimmed(core::FieldText(m->Description)))};
 }
 
 void ResetComponents(bool cosysmo) {
@@ -244,9 +246,14 @@ QWidget* TModelForm::BuildBottomPanel() {
   });
   connect(apply, &QPushButton::clicked, this, [this] { ApplyClick(); });
   connect(help, &QPushButton::clicked, this, [] { platform::ShowHelpContext(kModelFormHelp); });
-  row->addWidget(inReports_);
-  row->addWidget(inMainForm_);
-  row->addWidget(notice, 1);
+  // The two check boxes and the notice stand one above the other, so that
+  // the row leaves each caption its whole width.
+  auto* names = new QVBoxLayout;
+  names->addWidget(inReports_);
+  names->addWidget(inMainForm_);
+  names->addWidget(notice);
+  row->addLayout(names);
+  row->addStretch(1);
   for (QPushButton* b : {ok, cancel, apply, help}) row->addWidget(b);
   return panel;
 }
@@ -271,9 +278,7 @@ void TModelForm::FillModelList() {
   };
   pass(false, cocomoOnly_->isChecked() || both_->isChecked());
   pass(true, cosysmoOnly_->isChecked() || both_->isChecked());
-  for (int c = 0; c < 7; ++c) {
-    if (c != 3) list_->resizeColumnToContents(c);
-  }
+  for (int c = 0; c < 7; ++c) list_->resizeColumnToContents(c);
   filling_ = false;
 }
 
