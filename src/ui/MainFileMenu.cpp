@@ -14,6 +14,7 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 #include "core/Utilities.h"
 #include "core/WindowRules.h"
 #include "models/gui/ModelForm.h"
@@ -125,7 +126,9 @@ void SaveEstimateAsClick(TMainPelmarForm& form) {
   core::EstimateRecord* e = core::curest;
   if (e == nullptr) return;
   std::string proposed = e->filename.str();
-  if (proposed.empty()) proposed = core::SanitizeFileName(e->name.str()) + core::EstimateFileExtension();
+  if (proposed.empty()) {
+    proposed = core::FitCp1252FileName(core::SanitizeFileName(e->name.str()), core::EstimateFileExtension());
+  }
   std::string& folder = dialogFolders().Estimates;
   std::string name = Choose(true, "pmt", kEstimateFilter, folder, QFileInfo(QString::fromStdString(proposed))
                                                                       .fileName()
@@ -137,7 +140,7 @@ void SaveEstimateAsClick(TMainPelmarForm& form) {
 
 void SaveCommandsAsClick(TMainPelmarForm&) {
   if (core::curest == nullptr) return;
-  std::string proposed = core::SanitizeFileName(core::curest->name.str()) + ".cmd";
+  const std::string proposed = core::FitCp1252FileName(core::SanitizeFileName(core::curest->name.str()), ".cmd");
   std::string name = Choose(true, "cmd", kCommandsFilter, dialogFolders().Commands, proposed);
   if (name.empty()) return;
   modelfiles::ClearEstimateFileMode();

@@ -66,6 +66,25 @@ TEST_F(MenusTest, SaveProposesTheCleanedNameAndWritesWhereTheUserChose) {
   EXPECT_EQ(dialogs_.Shown().size(), 2u);
 }
 
+// A name of the longest allowed length still gives a file name the file system
+// takes: the name is cut so that it fits with its extension.
+TEST_F(MenusTest, SaveDialogsProposeNamesThatFitTheFileSystem) {
+  Start();
+  Given("ESTNAME \"" + std::string(255, 'n') + "\"");
+  struct Case {
+    const char* item;
+    std::string proposed;
+  };
+  const Case cases[] = {{"SaveEstimate", std::string(251, 'n') + ".pmt"},
+                        {"SaveCommandsAs", std::string(251, 'n') + ".cmd"}};
+  for (const Case& c : cases) {
+    dialogs_.Answer("");
+    EXPECT_TRUE(Run(c.item).empty()) << c.item;
+    ASSERT_FALSE(dialogs_.Shown().empty());
+    EXPECT_EQ(dialogs_.Shown().back().initialDirectory, c.proposed) << c.item;
+  }
+}
+
 TEST_F(MenusTest, OpenReplaysATextEstimateAndReportsAFileThatCannotBeOpened) {
   Start();
   const std::string path = dir_.File("saved.pmt");
