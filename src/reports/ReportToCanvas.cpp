@@ -5,6 +5,7 @@
 #include "core/Component.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
+#include "reports/Graphs.h"
 #include "reports/PageReports.h"
 
 namespace reports {
@@ -21,9 +22,11 @@ constexpr CodeRoutine kRoutines[] = {
     {61, DrawEffortBreakagePage},   {92, DrawIncrementDetailPage},  {93, DrawIncrementSummaryPage},
     {110, DrawNamesPage},           {135, DrawDetailPage},          {143, DrawSchedulePage},
     {149, DrawSizeDetailPage},      {155, DrawStructurePage},
+    {82, DrawCumulativeProbabilityGraph}, {83, DrawCostProfileGraph}, {84, DrawStaffingGraph},
+    {85, DrawProbabilityGraph},     {86, DrawMilestoneGraph},
 };
 
-constexpr int kCodes[] = {1, 37, 41, 61, 92, 93, 110, 135, 143, 149, 155};
+constexpr int kCodes[] = {1, 37, 41, 61, 82, 83, 84, 85, 86, 92, 93, 110, 135, 143, 149, 155};
 
 // Puts back the current estimate and its current component however the page
 // routine ends.
