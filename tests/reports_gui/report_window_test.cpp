@@ -202,7 +202,7 @@ TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
   std::filesystem::create_directories(dir);
   int count = 0;
   const int* codes = reports::PageReportCodes(count);
-  for (const char* fixture : {"cocomo81_one", "cocomo81_two", "cocomo2", "cosysmo"}) {
+  for (const char* fixture : {"cocomo81_one", "cocomo81_two", "cocomo2", "cosysmo", "ada"}) {
     std::string input = std::string(PELMAR_TEST_DATA) + "/reports/" + fixture + ".cmd";
     for (int i = 0; i < count; ++i) {
       std::string prefix = (dir / (std::string(fixture) + "_" + std::to_string(codes[i]))).string();
@@ -214,6 +214,8 @@ TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
       test_support::ProgramRun text =
           test_support::RunProgram("/usr/bin/pdftotext", {prefix + ".pdf", "-"}, prefix + ".err2");
       ASSERT_EQ(text.status, 0);
+      // The Archive pages draw the software models' estimates only.
+      if (codes[i] == 8 && std::string(fixture) == "cosysmo") continue;
       std::string title = commands::ReportTitle(codes[i]);
       EXPECT_NE(text.out.find(title), std::string::npos) << fixture << " " << title;
     }
