@@ -4,25 +4,19 @@
 // nothing, the page rows add only what the recording canvas keeps.
 #include <benchmark/benchmark.h>
 
-#include "core/Calculate.h"
 #include "core/Estimate.h"
-#include "core/UiState.h"
-#include "models/BuiltinModels.h"
-#include "models/Catalogue.h"
 #include "platform/PageRecord.h"
 #include "reports/Graphs.h"
 #include "reports/ReportToCanvas.h"
+#include "BenchTree.h"
 
 namespace {
 
-// The start-up estimate, calculated, with 50,000 spread trial results.
+// The start-up estimate with 50,000 spread trial results.
 bool BuildEstimate() {
   static bool built = false;
   if (built) return true;
-  models::BuildBuiltInModels();
-  models::ChooseStartupDefaults();
-  core::EnsureEstimate();
-  core::AutomaticEstimation = false;
+  bench::StartWithEstimate();
   core::EstimateRecord* e = core::curest;
   e->trialcount = core::NUMTRIALS;
   uint32_t seed = 12345;
