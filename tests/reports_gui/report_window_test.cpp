@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <filesystem>
 #include <unistd.h>
@@ -174,6 +176,32 @@ TEST_F(ReportWindowTest, GraphWindowsOpenWithoutHeadersAndOnlyTwoChooseTheXAxis)
   reports::gui::OpenReportWindow(135, nullptr, nullptr, nullptr);
   EXPECT_TRUE(Child<QWidget>(reports::gui::OpenReportWindows().back(), "ExportButton")->isEnabled());
   core::curest->model->TimeReportsEnabled = saved;
+}
+
+// The graphs draw in their windows: the trial graphs over a yellow plot, and
+// a click on another X-axis choice redraws the page with that kind of
+// result; the staffing graph over a blue plot.
+TEST_F(ReportWindowTest, GraphWindowsShowTheirPlotAndFollowTheXAxisChoice) {
+  Load("cocomo2");
+  auto shown = [](ReportForm* window) { return Child<QLabel>(window, "ReportImage")->pixmap().toImage(); };
+  reports::gui::OpenReportWindow(85, nullptr, nullptr, nullptr);
+  ReportForm* bars = reports::gui::OpenReportWindows().back();
+  QImage effort = shown(bars);
+  ASSERT_FALSE(effort.isNull());
+  EXPECT_EQ(effort.pixelColor(effort.width() / 2, effort.height() / 2), QColor(255, 255, 0));
+  QTest::mouseClick(Child<QRadioButton>(bars, "RB_Duration"), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QImage duration = shown(bars);
+  EXPECT_NE(duration, effort);
+  EXPECT_EQ(duration.pixelColor(duration.width() / 2, duration.height() / 2), QColor(255, 255, 0));
+
+  reports::gui::OpenReportWindow(84, nullptr, nullptr, nullptr);
+  QImage staffing = shown(reports::gui::OpenReportWindows().back());
+  int blue = 0;
+  for (int y = 0; y < staffing.height(); y += 8) {
+    for (int x = 0; x < staffing.width(); x += 8) blue += staffing.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+  }
+  EXPECT_GT(blue, 100);
 }
 
 TEST_F(ReportWindowTest, ComparisonWindowClosesWithItsLastEstimate) {
