@@ -128,9 +128,9 @@ core::ComponentRecord* ArchivePageComponent(int page) {
 
 void DrawArchivePage(Canvas& canvas, const PageRequest& request, PageResult& result) {
   result.pageCount = ArchivePageCount();
-  PageRequest shown = OnePage(request);
-  shown.page = std::min<int16_t>(request.page, result.pageCount);
-  int page = std::max<int>(shown.page, 1);
+  PageRequest shown = request;
+  shown.page = std::clamp<int16_t>(request.page, 1, result.pageCount);
+  int page = shown.page;
   core::ComponentRecord* component = ArchivePageComponent(page);
   if (page > 4 && component == nullptr) throw RangeError();
   core::curest->curcomponent = component;
