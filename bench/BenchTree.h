@@ -5,8 +5,20 @@
 
 #include "core/Component.h"
 #include "core/Estimate.h"
+#include "core/UiState.h"
+#include "models/BuiltinModels.h"
+#include "models/Catalogue.h"
 
 namespace bench {
+
+// The built-in models, the start-up defaults and the start-up estimate as
+// current, without automatic estimation.
+inline void StartWithEstimate() {
+  models::BuildBuiltInModels();
+  models::ChooseStartupDefaults();
+  core::EnsureEstimate();
+  core::AutomaticEstimation = false;
+}
 
 // `last` is the parent's last child so far (nullptr for none) and becomes the
 // new one.

@@ -29,10 +29,7 @@ ComponentRecord* AddChild(ComponentRecord* parent, ComponentRecord*& last, int l
 bool BuildEstimate() {
   static bool built = false;
   if (built) return true;
-  models::BuildBuiltInModels();
-  models::ChooseStartupDefaults();
-  core::EnsureEstimate();
-  core::AutomaticEstimation = false;
+  bench::StartWithEstimate();
   ComponentRecord* lastParent = nullptr;
   int unit = 0;
   for (int p = 0; p < 99; ++p) {

@@ -6,6 +6,10 @@
 
 #include "reports/PageMachinery.h"
 
+namespace core {
+struct DistributionRecord;
+}
+
 namespace reports {
 
 void DrawDetailPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);           // 135
@@ -32,6 +36,8 @@ void DrawSizeDetailBody(platform::Canvas& canvas, core::ComponentRecord* compone
 // The text of one size-driver cell: the rounded count, after the
 // distribution for an uncertain leaf.
 std::string FormatSizeItemDistribution(core::ComponentRecord* component, int driver, int complexity, int reuse);
+// A size distribution as "Tri(1000,2000,4000)"; "" for a point value.
+std::string FormatSizeDistribution(const core::DistributionRecord& distribution);
 
 // The schedule's month count: the completion rounded up.
 int16_t ScheduleMonths();

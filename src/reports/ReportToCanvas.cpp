@@ -5,6 +5,8 @@
 #include "core/Component.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
+#include "reports/ArchiveLayout.h"
+#include "reports/Graphs.h"
 #include "reports/PageReports.h"
 
 namespace reports {
@@ -21,9 +23,12 @@ constexpr CodeRoutine kRoutines[] = {
     {61, DrawEffortBreakagePage},   {92, DrawIncrementDetailPage},  {93, DrawIncrementSummaryPage},
     {110, DrawNamesPage},           {135, DrawDetailPage},          {143, DrawSchedulePage},
     {149, DrawSizeDetailPage},      {155, DrawStructurePage},
+    {82, DrawCumulativeProbabilityGraph}, {83, DrawCostProfileGraph}, {84, DrawStaffingGraph},
+    {85, DrawProbabilityGraph},     {86, DrawMilestoneGraph},
+    {8, DrawArchivePage},
 };
 
-constexpr int kCodes[] = {1, 37, 41, 61, 92, 93, 110, 135, 143, 149, 155};
+constexpr int kCodes[] = {1, 8, 37, 41, 61, 82, 83, 84, 85, 86, 92, 93, 110, 135, 143, 149, 155};
 
 // Puts back the current estimate and its current component however the page
 // routine ends.
@@ -83,6 +88,11 @@ PageResult ReportToCanvas(core::EstimateRecord* estimate, int code, platform::Ca
                           const PageRequest& request) {
   PageResult result;
   PageRoutine routine = FindPageRoutine(code);
+  // The Archive pages describe the software models' estimates; a
+  // systems-engineering estimate's archive is not drawn by them.
+  if (code == 8 && estimate != nullptr && estimate->model != nullptr && estimate->model->ModelKind == 3) {
+    routine = nullptr;
+  }
   if (routine == nullptr || estimate == nullptr) {
     EmptyPage(canvas, request, result);
     return result;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -260,6 +262,32 @@ TEST_F(ReportWindowTest, GraphWindowsOpenWithoutHeadersAndOnlyTwoChooseTheXAxis)
   core::curest->model->TimeReportsEnabled = saved;
 }
 
+// The graphs draw in their windows: the trial graphs over a yellow plot, and
+// a click on another X-axis choice redraws the page with that kind of
+// result; the staffing graph over a blue plot.
+TEST_F(ReportWindowTest, GraphWindowsShowTheirPlotAndFollowTheXAxisChoice) {
+  Load("cocomo2");
+  auto shown = [](ReportForm* window) { return Child<QLabel>(window, "ReportImage")->pixmap().toImage(); };
+  reports::gui::OpenReportWindow(85, nullptr, nullptr, nullptr);
+  ReportForm* bars = reports::gui::OpenReportWindows().back();
+  QImage effort = shown(bars);
+  ASSERT_FALSE(effort.isNull());
+  EXPECT_EQ(effort.pixelColor(effort.width() / 2, effort.height() / 2), QColor(255, 255, 0));
+  QTest::mouseClick(Child<QRadioButton>(bars, "RB_Duration"), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QImage duration = shown(bars);
+  EXPECT_NE(duration, effort);
+  EXPECT_EQ(duration.pixelColor(duration.width() / 2, duration.height() / 2), QColor(255, 255, 0));
+
+  reports::gui::OpenReportWindow(84, nullptr, nullptr, nullptr);
+  QImage staffing = shown(reports::gui::OpenReportWindows().back());
+  int blue = 0;
+  for (int y = 0; y < staffing.height(); y += 8) {
+    for (int x = 0; x < staffing.width(); x += 8) blue += staffing.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+  }
+  EXPECT_GT(blue, 100);
+}
+
 TEST_F(ReportWindowTest, ComparisonWindowClosesWithItsLastEstimate) {
   Load("cocomo2");
   EXPECT_EQ(test_support::RunLine("estcreate Other"), "OK");
@@ -285,7 +313,7 @@ TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
   const std::filesystem::path& dir = folder.Path();
   int count = 0;
   const int* codes = reports::PageReportCodes(count);
-  for (const char* fixture : {"cocomo81_one", "cocomo81_two", "cocomo2", "cosysmo"}) {
+  for (const char* fixture : {"cocomo81_one", "cocomo81_two", "cocomo2", "cosysmo", "ada"}) {
     std::string input = std::string(PELMAR_TEST_DATA) + "/reports/" + fixture + ".cmd";
     for (int i = 0; i < count; ++i) {
       std::string prefix = (dir / (std::string(fixture) + "_" + std::to_string(codes[i]))).string();
@@ -297,6 +325,8 @@ TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
       test_support::ProgramRun text =
           test_support::RunProgram("/usr/bin/pdftotext", {prefix + ".pdf", "-"}, prefix + ".err2");
       ASSERT_EQ(text.status, 0);
+      // The Archive pages draw the software models' estimates only.
+      if (codes[i] == 8 && std::string(fixture) == "cosysmo") continue;
       std::string title = commands::ReportTitle(codes[i]);
       EXPECT_NE(text.out.find(title), std::string::npos) << fixture << " " << title;
     }

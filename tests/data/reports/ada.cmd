@@ -1,0 +1,9 @@
+dbselect APM_88
+estname Adaptive
+rename Top
+subcomp Alpha
+dsi 5000
+goto Top
+subcomp Beta
+dsi 7000
+goto Top
