@@ -21,10 +21,11 @@ constexpr CodeRoutine kRoutines[] = {
     {61, DrawEffortBreakagePage},   {92, DrawIncrementDetailPage},  {93, DrawIncrementSummaryPage},
     {110, DrawNamesPage},           {135, DrawDetailPage},          {143, DrawSchedulePage},
     {149, DrawSizeDetailPage},      {155, DrawStructurePage},
-    {151, DrawSizePage},
+    {64, DrawEquationsPage},        {100, DrawMaintenanceSizePage}, {131, DrawCostPage},
+    {132, DrawEffortPage},          {150, DrawSizeSummaryPage},     {151, DrawSizePage},
 };
 
-constexpr int kCodes[] = {1, 37, 41, 61, 92, 93, 110, 135, 143, 149, 151, 155};
+constexpr int kCodes[] = {1, 37, 41, 61, 64, 92, 93, 100, 110, 131, 132, 135, 143, 149, 150, 151, 155};
 
 // Puts back the current estimate and its current component however the page
 // routine ends.

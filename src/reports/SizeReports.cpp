@@ -243,6 +243,16 @@ void CosysmoSummaryTitles(Canvas& canvas, TablePage& t) {
   RuleUnderTitles(canvas, t, t.y);
 }
 
+// A leaf's total of a size driver; a parent's, the sum of its leaves'.
+double DriverTotal(core::ComponentRecord* c, int driver) {
+  if (c->firstchild == nullptr) return core::SizeDriverTotal(c, driver);
+  double sum = 0;
+  for (core::ComponentRecord* k : core::PreOrder(c)) {
+    if (k->firstchild == nullptr) sum += core::SizeDriverTotal(k, driver);
+  }
+  return sum;
+}
+
 void CosysmoSummaryRow(Canvas& canvas, TablePage& t, core::ComponentRecord* c) {
   const ReportGeometry& g = Geometry;
   t.y = Check16(t.y + g.LH);
@@ -251,7 +261,7 @@ void CosysmoSummaryRow(Canvas& canvas, TablePage& t, core::ComponentRecord* c) {
   TextOutAt(canvas, nameX, t.y, FittedName(canvas, c, AtWidth(0.5) - nameX - canvas.TextWidth(" 99,999")));
   int n = SizeDriverCount();
   for (int i = 1; i <= n; ++i) {
-    TextOutRight(canvas, DriverColumn(i, n), t.y, core::FormatSizeGrouped(10, core::SizeDriverTotal(c, i)));
+    TextOutRight(canvas, DriverColumn(i, n), t.y, core::FormatSizeGrouped(10, DriverTotal(c, i)));
   }
   TextOutRight(canvas, g.W - g.M, t.y, core::FormatSizeGrouped(10, core::DevelopedSize(c)));
 }
