@@ -21,11 +21,12 @@ constexpr CodeRoutine kRoutines[] = {
     {61, DrawEffortBreakagePage},   {92, DrawIncrementDetailPage},  {93, DrawIncrementSummaryPage},
     {110, DrawNamesPage},           {135, DrawDetailPage},          {143, DrawSchedulePage},
     {149, DrawSizeDetailPage},      {155, DrawStructurePage},
-    {64, DrawEquationsPage},        {100, DrawMaintenanceSizePage}, {131, DrawCostPage},
-    {132, DrawEffortPage},          {150, DrawSizeSummaryPage},     {151, DrawSizePage},
+    {30, DrawCostDriverPage},       {64, DrawEquationsPage},        {100, DrawMaintenanceSizePage},
+    {131, DrawCostPage},            {132, DrawEffortPage},          {136, DrawRiskPage},
+    {150, DrawSizeSummaryPage},     {151, DrawSizePage},
 };
 
-constexpr int kCodes[] = {1, 37, 41, 61, 64, 92, 93, 100, 110, 131, 132, 135, 143, 149, 150, 151, 155};
+constexpr int kCodes[] = {1, 30, 37, 41, 61, 64, 92, 93, 100, 110, 131, 132, 135, 136, 143, 149, 150, 151, 155};
 
 // Puts back the current estimate and its current component however the page
 // routine ends.
@@ -85,6 +86,10 @@ PageResult ReportToCanvas(core::EstimateRecord* estimate, int code, platform::Ca
                           const PageRequest& request) {
   PageResult result;
   PageRoutine routine = FindPageRoutine(code);
+  // The Archive report of a COSYSMO estimate has pages of its own.
+  if (code == 8 && estimate != nullptr && estimate->model != nullptr && estimate->model->ModelKind == 3) {
+    routine = DrawSystemsArchivePage;
+  }
   if (routine == nullptr || estimate == nullptr) {
     EmptyPage(canvas, request, result);
     return result;
