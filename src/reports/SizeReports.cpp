@@ -12,6 +12,7 @@
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
 #include "reports/PageReports.h"
+#include "reports/ReportTexts.h"
 #include "reports/TablePage.h"
 
 namespace reports {
@@ -20,18 +21,7 @@ using platform::Canvas;
 
 std::string FormatSizeDistribution(const core::ComponentRecord* component) {
   if (component->firstchild != nullptr) return "";
-  const core::DistributionRecord& d = component->slocdist;
-  auto n = [](double v) { return core::TrimLeading(core::FormatReal(8, 0, v)); };
-  switch (d.shape) {
-    case core::kShapeUniform: return "Uniform(" + n(d.uniformMin) + "," + n(d.uniformMax) + ")";
-    case core::kShapeTriangular:
-      return "Triangular(" + n(d.triangularMin) + "," + n(d.triangularLikely) + "," + n(d.triangularMax) + ")";
-    case core::kShapeTrapezoidal:
-      return "Trap(" + n(d.trapezoidMin) + "," + n(d.trapezoidLower) + "," + n(d.trapezoidUpper) + "," +
-             n(d.trapezoidMax) + ")";
-    case core::kShapeNormal: return "Normal(" + n(d.normalMean) + "," + n(d.normalSd) + ")";
-    default: return "";
-  }
+  return DistributionText(component->slocdist, "Triangular");
 }
 
 namespace {
@@ -61,18 +51,42 @@ void Notes(Canvas& canvas, TablePage& t, std::initializer_list<const char*> note
 
 // ---- Size -----------------------------------------------------------------
 
-// The adaptation columns: their titles and where each ends.
-struct AdaptColumn {
+// A right-aligned column: its two title rows and where it ends.
+struct TitledColumn {
   const char* title1;
   const char* title2;
   double at;  // fraction of W; 0 for W - M
 };
-constexpr AdaptColumn kAdaptColumns[] = {
+int ColumnX(const TitledColumn& c) { return c.at == 0 ? Geometry.W - Geometry.M : AtWidth(c.at); }
+void TwoTitles(Canvas& canvas, int y1, const TitledColumn& c) {
+  TextOutRight(canvas, ColumnX(c), y1, c.title1);
+  TextOutRight(canvas, ColumnX(c), y1 + Geometry.LH, c.title2);
+}
+
+// The level and name titles on the second title row, and each column's two
+// titles ending at its position.
+void ColumnTitles(Canvas& canvas, int y1, const char* level, double nameAt,
+                  std::initializer_list<TitledColumn> columns) {
+  const int y2 = Check16(y1 + Geometry.LH);
+  TextOutAt(canvas, Geometry.M, y2, level);
+  TextOutAt(canvas, AtWidth(nameAt), y2, "Component Name");
+  for (const TitledColumn& c : columns) TwoTitles(canvas, y1, c);
+}
+
+// The level and the name (cut to end a grouped size's width before sizeAt)
+// of a row, after advancing y by L.
+void RowStart(Canvas& canvas, TablePage& t, const core::ComponentRecord* c, double nameAt, int nameEnd,
+              const char* widest) {
+  t.y = Check16(t.y + Geometry.LH);
+  const int nameX = AtWidth(nameAt);
+  TextOutAt(canvas, Geometry.M, t.y, LevelText(c));
+  TextOutAt(canvas, nameX, t.y, FittedName(canvas, c, nameEnd - nameX - canvas.TextWidth(widest)));
+}
+
+constexpr TitledColumn kAdaptColumns[] = {
     {"New", "Lines", 0.623}, {"Adapted", "Lines", 0.728}, {"DM", "%", 0.766}, {"CM", "%", 0.804},
     {"IM", "%", 0.842},      {"AA", "%", 0.875},         {"SU", "%", 0.908}, {"", "UNFM", 0},
 };
-
-int AdaptX(const AdaptColumn& c) { return c.at == 0 ? Geometry.W - Geometry.M : AtWidth(c.at); }
 
 bool IsPlainSloc(const core::ComponentRecord* c) {
   return c->firstchild == nullptr && c->fpsizing == 0 && c->adapted == 0;
@@ -92,22 +106,11 @@ bool WantAdaptationColumns(int count) {
 
 void SizeTitles(Canvas& canvas, TablePage& t, bool adaptation) {
   const ReportGeometry& g = Geometry;
-  int y1 = t.y, y2 = Check16(t.y + g.LH);
-  TextOutAt(canvas, g.M, y2, "Lvl");
-  TextOutAt(canvas, AtWidth(0.065), y2, "Component Name");
-  const struct {
-    const char *title1, *title2;
-    double at;
-  } fixed[] = {{"Developed", "Size", 0.39}, {"Sizing", "Mthd", 0.458}, {"REVL", "%", 0.518}};
-  for (const auto& c : fixed) {
-    TextOutRight(canvas, AtWidth(c.at), y1, c.title1);
-    TextOutRight(canvas, AtWidth(c.at), y2, c.title2);
-  }
+  const int y2 = Check16(t.y + g.LH);
+  ColumnTitles(canvas, t.y, "Lvl", 0.065,
+               {{"Developed", "Size", 0.39}, {"Sizing", "Mthd", 0.458}, {"REVL", "%", 0.518}});
   if (adaptation) {
-    for (const AdaptColumn& c : kAdaptColumns) {
-      TextOutRight(canvas, AdaptX(c), y1, c.title1);
-      TextOutRight(canvas, AdaptX(c), y2, c.title2);
-    }
+    for (const TitledColumn& c : kAdaptColumns) TwoTitles(canvas, t.y, c);
   } else {
     TextOutRight(canvas, g.W - g.M, y2, "SLOC Distribution");
   }
@@ -125,15 +128,13 @@ void AdaptationValues(Canvas& canvas, core::ComponentRecord* c, int y) {
       core::FormatInt(core::ComponentSwUnderstanding(c), 2),
       core::FormatReal(4, 2, core::ComponentUnfamiliarity(c)),
   };
-  for (size_t i = 0; i < std::size(kAdaptColumns); ++i) TextOutRight(canvas, AdaptX(kAdaptColumns[i]), y, texts[i]);
+  for (size_t i = 0; i < std::size(kAdaptColumns); ++i) TextOutRight(canvas, ColumnX(kAdaptColumns[i]), y, texts[i]);
 }
 
 void SizeRow(Canvas& canvas, TablePage& t, core::ComponentRecord* c) {
   const ReportGeometry& g = Geometry;
-  t.y = Check16(t.y + g.LH);
-  int nameX = AtWidth(0.065), sizeX = AtWidth(0.39);
-  TextOutAt(canvas, g.M, t.y, LevelText(c));
-  TextOutAt(canvas, nameX, t.y, FittedName(canvas, c, sizeX - nameX - canvas.TextWidth(" 99,999,999")));
+  const int sizeX = AtWidth(0.39);
+  RowStart(canvas, t, c, 0.065, sizeX, " 99,999,999");
   TextOutRight(canvas, sizeX, t.y, Grouped(core::DevelopedSize(c)));
   TextOutRight(canvas, AtWidth(0.458), t.y, SizingMethod(c));
   TextOutRight(canvas, AtWidth(0.518), t.y, RevlText(c));
@@ -147,34 +148,21 @@ void SizeRow(Canvas& canvas, TablePage& t, core::ComponentRecord* c) {
 // ---- Maintenance Size ---------------------------------------------------------
 
 void MaintenanceTitles(Canvas& canvas, TablePage& t, bool amcf) {
-  const ReportGeometry& g = Geometry;
-  int y1 = t.y, y2 = Check16(t.y + g.LH);
-  TextOutAt(canvas, g.M, y2, "Lvl");
-  TextOutAt(canvas, AtWidth(0.07), y2, "Component Name");
-  const struct {
-    const char *title1, *title2;
-    double at;
-  } fixed[] = {{"Maintained", "Size", 0.43}, {"Delivered", "Size", 0.55}, {"Sizing", "Mthd", 0.625}};
-  for (const auto& c : fixed) {
-    TextOutRight(canvas, AtWidth(c.at), y1, c.title1);
-    TextOutRight(canvas, AtWidth(c.at), y2, c.title2);
-  }
-  TextOutRight(canvas, AtWidth(0.695), y2, amcf ? "AMCF" : "PACT");
+  const int y2 = Check16(t.y + Geometry.LH);
+  ColumnTitles(canvas, t.y, "Lvl", 0.07,
+               {{"Maintained", "Size", 0.43}, {"Delivered", "Size", 0.55}, {"Sizing", "Mthd", 0.625},
+                {"", amcf ? "AMCF" : "PACT", 0.695}});
   if (amcf) {
-    TextOutRight(canvas, AtWidth(0.83), y1, "Maintenance");
-    TextOutRight(canvas, AtWidth(0.83), y2, "SU %");
-    TextOutRight(canvas, g.W - g.M, y1, "Maintenance");
-    TextOutRight(canvas, g.W - g.M, y2, "UNMF");
+    TwoTitles(canvas, t.y, {"Maintenance", "SU %", 0.83});
+    TwoTitles(canvas, t.y, {"Maintenance", "UNMF", 0});
   }
   RuleUnderTitles(canvas, t, y2);
 }
 
 void MaintenanceRow(Canvas& canvas, TablePage& t, core::ComponentRecord* c, bool amcf) {
   const ReportGeometry& g = Geometry;
-  t.y = Check16(t.y + g.LH);
-  int nameX = AtWidth(0.07), sizeX = AtWidth(0.43);
-  TextOutAt(canvas, g.M, t.y, LevelText(c));
-  TextOutAt(canvas, nameX, t.y, FittedName(canvas, c, sizeX - nameX - canvas.TextWidth(" 99,999,999")));
+  const int sizeX = AtWidth(0.43);
+  RowStart(canvas, t, c, 0.07, sizeX, " 99,999,999");
   TextOutRight(canvas, sizeX, t.y, Grouped(core::ComponentTotalSize(c, amcf)));
   TextOutRight(canvas, AtWidth(0.55), t.y, Grouped(core::ComponentDeliveredSize(c)));
   TextOutRight(canvas, AtWidth(0.625), t.y, SizingMethod(c));
@@ -190,30 +178,16 @@ void MaintenanceRow(Canvas& canvas, TablePage& t, core::ComponentRecord* c, bool
 // ---- Size Summary -------------------------------------------------------------
 
 void CocomoSummaryTitles(Canvas& canvas, TablePage& t) {
-  const ReportGeometry& g = Geometry;
-  int y1 = t.y, y2 = Check16(t.y + g.LH);
-  TextOutAt(canvas, g.M, y2, "Level");
-  TextOutAt(canvas, AtWidth(0.1), y2, "Component Name");
-  const struct {
-    const char *title1, *title2;
-    double at;
-  } columns[] = {{"Delivered", "Size", 0.545}, {"Developed", "Size", 0.675}, {"Maintained", "Size", 0.805},
-                 {"Sizing", "Method", 0.895}};
-  for (const auto& c : columns) {
-    TextOutRight(canvas, AtWidth(c.at), y1, c.title1);
-    TextOutRight(canvas, AtWidth(c.at), y2, c.title2);
-  }
-  TextOutRight(canvas, g.W - g.M, y1, "REVL");
-  TextOutRight(canvas, g.W - g.M, y2, "%");
-  RuleUnderTitles(canvas, t, y2);
+  ColumnTitles(canvas, t.y, "Level", 0.1,
+               {{"Delivered", "Size", 0.545}, {"Developed", "Size", 0.675}, {"Maintained", "Size", 0.805},
+                {"Sizing", "Method", 0.895}, {"REVL", "%", 0}});
+  RuleUnderTitles(canvas, t, Check16(t.y + Geometry.LH));
 }
 
 void CocomoSummaryRow(Canvas& canvas, TablePage& t, core::ComponentRecord* c) {
   const ReportGeometry& g = Geometry;
-  t.y = Check16(t.y + g.LH);
-  int nameX = AtWidth(0.1), sizeX = AtWidth(0.545);
-  TextOutAt(canvas, g.M, t.y, LevelText(c));
-  TextOutAt(canvas, nameX, t.y, FittedName(canvas, c, sizeX - nameX - canvas.TextWidth(" 99,999,999")));
+  const int sizeX = AtWidth(0.545);
+  RowStart(canvas, t, c, 0.1, sizeX, " 99,999,999");
   TextOutRight(canvas, sizeX, t.y, Grouped(core::ComponentDeliveredSize(c)));
   TextOutRight(canvas, AtWidth(0.675), t.y, Grouped(core::DevelopedSize(c)));
   TextOutRight(canvas, AtWidth(0.805), t.y, Grouped(core::ComponentTotalSize(c, core::curest->useamcf != 0)));
@@ -255,10 +229,7 @@ double DriverTotal(core::ComponentRecord* c, int driver) {
 
 void CosysmoSummaryRow(Canvas& canvas, TablePage& t, core::ComponentRecord* c) {
   const ReportGeometry& g = Geometry;
-  t.y = Check16(t.y + g.LH);
-  int nameX = AtWidth(0.1);
-  TextOutAt(canvas, g.M, t.y, LevelText(c));
-  TextOutAt(canvas, nameX, t.y, FittedName(canvas, c, AtWidth(0.5) - nameX - canvas.TextWidth(" 99,999")));
+  RowStart(canvas, t, c, 0.1, AtWidth(0.5), " 99,999");
   int n = SizeDriverCount();
   for (int i = 1; i <= n; ++i) {
     TextOutRight(canvas, DriverColumn(i, n), t.y, core::FormatSizeGrouped(10, DriverTotal(c, i)));

@@ -26,12 +26,6 @@ class DriverRiskArchiveTest : public ReportTest {
     core::MonteCarloTrials = core::TrialChoice::UsePointEstimates;
     ReportTest::TearDown();
   }
-  core::ComponentRecord* Named(const char* name) {
-    for (core::ComponentRecord* c : core::PreOrder(core::curest->topcomponent)) {
-      if (c->name.str() == name) return c;
-    }
-    return nullptr;
-  }
   int Slot(const std::string& abbrev) {
     const models::ModelRecord* m = core::curest->model;
     for (int slot = 0; slot < core::kDriverSlots; ++slot) {

@@ -17,21 +17,6 @@ namespace {
 
 class TableReportTest : public ReportTest {
  protected:
-  void Fresh(const char* fixture) {
-    Restart();
-    reports::StampReportDateTime();
-    Load(fixture);
-  }
-  void AddLeaves(int n, const char* dsi = nullptr) {
-    for (int i = 0; i < n; ++i) {
-      core::ComponentRecord* c =
-          test_support::AppendChild(core::curest, core::curest->topcomponent, "Leaf" + std::to_string(i));
-      c->increment = 1;
-      if (dsi != nullptr) c->dsi = std::atof(dsi);
-    }
-    core::ComponentTreeChanged();
-    Calculate();
-  }
   // The texts of the row at y, by their right edge.
   std::map<int, std::string> Row(const DrawnPage& page, int y) {
     std::map<int, std::string> row;
@@ -44,10 +29,6 @@ class TableReportTest : public ReportTest {
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
     return std::atof(text.c_str());
   }
-  static int Y(const DrawnPage& page, const std::string& text) {
-    const platform::PageItem* item = page.Find(text);
-    return item ? item->y1 : -1;
-  }
 };
 
 // Columns of a COCOMO 81 model with RQ and five phases: the right edges are
@@ -59,8 +40,8 @@ TEST_F(TableReportTest, EffortSummaryAddsUpByPhase) {
   DrawnPage page = Draw(132);
   EXPECT_TRUE(page.Has("Effort per Component (Person-Months)"));
   EXPECT_TRUE(page.Has("RQ to IT"));
-  const int totals = Y(page, "Component Totals"), initial = Y(page, "Increment #1 Initial"),
-            breakage = Y(page, "Breakage"), grand = Y(page, "Grand Total");
+  const int totals = RowOf(page, "Component Totals"), initial = RowOf(page, "Increment #1 Initial"),
+            breakage = RowOf(page, "Breakage"), grand = RowOf(page, "Grand Total");
   ASSERT_GT(totals, 0);
   EXPECT_EQ(initial, totals + kLH);
   EXPECT_EQ(breakage, initial + kLH);
@@ -107,8 +88,8 @@ TEST_F(TableReportTest, TitlesAndSummaryRowsByFixture) {
 TEST_F(TableReportTest, CostIsEffortTimesRateInThousands) {
   Fresh("cocomo81_one");
   DrawnPage effort = Draw(132), cost = Draw(131);
-  const int y = Y(effort, "Part5");
-  ASSERT_EQ(y, Y(cost, "Part5"));
+  const int y = RowOf(effort, "Part5");
+  ASSERT_EQ(y, RowOf(cost, "Part5"));
   std::map<int, std::string> e = Row(effort, y), k = Row(cost, y);
   ASSERT_EQ(e.size(), k.size());
   for (const auto& [x, text] : e) {
@@ -147,9 +128,9 @@ TEST_F(TableReportTest, LargeEffortsLoseTheirDecimal) {
     }
     return false;
   };
-  EXPECT_TRUE(anyDecimal(small, Y(small, "Grand Total")));
-  EXPECT_FALSE(anyDecimal(large, Y(large, "Grand Total")));
-  EXPECT_FALSE(anyDecimal(large, Y(large, "Client")));
+  EXPECT_TRUE(anyDecimal(small, RowOf(small, "Grand Total")));
+  EXPECT_FALSE(anyDecimal(large, RowOf(large, "Grand Total")));
+  EXPECT_FALSE(anyDecimal(large, RowOf(large, "Client")));
 }
 
 // Equation texts and where they stand: D = W - 2M = 592; label at
@@ -238,12 +219,12 @@ TEST_F(TableReportTest, MaintenanceColumnsFollowTheStyle) {
     EXPECT_EQ(page.Has("AMCF"), c.amcf);
     EXPECT_EQ(page.Has("UNMF"), c.amcf);
     EXPECT_EQ(page.Count("Maintenance"), c.amcf ? 2 : 0);
-    const int reused = Y(page, "Reused");
+    const int reused = RowOf(page, "Reused");
     std::map<int, std::string> row = Row(page, reused);
     EXPECT_EQ(row[272], "   12,000");  // 0.43 W: new plus adapted lines
     EXPECT_EQ(row[395], "Adapt");      // 0.625 W
-    const int note = Y(page, "For adapted components, Size Maintained  =  New Lines + Adapted Lines");
-    EXPECT_EQ(note, Y(page, "Fresh") + 2 * kLH);
+    const int note = RowOf(page, "For adapted components, Size Maintained  =  New Lines + Adapted Lines");
+    EXPECT_EQ(note, RowOf(page, "Fresh") + 2 * kLH);
     EXPECT_EQ(page.result.height, note + 3 * kG / 2 + kLH + 1);
   }
 }
@@ -269,9 +250,9 @@ TEST_F(TableReportTest, CosysmoSizeSummary) {
   EXPECT_TRUE(page.Has("Total EREQ"));
   EXPECT_FALSE(page.Has("Method"));
   EXPECT_FALSE(page.Has("Developed Size is used in the estimating equations."));
-  EXPECT_EQ(Y(page, "Level"), Y(page, "Total EREQ"));
-  std::map<int, std::string> mission = Row(page, Y(page, "Mission")), sensor = Row(page, Y(page, "Sensor")),
-                             ground = Row(page, Y(page, "Ground"));
+  EXPECT_EQ(RowOf(page, "Level"), RowOf(page, "Total EREQ"));
+  std::map<int, std::string> mission = Row(page, RowOf(page, "Mission")), sensor = Row(page, RowOf(page, "Sensor")),
+                             ground = Row(page, RowOf(page, "Ground"));
   for (const auto& [x, text] : mission) {
     if (x <= 316 || x == 612) continue;  // level, name and the total
     EXPECT_NEAR(Number(text), Number(sensor[x]) + Number(ground[x]), 0.15) << x;

@@ -15,24 +15,6 @@ constexpr int kW = 632;
 
 class SizeReportTest : public ReportTest {
  protected:
-  void AddLeaves(int n) {
-    for (int i = 0; i < n; ++i) {
-      test_support::AppendChild(core::curest, core::curest->topcomponent, "Leaf" + std::to_string(i))->increment = 1;
-    }
-    core::ComponentTreeChanged();
-    Calculate();
-  }
-  core::ComponentRecord* Named(const char* name) {
-    for (core::ComponentRecord* c : core::PreOrder(core::curest->topcomponent)) {
-      if (c->name.str().rfind(name, 0) == 0) return c;
-    }
-    return nullptr;
-  }
-  // The y of the first text item whose trimmed text is this; -1 when none.
-  static int RowOf(const DrawnPage& page, const std::string& text) {
-    const platform::PageItem* item = page.Find(text);
-    return item ? item->y1 : -1;
-  }
   // The right edge of the first text item with this trimmed text.
   int RightOf(const DrawnPage& page, const std::string& text) {
     const platform::PageItem* item = page.Find(text);
@@ -57,7 +39,6 @@ TEST_F(SizeReportTest, RowsPerPageAndPageCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.leaves) + " leaves, page " + std::to_string(c.page));
     Restart();
-    reports::StampReportDateTime();
     ASSERT_EQ(test_support::RunLine("rename Top"), "OK");
     AddLeaves(c.leaves);
     DrawnPage page = Draw(151, c.page, true, {0, 0, kW, c.bottom});
@@ -180,9 +161,7 @@ TEST_F(SizeReportTest, DistributionTitleUntilSomeComponentIsAdapted) {
 TEST_F(SizeReportTest, IncrementBreakageRowOnlyWithBreakage) {
   for (const char* fixture : {"cocomo81_two", "cocomo2"}) {
     SCOPED_TRACE(fixture);
-    Restart();
-    reports::StampReportDateTime();
-    Load(fixture);
+    Fresh(fixture);
     DrawnPage page = Draw(151);
     const bool breakage = std::string(fixture) == "cocomo81_two";
     EXPECT_EQ(page.Has("Increment Breakage"), breakage);
