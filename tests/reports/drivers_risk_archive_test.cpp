@@ -108,6 +108,27 @@ TEST_F(DriverRiskArchiveTest, TypedValuesLoseDecimalsAsColumnsNarrow) {
   }
 }
 
+// A driver that only a component of the second page defines has a column
+// there and none on the first page.
+TEST_F(DriverRiskArchiveTest, DriverColumnsFollowTheRowsOfThePage) {
+  Load("cocomo2_mc");
+  AddLeaves(40);
+  const int slot = Slot("TOOL");
+  ASSERT_GE(slot, 0);
+  for (core::ComponentRecord* c : core::PreOrder(core::curest->topcomponent)) {
+    c->devinherit[slot] = 0;
+    c->devrated[slot] = 0;
+    c->devvalue[slot] = c->name.str() == "Leaf39" ? 1.1f : 0.0f;
+  }
+  auto columns = [&](const DrawnPage& page) {
+    return TextsAt(page, RowOf(page, "Component Name") - 3 * kLH).size();
+  };
+  DrawnPage first = Draw(30, 1), second = Draw(30, 2);
+  EXPECT_EQ(columns(first), 16u);
+  EXPECT_EQ(columns(second), 17u);
+  EXPECT_TRUE(second.Has("1.1"));
+}
+
 TEST_F(DriverRiskArchiveTest, ComponentWithoutNominalEffortHasZeroEaf) {
   Load("cocomo2_mc");
   Named("Fresh")->nominalpdtop5 = 0;
