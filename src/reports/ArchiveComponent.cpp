@@ -57,7 +57,7 @@ void DrawSizingSummary(Canvas& canvas, ComponentRecord* c) {
       {3, "Size from Reuse:", reuse ? D : "n/a"},
       {4, "Size from Function Points:", fp ? D : "n/a"},
       {5, "Size from Subcomponents:", parent ? D : "n/a"},
-      {6, "Size Distribution:", distribution ? FormatSizeDistribution(c->slocdist) : "n/a"},
+      {6, "Size Distribution:", distribution ? FormatSizeDistribution(c) : "n/a"},
   };
   for (const Row& row : left) {
     a.Y = r0 + row.line * a.LH;

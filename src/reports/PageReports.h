@@ -23,6 +23,16 @@ void DrawSchedulePage(platform::Canvas& canvas, const PageRequest& request, Page
 void DrawEffortBreakagePage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);    // 61
 void DrawCostBreakagePage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);      // 41
 void DrawSizeDetailPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);        // 149
+void DrawSizePage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);              // 151
+void DrawMaintenanceSizePage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);   // 100
+void DrawSizeSummaryPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);       // 150
+void DrawEffortPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);            // 132
+void DrawCostPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);              // 131
+void DrawEquationsPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);         // 64
+void DrawCostDriverPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);        // 30
+void DrawRiskPage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);              // 136
+// The Archive report of a COSYSMO estimate.
+void DrawSystemsArchivePage(platform::Canvas& canvas, const PageRequest& request, PageResult& result);     // 8
 
 // The number of components in the shared pre-order list, and the one in a
 // slot (the last one for a slot beyond them; none when there is none).
@@ -36,8 +46,10 @@ void DrawSizeDetailBody(platform::Canvas& canvas, core::ComponentRecord* compone
 // The text of one size-driver cell: the rounded count, after the
 // distribution for an uncertain leaf.
 std::string FormatSizeItemDistribution(core::ComponentRecord* component, int driver, int complexity, int reuse);
-// A size distribution as "Tri(1000,2000,4000)"; "" for a point value.
-std::string FormatSizeDistribution(const core::DistributionRecord& distribution);
+
+// The one-line text of a component's SLOC distribution; empty for a point
+// value and for a component with subcomponents.
+std::string FormatSizeDistribution(const core::ComponentRecord* component);
 
 // The schedule's month count: the completion rounded up.
 int16_t ScheduleMonths();

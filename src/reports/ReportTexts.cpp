@@ -1,6 +1,8 @@
 #include "reports/ReportTexts.h"
 
+#include "core/DistributionRecord.h"
 #include "core/Estimate.h"
+#include "core/NumberText.h"
 #include "core/EstimateDisplay.h"
 #include "core/PadCopy.h"
 #include "core/Results.h"
@@ -39,6 +41,21 @@ double ComponentEaf(const core::ComponentRecord* component) {
 }
 
 std::string PhaseAbbrev(int phase) { return core::ModelPhaseAbbrev(phase); }
+
+std::string DistributionText(const core::DistributionRecord& d, const char* triangular) {
+  auto n = [](double v) { return core::TrimLeading(core::FormatReal(8, 0, v)); };
+  switch (d.shape) {
+    case core::kShapeUniform: return "Uniform(" + n(d.uniformMin) + "," + n(d.uniformMax) + ")";
+    case core::kShapeTriangular:
+      return std::string(triangular) + "(" + n(d.triangularMin) + "," + n(d.triangularLikely) + "," +
+             n(d.triangularMax) + ")";
+    case core::kShapeTrapezoidal:
+      return "Trap(" + n(d.trapezoidMin) + "," + n(d.trapezoidLower) + "," + n(d.trapezoidUpper) + "," +
+             n(d.trapezoidMax) + ")";
+    case core::kShapeNormal: return "Normal(" + n(d.normalMean) + "," + n(d.normalSd) + ")";
+    default: return "";
+  }
+}
 
 const core::DistributionRecord& SizeDriverDistribution(const core::ComponentRecord* component, int driver,
                                                        int complexity, int reuse) {

@@ -30,6 +30,11 @@ double ComponentEaf(const core::ComponentRecord* component);
 // "RQ+PD+..." style joins of the current model's phase codes.
 std::string PhaseAbbrev(int phase);
 
+// A distribution as "Uniform(a,b)", triangular + "(a,b,c)", "Trap(a,b,c,d)"
+// or "Normal(mean,sd)", each value 8 wide without decimals, leading blanks
+// removed; empty for a point value. The triangular word is the caller's.
+std::string DistributionText(const core::DistributionRecord& d, const char* triangular);
+
 // The distribution of one size-driver cell of a component (size driver
 // 1..8, complexity 1..5, reuse category 1..6).
 const core::DistributionRecord& SizeDriverDistribution(const core::ComponentRecord* component, int driver,

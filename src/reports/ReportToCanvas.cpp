@@ -24,11 +24,14 @@ constexpr CodeRoutine kRoutines[] = {
     {110, DrawNamesPage},           {135, DrawDetailPage},          {143, DrawSchedulePage},
     {149, DrawSizeDetailPage},      {155, DrawStructurePage},
     {82, DrawCumulativeProbabilityGraph}, {83, DrawCostProfileGraph}, {84, DrawStaffingGraph},
-    {85, DrawProbabilityGraph},     {86, DrawMilestoneGraph},
-    {8, DrawArchivePage},
+    {85, DrawProbabilityGraph},     {86, DrawMilestoneGraph},       {8, DrawArchivePage},
+    {30, DrawCostDriverPage},       {64, DrawEquationsPage},        {100, DrawMaintenanceSizePage},
+    {131, DrawCostPage},            {132, DrawEffortPage},          {136, DrawRiskPage},
+    {150, DrawSizeSummaryPage},     {151, DrawSizePage},
 };
 
-constexpr int kCodes[] = {1, 8, 37, 41, 61, 82, 83, 84, 85, 86, 92, 93, 110, 135, 143, 149, 155};
+constexpr int kCodes[] = {1,   8,   30,  37,  41,  61,  64,  82,  83,  84,  85,  86,  92,
+                          93,  100, 110, 131, 132, 135, 136, 143, 149, 150, 151, 155};
 
 // Puts back the current estimate and its current component however the page
 // routine ends.
@@ -88,10 +91,9 @@ PageResult ReportToCanvas(core::EstimateRecord* estimate, int code, platform::Ca
                           const PageRequest& request) {
   PageResult result;
   PageRoutine routine = FindPageRoutine(code);
-  // The Archive pages describe the software models' estimates; a
-  // systems-engineering estimate's archive is not drawn by them.
+  // The Archive report of a COSYSMO estimate has pages of its own.
   if (code == 8 && estimate != nullptr && estimate->model != nullptr && estimate->model->ModelKind == 3) {
-    routine = nullptr;
+    routine = DrawSystemsArchivePage;
   }
   if (routine == nullptr || estimate == nullptr) {
     EmptyPage(canvas, request, result);

@@ -68,30 +68,12 @@ std::string CountText(double v) {
   return core::TrimLeading(core::TrimTrailing(core::FormatInt(static_cast<int64_t>(std::nearbyint(v)), 5)));
 }
 
-}  // namespace
-
-std::string FormatSizeDistribution(const core::DistributionRecord& d) {
-  auto n = [](double v) { return core::TrimLeading(core::FormatReal(8, 0, v)); };
-  switch (d.shape) {
-    case core::kShapeUniform: return "Uniform(" + n(d.uniformMin) + "," + n(d.uniformMax) + ")";
-    case core::kShapeTriangular:
-      return "Tri(" + n(d.triangularMin) + "," + n(d.triangularLikely) + "," + n(d.triangularMax) + ")";
-    case core::kShapeTrapezoidal:
-      return "Trap(" + n(d.trapezoidMin) + "," + n(d.trapezoidLower) + "," + n(d.trapezoidUpper) + "," +
-             n(d.trapezoidMax) + ")";
-    case core::kShapeNormal: return "Normal(" + n(d.normalMean) + "," + n(d.normalSd) + ")";
-    default: return "";
-  }
-}
-
-namespace {
-
 std::string CellText(core::ComponentRecord* component, const SizeTables& t, int r, int c, int k) {
   std::string count = CountText(t.counts[r][c][k]);
   if (component->firstchild != nullptr) return count;
   const core::DistributionRecord& d = SizeDriverDistribution(component, r, c, k);
   if (d.shape == core::kShapePoint) return count;
-  return FormatSizeDistribution(d) + "=" + count;
+  return DistributionText(d, "Tri") + "=" + count;
 }
 
 // The text at the largest size from the font's own down to 6 that is

@@ -3,6 +3,7 @@
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
 #include "core/Calculate.h"
+#include "core/Component.h"
 #include "core/Estimate.h"
 #include "core/TextHelpers.h"
 #include "reports/PageMachinery.h"
@@ -59,6 +60,32 @@ void ReportTest::Calculate() {
   bool failed = false;
   core::CalculateEstimate(failed);
   ASSERT_FALSE(failed);
+}
+
+void ReportTest::Fresh(const std::string& name) {
+  Restart();
+  reports::StampReportDateTime();
+  Load(name);
+}
+
+void ReportTest::AddLeaves(int n) {
+  for (int i = 0; i < n; ++i) {
+    test_support::AppendChild(core::curest, core::curest->topcomponent, "Leaf" + std::to_string(i))->increment = 1;
+  }
+  core::ComponentTreeChanged();
+  Calculate();
+}
+
+core::ComponentRecord* ReportTest::Named(const std::string& name) {
+  for (core::ComponentRecord* c : core::PreOrder(core::curest->topcomponent)) {
+    if (core::TrimTrailing(c->name.str()) == name) return c;
+  }
+  return nullptr;
+}
+
+int ReportTest::RowOf(const DrawnPage& page, const std::string& trimmed) {
+  const platform::PageItem* item = page.Find(trimmed);
+  return item ? item->y1 : -1;
 }
 
 DrawnPage ReportTest::Draw(int code, int page, bool headers, platform::PageRect rect) {

@@ -13,6 +13,10 @@
 #include "reports/ReportToCanvas.h"
 #include "support/StartedProgram.h"
 
+namespace core {
+struct ComponentRecord;
+}
+
 namespace reports_test {
 
 inline constexpr int kM = 20, kG = 4, kLH = 16;
@@ -38,6 +42,15 @@ class ReportTest : public test_support::StartedProgram {
   // calculates it.
   void Load(const std::string& name);
   static void Calculate();
+  // Restarts the program and loads the fixture.
+  void Fresh(const std::string& name);
+  // Gives the current estimate n more leaves "Leaf0".. in increment 1 under
+  // its top component and calculates it.
+  void AddLeaves(int n);
+  // The current estimate's component of this name; none when there is none.
+  static core::ComponentRecord* Named(const std::string& name);
+  // The y of the first text whose trimmed text is this; -1 when none.
+  static int RowOf(const DrawnPage& page, const std::string& trimmed);
   DrawnPage Draw(int code, int page = 1, bool headers = true, platform::PageRect rect = {0, 0, 632, 1085});
 
   platform::SyntheticMetrics metrics_;

@@ -178,9 +178,15 @@ TEST_F(ArchiveTest, EveryPageStaysOnItsPage) {
   }
 }
 
-TEST_F(ArchiveTest, ASystemsEstimateIsNotDrawnByTheseArchivePages) {
+// A systems-engineering estimate's archive has pages of its own, with the
+// equations in person-hours that the software models' pages never show.
+TEST_F(ArchiveTest, ASystemsEstimateIsDrawnByItsOwnArchivePages) {
   Fresh("cosysmo");
-  EXPECT_FALSE(Draw(8, 1).Has("Results"));
+  EXPECT_TRUE(Draw(8, 1).Has("COSYSMO Estimating Equations"));
+  EXPECT_TRUE(Draw(8, 1).Has("Effort in Person-Hours"));
+  Fresh("cocomo2");
+  EXPECT_TRUE(Draw(8, 1).Has("COCOMO Estimating Equations"));
+  EXPECT_FALSE(Draw(8, 1).Has("Effort in Person-Hours"));
 }
 
 }  // namespace

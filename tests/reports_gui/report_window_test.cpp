@@ -12,6 +12,9 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "commands/EstimateFileReader.h"
@@ -306,30 +309,57 @@ TEST_F(ReportWindowTest, ComparisonWindowClosesWithItsLastEstimate) {
   EXPECT_TRUE(guard.isNull());
 }
 
+// Blanks collapsed: the PDF's text keeps words, not the width of gaps.
+std::string Words(const std::string& text) {
+  std::string words;
+  for (char c : text) {
+    bool blank = c == ' ' || c == '\n' || c == '\t';
+    if (blank && (words.empty() || words.back() == ' ')) continue;
+    words += blank ? ' ' : c;
+  }
+  return words;
+}
+
+// The heading a page report shows below its header, where it has one.
+std::string Heading(int code, bool cosysmo) {
+  switch (code) {
+    case 64: return cosysmo ? "COSYSMO Estimating Equations" : "COCOMO Estimating Equations";
+    case 100: return "For adapted components, Size Maintained = New Lines + Adapted Lines";
+    case 131: return "Cost per Component (K$)";
+    case 132: return "Effort per Component (Person-Months)";
+    case 136: return "Probability";
+    case 151: return "Developed Size is used in the estimating equations.";
+    default: return "";
+  }
+}
+
 // Every page report of every fixture: a PNG of page 1 and a PDF of all pages
-// whose text holds the report's title.
+// whose text holds the report's title and heading; and the Archive pages of
+// a COSYSMO estimate.
 TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
   const test_support::TempDir folder("pelmar_reports_gui_");
   const std::filesystem::path& dir = folder.Path();
   int count = 0;
   const int* codes = reports::PageReportCodes(count);
-  for (const char* fixture : {"cocomo81_one", "cocomo81_two", "cocomo2", "cosysmo", "ada"}) {
+  std::vector<std::pair<std::string, int>> runs;
+  for (const char* fixture : {"cocomo81_one", "cocomo81_two", "cocomo2", "cocomo2_mc", "cosysmo", "ada"}) {
+    for (int i = 0; i < count; ++i) runs.emplace_back(fixture, codes[i]);
+  }
+  for (const auto& [fixture, code] : runs) {
     std::string input = std::string(PELMAR_TEST_DATA) + "/reports/" + fixture + ".cmd";
-    for (int i = 0; i < count; ++i) {
-      std::string prefix = (dir / (std::string(fixture) + "_" + std::to_string(codes[i]))).string();
-      test_support::ProgramRun run = test_support::RunProgram(
-          PELMAR_RENDER_TOOL, {input, std::to_string(codes[i]), "1", prefix}, prefix + ".err");
-      ASSERT_EQ(run.status, 0) << fixture << " " << codes[i] << run.err;
-      QImage png(QString::fromStdString(prefix + ".png"));
-      EXPECT_EQ(png.width(), 632);
-      test_support::ProgramRun text =
-          test_support::RunProgram("/usr/bin/pdftotext", {prefix + ".pdf", "-"}, prefix + ".err2");
-      ASSERT_EQ(text.status, 0);
-      // The Archive pages draw the software models' estimates only.
-      if (codes[i] == 8 && std::string(fixture) == "cosysmo") continue;
-      std::string title = commands::ReportTitle(codes[i]);
-      EXPECT_NE(text.out.find(title), std::string::npos) << fixture << " " << title;
-    }
+    std::string prefix = (dir / (fixture + "_" + std::to_string(code))).string();
+    test_support::ProgramRun run =
+        test_support::RunProgram(PELMAR_RENDER_TOOL, {input, std::to_string(code), "1", prefix}, prefix + ".err");
+    ASSERT_EQ(run.status, 0) << fixture << " " << code << run.err;
+    QImage png(QString::fromStdString(prefix + ".png"));
+    EXPECT_EQ(png.width(), 632);
+    test_support::ProgramRun text =
+        test_support::RunProgram("/usr/bin/pdftotext", {prefix + ".pdf", "-"}, prefix + ".err2");
+    ASSERT_EQ(text.status, 0);
+    std::string title = commands::ReportTitle(code);
+    EXPECT_NE(text.out.find(title), std::string::npos) << fixture << " " << title;
+    std::string heading = Heading(code, fixture == "cosysmo");
+    EXPECT_NE(Words(text.out).find(heading), std::string::npos) << fixture << " " << heading;
   }
   std::filesystem::remove_all(dir);
 }
