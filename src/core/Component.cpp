@@ -49,18 +49,6 @@ bool Settled(bool metLastAllocated) {
   return true;
 }
 
-// The name key under which SameName compares: trailing blanks and control
-// characters dropped, ASCII letters folded to lower case.
-std::string NameKey(std::string_view name) {
-  size_t end = name.size();
-  while (end > 0 && static_cast<unsigned char>(name[end - 1]) <= 32) --end;
-  std::string key(name.substr(0, end));
-  for (char& ch : key) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return key;
-}
-
 struct TreeCache {
   const EstimateRecord* estimate = nullptr;
   const ComponentRecord* top = nullptr;
@@ -144,7 +132,7 @@ void BuildIndex(TreeCache& cache) {
   int n = 0;
   bool met = false;
   for (ComponentRecord* c : PreOrder(const_cast<ComponentRecord*>(cache.top))) {
-    cache.firstByName.try_emplace(NameKey(c->name.view()), c);
+    cache.firstByName.try_emplace(SameNameKey(c->name.view()), c);
     met = met || c == lastAllocated;
     ++n;
   }
@@ -490,7 +478,7 @@ ComponentRecord* FindComponentInEstimate(const EstimateRecord* estimate, std::st
   if (estimate == nullptr || estimate->topcomponent == nullptr) return nullptr;
   TreeCache& cache = CacheFor(estimate);
   if (!cache.indexed) BuildIndex(cache);
-  const std::string key = NameKey(name);
+  const std::string key = SameNameKey(name);
   auto it = cache.firstByName.find(key);
   if (it != cache.firstByName.end() && !SameName(it->second->name.view(), name)) {
     // A name changed without being reported: index the tree afresh.
@@ -548,7 +536,7 @@ void ComponentAppended(EstimateRecord* estimate, ComponentRecord* child) {
   const bool lastPath = OnLastPath(child, depth);
   if (cache->count >= 0) ++cache->count;
   if (cache->indexed) {
-    auto [it, inserted] = cache->firstByName.try_emplace(NameKey(child->name.view()), child);
+    auto [it, inserted] = cache->firstByName.try_emplace(SameNameKey(child->name.view()), child);
     // A name met before: the earlier one stays first only when the child comes last.
     if (!inserted && !lastPath) cache->indexed = false;
   }
