@@ -27,14 +27,8 @@ inline core::ComponentRecord* AppendChild(core::ComponentRecord* parent, core::C
   core::ComponentRecord* c = core::NewComponent(core::curest);
   if (c == nullptr) return nullptr;
   c->name = name;
-  c->parent = parent;
   c->level = static_cast<int16_t>(level);
-  if (last == nullptr) {
-    parent->firstchild = c;
-  } else {
-    last->nextsibling = c;
-    c->prevsibling = last;
-  }
+  core::LinkAsLastChild(parent, c);
   last = c;
   return c;
 }

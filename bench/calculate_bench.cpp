@@ -47,7 +47,7 @@ using core::ComponentRecord;
 
 ComponentRecord* AddLeaf(ComponentRecord* parent, ComponentRecord*& last) {
   ComponentRecord* c = bench::AppendChild(parent, last, "Leaf", 2);
-  if (c != nullptr) c->increment = 1;
+  if (c != nullptr) core::SetIncrement(c, 1);
   return c;
 }
 

@@ -38,7 +38,7 @@ bool BuildEstimate() {
     for (int u = 0; u < 100 && parent != nullptr; ++u, ++unit) {
       ComponentRecord* c = AddChild(parent, lastUnit, 3);
       if (c == nullptr) return false;
-      c->increment = static_cast<int16_t>(1 + unit % 20);
+      core::SetIncrement(c, 1 + unit % 20);
       c->slocdist.pointValue = 500 + (unit * 7919) % 5000;
     }
   }

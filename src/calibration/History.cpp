@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "modelfiles/TextHelpers.h"
 
 namespace calibration {
@@ -19,6 +21,34 @@ HistoryRecord* current = nullptr;
 HistoryRecord* defaultHistory = nullptr;
 int failuresToSimulate = 0;
 uint8_t calibrationMode = 0;
+
+// The names of the list while a reading lasts: each linked record's key and
+// how many records have each key.
+struct NameSet {
+  bool active = false;
+  std::unordered_map<const HistoryRecord*, std::string> keyOf;
+  std::unordered_map<std::string, int> count;
+
+  void Add(const HistoryRecord* h) {
+    std::string key = core::SameNameKey(core::FieldText(h->Name));
+    ++count[key];
+    keyOf[h] = std::move(key);
+  }
+  void Remove(const HistoryRecord* h) {
+    auto it = keyOf.find(h);
+    if (it == keyOf.end()) return;
+    if (--count[it->second] == 0) count.erase(it->second);
+    keyOf.erase(it);
+  }
+  int Count(const std::string& name) const {
+    auto it = count.find(core::SameNameKey(name));
+    return it == count.end() ? 0 : it->second;
+  }
+} names;
+
+void Indexed(const HistoryRecord* h) {
+  if (names.active) names.Add(h);
+}
 
 // The single-precision fields from offset 528 to 572, in offset order.
 std::array<float HistoryRecord::*, 12> FirstReals() {
@@ -42,6 +72,7 @@ void Unlink(HistoryRecord* record) {
   auto it = std::find(order.begin(), order.end(), record);
   if (it == order.end()) return;
   std::size_t index = static_cast<std::size_t>(it - order.begin());
+  if (names.active) names.Remove(record);
   order.erase(it);
   if (current == record) current = index < order.size() ? order[index] : (index > 0 ? order[index - 1] : nullptr);
   if (defaultHistory == record) defaultHistory = nullptr;
@@ -126,9 +157,11 @@ std::unique_ptr<HistoryRecord> NewHistoryRecord(uint8_t modelKind) {
 }
 
 HistoryRecord* LinkAfterCurrent(std::unique_ptr<HistoryRecord> record) {
-  auto at = std::find(order.begin(), order.end(), current);
-  order.insert(at == order.end() ? order.end() : at + 1, record.get());
+  // Readers append after the last history: look for the current one from the end.
+  auto at = std::find(order.rbegin(), order.rend(), current);
+  order.insert(at == order.rend() ? order.end() : at.base(), record.get());
   current = record.get();
+  Indexed(current);
   owned.push_back(std::move(record));
   return current;
 }
@@ -151,15 +184,45 @@ bool DeleteHistory(HistoryRecord* record) {
 
 bool HistoryNameTaken(const HistoryRecord& record) {
   std::string name = core::FieldText(record.Name);
+  if (names.active) return names.Count(name) > (names.keyOf.contains(&record) ? 1 : 0);
   return std::any_of(order.begin(), order.end(), [&](const HistoryRecord* h) {
     return h != &record && core::SameName(core::FieldText(h->Name), name);
   });
 }
 
+bool HistoryNameInUse(const std::string& name) {
+  if (names.active) return names.Count(name) > 0;
+  return FindHistoryByName(name) != nullptr;
+}
+
+void SetHistoryName(HistoryRecord& record, const std::string& name) {
+  modelfiles::PadInto(record.Name, name);
+  HistoryNameChanged(record);
+}
+
+void HistoryNameChanged(const HistoryRecord& record) {
+  if (!names.active || !names.keyOf.contains(&record)) return;
+  names.Remove(&record);
+  names.Add(&record);
+}
+
+HistoryNameReading::HistoryNameReading() : outermost_(!names.active) {
+  if (!outermost_) return;
+  names.active = true;
+  for (const HistoryRecord* h : order) names.Add(h);
+}
+
+HistoryNameReading::~HistoryNameReading() {
+  if (!outermost_) return;
+  names.active = false;
+  names.keyOf.clear();
+  names.count.clear();
+}
+
 std::string FirstFreeHistoryName() {
   for (int n = 1;; ++n) {
     std::string name = "History" + std::to_string(n);
-    if (FindHistoryByName(name) == nullptr) return name;
+    if (!HistoryNameInUse(name)) return name;
   }
 }
 
@@ -173,7 +236,7 @@ void SetCalibrationMode(uint8_t mode) { calibrationMode = mode <= 2 ? mode : 1; 
 
 bool CreateNewHistory(uint8_t modelKind) {
   if (!AppendNewHistory(modelKind)) return false;
-  modelfiles::PadInto(current->Name, FirstFreeHistoryName());
+  SetHistoryName(*current, FirstFreeHistoryName());
   current->Modified = 1;
   core::hooks().ShowCalibrationPage();
   core::hooks().SelectLastHistoryRow();
@@ -213,6 +276,7 @@ bool EnsureHistoryList(uint8_t modelKind) {
   record->Modified = 0;
   current = defaultHistory = record.get();
   order.push_back(record.get());
+  Indexed(current);
   owned.push_back(std::move(record));
   return true;
 }
@@ -231,11 +295,21 @@ HistoryRecord* FindHistoryByName(const std::string& name) {
   return nullptr;
 }
 
+std::string ControlCharactersBlank(std::string text) {
+  for (char& c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) c = ' ';
+  }
+  return text;
+}
+
 void CopyTextToChars(const std::string& text, std::array<char, kDescriptionSize>& description) {
   std::copy_n(text.begin(), std::min(text.size(), description.size()), description.begin());
 }
 
 void ResetHistories() {
+  names.keyOf.clear();
+  names.count.clear();
   order.clear();
   owned.clear();
   current = defaultHistory = nullptr;

@@ -80,6 +80,9 @@ bool AppendNewHistory(uint8_t modelKind);
 // The first history whose name equals the given one, trailing blanks and the
 // case of ASCII letters ignored; none when there is no such history.
 HistoryRecord* FindHistoryByName(const std::string& name);
+// The text with each control character (codes 0 to 31 and 127) a blank, as a
+// name is shown on one line.
+std::string ControlCharactersBlank(std::string text);
 // Copies the text's characters over the start of the description; the rest
 // keeps its characters. An empty text changes nothing.
 void CopyTextToChars(const std::string& text, std::array<char, kDescriptionSize>& description);
@@ -100,6 +103,29 @@ void MarkSoleDefaultHistoryModified();
 bool DeleteHistory(HistoryRecord* record);
 // Whether another history of the list has the record's name.
 bool HistoryNameTaken(const HistoryRecord& record);
+// Whether a history of the list has the name (as FindHistoryByName compares).
+bool HistoryNameInUse(const std::string& name);
+// Writes the name into the record (blank-padded) and tells the list, so that
+// a reading in progress knows the new name.
+void SetHistoryName(HistoryRecord& record, const std::string& name);
+// Tells the list that the record's name was written directly.
+void HistoryNameChanged(const HistoryRecord& record);
+
+// While a reader adds many histories (a history file, a file of history
+// lines): the names of the list are kept in a set by their comparison key,
+// so that checking each new history's name does not walk the list. The
+// list's own routines keep the set current while the reading lasts; readings
+// may nest (the outermost one keeps the set).
+class HistoryNameReading {
+ public:
+  HistoryNameReading();
+  ~HistoryNameReading();
+  HistoryNameReading(const HistoryNameReading&) = delete;
+  HistoryNameReading& operator=(const HistoryNameReading&) = delete;
+
+ private:
+  bool outermost_;
+};
 // "History" followed by the smallest number n = 1, 2, ... that no history has.
 std::string FirstFreeHistoryName();
 bool IsDefaultHistory(const HistoryRecord* record);

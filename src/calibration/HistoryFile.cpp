@@ -1,5 +1,6 @@
 #include "calibration/HistoryFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,10 +12,13 @@
 #include "calibration/RecordBytes.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "core/UiState.h"
+#include "core/Utilities.h"
 #include "models/Catalogue.h"
 #include "modelfiles/CountedWriter.h"
 #include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelCommandProcessor.h"
 #include "modelfiles/TextHelpers.h"
 
 namespace calibration {
@@ -110,6 +114,7 @@ bool ReadOldRecords(const Bytes& bytes, const OldLayout& layout) {
     if (!AppendNewHistory(CurrentKind())) return false;
     HistoryRecord* h = CurrentHistory();
     ConvertOldHistory(bytes.data() + at, layout, *h);
+    HistoryNameChanged(*h);
     if (!IsSoundHistory(*h)) {
       DiscardAppended(h);
       core::Error(kFormatError);
@@ -215,12 +220,23 @@ bool WriteHistories(const std::string& path, const std::vector<HistoryRecord*>& 
 }  // namespace
 
 void ReadHistoryFile(const std::string& path) {
+  HistoryNameReading reading;
   Bytes bytes;
   std::error_code ec;
   if (!ReadWholeFile(path, bytes)) core::Error(std::filesystem::exists(path, ec) ? kCantOpen : kNotAHistoryFile);
   else if (bytes.size() < 12) core::Error(kNotAHistoryFile);
   else ReadByKind(bytes);
   core::hooks().ShowCalibrationPage();
+}
+
+void ReadHistoryLines(std::istream& in, const std::function<void(const std::string& line)>& refused) {
+  HistoryNameReading reading;
+  std::string line;
+  int count = 0;
+  while (core::ReadTextLine(in, line, count) && count >= 0) {
+    if (core::TrimTrailing(line).empty()) continue;
+    if (!modelfiles::TormetCommand(line) && refused) refused(line);
+  }
 }
 
 bool SaveHistoryAs(const std::string& path) {
@@ -231,8 +247,13 @@ bool SaveHistoryAs(const std::string& path) {
 bool SaveAllHistoriesAs(const std::string& path) { return WriteHistories(path, Histories()); }
 
 std::string ProposedHistoryFileName() {
-  if (CurrentHistory() == nullptr) return "*" + core::HistoryFileExtension;
-  return modelfiles::Trimmed(CurrentHistory()->Name) + core::HistoryFileExtension;
+  const std::string pattern = "*" + core::HistoryFileExtension;
+  if (CurrentHistory() == nullptr) return pattern;
+  // A name read from a file may hold control characters or a slash; the
+  // proposal stays one file name in the dialog's folder.
+  std::string name = modelfiles::TrimBoth(ControlCharactersBlank(modelfiles::Trimmed(CurrentHistory()->Name)));
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name.empty() ? pattern : name + core::HistoryFileExtension;
 }
 
 }  // namespace calibration

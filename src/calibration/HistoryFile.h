@@ -6,6 +6,8 @@
 // ones are converted as they are read. Bytes after the last whole record are
 // ignored.
 #include <cstddef>
+#include <functional>
+#include <istream>
 #include <string>
 
 namespace calibration {
@@ -29,8 +31,14 @@ void ReadHistoryFile(const std::string& path);
 bool SaveHistoryAs(const std::string& path);
 bool SaveAllHistoriesAs(const std::string& path);
 
+// Runs each line of history commands (codes 1000 to 1033) through the model
+// command processor, blank lines skipped; a refused line is given to
+// `refused`. The names are checked against a set while the lines are read.
+void ReadHistoryLines(std::istream& in, const std::function<void(const std::string& line)>& refused);
+
 // The file name proposed for the current history: its name without trailing
-// blanks and ".hst"; "*.hst" for all histories.
+// blanks and ".hst", each control character a blank and each slash "_";
+// "*.hst" for all histories or a name left empty.
 std::string ProposedHistoryFileName();
 
 }  // namespace calibration

@@ -39,15 +39,10 @@ void MakeCurrent(ComponentRecord* c) {
 }
 
 // Takes a component out of its parent's child chain (or out of the estimate
-// when it is the top component). Its own links are left for the caller.
+// when it is the top component).
 void Unlink(ComponentRecord* x) {
-  if (x->parent == nullptr) {
-    core::curest->topcomponent = nullptr;
-  } else if (x->parent->firstchild == x) {
-    x->parent->firstchild = x->nextsibling;
-  }
-  if (x->prevsibling != nullptr) x->prevsibling->nextsibling = x->nextsibling;
-  if (x->nextsibling != nullptr) x->nextsibling->prevsibling = x->prevsibling;
+  if (x->parent == nullptr) core::curest->topcomponent = nullptr;
+  core::UnlinkComponent(x);
 }
 
 // A new component named from the argument, for the current estimate; error 37
@@ -76,7 +71,7 @@ void CreateSiblingComponent(std::string_view name) {
     return;
   }
   x->level = c->level;
-  x->increment = static_cast<int16_t>(increment);
+  core::SetIncrement(x, increment);
   core::LinkAsLastChild(parent, x);
   core::ComponentAppended(core::curest, x);
   MakeCurrent(x);
@@ -99,7 +94,7 @@ void CreateSubcomponent(std::string_view name) {
     return;
   }
   x->level = static_cast<int16_t>(c->level + 1);
-  x->increment = static_cast<int16_t>(increment);
+  core::SetIncrement(x, increment);
   core::LinkAsLastChild(c, x);
   core::ComponentAppended(core::curest, x);
   MakeCurrent(x);
@@ -156,7 +151,6 @@ void MoveComponentTree(ComponentRecord* x) {
   }
   ClearOwnSizing(c);
   Unlink(x);
-  x->prevsibling = nullptr;
   core::LinkAsLastChild(c, x);
   core::ComponentTreeChanged();
   RenumberLevels();
@@ -247,8 +241,13 @@ void CopyComponentSettings(ComponentRecord* source) {
   c->level = kept.level;
   c->parent = kept.parent;
   c->firstchild = kept.firstchild;
+  c->lastchild = kept.lastchild;
   c->nextsibling = kept.nextsibling;
   c->prevsibling = kept.prevsibling;
+  c->highestincrement = kept.highestincrement;
+  c->lowestincrement = kept.lowestincrement;
+  c->increment = kept.increment;
+  core::SetIncrement(c, source->increment);
   const int s = core::cdSCED;
   c->devinherit[s] = kept.devinherit[s];
   c->devrated[s] = kept.devrated[s];

@@ -85,7 +85,7 @@ void CreateEstimate(std::string_view name) {
 
 // Links a new copy as the last child of its parent's copy.
 void AppendCopiedChild(ComponentRecord* parent, ComponentRecord* child) {
-  child->firstchild = nullptr;
+  core::ClearTreeLinks(child);
   core::LinkAsLastChild(parent, child);
 }
 
@@ -96,7 +96,7 @@ bool CopyComponentTree(const EstimateRecord& source, EstimateRecord* copy) {
   ComponentRecord* top = core::NewComponent(copy);
   if (top == nullptr) return false;
   *top = *source.topcomponent;
-  top->parent = top->firstchild = top->nextsibling = top->prevsibling = nullptr;
+  core::ClearTreeLinks(top);
   copy->topcomponent = top;
   copy->curcomponent = top;
   core::ComponentTreeChanged();

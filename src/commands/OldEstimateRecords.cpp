@@ -256,7 +256,7 @@ void ConvertComponentTexts(FieldReader& f, const ComponentLayout& at, core::Comp
   c.name = f.Name(at.name, 255);
   c.id = f.Id(at.id);
   c.level = static_cast<int16_t>(f.Word(at.level));  // checked against the tree when linked
-  c.increment = f.Int16In(at.increment, 1, core::kIncrementMax);
+  core::SetIncrement(&c, f.Int16In(at.increment, 1, core::kIncrementMax));
   c.comment = f.PlainText(at.comment, 255);
 }
 

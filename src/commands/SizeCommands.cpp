@@ -49,7 +49,6 @@ bool MakeLeaf(core::ComponentRecord* c) {
   if (c->firstchild == nullptr) return true;
   if (!core::GetPermission(kQuestionDeleteSubcomponents)) return false;
   core::DeleteSubcomponents(c);
-  c->firstchild = nullptr;
   core::ComponentTreeChanged();
   return true;
 }
@@ -158,7 +157,7 @@ void IncrementCommand() {
     core::Error(kErrIncrement);
     return;
   }
-  c->increment = increment;
+  core::SetIncrement(c, increment);
   core::hooks().FillInIncrement();
   MarkInputChanged();
 }

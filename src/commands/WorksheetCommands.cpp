@@ -78,7 +78,6 @@ bool SubcomponentsCleared(bool& hadChildren) {
   if (!hadChildren) return true;
   if (!core::GetPermission(2)) return false;
   core::DeleteSubcomponents(c);
-  c->firstchild = nullptr;
   core::ComponentTreeChanged();
   return true;
 }

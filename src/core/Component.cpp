@@ -49,18 +49,6 @@ bool Settled(bool metLastAllocated) {
   return true;
 }
 
-// The name key under which SameName compares: trailing blanks and control
-// characters dropped, ASCII letters folded to lower case.
-std::string NameKey(std::string_view name) {
-  size_t end = name.size();
-  while (end > 0 && static_cast<unsigned char>(name[end - 1]) <= 32) --end;
-  std::string key(name.substr(0, end));
-  for (char& ch : key) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return key;
-}
-
 struct TreeCache {
   const EstimateRecord* estimate = nullptr;
   const ComponentRecord* top = nullptr;
@@ -82,9 +70,9 @@ struct TreeCache {
   }
 };
 
-// Two estimates at a time: copying an estimate works on two trees.
-std::array<TreeCache, 2> treeCaches;
-size_t lastUsedCache = 0;
+// One cache for each estimate that was looked at; an estimate's is dropped
+// when the estimate goes.
+std::unordered_map<const EstimateRecord*, TreeCache> treeCaches;
 // The revision that the last allocation moved the tree to.
 uint64_t allocationRevision = 0;
 
@@ -112,16 +100,10 @@ bool CatchUp(TreeCache& cache, const EstimateRecord* e) {
 }
 
 TreeCache& CacheFor(const EstimateRecord* e) {
-  for (size_t i = 0; i < treeCaches.size(); ++i) {
-    if (treeCaches[i].estimate == e) {
-      if (!treeCaches[i].ValidFor(e) && !CatchUp(treeCaches[i], e)) treeCaches[i].Reset(e);
-      lastUsedCache = i;
-      return treeCaches[i];
-    }
-  }
-  lastUsedCache = (lastUsedCache + 1) % treeCaches.size();
-  treeCaches[lastUsedCache].Reset(e);
-  return treeCaches[lastUsedCache];
+  auto [it, added] = treeCaches.try_emplace(e);
+  TreeCache& cache = it->second;
+  if (added || (!cache.ValidFor(e) && !CatchUp(cache, e))) cache.Reset(e);
+  return cache;
 }
 
 int CachedCount(const EstimateRecord* e) {
@@ -144,7 +126,7 @@ void BuildIndex(TreeCache& cache) {
   int n = 0;
   bool met = false;
   for (ComponentRecord* c : PreOrder(const_cast<ComponentRecord*>(cache.top))) {
-    cache.firstByName.try_emplace(NameKey(c->name.view()), c);
+    cache.firstByName.try_emplace(SameNameKey(c->name.view()), c);
     met = met || c == lastAllocated;
     ++n;
   }
@@ -167,40 +149,53 @@ struct ListState {
 ListState preOrderState;
 ListState postOrderState;
 
-// True when the child and each of its ancestors is the last of its siblings:
-// then the child is the last component in pre-order, and in post-order it
-// comes just before the `depth` ancestors that end the list.
-bool OnLastPath(const ComponentRecord* child, int& depth) {
-  depth = 0;
-  if (child->firstchild != nullptr) return false;
-  for (const ComponentRecord* p = child; p != nullptr; p = p->parent) {
-    if (p->nextsibling != nullptr) return false;
-    if (p != child) ++depth;
+// True when `last`, the final entry of the pre-order list before the child
+// was linked, lies in the parent's subtree: then the parent's subtree ends the
+// list, and its new last child comes last. The walk up from `last` goes no
+// further than the levels say the parent lies; wrong levels only cost the
+// lists a walk later.
+bool EndsPreOrder(const ComponentRecord* parent, const ComponentRecord* last) {
+  for (int steps = last->level - parent->level; last != nullptr && steps >= 0; --steps, last = last->parent) {
+    if (last == parent) return true;
   }
-  return true;
+  return false;
 }
 
-void AppendToLists(const EstimateRecord* e, ComponentRecord* child, bool onLastPath, int depth) {
-  const uint64_t before = treeRevision - 1;
-  auto heldBefore = [&](const ListState& s) {
-    return s.estimate == e && s.top == e->topcomponent && s.revision == before && s.count < kMaxComponents;
-  };
-  if (onLastPath && heldBefore(preOrderState)) {
+bool HeldBefore(const ListState& s, const EstimateRecord* e) {
+  return s.estimate == e && s.top == e->topcomponent && s.revision == treeRevision - 1 && s.count >= 1 &&
+         s.count < kMaxComponents;
+}
+
+// Takes a new leaf, linked as its parent's last child, into the whole-tree
+// lists that held the tree just before. In pre-order it comes last when its
+// parent's subtree ended the list; in post-order it comes just before its
+// parent, which is found where its level puts it when it lies on the list's
+// last path. A list that cannot take it in this way is walked again when
+// asked for. True when the child came last in pre-order.
+bool AppendToLists(const EstimateRecord* e, ComponentRecord* child) {
+  const ComponentRecord* parent = child->parent;
+  bool last = false;
+  if (HeldBefore(preOrderState, e)) {
     const int n = preOrderState.count;
-    PreOrderList[static_cast<size_t>(n + 1)] = child;
-    PreOrderList[static_cast<size_t>(n + 2)] = nullptr;
-    preOrderState.count = n + 1;
-    preOrderState.revision = treeRevision;
+    last = EndsPreOrder(parent, PreOrderList[static_cast<size_t>(n)]);
+    if (last) {
+      PreOrderList[static_cast<size_t>(n + 1)] = child;
+      PreOrderList[static_cast<size_t>(n + 2)] = nullptr;
+      preOrderState = {e, e->topcomponent, treeRevision, n + 1};
+    }
   }
-  if (onLastPath && heldBefore(postOrderState) && depth <= postOrderState.count) {
+  if (HeldBefore(postOrderState, e)) {
     const int n = postOrderState.count;
-    const int at = n - depth + 1;
-    for (int i = n; i >= at; --i) PostOrderList[static_cast<size_t>(i + 1)] = PostOrderList[static_cast<size_t>(i)];
-    PostOrderList[static_cast<size_t>(at)] = child;
-    PostOrderList[static_cast<size_t>(n + 2)] = nullptr;
-    postOrderState.count = n + 1;
-    postOrderState.revision = treeRevision;
+    const int at = n - (parent->level - 1);
+    if (at >= 1 && at <= n && PostOrderList[static_cast<size_t>(at)] == parent) {
+      auto* first = PostOrderList.data() + at;
+      std::copy_backward(first, PostOrderList.data() + n + 1, PostOrderList.data() + n + 2);
+      PostOrderList[static_cast<size_t>(at)] = child;
+      PostOrderList[static_cast<size_t>(n + 2)] = nullptr;
+      postOrderState = {e, e->topcomponent, treeRevision, n + 1};
+    }
   }
+  return last;
 }
 
 // Writes the walk of a subtree into a list from index 1, ends it with none and
@@ -337,18 +332,157 @@ int CountEstimateComponents(const EstimateRecord* estimate) { return CachedCount
 
 bool IsLeaf(const ComponentRecord* component) { return component != nullptr && component->firstchild == nullptr; }
 
+namespace {
+
+// What a parent keeps of its children's leaf increments: the highest and the
+// lowest, each with the number of children that have it.
+enum class Side { Highest, Lowest };
+
+template <Side S>
+IncrementExtreme& Kept(ComponentRecord* p) {
+  return S == Side::Highest ? p->highestincrement : p->lowestincrement;
+}
+template <Side S>
+const IncrementExtreme& Kept(const ComponentRecord* p) {
+  return S == Side::Highest ? p->highestincrement : p->lowestincrement;
+}
+template <Side S>
+bool Beyond(int16_t a, int16_t b) {
+  return S == Side::Highest ? a > b : a < b;
+}
+// The component's own increment for a leaf, what it keeps for a parent.
+template <Side S>
+int16_t ExtremeOf(const ComponentRecord* c) {
+  return c->firstchild != nullptr ? Kept<S>(c).value : static_cast<int16_t>(c->increment);
+}
+
+// A parent takes in a child whose extreme is v.
+template <Side S>
+void TakeIn(ComponentRecord* p, int16_t v) {
+  IncrementExtreme& k = Kept<S>(p);
+  if (Beyond<S>(v, k.value)) {
+    k = {v, 1};
+  } else if (v == k.value) {
+    ++k.count;
+  }
+}
+
+// The parent's extreme counted again from its children.
+template <Side S>
+void Recount(ComponentRecord* p) {
+  IncrementExtreme& k = Kept<S>(p);
+  k = {};
+  for (const ComponentRecord* c = p->firstchild; c != nullptr; c = c->nextsibling) {
+    const int16_t v = ExtremeOf<S>(c);
+    if (c == p->firstchild || Beyond<S>(v, k.value)) k = {v, 0};
+    if (v == k.value) ++k.count;
+  }
+}
+
+// A parent gives up a child (gone, or changed) whose extreme was v; only when
+// that was the last child at the extreme are the children counted again.
+template <Side S>
+void GiveUp(ComponentRecord* p, int16_t v) {
+  IncrementExtreme& k = Kept<S>(p);
+  if (v == k.value && --k.count <= 0) Recount<S>(p);
+}
+
+// One of p's children went from extreme `was` to `now`: p and its ancestors
+// follow, as far up as the change reaches.
+template <Side S>
+void Propagate(ComponentRecord* p, int16_t was, int16_t now) {
+  for (; p != nullptr && was != now; p = p->parent) {
+    const int16_t before = ExtremeOf<S>(p);
+    TakeIn<S>(p, now);
+    GiveUp<S>(p, was);
+    was = before;
+    now = ExtremeOf<S>(p);
+  }
+}
+
+// Both extremes of a component, taken before a change.
+struct Extremes {
+  explicit Extremes(const ComponentRecord* c)
+      : highest(ExtremeOf<Side::Highest>(c)), lowest(ExtremeOf<Side::Lowest>(c)) {}
+  int16_t highest;
+  int16_t lowest;
+};
+
+// After p's extremes changed from `before`: its ancestors follow.
+void PropagateFrom(ComponentRecord* p, const Extremes& before) {
+  Propagate<Side::Highest>(p->parent, before.highest, ExtremeOf<Side::Highest>(p));
+  Propagate<Side::Lowest>(p->parent, before.lowest, ExtremeOf<Side::Lowest>(p));
+}
+
+// A parent without children keeps nothing.
+void ForgetChildren(ComponentRecord* p) {
+  p->firstchild = p->lastchild = nullptr;
+  p->highestincrement = p->lowestincrement = {};
+}
+
+// The last child of a parent: the kept one, or (for a tree linked by hand)
+// found along the siblings.
+ComponentRecord* LastChildOf(ComponentRecord* parent) {
+  ComponentRecord* last = parent->lastchild;
+  if (last != nullptr || parent->firstchild == nullptr) return last;
+  last = parent->firstchild;
+  while (last->nextsibling != nullptr) last = last->nextsibling;
+  return last;
+}
+
+}  // namespace
+
+int HighestIncrementOf(const ComponentRecord* c) { return c != nullptr ? ExtremeOf<Side::Highest>(c) : 0; }
+
+int LowestIncrementOf(const ComponentRecord* c) { return c != nullptr ? ExtremeOf<Side::Lowest>(c) : 0; }
+
+void SetIncrement(ComponentRecord* c, int increment) {
+  if (c == nullptr) return;
+  const Extremes before(c);
+  c->increment.value_ = static_cast<int16_t>(std::clamp(increment, INT16_MIN, INT16_MAX));
+  PropagateFrom(c, before);
+}
+
 void LinkAsLastChild(ComponentRecord* parent, ComponentRecord* child) {
+  const Extremes before(parent);
+  ComponentRecord* last = LastChildOf(parent);
   child->parent = parent;
   child->nextsibling = nullptr;
-  child->prevsibling = nullptr;
-  if (parent->firstchild == nullptr) {
-    parent->firstchild = child;
-    return;
-  }
-  ComponentRecord* last = parent->firstchild;
-  while (last->nextsibling != nullptr) last = last->nextsibling;
-  last->nextsibling = child;
   child->prevsibling = last;
+  if (last == nullptr) {
+    parent->firstchild = child;
+    parent->highestincrement = {ExtremeOf<Side::Highest>(child), 1};
+    parent->lowestincrement = {ExtremeOf<Side::Lowest>(child), 1};
+  } else {
+    last->nextsibling = child;
+    TakeIn<Side::Highest>(parent, ExtremeOf<Side::Highest>(child));
+    TakeIn<Side::Lowest>(parent, ExtremeOf<Side::Lowest>(child));
+  }
+  parent->lastchild = child;
+  PropagateFrom(parent, before);
+}
+
+void UnlinkComponent(ComponentRecord* x) {
+  ComponentRecord* p = x->parent;
+  if (p == nullptr) return;
+  const Extremes before(p);
+  if (p->firstchild == x) p->firstchild = x->nextsibling;
+  if (LastChildOf(p) == x) p->lastchild = x->prevsibling;
+  if (x->prevsibling != nullptr) x->prevsibling->nextsibling = x->nextsibling;
+  if (x->nextsibling != nullptr) x->nextsibling->prevsibling = x->prevsibling;
+  x->parent = x->nextsibling = x->prevsibling = nullptr;
+  if (p->firstchild != nullptr) {
+    GiveUp<Side::Highest>(p, ExtremeOf<Side::Highest>(x));
+    GiveUp<Side::Lowest>(p, ExtremeOf<Side::Lowest>(x));
+  } else {
+    ForgetChildren(p);
+  }
+  PropagateFrom(p, before);
+}
+
+void ClearTreeLinks(ComponentRecord* c) {
+  c->parent = c->nextsibling = c->prevsibling = nullptr;
+  ForgetChildren(c);
 }
 
 // ---- Shared lists ---------------------------------------------------------
@@ -425,9 +559,10 @@ void ResetComponentDefaults(ComponentRecord* c) {
   const BoundedText<255> name = c->name;
   const BoundedText<4> id = c->id;
   const int16_t level = c->level;
-  const int16_t increment = c->increment;
+  const IncrementNumber increment = c->increment;
   const BoundedText<255> comment = c->comment;
-  ComponentRecord* const links[4] = {c->parent, c->firstchild, c->nextsibling, c->prevsibling};
+  ComponentRecord* const links[5] = {c->parent, c->firstchild, c->nextsibling, c->prevsibling, c->lastchild};
+  const IncrementExtreme extremes[2] = {c->highestincrement, c->lowestincrement};
 
   std::destroy_at(c);
   std::construct_at(c);  // zero-filled in place, the size-driver tables the defaults; the address stays
@@ -440,6 +575,9 @@ void ResetComponentDefaults(ComponentRecord* c) {
   c->firstchild = links[1];
   c->nextsibling = links[2];
   c->prevsibling = links[3];
+  c->lastchild = links[4];
+  c->highestincrement = extremes[0];
+  c->lowestincrement = extremes[1];
 
   c->devinherit.fill(1);
   c->devrating.fill(3);
@@ -465,7 +603,7 @@ ComponentRecord* NewComponent(EstimateRecord* estimate) {
   if (c == nullptr) return nullptr;
   c->id = "    ";
   c->level = 0;
-  c->increment = 1;
+  SetIncrement(c, 1);
   ResetComponentDefaults(c);
   if (estimate != nullptr && estimate->model != nullptr) c->sizedriversizing = estimate->model->ProxiesEnabled;
   return c;
@@ -490,7 +628,7 @@ ComponentRecord* FindComponentInEstimate(const EstimateRecord* estimate, std::st
   if (estimate == nullptr || estimate->topcomponent == nullptr) return nullptr;
   TreeCache& cache = CacheFor(estimate);
   if (!cache.indexed) BuildIndex(cache);
-  const std::string key = NameKey(name);
+  const std::string key = SameNameKey(name);
   auto it = cache.firstByName.find(key);
   if (it != cache.firstByName.end() && !SameName(it->second->name.view(), name)) {
     // A name changed without being reported: index the tree afresh.
@@ -502,8 +640,9 @@ ComponentRecord* FindComponentInEstimate(const EstimateRecord* estimate, std::st
 
 ComponentRecord* FindComponent(std::string_view name) { return FindComponentInEstimate(curest, name); }
 
-bool DeleteSubcomponents(ComponentRecord* component) {
-  if (component == nullptr) return false;
+namespace {
+// Frees the component's descendants and nothing else.
+bool FreeDescendants(ComponentRecord* component) {
   bool deletedCurrent = false;
   for (ComponentRecord* c : PostOrder(component)) {
     if (c == component) break;  // the root comes last and stays
@@ -512,10 +651,20 @@ bool DeleteSubcomponents(ComponentRecord* component) {
   }
   return deletedCurrent;
 }
+}  // namespace
+
+bool DeleteSubcomponents(ComponentRecord* component) {
+  if (component == nullptr) return false;
+  const Extremes before(component);
+  const bool deletedCurrent = FreeDescendants(component);
+  ForgetChildren(component);
+  PropagateFrom(component, before);
+  return deletedCurrent;
+}
 
 bool DeleteComponent(ComponentRecord* component) {
   if (component == nullptr) return false;
-  bool deletedCurrent = DeleteSubcomponents(component);
+  bool deletedCurrent = FreeDescendants(component);
   if (curest != nullptr && component == curest->curcomponent) deletedCurrent = true;
   FreeComponent(component);
   return deletedCurrent;
@@ -530,30 +679,31 @@ void ComponentTreeChanged() {
 
 uint64_t ComponentTreeRevision() { return treeRevision; }
 
+void ForgetEstimateTree(const EstimateRecord* estimate) { treeCaches.erase(estimate); }
+
 void ComponentAppended(EstimateRecord* estimate, ComponentRecord* child) {
   const bool justAllocated = estimate != nullptr && child != nullptr && child == lastAllocated &&
                              child->parent != nullptr && child->nextsibling == nullptr;
   TreeCache* cache = nullptr;
-  for (TreeCache& c : treeCaches) {
-    if (justAllocated && c.estimate == estimate && c.top == estimate->topcomponent &&
-        c.revision == treeRevision - 1) {
-      cache = &c;
+  if (justAllocated) {
+    auto it = treeCaches.find(estimate);
+    if (it != treeCaches.end() && it->second.top == estimate->topcomponent &&
+        it->second.revision == treeRevision - 1) {
+      cache = &it->second;
     }
   }
-  if (cache == nullptr) {
+  if (cache == nullptr || child->firstchild != nullptr) {
     ComponentTreeChanged();
     return;
   }
-  int depth = 0;
-  const bool lastPath = OnLastPath(child, depth);
+  const bool lastPath = AppendToLists(estimate, child);
   if (cache->count >= 0) ++cache->count;
   if (cache->indexed) {
-    auto [it, inserted] = cache->firstByName.try_emplace(NameKey(child->name.view()), child);
+    auto [it, inserted] = cache->firstByName.try_emplace(SameNameKey(child->name.view()), child);
     // A name met before: the earlier one stays first only when the child comes last.
     if (!inserted && !lastPath) cache->indexed = false;
   }
   cache->revision = treeRevision;
-  AppendToLists(estimate, child, lastPath, depth);
   lastAllocated = nullptr;
 }
 
@@ -570,7 +720,7 @@ void ResetComponentModule() {
   CalculationStatusThreshold = 1;
   pendingAllocationFailures = 0;
   ComponentTreeChanged();
-  for (TreeCache& cache : treeCaches) cache = TreeCache{};
+  treeCaches.clear();
   preOrderState = ListState{};
   postOrderState = ListState{};
   InitComponentDefaultTables();

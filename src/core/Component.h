@@ -108,6 +108,30 @@ class OwnedSizeDriverTable {
   std::unique_ptr<Table> table_;
 };
 
+struct ComponentRecord;
+// Sets a component's increment (kept within int16); when it is a linked leaf,
+// the highest increments its ancestors keep follow.
+void SetIncrement(ComponentRecord* component, int increment);
+
+// A component's increment, read as a number. It is written only through
+// SetIncrement, so that the highest increment each parent keeps follows it;
+// copying a whole record copies it.
+class IncrementNumber {
+ public:
+  constexpr operator int16_t() const { return value_; }
+
+ private:
+  friend void SetIncrement(ComponentRecord* component, int increment);
+  int16_t value_ = 0;
+};
+
+// The highest (or lowest) increment over a parent's children, and how many
+// of the children have it.
+struct IncrementExtreme {
+  int16_t value = 0;
+  int16_t count = 0;
+};
+
 template <class T>
 using PerDriver = std::array<T, kDriverSlots>;
 template <class T>
@@ -120,8 +144,14 @@ struct ComponentRecord {
   ComponentRecord* firstchild = nullptr;
   ComponentRecord* nextsibling = nullptr;
   ComponentRecord* prevsibling = nullptr;
+  // Kept by the linking routines below: the last child, and over the
+  // children the highest and the lowest of their leaf increments
+  // (HighestIncrementOf, LowestIncrementOf). Meaningful only for a parent.
+  ComponentRecord* lastchild = nullptr;
+  IncrementExtreme highestincrement;
+  IncrementExtreme lowestincrement;
   int16_t level = 0;               // 1 for the top component; 0 while unlinked
-  int16_t increment = 0;           // 1..20
+  IncrementNumber increment;       // 1..20
 
   // Results.
   float nominalpdtop5 = 0;
@@ -321,9 +351,25 @@ int CountSubtree(ComponentRecord* root);
 // Number of components of an estimate's tree (0 without one).
 int CountEstimateComponents(const EstimateRecord* estimate);
 bool IsLeaf(const ComponentRecord* component);
+
+// ---- Links --------------------------------------------------------------
+// Every change of a parent's children goes through these routines, which keep
+// each parent's last child and highest increment current along the path up.
+//
 // Links an unlinked component as the last child of the parent (its parent and
 // sibling links set; its own children left alone).
 void LinkAsLastChild(ComponentRecord* parent, ComponentRecord* child);
+// Takes a component out of its parent's children; its parent and sibling
+// links are cleared, its own subtree stays with it. A top component (no
+// parent) is left as it is: taking it out of its estimate is the caller's.
+void UnlinkComponent(ComponentRecord* component);
+// Clears every link and kept fact of a record whose content was copied from
+// another component, before it is linked.
+void ClearTreeLinks(ComponentRecord* component);
+// The highest (lowest) increment among the leaves of the component's subtree
+// (its own for a leaf), from what the parents keep: no walk. 0 for none.
+int HighestIncrementOf(const ComponentRecord* component);
+int LowestIncrementOf(const ComponentRecord* component);
 
 // ---- Creating, finding and freeing ---------------------------------------
 // A zero-filled record, or none: when the estimate already holds 10,000
@@ -341,12 +387,11 @@ void ResetComponentDefaults(ComponentRecord* component);
 ComponentRecord* FindComponentInEstimate(const EstimateRecord* estimate, std::string_view name);
 ComponentRecord* FindComponent(std::string_view name);
 
-// Frees the component's descendants (not the component; its firstchild is left
-// for the caller to clear). True when curest's current component was among
-// them.
+// Frees the component's descendants (not the component, which becomes a leaf
+// again). True when curest's current component was among them.
 bool DeleteSubcomponents(ComponentRecord* component);
 // Frees the component and its subtree; true when curest's current component
-// was among them. Unlinking is the caller's.
+// was among them. Unlinking is the caller's (UnlinkComponent).
 bool DeleteComponent(ComponentRecord* component);
 
 // ---- Keeping the walk lists and the name index --------------------------
@@ -364,6 +409,8 @@ void ComponentTreeChanged();
 // Moves on with every allocation, free and reported change: a result computed
 // over a tree stays valid while this is unchanged.
 uint64_t ComponentTreeRevision();
+// Drops what is kept for an estimate that goes (its count and name index).
+void ForgetEstimateTree(const EstimateRecord* estimate);
 
 // Tests: the next `count` component allocations fail as if memory were short.
 void SimulateComponentAllocationFailures(int count);

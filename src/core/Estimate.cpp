@@ -208,6 +208,7 @@ void DeleteEstimate(EstimateRecord* estimate) {
   if (estimate == ournonameestimate) ournonameestimate = nullptr;
   Unlink(estimate);
   DeleteComponent(estimate->topcomponent);
+  ForgetEstimateTree(estimate);
   if (estimate == curest) curest = EstimateList;
   delete estimate;
 }
@@ -222,6 +223,7 @@ void ResetEstimateModule() {
     EstimateRecord* e = EstimateList;
     EstimateList = e->next;
     DeleteComponent(e->topcomponent);
+    ForgetEstimateTree(e);
     delete e;
   }
   curest = nullptr;

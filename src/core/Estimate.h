@@ -2,15 +2,17 @@
 // Estimates: the estimate record and the list of estimates held in memory,
 // one of them current.
 //
-// The record is large (the Monte Carlo trial arrays hold 50,000 entries each):
-// it is allocated once on the heap by NewEstimate and never copied or moved
-// while it lives, because the list, the component tree and the windows hold
+// The record is allocated once on the heap by NewEstimate and never copied or
+// moved while it lives, because the list, the component tree and the windows hold
 // its address. Index conventions follow the model record: ranges that start at
 // 1 or 2 keep their numbers, the slots below them unused and zero.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "core/BoundedText.h"
 #include "core/Component.h"
@@ -21,6 +23,39 @@ namespace core {
 inline constexpr int NUMTRIALS = 50000;
 inline constexpr int kResultRows = 7;        // phase rows 0..6 of the result tables
 inline constexpr int kLaborRateColumns = models::kLaborRateColumnMax;  // 1..10
+
+// One Monte Carlo trial array, indexed 1..NUMTRIALS (slot 0 unused). It holds
+// memory only up to the highest trial prepared or written, so an estimate
+// that never ran trials costs next to nothing; an entry never written reads
+// as 0. Trials run on several threads write into one array: Prepare sizes it
+// first, so that those writes never grow it.
+template <class T>
+class TrialArray {
+ public:
+  T& operator[](size_t i) {
+    Check(i);
+    if (i >= values_.size()) values_.resize(i + 1, T{});
+    return values_[i];
+  }
+  T operator[](size_t i) const {
+    Check(i);
+    return i < values_.size() ? values_[i] : T{};
+  }
+  // Entries 1..n set to 0 and held; entries above n keep their values.
+  void Prepare(int n) {
+    const size_t last = static_cast<size_t>(std::clamp(n, 0, NUMTRIALS));
+    if (values_.size() < last + 1) values_.resize(last + 1, T{});
+    std::fill(values_.begin() + 1, values_.begin() + static_cast<std::ptrdiff_t>(last) + 1, T{});
+  }
+  // The entries held (memory in use), slot 0 included.
+  size_t Held() const { return values_.capacity(); }
+
+ private:
+  static void Check(size_t i) {
+    if (i > static_cast<size_t>(NUMTRIALS)) throw std::out_of_range("trial index out of range");
+  }
+  std::vector<T> values_;
+};
 
 // [row][column] tables: phase rows 0..6 by columns 0..20 (0 = outside the
 // increments), or by increments 1..20.
@@ -81,10 +116,10 @@ struct EstimateRecord {
   PhaseByColumn phasestart{};        // [0..6][1..20]
   float completion = 0;
   int32_t trialcount = 0;
-  std::array<double, NUMTRIALS + 1> mc_trials_size{};         // [1..NUMTRIALS]
-  std::array<float, NUMTRIALS + 1> mc_trials_effort{};
-  std::array<float, NUMTRIALS + 1> mc_trials_cost{};
-  std::array<float, NUMTRIALS + 1> mc_trials_completion{};
+  TrialArray<double> mc_trials_size;         // [1..NUMTRIALS]
+  TrialArray<float> mc_trials_effort;
+  TrialArray<float> mc_trials_cost;
+  TrialArray<float> mc_trials_completion;
 
   EstimateRecord* next = nullptr;
 

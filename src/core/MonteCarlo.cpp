@@ -110,10 +110,10 @@ void ClearTrials() {
   if (e == nullptr) return;
   e->trialcount = std::clamp(NumberOfTrials(), 1, NUMTRIALS);
   const int n = e->trialcount;
-  std::fill_n(e->mc_trials_size.begin() + 1, n, 0.0);
-  std::fill_n(e->mc_trials_effort.begin() + 1, n, 0.0f);
-  std::fill_n(e->mc_trials_cost.begin() + 1, n, 0.0f);
-  std::fill_n(e->mc_trials_completion.begin() + 1, n, 0.0f);
+  e->mc_trials_size.Prepare(n);
+  e->mc_trials_effort.Prepare(n);
+  e->mc_trials_cost.Prepare(n);
+  e->mc_trials_completion.Prepare(n);
 }
 
 void RecordTrial(int trial) {

@@ -318,29 +318,15 @@ double SumSizeDriverCounts(ComponentRecord* c, int driver, int complexity, int r
   return std::as_const(*c).sizedrivercount[driver][complexity][reuse];
 }
 
-namespace {
-// The lowest (or highest) increment among the leaves of c's subtree.
-template <class Better>
-int LeafIncrement(ComponentRecord* c, Better better) {
-  int found = 0;
-  bool any = false;
-  for (ComponentRecord* k : PreOrder(c)) {
-    if (!IsLeaf(k)) continue;
-    if (!any || better(k->increment, found)) found = k->increment;
-    any = true;
-  }
-  return found;
-}
-}  // namespace
-
-// Over the pass's laid-out tree, what its layout found.
+// Over the pass's laid-out tree, what its layout found; elsewhere, what the
+// parents keep.
 int FirstIncrementOf(ComponentRecord* c) {
   if (CalcTree.Covers(c)) return CalcTree.lowestIncrement;
-  return LeafIncrement(c, [](int a, int b) { return a < b; });
+  return LowestIncrementOf(c);
 }
 int LastIncrementOf(ComponentRecord* c) {
   if (CalcTree.Covers(c)) return CalcTree.highestIncrement;
-  return LeafIncrement(c, [](int a, int b) { return a > b; });
+  return HighestIncrementOf(c);
 }
 
 // ---- Increments and breakage ----

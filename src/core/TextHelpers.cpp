@@ -61,6 +61,12 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string SameNameKey(std::string_view name) {
+  std::string key(WithoutTrailing(name));
+  for (char& c : key) c = FoldAscii(c);
+  return key;
+}
+
 bool IsValidName(std::string_view name) {
   if (name.empty()) return false;
   const char first = name[0];

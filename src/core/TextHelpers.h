@@ -25,6 +25,9 @@ bool IsKeywordPrefix(std::string_view token, std::string_view keyword);
 // the same characters with ASCII letters folded; characters above 127 compare
 // exactly.
 bool SameName(std::string_view a, std::string_view b);
+// The key under which SameName compares: two names are the same exactly when
+// their keys are equal (for sets and indexes of names).
+std::string SameNameKey(std::string_view name);
 // The rule for the names of estimates, components, models and histories: a
 // letter A..Z or a..z first, then printable ASCII other than the double quote,
 // the apostrophe, the backquote and the braces.

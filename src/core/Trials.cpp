@@ -109,6 +109,7 @@ class WorkingCopy {
       c->firstchild = mapped(c->firstchild);
       c->nextsibling = mapped(c->nextsibling);
       c->prevsibling = mapped(c->prevsibling);
+      c->lastchild = mapped(c->lastchild);
     }
     estimate_->topcomponent = mapped(source.topcomponent);
     estimate_->curcomponent = mapped(source.curcomponent);

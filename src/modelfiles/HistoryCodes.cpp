@@ -53,7 +53,7 @@ bool Size(CommandContext& ctx) {
 }
 
 bool Name(CommandContext& ctx) {
-  PadInto(ctx.history->Name, ctx.words[2]);
+  calibration::SetHistoryName(*ctx.history, ctx.words[2]);
   return true;
 }
 
@@ -163,7 +163,7 @@ std::string NewHistoryName(const std::string& wanted) {
   std::string padded = wanted;
   padded.resize(calibration::kHistoryNameWidth, ' ');
   std::string reason;
-  if (calibration::FindHistoryByName(padded) != nullptr)
+  if (calibration::HistoryNameInUse(padded))
     reason = "A history named \"" + wanted + "\" already exists, so your new history ";
   else if (!IsValidName(padded))
     reason = "\"" + wanted + "\" isn't a legal name, so your new history ";
@@ -178,7 +178,7 @@ bool NewHistory(CommandContext& ctx) {
   uint8_t kind = ctx.model != nullptr ? ctx.model->ModelKind : 0;
   if (!calibration::AppendNewHistory(kind)) return false;
   ctx.history = calibration::CurrentHistory();
-  PadInto(ctx.history->Name, name);
+  calibration::SetHistoryName(*ctx.history, name);
   core::hooks().ShowCalibrationPage();
   core::hooks().SelectLastHistoryRow();
   return true;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "calibration/History.h"
 #include "core/DebugLog.h"
 #include "core/FileSearch.h"
 #include "core/Messages.h"
@@ -84,6 +85,7 @@ void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int
     return;
   }
   ReadScope scope(record);
+  calibration::HistoryNameReading names;
   LineCounters counters;
   std::string line;
   bool accepted = true;

@@ -75,7 +75,7 @@ class CalcTest : public ::testing::Test {
     ComponentRecord* c = core::NewComponent(core::curest);
     c->name = "C" + std::to_string(++made_);
     c->level = static_cast<int16_t>(parent->level + 1);
-    c->increment = static_cast<int16_t>(increment);
+    core::SetIncrement(c, increment);
     core::LinkAsLastChild(parent, c);
     SetSize(c, size);
     return c;

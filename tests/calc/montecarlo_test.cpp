@@ -5,10 +5,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/MonteCarlo.h"
 #include "support/TempDir.h"
@@ -85,6 +87,32 @@ TEST_F(MonteCarloTest, TrialsFillTheArraysAndTheFinalPassIsTrialOne) {
   EXPECT_TRUE(varied);
   EXPECT_EQ(est().mc_trials_size[501], 0.0);
   EXPECT_EQ(est().mc_trials_effort[501], 0.0f);
+}
+
+// An estimate holds trial entries only for the trials it ran: none before a
+// calculation, trial 1 after one without uncertain sizes, and the 500 of a
+// Monte Carlo run; an entry never written reads 0 and reading takes nothing.
+TEST_F(MonteCarloTest, TrialArraysTakeMemoryOnlyForTheTrialsRun) {
+  ComponentRecord* leaf = AddChild(top(), 20000);
+  const core::EstimateRecord& e = est();
+  auto held = [&] {
+    return std::max({e.mc_trials_size.Held(), e.mc_trials_effort.Held(), e.mc_trials_cost.Held(),
+                     e.mc_trials_completion.Held()});
+  };
+  EXPECT_EQ(held(), 0u);
+  EXPECT_EQ(e.mc_trials_size[core::NUMTRIALS], 0.0);
+  EXPECT_EQ(held(), 0u) << "reading an absent entry takes no memory";
+  ASSERT_TRUE(Calculate());
+  EXPECT_EQ(e.trialcount, 1);
+  EXPECT_LE(held(), 2u);
+  EXPECT_FLOAT_EQ(e.mc_trials_effort[1], core::PhaseRangeEffort(0, 6));
+  leaf->slocdist = Uniform(10000, 30000);
+  ASSERT_TRUE(Calculate());
+  EXPECT_EQ(e.trialcount, 500);
+  EXPECT_GE(held(), 501u);
+  EXPECT_LT(held(), 1024u);
+  EXPECT_THROW((void)e.mc_trials_cost[core::NUMTRIALS + 1], std::out_of_range);
+  EXPECT_LT(sizeof(core::EstimateRecord), 64u * 1024u) << "the record itself holds no trial arrays";
 }
 
 TEST_F(MonteCarloTest, MeansOfEveryShapeBecomeTheInputs) {

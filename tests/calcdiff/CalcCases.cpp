@@ -273,7 +273,7 @@ void BuildTree(Draw& r, const CalcCase& k, const models::ModelRecord& m) {
   for (int i = 1; i < k.components; ++i) {
     const int parent = k.fanout == 0 ? r.Int(0, i - 1) : (i - 1) / k.fanout;
     ComponentRecord* c = Link(all[static_cast<size_t>(parent)], i);
-    c->increment = static_cast<int16_t>(r.Int(1, k.increments));
+    core::SetIncrement(c, r.Int(1, k.increments));
     all.push_back(c);
   }
   core::ComponentTreeChanged();

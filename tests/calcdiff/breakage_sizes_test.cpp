@@ -125,7 +125,7 @@ class BreakageSizesTest : public ::testing::TestWithParam<BreakageCase> {
     calcdiff::BuildCase(GetParam().estimate);
     int index = 0;
     for (ComponentRecord* k : core::PreOrder(core::curest->topcomponent)) {
-      if (core::IsLeaf(k)) k->increment = static_cast<int16_t>(GetParam().increment(k->increment, ++index));
+      if (core::IsLeaf(k)) core::SetIncrement(k, GetParam().increment(k->increment, ++index));
     }
     if (GetParam().lossy) MakeLossy(core::curest);
   }

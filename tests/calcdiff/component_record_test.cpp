@@ -26,16 +26,8 @@ class ComponentRecordTest : public ::testing::Test {
   static ComponentRecord* Link(ComponentRecord* parent) {
     ComponentRecord* c = core::NewComponent(core::curest);
     if (c == nullptr) return nullptr;
-    c->parent = parent;
     c->level = static_cast<int16_t>(parent->level + 1);
-    ComponentRecord** slot = &parent->firstchild;
-    ComponentRecord* previous = nullptr;
-    while (*slot != nullptr) {
-      previous = *slot;
-      slot = &(*slot)->nextsibling;
-    }
-    *slot = c;
-    c->prevsibling = previous;
+    core::LinkAsLastChild(parent, c);
     return c;
   }
 };
@@ -87,8 +79,7 @@ TEST_F(ComponentRecordTest, CountFollowsATreeBuiltWithoutReports) {
   core::FreeComponent(loose);
   // Deleting a subtree: the count is that of the tree again.
   ComponentRecord* first = top->firstchild;
-  top->firstchild = first->nextsibling;
-  top->firstchild->prevsibling = nullptr;
+  core::UnlinkComponent(first);
   core::DeleteComponent(first);
   core::ComponentTreeChanged();
   EXPECT_EQ(core::CountComponents(), 250);

@@ -139,6 +139,22 @@ TEST_F(HistoryFile, SaveAllAndReadBack) {
   EXPECT_EQ(calibration::CurrentHistory(), Histories()[3]);
 }
 
+TEST_F(HistoryFile, TheProposedFileNameIsOneFileNameWithoutControlCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Solo", "Solo.hst"},
+      {"Ground\nstation\t2019\r", "Ground station 2019.hst"},
+      {std::string("\x01\x7f" "Probe", 7), "Probe.hst"},
+      {"R&D (phase 2), 50% don't", "R&D (phase 2), 50% don't.hst"},
+      {"../up/over", ".._up_over.hst"},
+      {"\n\t", "*.hst"},
+  };
+  HistoryRecord& h = Add({"Solo", 1000, 5, 3});
+  for (const auto& [name, proposed] : cases) {
+    modelfiles::PadInto(h.Name, name);
+    EXPECT_EQ(calibration::ProposedHistoryFileName(), proposed) << name;
+  }
+}
+
 TEST_F(HistoryFile, SaveTheCurrentHistory) {
   Add({"Solo", 1000, 5, 3});
   EXPECT_EQ(calibration::ProposedHistoryFileName(), "Solo.hst");

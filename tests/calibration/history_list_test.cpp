@@ -2,6 +2,11 @@
 // name, the grid's list commands and the values derived from a history.
 #include "CalibrationTestSupport.h"
 
+#include <sstream>
+
+#include "calibration/HistoryFile.h"
+#include "modelfiles/ModelCommandProcessor.h"
+
 namespace calibration_test {
 namespace {
 
@@ -97,6 +102,34 @@ TEST_F(HistoryList, FindByNameAndTakenNames) {
   EXPECT_FALSE(calibration::HistoryNameTaken(*calibration::CurrentHistory()));
   modelfiles::PadInto(calibration::CurrentHistory()->Name, "HISTORY1");
   EXPECT_TRUE(calibration::HistoryNameTaken(*calibration::CurrentHistory()));
+}
+
+// Lines of history commands read in one go check each new name against a set
+// of the names; renames and dropped histories during the reading count, and
+// the outcome is the one of the same lines run one at a time.
+TEST_F(HistoryList, NamesReadFromLinesFollowTheListAsItChanges) {
+  const std::vector<std::string> lines = {
+      "1033 Alpha",     // the untouched History1 makes way
+      "1000 Beta",      // Alpha is renamed: its name is free again
+      "1033 alpha",
+      "1033 BETA",      // taken: the first free "HistoryN"
+      "1033 history1",  // taken by the one just renamed
+      "1033 Gamma",
+      "1033 GAMMA",
+  };
+  const std::vector<std::string> expected = {"Beta", "alpha", "History1", "History2", "Gamma", "History3"};
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  std::istringstream in(text);
+  std::vector<std::string> refused;
+  calibration::ReadHistoryLines(in, [&](const std::string& line) { refused.push_back(line); });
+  EXPECT_TRUE(refused.empty());
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(boxes_.Shown().size(), 3u) << "each rename is told";
+  calibration::ResetHistories();
+  calibration::EnsureHistoryList(model_->ModelKind);
+  for (const std::string& line : lines) modelfiles::TormetCommand(line);
+  EXPECT_EQ(Names(), expected) << "one line at a time";
 }
 
 TEST_F(HistoryList, DerivedValues) {

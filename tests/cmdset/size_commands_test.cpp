@@ -198,7 +198,7 @@ TEST_F(SizeCommandTest, IncrementOfALeaf) {
       {"increment x", " 69"},  {"increment 2.5", " 69"}, {"increment 3 4", " 12"},
   };
   for (const auto& [line, echo] : cases) {
-    leaf_->increment = 7;
+    core::SetIncrement(leaf_, 7);
     EXPECT_EQ(RunWithFlagsCleared(line), echo) << line;
     EXPECT_EQ(leaf_->increment, echo == "OK" ? std::stoi(line.substr(10)) : 7) << line;
     EXPECT_EQ(Marked(), echo == "OK") << line;

@@ -1,5 +1,8 @@
 #include "Scenario.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "commands/CommandQueue.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
@@ -70,13 +73,27 @@ std::string Levels(const core::ComponentRecord* top) {
   return text;
 }
 
+namespace {
+// The lowest and highest increment among the leaves of c's subtree, walked.
+std::pair<int, int> WalkedIncrements(const core::ComponentRecord* c) {
+  if (c->firstchild == nullptr) return {c->increment, c->increment};
+  std::pair<int, int> range = WalkedIncrements(c->firstchild);
+  for (const core::ComponentRecord* k = c->firstchild->nextsibling; k != nullptr; k = k->nextsibling) {
+    const auto [low, high] = WalkedIncrements(k);
+    range = {std::min(range.first, low), std::max(range.second, high)};
+  }
+  return range;
+}
+}  // namespace
+
 bool LinksConsistent(const core::ComponentRecord* c) {
   const core::ComponentRecord* previous = nullptr;
   for (const core::ComponentRecord* k = c->firstchild; k != nullptr; k = k->nextsibling) {
     if (k->parent != c || k->prevsibling != previous || !LinksConsistent(k)) return false;
     previous = k;
   }
-  return true;
+  const auto [low, high] = WalkedIncrements(c);
+  return c->lastchild == previous && core::LowestIncrementOf(c) == low && core::HighestIncrementOf(c) == high;
 }
 
 std::string EstimateNames() {

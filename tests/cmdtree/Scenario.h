@@ -51,8 +51,9 @@ class Scenario : public test_support::StartedProgram {
 std::string Shape(const core::ComponentRecord* top);
 // Every component's name and level in pre-order, e.g. "T1 A2 A13".
 std::string Levels(const core::ComponentRecord* top);
-// True when every sibling chain is linked both ways and every child names
-// its parent.
+// True when every sibling chain is linked both ways, every child names its
+// parent, and every parent keeps its last child and the lowest and highest
+// increment of its leaves.
 bool LinksConsistent(const core::ComponentRecord* top);
 // The names of the estimates in list order, e.g. "Estimate1 A B".
 std::string EstimateNames();

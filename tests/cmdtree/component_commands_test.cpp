@@ -84,8 +84,8 @@ TEST_F(ComponentCommands, ASecondTopComponentIsRefused) {
 }
 
 TEST_F(ComponentCommands, ComponentCreatesASiblingAfterTheLastOne) {
-  Named("A2")->increment = 4;
-  Named("B")->increment = 2;
+  core::SetIncrement(Named("A2"), 4);
+  core::SetIncrement(Named("B"), 2);
   Select("A");
   EXPECT_EQ(Run("component C"), kOk);
   EXPECT_EQ(Shape(Top()), "T(A(A1,A2),B,C)");
@@ -99,9 +99,46 @@ TEST_F(ComponentCommands, ComponentCreatesASiblingAfterTheLastOne) {
   EXPECT_EQ(Est()->modified, 1);
 }
 
+// Every change of links or increments keeps what the parents hold: the last
+// child and the lowest and highest increment of the leaves (LinksConsistent
+// checks them against a walk), and new components take the highest.
+TEST_F(ComponentCommands, ParentsKeepTheirLastChildAndIncrementsThroughEveryChange) {
+  struct Case {
+    std::vector<std::string> lines;
+    bool answer;
+    const char* shape;
+    const char* parent;
+    int lowest;
+    int highest;
+  };
+  const Case cases[] = {
+      {{"goto A1", "increment 3", "goto A2", "increment 5"}, false, kSampleShape.c_str(), "T", 1, 5},
+      {{"goto A2", "increment 5", "increment 2"}, false, kSampleShape.c_str(), "A", 1, 2},
+      {{"goto A1", "increment 4", "goto A2", "increment 4", "goto A1", "increment 2"}, false, kSampleShape.c_str(),
+       "A", 2, 4},
+      {{"goto B", "increment 4", "goto A", "delete B"}, false, "T(A(A1,A2))", "T", 1, 1},
+      {{"goto A1", "increment 7", "delete A1"}, false, "T(A(A2),B)", "A", 1, 1},
+      {{"goto A1", "increment 7", "goto B", "increment 3", "move A"}, false, "T(B(A(A1,A2)))", "B", 1, 7},
+      {{"goto A1", "increment 7", "goto A2", "increment 6", "goto A", "dsi 100"}, true, "T(A,B)", "T", 1, 1},
+      {{"goto A1", "increment 6", "goto B", "copy A1"}, false, kSampleShape.c_str(), "T", 1, 6},
+      {{"goto A2", "increment 9", "subcomponent A3", "component A4"}, false, "T(A(A1,A2(A3,A4)),B)", "A", 1, 9},
+      {{"goto B", "increment 8", "goto A", "component C"}, false, "T(A(A1,A2),B,C)", "C", 8, 8},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    SCOPED_TRACE(c.lines.back());
+    if (c.answer) Answer(true);
+    for (const std::string& line : c.lines) ASSERT_EQ(Run(line), kOk) << line;
+    EXPECT_EQ(Shape(Top()), c.shape);
+    EXPECT_TRUE(LinksConsistent(Top()));
+    EXPECT_EQ(core::LowestIncrementOf(Named(c.parent)), c.lowest);
+    EXPECT_EQ(core::HighestIncrementOf(Named(c.parent)), c.highest);
+  }
+}
+
 TEST_F(ComponentCommands, SubcomponentOfALeafTakesItsPlaceAndClearsItsOwnSize) {
   ComponentRecord* leaf = Named("A1");
-  leaf->increment = 3;
+  core::SetIncrement(leaf, 3);
   leaf->dsi = 1200;
   leaf->ndsi = 300;
   leaf->adapted = 1;
@@ -233,7 +270,7 @@ TEST_F(ComponentCommands, CopyTakesEverySettingButTheTextsLinksAndSched) {
   b->devrating[sced] = 1;
   b->mninherit[rely] = 1;
   b->dsi = 4000;
-  b->increment = 6;
+  core::SetIncrement(b, 6);
   b->effort[3] = 12.5f;
   b->id = "BB";
   b->comment = "from B";

@@ -148,7 +148,7 @@ TEST_F(EstimateCommands, CopyDuplicatesTheTreeWithSettingsAndResults) {
   Named("X1")->dsi = 1234;
   Named("X1")->devrating[core::cdTIME] = 5;
   Named("X1")->effort[2] = 6.5f;
-  Named("Y")->increment = 3;
+  core::SetIncrement(Named("Y"), 3);
   Est()->curcomponent = Named("X1");
   a->modified = 0;
   std::set<const ComponentRecord*> sourceComponents;
@@ -247,16 +247,8 @@ class FullEstimate : public EstimateCommands {
       ComponentRecord* c = core::NewComponent(Est());
       ASSERT_NE(c, nullptr) << n;
       c->name = "C" + std::to_string(n);
-      c->parent = parent;
       c->level = static_cast<int16_t>(parent->level + 1);
-      ComponentRecord* last = parent->firstchild;
-      while (last != nullptr && last->nextsibling != nullptr) last = last->nextsibling;
-      if (last == nullptr) {
-        parent->firstchild = c;
-      } else {
-        last->nextsibling = c;
-        c->prevsibling = last;
-      }
+      core::LinkAsLastChild(parent, c);
       core::ComponentAppended(Est(), c);
       if ((n - 2) % 100 == 0) group = c;
     }

@@ -82,6 +82,34 @@ TEST_F(WalkLists, EveryChangeOfTheTreeIsSeen) {
   ExpectAgreesWithTree("delete T");
 }
 
+// Each estimate answers look-ups from its own tree while commands add,
+// rename and delete components in several estimates in turn.
+TEST_F(WalkLists, SeveralEstimatesEachAnswerForTheirOwnTree) {
+  const std::vector<std::string> steps = {
+      "rename T",        "subcomponent A",       "estcreate E2",  "rename U",          "subcomponent A",
+      "estcreate E3",    "rename V",             "subcomponent W", "estselect Estimate1", "goto T",
+      "subcomponent B",  "estselect E2",         "goto A",        "rename A2",         "estselect E3",
+      "goto W",          "subcomponent A",       "estselect Estimate1", "delete A",    "estdelete E3",
+      "estselect E2",    "subcomponent B",
+  };
+  for (const std::string& line : steps) {
+    ASSERT_EQ(Run(line), kOk) << line;
+    ExpectAgreesWithTree(line);
+    for (core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) {
+      for (ComponentRecord* c : core::PreOrder(e->topcomponent)) {
+        EXPECT_EQ(core::FindComponentInEstimate(e, c->name.view()), c) << line << " " << e->name.str();
+      }
+      for (const char* absent : {"A", "B", "W", "A2"}) {
+        ComponentRecord* found = core::FindComponentInEstimate(e, absent);
+        if (found != nullptr) EXPECT_TRUE(core::SameName(found->name.view(), absent)) << line;
+      }
+    }
+  }
+  EXPECT_EQ(EstimateNames(), "Estimate1 E2");
+  EXPECT_EQ(core::FindComponentInEstimate(core::EstimateList, "A"), nullptr);
+  EXPECT_EQ(Shape(Top()), "U(A2(B))");
+}
+
 // Names are compared without case and trailing blanks, and the first
 // component in pre-order answers for a name that two components carry.
 TEST_F(WalkLists, TheFirstInPreOrderAnswersForASharedName) {

@@ -86,20 +86,11 @@ TEST_F(ComponentTest, CalculationStatusShowsFromTheThreshold) {
 
 // Fills the current estimate up to `total` components, as children of the top.
 void FillTo(ComponentRecord* top, EstimateRecord* e, int total) {
-  ComponentRecord* last = top->firstchild;
-  while (last != nullptr && last->nextsibling != nullptr) last = last->nextsibling;
   for (int n = CountEstimateComponents(e); n < total; ++n) {
     ComponentRecord* c = NewComponent(e);
     ASSERT_NE(c, nullptr) << "component " << n + 1;
-    c->parent = top;
     c->level = 2;
-    if (last == nullptr) {
-      top->firstchild = c;
-    } else {
-      last->nextsibling = c;
-      c->prevsibling = last;
-    }
-    last = c;
+    LinkAsLastChild(top, c);
   }
 }
 
@@ -149,11 +140,10 @@ TEST_F(ComponentTest, AllocationFailureSetsMemoryStatus) {
 TEST_F(ComponentTest, DeleteSubcomponentsFreesTheDescendantsOnly) {
   BuildSampleTree();
   ComponentRecord* a = Named("A");
-  ComponentRecord* stale = a->firstchild;
   est_->curcomponent = Named("B");
   EXPECT_FALSE(DeleteSubcomponents(a));
-  EXPECT_EQ(a->firstchild, stale) << "the caller clears firstchild";
-  a->firstchild = nullptr;
+  EXPECT_EQ(a->firstchild, nullptr) << "A is a leaf again";
+  EXPECT_EQ(a->lastchild, nullptr);
   ListComponentsPreOrder();
   EXPECT_EQ(Names(PreOrderList), (Strings{"T", "A", "B"}));
 }
@@ -177,16 +167,10 @@ TEST_F(ComponentTest, DeleteReportsWhetherTheCurrentComponentWent) {
     est_->curcomponent = Named(c.current);
     if (c.subcomponentsOnly) {
       EXPECT_EQ(DeleteSubcomponents(target), c.deletedCurrent);
-      target->firstchild = nullptr;
     } else {
       // Unlink as the DELETE command does, then free.
-      if (target->parent == nullptr) {
-        est_->topcomponent = nullptr;
-      } else if (target->parent->firstchild == target) {
-        target->parent->firstchild = target->nextsibling;
-      }
-      if (target->prevsibling != nullptr) target->prevsibling->nextsibling = target->nextsibling;
-      if (target->nextsibling != nullptr) target->nextsibling->prevsibling = target->prevsibling;
+      if (target->parent == nullptr) est_->topcomponent = nullptr;
+      UnlinkComponent(target);
       EXPECT_EQ(DeleteComponent(target), c.deletedCurrent);
     }
     est_->curcomponent = est_->topcomponent;
@@ -246,7 +230,7 @@ TEST_F(ComponentTest, ResetComponentDefaultsKeepsNamesAndLinks) {
   ComponentRecord* a = Named("A");
   a->id = "ID1";
   a->comment = "note";
-  a->increment = 4;
+  core::SetIncrement(a, 4);
   a->brakinherit = 0;
   a->brak = 40;
   a->dsi = 1234;

@@ -196,11 +196,11 @@ TEST_F(SizesTest, RollUpsSumChildrenAndCountIncrements) {
   ComponentRecord* b = Named("B");
   a1->dsi = 100;
   OwnBrak(a1, 10);
-  a1->increment = 2;
+  core::SetIncrement(a1, 2);
   a2->dsi = 200;
-  a2->increment = 5;
+  core::SetIncrement(a2, 5);
   b->dsi = 1000;
-  b->increment = 2;
+  core::SetIncrement(b, 2);
   ListComponentsPreOrder();
 
   ComponentRecord* t = est_->topcomponent;
@@ -270,7 +270,7 @@ TEST_F(SizesTest, BreakageReworksEarlierIncrements) {
     StartEstimate();
     for (const auto& [increment, size] : c.leaves) {
       ComponentRecord* leaf = AddChild(est_->topcomponent, "L" + std::to_string(increment));
-      leaf->increment = increment;
+      core::SetIncrement(leaf, increment);
       leaf->dsi = size;
     }
     for (const auto& [increment, percent] : c.breakage) est_->breakage[increment] = percent;
@@ -288,7 +288,7 @@ TEST_F(SizesTest, DevelopedSizeOfTheTopIncludesBreakage) {
   ComponentRecord* second = AddChild(est_->topcomponent, "Second");
   first->dsi = 10000;
   second->dsi = 5000;
-  second->increment = 2;
+  core::SetIncrement(second, 2);
   est_->breakage[2] = 20;
   SumDevelopedSizes(est_->topcomponent);
   SumDeliveredSizes(est_->topcomponent);

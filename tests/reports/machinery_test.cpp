@@ -161,8 +161,8 @@ TEST_F(MachineryTest, IncrementPagesCoverEveryLeafOfAllTwentyIncrements) {
   core::ComponentRecord* top = e->topcomponent;
   auto leaves = [&](int n, int increment) {
     for (int i = 0; i < n; ++i) {
-      test_support::AppendChild(e, top, "L" + std::to_string(increment) + "_" + std::to_string(i))->increment =
-          static_cast<int16_t>(increment);
+      const std::string name = "L" + std::to_string(increment) + "_" + std::to_string(i);
+      core::SetIncrement(test_support::AppendChild(e, top, name), increment);
     }
   };
   leaves(65, 1);
@@ -186,7 +186,7 @@ TEST_F(MachineryTest, IncrementPagesCoverEveryLeafOfAllTwentyIncrements) {
   reports::FreeIncrementPages();
   EXPECT_TRUE(reports::IncrementPageList.leaves[15].empty());
 
-  test_support::AppendChild(e, top, "Outside")->increment = 21;
+  core::SetIncrement(test_support::AppendChild(e, top, "Outside"), 21);
   core::ComponentTreeChanged();
   core::ListComponentsPreOrder();
   EXPECT_EQ(reports::BuildIncrementPages(30), 0);

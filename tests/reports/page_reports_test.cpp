@@ -22,8 +22,8 @@ class PageReportTest : public ReportTest {
   // Gives the current estimate n more leaves under its top component.
   void AddLeaves(int n) {
     for (int i = 0; i < n; ++i) {
-      test_support::AppendChild(core::curest, core::curest->topcomponent, "Extra" + std::to_string(i))->increment =
-          1;
+      const std::string name = "Extra" + std::to_string(i);
+      core::SetIncrement(test_support::AppendChild(core::curest, core::curest->topcomponent, name), 1);
     }
     core::ComponentTreeChanged();
   }

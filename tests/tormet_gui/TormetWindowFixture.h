@@ -2,11 +2,16 @@
 // The model editor started into its main window: the world of the editor's
 // tests (tormet/TormetFixture.h) with the settings kept in a real settings
 // file of a folder of the test's own, and the window's seams installed.
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
+#include <QTabBar>
 #include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/CommandQueue.h"
 #include "editor/gui/MainForm.h"
@@ -79,6 +84,33 @@ class TormetWindowTest : public tormettest::TormetTest {
     Settle();
     cell->selectAll();
     QTest::keyClicks(cell, text);
+    Settle();
+  }
+
+  // Chooses the menu item as a user does: a click on its menu in the menu
+  // bar, on each submenu on the way, then on the item.
+  void ChooseMenuItem(const char* name) {
+    QAction* item = form_->MenuItem(name);
+    std::vector<QMenu*> path;
+    for (QWidget* w = qobject_cast<QWidget*>(item->parent()); qobject_cast<QMenu*>(w) != nullptr;
+         w = w->parentWidget())
+      path.insert(path.begin(), qobject_cast<QMenu*>(w));
+    ASSERT_FALSE(path.empty()) << name;
+    QMenuBar* bar = form_->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path.front()->menuAction()).center());
+    for (std::size_t k = 1; k < path.size(); ++k) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return path[k - 1]->isVisible(); })) << name;
+      const QPoint at = path[k - 1]->actionGeometry(path[k]->menuAction()).center();
+      QTest::mouseMove(path[k - 1], at);
+      QTest::mouseClick(path[k - 1], Qt::LeftButton, {}, at);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return path.back()->isVisible(); })) << name;
+    QTest::mouseClick(path.back(), Qt::LeftButton, {}, path.back()->actionGeometry(item).center());
+    Settle();
+  }
+  // Clicks the notebook's tab of the page.
+  void ClickTab(int page) {
+    QTest::mouseClick(form_->TabBar(), Qt::LeftButton, {}, form_->TabBar()->tabRect(page).center());
     Settle();
   }
 

@@ -1,5 +1,6 @@
 #include "calibration/gui/HistoryEditForm.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -8,9 +9,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -61,6 +64,50 @@ void SelectSilently(QButtonGroup* group, int id) {
 void EnableGroup(QButtonGroup* group, bool on) {
   for (QAbstractButton* button : group->buttons()) button->setEnabled(on);
 }
+
+// The rating names left of the scale-factor boxes. Each name sits level with
+// its row of radio buttons wherever the style places the buttons inside their
+// group box: the names follow the buttons of the first box as they move.
+class RatingNames final : public QWidget {
+ public:
+  RatingNames() {
+    int width = 0;
+    for (int k = 0; k < 6; ++k) {
+      labels_[k] = new QLabel(QString::fromLatin1(kRatingNames[k]), this);
+      width = std::max(width, labels_[k]->sizeHint().width());
+    }
+    setMinimumWidth(width);
+  }
+  // The group's buttons of ids 1 to 6 (Very Low to Extra High), in their box.
+  void Follow(QButtonGroup* group) {
+    for (int k = 0; k < 6; ++k) {
+      buttons_[k] = group->button(k + 1);
+      buttons_[k]->installEventFilter(this);
+    }
+    buttons_[0]->parentWidget()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) Align();
+    return QWidget::eventFilter(watched, event);
+  }
+  void resizeEvent(QResizeEvent*) override { Align(); }
+  void moveEvent(QMoveEvent*) override { Align(); }
+
+ private:
+  void Align() {
+    for (int k = 0; k < 6; ++k) {
+      if (buttons_[k] == nullptr) return;
+      const QPoint centre = buttons_[k]->mapTo(window(), buttons_[k]->rect().center());
+      const int height = labels_[k]->sizeHint().height();
+      labels_[k]->setGeometry(0, mapFrom(window(), centre).y() - (height - 1) / 2, width(), height);
+    }
+  }
+
+  std::array<QLabel*, 6> labels_{};
+  std::array<QAbstractButton*, 6> buttons_{};
+};
 
 }  // namespace
 
@@ -231,12 +278,10 @@ QWidget* THistoryEditForm::BuildModePage() {
   auto* factorBox = new QGroupBox(QStringLiteral("COCOMO II Scale Factors"));
   auto* factorRow = new QHBoxLayout(factorBox);
   factorRow->setSpacing(3);
-  auto* names = new QVBoxLayout;
-  names->addSpacing(18);
-  for (const char* name : kRatingNames) names->addWidget(Caption(name));
-  names->addStretch();
-  factorRow->addLayout(names);
+  auto* names = new RatingNames;
+  factorRow->addWidget(names);
   for (int f = 0; f < 5; ++f) factorRow->addWidget(BuildScaleFactorBox(f));
+  names->Follow(factors_[0]);
   layout->addWidget(modeBox, 0, 0);
   layout->addWidget(factorBox, 0, 1, 2, 1);
   static const char* const kEquationNames[2][4] = {{"Effort Equation", "SSF_E_Label", "ESum", "EBase"},

@@ -87,7 +87,8 @@ void TMainPelmarForm::InstallCalibration() {
   namespace cal = calibration::gui;
   cal::InstallCalibrationWindows(Page(kCalibrationPage)->findChild<QWidget*>(QStringLiteral("CalibrationPageHost")),
                                  this);
-  SetPageRoutines(kCalibrationPage, nullptr, [] { cal::ShowCalibrationPage(); });
+  // The page's layout routine is its fill routine: entering the page fills it.
+  SetPageRoutines(kCalibrationPage, [] { cal::ShowCalibrationPage(); }, [] { cal::ShowCalibrationPage(); });
   MenuHooks& m = menuHooks();
   m.OpenHistory1Click = cal::OpenHistory1Click;
   m.SaveHistoryAs1Click = cal::SaveHistoryAs1Click;

@@ -74,7 +74,7 @@ void ResetComponents(bool cosysmo) {
     if (c == nullptr) break;
     core::ResetComponentDefaults(c);
     c->sizedriversizing = cosysmo ? 1 : 0;
-    if (cosysmo) c->increment = 1;
+    if (cosysmo) core::SetIncrement(c, 1);
     if (c->firstchild == nullptr) {
       c->mninherit.fill(0);
       c->mnsameasdev.fill(1);

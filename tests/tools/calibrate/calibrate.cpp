@@ -20,6 +20,7 @@
 #include "calibration/Calibration.h"
 #include "calibration/CalibrationCommands.h"
 #include "calibration/History.h"
+#include "calibration/HistoryFile.h"
 #include "calibration/HistoryTags.h"
 #include "calibration/HistoryValues.h"
 #include "core/Messages.h"
@@ -61,12 +62,9 @@ int ModeOf(const std::string& word) {
 bool ReadHistoryCommands(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string line;
-  int count = 0;
-  while (core::ReadTextLine(in, line, count) && count >= 0) {
-    if (core::TrimTrailing(line).empty()) continue;
-    if (!modelfiles::TormetCommand(line)) std::cerr << "error " << core::LastErrorCode() << ": " << line << "\n";
-  }
+  calibration::ReadHistoryLines(in, [](const std::string& line) {
+    std::cerr << "error " << core::LastErrorCode() << ": " << line << "\n";
+  });
   return true;
 }
 
