@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,13 @@ class TrialArray {
     const size_t last = static_cast<size_t>(std::clamp(n, 0, NUMTRIALS));
     if (values_.size() < last + 1) values_.resize(last + 1, T{});
     std::fill(values_.begin() + 1, values_.begin() + static_cast<std::ptrdiff_t>(last) + 1, T{});
+  }
+  // Entries 1..n as one run, for sorting in place; n is held to 0..NUMTRIALS.
+  std::span<T> Entries(int n) {
+    const size_t last = static_cast<size_t>(std::clamp(n, 0, NUMTRIALS));
+    if (last == 0) return {};
+    if (values_.size() < last + 1) values_.resize(last + 1, T{});
+    return std::span<T>(values_).subspan(1, last);
   }
   // The entries held (memory in use), slot 0 included.
   size_t Held() const { return values_.capacity(); }

@@ -91,10 +91,10 @@ void ShellSortDoubles(std::span<double> values, int n) { ShellSort(values, n); }
 void DrawRiskPage(Canvas& canvas, const PageRequest& request, PageResult& result) {
   core::EstimateRecord* e = core::curest;
   const int n = std::clamp(e->trialcount, 0, core::NUMTRIALS);
-  ShellSortDoubles(std::span<double>(e->mc_trials_size).subspan(1), n);
-  ShellSortSingles(std::span<float>(e->mc_trials_effort).subspan(1), n);
-  ShellSortSingles(std::span<float>(e->mc_trials_cost).subspan(1), n);
-  ShellSortSingles(std::span<float>(e->mc_trials_completion).subspan(1), n);
+  ShellSortDoubles(e->mc_trials_size.Entries(n), n);
+  ShellSortSingles(e->mc_trials_effort.Entries(n), n);
+  ShellSortSingles(e->mc_trials_cost.Entries(n), n);
+  ShellSortSingles(e->mc_trials_completion.Entries(n), n);
   result.pageCount = 1;
   int h = DrawReportHeader(canvas, PageHeader(OnePage(request), 136));
   const ReportGeometry& g = Geometry;

@@ -70,7 +70,8 @@ void ReportTest::Fresh(const std::string& name) {
 
 void ReportTest::AddLeaves(int n) {
   for (int i = 0; i < n; ++i) {
-    test_support::AppendChild(core::curest, core::curest->topcomponent, "Leaf" + std::to_string(i))->increment = 1;
+    core::SetIncrement(test_support::AppendChild(core::curest, core::curest->topcomponent, "Leaf" + std::to_string(i)),
+                       1);
   }
   core::ComponentTreeChanged();
   Calculate();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <random>
 #include <vector>
 
@@ -190,8 +191,10 @@ TEST_F(DriverRiskArchiveTest, RiskRowsReadEveryTwentiethOfTheSortedTrials) {
   Load("cocomo2_mc");
   core::EstimateRecord* e = core::curest;
   ASSERT_EQ(e->trialcount, 500);
-  std::vector<float> effort(e->mc_trials_effort.begin() + 1, e->mc_trials_effort.begin() + 501);
-  std::vector<double> size(e->mc_trials_size.begin() + 1, e->mc_trials_size.begin() + 501);
+  const std::span<float> trials = e->mc_trials_effort.Entries(500);
+  std::vector<float> effort(trials.begin(), trials.end());
+  const std::span<double> sizes = e->mc_trials_size.Entries(500);
+  std::vector<double> size(sizes.begin(), sizes.end());
   std::sort(effort.begin(), effort.end());
   std::sort(size.begin(), size.end());
   DrawnPage page = Draw(136);
@@ -207,7 +210,7 @@ TEST_F(DriverRiskArchiveTest, RiskRowsReadEveryTwentiethOfTheSortedTrials) {
     EXPECT_EQ(row[1], core::FormatSizeGrouped(10, size[25 * k - 1]));
     EXPECT_EQ(row[2], core::FormatEffortGrouped(10, 1, effort[25 * k - 1]));
   }
-  EXPECT_TRUE(std::is_sorted(e->mc_trials_effort.begin() + 1, e->mc_trials_effort.begin() + 501));
+  EXPECT_TRUE(std::ranges::is_sorted(e->mc_trials_effort.Entries(500)));
   EXPECT_EQ(platform::DumpPage(Draw(136).page), platform::DumpPage(page.page));
 }
 
