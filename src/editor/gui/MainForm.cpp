@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/DisplayNames.h"
+#include "editor/DistributionPages.h"
 #include "core/TextHelpers.h"
 #include "editor/EquationsPage.h"
 #include "editor/PageFrame.h"
@@ -135,6 +136,8 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   equations_ = new EquationsPageView(Page(0), [this](int r, int c) { return Cell(r, c); });
   SetPageRoutines(0, [this] { equations_->Layout(); }, [this] { equations_->Fill(); });
   SetLeaveCheck(LeaveCheck::CopyMode1Equations, [] { CopyMode1Equations(); });
+  SetLeaveCheck(LeaveCheck::EffortDistribution, [] { CheckDistribution(PhaseDistribution::Effort); });
+  SetLeaveCheck(LeaveCheck::ScheduleDistribution, [] { CheckDistribution(PhaseDistribution::Schedule); });
   BuildMiscellaneousControls();
   BuildCostDriverControls();
   BuildCalibrationHost();

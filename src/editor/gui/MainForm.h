@@ -110,6 +110,7 @@ class TMainPelmarForm : public QMainWindow {
   void PreferenceItemClick(QAction* item);
   void InstallHooks();
   void InstallPageFrameHooks();
+  void InstallModelCommands();
   void HideAllCells();
   void HideRowLabels();
   void ShowHeading(const std::string& text);
