@@ -122,10 +122,18 @@ DistributionLayout LayoutDistributionPage(PhaseDistribution page) {
   } else {
     layout.message = "Each Column most total 100% (excluding Requirements and taxation phases).";
   }
+  layout.cells = DistributionCells(page);
+  return layout;
+}
+
+std::vector<CellSetup> DistributionCells(PhaseDistribution page) {
+  std::vector<CellSetup> cells;
+  const ModelRecord* m = Current();
+  if (m == nullptr) return cells;
   for (int row = 1; row <= kDistributionRows; ++row)
     for (int column = 1; column <= kDistributionColumns; ++column)
-      layout.cells.push_back(CellOf(page, *m, row, column, layout.shownMode));
-  return layout;
+      cells.push_back(CellOf(page, *m, row, column, State(page).shownMode));
+  return cells;
 }
 
 std::string DistributionCellText(PhaseDistribution page, int row, int column) {

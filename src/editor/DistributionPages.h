@@ -29,6 +29,8 @@ struct DistributionLayout {
 // Lays the page out for the current model: takes the saved copy of its three
 // mode tables, picks the shown mode and sets up its 35 cells.
 DistributionLayout LayoutDistributionPage(PhaseDistribution page);
+// The 35 cells for the mode shown (the saved copy stays as it is).
+std::vector<CellSetup> DistributionCells(PhaseDistribution page);
 // The command prefix of the cell of phase 0..6 and size class 0..4 in mode m:
 // "20 " (schedule "55 ") + mode (2) + " " + phase code (3) + " " + class (2) + " ".
 std::string DistributionCellCommand(PhaseDistribution page, int mode, int phase, int sizeClass);

@@ -13,7 +13,7 @@
 namespace tormetgui {
 namespace {
 
-class ModelCommandsWindow : public TormetWindowTest {
+class ModelCommandsWindowBase : public TormetWindowTest {
  protected:
   void SetUp() override {
     TormetWindowTest::SetUp();
@@ -50,8 +50,16 @@ class ModelCommandsWindow : public TormetWindowTest {
   static void Click(QDialog& dialog, const char* button) {
     QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
   }
+  static std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
   platform::ScriptedFileDialogs dialogs;
 };
+
+using ModelCommandsWindow = ModelCommandsWindowBase;
 
 TEST_F(ModelCommandsWindow, SelectModelAppliesTheClickedRowUnlessCancelled) {
   ASSERT_EQ(Start(), -1);
@@ -81,6 +89,39 @@ TEST_F(ModelCommandsWindow, CopyAndSaveCommandsThroughTheMenu) {
   std::string first;
   std::getline(in, first);
   EXPECT_EQ(first, "92 \"Model1\"\r");
+}
+
+using DistributionWindow = ModelCommandsWindowBase;
+
+// The effort distribution edited in its cell to a column that no longer
+// totals 100 %: leaving the page shows error 8 and the next saved command
+// file holds the values from before the edit.
+TEST_F(DistributionWindow, AColumnOffByAHundredthIsTakenBackWhenThePageIsLeft) {
+  ASSERT_EQ(Start(), -1);
+  const std::string before = folder_.File("before.cmd");
+  dialogs.Answer(before);
+  form().MenuItem("SaveCommandsAs1")->trigger();
+  form().TabBar()->setCurrentIndex(editor::gui::kEffortDistributionPage);
+  Settle();
+  models::ModelRecord& model = *modelfiles::CurrentModel();
+  ui::TMyEdit* pdSmall = form().Cell(2, 1);
+  ASSERT_TRUE(pdSmall->isVisible());
+  ASSERT_TRUE(pdSmall->isEnabled());
+  const float pd = model.PhaseEffortDistribution[1][1][0];
+  EXPECT_EQ(pdSmall->text().trimmed(), QString::number(pd, 'f', 2));
+  TypeInto(pdSmall, QString::number(pd - 0.01f, 'f', 2));
+  form().ReleaseActiveControl();
+  EXPECT_NEAR(model.PhaseEffortDistribution[1][1][0], pd - 0.01f, 1e-4);
+  boxes.Clear();
+  form().TabBar()->setCurrentIndex(0);
+  Settle();
+  ASSERT_FALSE(boxes.Shown().empty());
+  EXPECT_EQ(boxes.Shown()[0].text, core::ErrorMessageText(8));
+  EXPECT_FLOAT_EQ(model.PhaseEffortDistribution[1][1][0], pd);
+  const std::string after = folder_.File("after.cmd");
+  dialogs.Answer(after);
+  form().MenuItem("SaveCommandsAs1")->trigger();
+  EXPECT_EQ(Lines(after), Lines(before));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/DisplayNames.h"
 #include "editor/DistributionPages.h"
+#include "editor/gui/DistributionPageView.h"
 #include "core/TextHelpers.h"
 #include "editor/EquationsPage.h"
 #include "editor/PageFrame.h"
@@ -136,11 +137,23 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   equations_ = new EquationsPageView(Page(0), [this](int r, int c) { return Cell(r, c); });
   SetPageRoutines(0, [this] { equations_->Layout(); }, [this] { equations_->Fill(); });
   SetLeaveCheck(LeaveCheck::CopyMode1Equations, [] { CopyMode1Equations(); });
-  SetLeaveCheck(LeaveCheck::EffortDistribution, [] { CheckDistribution(PhaseDistribution::Effort); });
-  SetLeaveCheck(LeaveCheck::ScheduleDistribution, [] { CheckDistribution(PhaseDistribution::Schedule); });
+  BuildDistributionPages();
   BuildMiscellaneousControls();
   BuildCostDriverControls();
   BuildCalibrationHost();
+}
+
+// The effort and schedule distribution pages: layout, fill and leave check.
+void TMainPelmarForm::BuildDistributionPages() {
+  const std::array<std::pair<PhaseDistribution, LeaveCheck>, 2> kinds = {
+      {{PhaseDistribution::Effort, LeaveCheck::EffortDistribution},
+       {PhaseDistribution::Schedule, LeaveCheck::ScheduleDistribution}}};
+  for (const auto& [kind, check] : kinds) {
+    const int page = kind == PhaseDistribution::Effort ? kEffortDistributionPage : kScheduleDistributionPage;
+    auto* view = new DistributionPageView(Page(page), kind, [this](int r, int c) { return Cell(r, c); });
+    SetPageRoutines(page, [view] { view->Layout(); }, [view] { view->Fill(); });
+    SetLeaveCheck(check, [kind] { CheckDistribution(kind); });
+  }
 }
 
 void TMainPelmarForm::BuildMiscellaneousControls() {

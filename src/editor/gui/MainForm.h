@@ -39,6 +39,8 @@ inline constexpr int kPageTop = 88;
 // Pages the window puts controls of its own on.
 inline constexpr int kCalibrationPage = 3;
 inline constexpr int kCostDriversPage = 4;
+inline constexpr int kEffortDistributionPage = 8;
+inline constexpr int kScheduleDistributionPage = 9;
 inline constexpr int kMiscellaneousPage = 21;
 
 class TMainPelmarForm : public QMainWindow {
@@ -95,6 +97,7 @@ class TMainPelmarForm : public QMainWindow {
   void BuildIdentityPanel(QWidget* client);
   void BuildHeading(QWidget* client);
   void BuildNotebook(QWidget* client);
+  void BuildDistributionPages();
   void BuildMiscellaneousControls();
   void BuildCostDriverControls();
   void BuildCalibrationHost();
