@@ -3,6 +3,9 @@
 #include <string>
 
 #include "core/DebugLog.h"
+#include "core/NumberText.h"
+#include "core/PadCopy.h"
+#include "core/TextHelpers.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
 #include "models/Catalogue.h"
@@ -49,7 +52,113 @@ bool RepairColumn(Table& table, int mode, int size, int n) {
 
 void Send(const std::string& line) { modelfiles::TormetCommand(line); }
 
+constexpr int kTax = 6;
+constexpr int kMaintenance = 7;
+
+const char* PhaseHint(int slot) {
+  if (slot == 0) return "There is always a Requirements/Inception phase";
+  if (slot == kTax) return "The 'Taxation' phase is optional";
+  if (slot == kMaintenance) return "There's always a Maintenance phase";
+  return "You can define from 2 to 5 development phases";
+}
+
+int PhaseCode(int slot) { return slot == kTax ? 100 : slot == kMaintenance ? 200 : slot; }
+
+CellSetup TextCell(int row, int column, int maxLength, int left, int top, std::string command, std::string hint) {
+  CellSetup c;
+  c.row = row;
+  c.column = column;
+  c.picture = "T";
+  c.maxLength = maxLength;
+  c.width = 8 * maxLength + 8;
+  c.left = left;
+  c.top = top;
+  c.command = std::move(command);
+  c.hint = std::move(hint);
+  c.helpContext = kPhasesHelpContext;
+  return c;
+}
+
+// Arrow neighbours of phase slot 0..7 as slots: the TX row sits under the
+// last development phase, MN under TX when there is one.
+std::array<int, 2> SlotNeighbours(int slot, int n, bool tax) {
+  int above = slot == 0 ? 0 : slot - 1;
+  if (slot == kTax) above = n;
+  if (slot == kMaintenance) above = tax ? kTax : n;
+  int below = slot + 1;
+  if (slot == n) below = tax ? kTax : kMaintenance;
+  if (slot == kMaintenance) below = kMaintenance;
+  return {above, below};
+}
+
+std::array<int, 2> MilestoneNeighbours(int k, int n, bool tax) {
+  int above = k == 0 ? 0 : k - 1;
+  if (k == 8) above = n + 2;
+  int below = k == 8 ? 8 : k + 1;
+  if (k == n + 2) below = tax ? 8 : k;
+  return {above, below};
+}
+
+// The phase whose end milestone k is; milestone 0 opens the first phase.
+int PhaseClosedBy(int k) { return k <= 1 ? k - 1 : k <= 3 ? 1 : k - 2; }
+
+void AddPhaseCells(std::vector<CellSetup>& cells, const models::ModelRecord& m, bool tax) {
+  const bool cosysmo = m.ModelKind == models::kModelKindCOSYSMO;
+  for (int slot = 0; slot <= kMaintenance; ++slot) {
+    const std::string code = core::FormatInt(PhaseCode(slot), 3);
+    const std::array<int, 2> nb = SlotNeighbours(slot, m.PhaseCount, tax);
+    for (int row : {kPhaseNameRow, kPhaseAbbrevRow}) {
+      CellSetup c = row == kPhaseNameRow
+                        ? TextCell(row, slot + 1, 24, 76, 123 + 40 * slot, "80 " + code, PhaseHint(slot))
+                        : TextCell(row, slot + 1, 2, 36, 123 + 40 * slot, "81 " + code, "Define a Phase Name Abbreviation");
+      c.enabled = modelfiles::ModelPhaseEnabled(m, slot);
+      c.visible = !cosysmo || (slot != 0 && slot != kTax && slot != kMaintenance);
+      c.above = {row, nb[0] + 1};
+      c.below = {row, nb[1] + 1};
+      cells.push_back(c);
+    }
+  }
+}
+
+void AddMilestoneCells(std::vector<CellSetup>& cells, const models::ModelRecord& m, bool tax) {
+  for (int k = 0; k <= 8; ++k) {
+    const int top = k <= 1 ? 103 + 40 * k : k == 2 ? 168 : 103 + 40 * (k - 1);
+    CellSetup c = TextCell(kMilestoneRow, k + 1, 3, k == 2 ? 358 : 296, top, "82 " + core::FormatInt(k, 2),
+                           k == 2 ? "PDW is 75% through Product Design" : "Define a Milestone Abbreviation");
+    c.enabled = k == 0 || modelfiles::ModelPhaseEnabled(m, PhaseClosedBy(k));
+    c.visible = m.ModelKind != models::kModelKindCOSYSMO;
+    const std::array<int, 2> nb = MilestoneNeighbours(k, m.PhaseCount, tax);
+    c.above = {kMilestoneRow, nb[0] + 1};
+    c.below = {kMilestoneRow, nb[1] + 1};
+    cells.push_back(c);
+  }
+}
+
 }  // namespace
+
+std::vector<CellSetup> PhasesCells() {
+  std::vector<CellSetup> cells;
+  const models::ModelRecord* m = modelfiles::CurrentModel();
+  if (m == nullptr) return cells;
+  const bool tax = modelfiles::ModelPhaseEnabled(*m, kTax);
+  AddPhaseCells(cells, *m, tax);
+  AddMilestoneCells(cells, *m, tax);
+  CellSetup scheme = TextCell(kSchemeRow, 1, 16, 480, 103, "83", "Assign a name to your Phasing Scheme");
+  scheme.above = scheme.below = {kSchemeRow, 1};
+  cells.push_back(scheme);
+  return cells;
+}
+
+std::string PhasesCellText(int row, int column) {
+  const models::ModelRecord* m = modelfiles::CurrentModel();
+  if (m == nullptr) return {};
+  const int i = column - 1;
+  if (row == kPhaseNameRow && i >= 0 && i <= kMaintenance) return core::TrimTrailing(core::FieldText(m->PhaseNames[i]));
+  if (row == kPhaseAbbrevRow && i >= 0 && i <= kMaintenance) return core::TrimTrailing(core::FieldText(m->PhaseAbbrev[i]));
+  if (row == kMilestoneRow && i >= 0 && i <= 8) return core::TrimTrailing(core::FieldText(m->MilestoneAbbrev[i]));
+  if (row == kSchemeRow && column == 1) return core::TrimTrailing(core::FieldText(m->ProcessModel));
+  return {};
+}
 
 bool RepairPhaseDistributions(models::ModelRecord& model) {
   const int n = model.PhaseCount < 1 ? 1 : model.PhaseCount > 5 ? 5 : model.PhaseCount;

@@ -100,3 +100,48 @@ TEST_F(PhasesPage, TheWaterfallFlagFollowsFourPhasesWithoutTaxation) {
 
 }  // namespace
 }  // namespace tormettest
+
+namespace tormettest {
+namespace {
+
+// The cells' commands and their arrow neighbours, which follow the number of
+// development phases and the taxation phase.
+TEST_F(PhasesPage, CellsAndTheirNeighbours) {
+  auto cellAt = [](const std::vector<editor::CellSetup>& cells, int row, int column) {
+    for (const auto& c : cells)
+      if (c.row == row && c.column == column) return c;
+    ADD_FAILURE() << row << "," << column;
+    return editor::CellSetup{};
+  };
+  std::vector<editor::CellSetup> cells = editor::PhasesCells();
+  ASSERT_EQ(cells.size(), 26u);
+  EXPECT_EQ(cellAt(cells, 1, 1).command, "80   0");
+  EXPECT_EQ(cellAt(cells, 2, 8).command, "81 200");
+  EXPECT_EQ(cellAt(cells, 3, 3).command, "82  2");
+  EXPECT_EQ(cellAt(cells, 3, 3).left, 358);
+  EXPECT_EQ(cellAt(cells, 3, 4).top, 183);
+  EXPECT_EQ(cellAt(cells, 4, 1).command, "83");
+  struct Case {
+    bool tax;
+    std::array<int, 2> itNeighbours;   // IT (slot 4): above, below (columns)
+    std::array<int, 2> mnNeighbours;   // MN (slot 7)
+    std::array<int, 2> m6Neighbours;   // milestone 6 closing IT
+  } cases[] = {{false, {4, 8}, {5, 8}, {6, 7}}, {true, {4, 7}, {7, 8}, {6, 9}}};
+  for (const Case& c : cases) {
+    editor::ChooseTaxationPhase(c.tax);
+    cells = editor::PhasesCells();
+    for (int row : {1, 2}) {
+      EXPECT_EQ(cellAt(cells, row, 5).above[1], c.itNeighbours[0]) << c.tax;
+      EXPECT_EQ(cellAt(cells, row, 5).below[1], c.itNeighbours[1]) << c.tax;
+      EXPECT_EQ(cellAt(cells, row, 8).above[1], c.mnNeighbours[0]) << c.tax;
+      EXPECT_EQ(cellAt(cells, row, 8).below[1], c.mnNeighbours[1]) << c.tax;
+    }
+    EXPECT_EQ(cellAt(cells, 3, 7).above[1], c.m6Neighbours[0]) << c.tax;
+    EXPECT_EQ(cellAt(cells, 3, 7).below[1], c.m6Neighbours[1]) << c.tax;
+    EXPECT_EQ(cellAt(cells, 1, 7).enabled, c.tax);
+    EXPECT_EQ(cellAt(cells, 3, 9).enabled, c.tax) << "milestone 8 closes TX";
+  }
+}
+
+}  // namespace
+}  // namespace tormettest

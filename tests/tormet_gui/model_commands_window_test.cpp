@@ -2,10 +2,15 @@
 // driven by clicks, and the file commands reached through the menu with
 // scripted file dialogs; the identity panel shows the model being edited.
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "TormetWindowFixture.h"
+#include "core/PadCopy.h"
+#include "core/TextHelpers.h"
 #include "editor/gui/SelectModelForm.h"
 #include "platform/FileDialogs.h"
 #include "platform/qt/ModalRunner.h"
@@ -122,6 +127,50 @@ TEST_F(DistributionWindow, AColumnOffByAHundredthIsTakenBackWhenThePageIsLeft) {
   dialogs.Answer(after);
   form().MenuItem("SaveCommandsAs1")->trigger();
   EXPECT_EQ(Lines(after), Lines(before));
+}
+
+// "Two Phases" clicked on a four-phase model: the count and the closing
+// milestone go out, both distributions are repaired and the user is told.
+TEST_F(DistributionWindow, TwoPhasesRepairsTheDistributionsAndSaysSo) {
+  ASSERT_EQ(Start(), -1);
+  ASSERT_EQ(form().TabBar()->tabText(editor::gui::kPhasesPage), QStringLiteral("Phases"));
+  form().TabBar()->setCurrentIndex(editor::gui::kPhasesPage);
+  Settle();
+  models::ModelRecord& model = *modelfiles::CurrentModel();
+  ASSERT_EQ(model.PhaseCount, 4);
+  EXPECT_EQ(form().Cell(1, 2)->text().trimmed().toStdString(), core::TrimTrailing(core::FieldText(model.PhaseNames[1])));
+  EXPECT_EQ(form().Cell(1, 2)->PelmarCommand, "80   1");
+  EXPECT_EQ(form().Cell(1, 7)->PelmarCommand, "80 100");
+  auto* two = form().findChild<QRadioButton*>(QStringLiteral("RB_2"));
+  ASSERT_NE(two, nullptr);
+  boxes.Clear();
+  QTest::mouseClick(two, Qt::LeftButton, {}, QPoint(8, two->height() / 2));
+  QTest::qWait(50);
+  Settle();
+  EXPECT_EQ(model.PhaseCount, 2);
+  EXPECT_FALSE(form().Cell(1, 4)->isEnabled()) << "CT is no phase of the model now";
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                            "The Effort && Schedule Distributions have been modified to maintain all of the totals at "
+                            "100%."});
+  const std::string path = folder_.File("two.cmd");
+  dialogs.Answer(path);
+  form().MenuItem("SaveCommandsAs1")->trigger();
+  const std::vector<std::string> lines = Lines(path);
+  auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line + "\r") != lines.end(); };
+  EXPECT_TRUE(has("84  2"));
+  EXPECT_TRUE(has("85 104"));
+  // CT, IT and P5 hold nothing in either distribution any more.
+  int laterPhaseLines = 0;
+  for (const std::string& line : lines) {
+    std::istringstream words(line);
+    int code = 0, mode = 0, phase = 0, size = 0;
+    float value = -1;
+    if (!(words >> code >> mode >> phase >> size >> value) || (code != 20 && code != 55)) continue;
+    if (phase < 3 || phase > 5) continue;
+    ++laterPhaseLines;
+    EXPECT_EQ(value, 0) << line;
+  }
+  EXPECT_GT(laterPhaseLines, 0);
 }
 
 }  // namespace

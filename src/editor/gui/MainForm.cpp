@@ -10,6 +10,7 @@
 #include "core/DisplayNames.h"
 #include "editor/DistributionPages.h"
 #include "editor/gui/DistributionPageView.h"
+#include "editor/gui/PhasesPageView.h"
 #include "core/TextHelpers.h"
 #include "editor/EquationsPage.h"
 #include "editor/PageFrame.h"
@@ -138,6 +139,9 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   SetPageRoutines(0, [this] { equations_->Layout(); }, [this] { equations_->Fill(); });
   SetLeaveCheck(LeaveCheck::CopyMode1Equations, [] { CopyMode1Equations(); });
   BuildDistributionPages();
+  auto* phases = new PhasesPageView(Page(kPhasesPage), [this](int r, int c) { return Cell(r, c); },
+                                    [this] { PostDistributionMessage(DisplayMessageSoon2); });
+  SetPageRoutines(kPhasesPage, [phases] { phases->Layout(); }, [phases] { phases->Fill(); });
   BuildMiscellaneousControls();
   BuildCostDriverControls();
   BuildCalibrationHost();

@@ -42,6 +42,7 @@ inline constexpr int kCostDriversPage = 4;
 inline constexpr int kEffortDistributionPage = 8;
 inline constexpr int kScheduleDistributionPage = 9;
 inline constexpr int kMiscellaneousPage = 21;
+inline constexpr int kPhasesPage = 23;
 
 class TMainPelmarForm : public QMainWindow {
   Q_OBJECT
