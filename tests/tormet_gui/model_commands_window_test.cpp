@@ -175,3 +175,40 @@ TEST_F(DistributionWindow, TwoPhasesRepairsTheDistributionsAndSaysSo) {
 
 }  // namespace
 }  // namespace tormetgui
+
+namespace tormetgui {
+namespace {
+
+// The Miscellaneous page: COCOMO 81 made COCOMO II by a click with OK keeps
+// the Organic and Embedded equations equal to the Semidetached ones in the
+// saved commands; the currency code typed shows its Windows-1252 character.
+TEST_F(ModelCommandsWindowBase, MiscellaneousPageKindAndCurrency) {
+  ASSERT_EQ(Start(), -1);
+  Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { Click(d, "OK"); });
+  form().TabBar()->setCurrentIndex(editor::gui::kMiscellaneousPage);
+  Settle();
+  auto* organic = form().findChild<QRadioButton*>(QStringLiteral("Misc_Organic"));
+  ASSERT_NE(organic, nullptr);
+  EXPECT_TRUE(organic->isEnabled());
+  boxes.Answer(platform::mrOk);
+  auto* cocomoII = form().findChild<QRadioButton*>(QStringLiteral("Misc_COCOMOII"));
+  QTest::mouseClick(cocomoII, Qt::LeftButton, {}, QPoint(8, cocomoII->height() / 2));
+  Settle();
+  const models::ModelRecord& m = *modelfiles::CurrentModel();
+  EXPECT_EQ(m.ModelKind, 2);
+  EXPECT_FALSE(organic->isEnabled());
+  EXPECT_FALSE(organic->isChecked());
+  for (int e = 0; e < 3; ++e) {
+    EXPECT_EQ(m.Equations[e][0], m.Equations[e][1]) << e;
+    EXPECT_EQ(m.Equations[e][2], m.Equations[e][1]) << e;
+  }
+  auto* code = form().findChild<ui::TMyEdit*>(QStringLiteral("Misc_Currency_B"));
+  TypeInto(code, QStringLiteral("128"));
+  form().ReleaseActiveControl();
+  Settle();
+  EXPECT_EQ(form().findChild<ui::TMyEdit*>(QStringLiteral("Misc_Currency"))->text(), QStringLiteral("\u20AC"));
+  EXPECT_EQ(code->text().trimmed(), QStringLiteral("128"));
+}
+
+}  // namespace
+}  // namespace tormetgui

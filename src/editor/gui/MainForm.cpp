@@ -11,6 +11,7 @@
 #include "editor/DistributionPages.h"
 #include "editor/gui/DistributionPageView.h"
 #include "editor/gui/PhasesPageView.h"
+#include "editor/gui/MiscellaneousPageView.h"
 #include "core/TextHelpers.h"
 #include "editor/EquationsPage.h"
 #include "editor/PageFrame.h"
@@ -30,31 +31,12 @@ constexpr int kHeadingTop = kIdentityHeight;
 constexpr int kHeadingHeight = 30;
 constexpr int kTabTop = kHeadingTop + kHeadingHeight;
 
-QFont FieldFont() {
-  QFont font(QStringLiteral("Courier New"));
-  font.setPointSize(10);
-  return font;
-}
-
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->adjustSize();
   label->move(left, top);
   return label;
-}
-
-ui::TMyEdit* NewField(QWidget* parent, const char* name, const char* command, const char* picture, int maxLength,
-                      const char* hint, QRect geometry) {
-  auto* field = new ui::TMyEdit(parent);
-  field->setObjectName(QString::fromLatin1(name));
-  field->PelmarCommand = command;
-  field->PelmarFormat = picture;
-  field->setMaxLength(maxLength);
-  field->setToolTip(QString::fromLatin1(hint));
-  field->setFont(FieldFont());
-  field->setGeometry(geometry);
-  return field;
 }
 
 void CheckIndex(int value, int last) {
@@ -96,9 +78,9 @@ void TMainPelmarForm::BuildIdentityPanel(QWidget* client) {
   panel->setObjectName(QStringLiteral("NamePanel"));
   panel->setGeometry(0, 0, kClientWidth, kIdentityHeight);
   NewLabel(panel, "NameLabel", QStringLiteral("Model Name:"), 8, 8);
-  calDBName_ = NewField(panel, "CalDBName", "92", "N", 200, "Enter a name for your model.", QRect(96, 4, 380, 24));
+  calDBName_ = NewEditField(panel, "CalDBName", "92", "N", 200, "Enter a name for your model.", QRect(96, 4, 380, 24));
   NewLabel(panel, "IDLabel", QStringLiteral("Model ID:"), 496, 8);
-  calDBID_ = NewField(panel, "CalDBID", "2", "T", 4, "Enter 4 character ID", QRect(570, 4, 48, 24));
+  calDBID_ = NewEditField(panel, "CalDBID", "2", "T", 4, "Enter 4 character ID", QRect(570, 4, 48, 24));
 }
 
 void TMainPelmarForm::BuildHeading(QWidget* client) {
@@ -165,9 +147,11 @@ void TMainPelmarForm::BuildMiscellaneousControls() {
   NewLabel(page, "MiscTypeLabel", QStringLiteral("Model Type:"), 16, 12);
   calDBType_ = NewLabel(page, "CalDBType", QString(), 140, 12);
   NewLabel(page, "MiscShortNameLabel", QStringLiteral("Short Name:"), 16, 44);
-  calDBShortName_ = NewField(page, "CalDBShortName", "90", "N", 200, "", QRect(140, 40, 400, 24));
+  calDBShortName_ = NewEditField(page, "CalDBShortName", "90", "N", 200, "", QRect(140, 40, 400, 24));
   NewLabel(page, "MiscCommentLabel", QStringLiteral("Description:"), 16, 76);
-  calDBComment_ = NewField(page, "CalDBComment", "3", "T", 70, "", QRect(140, 72, 530, 24));
+  calDBComment_ = NewEditField(page, "CalDBComment", "3", "T", 70, "", QRect(140, 72, 530, 24));
+  auto* misc = new MiscellaneousPageView(page, calDBShortName_, calDBComment_);
+  SetPageRoutines(kMiscellaneousPage, [misc] { misc->Layout(); }, [misc] { misc->Show(); });
 }
 
 void TMainPelmarForm::BuildCostDriverControls() {
