@@ -210,5 +210,24 @@ TEST_F(ModelCommandsWindowBase, MiscellaneousPageKindAndCurrency) {
   EXPECT_EQ(code->text().trimmed(), QStringLiteral("128"));
 }
 
+// "Hours per PM": what is typed into its one cell becomes the model's hours;
+// a fourth digit and a letter never reach the model.
+TEST_F(ModelCommandsWindowBase, HoursPerPersonMonthTypedIntoItsCell) {
+  ASSERT_EQ(Start(), -1);
+  form().TabBar()->setCurrentIndex(editor::gui::kHoursPerMonthPage);
+  Settle();
+  ui::TMyEdit* hours = form().Cell(1, 1);
+  ASSERT_TRUE(hours->isVisible());
+  EXPECT_EQ(hours->text(), QStringLiteral("152"));
+  EXPECT_EQ(hours->PelmarCommand, "5");
+  const std::pair<const char*, int> cases[] = {{"160", 160}, {"1234", 123}, {"9x9", 99}};
+  for (const auto& [typed, stored] : cases) {
+    TypeInto(hours, QString::fromLatin1(typed));
+    form().ReleaseActiveControl();
+    Settle();
+    EXPECT_EQ(modelfiles::CurrentModel()->HoursPerPM, stored) << typed;
+  }
+}
+
 }  // namespace
 }  // namespace tormetgui

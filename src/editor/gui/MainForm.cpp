@@ -9,6 +9,7 @@
 
 #include "core/DisplayNames.h"
 #include "editor/DistributionPages.h"
+#include "editor/HoursPerMonthPage.h"
 #include "editor/gui/DistributionPageView.h"
 #include "editor/gui/PhasesPageView.h"
 #include "editor/gui/MiscellaneousPageView.h"
@@ -121,12 +122,33 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   SetPageRoutines(0, [this] { equations_->Layout(); }, [this] { equations_->Fill(); });
   SetLeaveCheck(LeaveCheck::CopyMode1Equations, [] { CopyMode1Equations(); });
   BuildDistributionPages();
+  BuildHoursPerMonthPage();
   auto* phases = new PhasesPageView(Page(kPhasesPage), [this](int r, int c) { return Cell(r, c); },
                                     [this] { PostDistributionMessage(DisplayMessageSoon2); });
   SetPageRoutines(kPhasesPage, [phases] { phases->Layout(); }, [phases] { phases->Fill(); });
   BuildMiscellaneousControls();
   BuildCostDriverControls();
   BuildCalibrationHost();
+}
+
+// "Hours per PM": the page's notes and its one cell.
+void TMainPelmarForm::BuildHoursPerMonthPage() {
+  QWidget* page = Page(kHoursPerMonthPage);
+  NewLabel(page, "HPM_Label1", QStringLiteral("The default number of  Hours per Person-Month is 152.  "), 120, 80);
+  NewLabel(page, "HPM_Label2", QStringLiteral("Enter the figure that describes your environment here."), 120, 110);
+  NewLabel(page, "HPM_Label3", QStringLiteral("Hours per Person-Month:"), 220, 249 - kPageTop + 4);
+  NewLabel(page, "HPM_Label4",
+           QStringLiteral("If you work in Person-Hours, rather than Person-Months, just leave this set to 152."), 40,
+           220);
+  auto cell = [this] { return Cell(1, 1); };
+  auto fill = [cell] { cell()->SetText(HoursPerMonthText()); };
+  SetPageRoutines(
+      kHoursPerMonthPage,
+      [this, fill] {
+        ApplyCellSetups({HoursPerMonthCell()}, [this](int r, int c) { return Cell(r, c); });
+        fill();
+      },
+      fill);
 }
 
 // The effort and schedule distribution pages: layout, fill and leave check.

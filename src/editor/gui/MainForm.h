@@ -37,6 +37,7 @@ inline constexpr int kClientHeight = 442;
 // heading and the tabs); the cells are placed in client coordinates.
 inline constexpr int kPageTop = 88;
 // Pages the window puts controls of its own on.
+inline constexpr int kHoursPerMonthPage = 1;
 inline constexpr int kCalibrationPage = 3;
 inline constexpr int kCostDriversPage = 4;
 inline constexpr int kEffortDistributionPage = 8;
@@ -99,6 +100,7 @@ class TMainPelmarForm : public QMainWindow {
   void BuildHeading(QWidget* client);
   void BuildNotebook(QWidget* client);
   void BuildDistributionPages();
+  void BuildHoursPerMonthPage();
   void BuildMiscellaneousControls();
   void BuildCostDriverControls();
   void BuildCalibrationHost();
