@@ -229,5 +229,29 @@ TEST_F(ModelCommandsWindowBase, HoursPerPersonMonthTypedIntoItsCell) {
   }
 }
 
+// "Scale Factors": a click on a rating button and a typed weight reach the
+// model; for a COCOMO 81 model everything is greyed.
+TEST_F(ModelCommandsWindowBase, ScaleFactorsByClickAndTyping) {
+  ASSERT_EQ(Start(), -1);
+  form().TabBar()->setCurrentIndex(editor::gui::kScaleFactorsPage);
+  Settle();
+  models::ModelRecord& model = *modelfiles::CurrentModel();
+  EXPECT_EQ(form().Cell(4, 4)->PelmarCommand, "64 3 4");
+  auto* teamHigh = form().findChild<QRadioButton*>(QStringLiteral("Scale_RB_4_4"));
+  ASSERT_NE(teamHigh, nullptr);
+  QTest::mouseClick(teamHigh, Qt::LeftButton, {}, QPoint(5, teamHigh->height() / 2));
+  Settle();
+  EXPECT_EQ(model.DefaultScaleRatings[3], 4);
+  TypeInto(form().Cell(1, 1), QStringLiteral("6.2"));
+  form().ReleaseActiveControl();
+  EXPECT_FLOAT_EQ(model.ScaleFactorWeights[0][1], 6.2f);
+  EXPECT_EQ(form().Cell(1, 1)->text(), QStringLiteral("6.2000"));
+  Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { Click(d, "OK"); });
+  form().TabBar()->setCurrentIndex(editor::gui::kScaleFactorsPage);
+  Settle();
+  EXPECT_FALSE(form().Cell(1, 1)->isEnabled());
+  EXPECT_FALSE(teamHigh->isEnabled());
+}
+
 }  // namespace
 }  // namespace tormetgui

@@ -12,6 +12,7 @@
 #include "editor/HoursPerMonthPage.h"
 #include "editor/gui/DistributionPageView.h"
 #include "editor/gui/PhasesPageView.h"
+#include "editor/gui/ScaleFactorPageView.h"
 #include "editor/gui/MiscellaneousPageView.h"
 #include "core/TextHelpers.h"
 #include "editor/EquationsPage.h"
@@ -123,6 +124,8 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   SetLeaveCheck(LeaveCheck::CopyMode1Equations, [] { CopyMode1Equations(); });
   BuildDistributionPages();
   BuildHoursPerMonthPage();
+  auto* scale = new ScaleFactorPageView(Page(kScaleFactorsPage), [this](int r, int c) { return Cell(r, c); });
+  SetPageRoutines(kScaleFactorsPage, [scale] { scale->Layout(); }, [scale] { scale->Fill(); });
   auto* phases = new PhasesPageView(Page(kPhasesPage), [this](int r, int c) { return Cell(r, c); },
                                     [this] { PostDistributionMessage(DisplayMessageSoon2); });
   SetPageRoutines(kPhasesPage, [phases] { phases->Layout(); }, [phases] { phases->Fill(); });

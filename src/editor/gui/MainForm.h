@@ -38,6 +38,7 @@ inline constexpr int kClientHeight = 442;
 inline constexpr int kPageTop = 88;
 // Pages the window puts controls of its own on.
 inline constexpr int kHoursPerMonthPage = 1;
+inline constexpr int kScaleFactorsPage = 2;
 inline constexpr int kCalibrationPage = 3;
 inline constexpr int kCostDriversPage = 4;
 inline constexpr int kEffortDistributionPage = 8;
