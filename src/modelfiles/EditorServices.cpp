@@ -56,14 +56,17 @@ void AppendToHelpMessageLine(models::ModelRecord& model, int proxy, int cls, con
   if (list != nullptr && !(*list)->empty()) (*list)->back() += text;
 }
 
+std::string FirstFreeModelName() {
+  for (int n = 1;; ++n) {
+    std::string name = "Model" + std::to_string(n);
+    if (models::FindModelByName(name) == nullptr) return name;
+  }
+}
+
 void AddModelUnique(models::ModelRecord* model) {
-  std::string oldName = Trimmed(model->ShortName);
-  if (models::FindModelByName(FieldText(model->ShortName)) != nullptr) {
-    std::string newName;
-    for (int n = 1;; ++n) {
-      newName = "Model" + std::to_string(n);
-      if (models::FindModelByName(newName) == nullptr) break;
-    }
+  if (const models::ModelRecord* other = models::FindModelByName(FieldText(model->ShortName))) {
+    const std::string oldName = Trimmed(other->ShortName);
+    const std::string newName = FirstFreeModelName();
     PadInto(model->ShortName, newName);
     core::Message("A model named \"" + oldName + "\" alreadys exists.  The new model has been renamed to \"" +
                   newName + "\".");

@@ -36,6 +36,8 @@ void ClearHelpMessage(models::ModelRecord& model, int proxy, int cls);
 void AddHelpMessageLine(models::ModelRecord& model, int proxy, int cls, const std::string& text);
 void AppendToHelpMessageLine(models::ModelRecord& model, int proxy, int cls, const std::string& text);
 
+// "Model" followed by the lowest n = 1, 2, ... that no model is named.
+std::string FirstFreeModelName();
 // Pushes the record at the head of the catalogue. When another model has its
 // short name, the record is first renamed "Model" + the lowest free number
 // and the user is told.

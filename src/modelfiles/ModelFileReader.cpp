@@ -17,22 +17,6 @@ namespace modelfiles {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 255;
-
-// One line of at most 255 characters; the rest of a longer line is skipped.
-// CR LF, LF and a lone CR end a line. False at the end of the file.
-bool ReadModelLine(std::istream& in, std::string& line) {
-  line.clear();
-  int c = in.get();
-  if (c == std::char_traits<char>::eof()) return false;
-  while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
-    if (line.size() < kMaxLine) line += static_cast<char>(c);
-    c = in.get();
-  }
-  if (c == '\r' && in.peek() == '\n') in.get();
-  return true;
-}
-
 // Everything that a read changes for its duration.
 struct ReadScope {
   models::ModelRecord* previous = CurrentModel();
@@ -47,11 +31,6 @@ struct ReadScope {
   }
 };
 
-void ShowBadLine(int32_t lineCount, const std::string& line) {
-  std::string text = "Error reading model file.  Line " + FormatInt(lineCount, 5) + " is bad:\n\"" + line + "\"";
-  core::Message(text.substr(0, 255));
-}
-
 void LogChecksums(const LineCounters& c) {
   const auto& t = TrailerTexts();
   core::DebugLog("Checksums from file:   " + t[0] + " " + t[1] + " " + t[2] + " " + t[3]);
@@ -60,6 +39,25 @@ void LogChecksums(const LineCounters& c) {
 }
 
 }  // namespace
+
+constexpr std::size_t kMaxLine = 255;
+
+bool ReadModelLine(std::istream& in, std::string& line) {
+  line.clear();
+  int c = in.get();
+  if (c == std::char_traits<char>::eof()) return false;
+  while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
+    if (line.size() < kMaxLine) line += static_cast<char>(c);
+    c = in.get();
+  }
+  if (c == '\r' && in.peek() == '\n') in.get();
+  return true;
+}
+
+void ShowBadLine(int32_t lineCount, const std::string& line) {
+  std::string text = "Error reading model file.  Line " + FormatInt(lineCount, 5) + " is bad:\n\"" + line + "\"";
+  core::Message(text.substr(0, 255));
+}
 
 void CountModelLine(const std::string& line, LineCounters& counters) {
   if (!EndOfCountedPart()) CountLine(counters, line, true);

@@ -4,6 +4,7 @@
 // and checksums must agree with the lines read. An old binary model file is
 // converted. Only a model that was read completely enters the catalogue.
 #include <cstdint>
+#include <istream>
 #include <string>
 
 #include "models/Catalogue.h"
@@ -24,6 +25,12 @@ models::LoadResult DBLoad(const std::string& fileName);
 // The text branch of DBLoad: fills the record from the file; error stays 0 on
 // success.
 void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int16_t& error);
+
+// One line of at most 255 characters; the rest of a longer line is skipped.
+// CR LF, LF and a lone CR end a line. False at the end of the file.
+bool ReadModelLine(std::istream& in, std::string& line);
+// Tells the user which line of a model file was bad (counted from 1).
+void ShowBadLine(int32_t lineCount, const std::string& line);
 
 // Adds one line to the reader's counters, unless the counted part has ended.
 void CountModelLine(const std::string& line, LineCounters& counters);

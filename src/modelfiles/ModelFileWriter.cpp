@@ -511,22 +511,28 @@ void WriteModelFile() {
   if (IsEstimateFileMode()) WriteTrailer();
 }
 
-bool SaveModelFile(const std::string& path, bool withTrailer) {
+bool SaveModelFile(const std::string& path, bool withTrailer, const std::string& debugLabel) {
   ModelRecord* model = CurrentModel();
   if (model == nullptr) return false;
   if (!OpenCountedOutput(path)) {
     core::Error(24);
     return false;
   }
-  uint8_t wasModified = model->Modified;
-  model->Modified = 0;
-  model->Checksum = models::ModelChecksum(*model);
-  if (core::DebugEnabled) core::DebugLog("SaveModel Checksum = " + FormatInt(model->Checksum, 10));
-  if (withTrailer) SetEstimateFileMode();
-  else ClearEstimateFileMode();
+  // A command file is no saved model: only a whole model file clears the flag.
+  const uint8_t wasModified = model->Modified;
+  const uint16_t oldChecksum = model->Checksum;
+  if (withTrailer) {
+    model->Modified = 0;
+    model->Checksum = models::ModelChecksum(*model);
+    if (core::DebugEnabled) core::DebugLog(debugLabel + " Checksum = " + FormatInt(model->Checksum, 10));
+    SetEstimateFileMode();
+  } else {
+    ClearEstimateFileMode();
+  }
   WriteModelFile();
   if (!CloseCountedOutput()) {
     model->Modified = wasModified;
+    model->Checksum = oldChecksum;
     core::Error(29);
     return false;
   }

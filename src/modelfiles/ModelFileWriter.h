@@ -14,11 +14,12 @@ namespace modelfiles {
 void WriteModelFile();
 
 // Saves the current model to `path` as a model file (withTrailer) or a command
-// file. Before writing: Modified cleared and Checksum stored. The file is
+// file. A model file clears Modified and stores the Checksum (logged with
+// the label while debugging); a command file changes neither. The file is
 // written beside the target and takes its place only when every write
 // succeeded. Errors: 24 when the file cannot be created, 29 when a write
 // failed; the previous file is then untouched and Modified stays set.
-bool SaveModelFile(const std::string& path, bool withTrailer);
+bool SaveModelFile(const std::string& path, bool withTrailer, const std::string& debugLabel = "SaveModel");
 
 // The value a numeric field carries: v right-aligned in `width` characters
 // with `decimals` decimals as long as that reads back as the same single;

@@ -23,6 +23,7 @@
 #include "core/ProgramProfile.h"
 #include "core/Startup.h"
 #include "core/UiState.h"
+#include "editor/DistributionPages.h"
 #include "editor/EditorHooks.h"
 #include "editor/EquationsPage.h"
 #include "editor/MenuHooks.h"
@@ -32,6 +33,7 @@
 #include "editor/TormetStartup.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
+#include "models/BuiltinModels.h"
 #include "models/Catalogue.h"
 #include "platform/DebugOutput.h"
 #include "platform/ScriptedMessageBoxes.h"
@@ -118,6 +120,7 @@ class TormetTest : public ::testing::Test {
     editor::ResetPreferences();
     editor::ResetTormetStartup();
     editor::ResetEquationsPage();
+    editor::ResetDistributionPages();
     editor::ResetMenuHooks();
   }
 
@@ -152,6 +155,29 @@ class TormetTest : public ::testing::Test {
   platform::ScriptedMessageBoxes boxes;
   platform::RecordingDebugOutput debugOutput;
   RecordingRegistry settings;
+};
+
+// The same world with the built-in models in the catalogue and the two
+// standard defaults at hand.
+class TormetModelsTest : public TormetTest {
+ protected:
+  void SetUp() override {
+    TormetTest::SetUp();
+    ASSERT_TRUE(models::BuildBuiltInModels());
+    cocomo = models::FindModelByName("COCOMO_II.2000_Waterfall");
+    cosysmo = models::FindModelByName("COSYSMO 2.0");
+    ASSERT_NE(cocomo, nullptr);
+    ASSERT_NE(cosysmo, nullptr);
+  }
+  // Makes the named model the one being edited.
+  models::ModelRecord& Edit(const char* name) {
+    models::ModelRecord* model = models::FindModelByName(name);
+    EXPECT_NE(model, nullptr) << name;
+    modelfiles::SetCurrentModel(model);
+    return *model;
+  }
+  models::ModelRecord* cocomo = nullptr;
+  models::ModelRecord* cosysmo = nullptr;
 };
 
 }  // namespace tormettest

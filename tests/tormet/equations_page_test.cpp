@@ -10,22 +10,15 @@
 namespace tormettest {
 namespace {
 
-class EquationsPage : public TormetTest {
+class EquationsPage : public TormetModelsTest {
  protected:
   void SetUp() override {
-    TormetTest::SetUp();
-    ASSERT_TRUE(models::BuildBuiltInModels());
+    TormetModelsTest::SetUp();
     Edit("COCOMO_II.2000_Waterfall");
   }
   void TearDown() override {
     editor::ResetEquationsPage();
-    TormetTest::TearDown();
-  }
-  models::ModelRecord& Edit(const char* name) {
-    models::ModelRecord* model = models::FindModelByName(name);
-    EXPECT_NE(model, nullptr) << name;
-    modelfiles::SetCurrentModel(model);
-    return *model;
+    TormetModelsTest::TearDown();
   }
   static const editor::CellSetup& CellAt(const editor::EquationsLayout& l, int row, int column) {
     return l.cells.at(static_cast<size_t>((row - 1) * 3 + column - 1));

@@ -8,19 +8,7 @@
 namespace tormettest {
 namespace {
 
-class SharedVariants : public TormetTest {
- protected:
-  void SetUp() override {
-    TormetTest::SetUp();
-    ASSERT_TRUE(models::BuildBuiltInModels());
-    cocomo = models::FindModelByName("COCOMO_II.2000_Waterfall");
-    cosysmo = models::FindModelByName("COSYSMO 2.0");
-    ASSERT_NE(cocomo, nullptr);
-    ASSERT_NE(cosysmo, nullptr);
-  }
-  models::ModelRecord* cocomo = nullptr;
-  models::ModelRecord* cosysmo = nullptr;
-};
+using SharedVariants = TormetModelsTest;
 
 TEST_F(SharedVariants, SizesAreFormattedByTheEditedModelWithoutAnEstimate) {
   struct Case {

@@ -78,7 +78,11 @@ TEST_F(MainWindow, APageChangeLeavesTheOldPageFirstAndShowsTheNewOne) {
   EXPECT_EQ(model->Equations[0][0][0], model->Equations[0][1][0]) << "the Equations page's leave check ran";
   EXPECT_EQ(form().Heading()->text().toStdString(), "Effort Distribution");
   EXPECT_EQ(form().property("HelpContext").toInt(), 400100);
-  for (int c = 1; c <= 3; ++c) EXPECT_FALSE(form().Cell(1, c)->isVisible()) << "no cell of the old page stays";
+  // No cell keeps the old page's command: rows 1 to 3 are the new page's.
+  for (int r = 1; r <= 3; ++r) {
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(form().Cell(r, c)->PelmarCommand.rfind("20 ", 0), 0u) << r << "," << c;
+  }
+  EXPECT_FALSE(form().Cell(1, 6)->isVisible()) << "no cell beyond the page's own";
   // The menu item of a page shows it; the cost unit of the heading is the
   // one of the moment.
   editor::SetCostInPersonHours(true);

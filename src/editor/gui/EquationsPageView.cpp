@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editor/gui/MainForm.h"
+#include "editor/gui/PageCells.h"
 #include "ui/MyEdit.h"
 
 namespace editor::gui {
@@ -21,7 +22,6 @@ constexpr std::array<const char*, 3> kModeNames = {"Organic", "Semidetached", "E
 // the multipliers' top (25 pixels lower, so the exponents read as powers).
 constexpr std::array<int, 3> kRowTops = {135, 235, 335};
 constexpr int kPanelLeft = 8;
-constexpr int kCellHeight = 24;
 constexpr int kPanelWidth = kClientWidth - 16;
 constexpr int kPanelHeight = 60;
 // Where the "+" and the scale-factor text stand: after the exponent cell and
@@ -122,21 +122,7 @@ void EquationsPageView::ApplyLabels(const EquationsLayout& layout) {
   }
 }
 
-void EquationsPageView::ApplyCells(const EquationsLayout& layout) {
-  for (const CellSetup& s : layout.cells) {
-    ui::TMyEdit* c = cell_(s.row, s.column);
-    c->PelmarCommand = s.command;
-    c->PelmarFormat = s.picture;
-    c->setMaxLength(s.maxLength);
-    c->setToolTip(QString::fromStdString(s.hint));
-    c->setGeometry(s.left, s.top, s.width, kCellHeight);
-    c->setProperty("HelpContext", s.helpContext);
-    c->PelmarAbove = cell_(s.above[0], s.above[1]);
-    c->PelmarBelow = cell_(s.below[0], s.below[1]);
-    c->setEnabled(s.enabled);
-    c->setVisible(s.visible);
-  }
-}
+void EquationsPageView::ApplyCells(const EquationsLayout& layout) { ApplyCellSetups(layout.cells, cell_); }
 
 void EquationsPageView::SetCommands() {
   for (int e = 0; e < 3; ++e) {

@@ -25,6 +25,8 @@
 #include "editor/TormetStartup.h"
 #include "editor/gui/AboutBox.h"
 #include "editor/gui/MainForm.h"
+#include "editor/gui/SelectModelForm.h"
+#include "editor/ModelFileCommands.h"
 #include "platform/HelpRequests.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/ModalRunner.h"
@@ -112,6 +114,19 @@ void TMainPelmarForm::InstallHooks() {
   };
   ui::SetInputCommandSender(nullptr);
   InstallPageFrameHooks();
+  InstallModelCommands();
+}
+
+// The File menu's model items.
+void TMainPelmarForm::InstallModelCommands() {
+  MenuHooks& m = menuHooks();
+  m.SelectCOCOMOModel1Click = [this] { SelectCOCOMOModel1Click(this); };
+  m.OpenModel1Click = OpenModel1Click;
+  m.SaveModel1Click = SaveModel1Click;
+  m.SaveModelAs1Click = SaveModelAs1Click;
+  m.CopyModel1Click = CopyModel1Click;
+  m.ImportCommands1Click = ImportCommands1Click;
+  m.SaveCommandsAs1Click = SaveCommandsAs1Click;
 }
 
 void TMainPelmarForm::InstallPageFrameHooks() {

@@ -8,6 +8,12 @@
 #include <stdexcept>
 
 #include "core/DisplayNames.h"
+#include "editor/DistributionPages.h"
+#include "editor/HoursPerMonthPage.h"
+#include "editor/gui/DistributionPageView.h"
+#include "editor/gui/PhasesPageView.h"
+#include "editor/gui/ScaleFactorPageView.h"
+#include "editor/gui/MiscellaneousPageView.h"
 #include "core/TextHelpers.h"
 #include "editor/EquationsPage.h"
 #include "editor/PageFrame.h"
@@ -27,31 +33,12 @@ constexpr int kHeadingTop = kIdentityHeight;
 constexpr int kHeadingHeight = 30;
 constexpr int kTabTop = kHeadingTop + kHeadingHeight;
 
-QFont FieldFont() {
-  QFont font(QStringLiteral("Courier New"));
-  font.setPointSize(10);
-  return font;
-}
-
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->adjustSize();
   label->move(left, top);
   return label;
-}
-
-ui::TMyEdit* NewField(QWidget* parent, const char* name, const char* command, const char* picture, int maxLength,
-                      const char* hint, QRect geometry) {
-  auto* field = new ui::TMyEdit(parent);
-  field->setObjectName(QString::fromLatin1(name));
-  field->PelmarCommand = command;
-  field->PelmarFormat = picture;
-  field->setMaxLength(maxLength);
-  field->setToolTip(QString::fromLatin1(hint));
-  field->setFont(FieldFont());
-  field->setGeometry(geometry);
-  return field;
 }
 
 void CheckIndex(int value, int last) {
@@ -93,9 +80,9 @@ void TMainPelmarForm::BuildIdentityPanel(QWidget* client) {
   panel->setObjectName(QStringLiteral("NamePanel"));
   panel->setGeometry(0, 0, kClientWidth, kIdentityHeight);
   NewLabel(panel, "NameLabel", QStringLiteral("Model Name:"), 8, 8);
-  calDBName_ = NewField(panel, "CalDBName", "92", "N", 200, "Enter a name for your model.", QRect(96, 4, 380, 24));
+  calDBName_ = NewEditField(panel, "CalDBName", "92", "N", 200, "Enter a name for your model.", QRect(96, 4, 380, 24));
   NewLabel(panel, "IDLabel", QStringLiteral("Model ID:"), 496, 8);
-  calDBID_ = NewField(panel, "CalDBID", "2", "T", 4, "Enter 4 character ID", QRect(570, 4, 48, 24));
+  calDBID_ = NewEditField(panel, "CalDBID", "2", "T", 4, "Enter 4 character ID", QRect(570, 4, 48, 24));
 }
 
 void TMainPelmarForm::BuildHeading(QWidget* client) {
@@ -135,9 +122,49 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   equations_ = new EquationsPageView(Page(0), [this](int r, int c) { return Cell(r, c); });
   SetPageRoutines(0, [this] { equations_->Layout(); }, [this] { equations_->Fill(); });
   SetLeaveCheck(LeaveCheck::CopyMode1Equations, [] { CopyMode1Equations(); });
+  BuildDistributionPages();
+  BuildHoursPerMonthPage();
+  auto* scale = new ScaleFactorPageView(Page(kScaleFactorsPage), [this](int r, int c) { return Cell(r, c); });
+  SetPageRoutines(kScaleFactorsPage, [scale] { scale->Layout(); }, [scale] { scale->Fill(); });
+  auto* phases = new PhasesPageView(Page(kPhasesPage), [this](int r, int c) { return Cell(r, c); },
+                                    [this] { PostDistributionMessage(DisplayMessageSoon2); });
+  SetPageRoutines(kPhasesPage, [phases] { phases->Layout(); }, [phases] { phases->Fill(); });
   BuildMiscellaneousControls();
   BuildCostDriverControls();
   BuildCalibrationHost();
+}
+
+// "Hours per PM": the page's notes and its one cell.
+void TMainPelmarForm::BuildHoursPerMonthPage() {
+  QWidget* page = Page(kHoursPerMonthPage);
+  NewLabel(page, "HPM_Label1", QStringLiteral("The default number of  Hours per Person-Month is 152.  "), 120, 80);
+  NewLabel(page, "HPM_Label2", QStringLiteral("Enter the figure that describes your environment here."), 120, 110);
+  NewLabel(page, "HPM_Label3", QStringLiteral("Hours per Person-Month:"), 220, 249 - kPageTop + 4);
+  NewLabel(page, "HPM_Label4",
+           QStringLiteral("If you work in Person-Hours, rather than Person-Months, just leave this set to 152."), 40,
+           220);
+  auto cell = [this] { return Cell(1, 1); };
+  auto fill = [cell] { cell()->SetText(HoursPerMonthText()); };
+  SetPageRoutines(
+      kHoursPerMonthPage,
+      [this, fill] {
+        ApplyCellSetups({HoursPerMonthCell()}, [this](int r, int c) { return Cell(r, c); });
+        fill();
+      },
+      fill);
+}
+
+// The effort and schedule distribution pages: layout, fill and leave check.
+void TMainPelmarForm::BuildDistributionPages() {
+  const std::array<std::pair<PhaseDistribution, LeaveCheck>, 2> kinds = {
+      {{PhaseDistribution::Effort, LeaveCheck::EffortDistribution},
+       {PhaseDistribution::Schedule, LeaveCheck::ScheduleDistribution}}};
+  for (const auto& [kind, check] : kinds) {
+    const int page = kind == PhaseDistribution::Effort ? kEffortDistributionPage : kScheduleDistributionPage;
+    auto* view = new DistributionPageView(Page(page), kind, [this](int r, int c) { return Cell(r, c); });
+    SetPageRoutines(page, [view] { view->Layout(); }, [view] { view->Fill(); });
+    SetLeaveCheck(check, [kind] { CheckDistribution(kind); });
+  }
 }
 
 void TMainPelmarForm::BuildMiscellaneousControls() {
@@ -145,9 +172,11 @@ void TMainPelmarForm::BuildMiscellaneousControls() {
   NewLabel(page, "MiscTypeLabel", QStringLiteral("Model Type:"), 16, 12);
   calDBType_ = NewLabel(page, "CalDBType", QString(), 140, 12);
   NewLabel(page, "MiscShortNameLabel", QStringLiteral("Short Name:"), 16, 44);
-  calDBShortName_ = NewField(page, "CalDBShortName", "90", "N", 200, "", QRect(140, 40, 400, 24));
+  calDBShortName_ = NewEditField(page, "CalDBShortName", "90", "N", 200, "", QRect(140, 40, 400, 24));
   NewLabel(page, "MiscCommentLabel", QStringLiteral("Description:"), 16, 76);
-  calDBComment_ = NewField(page, "CalDBComment", "3", "T", 70, "", QRect(140, 72, 530, 24));
+  calDBComment_ = NewEditField(page, "CalDBComment", "3", "T", 70, "", QRect(140, 72, 530, 24));
+  auto* misc = new MiscellaneousPageView(page, calDBShortName_, calDBComment_);
+  SetPageRoutines(kMiscellaneousPage, [misc] { misc->Layout(); }, [misc] { misc->Show(); });
 }
 
 void TMainPelmarForm::BuildCostDriverControls() {

@@ -37,9 +37,14 @@ inline constexpr int kClientHeight = 442;
 // heading and the tabs); the cells are placed in client coordinates.
 inline constexpr int kPageTop = 88;
 // Pages the window puts controls of its own on.
+inline constexpr int kHoursPerMonthPage = 1;
+inline constexpr int kScaleFactorsPage = 2;
 inline constexpr int kCalibrationPage = 3;
 inline constexpr int kCostDriversPage = 4;
+inline constexpr int kEffortDistributionPage = 8;
+inline constexpr int kScheduleDistributionPage = 9;
 inline constexpr int kMiscellaneousPage = 21;
+inline constexpr int kPhasesPage = 23;
 
 class TMainPelmarForm : public QMainWindow {
   Q_OBJECT
@@ -95,6 +100,8 @@ class TMainPelmarForm : public QMainWindow {
   void BuildIdentityPanel(QWidget* client);
   void BuildHeading(QWidget* client);
   void BuildNotebook(QWidget* client);
+  void BuildDistributionPages();
+  void BuildHoursPerMonthPage();
   void BuildMiscellaneousControls();
   void BuildCostDriverControls();
   void BuildCalibrationHost();
@@ -110,6 +117,7 @@ class TMainPelmarForm : public QMainWindow {
   void PreferenceItemClick(QAction* item);
   void InstallHooks();
   void InstallPageFrameHooks();
+  void InstallModelCommands();
   void HideAllCells();
   void HideRowLabels();
   void ShowHeading(const std::string& text);

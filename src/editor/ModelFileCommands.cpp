@@ -1,0 +1,300 @@
+#include "editor/ModelFileCommands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "calibration/HistoryTags.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "core/PadCopy.h"
+#include "core/TextHelpers.h"
+#include "core/UiState.h"
+#include "core/Utf8.h"
+#include "editor/EditorHooks.h"
+#include "editor/PageFrame.h"
+#include "editor/Preferences.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelCommandProcessor.h"
+#include "modelfiles/ModelFileReader.h"
+#include "modelfiles/ModelFileWriter.h"
+#include "models/Catalogue.h"
+#include "platform/FileDialogs.h"
+
+namespace editor {
+
+namespace {
+
+using models::ModelRecord;
+
+// The first integer word of the file's first line decides how it is read.
+enum class CommandFileKind { Model, History, Edits };
+
+std::string TrimmedName(const ModelRecord& model) { return core::TrimTrailing(core::FieldText(model.ShortName)); }
+
+void RefreshWholeModel() {
+  ForceDistributionTotals();
+  FillInTopPage(true);
+  editorHooks().FillHistoryEditForm();
+  editorHooks().ShowModelIdentity();
+  calibration::UntagOtherModes();
+}
+
+CommandFileKind KindOfFirstLine(const std::string& line) {
+  const std::string text = core::TrimLeading(line);
+  const std::string word = text.substr(0, text.find_first_of(" \t"));
+  bool numeric = !word.empty() && word.size() <= 4;
+  for (char c : word) numeric = numeric && c >= '0' && c <= '9';
+  if (!numeric) return CommandFileKind::Edits;
+  const int code = std::stoi(word);
+  if (word.size() == 3 && code >= 990) return CommandFileKind::Model;
+  if (code >= 1000 && code <= 1033) return CommandFileKind::History;
+  return CommandFileKind::Edits;
+}
+
+// Every line of the open file through the model command processor until the
+// end or the first refused line; the lines read, the last one counted.
+int32_t ApplyLines(std::istream& in, std::string& line, bool& accepted) {
+  int32_t count = 0;
+  accepted = true;
+  while (accepted && modelfiles::ReadModelLine(in, line)) {
+    ++count;
+    accepted = modelfiles::TormetCommand(line);
+  }
+  if (in.bad()) throw std::runtime_error("read error");
+  return count;
+}
+
+bool HasNoHelpLists(const ModelRecord& model) {
+  for (int i = 1; i <= models::kProxyMax; ++i)
+    for (int j = 1; j <= models::kComplexityMax; ++j)
+      if (model.HelpTextLists[i][j].has_value()) return false;
+  return true;
+}
+
+// Reads the file into the fresh record made current for the duration; the
+// error code (999: a bad line, whose number and text are returned).
+int16_t ReadIntoNewModel(const std::string& path, ModelRecord* record, int32_t& count, std::string& line) {
+  ModelRecord* previous = modelfiles::CurrentModel();
+  modelfiles::SetCurrentModel(record);
+  modelfiles::AllowDuplicateModelNames();
+  std::ifstream in(path, std::ios::binary);
+  bool accepted = false;
+  try {
+    count = in ? ApplyLines(in, line, accepted) : 0;
+  } catch (...) {
+    models::FreeModelRecord(record);
+    modelfiles::SetCurrentModel(previous);
+    throw;
+  }
+  const int16_t error = !in.is_open() ? 24 : accepted ? 0 : 999;
+  if (error != 0) {
+    models::FreeModelRecord(record);
+    modelfiles::SetCurrentModel(previous);
+  }
+  return error;
+}
+
+std::string LinesReadText(int32_t count) { return core::FormatInt(count, 5) + " lines read, 0 errors."; }
+
+std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+std::string Extension(const std::string& path) {
+  return core::ToLowerAscii(std::filesystem::path(path).extension().string());
+}
+
+// The dialog as the preferences set it up, starting at the proposed name in
+// its folder; the chosen file's folder becomes the start of its partner too.
+std::string Choose(FileDialogSetup& setup, FileDialogSetup* partner, bool save, const char* title,
+                   const std::string& proposed = {}) {
+  platform::FileDialogRequest request;
+  request.save = save;
+  request.title = title;
+  request.filter = setup.filter;
+  request.defaultExtension = setup.defaultExtension;
+  request.initialDirectory = setup.folder;
+  if (!proposed.empty()) request.initialDirectory = (std::filesystem::path(setup.folder) / proposed).string();
+  std::string path = platform::ChooseFile(request);
+  if (path.empty()) return path;
+  setup.folder = FolderOf(path);
+  if (partner != nullptr) partner->folder = setup.folder;
+  return path;
+}
+
+std::string CommandFilter() {
+  const std::string& ext = core::CommandFileExtension;
+  return "Command files (*" + ext + ")|*" + ext + "|All files (*.*)|*.*";
+}
+
+FileDialogSetup& CommandDialog() {
+  FileDialogSetup& setup = Dialogs().commands;
+  setup.filter = CommandFilter();
+  setup.defaultExtension = core::CommandFileExtension.substr(core::CommandFileExtension.empty() ? 0 : 1);
+  return setup;
+}
+
+std::string FileNameFor(const ModelRecord& model, const std::string& extension) {
+  return core::FitCp1252FileName(core::SanitizeFileName(TrimmedName(model)), extension);
+}
+
+}  // namespace
+
+void OpenModelFile(const std::string& path) {
+  const models::LoadResult loaded = modelfiles::DBLoad(core::TrimTrailing(path).substr(0, 255));
+  if (loaded.error != 0) {
+    core::Error(loaded.error);
+  } else {
+    modelfiles::SetCurrentModel(loaded.model);
+    loaded.model->Modified = 0;
+    ForceDistributionTotals();
+    editorHooks().ReleaseActiveControl();
+    FillInTopPage(true);
+    editorHooks().FillHistoryEditForm();
+    editorHooks().ShowModelIdentity();
+    core::Message("Loaded: " + path);
+  }
+  calibration::UntagOtherModes();
+}
+
+bool SaveModelAs(const std::string& path, const std::string& debugLabel) {
+  return modelfiles::SaveModelFile(path, true, debugLabel);
+}
+
+bool SaveCommandsAs(const std::string& path) { return modelfiles::SaveModelFile(path, false); }
+
+void ImportModelFile(const std::string& path) {
+  ModelRecord* record = models::NewCOCOMO85Model();
+  int16_t error = 37;
+  int32_t count = 0;
+  std::string line;
+  if (record != nullptr) error = ReadIntoNewModel(path, record, count, line);
+  if (error == 0) {
+    record->FileName = core::PadText255(path);
+    modelfiles::AddModelUnique(record);
+    if (HasNoHelpLists(*record)) modelfiles::SetNoHelpTexts(*record);
+    record->Modified = 1;
+  }
+  RefreshWholeModel();
+  if (error == 999) modelfiles::ShowBadLine(count, line);
+  else if (error != 0) core::Error(error);
+  else core::Message(LinesReadText(count));
+}
+
+void ImportModelCommands(const std::string& path, bool ask) {
+  if (ask && !core::GetPermission(3)) return;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    core::Error(24);
+    return;
+  }
+  modelfiles::ForbidDuplicateModelNames();
+  std::string line;
+  bool accepted = false;
+  const int32_t count = ApplyLines(in, line, accepted);
+  RefreshWholeModel();
+  if (accepted) core::Message(LinesReadText(count));
+  else core::Message("Error reading model command file.  Line " + core::FormatInt(count, 5) + " is bad.");
+}
+
+void ImportCommandsFile(const std::string& path) {
+  try {
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    if (!in) {
+      core::Error(24);
+    } else {
+      modelfiles::ReadModelLine(in, first);
+      in.close();
+      switch (KindOfFirstLine(first)) {
+        case CommandFileKind::Model: ImportModelFile(path); break;
+        case CommandFileKind::History: ImportModelCommands(path, false); break;
+        case CommandFileKind::Edits: ImportModelCommands(path, true); break;
+      }
+    }
+  } catch (const std::exception&) {
+    RefreshWholeModel();
+    core::Message("Error reading file " + path);
+  }
+  modelfiles::ForbidDuplicateModelNames();
+}
+
+bool CopyModel() {
+  const ModelRecord* current = modelfiles::CurrentModel();
+  ModelRecord* copy = current != nullptr ? models::AllocModelRecord() : nullptr;
+  if (copy == nullptr) {
+    core::Error(37);
+    return false;
+  }
+  const std::string name = modelfiles::FirstFreeModelName();
+  *copy = *current;
+  core::PadCopy(name, copy->ShortName);
+  for (int i = 1; i <= models::kProxyMax; ++i)
+    for (int j = 1; j <= models::kComplexityMax; ++j)
+      copy->HelpTextLists[i][j] = current->HelpTextLists[i][j].value_or(std::vector<std::string>{});
+  models::PushModel(copy);
+  copy->Modified = 1;
+  modelfiles::SetCurrentModel(copy);
+  editorHooks().ShowModelIdentity();
+  FillInTopPage(true);
+  editorHooks().FillHistoryEditForm();
+  return true;
+}
+
+std::string ProposedModelFileName(const ModelRecord& model) { return FileNameFor(model, ".mdl"); }
+
+std::string ProposedSaveModelName(const ModelRecord& model) {
+  const std::string file = core::TrimTrailing(core::FieldText(model.FileName));
+  if (Extension(file) == core::ToLowerAscii(core::CommandFileExtension)) return ProposedModelFileName(model);
+  return std::filesystem::path(file).filename().string();
+}
+
+std::string ProposedCommandFileName(const ModelRecord& model) {
+  return FileNameFor(model, core::CommandFileExtension);
+}
+
+void OpenModel1Click() {
+  const std::string path = Choose(Dialogs().openModel, &Dialogs().saveModel, false, "Open Model");
+  if (!path.empty()) {
+    OpenModelFile(path);
+  } else {
+    calibration::UntagOtherModes();
+  }
+}
+
+void SaveModelAs1Click() {
+  const ModelRecord* model = modelfiles::CurrentModel();
+  if (model == nullptr) return;
+  const std::string path =
+      Choose(Dialogs().saveModel, &Dialogs().openModel, true, "Save Model As", ProposedModelFileName(*model));
+  if (!path.empty()) SaveModelAs(path);
+}
+
+void SaveModel1Click() {
+  const ModelRecord* model = modelfiles::CurrentModel();
+  if (model == nullptr) return;
+  const char first = model->FileName[0];
+  if (first == ' ' || first == ':' || first == '\0') {
+    SaveModelAs1Click();
+    return;
+  }
+  const std::string path =
+      Choose(Dialogs().saveModel, &Dialogs().openModel, true, "Save Model", ProposedSaveModelName(*model));
+  if (!path.empty()) SaveModelAs(path, "SaveModel");
+}
+
+void SaveCommandsAs1Click() {
+  const ModelRecord* model = modelfiles::CurrentModel();
+  if (model == nullptr) return;
+  const std::string path = Choose(CommandDialog(), nullptr, true, "Save Commands As", ProposedCommandFileName(*model));
+  if (!path.empty()) SaveCommandsAs(path);
+}
+
+void ImportCommands1Click() {
+  const std::string path = Choose(CommandDialog(), nullptr, false, "Import Commands");
+  if (!path.empty()) ImportCommandsFile(path);
+  modelfiles::ForbidDuplicateModelNames();
+}
+
+void CopyModel1Click() { CopyModel(); }
+
+}  // namespace editor

@@ -1,0 +1,46 @@
+#include "editor/gui/PageCells.h"
+
+#include "ui/MyEdit.h"
+
+namespace editor::gui {
+
+namespace {
+
+QFont FieldFont() {
+  QFont font(QStringLiteral("Courier New"));
+  font.setPointSize(10);
+  return font;
+}
+
+}  // namespace
+
+ui::TMyEdit* NewEditField(QWidget* parent, const char* name, const char* command, const char* picture, int maxLength,
+                          const char* hint, QRect geometry) {
+  auto* field = new ui::TMyEdit(parent);
+  field->setObjectName(QString::fromLatin1(name));
+  field->PelmarCommand = command;
+  field->PelmarFormat = picture;
+  field->setMaxLength(maxLength);
+  field->setToolTip(QString::fromLatin1(hint));
+  field->setFont(FieldFont());
+  field->setGeometry(geometry);
+  return field;
+}
+
+void ApplyCellSetups(const std::vector<CellSetup>& cells, const CellAt& cell) {
+  for (const CellSetup& s : cells) {
+    ui::TMyEdit* c = cell(s.row, s.column);
+    c->PelmarCommand = s.command;
+    c->PelmarFormat = s.picture;
+    c->setMaxLength(s.maxLength);
+    c->setToolTip(QString::fromStdString(s.hint));
+    c->setGeometry(s.left, s.top, s.width, kCellHeight);
+    c->setProperty("HelpContext", s.helpContext);
+    c->PelmarAbove = cell(s.above[0], s.above[1]);
+    c->PelmarBelow = cell(s.below[0], s.below[1]);
+    c->setEnabled(s.enabled);
+    c->setVisible(s.visible);
+  }
+}
+
+}  // namespace editor::gui

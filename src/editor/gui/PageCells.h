@@ -1,0 +1,30 @@
+#pragma once
+// Applies a page's cell setups to the frame's shared cells.
+#include <QRect>
+#include <functional>
+#include <vector>
+
+#include "editor/EquationsPage.h"
+
+class QWidget;
+
+namespace ui {
+class TMyEdit;
+}
+
+namespace editor::gui {
+
+using CellAt = std::function<ui::TMyEdit*(int row, int column)>;
+
+// Height of every cell of the frame.
+inline constexpr int kCellHeight = 24;
+
+// A text field of a page's own (not a cell of the grid), in the cells' font.
+ui::TMyEdit* NewEditField(QWidget* parent, const char* name, const char* command, const char* picture, int maxLength,
+                          const char* hint, QRect geometry);
+
+// Places and configures each cell as its setup says: command, picture,
+// length, hint, place, help context, arrow neighbours, enabled and shown.
+void ApplyCellSetups(const std::vector<CellSetup>& cells, const CellAt& cell);
+
+}  // namespace editor::gui

@@ -1,0 +1,254 @@
+// The File menu's model commands as the user reaches them through the file
+// dialogs: opening, saving, importing and copying models, what becomes the
+// current model, the messages and what the written files hold.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/TempDir.h"
+#include "TormetFixture.h"
+#include "core/NumberText.h"
+#include "core/PadCopy.h"
+#include "core/TextHelpers.h"
+#include "editor/ModelFileCommands.h"
+#include "modelfiles/ModelFileReader.h"
+#include "models/BuiltinModels.h"
+#include "platform/FileDialogs.h"
+
+namespace tormettest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Name(const models::ModelRecord* model) {
+  return model == nullptr ? "(none)" : core::TrimTrailing(core::FieldText(model->ShortName));
+}
+
+class ModelFileCommands : public TormetModelsTest {
+ protected:
+  void SetUp() override {
+    TormetModelsTest::SetUp();
+    modelfiles::InstallModelFileLoader();
+    ASSERT_TRUE(calibration::EnsureHistoryList(2));
+    Edit("COCOMO_II.2000_Waterfall");
+    platform::InstallFileDialogs(&dialogs);
+  }
+  void TearDown() override {
+    platform::InstallFileDialogs(nullptr);
+    TormetModelsTest::TearDown();
+  }
+  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
+  std::string File(const std::string& name) const { return (dir.Path() / name).string(); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(File(name), std::ios::binary) << text;
+  }
+  static std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (modelfiles::ReadModelLine(in, line)) lines.push_back(line);
+    return lines;
+  }
+  // The current model's command lines, its name line left out.
+  std::vector<std::string> CommandLinesWithoutName(const std::string& name) {
+    EXPECT_TRUE(editor::SaveCommandsAs(File(name)));
+    std::vector<std::string> lines = Lines(File(name));
+    std::erase_if(lines, [](const std::string& l) { return l.rfind("92 ", 0) == 0 || l.rfind("1 ", 0) == 0; });
+    return lines;
+  }
+  int QuestionsAsked() const {
+    int n = 0;
+    for (const auto& box : boxes.Shown()) n += box.text == core::QuestionText(3);
+    return n;
+  }
+
+  platform::ScriptedFileDialogs dialogs;
+  test_support::TempDir dir{"tormet_modelfiles_"};
+};
+
+TEST_F(ModelFileCommands, SaveCommandsAsWritesTheBodyAndLeavesFlagAndChecksum) {
+  Current().Modified = 1;
+  Current().Checksum = 0x1234;
+  dialogs.Answer(File("out.cmd"));
+  editor::SaveCommandsAs1Click();
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(fs::path(dialogs.Shown()[0].initialDirectory).filename(), "COCOMO_II.2000_Waterfall.cmd");
+  std::vector<std::string> lines = Lines(File("out.cmd"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "92 \"COCOMO_II.2000_Waterfall\"");
+  for (const std::string& line : lines) EXPECT_LT(std::stoi(line), 900) << line;
+  EXPECT_EQ(Current().Modified, 1);
+  EXPECT_EQ(Current().Checksum, 0x1234);
+}
+
+// A saved model reads back with its checksums and carries every value of the
+// model it came from; only its name changes, since the original is loaded.
+TEST_F(ModelFileCommands, ASavedModelOpensAgainUnderTheNextFreeName) {
+  const std::vector<std::string> original = CommandLinesWithoutName("original.cmd");
+  Current().Modified = 1;
+  dialogs.Answer(File("saved.mdl"));
+  editor::SaveModelAs1Click();
+  EXPECT_EQ(Current().Modified, 0);
+  EXPECT_EQ(Current().Checksum, models::ModelChecksum(Current()));
+
+  for (const char* expected : {"Model1", "Model2"}) {
+    boxes.Clear();
+    dialogs.Answer(File("saved.mdl"));
+    editor::OpenModel1Click();
+    EXPECT_EQ(Name(&Current()), expected);
+    EXPECT_EQ(Current().Modified, 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              std::string("A model named \"COCOMO_II.2000_Waterfall\" alreadys exists.  The new "
+                                          "model has been renamed to \"") + expected + "\".",
+                              "Loaded: " + File("saved.mdl")}));
+  }
+  EXPECT_EQ(CommandLinesWithoutName("reloaded.cmd"), original);
+}
+
+TEST_F(ModelFileCommands, ANameIsTakenWithoutRegardToCase) {
+  Current().ShortName = core::PadText255("mODEL1");
+  Edit("COCOMO_85");
+  ASSERT_TRUE(editor::CopyModel());
+  EXPECT_EQ(Name(&Current()), "Model2");
+}
+
+TEST_F(ModelFileCommands, OpenModelErrorsKeepTheCurrentModel) {
+  Write("junk.mdl", "not a model\r\n");
+  Write("bad.mdl", "999 Type: model\r\n92 \"Broken\"\r\n4242 nonsense\r\n");
+  struct Case {
+    const char* file;
+    int error;
+  } cases[] = {{"missing.mdl", 24}, {"junk.mdl", 52}, {"bad.mdl", 32}};
+  for (const Case& c : cases) {
+    dialogs.Answer(File(c.file));
+    editor::OpenModel1Click();
+    EXPECT_EQ(core::LastErrorCode(), c.error) << c.file;
+    EXPECT_EQ(Name(&Current()), "COCOMO_II.2000_Waterfall") << c.file;
+    EXPECT_EQ(models::FindModelByName("Broken"), nullptr);
+  }
+}
+
+TEST_F(ModelFileCommands, CopyModelMakesModel1ThenModel2WithHelpListsOfTheirOwn) {
+  models::ModelRecord& original = Current();
+  original.HelpTextLists[2][3] = std::vector<std::string>{"first", "second"};
+  original.HelpTextLists[4][1].reset();
+  for (const char* expected : {"Model1", "Model2"}) {
+    editor::CopyModel1Click();
+    EXPECT_EQ(Name(&Current()), expected);
+    EXPECT_EQ(Current().Modified, 1);
+    EXPECT_EQ(models::FindModelByName(expected), &Current());
+    EXPECT_EQ(Current().HelpTextLists[2][3], original.HelpTextLists[2][3]);
+    EXPECT_EQ(Current().HelpTextLists[4][1], std::vector<std::string>{});
+  }
+  Current().HelpTextLists[2][3]->push_back("only in the copy");
+  EXPECT_EQ(original.HelpTextLists[2][3]->size(), 2u);
+  EXPECT_EQ(Name(&original), "COCOMO_II.2000_Waterfall");
+}
+
+TEST_F(ModelFileCommands, CopyModelWithoutMemoryIsError37) {
+  models::SimulateModelAllocationFailures(1);
+  EXPECT_FALSE(editor::CopyModel());
+  EXPECT_EQ(core::LastErrorCode(), 37);
+  EXPECT_EQ(Name(&Current()), "COCOMO_II.2000_Waterfall");
+  EXPECT_EQ(models::FindModelByName("Model1"), nullptr);
+}
+
+// Only history lines (1000..1033) are applied without question 3; a file of
+// model commands whose code begins with the same digits is asked about.
+TEST_F(ModelFileCommands, ImportAsksQuestion3UnlessTheFileHoldsHistoryLines) {
+  struct Case {
+    const char* firstLine;
+    bool asks;
+  } cases[] = {{"1000 \"Hist\"", false}, {"1033 1", false}, {"10 1", true},   {"100 1", true},
+               {"105 1", true},          {"1034 1", true},  {"2 \"1999\"", true}, {"  1001 \"x\"", false}};
+  for (const Case& c : cases) {
+    boxes.Clear();
+    boxes.Answer(platform::mrCancel);
+    Write("in.cmd", std::string(c.firstLine) + "\r\n");
+    editor::ImportCommandsFile(File("in.cmd"));
+    EXPECT_EQ(QuestionsAsked(), c.asks ? 1 : 0) << c.firstLine;
+    if (c.asks) {
+      EXPECT_EQ(boxes.Shown().size(), 1u) << "Cancel reads nothing: " << c.firstLine;
+    }
+  }
+}
+
+TEST_F(ModelFileCommands, ABadThirdLineIsReportedAndTheFirstTwoStay) {
+  Write("edits.cmd", "2 \"1999\"\r\n3 \"Edited here\"\r\n4242 bad\r\n3 \"never\"\r\n");
+  boxes.Answer(platform::mrOk);
+  dialogs.Answer(File("edits.cmd"));
+  editor::ImportCommands1Click();
+  EXPECT_EQ(boxes.LastText(), "Error reading model command file.  Line     3 is bad.");
+  EXPECT_EQ(core::FieldText(Current().Year), "1999");
+  EXPECT_EQ(core::TrimTrailing(core::FieldText(Current().Description)), "Edited here");
+}
+
+TEST_F(ModelFileCommands, HistoryLinesFillTheCurrentHistory) {
+  Write("h.cmd", "1000 \"Proj A\"\n1006 123.5\n");
+  editor::ImportCommandsFile(File("h.cmd"));
+  EXPECT_EQ(boxes.LastText(), "    2 lines read, 0 errors.");
+  EXPECT_FLOAT_EQ(calibration::CurrentHistory()->ActualEffort, 123.5f);
+}
+
+// A model file imported as commands becomes a new model (renamed when its
+// name is taken); a bad line discards it and keeps the previous model.
+TEST_F(ModelFileCommands, ImportingAModelFile) {
+  ASSERT_TRUE(editor::SaveModelAs(File("whole.mdl")));
+  const size_t lines = Lines(File("whole.mdl")).size();
+  editor::ImportCommandsFile(File("whole.mdl"));
+  EXPECT_EQ(Name(&Current()), "Model1");
+  EXPECT_EQ(Current().Modified, 1);
+  EXPECT_EQ(core::TrimTrailing(core::FieldText(Current().FileName)), File("whole.mdl"));
+  EXPECT_EQ(boxes.LastText(), core::FormatInt(static_cast<int64_t>(lines), 5) + " lines read, 0 errors.");
+  EXPECT_EQ(QuestionsAsked(), 0);
+
+  Write("broken.mdl", "999 Type: model\r\n92 \"Broken\"\r\n4242 nonsense\r\n");
+  editor::ImportCommandsFile(File("broken.mdl"));
+  EXPECT_EQ(boxes.LastText(), "Error reading model file.  Line     3 is bad:\n\"4242 nonsense\"");
+  EXPECT_EQ(Name(&Current()), "Model1");
+  EXPECT_EQ(models::FindModelByName("Broken"), nullptr);
+  EXPECT_FALSE(modelfiles::DuplicateModelNamesAllowed());
+}
+
+TEST_F(ModelFileCommands, SaveModelProposesTheRightName) {
+  struct Case {
+    const char* fileName;
+    const char* modelName;
+    const char* proposed;
+    const char* title;
+  } cases[] = {
+      {":COCOMO_II", "Built In", "Built In.mdl", "Save Model As"},
+      {"", "No File", "No File.mdl", "Save Model As"},
+      {"/models/edits.CMD", "From Commands", "From Commands.mdl", "Save Model"},
+      {"/models/kept.mdl", "Kept", "kept.mdl", "Save Model"},
+      {":x", "a/b\\c", "a b c.mdl", "Save Model As"},
+  };
+  for (const Case& c : cases) {
+    Current().FileName = core::PadText255(c.fileName);
+    Current().ShortName = core::PadText255(c.modelName);
+    dialogs.Answer("");
+    editor::SaveModel1Click();
+    ASSERT_FALSE(dialogs.Shown().empty());
+    EXPECT_EQ(fs::path(dialogs.Shown().back().initialDirectory).filename(), c.proposed) << c.fileName;
+    EXPECT_EQ(dialogs.Shown().back().title, c.title) << c.fileName;
+  }
+}
+
+// A save that fails reports its error and keeps the model modified.
+TEST_F(ModelFileCommands, AFailedSaveKeepsTheModelModified) {
+  struct Case {
+    std::string path;
+    int error;
+  } cases[] = {{File("no such folder/m.mdl"), 24}, {"/dev/full", 29}};
+  for (const Case& c : cases) {
+    Current().Modified = 1;
+    Current().Checksum = 77;
+    EXPECT_FALSE(editor::SaveModelAs(c.path)) << c.path;
+    EXPECT_EQ(core::LastErrorCode(), c.error) << c.path;
+    EXPECT_EQ(Current().Modified, 1) << c.path;
+    EXPECT_EQ(Current().Checksum, 77) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace tormettest

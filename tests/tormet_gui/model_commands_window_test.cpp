@@ -1,0 +1,257 @@
+// The File menu's model items in the real window: the "Select Model" dialog
+// driven by clicks, and the file commands reached through the menu with
+// scripted file dialogs; the identity panel shows the model being edited.
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "TormetWindowFixture.h"
+#include "core/PadCopy.h"
+#include "core/TextHelpers.h"
+#include "editor/gui/SelectModelForm.h"
+#include "platform/FileDialogs.h"
+#include "platform/qt/ModalRunner.h"
+
+namespace tormetgui {
+namespace {
+
+class ModelCommandsWindowBase : public TormetWindowTest {
+ protected:
+  void SetUp() override {
+    TormetWindowTest::SetUp();
+    platform::InstallFileDialogs(&dialogs);
+  }
+  void TearDown() override {
+    platform::InstallModalObserver(nullptr);
+    platform::InstallFileDialogs(nullptr);
+    TormetWindowTest::TearDown();
+  }
+  QString ShownName() { return form().findChild<ui::TMyEdit*>(QStringLiteral("CalDBName"))->text(); }
+  // Opens "Select Model...", clicks the model's row and closes the dialog
+  // with `close`; the dialog's column headers.
+  QStringList Select(const QString& name, const std::function<void(QDialog&)>& close) {
+    QStringList headers;
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ModelListView"));
+      ASSERT_NE(list, nullptr);
+      for (int c = 0; c < list->columnCount(); ++c) headers << list->headerItem()->text(c);
+      const auto found = list->findItems(name, Qt::MatchExactly, 0);
+      ASSERT_EQ(found.size(), 1) << name.toStdString();
+      list->scrollToItem(found[0]);
+      // The row is wider than the view: click on its name.
+      const QRect row = list->visualItemRect(found[0]);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 20, row.center().y()));
+      close(dialog);
+    });
+    form().MenuItem("SelectCOCOMOModel1")->trigger();
+    platform::InstallModalObserver(nullptr);
+    Settle();
+    return headers;
+  }
+  static void Click(QDialog& dialog, const char* button) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+  }
+  static std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  platform::ScriptedFileDialogs dialogs;
+};
+
+using ModelCommandsWindow = ModelCommandsWindowBase;
+
+TEST_F(ModelCommandsWindow, SelectModelAppliesTheClickedRowUnlessCancelled) {
+  ASSERT_EQ(Start(), -1);
+  const QString start = ShownName();
+  Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { Click(d, "Cancel"); });
+  EXPECT_EQ(ShownName(), start);
+  const QStringList headers = Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { Click(d, "OK"); });
+  EXPECT_EQ(headers, (QStringList{"Model Name", "Modified", "Short Name", "ID", " Type", "Phases", "File",
+                                  "Description"}));
+  EXPECT_EQ(ShownName(), QStringLiteral("COCOMO_85"));
+  // The window's close box applies the choice as OK does.
+  Select(start, [](QDialog& d) { d.close(); });
+  EXPECT_EQ(ShownName(), start);
+  Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+  EXPECT_EQ(ShownName(), start);
+}
+
+TEST_F(ModelCommandsWindow, CopyAndSaveCommandsThroughTheMenu) {
+  ASSERT_EQ(Start(), -1);
+  form().MenuItem("CopyModel1")->trigger();
+  Settle();
+  EXPECT_EQ(ShownName(), QStringLiteral("Model1"));
+  const std::string path = folder_.File("copy.cmd");
+  dialogs.Answer(path);
+  form().MenuItem("SaveCommandsAs1")->trigger();
+  std::ifstream in(path, std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "92 \"Model1\"\r");
+}
+
+using DistributionWindow = ModelCommandsWindowBase;
+
+// The effort distribution edited in its cell to a column that no longer
+// totals 100 %: leaving the page shows error 8 and the next saved command
+// file holds the values from before the edit.
+TEST_F(DistributionWindow, AColumnOffByAHundredthIsTakenBackWhenThePageIsLeft) {
+  ASSERT_EQ(Start(), -1);
+  const std::string before = folder_.File("before.cmd");
+  dialogs.Answer(before);
+  form().MenuItem("SaveCommandsAs1")->trigger();
+  form().TabBar()->setCurrentIndex(editor::gui::kEffortDistributionPage);
+  Settle();
+  models::ModelRecord& model = *modelfiles::CurrentModel();
+  ui::TMyEdit* pdSmall = form().Cell(2, 1);
+  ASSERT_TRUE(pdSmall->isVisible());
+  ASSERT_TRUE(pdSmall->isEnabled());
+  const float pd = model.PhaseEffortDistribution[1][1][0];
+  EXPECT_EQ(pdSmall->text().trimmed(), QString::number(pd, 'f', 2));
+  TypeInto(pdSmall, QString::number(pd - 0.01f, 'f', 2));
+  form().ReleaseActiveControl();
+  EXPECT_NEAR(model.PhaseEffortDistribution[1][1][0], pd - 0.01f, 1e-4);
+  boxes.Clear();
+  form().TabBar()->setCurrentIndex(0);
+  Settle();
+  ASSERT_FALSE(boxes.Shown().empty());
+  EXPECT_EQ(boxes.Shown()[0].text, core::ErrorMessageText(8));
+  EXPECT_FLOAT_EQ(model.PhaseEffortDistribution[1][1][0], pd);
+  const std::string after = folder_.File("after.cmd");
+  dialogs.Answer(after);
+  form().MenuItem("SaveCommandsAs1")->trigger();
+  EXPECT_EQ(Lines(after), Lines(before));
+}
+
+// "Two Phases" clicked on a four-phase model: the count and the closing
+// milestone go out, both distributions are repaired and the user is told.
+TEST_F(DistributionWindow, TwoPhasesRepairsTheDistributionsAndSaysSo) {
+  ASSERT_EQ(Start(), -1);
+  ASSERT_EQ(form().TabBar()->tabText(editor::gui::kPhasesPage), QStringLiteral("Phases"));
+  form().TabBar()->setCurrentIndex(editor::gui::kPhasesPage);
+  Settle();
+  models::ModelRecord& model = *modelfiles::CurrentModel();
+  ASSERT_EQ(model.PhaseCount, 4);
+  EXPECT_EQ(form().Cell(1, 2)->text().trimmed().toStdString(), core::TrimTrailing(core::FieldText(model.PhaseNames[1])));
+  EXPECT_EQ(form().Cell(1, 2)->PelmarCommand, "80   1");
+  EXPECT_EQ(form().Cell(1, 7)->PelmarCommand, "80 100");
+  auto* two = form().findChild<QRadioButton*>(QStringLiteral("RB_2"));
+  ASSERT_NE(two, nullptr);
+  boxes.Clear();
+  QTest::mouseClick(two, Qt::LeftButton, {}, QPoint(8, two->height() / 2));
+  QTest::qWait(50);
+  Settle();
+  EXPECT_EQ(model.PhaseCount, 2);
+  EXPECT_FALSE(form().Cell(1, 4)->isEnabled()) << "CT is no phase of the model now";
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                            "The Effort && Schedule Distributions have been modified to maintain all of the totals at "
+                            "100%."});
+  const std::string path = folder_.File("two.cmd");
+  dialogs.Answer(path);
+  form().MenuItem("SaveCommandsAs1")->trigger();
+  const std::vector<std::string> lines = Lines(path);
+  auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line + "\r") != lines.end(); };
+  EXPECT_TRUE(has("84  2"));
+  EXPECT_TRUE(has("85 104"));
+  // CT, IT and P5 hold nothing in either distribution any more.
+  int laterPhaseLines = 0;
+  for (const std::string& line : lines) {
+    std::istringstream words(line);
+    int code = 0, mode = 0, phase = 0, size = 0;
+    float value = -1;
+    if (!(words >> code >> mode >> phase >> size >> value) || (code != 20 && code != 55)) continue;
+    if (phase < 3 || phase > 5) continue;
+    ++laterPhaseLines;
+    EXPECT_EQ(value, 0) << line;
+  }
+  EXPECT_GT(laterPhaseLines, 0);
+}
+
+}  // namespace
+}  // namespace tormetgui
+
+namespace tormetgui {
+namespace {
+
+// The Miscellaneous page: COCOMO 81 made COCOMO II by a click with OK keeps
+// the Organic and Embedded equations equal to the Semidetached ones in the
+// saved commands; the currency code typed shows its Windows-1252 character.
+TEST_F(ModelCommandsWindowBase, MiscellaneousPageKindAndCurrency) {
+  ASSERT_EQ(Start(), -1);
+  Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { Click(d, "OK"); });
+  form().TabBar()->setCurrentIndex(editor::gui::kMiscellaneousPage);
+  Settle();
+  auto* organic = form().findChild<QRadioButton*>(QStringLiteral("Misc_Organic"));
+  ASSERT_NE(organic, nullptr);
+  EXPECT_TRUE(organic->isEnabled());
+  boxes.Answer(platform::mrOk);
+  auto* cocomoII = form().findChild<QRadioButton*>(QStringLiteral("Misc_COCOMOII"));
+  QTest::mouseClick(cocomoII, Qt::LeftButton, {}, QPoint(8, cocomoII->height() / 2));
+  Settle();
+  const models::ModelRecord& m = *modelfiles::CurrentModel();
+  EXPECT_EQ(m.ModelKind, 2);
+  EXPECT_FALSE(organic->isEnabled());
+  EXPECT_FALSE(organic->isChecked());
+  for (int e = 0; e < 3; ++e) {
+    EXPECT_EQ(m.Equations[e][0], m.Equations[e][1]) << e;
+    EXPECT_EQ(m.Equations[e][2], m.Equations[e][1]) << e;
+  }
+  auto* code = form().findChild<ui::TMyEdit*>(QStringLiteral("Misc_Currency_B"));
+  TypeInto(code, QStringLiteral("128"));
+  form().ReleaseActiveControl();
+  Settle();
+  EXPECT_EQ(form().findChild<ui::TMyEdit*>(QStringLiteral("Misc_Currency"))->text(), QStringLiteral("\u20AC"));
+  EXPECT_EQ(code->text().trimmed(), QStringLiteral("128"));
+}
+
+// "Hours per PM": what is typed into its one cell becomes the model's hours;
+// a fourth digit and a letter never reach the model.
+TEST_F(ModelCommandsWindowBase, HoursPerPersonMonthTypedIntoItsCell) {
+  ASSERT_EQ(Start(), -1);
+  form().TabBar()->setCurrentIndex(editor::gui::kHoursPerMonthPage);
+  Settle();
+  ui::TMyEdit* hours = form().Cell(1, 1);
+  ASSERT_TRUE(hours->isVisible());
+  EXPECT_EQ(hours->text(), QStringLiteral("152"));
+  EXPECT_EQ(hours->PelmarCommand, "5");
+  const std::pair<const char*, int> cases[] = {{"160", 160}, {"1234", 123}, {"9x9", 99}};
+  for (const auto& [typed, stored] : cases) {
+    TypeInto(hours, QString::fromLatin1(typed));
+    form().ReleaseActiveControl();
+    Settle();
+    EXPECT_EQ(modelfiles::CurrentModel()->HoursPerPM, stored) << typed;
+  }
+}
+
+// "Scale Factors": a click on a rating button and a typed weight reach the
+// model; for a COCOMO 81 model everything is greyed.
+TEST_F(ModelCommandsWindowBase, ScaleFactorsByClickAndTyping) {
+  ASSERT_EQ(Start(), -1);
+  form().TabBar()->setCurrentIndex(editor::gui::kScaleFactorsPage);
+  Settle();
+  models::ModelRecord& model = *modelfiles::CurrentModel();
+  EXPECT_EQ(form().Cell(4, 4)->PelmarCommand, "64 3 4");
+  auto* teamHigh = form().findChild<QRadioButton*>(QStringLiteral("Scale_RB_4_4"));
+  ASSERT_NE(teamHigh, nullptr);
+  QTest::mouseClick(teamHigh, Qt::LeftButton, {}, QPoint(5, teamHigh->height() / 2));
+  Settle();
+  EXPECT_EQ(model.DefaultScaleRatings[3], 4);
+  TypeInto(form().Cell(1, 1), QStringLiteral("6.2"));
+  form().ReleaseActiveControl();
+  EXPECT_FLOAT_EQ(model.ScaleFactorWeights[0][1], 6.2f);
+  EXPECT_EQ(form().Cell(1, 1)->text(), QStringLiteral("6.2000"));
+  Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { Click(d, "OK"); });
+  form().TabBar()->setCurrentIndex(editor::gui::kScaleFactorsPage);
+  Settle();
+  EXPECT_FALSE(form().Cell(1, 1)->isEnabled());
+  EXPECT_FALSE(teamHigh->isEnabled());
+}
+
+}  // namespace
+}  // namespace tormetgui
