@@ -31,6 +31,7 @@
 #include "reports/gui/ReportWindows.h"
 #include "ui/ColorForm.h"
 #include "ui/CostDriverEditor.h"
+#include "ui/DistributionDialogs.h"
 #include "ui/MainFillIns.h"
 #include "ui/MainMenus.h"
 #include "ui/MainPages.h"
@@ -88,6 +89,7 @@ void TMainPelmarForm::startUp() {
   InstallPageFillIns(*this);
   InstallMainHandlers(*this);
   InstallCostDriverEditor();
+  InstallDistributionMenu(*this);
   EnableSeamControls(*this);
   reports::gui::InstallReportWindowHooks();
   exports::gui::InstallReportExport();
