@@ -68,7 +68,7 @@ std::string CountText(double v) {
   return core::TrimLeading(core::TrimTrailing(core::FormatInt(static_cast<int64_t>(std::nearbyint(v)), 5)));
 }
 
-std::string DistributionText(const core::DistributionRecord& d) {
+std::string ShortDistributionText(const core::DistributionRecord& d) {
   auto n = [](double v) { return core::TrimLeading(core::FormatReal(8, 0, v)); };
   switch (d.shape) {
     case core::kShapeUniform: return "Uniform(" + n(d.uniformMin) + "," + n(d.uniformMax) + ")";
@@ -87,7 +87,7 @@ std::string CellText(core::ComponentRecord* component, const SizeTables& t, int 
   if (component->firstchild != nullptr) return count;
   const core::DistributionRecord& d = SizeDriverDistribution(component, r, c, k);
   if (d.shape == core::kShapePoint) return count;
-  return DistributionText(d) + "=" + count;
+  return ShortDistributionText(d) + "=" + count;
 }
 
 // The text at the largest size from the font's own down to 6 that is

@@ -17,6 +17,7 @@
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
 #include "ui/DistributionDialogs.h"
+#include "ui/MainPageControls.h"
 #include "ui/MyEdit.h"
 
 namespace {
@@ -130,6 +131,9 @@ TEST_F(DistributionTest, TriangularSizeAppliedOnOkSwitchesPointEstimatesToThousa
   EXPECT_EQ(Current().slocdist.shape, core::kShapeTriangular);
   EXPECT_EQ(core::MonteCarloTrials, core::TrialChoice::Trials1000);
   EXPECT_TRUE(ui::MenuItem(form(), "SetNumberofTrials1000")->isChecked());
+  core::hooks().FillInSize();
+  EXPECT_EQ(ui::pages::Hint(form().Field("CEDSI")),
+            "Triangular(1000,2000,3000).  Expected Value = 2000.  \rRight click to select a probability distribution.");
 }
 
 TEST_F(DistributionTest, OutOfOrderParametersShowTheRulesAndKeepTheDialog) {
