@@ -23,6 +23,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
+#include "core/Sizes.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "platform/HelpRequests.h"
@@ -77,6 +78,12 @@ constexpr const char* kShapeCaptions[kShapeCount] = {"Point Estimate", "Uniform 
 
 constexpr int kRowHeight = 95, kFirstRow = 24;
 
+// The dialog of each kind while it is open.
+TDistributionForm*& OpenDialog(bool sizeCell) {
+  static TDistributionForm* open[2] = {nullptr, nullptr};
+  return open[sizeCell ? 1 : 0];
+}
+
 commands::DistributionDialogState& StateOf(bool sizeCell) {
   return sizeCell ? commands::SizeDistributionDialog() : commands::SlocDistributionDialog();
 }
@@ -130,9 +137,13 @@ TDistributionForm::TDistributionForm(QWidget* owner, bool sizeCell, int proxy, i
   committed_ = sizeCell_ ? core::curest->curcomponent->sizedriverdist[proxy + 1][sizeClass + 1][reuse + 1]
                          : saved_.slocdist;
   StateOf(sizeCell_) = {true, committed_, [this] { ShowValues(); }};
+  OpenDialog(sizeCell_) = this;
 }
 
-TDistributionForm::~TDistributionForm() { StateOf(sizeCell_) = {}; }
+TDistributionForm::~TDistributionForm() {
+  StateOf(sizeCell_) = {};
+  OpenDialog(sizeCell_) = nullptr;
+}
 
 void TDistributionForm::BuildControls() {
   auto* group = new QGroupBox(sizeCell_ ? QStringLiteral("Select Size Distribution")
@@ -236,9 +247,26 @@ void TDistributionForm::CheckShape(int shape) {
 }
 
 void TDistributionForm::ShowValues() {
-  const core::DistributionRecord& d = StateOf(sizeCell_).working;
-  for (int f = 0; f < 12; ++f) fields_[f]->SetText(core::FormatSize(sizeCell_ ? 5 : 8, 0, d.*kValues[f]));
+  ShowRecord(StateOf(sizeCell_).working);
   EnableShapeFields(shapes_->checkedId(), false);
+}
+
+void TDistributionForm::ShowRecord(const core::DistributionRecord& d) {
+  for (int f = 0; f < 12; ++f) fields_[f]->SetText(core::FormatSize(sizeCell_ ? 5 : 8, 0, d.*kValues[f]));
+}
+
+void TDistributionForm::ShowComponentValues() {
+  const core::ComponentRecord& c = *core::curest->curcomponent;
+  if (sizeCell_) {
+    ShowRecord(c.sizedriverdist[proxy_ + 1][sizeClass_ + 1][reuse_ + 1]);
+    return;
+  }
+  ShowRecord(c.slocdist);
+  // A point size that does not come from the component's own lines shows what it delivers.
+  const bool sizedOtherwise = c.fpsizing != 0 || c.adapted != 0 || c.firstchild != nullptr;
+  if (c.slocdist.shape == core::kShapePoint && sizedOtherwise) {
+    fields_[0]->SetText(core::FormatSize(8, 1, core::ComponentDeliveredSize(&c)));
+  }
 }
 
 void TDistributionForm::EnableShapeFields(int shape, bool disableOthers) {
@@ -336,6 +364,16 @@ void TDistributionForm::SwitchToThousandTrials() {
 
 // ---- The opener -------------------------------------------------------------------
 
+void FillInSLOCDistributionForm() {
+  if (pages::Replaying() || OpenDialog(false) == nullptr || core::curest == nullptr) return;
+  OpenDialog(false)->ShowComponentValues();
+}
+
+void FillInSizeDistributionForm() {
+  if (pages::Replaying() || OpenDialog(true) == nullptr || core::curest == nullptr) return;
+  OpenDialog(true)->ShowComponentValues();
+}
+
 void DistributionClick(TMainPelmarForm& form, const std::string& word) {
   if (core::curest == nullptr || core::curest->curcomponent == nullptr) return;
   form.EWExitControl();
@@ -358,6 +396,8 @@ void DistributionClick(TMainPelmarForm& form, const std::string& word) {
 }
 
 void InstallDistributionMenu(TMainPelmarForm& form) {
+  core::hooks().FillInSLOCDistributionForm = FillInSLOCDistributionForm;
+  core::hooks().FillInSizeDistributionForm = FillInSizeDistributionForm;
   auto* menu = new QMenu(&form);
   menu->setObjectName(QStringLiteral("DistributionMenu"));
   QAction* select = menu->addAction(QStringLiteral("Select Distribution..."));

@@ -46,6 +46,9 @@ class TDistributionForm final : public QDialog {
   void CheckShape(int shape);
   // The working copy in the twelve fields, and its shape's fields enabled.
   void ShowValues();
+  // The component's own record in the fields (after a worksheet command
+  // changed it while the dialog is open).
+  void ShowComponentValues();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -54,6 +57,7 @@ class TDistributionForm final : public QDialog {
 
  private:
   void BuildControls();
+  void ShowRecord(const core::DistributionRecord& d);
   void SetCommandWords();
   void ExitControl();
   void EnableShapeFields(int shape, bool disableOthers);
@@ -75,6 +79,11 @@ class TDistributionForm final : public QDialog {
   SavedSizing saved_;
   bool rejected_ = false, accepted_ = false, appliedNonPoint_ = false;
 };
+
+// While a dialog is open, the worksheet commands' refresh of it shows the
+// component's values (nothing while a file is replayed).
+void FillInSLOCDistributionForm();
+void FillInSizeDistributionForm();
 
 // The right click on the size field or a Sizing grid cell: "Select
 // Distribution..." opens the dialog for that field.

@@ -13,6 +13,7 @@
 #include "PagesFixture.h"
 #include "core/Component.h"
 #include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
@@ -220,6 +221,22 @@ TEST_F(DistributionTest, SizeDialogTakesItsOwnCommandsOnly) {
   EXPECT_EQ(platform::HelpRequests(), std::vector<int>{5001});
   commands::DoCommand("WZSZDIST n 2 1 0 1 1 40");  // no dialog open now
   EXPECT_EQ(core::LastErrorCode(), 2);
+}
+
+// A worksheet command run while the dialog is open shows the component's
+// record; a parent's point size shows what its subcomponents deliver.
+TEST_F(DistributionTest, OpenDialogShowsTheComponentAfterAWorksheetCommand) {
+  StartWith(pages_test::kCocomoII);
+  for (const char* line : {"SUBCOMP A", "DSI 100", "COMPONENT B", "DSI 250", "GOTO .t"}) Run(line);
+  FillAll();
+  EditSize([&](ui::TDistributionForm& d) {
+    core::hooks().FillInSLOCDistributionForm();
+    EXPECT_EQ(core::TrimLeading(In<ui::TMyEdit>(d, "Point")->Text()), "350");
+    boxes_.Answer(platform::mrOk);
+    commands::DoCommand("WSSLOCDIST n 1 1 700");
+    EXPECT_EQ(In<ui::TMyEdit>(d, "Uniform_Min")->Text(), "     700");
+  });
+  EXPECT_EQ(Current().slocdist.shape, core::kShapePoint);  // Cancel puts the sizing back
 }
 
 TEST_F(DistributionTest, Screenshot) {
