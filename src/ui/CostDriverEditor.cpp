@@ -263,15 +263,7 @@ void TCDEditDialog::showEvent(QShowEvent* event) {
 }
 
 void TCDEditDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    ShowCostDriverHelp(slot_);
-    return;
-  }
-  if (event->key() == Qt::Key_P && (event->modifiers() & Qt::ControlModifier)) {
-    PrintForm(*this);
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!DialogHelpOrPrintKey(*this, event, [this] { ShowCostDriverHelp(slot_); })) QDialog::keyPressEvent(event);
 }
 
 void TCDEditDialog::done(int result) {

@@ -226,15 +226,8 @@ void TDistributionForm::showEvent(QShowEvent* event) {
 }
 
 void TDistributionForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    platform::ShowHelpContext(kHelpContext);
-    return;
-  }
-  if (event->key() == Qt::Key_P && (event->modifiers() & Qt::ControlModifier)) {
-    PrintForm(*this);
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  const auto help = [] { platform::ShowHelpContext(kHelpContext); };
+  if (!DialogHelpOrPrintKey(*this, event, help)) QDialog::keyPressEvent(event);
 }
 
 // ---- Values and shapes --------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "DialogGestures.h"
 #include "PagesFixture.h"
 #include "core/Component.h"
 #include "platform/HelpRequests.h"
@@ -17,7 +18,11 @@
 
 namespace {
 
+using dialog_test::Click;
+using dialog_test::In;
 using pages_test::PagesTest;
+
+void Type(QDialog& d, const char* name, const char* text) { dialog_test::Type(d, name, text, false); }
 
 constexpr int kACAP = 0, kRELY = 7, kRUSE = 8, kSCED = 9;
 
@@ -47,28 +52,6 @@ class EditorTest : public PagesTest {
     platform::InstallModalObserver(nullptr);
     EXPECT_EQ(opened_, 1);
     return LinesSent();
-  }
-  template <class T = QWidget>
-  static T* In(QDialog& d, const char* name) {
-    T* w = d.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  // A radio button is clicked on its round mark, anything else in its middle.
-  static void Click(QDialog& d, const char* name) {
-    QWidget* w = In(d, name);
-    const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
-  }
-  // Clicks into the field, selects its text and types over it.
-  static void Type(QDialog& d, const char* name, const char* text) {
-    auto* field = In<ui::TMyEdit>(d, name);
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-    QCoreApplication::processEvents();
-    field->selectAll();
-    QTest::keyClicks(field, QString::fromLatin1(text));
-    EXPECT_EQ(field->Text(), text);
   }
   static std::string LabelText(QDialog& d, const char* name) { return In<QLabel>(d, name)->text().toStdString(); }
   int opened_ = 0;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 
+#include "DialogGestures.h"
 #include "PagesFixture.h"
 #include "core/Component.h"
 #include "core/Messages.h"
@@ -23,7 +24,11 @@
 
 namespace {
 
+using dialog_test::Click;
+using dialog_test::In;
 using pages_test::PagesTest;
+
+void Type(QDialog& d, const char* name, const char* text) { dialog_test::Type(d, name, text, true); }
 
 class DistributionTest : public PagesTest {
  protected:
@@ -76,30 +81,6 @@ class DistributionTest : public PagesTest {
     platform::InstallModalObserver(nullptr);
     EXPECT_EQ(opened_, 1);
     return LinesSent();
-  }
-  template <class T = QWidget>
-  static T* In(QDialog& d, const char* name) {
-    T* w = d.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  static void Click(QDialog& d, const char* name) {
-    QWidget* w = In(d, name);
-    const QPoint at = qobject_cast<QRadioButton*>(w) ? QPoint(6, w->height() / 2) : w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
-  }
-  // Clicks into the field, types over its text and commits with Return.
-  static void Type(QDialog& d, const char* name, const char* text) {
-    auto* field = In<ui::TMyEdit>(d, name);
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
-    QCoreApplication::processEvents();
-    field->selectAll();
-    QTest::keyClicks(field, QString::fromLatin1(text));
-    EXPECT_EQ(field->Text(), text);
-    EXPECT_TRUE(field->State.Editing);
-    QTest::keyClick(field, Qt::Key_Return);
-    QCoreApplication::processEvents();
   }
   static void Triangular(ui::TDistributionForm& d, const char* low, const char* likely, const char* high) {
     Click(d, "TriangularRadioButton");
