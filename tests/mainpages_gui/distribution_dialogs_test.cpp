@@ -220,6 +220,39 @@ TEST_F(DistributionTest, OpenDialogShowsTheComponentAfterAWorksheetCommand) {
   EXPECT_EQ(Current().slocdist.shape, core::kShapePoint);  // Cancel puts the sizing back
 }
 
+// Every value field sends its own line: the keyword, the shape and the
+// parameter it sets, and the typed value.
+TEST_F(DistributionTest, EveryFieldSendsItsParameter) {
+  StartWith(pages_test::kCocomoII);
+  std::vector<std::string> sent;
+  EditSize([&](ui::TDistributionForm& d) {
+    const char* shapes[] = {"NoRadioButton", "UniformRadioButton", "TriangularRadioButton", "TrapezoidalRadioButton",
+                            "NormalRadioButton"};
+    const std::vector<std::vector<const char*>> fields = {{"Point"},
+                                                          {"Uniform_Min", "Uniform_Max"},
+                                                          {"Tri_Min", "Tri_Likely", "Tri_Max"},
+                                                          {"Trap_Min", "Trap_M1", "Trap_M2", "Trap_Max"},
+                                                          {"Normal_Mean", "Normal_StdDev"}};
+    for (int shape = 0; shape < 5; ++shape) {
+      Click(d, shapes[shape]);
+      for (size_t k = 0; k < fields[shape].size(); ++k) {
+        Type(d, fields[shape][k], std::to_string(99999990 + 2 * shape + k).c_str());
+      }
+      for (const std::string& line : LinesSent()) sent.push_back(line);  // the echo keeps the last ten
+    }
+  });
+  std::vector<std::string> expected;
+  const int counts[] = {1, 2, 3, 4, 2};
+  for (int shape = 0; shape < 5; ++shape) {
+    expected.push_back("WZSLOCDIST n " + std::to_string(shape) + " 0 0");
+    for (int k = 0; k < counts[shape]; ++k) {
+      expected.push_back("WZSLOCDIST n " + std::to_string(shape) + " " + std::to_string(k + 1) + "  \"" +
+                         std::to_string(99999990 + 2 * shape + k) + "\"");
+    }
+  }
+  EXPECT_EQ(sent, expected);
+}
+
 TEST_F(DistributionTest, Screenshot) {
   StartWith(pages_test::kCocomoII);
   EditSize([](ui::TDistributionForm& d) {
