@@ -118,8 +118,8 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
       {{acWSSTARTPOINT}, WsStartPointCommand},
       {{acWSSZDIST}, WsSzDistCommand},
       // The main window's distribution dialogs and PROFILE
-      {{acWZSLOCDIST}, [] { core::hooks().WzSlocDistCommand(); }},
-      {{acWZSZDIST}, [] { core::hooks().WzSzDistCommand(); }},
+      {{acWZSLOCDIST}, WzSlocDistCommand},
+      {{acWZSZDIST}, WzSzDistCommand},
       {{acPROFILE}, [] { core::hooks().ProfileCommand(); }},
       // Models (the named ones take exactly one argument, by the rules above)
       {{acALLDBDELETE}, models::DeleteUnusedModels},

@@ -635,6 +635,113 @@ void WsSlocDistCommand() {
   if (!refresh) core::hooks().FillInSLOCDistributionForm();
 }
 
+// ---- Distribution dialogs ------------------------------------------------------
+
+DistributionDialogState& SlocDistributionDialog() {
+  static DistributionDialogState state;
+  return state;
+}
+
+DistributionDialogState& SizeDistributionDialog() {
+  static DistributionDialogState state;
+  return state;
+}
+
+namespace {
+
+constexpr int kNotAValidCommand = 2;
+
+// The shape, parameter and value of a WZ line into the dialog's working copy;
+// the arguments before them are checked by the caller.
+void SetWorkingDistribution(DistributionDialogState& dialog, int shapeSlot, double highest) {
+  int16_t shape = 0, parameter = 0;
+  double value = 0;
+  if (!ReadShapeAndParameter(shapeSlot, shape, parameter) || !ReadAmountIn(shapeSlot + 2, highest, value)) {
+    core::Error(kInvalidArgument);
+    return;
+  }
+  SetDistribution(shape, parameter, dialog.working, value);
+  dialog.showValues();
+}
+
+// Only an open dialog takes these lines, from its own fields.
+bool DialogTakesLine(const DistributionDialogState& dialog, int count) {
+  if (!dialog.open) {
+    core::Error(kNotAValidCommand);
+    return false;
+  }
+  return edit::ExactArguments(count);
+}
+
+}  // namespace
+
+void WzSlocDistCommand() {
+  DistributionDialogState& dialog = SlocDistributionDialog();
+  if (DialogTakesLine(dialog, 4)) SetWorkingDistribution(dialog, 3, 99999999);
+}
+
+void WzSzDistCommand() {
+  DistributionDialogState& dialog = SizeDistributionDialog();
+  if (!DialogTakesLine(dialog, 7)) return;
+  int16_t driver = 0, row = 0, column = 0;
+  if (!ReadShort(3, 0, 7, driver) || !ReadShort(4, 0, 4, row) || !ReadShort(5, 0, 5, column)) {
+    core::Error(kInvalidArgument);
+    return;
+  }
+  SetWorkingDistribution(dialog, 6, 99999);
+}
+
+bool DistributionOrderValid(const DistributionRecord& d) {
+  switch (d.shape) {
+    case core::kShapePoint:
+    case core::kShapeNormal: return true;
+    case core::kShapeUniform: return d.uniformMax >= d.uniformMin;
+    case core::kShapeTriangular: return d.triangularMax >= d.triangularLikely && d.triangularLikely >= d.triangularMin;
+    case core::kShapeTrapezoidal:
+      return d.trapezoidMax >= d.trapezoidUpper && d.trapezoidUpper >= d.trapezoidLower &&
+             d.trapezoidLower >= d.trapezoidMin;
+    default: return false;
+  }
+}
+
+std::string DistributionRulesText() {
+  return "Adjust parameters to conform to these rules:\r"
+         "    Uniform:\tMaximum  >=  Minimum\r"
+         "    Triangular:\tMaximum  >=  Most Likely  >=  Minimum\r"
+         "    Trapezoidal:\tMaximum  >=  M2  >=  M1  >= Minimum";
+}
+
+bool ApplySLOCDistribution(const DistributionRecord& working) {
+  if (!HaveComponent()) return false;
+  bool hadChildren = false;
+  if (!SubcomponentsCleared(hadChildren)) return false;
+  ComponentRecord* c = edit::Current();
+  c->slocdist = working;
+  ClearFunctionPoints(c);
+  c->adapted = 0;
+  c->adsi = 0;
+  c->ndsi = 0;
+  ClearSizeDrivers(c);
+  c->dsi = core::DistributionMean(working);
+  edit::MarkInputChanged();
+  return true;
+}
+
+bool ApplySizeDistribution(int proxy, int sizeClass, int reuse, const DistributionRecord& working) {
+  if (!HaveComponent() || proxy < 0 || proxy > 7 || sizeClass < 0 || sizeClass > 4 || reuse < 0 || reuse > 5) {
+    return false;
+  }
+  bool hadChildren = false;
+  if (!SubcomponentsCleared(hadChildren)) return false;
+  ComponentRecord* c = StartSizeDriverSizing(hadChildren);
+  const size_t d = static_cast<size_t>(proxy + 1), r = static_cast<size_t>(sizeClass + 1),
+               k = static_cast<size_t>(reuse + 1);
+  c->sizedriverdist[d][r][k] = working;
+  c->sizedrivercount[d][r][k] = core::DistributionMean(working);
+  edit::MarkInputChanged();
+  return true;
+}
+
 // ---- Labour mix ---------------------------------------------------------------
 
 int PhaseOfLaborMixCode(int code) {

@@ -12,10 +12,15 @@
 //                       WSSZDIST flag driver row column shape parameter value,
 //                       WSSLOCDIST flag shape parameter value
 //   labour mix:         WSDISTRIB phase m1 .. m12
+//   distribution dialogs: WZSLOCDIST n shape parameter value,
+//                       WZSZDIST n driver row column shape parameter value
 #include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/DistributionRecord.h"
 
 namespace core {
-struct DistributionRecord;
 struct EstimateRecord;
 }  // namespace core
 
@@ -49,6 +54,30 @@ int DistributionParameterCount(int shape);
 // Sets the record's shape, clears the fields of the other shapes and, for a
 // parameter number 1..count, stores the value as that parameter.
 void SetDistribution(int shape, int parameter, core::DistributionRecord& record, double value);
+
+// ---- Distribution dialogs ----------------------------------------------------
+// The working copy of an open SLOC or Size Distribution dialog: the dialog-only
+// commands WZSLOCDIST and WZSZDIST change nothing else, and are refused while
+// no such dialog is open.
+struct DistributionDialogState {
+  bool open = false;
+  core::DistributionRecord working;
+  std::function<void()> showValues = [] {};  // the dialog shows the working copy again
+};
+DistributionDialogState& SlocDistributionDialog();
+DistributionDialogState& SizeDistributionDialog();
+void WzSlocDistCommand();
+void WzSzDistCommand();
+// The parameters of the record's shape are in order (a normal distribution
+// and a point always are; an unknown shape never is).
+bool DistributionOrderValid(const core::DistributionRecord& d);
+// The message shown when they are not.
+std::string DistributionRulesText();
+// Writes the distribution into the current component as its size in source
+// lines (or into one size-driver cell), after the user agreed to delete its
+// subcomponents; false when the user declined and nothing changed.
+bool ApplySLOCDistribution(const core::DistributionRecord& working);
+bool ApplySizeDistribution(int proxy, int sizeClass, int reuse, const core::DistributionRecord& working);
 
 // After a start-point change: every milestone of increments 2..20 raised to
 // at least the start point, and the delays that the start point rules out

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/Enumerations.h"
 #include "core/NumberText.h"
@@ -160,6 +161,23 @@ std::string ModelNameForWindow(const models::ModelRecord* model) { return ModelN
 std::string ModelFamilyName() {
   const models::ModelRecord* m = CurrentModel();
   return m != nullptr && m->ModelKind == mkCOSYSMO ? "COSYSMO" : "COCOMO";
+}
+
+std::string DistributionText(const DistributionRecord& d) {
+  auto n = [](double v) { return TrimLeading(FormatReal(8, 0, v)); };
+  auto list = [&n](const char* name, std::initializer_list<double> values) {
+    std::string text = name;
+    for (double v : values) text += (text.back() == '(' ? "" : ",") + n(v);
+    return text + ").  ";
+  };
+  switch (d.shape) {
+    case kShapeUniform: return list("Uniform(", {d.uniformMin, d.uniformMax});
+    case kShapeTriangular: return list("Triangular(", {d.triangularMin, d.triangularLikely, d.triangularMax});
+    case kShapeTrapezoidal:
+      return list("Trapezoidal(", {d.trapezoidMin, d.trapezoidLower, d.trapezoidUpper, d.trapezoidMax});
+    case kShapeNormal: return list("Normal(", {d.normalMean, d.normalSd});
+    default: return {};
+  }
 }
 
 }  // namespace core

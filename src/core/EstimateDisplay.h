@@ -30,6 +30,9 @@ std::string FormatEstimateEffort(const EstimateRecord* estimate, int width, int 
 // whole number under a COCOMO-family estimate, else a real number. False when
 // refused.
 bool ParseAmount(std::string_view text, double& value);
+// A size distribution described for a hint, such as "Uniform(100,200).  ";
+// empty for a point value or an unknown shape.
+std::string DistributionText(const DistributionRecord& d);
 
 // The estimate's development mode: right-aligned in 12, left-aligned in 12,
 // or plain; "n/a" under COCOMO II and COSYSMO models.

@@ -110,8 +110,6 @@ struct Hooks {
 
   // Commands that the user interface handles (they read Argv and Argc).
   Action ProfileCommand = [] {};
-  Action WzSzDistCommand = [] {};
-  Action WzSlocDistCommand = [] {};
 
   // Progress, help and redraw hooks.
   std::function<void(const std::string& text)> ShowStatus = [](const std::string&) {};

@@ -20,6 +20,7 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/ReplacingOutput.h"
+#include "core/ScheduleTradeoff.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "core/Utilities.h"
@@ -118,6 +119,7 @@ void InitializeProgram() {
   IgnoreFileSizeSignal();
   InstallFatalStop([](int code) { FatalStop(code); });
   ResetEstimateModule();
+  tradeoff::ResetTradeoff();
   models::ResetModelCatalogue();
   modelfiles::InstallModelFileLoader();
   InitComponentDefaultTables();

@@ -14,6 +14,7 @@
 #include "ui/MainPelmarForm.h"
 
 class QAction;
+class QKeyEvent;
 class QTableWidget;
 
 
@@ -123,6 +124,9 @@ void EWActivateNone(TMainPelmarForm& form);
 void AfterShow(TMainPelmarForm& form);
 // Ctrl+P: the window printed, scaled to the page.
 void PrintForm(QWidget& window);
+// A dialog's own keys: F1 runs its help, Ctrl+P prints it. True when the key
+// was one of them.
+bool DialogHelpOrPrintKey(QWidget& window, const QKeyEvent* event, const std::function<void()>& help);
 
 // Notebook.
 void EWNotebookPageChanged(TMainPelmarForm& form);

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QStringList>
@@ -184,6 +185,18 @@ void AfterShow(TMainPelmarForm&) {
 }
 
 void PrintForm(QWidget& window) { platform::PrintWindow(window); }
+
+bool DialogHelpOrPrintKey(QWidget& window, const QKeyEvent* event, const std::function<void()>& help) {
+  if (event->key() == Qt::Key_F1) {
+    help();
+    return true;
+  }
+  if (event->key() == Qt::Key_P && (event->modifiers() & Qt::ControlModifier)) {
+    PrintForm(window);
+    return true;
+  }
+  return false;
+}
 
 void InstallMainHandlers(TMainPelmarForm& form) {
   MainSteps& steps = mainSteps();

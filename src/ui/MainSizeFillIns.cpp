@@ -185,7 +185,8 @@ void ShowSizeMethod(const core::ComponentRecord* c, const std::string& grouped) 
 void ShowSizeHint(const core::ComponentRecord* c) {
   std::string hint;
   if (c->slocdist.shape != 0) {
-    hint = "Expected Value = " + core::TrimLeading(Form().Field("CEDSI")->Text()) + ".  \r";
+    hint = core::DistributionText(c->slocdist) + "Expected Value = " +
+           core::TrimLeading(Form().Field("CEDSI")->Text()) + ".  \r";
   }
   hint += "Right click to select a probability distribution.";
   SetHint(Form().Field("CEDSI"), hint);

@@ -30,6 +30,8 @@
 #include "platform/Registry.h"
 #include "reports/gui/ReportWindows.h"
 #include "ui/ColorForm.h"
+#include "ui/CostDriverEditor.h"
+#include "ui/DistributionDialogs.h"
 #include "ui/MainFillIns.h"
 #include "ui/MainMenus.h"
 #include "ui/MainPages.h"
@@ -86,6 +88,8 @@ void TMainPelmarForm::startUp() {
   InstallMainWindowHooks(*this);
   InstallPageFillIns(*this);
   InstallMainHandlers(*this);
+  InstallCostDriverEditor();
+  InstallDistributionMenu(*this);
   EnableSeamControls(*this);
   reports::gui::InstallReportWindowHooks();
   exports::gui::InstallReportExport();

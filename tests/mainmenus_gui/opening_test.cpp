@@ -85,9 +85,6 @@ TEST_F(OpeningTest, ControlsOfWindowsNotInstalledAreDisabled) {
   const std::vector<const char*> items{"TotalSchedule1", "CreateEstimateWizard1"};
   std::vector<QWidget*> buttons;
   for (const char* name : ui::kWorksheetButtons) buttons.push_back(PageButton(name));
-  for (int slot = 0; slot < ui::kDriverSlots; ++slot) {
-    if (core::curest->model->DriverEnabled[slot] != 0) buttons.push_back(form().DriverButton[slot]);
-  }
   for (const char* item : items) EXPECT_FALSE(Item(item)->isEnabled()) << item;
   for (QWidget* button : buttons) EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
   // A disabled item run anyway opens nothing and does not fail.

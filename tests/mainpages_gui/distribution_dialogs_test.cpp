@@ -1,0 +1,265 @@
+// The SLOC and Size Distribution dialogs: opened from the size field's
+// right-click menu, edited through their dialog-only commands, applied into
+// the component, the rules message, the switch to 1,000 trials, and what a
+// close without OK puts back.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+#include "DialogGestures.h"
+#include "PagesFixture.h"
+#include "core/Component.h"
+#include "core/Messages.h"
+#include "core/TextHelpers.h"
+#include "core/UiState.h"
+#include "platform/HelpRequests.h"
+#include "platform/qt/ModalRunner.h"
+#include "ui/DistributionDialogs.h"
+#include "ui/MainPageControls.h"
+#include "ui/MyEdit.h"
+
+namespace {
+
+using dialog_test::Click;
+using dialog_test::In;
+using pages_test::PagesTest;
+
+void Type(QDialog& d, const char* name, const char* text) { dialog_test::Type(d, name, text, true); }
+
+class DistributionTest : public PagesTest {
+ protected:
+  void TearDown() override {
+    platform::InstallModalObserver(nullptr);
+    core::MonteCarloTrials = core::TrialChoice::UsePointEstimates;
+    PagesTest::TearDown();
+  }
+  // Right-clicks the size field and picks "Select Distribution..."; the
+  // gestures run on the dialog once it is on screen. The lines sent meanwhile
+  // are handed back.
+  std::vector<std::string> EditSize(const std::function<void(ui::TDistributionForm&)>& gestures) {
+    Watch(gestures);
+    ui::TMyEdit* size = form().Field("CEDSI");
+    // A right click: the press, then the context-menu request the window system sends with it.
+    const QPoint at(4, size->height() / 2);
+    QTest::mousePress(size, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, size->mapToGlobal(at));
+    QApplication::sendEvent(size, &request);
+    QTest::mouseRelease(size, Qt::RightButton, {}, at);
+    auto* menu = form().findChild<QMenu*>(QStringLiteral("DistributionMenu"));
+    EXPECT_TRUE(menu != nullptr && menu->isVisible());
+    if (menu == nullptr) return {};
+    QAction* select = menu->findChild<QAction*>(QStringLiteral("DistributionClick"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(select).center());
+    return Finish();
+  }
+  // The Size dialog of one sizing cell, opened as its cell's menu item opens it.
+  std::vector<std::string> EditCell(const std::string& word,
+                                    const std::function<void(ui::TDistributionForm&)>& gestures) {
+    Watch(gestures);
+    ui::DistributionClick(form(), word);
+    return Finish();
+  }
+  void Watch(const std::function<void(ui::TDistributionForm&)>& gestures) {
+    opened_ = 0;
+    platform::InstallModalObserver([this, gestures](QDialog& dialog) {
+      auto* d = dynamic_cast<ui::TDistributionForm*>(&dialog);
+      ASSERT_NE(d, nullptr);
+      ++opened_;
+      QApplication::setActiveWindow(d);  // as the window system activates a new dialog
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      gestures(*d);
+      if (d->isVisible()) Click(*d, "CancelButton");
+    });
+    LinesSent();
+  }
+  std::vector<std::string> Finish() {
+    Settle();
+    platform::InstallModalObserver(nullptr);
+    EXPECT_EQ(opened_, 1);
+    return LinesSent();
+  }
+  static void Triangular(ui::TDistributionForm& d, const char* low, const char* likely, const char* high) {
+    Click(d, "TriangularRadioButton");
+    Type(d, "Tri_Min", low);
+    Type(d, "Tri_Likely", likely);
+    Type(d, "Tri_Max", high);
+  }
+  core::ComponentRecord& Current() { return *core::curest->curcomponent; }
+  int opened_ = 0;
+};
+
+TEST_F(DistributionTest, TriangularSizeAppliedOnOkSwitchesPointEstimatesToThousandTrials) {
+  StartWith(pages_test::kCocomoII);
+  Run("DSI 500");
+  ASSERT_EQ(core::MonteCarloTrials, core::TrialChoice::UsePointEstimates);
+  const auto sent = EditSize([](ui::TDistributionForm& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Select SLOC Distribution"));
+    EXPECT_TRUE(In<QRadioButton>(d, "NoRadioButton")->isChecked());
+    EXPECT_EQ(In<ui::TMyEdit>(d, "Point")->Text(), "     500");
+    Triangular(d, "1000", "2000", "3000");
+    for (const char* name : {"Tri_Min", "Tri_Likely", "Tri_Max"}) EXPECT_TRUE(In(d, name)->isEnabled()) << name;
+    for (const char* name : {"Point", "Uniform_Min", "Normal_Mean"}) EXPECT_FALSE(In(d, name)->isEnabled()) << name;
+    Click(d, "OKButton");
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(sent, (std::vector<std::string>{"WZSLOCDIST n 2 0 0", "WZSLOCDIST n 2 1  \"1000\"",
+                                            "WZSLOCDIST n 2 2  \"2000\"", "WZSLOCDIST n 2 3  \"3000\"",
+                                            "GOTO .c"}));
+  EXPECT_EQ(Current().dsi, 2000);
+  EXPECT_EQ(Current().slocdist.shape, core::kShapeTriangular);
+  EXPECT_EQ(core::MonteCarloTrials, core::TrialChoice::Trials1000);
+  EXPECT_TRUE(ui::MenuItem(form(), "SetNumberofTrials1000")->isChecked());
+  core::hooks().FillInSize();
+  EXPECT_EQ(ui::pages::Hint(form().Field("CEDSI")),
+            "Triangular(1000,2000,3000).  Expected Value = 2000.  \rRight click to select a probability distribution.");
+}
+
+TEST_F(DistributionTest, OutOfOrderParametersShowTheRulesAndKeepTheDialog) {
+  StartWith(pages_test::kCocomoII);
+  Run("DSI 500");
+  boxes_.Clear();
+  EditSize([&](ui::TDistributionForm& d) {
+    Click(d, "UniformRadioButton");
+    Type(d, "Uniform_Min", "3000");
+    Type(d, "Uniform_Max", "1000");
+    for (const char* button : {"ApplyButton", "OKButton"}) {
+      Click(d, button);
+      EXPECT_TRUE(d.isVisible()) << button;
+    }
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.LastText(),
+              "Adjust parameters to conform to these rules:\r    Uniform:\tMaximum  >=  Minimum\r"
+              "    Triangular:\tMaximum  >=  Most Likely  >=  Minimum\r"
+              "    Trapezoidal:\tMaximum  >=  M2  >=  M1  >= Minimum");
+  });
+  EXPECT_EQ(Current().dsi, 500);
+  EXPECT_EQ(Current().slocdist.shape, core::kShapePoint);
+}
+
+TEST_F(DistributionTest, DecliningToDeleteSubcomponentsKeepsTheDialogOpenAndTheTrials) {
+  StartWith(pages_test::kCocomoII);
+  Run("SUBCOMP Part");
+  Run("GOTO .t");
+  FillAll();
+  EditSize([&](ui::TDistributionForm& d) {
+    Triangular(d, "1000", "2000", "3000");
+    boxes_.Answer(platform::mrCancel);
+    Click(d, "OKButton");
+    EXPECT_TRUE(d.isVisible());
+  });
+  EXPECT_NE(Current().firstchild, nullptr);
+  EXPECT_EQ(core::MonteCarloTrials, core::TrialChoice::UsePointEstimates);
+}
+
+TEST_F(DistributionTest, ApplyThenCancelKeepsWhatWasApplied) {
+  StartWith(pages_test::kCocomoII);
+  Run("DSI 500");
+  EditSize([&](ui::TDistributionForm& d) {
+    Click(d, "UniformRadioButton");
+    Type(d, "Uniform_Min", "1000");
+    Type(d, "Uniform_Max", "3000");
+    Click(d, "ApplyButton");
+    Click(d, "NormalRadioButton");  // chosen, never applied
+    Click(d, "CancelButton");
+  });
+  EXPECT_EQ(Current().dsi, 2000);
+  EXPECT_EQ(Current().slocdist.shape, core::kShapeUniform);
+  EXPECT_EQ(core::MonteCarloTrials, core::TrialChoice::UsePointEstimates);  // not accepted by OK
+}
+
+TEST_F(DistributionTest, PointEstimateAcceptedLeavesPointEstimatesOn) {
+  StartWith(pages_test::kCocomoII);
+  const auto sent = EditSize([&](ui::TDistributionForm& d) {
+    Type(d, "Point", "4321");
+    Click(d, "OKButton");
+  });
+  EXPECT_EQ(sent, (std::vector<std::string>{"WZSLOCDIST n 0 1  \"4321\"", "GOTO .c"}));
+  EXPECT_EQ(Current().dsi, 4321);
+  EXPECT_EQ(core::MonteCarloTrials, core::TrialChoice::UsePointEstimates);
+}
+
+TEST_F(DistributionTest, SizeDialogTakesItsOwnCommandsOnly) {
+  StartWith(pages_test::kCosysmo);
+  platform::ClearHelpRequests();
+  EditCell("WSSZDIST y 2 1 0 0 1", [&](ui::TDistributionForm& d) {
+    EXPECT_TRUE(d.windowTitle().startsWith(QStringLiteral("Select Size Distribution for ")));
+    EXPECT_EQ(In<ui::TMyEdit>(d, "Tri_Likely")->PelmarCommand, "WZSZDIST n 2 1 0 2 2 ");
+    EXPECT_EQ(In<ui::TMyEdit>(d, "Point")->maxLength(), 5);
+    const std::pair<const char*, int> cases[] = {
+        {"WZSZDIST n 2 1 0 1 1", 53}, {"WZSZDIST n 2 1 0 1 1 5 9", 12}, {"WZSZDIST n 2 1 9 1 1 5", 54},
+        {"WZSZDIST n 2 1 0 1 1 100000", 54}, {"WZSZDIST n 2 1 0 1 1 40", -1}};
+    for (const auto& [line, code] : cases) {
+      commands::DoCommand(line);
+      EXPECT_EQ(core::LastErrorCode(), code) << line;
+    }
+    EXPECT_EQ(In<ui::TMyEdit>(d, "Uniform_Min")->Text(), "   40");
+    QTest::keyClick(&d, Qt::Key_F1);
+  });
+  EXPECT_EQ(platform::HelpRequests(), std::vector<int>{5001});
+  commands::DoCommand("WZSZDIST n 2 1 0 1 1 40");  // no dialog open now
+  EXPECT_EQ(core::LastErrorCode(), 2);
+}
+
+// A worksheet command run while the dialog is open shows the component's
+// record; a parent's point size shows what its subcomponents deliver.
+TEST_F(DistributionTest, OpenDialogShowsTheComponentAfterAWorksheetCommand) {
+  StartWith(pages_test::kCocomoII);
+  for (const char* line : {"SUBCOMP A", "DSI 100", "COMPONENT B", "DSI 250", "GOTO .t"}) Run(line);
+  FillAll();
+  EditSize([&](ui::TDistributionForm& d) {
+    core::hooks().FillInSLOCDistributionForm();
+    EXPECT_EQ(core::TrimLeading(In<ui::TMyEdit>(d, "Point")->Text()), "350");
+    boxes_.Answer(platform::mrOk);
+    commands::DoCommand("WSSLOCDIST n 1 1 700");
+    EXPECT_EQ(In<ui::TMyEdit>(d, "Uniform_Min")->Text(), "     700");
+  });
+  EXPECT_EQ(Current().slocdist.shape, core::kShapePoint);  // Cancel puts the sizing back
+}
+
+// Every value field sends its own line: the keyword, the shape and the
+// parameter it sets, and the typed value.
+TEST_F(DistributionTest, EveryFieldSendsItsParameter) {
+  StartWith(pages_test::kCocomoII);
+  std::vector<std::string> sent;
+  EditSize([&](ui::TDistributionForm& d) {
+    const char* shapes[] = {"NoRadioButton", "UniformRadioButton", "TriangularRadioButton", "TrapezoidalRadioButton",
+                            "NormalRadioButton"};
+    const std::vector<std::vector<const char*>> fields = {{"Point"},
+                                                          {"Uniform_Min", "Uniform_Max"},
+                                                          {"Tri_Min", "Tri_Likely", "Tri_Max"},
+                                                          {"Trap_Min", "Trap_M1", "Trap_M2", "Trap_Max"},
+                                                          {"Normal_Mean", "Normal_StdDev"}};
+    for (int shape = 0; shape < 5; ++shape) {
+      Click(d, shapes[shape]);
+      for (size_t k = 0; k < fields[shape].size(); ++k) {
+        Type(d, fields[shape][k], std::to_string(99999990 + 2 * shape + k).c_str());
+      }
+      for (const std::string& line : LinesSent()) sent.push_back(line);  // the echo keeps the last ten
+    }
+  });
+  std::vector<std::string> expected;
+  const int counts[] = {1, 2, 3, 4, 2};
+  for (int shape = 0; shape < 5; ++shape) {
+    expected.push_back("WZSLOCDIST n " + std::to_string(shape) + " 0 0");
+    for (int k = 0; k < counts[shape]; ++k) {
+      expected.push_back("WZSLOCDIST n " + std::to_string(shape) + " " + std::to_string(k + 1) + "  \"" +
+                         std::to_string(99999990 + 2 * shape + k) + "\"");
+    }
+  }
+  EXPECT_EQ(sent, expected);
+}
+
+TEST_F(DistributionTest, Screenshot) {
+  StartWith(pages_test::kCocomoII);
+  EditSize([](ui::TDistributionForm& d) {
+    Click(d, "TrapezoidalRadioButton");
+    const QByteArray folder = qgetenv("PELMAR_SCREENSHOTS");
+    if (!folder.isEmpty()) d.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("sloc_distribution.png"));
+  });
+}
+
+}  // namespace
