@@ -15,8 +15,15 @@ namespace exports {
 namespace {
 
 // The report codes whose grid routine exists, with their routines.
-constexpr std::array<std::pair<int, GridRoutine>, 2> kGridRoutines{{
+constexpr std::array<std::pair<int, GridRoutine>, 9> kGridRoutines{{
+    {100, FillMaintenanceSizeGrid},
     {110, FillNamesGrid},
+    {131, FillCostGrid},
+    {132, FillEffortGrid},
+    {135, FillDetailGrid},
+    {149, FillSizeDetailGrid},
+    {150, FillSizeSummaryGrid},
+    {151, FillSizeGrid},
     {155, FillStructureGrid},
 }};
 

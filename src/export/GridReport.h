@@ -37,5 +37,12 @@ std::string ExcelColumnLetters(int column);
 // The grid routines.
 GridExtent FillStructureGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillNamesGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillDetailGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillEffortGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillCostGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillSizeGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillSizeSummaryGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillMaintenanceSizeGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillSizeDetailGrid(const GridContext& context, ReportGrid& grid);
 
 }  // namespace exports

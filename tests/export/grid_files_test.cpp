@@ -1,0 +1,89 @@
+// Every grid of four fixture estimates against its expected CSV file under
+// tests/data/grids (see the README there for what was checked by hand).
+//
+// With PELMAR_WRITE_GRIDS=1 in the environment the files are written instead
+// of compared; a rewritten file must be checked by hand again before it is
+// committed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "commands/EstimateFileReader.h"
+#include "core/Calculate.h"
+#include "core/Estimate.h"
+#include "core/UiState.h"
+#include "export/CsvExport.h"
+#include "export/FileReplace.h"
+#include "export/GridFixture.h"
+
+namespace export_test {
+namespace {
+
+struct FixtureCase {
+  const char* fixture;  // tests/data/reports/<fixture>.cmd
+  core::TrialChoice trials;
+};
+
+const FixtureCase kFixtures[] = {
+    {"cocomo2_mc", core::TrialChoice::UsePointEstimates},
+    {"cocomo2_mc", core::TrialChoice::Trials500},
+    {"cocomo81_two", core::TrialChoice::UsePointEstimates},
+    {"cosysmo", core::TrialChoice::UsePointEstimates},
+};
+
+const int kCodes[] = {1, 30, 37, 41, 61, 64, 92, 93, 100, 131, 132, 135, 136, 143, 149, 150, 151, 155, 8};
+
+std::string ExpectedPath(const FixtureCase& f, int code) {
+  std::string name = f.fixture;
+  if (f.trials == core::TrialChoice::Trials500) name += "_500";
+  return std::string(PELMAR_TEST_DATA) + "/grids/" + name + "_" + std::to_string(code) + ".csv";
+}
+
+std::string CsvText(const exports::ReportGrid& grid, exports::GridExtent extent) {
+  std::string text;
+  for (const std::string& line : exports::CsvLines(grid, extent)) text += line + "\n";
+  return text;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class GridFilesTest : public GridFixture {
+ protected:
+  void Load(const FixtureCase& f) {
+    core::MonteCarloTrials = f.trials;
+    commands::ReadTextCommandFile(std::string(PELMAR_TEST_DATA) + "/reports/" + f.fixture + ".cmd");
+    bool failed = false;
+    core::CalculateEstimate(failed);
+    ASSERT_FALSE(failed);
+  }
+  void TearDown() override { core::MonteCarloTrials = core::TrialChoice::UsePointEstimates; }
+};
+
+TEST_F(GridFilesTest, EveryGridEqualsItsExpectedFile) {
+  const bool write = std::getenv("PELMAR_WRITE_GRIDS") != nullptr;
+  for (const FixtureCase& f : kFixtures) {
+    Restart();
+    Load(f);
+    for (int code : kCodes) {
+      if (!exports::HasGridRoutine(code)) continue;
+      exports::ReportGrid grid;
+      const std::string text = CsvText(grid, Tabulate(code, grid));
+      const std::string path = ExpectedPath(f, code);
+      if (write) {
+        ASSERT_EQ(exports::WriteFileBytes(path, text), exports::FileWrite::Written) << path;
+        continue;
+      }
+      EXPECT_EQ(text, ReadAll(path)) << path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace export_test
