@@ -15,12 +15,14 @@ namespace exports {
 namespace {
 
 // The report codes whose grid routine exists, with their routines.
-constexpr std::array<std::pair<int, GridRoutine>, 9> kGridRoutines{{
+constexpr std::array<std::pair<int, GridRoutine>, 11> kGridRoutines{{
+    {1, FillActivityGrid},
     {100, FillMaintenanceSizeGrid},
     {110, FillNamesGrid},
     {131, FillCostGrid},
     {132, FillEffortGrid},
     {135, FillDetailGrid},
+    {143, FillScheduleGrid},
     {149, FillSizeDetailGrid},
     {150, FillSizeSummaryGrid},
     {151, FillSizeGrid},

@@ -44,5 +44,7 @@ GridExtent FillSizeGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillSizeSummaryGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillMaintenanceSizeGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillSizeDetailGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillScheduleGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillActivityGrid(const GridContext& context, ReportGrid& grid);
 
 }  // namespace exports

@@ -51,6 +51,17 @@ std::string FormatSizeItemDistribution(core::ComponentRecord* component, int dri
 // value and for a component with subcomponents.
 std::string FormatSizeDistribution(const core::ComponentRecord* component);
 
+// Where the current estimate's developed size lies among the model's size
+// classes: the classes below and above it and the fraction between them.
+struct SizePlace {
+  int lower = 0, upper = 0;
+  double f = 0;
+};
+SizePlace PlaceSize();
+// The percent of the phase's effort spent on the activity, interpolated
+// between the size classes for the estimate's development mode.
+double ActivityPercent(int phase, int activity, const SizePlace& place);
+
 // The schedule's month count: the completion rounded up.
 int16_t ScheduleMonths();
 
