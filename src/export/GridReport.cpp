@@ -15,8 +15,12 @@ namespace exports {
 namespace {
 
 // The report codes whose grid routine exists, with their routines.
-constexpr std::array<std::pair<int, GridRoutine>, 11> kGridRoutines{{
+constexpr std::array<std::pair<int, GridRoutine>, 15> kGridRoutines{{
     {1, FillActivityGrid},
+    {41, FillCostBreakageGrid},
+    {61, FillEffortBreakageGrid},
+    {92, FillIncrementDetailGrid},
+    {93, FillIncrementSummaryGrid},
     {100, FillMaintenanceSizeGrid},
     {110, FillNamesGrid},
     {131, FillCostGrid},

@@ -46,5 +46,9 @@ GridExtent FillMaintenanceSizeGrid(const GridContext& context, ReportGrid& grid)
 GridExtent FillSizeDetailGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillScheduleGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillActivityGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillIncrementSummaryGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillIncrementDetailGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillEffortBreakageGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillCostBreakageGrid(const GridContext& context, ReportGrid& grid);
 
 }  // namespace exports

@@ -62,6 +62,15 @@ SizePlace PlaceSize();
 // between the size classes for the estimate's development mode.
 double ActivityPercent(int phase, int activity, const SizePlace& place);
 
+// The last phase of an increment (TX when it takes part, else the last
+// development phase) and the month increment i stops in.
+int IncrementEndPhase();
+float IncrementStopMonth(int increment);
+// The model's milestone code of the index (empty outside the list) and its
+// start-point code for the estimate's start point; three characters each.
+std::string MilestoneCode(int index);
+std::string StartPointCode();
+
 // The schedule's month count: the completion rounded up.
 int16_t ScheduleMonths();
 

@@ -232,5 +232,43 @@ TEST_F(PhaseGridTest, ExportingTwiceGivesTheSameCells) {
   }
 }
 
+
+// ---- Increments and breakage ------------------------------------------------------
+
+// Increment 2 has neither leaves nor a breakage percent: no breakage row,
+// but its subtotal row.
+TEST_F(PhaseGridTest, BreakageGridsListLeavesUnderTheirOwnIncrements) {
+  Run({"rename Product", "subcomponent A", "ndsi 10000", "component B", "ndsi 8000", "increment 3",
+       "component C", "ndsi 6000", "increment 3", "wsbreakage 2 0", "wsbreakage 3 20", "estimate"});
+  for (const MeasureCase& m : {MeasureCase{61, "Effort"}, MeasureCase{41, "Cost"}}) {
+    ReportGrid grid;
+    GridExtent extent = Tabulate(m.code, grid);
+    std::vector<std::string> labels;
+    for (int row = 2; row <= extent.rows; ++row) labels.push_back(grid.Cell(1, row));
+    const std::vector<std::string> expected = {
+        "--  Initial RQ & PD",       "A", "--  Increment  1 Subtotal", "--  Increment  2 Subtotal", "B", "C",
+        "--  Increment  3 Breakage", "--  Increment  3 Subtotal", "--  Grand Total"};
+    EXPECT_EQ(labels, expected) << m.word;
+    EXPECT_EQ(grid.Cell(2, 5), " 2");
+    EXPECT_EQ(grid.Cell(3, 5), "         0");
+    EXPECT_EQ(grid.Cell(1, 1), "Leaf Component Name");
+  }
+}
+
+TEST_F(PhaseGridTest, IncrementSummaryOfOneIncrementShowsDashes) {
+  Run({"ndsi 10000", "estimate"});
+  ReportGrid grid;
+  GridExtent extent = Tabulate(93, grid);
+  EXPECT_EQ(extent.rows, 2);
+  EXPECT_EQ(extent.columns, 10);
+  EXPECT_EQ(grid.Cell(3, 2), "--");
+  EXPECT_EQ(grid.Cell(7, 2), "--");
+  ReportGrid detail;
+  extent = Tabulate(92, detail);
+  EXPECT_EQ(extent.columns, 12 + 6 * EnabledCount());
+  EXPECT_EQ(detail.Cell(extent.columns, 1), "Stop Month for Increment");
+  EXPECT_EQ(detail.Cell(extent.columns, 2), grid.Cell(10, 2));
+}
+
 }  // namespace
 }  // namespace export_test
