@@ -15,10 +15,11 @@ namespace exports {
 namespace {
 
 // The report codes whose grid routine exists, with their routines.
-constexpr std::array<std::pair<int, GridRoutine>, 15> kGridRoutines{{
+constexpr std::array<std::pair<int, GridRoutine>, 17> kGridRoutines{{
     {1, FillActivityGrid},
     {41, FillCostBreakageGrid},
     {61, FillEffortBreakageGrid},
+    {64, FillEquationsGrid},
     {92, FillIncrementDetailGrid},
     {93, FillIncrementSummaryGrid},
     {100, FillMaintenanceSizeGrid},
@@ -26,6 +27,7 @@ constexpr std::array<std::pair<int, GridRoutine>, 15> kGridRoutines{{
     {131, FillCostGrid},
     {132, FillEffortGrid},
     {135, FillDetailGrid},
+    {136, FillRiskGrid},
     {143, FillScheduleGrid},
     {149, FillSizeDetailGrid},
     {150, FillSizeSummaryGrid},

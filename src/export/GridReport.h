@@ -50,5 +50,7 @@ GridExtent FillIncrementSummaryGrid(const GridContext& context, ReportGrid& grid
 GridExtent FillIncrementDetailGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillEffortBreakageGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillCostBreakageGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillRiskGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillEquationsGrid(const GridContext& context, ReportGrid& grid);
 
 }  // namespace exports
