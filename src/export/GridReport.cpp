@@ -15,8 +15,9 @@ namespace exports {
 namespace {
 
 // The report codes whose grid routine exists, with their routines.
-constexpr std::array<std::pair<int, GridRoutine>, 17> kGridRoutines{{
+constexpr std::array<std::pair<int, GridRoutine>, 18> kGridRoutines{{
     {1, FillActivityGrid},
+    {30, FillCostDriverGrid},
     {41, FillCostBreakageGrid},
     {61, FillEffortBreakageGrid},
     {64, FillEquationsGrid},

@@ -52,5 +52,6 @@ GridExtent FillEffortBreakageGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillCostBreakageGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillRiskGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillEquationsGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillCostDriverGrid(const GridContext& context, ReportGrid& grid);
 
 }  // namespace exports

@@ -3,6 +3,7 @@
 // (ReportToCanvas has made the report's estimate current and listed its
 // components in pre-order) and answers the page count and the drawn height.
 #include <string>
+#include <vector>
 
 #include "reports/PageMachinery.h"
 
@@ -70,6 +71,16 @@ float IncrementStopMonth(int increment);
 // start-point code for the estimate's start point; three characters each.
 std::string MilestoneCode(int index);
 std::string StartPointCode();
+
+// The development setting of a cost driver slot as the Cost Driver page
+// shows it: the rating's abbreviation, or the value in the width and
+// decimals; empty when the component leaves the driver undefined (its
+// multiplier or value under 0.000099).
+std::string DriverSetting(core::ComponentRecord* component, int slot, int width, int decimals);
+// The driver slots, in slot order, that some of the components defines.
+std::vector<int> ShownDriverSlots(const std::vector<core::ComponentRecord*>& components);
+// The current model's abbreviation of the driver slot.
+std::string DriverAbbreviation(int slot);
 
 // The schedule's month count: the completion rounded up.
 int16_t ScheduleMonths();

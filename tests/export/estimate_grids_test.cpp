@@ -2,6 +2,8 @@
 // equations' factors as the estimate's state allows.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/Estimate.h"
 #include "core/EstimateDisplay.h"
 #include "core/NumberText.h"
@@ -105,6 +107,29 @@ TEST_F(EstimateGridTest, EquationsOfAnEstimateNeedingRecalculationShowAnEafOfOne
   Tabulate(64, stale);
   EXPECT_EQ(stale.Cell(4, 2), "1.0000");
   EXPECT_EQ(stale.Cell(4, 4), "1.0000");
+}
+
+
+TEST_F(EstimateGridTest, CostDriverColumnsPairEachShownDriversSettingAndMultiplier) {
+  Run({"dbselect \"COCOMO_II.2000_Waterfall\"", "rename Product", "subcomp Core", "dsi 10000", "rely vh",
+       "goto Product", "subcomp Plain", "dsi 500", "goto Product", "estimate"});
+  ReportGrid grid;
+  GridExtent extent = Tabulate(30, grid);
+  EXPECT_EQ(extent.rows, 4);
+  EXPECT_EQ(extent.columns % 2, 0);
+  int rely = 0;
+  for (int column = 3; column <= extent.columns; ++column) {
+    if (grid.Cell(column, 1) == "RELY") rely = column;
+  }
+  ASSERT_GT(rely, 0);
+  EXPECT_EQ(grid.Cell(rely + 1, 1), "RELY (EM)");
+  EXPECT_EQ(grid.Cell(rely, 3), "VH");
+  EXPECT_EQ(grid.Cell(rely, 4), "N");
+  EXPECT_GT(std::stod(grid.Cell(rely + 1, 3)), 1.0);
+  EXPECT_EQ(grid.Cell(rely + 1, 4), "1.0000");
+  // The EAF of the rated component is its multiplier; the other's is 1.
+  EXPECT_EQ(grid.Cell(2, 3), "  " + grid.Cell(rely + 1, 3));
+  EXPECT_EQ(grid.Cell(2, 4), "  1.0000");
 }
 
 }  // namespace
