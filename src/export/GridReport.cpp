@@ -15,9 +15,10 @@ namespace exports {
 namespace {
 
 // The report codes whose grid routine exists, with their routines.
-constexpr std::array<std::pair<int, GridRoutine>, 18> kGridRoutines{{
+constexpr std::array<std::pair<int, GridRoutine>, 19> kGridRoutines{{
     {1, FillActivityGrid},
     {30, FillCostDriverGrid},
+    {37, FillComparisonGrid},
     {41, FillCostBreakageGrid},
     {61, FillEffortBreakageGrid},
     {64, FillEquationsGrid},

@@ -53,5 +53,6 @@ GridExtent FillCostBreakageGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillRiskGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillEquationsGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillCostDriverGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillComparisonGrid(const GridContext& context, ReportGrid& grid);
 
 }  // namespace exports

@@ -7,6 +7,7 @@
 #include "core/Estimate.h"
 #include "core/EstimateDisplay.h"
 #include "core/NumberText.h"
+#include "core/PadCopy.h"
 #include "export/GridFixture.h"
 
 namespace export_test {
@@ -130,6 +131,78 @@ TEST_F(EstimateGridTest, CostDriverColumnsPairEachShownDriversSettingAndMultipli
   // The EAF of the rated component is its multiplier; the other's is 1.
   EXPECT_EQ(grid.Cell(2, 3), "  " + grid.Cell(rely + 1, 3));
   EXPECT_EQ(grid.Cell(2, 4), "  1.0000");
+}
+
+
+// ---- Comparison -------------------------------------------------------------------
+
+// The row of the label column that holds the text; 0 when none does.
+int RowOf(const ReportGrid& grid, const std::string& label) {
+  for (int row = 1; row <= grid.LastRow(); ++row) {
+    if (grid.Cell(1, row) == label) return row;
+  }
+  return 0;
+}
+
+TEST_F(EstimateGridTest, ComparisonOfDifferentProcessModelsNamesEachColumnsOwnPhases) {
+  Run({"dbselect \"COCOMO_II.2000_Waterfall\"", "ndsi 10000", "estimate", "estcreate Other",
+       "dbselect \"COCOMO_II.2000_MBASE\"", "ndsi 20000", "estimate", "estselect Estimate1"});
+  ASSERT_NE(core::FieldText(core::curest->model->ProcessModel),
+            core::FieldText(core::FindEstimate("Other")->model->ProcessModel));
+  ReportGrid grid;
+  GridExtent extent = Tabulate(37, grid);
+  EXPECT_EQ(extent.columns, 3);
+  EXPECT_EQ(grid.Cell(2, 1), "Estimate1");
+  EXPECT_EQ(grid.Cell(3, 1), "Other");
+  const int summary = RowOf(grid, "Estimate Summary");
+  ASSERT_GT(summary, 0);
+  EXPECT_EQ(grid.Cell(2, summary), "RQ to IT");
+  EXPECT_NE(grid.Cell(3, summary), "");
+  const int phase = RowOf(grid, "Phase");
+  ASSERT_GT(phase, 0);
+  EXPECT_NE(grid.Cell(2, phase) + grid.Cell(3, phase), "");
+  EXPECT_EQ(extent.rows, grid.LastRow());
+  EXPECT_EQ(grid.Cell(1, extent.rows), "Average Staffing");
+}
+
+// Each estimate's own recalculation flag decides: a stale estimate is left
+// out, the others stay, whichever of them is current.
+TEST_F(EstimateGridTest, ComparisonLeavesOutEstimatesWhoseResultsAreStale) {
+  Run({"ndsi 10000", "estimate", "estcreate Other", "ndsi 20000", "estimate", "estcreate Third", "ndsi 500",
+       "estimate", "estselect Estimate1"});
+  core::FindEstimate("Other")->needscalc = 1;
+  ReportGrid grid;
+  GridExtent extent = Tabulate(37, grid);
+  EXPECT_EQ(extent.columns, 3);
+  EXPECT_EQ(grid.Cell(2, 1), "Estimate1");
+  EXPECT_EQ(grid.Cell(3, 1), "Third");
+  const int summary = RowOf(grid, "Estimate Summary (RQ to IT)");
+  EXPECT_GT(summary, 0);
+  EXPECT_EQ(grid.Cell(2, summary), "");
+
+  core::curest->needscalc = 1;
+  ReportGrid staleCurrent;
+  extent = Tabulate(37, staleCurrent);
+  EXPECT_EQ(extent.columns, 2);
+  EXPECT_EQ(staleCurrent.Cell(2, 1), "Third");
+
+  core::FindEstimate("Third")->needscalc = 1;
+  ReportGrid none;
+  extent = Tabulate(37, none);
+  EXPECT_EQ(extent.rows, 1);
+  EXPECT_EQ(none.Cell(1, 1), "No Valid Estimates");
+}
+
+TEST_F(EstimateGridTest, ComparisonOfSeveralIncrementsShowsDashesForTimes) {
+  Run({"rename Product", "subcomp A", "dsi 10000", "goto Product", "subcomp B", "dsi 8000", "increment 2",
+       "goto Product", "estimate"});
+  ReportGrid grid;
+  Tabulate(37, grid);
+  const int staffing = RowOf(grid, "Average Staffing");
+  ASSERT_GT(staffing, 0);
+  EXPECT_EQ(grid.Cell(2, staffing), "--");
+  EXPECT_EQ(grid.Cell(2, staffing - 1), "--");
+  EXPECT_EQ(grid.Cell(2, RowOf(grid, "Increments")), " 2");
 }
 
 }  // namespace
