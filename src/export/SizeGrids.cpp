@@ -114,7 +114,23 @@ void ForEachItem(const SizeItems& items, Visit visit) {
   }
 }
 
+// Sums every size-driver count of the tree into the parents, so that a
+// parent's totals do not depend on whether some other report summed them
+// before.
+void RollUpSizeDriverCounts(const GridContext& context) {
+  const models::ModelRecord* m = context.model;
+  const int drivers = std::clamp<int>(m->ProxyCount, 0, models::kProxyMax);
+  const int complexities = std::clamp<int>(m->ComplexityCount, 0, models::kComplexityMax);
+  const int reuse = std::clamp<int>(m->ReuseClassCount, 0, models::kReuseClassMax);
+  for (int a = 1; a <= drivers; ++a) {
+    for (int b = 1; b <= complexities; ++b) {
+      for (int r = 1; r <= reuse; ++r) core::SumSizeDriverCounts(context.estimate->topcomponent, a, b, r);
+    }
+  }
+}
+
 GridExtent FillCosysmoSizeSummary(const GridContext& context, ReportGrid& grid) {
+  RollUpSizeDriverCounts(context);
   const int drivers = std::clamp<int>(context.model->ProxyCount, 0, models::kProxyMax);
   grid.Set(1, 1, "Level");
   grid.Set(2, 1, "Component Name");

@@ -8,11 +8,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "commands/EstimateFileReader.h"
 #include "core/Calculate.h"
 #include "core/Estimate.h"
+#include "core/Sampling.h"
 #include "core/UiState.h"
 #include "export/CsvExport.h"
 #include "export/FileReplace.h"
@@ -58,6 +60,7 @@ class GridFilesTest : public GridFixture {
  protected:
   void Load(const FixtureCase& f) {
     core::MonteCarloTrials = f.trials;
+    core::ResetRandomGenerator();  // the same trials whatever ran before
     commands::ReadTextCommandFile(std::string(PELMAR_TEST_DATA) + "/reports/" + f.fixture + ".cmd");
     bool failed = false;
     core::CalculateEstimate(failed);
@@ -81,6 +84,24 @@ TEST_F(GridFilesTest, EveryGridEqualsItsExpectedFile) {
         continue;
       }
       EXPECT_EQ(text, ReadAll(path)) << path;
+    }
+  }
+}
+
+
+// Some grids leave results behind (the Risk grid sorts the trial arrays, the
+// size accessors store sizes and the increment count): exported in the
+// opposite order, every grid is still the same.
+TEST_F(GridFilesTest, ExportOrderChangesNoGrid) {
+  if (std::getenv("PELMAR_WRITE_GRIDS") != nullptr) GTEST_SKIP() << "the files are being written";
+  for (const FixtureCase& f : kFixtures) {
+    Restart();
+    Load(f);
+    for (auto code = std::rbegin(kCodes); code != std::rend(kCodes); ++code) {
+      if (!exports::HasGridRoutine(*code)) continue;
+      exports::ReportGrid grid;
+      const std::string text = CsvText(grid, Tabulate(*code, grid));
+      EXPECT_EQ(text, ReadAll(ExpectedPath(f, *code))) << *code;
     }
   }
 }
