@@ -6,6 +6,8 @@
 // committed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,6 +21,10 @@
 #include "export/CsvExport.h"
 #include "export/FileReplace.h"
 #include "export/GridFixture.h"
+#include "export/Workbook.h"
+#include "export/WorkbookFile.h"
+#include "export/WorkbookSupport.h"
+#include "core/Utf8.h"
 
 namespace export_test {
 namespace {
@@ -102,6 +108,60 @@ TEST_F(GridFilesTest, ExportOrderChangesNoGrid) {
       exports::ReportGrid grid;
       const std::string text = CsvText(grid, Tabulate(*code, grid));
       EXPECT_EQ(text, ReadAll(ExpectedPath(f, *code))) << *code;
+    }
+  }
+}
+
+
+// Every grid written to a workbook file and read back holds the cells of its
+// expected file (a cell written as a number without its padding blanks).
+TEST_F(GridFilesTest, WorkbookSheetsReadBackAsTheExpectedFiles) {
+  if (std::getenv("PELMAR_WRITE_GRIDS") != nullptr) GTEST_SKIP() << "the files are being written";
+  TempFolder folder;
+  for (const FixtureCase& f : kFixtures) {
+    Restart();
+    Load(f);
+    exports::Workbook workbook;
+    std::vector<int> written;
+    for (int code : kCodes) {
+      if (!exports::HasGridRoutine(code)) continue;
+      exports::ReportGrid grid;
+      workbook.Put(exports::SheetFromGrid("Grid " + std::to_string(code), grid, Tabulate(code, grid)));
+      written.push_back(code);
+    }
+    const std::string path = folder.File(std::string(f.fixture) + ".xlsx");
+    std::string problem;
+    ASSERT_EQ(exports::WriteWorkbook(path, workbook, problem), exports::FileWrite::Written) << problem;
+    exports::LoadedWorkbook loaded;
+    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem), exports::LoadStatus::Loaded) << problem;
+    for (int code : written) {
+      exports::ReportGrid expected;
+      const exports::GridExtent extent = Tabulate(code, expected);
+      int filled = 0;
+      for (int row = 1; row <= extent.rows; ++row) {
+        for (int column = 1; column <= extent.columns; ++column) filled += expected.Cell(column, row).empty() ? 0 : 1;
+      }
+      int read = 0;
+      const exports::Sheet* sheet = loaded.workbook.Find("Grid " + std::to_string(code));
+      ASSERT_NE(sheet, nullptr) << code;
+      for (const auto& [row, cells] : sheet->rows) {
+        for (const auto& [column, cell] : cells) {
+          const std::string& text = expected.Cell(column + 1, row + 1);
+          const std::string where = std::string(f.fixture) + " " + std::to_string(code) + " row " +
+                                    std::to_string(row + 1) + " column " + std::to_string(column + 1);
+          read += cell.text.empty() ? 0 : 1;
+          if (!cell.number) {
+            EXPECT_EQ(cell.text, core::Cp1252ToUtf8(text)) << where;
+            continue;
+          }
+          std::string digits;
+          for (char ch : text) {
+            if (ch != ' ' && ch != ',') digits += ch;
+          }
+          EXPECT_NEAR(cell.value, std::stod(digits), 1e-9 * std::max(1.0, std::abs(cell.value))) << where;
+        }
+      }
+      EXPECT_EQ(read, filled) << f.fixture << " " << code;
     }
   }
 }
