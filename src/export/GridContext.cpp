@@ -61,6 +61,14 @@ bool GridPhaseEnabled(const GridContext& context, int phase) {
   return core::EstPhaseEnabled(context.estimate, phase);
 }
 
+std::vector<int> EnabledPhases(const GridContext& context) {
+  std::vector<int> phases;
+  for (int phase = 0; phase <= 6; ++phase) {
+    if (GridPhaseEnabled(context, phase)) phases.push_back(phase);
+  }
+  return phases;
+}
+
 std::string PhaseCode(const GridContext& context, int phase) {
   if (context.model == nullptr || phase < 0 || phase > 7) return {};
   return core::TrimTrailing(core::FieldText(context.model->PhaseAbbrev[static_cast<size_t>(phase)]));

@@ -56,6 +56,8 @@ class ScopedGridState {
 
 bool IsCosysmo(const GridContext& context);
 bool GridPhaseEnabled(const GridContext& context, int phase);
+// The enabled phases among 0..6, in phase order.
+std::vector<int> EnabledPhases(const GridContext& context);
 // The model's two-character code and name of phase 0..7, trailing blanks
 // removed.
 std::string PhaseCode(const GridContext& context, int phase);

@@ -15,8 +15,25 @@ namespace exports {
 namespace {
 
 // The report codes whose grid routine exists, with their routines.
-constexpr std::array<std::pair<int, GridRoutine>, 2> kGridRoutines{{
+constexpr std::array<std::pair<int, GridRoutine>, 19> kGridRoutines{{
+    {1, FillActivityGrid},
+    {30, FillCostDriverGrid},
+    {37, FillComparisonGrid},
+    {41, FillCostBreakageGrid},
+    {61, FillEffortBreakageGrid},
+    {64, FillEquationsGrid},
+    {92, FillIncrementDetailGrid},
+    {93, FillIncrementSummaryGrid},
+    {100, FillMaintenanceSizeGrid},
     {110, FillNamesGrid},
+    {131, FillCostGrid},
+    {132, FillEffortGrid},
+    {135, FillDetailGrid},
+    {136, FillRiskGrid},
+    {143, FillScheduleGrid},
+    {149, FillSizeDetailGrid},
+    {150, FillSizeSummaryGrid},
+    {151, FillSizeGrid},
     {155, FillStructureGrid},
 }};
 

@@ -37,5 +37,22 @@ std::string ExcelColumnLetters(int column);
 // The grid routines.
 GridExtent FillStructureGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillNamesGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillDetailGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillEffortGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillCostGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillSizeGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillSizeSummaryGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillMaintenanceSizeGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillSizeDetailGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillScheduleGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillActivityGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillIncrementSummaryGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillIncrementDetailGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillEffortBreakageGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillCostBreakageGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillRiskGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillEquationsGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillCostDriverGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillComparisonGrid(const GridContext& context, ReportGrid& grid);
 
 }  // namespace exports

@@ -58,40 +58,6 @@ ActivityColumns ActivityLayout(Canvas& canvas) {
   return c;
 }
 
-// The size-class interpolation of the activity percentages.
-struct SizePlace {
-  int lower = 0, upper = 0;
-  double f = 0;
-};
-
-SizePlace PlaceSize() {
-  const models::ModelRecord* m = core::curest->model;
-  double s = core::SumDevelopedSizes(core::curest->topcomponent);
-  const auto& T = m->SizeClassBounds;
-  SizePlace place;
-  if (s > T[4]) {
-    place.lower = place.upper = 4;
-  } else if (s < T[0]) {
-    place.lower = place.upper = 0;
-  } else {
-    place.upper = 1;
-    while (place.upper < 4 && s > T[place.upper]) ++place.upper;
-    place.lower = place.upper - 1;
-    double span = static_cast<double>(T[place.upper]) - T[place.lower];
-    // Thresholds a user model sets equal: no interpolation.
-    place.f = span == 0 ? 0 : (s - T[place.lower]) / span;
-  }
-  return place;
-}
-
-double ActivityPercent(int phase, int activity, const SizePlace& place) {
-  const models::ModelRecord* m = core::curest->model;
-  const auto& P = m->ActivityDistribution[core::curest->mode % 3][phase][activity];
-  if (place.lower == 4) return P[4];
-  if (place.upper != 0) return P[place.lower] + (P[place.upper] - P[place.lower]) * place.f;
-  return P[0];
-}
-
 void ActivityHeadings(Canvas& canvas, const ActivityColumns& c, int& y, int h) {
   const ReportGeometry& g = Geometry;
   y = Check16(h + 3 * g.G);
@@ -126,6 +92,34 @@ void ActivityValues(Canvas& canvas, const ActivityColumns& c, int y, const doubl
 }
 
 }  // namespace
+
+SizePlace PlaceSize() {
+  const models::ModelRecord* m = core::curest->model;
+  double s = core::SumDevelopedSizes(core::curest->topcomponent);
+  const auto& T = m->SizeClassBounds;
+  SizePlace place;
+  if (s > T[4]) {
+    place.lower = place.upper = 4;
+  } else if (s < T[0]) {
+    place.lower = place.upper = 0;
+  } else {
+    place.upper = 1;
+    while (place.upper < 4 && s > T[place.upper]) ++place.upper;
+    place.lower = place.upper - 1;
+    double span = static_cast<double>(T[place.upper]) - T[place.lower];
+    // Thresholds a user model sets equal: no interpolation.
+    place.f = span == 0 ? 0 : (s - T[place.lower]) / span;
+  }
+  return place;
+}
+
+double ActivityPercent(int phase, int activity, const SizePlace& place) {
+  const models::ModelRecord* m = core::curest->model;
+  const auto& P = m->ActivityDistribution[core::curest->mode % 3][phase][activity];
+  if (place.lower == 4) return P[4];
+  if (place.upper != 0) return P[place.lower] + (P[place.upper] - P[place.lower]) * place.f;
+  return P[0];
+}
 
 void DrawActivityPage(Canvas& canvas, const PageRequest& request, PageResult& result) {
   result.pageCount = 1;

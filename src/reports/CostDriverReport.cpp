@@ -18,8 +18,8 @@ namespace reports {
 using platform::Canvas;
 
 namespace {
-
 constexpr float kUndefined = 0.000099f;
+}  // namespace
 
 // The development setting of a driver as the page shows it; blank when the
 // component leaves it undefined.
@@ -35,6 +35,26 @@ std::string DriverSetting(core::ComponentRecord* c, int slot, int width, int dec
   return value < kUndefined ? "" : core::FormatReal(width, decimals, value);
 }
 
+std::vector<int> ShownDriverSlots(const std::vector<core::ComponentRecord*>& components) {
+  std::vector<int> slots;
+  for (int slot = 0; slot < core::kDriverSlots; ++slot) {
+    for (core::ComponentRecord* c : components) {
+      if (!DriverSetting(c, slot, 6, 4).empty()) {
+        slots.push_back(slot);
+        break;
+      }
+    }
+  }
+  return slots;
+}
+
+std::string DriverAbbreviation(int slot) {
+  const auto& a = core::curest->model->DriverAbbrev[slot];
+  return std::string(a.Chars.data(), a.Length > a.Chars.size() ? a.Chars.size() : a.Length);
+}
+
+namespace {
+
 struct DriverColumns {
   int e = 0, d0 = 0, cw = 0;
   std::vector<int> slots, start;
@@ -42,16 +62,9 @@ struct DriverColumns {
 };
 
 std::vector<int> ShownDrivers(const TablePage& t) {
-  std::vector<int> slots;
-  for (int slot = 0; slot < core::kDriverSlots; ++slot) {
-    for (int row = t.first; row <= t.last; ++row) {
-      if (!DriverSetting(ListedComponent(row), slot, 6, 4).empty()) {
-        slots.push_back(slot);
-        break;
-      }
-    }
-  }
-  return slots;
+  std::vector<core::ComponentRecord*> rows;
+  for (int row = t.first; row <= t.last; ++row) rows.push_back(ListedComponent(row));
+  return ShownDriverSlots(rows);
 }
 
 DriverColumns Layout(Canvas& canvas, const TablePage& t) {
@@ -82,15 +95,10 @@ DriverColumns Layout(Canvas& canvas, const TablePage& t) {
   return c;
 }
 
-std::string Abbreviation(int slot) {
-  const auto& a = core::curest->model->DriverAbbrev[slot];
-  return std::string(a.Chars.data(), a.Length > a.Chars.size() ? a.Chars.size() : a.Length);
-}
-
 void Titles(Canvas& canvas, TablePage& t, const DriverColumns& c) {
   const ReportGeometry& g = Geometry;
   for (size_t j = 0; j < c.slots.size(); ++j) {
-    std::string abbrev = Abbreviation(c.slots[j]);
+    std::string abbrev = DriverAbbreviation(c.slots[j]);
     for (size_t i = 0; i < abbrev.size() && i < 4; ++i) {
       TextOutCentred(canvas, c.start[j], c.start[j] + c.cw, t.y + static_cast<int>(i) * g.LH,
                      std::string(1, abbrev[i]));

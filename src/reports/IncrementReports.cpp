@@ -54,11 +54,13 @@ int ColumnHeadings(Canvas& canvas, const std::vector<Column>& columns, int y1, c
   return y2;
 }
 
-int EndPhase() { return core::PhaseEnabled(6) ? 6 : LastDevelopmentPhase(); }
+}  // namespace
 
-float StopMonth(int i) {
+int IncrementEndPhase() { return core::PhaseEnabled(6) ? 6 : LastDevelopmentPhase(); }
+
+float IncrementStopMonth(int i) {
   const core::EstimateRecord* e = core::curest;
-  int p = EndPhase();
+  int p = IncrementEndPhase();
   return e->phasestart[p][i] + e->duration[p][i];
 }
 
@@ -73,6 +75,8 @@ std::string StartPointCode() {
   int s = std::min<int>(core::curest->startpoint, models::kStartPointCount - 1);
   return std::string(m->StartPointAbbrev[s].data(), 3);
 }
+
+namespace {
 
 std::string Months(float v) { return core::FormatRealGrouped(6, 1, v); }
 
@@ -169,8 +173,8 @@ void DrawIncrementDetailPage(Canvas& canvas, const PageRequest& request, PageRes
   TextOutRight(canvas, cols[1].edge, t, core::FormatRealGrouped(12, 1, cost / 1000));
   float start = core::IncrementStartTime(k);
   TextOutRight(canvas, cols[3].edge, t, Months(start));
-  TextOutRight(canvas, cols[4].edge, t, Months(StopMonth(k) - start));
-  TextOutRight(canvas, cols[5].edge, t, Months(StopMonth(k)));
+  TextOutRight(canvas, cols[4].edge, t, Months(IncrementStopMonth(k) - start));
+  TextOutRight(canvas, cols[5].edge, t, Months(IncrementStopMonth(k)));
   int bottom = Check16(t + (3 * g.G) / 2 + g.LH);
   DrawFrame(canvas, h + 1, bottom);
   ReportPageEnd(canvas);
@@ -214,8 +218,8 @@ void DrawIncrementSummaryPage(Canvas& canvas, const PageRequest& request, PageRe
     TextOutRight(canvas, cols[3].edge, y, core::FormatRealGrouped(12, 1, core::IncrementCost(i) / 1000));
     TextOutRight(canvas, cols[4].edge, y, i < 2 ? "--" : MilestoneCode(core::IncrementStartMilestone(i)));
     TextOutRight(canvas, cols[5].edge, y, Months(start));
-    TextOutRight(canvas, cols[6].edge, y, Months(StopMonth(i) - start));
-    TextOutRight(canvas, cols[7].edge, y, Months(StopMonth(i)));
+    TextOutRight(canvas, cols[6].edge, y, Months(IncrementStopMonth(i) - start));
+    TextOutRight(canvas, cols[7].edge, y, Months(IncrementStopMonth(i)));
     last = y;
     y = Check16(y + g.LH);
   }

@@ -3,6 +3,7 @@
 // (ReportToCanvas has made the report's estimate current and listed its
 // components in pre-order) and answers the page count and the drawn height.
 #include <string>
+#include <vector>
 
 #include "reports/PageMachinery.h"
 
@@ -50,6 +51,36 @@ std::string FormatSizeItemDistribution(core::ComponentRecord* component, int dri
 // The one-line text of a component's SLOC distribution; empty for a point
 // value and for a component with subcomponents.
 std::string FormatSizeDistribution(const core::ComponentRecord* component);
+
+// Where the current estimate's developed size lies among the model's size
+// classes: the classes below and above it and the fraction between them.
+struct SizePlace {
+  int lower = 0, upper = 0;
+  double f = 0;
+};
+SizePlace PlaceSize();
+// The percent of the phase's effort spent on the activity, interpolated
+// between the size classes for the estimate's development mode.
+double ActivityPercent(int phase, int activity, const SizePlace& place);
+
+// The last phase of an increment (TX when it takes part, else the last
+// development phase) and the month increment i stops in.
+int IncrementEndPhase();
+float IncrementStopMonth(int increment);
+// The model's milestone code of the index (empty outside the list) and its
+// start-point code for the estimate's start point; three characters each.
+std::string MilestoneCode(int index);
+std::string StartPointCode();
+
+// The development setting of a cost driver slot as the Cost Driver page
+// shows it: the rating's abbreviation, or the value in the width and
+// decimals; empty when the component leaves the driver undefined (its
+// multiplier or value under 0.000099).
+std::string DriverSetting(core::ComponentRecord* component, int slot, int width, int decimals);
+// The driver slots, in slot order, that some of the components defines.
+std::vector<int> ShownDriverSlots(const std::vector<core::ComponentRecord*>& components);
+// The current model's abbreviation of the driver slot.
+std::string DriverAbbreviation(int slot);
 
 // The schedule's month count: the completion rounded up.
 int16_t ScheduleMonths();

@@ -75,26 +75,31 @@ void Row(Canvas& canvas, const RiskColumns& c, int y, const std::string& label, 
   TextOutRight(canvas, c.duration, y, core::FormatRealGrouped(11, c.dd, e->mc_trials_completion[position]));
 }
 
-// The sorted position that row k (1..20) of n trials reads: k x (n div 20),
-// and for fewer than 20 trials the k twentieth of them rounded up.
-int RowPosition(int k, int n) {
-  int step = n / 20;
-  if (step > 0) return k * step;
-  return std::max(1, (k * n + 19) / 20);
-}
-
 }  // namespace
 
 void ShellSortSingles(std::span<float> values, int n) { ShellSort(values, n); }
 void ShellSortDoubles(std::span<double> values, int n) { ShellSort(values, n); }
 
-void DrawRiskPage(Canvas& canvas, const PageRequest& request, PageResult& result) {
-  core::EstimateRecord* e = core::curest;
+// The sorted position that row k (1..20) of n trials reads: k x (n div 20),
+// and for fewer than 20 trials the k twentieth of them rounded up.
+int RiskRowPosition(int k, int n) {
+  int step = n / 20;
+  if (step > 0) return k * step;
+  return std::max(1, (k * n + 19) / 20);
+}
+
+int SortTrials(core::EstimateRecord* e) {
   const int n = std::clamp(e->trialcount, 0, core::NUMTRIALS);
   ShellSortDoubles(e->mc_trials_size.Entries(n), n);
   ShellSortSingles(e->mc_trials_effort.Entries(n), n);
   ShellSortSingles(e->mc_trials_cost.Entries(n), n);
   ShellSortSingles(e->mc_trials_completion.Entries(n), n);
+  return n;
+}
+
+void DrawRiskPage(Canvas& canvas, const PageRequest& request, PageResult& result) {
+  core::EstimateRecord* e = core::curest;
+  const int n = SortTrials(e);
   result.pageCount = 1;
   int h = DrawReportHeader(canvas, PageHeader(OnePage(request), 136));
   const ReportGeometry& g = Geometry;
@@ -111,7 +116,7 @@ void DrawRiskPage(Canvas& canvas, const PageRequest& request, PageResult& result
   if (n > 1) {
     for (int k = 1; k <= 20; ++k) {
       y = Check16(y + g.LH);
-      Row(canvas, c, y, core::FormatInt(5 * k, 3) + "%", RowPosition(k, n));
+      Row(canvas, c, y, core::FormatInt(5 * k, 3) + "%", RiskRowPosition(k, n));
     }
   } else if (n == 1) {
     y = Check16(y + g.LH);

@@ -2,6 +2,10 @@
 // The in-place sorts of the Monte Carlo trial arrays.
 #include <span>
 
+namespace core {
+struct EstimateRecord;
+}
+
 namespace reports {
 
 // Sort values[0 .. n-1] ascending in place by a Shell sort: the gap starts at
@@ -12,5 +16,14 @@ namespace reports {
 // trials raises RangeError.
 void ShellSortSingles(std::span<float> values, int n);
 void ShellSortDoubles(std::span<double> values, int n);
+
+// Sorts the estimate's four trial arrays over entries 1..its trial count,
+// each by itself (entry k of one array no longer belongs to the same trial as
+// entry k of another), and answers the count, held to 0..the trial slots.
+int SortTrials(core::EstimateRecord* estimate);
+// The sorted position that percentile row k (1..20) of n trials reads:
+// k x (n div 20), and for fewer than 20 trials the k twentieth of them
+// rounded up, never position 0.
+int RiskRowPosition(int k, int n);
 
 }  // namespace reports
