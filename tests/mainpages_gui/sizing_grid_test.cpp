@@ -196,6 +196,24 @@ TEST_F(SizingGridTest, RowsOfReuseTypesTakeTheirPitchAndCommands) {
   EXPECT_FALSE(form().Sizing.rowLabels[1][1]->isVisible());
 }
 
+TEST_F(SizingGridTest, WithoutTheReuseDimensionDriversRunDownAndTheHintNamesTheCell) {
+  StartWith(pages_test::kCosysmo);
+  models::ModelRecord* model = core::curest->model;
+  struct Restore {
+    models::ModelRecord* m;
+    uint8_t kept;
+    ~Restore() { m->ReuseWeightsEnabled = kept; }
+  } restore{model, model->ReuseWeightsEnabled};
+  model->ReuseWeightsEnabled = 0;
+  PickOrientation("ProxyPref_RQ_Flavor");
+  core::hooks().FillInSizingGrid();
+  ShowSizingPage();
+  EXPECT_EQ(ShownExtent(), std::make_pair(4, 3));
+  EXPECT_FALSE(form().Sizing.selector->isVisible());
+  EXPECT_EQ(Cell(2, 2)->PelmarCommand, "WSSZDIST y 1 1 0 0 1");
+  EXPECT_EQ(ui::pages::Hint(Cell(2, 2)), "Enter the number of Nominal Interfaces");
+}
+
 TEST_F(SizingGridTest, AParentShowsAndKeepsTheSumOfItsChildren) {
   StartWith(pages_test::kCosysmo);
   Run("subcomp \"Left\"");
