@@ -2,7 +2,10 @@
 // Costs page's phase rows, the Filter page's grid, the Sizing page's grid and
 // the Rates page's labour classes.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QThread>
@@ -118,29 +121,82 @@ void TMainPelmarForm::BuildFilterGrid() {
   }
 }
 
+namespace {
+
+// The small triangle shown beside a cell that holds a distribution.
+QPixmap TriangleImage() {
+  QPixmap image(8, 8);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 128));
+  painter.drawPolygon(QPolygon({QPoint(0, 7), QPoint(4, 0), QPoint(7, 7)}));
+  return image;
+}
+
+QFrame* NewLine(QWidget* parent, const char* name, QFrame::Shape shape) {
+  auto* line = new QFrame(parent);
+  line->setObjectName(QString::fromLatin1(name));
+  line->setFrameShape(shape);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+}  // namespace
+
 void TMainPelmarForm::BuildSizingGrid() {
-  proxyPanel_ = new QWidget(Notebook()->widget(kProxies));
-  proxyPanel_->setObjectName(QStringLiteral("ProxyPanel"));
-  proxyPanel_->setGeometry(0, 30, 710, 240);
-  for (int set = 0; set < 3; ++set) {
-    for (int m = 1; m <= kSizingCells; ++m) {
-      NewFixedLabel(proxyPanel_, 0, 0, 80, set < 2 ? Qt::AlignLeft : Qt::AlignHCenter)->hide();
-    }
+  SizingGridControls& g = Sizing;
+  g.panel = new QWidget(Notebook()->widget(kProxies));
+  g.panel->setObjectName(QStringLiteral("Panel_for_Proxy"));
+  g.panel->setGeometry(0, 0, 700, 265);
+  g.frame = NewLine(g.panel, "Bevel_for_Proxy", QFrame::Box);
+  g.frame->setGeometry(9, 4, 690, 260);
+  g.headerLine = NewLine(g.panel, "Proxy_Bevel_1", QFrame::HLine);
+  g.sizeLine = NewLine(g.panel, "Proxy_Bevel_2", QFrame::HLine);
+  for (int k = 1; k <= 9; ++k) {
+    g.separators[k] = NewLine(g.panel, "", QFrame::VLine);
+    g.separators[k]->setObjectName(QStringLiteral("Proxy_Bevel_c%1").arg(k));
   }
+  for (int m = 1; m <= kSizingCells; ++m) {
+    for (auto& set : g.rowLabels) (set[m] = NewFixedLabel(g.panel, 0, 0, 170, Qt::AlignLeft))->hide();
+    (g.columnHeaders[m] = NewFixedLabel(g.panel, 0, 0, 80, Qt::AlignHCenter))->hide();
+  }
+  g.selector = new QComboBox(g.panel);
+  g.selector->setObjectName(QStringLiteral("ComboBox_3D"));
+  g.selector->setGeometry(40, 0, 140, 21);
+  g.selector->setToolTip(QStringLiteral("Select Reuse class (e.g. New, Modified, Deleted)"));
+  g.selector->setStatusTip(g.selector->toolTip());
+  const std::array<const char*, 4> sizeNames{"ProxySizeLabel", "ProxyEDSI", "ProxySizeLabelAfter", "ProxyEDSIAfter"};
+  const std::array<const char*, 4> sizeCaptions{"Size before REVL (Delivered Size):", "",
+                                                "Size after REVL (Developed Size):", ""};
+  const std::array<QRect, 4> sizePlaces{{{40, 242, 230, 16}, {273, 242, 150, 16}, {375, 242, 212, 16},
+                                          {590, 242, 100, 16}}};
+  for (std::size_t i = 0; i < sizeNames.size(); ++i) {
+    g.sizeLines[i] = NewFixedLabel(g.panel, 0, 0, 0, Qt::AlignLeft);
+    g.sizeLines[i]->setGeometry(sizePlaces[i]);
+    g.sizeLines[i]->setObjectName(QString::fromLatin1(sizeNames[i]));
+    g.sizeLines[i]->setText(QString::fromLatin1(sizeCaptions[i]));
+  }
+  BuildSizingCells();
+}
+
+void TMainPelmarForm::BuildSizingCells() {
+  const QPixmap triangle = TriangleImage();
   for (int row = 0; row < kSizingCells; ++row) {
     for (int column = 0; column < kSizingCells; ++column) {
-      TMyEdit* field = NewDynamicField(proxyPanel_, "", "I", 0);
+      TMyEdit* field = NewDynamicField(Sizing.panel, "", "I", 5);
       field->setContextMenuPolicy(Qt::CustomContextMenu);
+      field->setAlignment(Qt::AlignRight);
       field->hide();
       SizingEdit[row][column] = field;
+      auto* mark = new QLabel(Sizing.panel);
+      mark->setObjectName(QStringLiteral("SizingDistributionMark"));
+      mark->setPixmap(triangle);
+      mark->setGeometry(100, 100, 8, 8);
+      mark->setToolTip(QStringLiteral("Right-click on the field to edit the distribution."));
+      mark->hide();
+      Sizing.markers[row + 1][column + 1] = mark;
     }
-  }
-  for (int i = 0; i < kSizingCells * kSizingCells; ++i) {
-    auto* mark = new QLabel(proxyPanel_);
-    mark->setObjectName(QStringLiteral("SizingDistributionMark"));
-    mark->setToolTip(QStringLiteral("Right-click on the field to edit the distribution."));
-    mark->move(100, 100);
-    mark->hide();
   }
 }
 

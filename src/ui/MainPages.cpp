@@ -152,6 +152,7 @@ void InstallPageFillIns(TMainPelmarForm& form) {
   SetDriverGridPositions();
   InstallCoreHooks();
   pages::InstallSizeHooks();
+  InstallSizingGrid(form);
   MainSteps& steps = mainSteps();
   steps.FillInAPMLabels = Guarded(FillInAPMLabels);
   steps.LayoutDriverRows = Guarded(LayoutDriverRows);

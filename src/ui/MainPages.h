@@ -16,6 +16,8 @@ namespace ui {
 class TMainPelmarForm;
 
 void InstallPageFillIns(TMainPelmarForm& form);
+// The Sizing page's grid: its layout step, its fill-in and its selector.
+void InstallSizingGrid(TMainPelmarForm& form);
 
 // The model's labels; with adapt also every layout step of the model kind.
 void FillInDatabase(bool adapt);

@@ -15,6 +15,8 @@
 #include "ui/MyEdit.h"
 
 class QAction;
+class QComboBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -39,6 +41,23 @@ inline constexpr int kDriverSlots = 56;
 inline constexpr int kCostPhases = 8;
 inline constexpr int kLaborClassRows = 12;
 inline constexpr int kSizingCells = 8;
+
+// The Sizing page's grid: its panel, frame and lines, the row labels (a
+// second set that the layout keeps hidden), the column headers, the
+// distribution markers beside the cells, the selector of the third dimension
+// and the size lines under the grid. Arrays are indexed from 1.
+struct SizingGridControls {
+  QWidget* panel = nullptr;
+  QFrame* frame = nullptr;
+  QFrame* headerLine = nullptr;
+  QFrame* sizeLine = nullptr;
+  std::array<QFrame*, 10> separators{};
+  std::array<std::array<QLabel*, kSizingCells + 1>, 2> rowLabels{};
+  std::array<QLabel*, kSizingCells + 1> columnHeaders{};
+  std::array<std::array<QLabel*, kSizingCells + 1>, kSizingCells + 1> markers{};
+  QComboBox* selector = nullptr;
+  std::array<QLabel*, 4> sizeLines{};  // label, size, label after REVL, size after REVL
+};
 
 class TMainPelmarForm : public QMainWindow, public InputEvents {
   Q_OBJECT
@@ -84,7 +103,8 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   std::array<std::array<TMyEdit*, 6>, 7> EffortFilterEdit{};    // [phase][1..5]
   std::array<std::array<TMyEdit*, 6>, 7> ScheduleFilterEdit{};  // [phase][1..5]
   TMyEdit* MaintenanceFilterEdit = nullptr;
-  std::array<std::array<TMyEdit*, kSizingCells>, kSizingCells> SizingEdit{};
+  std::array<std::array<TMyEdit*, kSizingCells>, kSizingCells> SizingEdit{};  // [row - 1][column - 1]
+  SizingGridControls Sizing;
   std::array<TMyEdit*, kLaborClassRows> LaborNameEdit{};
   std::array<TMyEdit*, kLaborClassRows> LaborRateEdit{};
 
@@ -122,6 +142,7 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   void BuildCostRows();
   void BuildFilterGrid();
   void BuildSizingGrid();
+  void BuildSizingCells();
   void BuildRateRows();
   TMyEdit* NewField(QWidget* parent, const char* name, const std::string& command, const char* picture,
                     int maxLength, const QString& hint, int helpContext);
@@ -143,7 +164,6 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   QTabBar* tabSet_ = nullptr;
   QLabel* hintLabel_ = nullptr;
   QWidget* driverPanel_ = nullptr;
-  QWidget* proxyPanel_ = nullptr;
   std::string startupFile_;
   bool started_ = false;
 };

@@ -212,7 +212,8 @@ TEST_F(FieldWalkTest, EveryFieldOfACocomoIIEstimateSendsItsLine) {
 
 TEST_F(FieldWalkTest, EveryFieldOfACosysmoEstimateSendsItsLine) {
   WalkModel(pages_test::kCosysmo, {"EName", "CName", "EComment", "Comment", "TotalInputDuration", "DelayPS",
-                                  "DurationDD", "PDCOST", "WSNAME 0 "});
+                                  "DurationDD", "PDCOST", "WSNAME 0 ", "WSSZDIST y 0 0 0 0 1",
+                                  "WSSZDIST y 3 2 0 0 1"});
 }
 
 // The totals panel follows a committed size.
