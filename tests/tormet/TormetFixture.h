@@ -25,6 +25,7 @@
 #include "core/UiState.h"
 #include "editor/DistributionPages.h"
 #include "editor/EditorHooks.h"
+#include "editor/EffortMultiplierPage.h"
 #include "editor/EquationsPage.h"
 #include "editor/MenuHooks.h"
 #include "editor/PageFrame.h"
@@ -121,6 +122,7 @@ class TormetTest : public ::testing::Test {
     editor::ResetTormetStartup();
     editor::ResetEquationsPage();
     editor::ResetDistributionPages();
+    editor::ResetEffortMultiplierPage();
     editor::ResetMenuHooks();
   }
 

@@ -1,6 +1,7 @@
 // The File menu's model items in the real window: the "Select Model" dialog
 // driven by clicks, and the file commands reached through the menu with
 // scripted file dialogs; the identity panel shows the model being edited.
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -251,6 +252,57 @@ TEST_F(ModelCommandsWindowBase, ScaleFactorsByClickAndTyping) {
   Settle();
   EXPECT_FALSE(form().Cell(1, 1)->isEnabled());
   EXPECT_FALSE(teamHigh->isEnabled());
+}
+
+// Clicks the driver `name` in the effort-multiplier page's list.
+void ClickDriver(QListWidget* list, const QString& name) {
+  const auto found = list->findItems(name, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << name.toStdString();
+  list->scrollToItem(found[0]);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+}
+
+// A lone phase value typed for a rating that is otherwise undefined is
+// cleared in all six cells when the user turns to another driver, with the
+// message once; MODP's maintenance column stays closed.
+TEST_F(ModelCommandsWindowBase, EffortMultipliersAllSixDefinedOrNone) {
+  ASSERT_EQ(Start(), -1);
+  Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { Click(d, "OK"); });
+  form().TabBar()->setCurrentIndex(editor::gui::kEffortMultipliersPage);
+  Settle();
+  models::ModelRecord& model = *modelfiles::CurrentModel();
+  auto* list = form().findChild<QListWidget*>(QStringLiteral("EM_ListBox"));
+  ASSERT_NE(list, nullptr);
+  const auto name = [&](int slot) {
+    return QString::fromLatin1(model.DriverAbbrev[slot].Chars.data(), model.DriverAbbrev[slot].Length).trimmed();
+  };
+  ClickDriver(list, name(5));
+  EXPECT_FALSE(form().Cell(4, 2)->isEnabled());
+  EXPECT_TRUE(form().Cell(4, 1)->isEnabled());
+  constexpr int kExtraHigh = 6;
+  ASSERT_LT(model.DevMultipliers[0][kExtraHigh], 1e-4f);
+  ClickDriver(list, name(0));
+  EXPECT_TRUE(form().Cell(4, 2)->isEnabled());
+  EXPECT_EQ(form().Cell(7, 3)->PelmarCommand, "17  0 6 0 ");
+  TypeInto(form().Cell(7, 3), QStringLiteral("1.1"));
+  form().ReleaseActiveControl();
+  EXPECT_FLOAT_EQ(model.PhaseMultipliers[0][kExtraHigh][1], 1.1f);
+  boxes.Clear();
+  ClickDriver(list, name(1));
+  Settle();
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, core::ErrorMessageText(10));
+  EXPECT_EQ(model.PhaseMultipliers[0][kExtraHigh][1], 0.0f);
+  ClickDriver(list, name(0));
+  EXPECT_EQ(form().Cell(7, 3)->text().trimmed(), QStringLiteral("0.0000"));
+  // Leaving the page checks as well.
+  TypeInto(form().Cell(7, 1), QStringLiteral("1.2"));
+  form().ReleaseActiveControl();
+  boxes.Clear();
+  form().TabBar()->setCurrentIndex(0);
+  Settle();
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(model.DevMultipliers[0][kExtraHigh], 0.0f);
 }
 
 }  // namespace

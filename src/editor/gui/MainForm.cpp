@@ -11,6 +11,7 @@
 #include "editor/DistributionPages.h"
 #include "editor/HoursPerMonthPage.h"
 #include "editor/gui/DistributionPageView.h"
+#include "editor/gui/EffortMultiplierPageView.h"
 #include "editor/gui/PhasesPageView.h"
 #include "editor/gui/ScaleFactorPageView.h"
 #include "editor/gui/MiscellaneousPageView.h"
@@ -126,6 +127,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   BuildHoursPerMonthPage();
   auto* scale = new ScaleFactorPageView(Page(kScaleFactorsPage), [this](int r, int c) { return Cell(r, c); });
   SetPageRoutines(kScaleFactorsPage, [scale] { scale->Layout(); }, [scale] { scale->Fill(); });
+  BuildEffortMultiplierPage();
   auto* phases = new PhasesPageView(Page(kPhasesPage), [this](int r, int c) { return Cell(r, c); },
                                     [this] { PostDistributionMessage(DisplayMessageSoon2); });
   SetPageRoutines(kPhasesPage, [phases] { phases->Layout(); }, [phases] { phases->Fill(); });
@@ -177,6 +179,13 @@ void TMainPelmarForm::BuildMiscellaneousControls() {
   calDBComment_ = NewEditField(page, "CalDBComment", "3", "T", 70, "", QRect(140, 72, 530, 24));
   auto* misc = new MiscellaneousPageView(page, calDBShortName_, calDBComment_);
   SetPageRoutines(kMiscellaneousPage, [misc] { misc->Layout(); }, [misc] { misc->Show(); });
+}
+
+// "Effort Multipliers": a half-defined rating is cleared on leaving the page.
+void TMainPelmarForm::BuildEffortMultiplierPage() {
+  auto* view = new EffortMultiplierPageView(Page(kEffortMultipliersPage), [this](int r, int c) { return Cell(r, c); });
+  SetPageRoutines(kEffortMultipliersPage, [view] { view->Layout(); }, [view] { view->Fill(); });
+  SetLeaveCheck(LeaveCheck::EffortMultipliers, [] { CheckEffortMultiplierTables(); });
 }
 
 void TMainPelmarForm::BuildCostDriverControls() {

@@ -41,6 +41,7 @@ inline constexpr int kHoursPerMonthPage = 1;
 inline constexpr int kScaleFactorsPage = 2;
 inline constexpr int kCalibrationPage = 3;
 inline constexpr int kCostDriversPage = 4;
+inline constexpr int kEffortMultipliersPage = 5;
 inline constexpr int kEffortDistributionPage = 8;
 inline constexpr int kScheduleDistributionPage = 9;
 inline constexpr int kMiscellaneousPage = 21;
@@ -101,6 +102,7 @@ class TMainPelmarForm : public QMainWindow {
   void BuildHeading(QWidget* client);
   void BuildNotebook(QWidget* client);
   void BuildDistributionPages();
+  void BuildEffortMultiplierPage();
   void BuildHoursPerMonthPage();
   void BuildMiscellaneousControls();
   void BuildCostDriverControls();
