@@ -17,6 +17,7 @@
 #include "export/ArchiveTable.h"
 #include "export/GridReport.h"
 #include "reports/PageReports.h"
+#include "reports/ReportTexts.h"
 
 namespace exports {
 
@@ -67,27 +68,15 @@ void WriteHeading(Blocks& b) {
 }
 
 void WriteScaleFactors(Blocks& b) {
-  static const char* const kRows[5][7] = {
-      {"Precedentedness", "Thoroughly Unprecedented", "Largely Unprecedented", "Somewhat Unprecedented",
-       "Generally Familiar", "Largely Familiar", "Thoroughly Familiar"},
-      {"Development Flexibility", "Rigorous", "Occasional Relaxation", "Some Relaxation", "General Conformity",
-       "Some Conformity", "General Goals"},
-      {"Architecture / Risk Resolution", "Little (20%)", "Some (40%)", "Often (60%)", "Generally (75%)",
-       "Mostly (90%)", "Full (100%)"},
-      {"Team Cohesion", "Very Difficult Interactions", "Some Difficult Interactions", "Basically Cooperative",
-       "Largely Cooperative", "Highly Cooperative", "Seamless Interactions"},
-      {"Process Maturity", "SEI CMM Level 1 (lower half)", "SEI CMM Level 1 (upper half)", "SEI CMM Level 2",
-       "SEI CMM Level 3", "SEI CMM Level 4", "SEI CMM Level 5"},
-  };
   const core::EstimateRecord* e = b.context.estimate;
   const int ratings[5] = {e->prec, e->flex, e->resl, e->team, e->pmat};
   const bool cocomoII = b.context.model->ModelKind == 2;
   const int r = b.Next();
   b.Line(r, {"COCOMO II Scale Factors"});
   for (int k = 0; k < 5; ++k) {
-    std::string value = cocomoII ? std::string() : "n/a";
-    if (cocomoII && ratings[k] >= 1 && ratings[k] <= 6) value = kRows[k][ratings[k]];
-    b.Line(r + 1 + k, {kRows[k][0], value});
+    const bool rated = ratings[k] >= 1;  // rating 0 would name the factor
+    b.Line(r + 1 + k, {reports::ScaleFactorText(k, 0),
+                       cocomoII ? (rated ? reports::ScaleFactorText(k, ratings[k]) : "") : "n/a"});
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/DisplayNames.h"
 #include "core/Enumerations.h"
+#include "core/TextHelpers.h"
 #include "export/ArchiveTable.h"
 #include "export/CsvExport.h"
 #include "export/GridFixture.h"
@@ -86,6 +87,31 @@ TEST_F(ArchiveTableTest, KeepsEveryColumnPastTheSheetLimit) {
   const std::vector<std::string> lines = exports::CsvLines(grid, extent);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[1].find(",299,300"), std::string::npos);
+}
+
+// The equations block shows the top component's EAF only while the results
+// are current; an estimate that needs recalculation shows "1.0000".
+TEST_F(ArchiveTableTest, EquationEafFollowsTheResultsOnlyWhileCurrent) {
+  Run({"ndsi 10000", "rely vh", "estimate"});
+  for (bool stale : {false, true}) {
+    SCOPED_TRACE(stale ? "stale" : "current");
+    core::curest->needscalc = stale ? 1 : 0;  // as an edit leaves it until the next calculation
+    exports::ReportGrid grid;
+    Tabulate(8, grid);
+    int effortRow = 0;
+    for (int row = 1; row <= grid.LastRow() && effortRow == 0; ++row) {
+      if (grid.Cell(1, row).rfind("Effort Equation (PM", 0) == 0) effortRow = row;
+    }
+    ASSERT_GT(effortRow, 0);
+    ASSERT_EQ(grid.Cell(1, effortRow + 2), "Maintenance Equation");
+    if (stale) {
+      EXPECT_EQ(grid.Cell(4, effortRow), "1.0000");
+      EXPECT_EQ(grid.Cell(4, effortRow + 2), "1.0000");
+    } else {
+      EXPECT_NE(grid.Cell(4, effortRow), "1.0000");
+      EXPECT_EQ(grid.Cell(4, effortRow), core::TrimLeading(grid.Cell(2, effortRow + 5)));  // the Results block's EAF
+    }
+  }
 }
 
 }  // namespace
