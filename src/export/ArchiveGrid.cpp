@@ -136,10 +136,11 @@ void WriteUserSchedule(Blocks& b) {
   }
 }
 
-double ProductivitySize(const core::ComponentRecord* top) {
+// The top component's size that productivity is figured on; the developed
+// size includes the increments' breakage.
+double ProductivitySize(core::ComponentRecord* top) {
   if (top == nullptr) return 0;
-  return core::IsProductivityOnDevelopedSize() ? core::ComponentDevelopedSize(top)
-                                               : core::ComponentDeliveredSize(top);
+  return core::IsProductivityOnDevelopedSize() ? core::DevelopedSize(top) : core::ComponentDeliveredSize(top);
 }
 
 // The effort (cost) of phases 1 and 6 outside the increments.
