@@ -15,8 +15,9 @@ namespace exports {
 namespace {
 
 // The report codes whose grid routine exists, with their routines.
-constexpr std::array<std::pair<int, GridRoutine>, 19> kGridRoutines{{
+constexpr std::array<std::pair<int, GridRoutine>, 20> kGridRoutines{{
     {1, FillActivityGrid},
+    {8, FillArchiveGrid},
     {30, FillCostDriverGrid},
     {37, FillComparisonGrid},
     {41, FillCostBreakageGrid},

@@ -54,5 +54,6 @@ GridExtent FillRiskGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillEquationsGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillCostDriverGrid(const GridContext& context, ReportGrid& grid);
 GridExtent FillComparisonGrid(const GridContext& context, ReportGrid& grid);
+GridExtent FillArchiveGrid(const GridContext& context, ReportGrid& grid);
 
 }  // namespace exports

@@ -234,18 +234,6 @@ void DrawArchiveEquations(Canvas& canvas) {
   ArchiveSectionEnd(canvas, top);
 }
 
-constexpr const char* kScaleFactorTexts[5][7] = {
-    {"Precedentedness:", "Thoroughly Unprecedented", "Largely Unprecedented", "Somewhat Unprecedented",
-     "Generally Familiar", "Largely Familiar", "Thoroughly Familiar"},
-    {"Development Flexibility:", "Rigorous", "Occasional Relaxation", "Some Relaxation", "General Conformity",
-     "Some Conformity", "General Goals"},
-    {"Architecture / Risk Resolution:", "Little (20%)", "Some (40%)", "Often (60%)", "Generally (75%)",
-     "Mostly (90%)", "Full (100%)"},
-    {"Team Cohesion:", "Very Difficult Interactions", "Some Difficult Interactions", "Basically Cooperative",
-     "Largely Cooperative", "Highly Cooperative", "Seamless Interactions"},
-    {"Process Maturity:", "SEI CMM Level 1 (lower half)", "SEI CMM Level 1 (upper half)", "SEI CMM Level 2",
-     "SEI CMM Level 3", "SEI CMM Level 4", "SEI CMM Level 5"},
-};
 
 void DrawArchiveScaleFactors(Canvas& canvas) {
   ArchiveLayout& a = Archive;
@@ -253,9 +241,9 @@ void DrawArchiveScaleFactors(Canvas& canvas) {
   int top = ArchiveSectionStart(canvas, 3 * a.LH, "COCOMO II Scale Factors");
   const uint8_t ratings[5] = {e->prec, e->flex, e->resl, e->team, e->pmat};
   for (int i = 0; i < 5; ++i) {
-    TextOutAt(canvas, a.X(0.01), a.Y, kScaleFactorTexts[i][0]);
+    TextOutAt(canvas, a.X(0.01), a.Y, ScaleFactorText(i, 0) + ":");
     std::string value = "n/a";
-    if (IsModelKind(2)) value = ratings[i] >= 1 && ratings[i] <= 6 ? kScaleFactorTexts[i][ratings[i]] : "";
+    if (IsModelKind(2)) value = ratings[i] >= 1 ? ScaleFactorText(i, ratings[i]) : "";
     TextOutAt(canvas, a.X(0.55), a.Y, value);
     if (i < 4) a.Y = Check16(a.Y + a.LH);
   }

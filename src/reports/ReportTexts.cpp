@@ -62,4 +62,26 @@ const core::DistributionRecord& SizeDriverDistribution(const core::ComponentReco
   return component->sizedriverdist[driver][complexity][reuse];
 }
 
+namespace {
+
+constexpr const char* kScaleFactorTexts[5][7] = {
+    {"Precedentedness", "Thoroughly Unprecedented", "Largely Unprecedented", "Somewhat Unprecedented",
+     "Generally Familiar", "Largely Familiar", "Thoroughly Familiar"},
+    {"Development Flexibility", "Rigorous", "Occasional Relaxation", "Some Relaxation", "General Conformity",
+     "Some Conformity", "General Goals"},
+    {"Architecture / Risk Resolution", "Little (20%)", "Some (40%)", "Often (60%)", "Generally (75%)",
+     "Mostly (90%)", "Full (100%)"},
+    {"Team Cohesion", "Very Difficult Interactions", "Some Difficult Interactions", "Basically Cooperative",
+     "Largely Cooperative", "Highly Cooperative", "Seamless Interactions"},
+    {"Process Maturity", "SEI CMM Level 1 (lower half)", "SEI CMM Level 1 (upper half)", "SEI CMM Level 2",
+     "SEI CMM Level 3", "SEI CMM Level 4", "SEI CMM Level 5"},
+};
+
+}  // namespace
+
+std::string ScaleFactorText(int factor, int rating) {
+  if (factor < 0 || factor > 4 || rating < 0 || rating > 6) return {};
+  return kScaleFactorTexts[factor][rating];
+}
+
 }  // namespace reports

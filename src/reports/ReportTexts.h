@@ -40,4 +40,9 @@ std::string DistributionText(const core::DistributionRecord& d, const char* tria
 const core::DistributionRecord& SizeDriverDistribution(const core::ComponentRecord* component, int driver,
                                                        int complexity, int reuse);
 
+// A COCOMO II scale factor's text (factor 0..4: PREC, FLEX, RESL, TEAM,
+// PMAT): its name for rating 0, the rating's description for ratings 1..6,
+// empty for any other rating.
+std::string ScaleFactorText(int factor, int rating);
+
 }  // namespace reports
