@@ -180,7 +180,7 @@ TEST_F(ReportExportTest, ExportAllWritesTheGridReportsInTableOrder) {
   ExportFrom(Window(110), [](TExportForm& form) { Choose(form, form.ExcelAll); });
   EXPECT_EQ(After(ReadBack(folder_.File("Estimate1.xlsx")), "sheets="),
             "Estimate1 Info|Effort & Breakage|Cost & Breakage|Increment Summary|Increment Detail|Structure|Size|"
-            "Schedule|Names|Detail|Comparison|Activity|Equations|Cost Driver|Effort|Cost|Size Summary|Risk");
+            "Schedule|Names|Detail|Comparison|Archive|Activity|Equations|Cost Driver|Effort|Cost|Size Summary|Risk");
 }
 
 TEST(ReportsMenuTest, ExportAllTakesTheReportsTheModelsMenuShows) {
