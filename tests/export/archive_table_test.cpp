@@ -9,6 +9,8 @@
 #include "export/ArchiveTable.h"
 #include "export/CsvExport.h"
 #include "export/GridFixture.h"
+#include "export/WorkbookFile.h"
+#include "export/WorkbookSupport.h"
 
 namespace export_test {
 namespace {
@@ -73,6 +75,8 @@ TEST_F(ArchiveTableTest, EveryRowSharesTheUnionColumnSet) {
   EXPECT_EQ(extent.columns, static_cast<int>(columns.size()) + 1);
 }
 
+// A table wider than the 255 columns of old spreadsheet formats keeps every
+// column, in CSV and in a workbook as a spreadsheet program reads it.
 TEST_F(ArchiveTableTest, KeepsEveryColumnPastTheSheetLimit) {
   exports::GridContext context = exports::MakeGridContext(core::curest);
   std::vector<exports::ArchiveColumn> columns;
@@ -87,6 +91,19 @@ TEST_F(ArchiveTableTest, KeepsEveryColumnPastTheSheetLimit) {
   const std::vector<std::string> lines = exports::CsvLines(grid, extent);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[1].find(",299,300"), std::string::npos);
+
+  REQUIRE_OPENPYXL();
+  TempFolder folder;
+  exports::Workbook workbook;
+  workbook.Put(exports::SheetFromGrid("Archive", grid, extent));
+  const std::string path = folder.File("wide.xlsx");
+  std::string problem;
+  ASSERT_EQ(exports::WriteWorkbook(path, workbook, problem), exports::FileWrite::Written) << problem;
+  const std::vector<std::string> facts = ReadBack(path);
+  EXPECT_EQ(After(facts, "dims Archive "), "2 301");
+  // Column 300 is KN.
+  EXPECT_TRUE(Holds(facts, "cell Archive!KN1 s C300"));
+  EXPECT_TRUE(Holds(facts, "cell Archive!KN2 n 300"));
 }
 
 // The equations block shows the top component's EAF only while the results

@@ -1,0 +1,16 @@
+dbselect "COCOMO_II.2000_Waterfall"
+estname Priced
+rename Product
+rqcost 9000
+pdcost 10000
+ddcost 11000
+ctcost 12000
+itcost 13000
+mncost 8000
+subcomp Server
+ndsi 20000
+goto Product
+subcomp Client
+ndsi 10000
+ctcost 15000
+goto Product
