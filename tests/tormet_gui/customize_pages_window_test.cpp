@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <algorithm>
 #include <fstream>
@@ -265,6 +266,72 @@ TEST_F(CustomizePagesWindow, MilestoneHintsWithoutTheThirdStartPoint) {
   const auto lines = SavedLines();
   EXPECT_TRUE(Has(lines, "87 0"));
   EXPECT_TRUE(Has(lines, "91  1 \"After SSR (phase 1), 50% don't\""));
+}
+
+// Every printable character typed into one cell of each picture the pages
+// use: the picture keeps what it allows, and the committed value shows in
+// the page's own format.
+TEST_F(CustomizePagesWindow, EveryPrintableCharacterThroughEachPicture) {
+  QString printable;
+  for (char c = ' '; c <= '~'; ++c) printable += QLatin1Char(c);
+  struct Case {
+    const char* model;
+    const char* menuItem;
+    const char* userButton;  // clicked first, "" for none
+    int row, column;
+    const char* shown;
+  } cases[] = {
+      {"COCOMO_85", "EffortFilter1", "", 2, 1, "12"},           // I, three characters
+      {"COCOMO_85", "Adaptation1", "UN_U_RB", 1, 3, "0.01"},    // X.XX
+      {"COCOMO_85", "SCEDAcceleration1", "", 4, 1, "0.0123"},   // X.XXXX
+      {"COSYSMO 2.0", "ReuseWeights1", "", 1, 1, "0.012"},      // XXX.XXX
+      {"COSYSMO 2.0", "ProxySizing1", "", 2, 3, "0.012"},       // XXXXXXXX.X, shown to thousandths
+      {"COSYSMO 2.0", "Reuse1", "", 2, 1, "!#$%&'()*+,-./012"},  // T, 18 characters, no double quote
+  };
+  for (const Case& c : cases) {
+    UseModel(c.model);
+    ChooseMenuItem(c.menuItem);
+    if (*c.userButton != 0) Click(Find<QRadioButton>(c.userButton));
+    ui::TMyEdit* cell = form().Cell(c.row, c.column);
+    ASSERT_TRUE(cell->isEnabled()) << c.menuItem;
+    Enter(cell, printable);
+    EXPECT_EQ(Shown(c.row, c.column), QString::fromLatin1(c.shown)) << c.menuItem;
+  }
+}
+
+// Every label shown on each page is whole, inside the page and clear of the
+// cells and of the page's other controls.
+TEST_F(CustomizePagesWindow, LabelsAreWholeAndUncovered) {
+  struct Case {
+    const char* model;
+    const char* menuItem;
+  } cases[] = {{"COCOMO_85", "EffortFilter1"},     {"COCOMO_85", "ScheduleFilter1"}, {"COCOMO_85", "Adaptation1"},
+               {"COCOMO_85", "Maintenance1"},      {"COCOMO_85", "SCEDAcceleration1"},
+               {"COCOMO_85", "MODPMaintenance1"},  {"COCOMO_85", "MilestoneHints1"}, {"COCOMO_85", "Tabs1"},
+               {"COSYSMO 2.0", "ProxySizing1"},    {"COSYSMO 2.0", "Reuse1"},       {"COSYSMO 2.0", "ReuseWeights1"}};
+  for (const Case& c : cases) {
+    UseModel(c.model);
+    ChooseMenuItem(c.menuItem);
+    QWidget* page = form().Page(form().TabBar()->currentIndex());
+    QWidget* client = page->parentWidget()->parentWidget();
+    const auto inClient = [client](const QWidget* w) { return QRect(w->mapTo(client, QPoint(0, 0)), w->size()); };
+    std::vector<QRect> others;
+    for (QWidget* cell : client->findChildren<ui::TMyEdit*>(QRegularExpression(QStringLiteral("^ced_"))))
+      if (cell->isVisible()) others.push_back(inClient(cell));
+    for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isVisible() && qobject_cast<QLabel*>(w) == nullptr) others.push_back(inClient(w));
+    int labels = 0;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(page) || label->text().isEmpty()) continue;
+      ++labels;
+      const std::string name = std::string(c.menuItem) + " " + label->objectName().toStdString();
+      EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+      EXPECT_TRUE(page->rect().contains(QRect(label->mapTo(page, QPoint(0, 0)), label->size()))) << name;
+      if (label->parentWidget() != page) continue;
+      for (const QRect& other : others) EXPECT_FALSE(inClient(label).intersects(other)) << name;
+    }
+    EXPECT_GT(labels, 0) << c.menuItem;
+  }
 }
 
 }  // namespace
