@@ -10,6 +10,7 @@
 #include "core/DisplayNames.h"
 #include "editor/DistributionPages.h"
 #include "editor/HoursPerMonthPage.h"
+#include "editor/gui/CustomizePageViews.h"
 #include "editor/gui/DistributionPageView.h"
 #include "editor/gui/EffortMultiplierPageView.h"
 #include "editor/gui/PhasesPageView.h"
@@ -134,6 +135,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   BuildMiscellaneousControls();
   BuildCostDriverControls();
   BuildCalibrationHost();
+  BuildCustomizePages(*this);
 }
 
 // "Hours per PM": the page's notes and its one cell.

@@ -1,0 +1,31 @@
+#pragma once
+// The "Sizing" page on the screen: the row and column counts with their
+// up-down controls, the "Edit Help Message" button and the frame's cells.
+#include <QObject>
+
+#include "editor/SizingWorksheetPage.h"
+#include "editor/gui/PageCells.h"
+
+class QLabel;
+class QSpinBox;
+class QWidget;
+
+namespace editor::gui {
+
+class SizingWorksheetPageView final : public QObject {
+  Q_OBJECT
+
+ public:
+  SizingWorksheetPageView(QWidget* page, CellAt cell);
+  void Layout();
+  void Fill();
+
+ private:
+  CellAt cell_;
+  QLabel* rows_ = nullptr;
+  QLabel* columns_ = nullptr;
+  QSpinBox* rowsUpDown_ = nullptr;
+  QSpinBox* columnsUpDown_ = nullptr;
+};
+
+}  // namespace editor::gui
