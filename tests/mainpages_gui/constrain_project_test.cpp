@@ -150,6 +150,16 @@ void Keys(QSlider* s, const std::vector<Qt::Key>& keys) {
   QCoreApplication::processEvents();
 }
 
+// The darkest pixel of a control as drawn: its text's, unless greyed.
+int Darkest(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+  }
+  return darkest;
+}
+
 std::string Said(QDialog& d, const char* label) { return In<QLabel>(d, label)->text().toStdString(); }
 
 class ConstrainTest : public PagesTest {
@@ -346,6 +356,7 @@ TEST_F(ConstrainTest, FromTheCostDriverEditorTheSCEDButtonIsGreyed) {
       [&](QDialog& d) {
         seen = true;
         EXPECT_FALSE(In(d, "EditSCED")->isEnabled());
+        EXPECT_GT(Darkest(In(d, "EditSCED")), Darkest(In(d, "Reset")) + 40);  // drawn greyed
       },
       [](QDialog& editor) {
         ASSERT_TRUE(In(editor, "TotalSchedule")->isEnabled());
@@ -394,6 +405,7 @@ TEST_F(EditedModelTest, ASCEDTableWithoutATradeOffIsReportedAndTheGraphDisabled)
     const auto sent = Constrain([](QDialog& d) {
       for (const char* name : {"PicturePanel", "HTrackBar", "VTrackBar"}) EXPECT_FALSE(In(d, name)->isEnabled()) << name;
       EXPECT_FALSE(In(d, "Target")->isVisible());
+      EXPECT_NE(In(d, "GraphImage")->grab().toImage().pixelColor(60, 100), QColor(Qt::white));  // drawn greyed
       EXPECT_EQ(Said(d, "EM"), "1.00000");
       QDir().mkpath(QStringLiteral("screens"));
       EXPECT_TRUE(d.grab().save(QStringLiteral("screens/constrain_project_no_tradeoff.png")));
