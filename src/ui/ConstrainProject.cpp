@@ -276,8 +276,8 @@ void TTotalScheduleForm::BuildControls() {
 }
 
 void TTotalScheduleForm::Connect() {
-  connect(C<QSlider>("VTrackBar"), &QSlider::valueChanged, this, [this](int p) { VTrackBarChange(p); });
-  connect(C<QSlider>("HTrackBar"), &QSlider::valueChanged, this, [this](int p) { HTrackBarChange(p); });
+  connect(C<QSlider>("VTrackBar"), &QSlider::valueChanged, this, [this](int p) { SliderChange(true, p); });
+  connect(C<QSlider>("HTrackBar"), &QSlider::valueChanged, this, [this](int p) { SliderChange(false, p); });
   connect(C<QPushButton>("OK"), &QPushButton::clicked, this, [this] { OKClick(); });
   connect(C<QPushButton>("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
   connect(C<QPushButton>("Apply"), &QPushButton::clicked, this, [this] { ApplyClick(); });
@@ -376,8 +376,8 @@ void TTotalScheduleForm::DrawTradeOffGraph() {
     Log(std::to_string(frame_.left) + "  " + std::to_string(frame_.top) + "  " + std::to_string(frame_.right) +
         "  " + std::to_string(frame_.bottom) + "  " + std::to_string(frame_.width) + "  " +
         std::to_string(frame_.height));
-    SyncEffortSlider();
-    SyncScheduleSlider();
+    SyncSlider(true);
+    SyncSlider(false);
     lastEffortPosition_ = lastDurationPosition_ = -1;
     ComputeGraphValues();
   }
@@ -476,42 +476,34 @@ void TTotalScheduleForm::PlaceTarget() {
 
 // ---- The sliders ----------------------------------------------------------------------
 
-void TTotalScheduleForm::SyncEffortSlider() {
+// Puts a slider at the current choice without running its change handler.
+void TTotalScheduleForm::SyncSlider(bool effort) {
   if (!usable_) return;
-  auto* slider = C<QSlider>("VTrackBar");
+  const tradeoff::TradeoffState& s = Tradeoff();
+  auto* slider = C<QSlider>(effort ? "VTrackBar" : "HTrackBar");
   const QSignalBlocker hold(slider);
-  slider->setValue(EffortSliderPosition(range_, slider->maximum(), Tradeoff().ConstrainEM));
+  slider->setValue(effort ? EffortSliderPosition(range_, slider->maximum(), s.ConstrainEM)
+                          : DurationSliderPosition(range_, slider->maximum(), s.ConstrainScheduleFactor));
 }
 
-void TTotalScheduleForm::SyncScheduleSlider() {
-  if (!usable_) return;
-  auto* slider = C<QSlider>("HTrackBar");
-  const QSignalBlocker hold(slider);
-  slider->setValue(DurationSliderPosition(range_, slider->maximum(), Tradeoff().ConstrainScheduleFactor));
-}
-
-void TTotalScheduleForm::VTrackBarChange(int position) {
-  if (position != lastEffortPosition_) {
+// A slider moved: its value sets one half of the choice, the curve the other,
+// and the other slider follows.
+void TTotalScheduleForm::SliderChange(bool effort, int position) {
+  int& last = effort ? lastEffortPosition_ : lastDurationPosition_;
+  if (position != last) {
     tradeoff::TradeoffState& s = Tradeoff();
-    s.ConstrainEM = MultiplierAtPosition(range_, C<QSlider>("VTrackBar")->maximum(), position);
-    s.ConstrainScheduleFactor = tradeoff::ScheduleForSCEDMultiplier(curve_, s.ConstrainEM);
+    if (effort) {
+      s.ConstrainEM = MultiplierAtPosition(range_, C<QSlider>("VTrackBar")->maximum(), position);
+      s.ConstrainScheduleFactor = tradeoff::ScheduleForSCEDMultiplier(curve_, s.ConstrainEM);
+    } else {
+      s.ConstrainScheduleFactor = ScheduleAtPosition(range_, C<QSlider>("HTrackBar")->maximum(), position);
+      s.ConstrainEM = tradeoff::SCEDMultiplierForSchedule(curve_, s.ConstrainScheduleFactor);
+    }
     PlaceTarget();
     ShowConstrainedResults();
-    SyncScheduleSlider();
+    SyncSlider(!effort);
   }
-  lastEffortPosition_ = position;
-}
-
-void TTotalScheduleForm::HTrackBarChange(int position) {
-  if (position != lastDurationPosition_) {
-    tradeoff::TradeoffState& s = Tradeoff();
-    s.ConstrainScheduleFactor = ScheduleAtPosition(range_, C<QSlider>("HTrackBar")->maximum(), position);
-    s.ConstrainEM = tradeoff::SCEDMultiplierForSchedule(curve_, s.ConstrainScheduleFactor);
-    PlaceTarget();
-    ShowConstrainedResults();
-    SyncEffortSlider();
-  }
-  lastDurationPosition_ = position;
+  last = position;
 }
 
 // ---- Buttons and check boxes ---------------------------------------------------------
@@ -521,8 +513,8 @@ void TTotalScheduleForm::RefreshChoice() {
   ShowCurrentSettings();
   PlaceTarget();
   ShowConstrainedResults();
-  SyncEffortSlider();
-  SyncScheduleSlider();
+  SyncSlider(true);
+  SyncSlider(false);
 }
 
 void TTotalScheduleForm::ApplyClick() {

@@ -51,15 +51,14 @@ class TTotalScheduleForm final : public QDialog {
   void PaintCurve(QPainter& painter) const;
   void PaintAxes(QPainter& painter) const;
   void PlaceTarget();
-  void SyncEffortSlider();
-  void SyncScheduleSlider();
+  // effort: the vertical slider, else the horizontal one.
+  void SyncSlider(bool effort);
   void EnableGraph(bool enabled);
   void RefreshChoice();
   void Rebuild();
   void PostClose();
 
-  void VTrackBarChange(int position);
-  void HTrackBarChange(int position);
+  void SliderChange(bool effort, int position);
   void ApplyClick();
   void OKClick();
   void EditSCEDClick();

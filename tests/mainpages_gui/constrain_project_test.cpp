@@ -21,6 +21,7 @@
 #include "models/Catalogue.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
+#include "support/ScedExample.h"
 #include "support/TempDir.h"
 #include "ui/ConstrainProject.h"
 #include "ui/CostDriverEditor.h"
@@ -35,21 +36,14 @@ using Gestures = std::function<void(QDialog&)>;
 
 constexpr int kSCED = 9;
 
-// The example SCED table of COCOMO II: Very Low .. Very High at
-// S = 0.75 0.85 1.00 1.30 1.60 with EM = 1.43 1.14 1.00 1.00 1.00.
-tradeoff::ScedCurve ExampleCurve() {
-  tradeoff::ScedCurve c;
-  c.s = {0.0f, 0.75f, 0.85f, 1.00f, 1.30f, 1.60f, 0.0f, 0.0f};
-  c.em = {0.0f, 1.43f, 1.14f, 1.00f, 1.00f, 1.00f, 0.0f, 0.0f};
-  return c;
-}
+using test_support::ExampleScedCurve;
 
 // ---- The arithmetic, on the example table and the designed image ------------------
 
 TEST(ConstrainGeometry, FrameRangesAndSliderSteps) {
   const ui::GraphFrame f = ui::GraphFrameFor(331, 216);
   EXPECT_EQ(QRect(f.left, f.top, f.width, f.height), QRect(QPoint(43, 10), QPoint(320, 195)));
-  const ui::CurveRange r = ui::ScanCurve(ExampleCurve());
+  const ui::CurveRange r = ui::ScanCurve(ExampleScedCurve());
   EXPECT_FLOAT_EQ(r.fmin, 0.75f);
   EXPECT_FLOAT_EQ(r.fmax, 1.60f);
   EXPECT_FLOAT_EQ(r.emmin, 1.00f);
@@ -72,7 +66,7 @@ TEST(ConstrainGeometry, FrameRangesAndSliderSteps) {
 
 TEST(ConstrainGeometry, PointsTargetAndRatingLabels) {
   const ui::GraphFrame f = ui::GraphFrameFor(331, 216);
-  const ui::CurveRange r = ui::ScanCurve(ExampleCurve());
+  const ui::CurveRange r = ui::ScanCurve(ExampleScedCurve());
   struct Case {
     float s, em;
     QPoint point, target;
