@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -316,6 +318,38 @@ TEST_F(ConstrainTest, WithoutRequirementsTheRangeStartsAtProductDesign) {
   Constrain([](QDialog& d) { EXPECT_FALSE(In<QCheckBox>(d, "IncludeRQ")->isChecked()); });
 }
 
+// The cost is shown only while every leaf costs the same per person-month in
+// each phase; otherwise "--" throughout.
+TEST_F(ConstrainTest, CostOnlyWhenEveryComponentCostsTheSame) {
+  StartWith(pages_test::kCocomoII);
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;  // on the second of two subcomponents
+    bool shown;
+  } cases[] = {{"same costs", {}, true}, {"one dearer phase", {"PDCOST 9000"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(std::string("estcreate \"") + c.what + "\"");
+    Use(pages_test::kCocomoII);
+    for (const char* line : {"SUBCOMP A", "DSI 10000", "PDCOST 5000", "COMPONENT B", "DSI 20000", "PDCOST 5000"}) {
+      Run(line);
+    }
+    for (const char* line : c.lines) Run(line);
+    Run("SCED n");
+    Constrain([&](QDialog& d) {
+      EXPECT_EQ(Said(d, "CostLabel"), "(K$) =");
+      for (Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+        Keys(In<QSlider>(d, "HTrackBar"), {key});
+        const std::string cost = Said(d, "Cost");
+        EXPECT_EQ(cost == "--", !c.shown) << cost;
+        if (c.shown) {
+          EXPECT_GT(std::stof(cost.substr(cost.find_first_not_of(' '))), 0.0f) << cost;
+        }
+      }
+    });
+  }
+}
+
 // SCED... edits SCED on the top component in the Cost Driver Editor; the
 // dialog then shows the new setting, and the current component is back.
 TEST_F(ConstrainTest, SCEDButtonEditsTheTopComponentsSchedule) {
@@ -431,6 +465,14 @@ TEST_F(ConstrainTest, LabelsUncutHelpAndPicture) {
     }
     QTest::keyClick(&d, Qt::Key_F1);
     Click(d, "HelpButton");
+    // Never larger than its design; smaller, it scrolls.
+    EXPECT_EQ(d.maximumSize(), QSize(629, 402));
+    d.resize(400, 300);
+    QCoreApplication::processEvents();
+    auto* client = d.findChild<QScrollArea*>(QStringLiteral("ClientArea"));
+    EXPECT_TRUE(client->horizontalScrollBar()->isVisible() && client->verticalScrollBar()->isVisible());
+    d.resize(d.maximumSize());
+    QCoreApplication::processEvents();
     QDir().mkpath(QStringLiteral("screens"));
     EXPECT_TRUE(d.grab().save(QStringLiteral("screens/constrain_project.png")));
   });
