@@ -28,8 +28,6 @@ class TTotalScheduleForm final : public QDialog {
   // Builds the baseline and shows the estimate's own setting on the graph; a
   // failed nominal calculation closes the dialog once it runs.
   void FormCreate();
-  // False when the model's SCED table gives no curve to move along.
-  bool GraphUsable() const { return usable_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -73,7 +71,7 @@ class TTotalScheduleForm final : public QDialog {
   tradeoff::ScedCurve curve_;
   CurveRange range_;
   GraphFrame frame_;
-  bool usable_ = false;
+  bool usable_ = false;  // false when the model's SCED table gives no curve to move along
   float minimumEffort_ = 0, maximumEffort_ = 0, shortestDuration_ = 0, longestDuration_ = 0;
   int lastEffortPosition_ = -1, lastDurationPosition_ = -1;
 };
