@@ -318,6 +318,26 @@ TEST_F(ConstrainTest, WithoutRequirementsTheRangeStartsAtProductDesign) {
   Constrain([](QDialog& d) { EXPECT_FALSE(In<QCheckBox>(d, "IncludeRQ")->isChecked()); });
 }
 
+// A model with the TX phase offers it in the range, checked at first.
+TEST_F(ConstrainTest, AModelWithTheTXPhaseOffersIt) {
+  StartWith("REVIC_9.2");
+  Run("DSI 25000");
+  std::string withTX, withoutTX;
+  Constrain([&](QDialog& d) {
+    auto* tx = In<QCheckBox>(d, "IncludeTX");
+    ASSERT_TRUE(tx->isVisible());
+    EXPECT_TRUE(tx->isChecked());
+    EXPECT_EQ(tx->text(), QStringLiteral("Include DT"));
+    const std::string label = Said(d, "OriginalDurationlabel");
+    EXPECT_EQ(label.substr(label.size() - 5), "+DT):");
+    withTX = Said(d, "OriginalDuration");
+    Click(d, "IncludeTX");
+    EXPECT_EQ(Said(d, "OriginalDurationlabel").find("DT"), std::string::npos);
+    withoutTX = Said(d, "OriginalDuration");
+  });
+  EXPECT_LT(std::stof(withoutTX), std::stof(withTX));
+}
+
 // The cost is shown only while every leaf costs the same per person-month in
 // each phase; otherwise "--" throughout.
 TEST_F(ConstrainTest, CostOnlyWhenEveryComponentCostsTheSame) {
