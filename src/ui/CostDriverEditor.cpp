@@ -21,6 +21,7 @@
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
 #include "ui/ColorForm.h"
+#include "ui/ConstrainProject.h"
 #include "ui/MainMenus.h"
 #include "ui/MainPageControls.h"
 #include "ui/MainTotals.h"
@@ -533,7 +534,7 @@ void TCDEditDialog::OKButtonClick() {
 }
 
 void TCDEditDialog::TotalScheduleClick() {
-  menuSeams().ConstrainProject();
+  ShowConstrainProject(parentWidget(), false);
   LoadCostDriverDialog();
 }
 

@@ -30,6 +30,7 @@
 #include "platform/Registry.h"
 #include "reports/gui/ReportWindows.h"
 #include "ui/ColorForm.h"
+#include "ui/ConstrainProject.h"
 #include "ui/CostDriverEditor.h"
 #include "ui/DistributionDialogs.h"
 #include "ui/MainFillIns.h"
@@ -89,6 +90,7 @@ void TMainPelmarForm::startUp() {
   InstallPageFillIns(*this);
   InstallMainHandlers(*this);
   InstallCostDriverEditor();
+  InstallConstrainProject();
   InstallDistributionMenu(*this);
   EnableSeamControls(*this);
   reports::gui::InstallReportWindowHooks();

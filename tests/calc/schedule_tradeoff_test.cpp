@@ -7,20 +7,15 @@
 
 #include "core/Params.h"
 #include "core/ScheduleTradeoff.h"
+#include "support/ScedExample.h"
 
 namespace calctest {
 namespace {
 
-// Very Low .. Very High defined, Extra Low and Extra High zero.
-tradeoff::ScedCurve ExampleCurve() {
-  tradeoff::ScedCurve c;
-  c.s = {0.0f, 0.75f, 0.85f, 1.00f, 1.30f, 1.60f, 0.0f, 0.0f};
-  c.em = {0.0f, 1.43f, 1.14f, 1.00f, 1.00f, 1.00f, 0.0f, 0.0f};
-  return c;
-}
+using test_support::ExampleScedCurve;
 
 TEST(ScedCurve, InterpolatesBetweenDefinedRatingsBothWays) {
-  const tradeoff::ScedCurve curve = ExampleCurve();
+  const tradeoff::ScedCurve curve = ExampleScedCurve();
   struct Case {
     bool fromSchedule;  // f -> EM, else EM -> f
     float in, out;
@@ -39,12 +34,12 @@ TEST(ScedCurve, InterpolatesBetweenDefinedRatingsBothWays) {
 }
 
 TEST(ScedCurve, FlatOrSingleRatingTablesCannotBeMovedAlong) {
-  tradeoff::ScedCurve flat = ExampleCurve();
+  tradeoff::ScedCurve flat = ExampleScedCurve();
   flat.em = {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f};
   tradeoff::ScedCurve single;
   single.s[3] = 1.0f;
   single.em[3] = 1.0f;
-  EXPECT_TRUE(tradeoff::ScedCurveUsable(ExampleCurve()));
+  EXPECT_TRUE(tradeoff::ScedCurveUsable(ExampleScedCurve()));
   EXPECT_FALSE(tradeoff::ScedCurveUsable(flat));
   EXPECT_FALSE(tradeoff::ScedCurveUsable(single));
   EXPECT_FALSE(tradeoff::ScedCurveUsable(tradeoff::ScedCurve{}));

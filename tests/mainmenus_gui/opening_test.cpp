@@ -81,6 +81,7 @@ TEST_F(OpeningTest, ShowEquationsOpensWhatTheEquationCommandOpens) {
 // each follows its own rules again.
 TEST_F(OpeningTest, ControlsOfWindowsNotInstalledAreDisabled) {
   Start();
+  ui::menuSeams().ConstrainProject = nullptr;  // start-up installs the real dialog
   Given("DBSELECT \"APM_88\"");
   const std::vector<const char*> items{"TotalSchedule1", "CreateEstimateWizard1"};
   std::vector<QWidget*> buttons;

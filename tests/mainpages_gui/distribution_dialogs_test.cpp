@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 #include <functional>
 
@@ -20,6 +21,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "ui/DistributionDialogs.h"
 #include "ui/MainPageControls.h"
+#include "ui/MainTabs.h"
 #include "ui/MyEdit.h"
 
 namespace {
@@ -41,8 +43,12 @@ class DistributionTest : public PagesTest {
   // gestures run on the dialog once it is on screen. The lines sent meanwhile
   // are handed back.
   std::vector<std::string> EditSize(const std::function<void(ui::TDistributionForm&)>& gestures) {
+    return EditThrough(form().Field("CEDSI"), gestures);
+  }
+  // The same from any field that has the menu (a sizing cell opens the Size dialog).
+  std::vector<std::string> EditThrough(ui::TMyEdit* size, const std::function<void(ui::TDistributionForm&)>& gestures) {
     Watch(gestures);
-    ui::TMyEdit* size = form().Field("CEDSI");
+    QApplication::setActiveWindow(&form());  // as the window system gives it back after a dialog
     // A right click: the press, then the context-menu request the window system sends with it.
     const QPoint at(4, size->height() / 2);
     QTest::mousePress(size, Qt::RightButton, {}, at);
@@ -89,6 +95,15 @@ class DistributionTest : public PagesTest {
     Type(d, "Tri_Max", high);
   }
   core::ComponentRecord& Current() { return *core::curest->curcomponent; }
+  void ShowSizingPage() {
+    QTabBar* tabs = form().TabSet();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      if (ui::NotebookPageOfTab(form(), tab) == kSizingPage) QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    }
+    Settle();
+    ASSERT_EQ(form().Notebook()->currentIndex(), kSizingPage);
+  }
+  static constexpr int kSizingPage = 5;
   int opened_ = 0;
 };
 
@@ -220,37 +235,57 @@ TEST_F(DistributionTest, OpenDialogShowsTheComponentAfterAWorksheetCommand) {
   EXPECT_EQ(Current().slocdist.shape, core::kShapePoint);  // Cancel puts the sizing back
 }
 
-// Every value field sends its own line: the keyword, the shape and the
-// parameter it sets, and the typed value.
+// Every value field of both dialogs sends its own line: the keyword, the
+// cell (Size dialog), the shape and the parameter it sets, and the typed value.
 TEST_F(DistributionTest, EveryFieldSendsItsParameter) {
+  struct Case {
+    const char* model;
+    bool sizeCell;
+    const char* head;   // a field's line up to the shape
+    const char* shape;  // a shape button's (the Size dialog's has two blanks before the shape)
+    int first;          // the first value typed
+  } cases[] = {
+      {pages_test::kCocomoII, false, "WZSLOCDIST n ", "WZSLOCDIST n ", 99999990},
+      {pages_test::kCosysmo, true, "WZSZDIST n 2 1 0 ", "WZSZDIST n 2 1 0  ", 99970},
+  };
   StartWith(pages_test::kCocomoII);
-  std::vector<std::string> sent;
-  EditSize([&](ui::TDistributionForm& d) {
-    const char* shapes[] = {"NoRadioButton", "UniformRadioButton", "TriangularRadioButton", "TrapezoidalRadioButton",
-                            "NormalRadioButton"};
-    const std::vector<std::vector<const char*>> fields = {{"Point"},
-                                                          {"Uniform_Min", "Uniform_Max"},
-                                                          {"Tri_Min", "Tri_Likely", "Tri_Max"},
-                                                          {"Trap_Min", "Trap_M1", "Trap_M2", "Trap_Max"},
-                                                          {"Normal_Mean", "Normal_StdDev"}};
-    for (int shape = 0; shape < 5; ++shape) {
-      Click(d, shapes[shape]);
-      for (size_t k = 0; k < fields[shape].size(); ++k) {
-        Type(d, fields[shape][k], std::to_string(99999990 + 2 * shape + k).c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    Use(c.model);
+    ui::TMyEdit* field = form().Field("CEDSI");
+    if (c.sizeCell) {
+      ShowSizingPage();
+      field = form().SizingEdit[2][1];
+    }
+    std::vector<std::string> sent;
+    EditThrough(field, [&](ui::TDistributionForm& d) {
+      EXPECT_EQ(d.SizeDialog(), c.sizeCell);
+      const char* shapes[] = {"NoRadioButton", "UniformRadioButton", "TriangularRadioButton",
+                              "TrapezoidalRadioButton", "NormalRadioButton"};
+      const std::vector<std::vector<const char*>> fields = {{"Point"},
+                                                            {"Uniform_Min", "Uniform_Max"},
+                                                            {"Tri_Min", "Tri_Likely", "Tri_Max"},
+                                                            {"Trap_Min", "Trap_M1", "Trap_M2", "Trap_Max"},
+                                                            {"Normal_Mean", "Normal_StdDev"}};
+      for (int shape = 0; shape < 5; ++shape) {
+        Click(d, shapes[shape]);
+        for (size_t k = 0; k < fields[shape].size(); ++k) {
+          Type(d, fields[shape][k], std::to_string(c.first + 2 * shape + k).c_str());
+        }
+        for (const std::string& line : LinesSent()) sent.push_back(line);  // the echo keeps the last ten
       }
-      for (const std::string& line : LinesSent()) sent.push_back(line);  // the echo keeps the last ten
+    });
+    std::vector<std::string> expected;
+    const int counts[] = {1, 2, 3, 4, 2};
+    for (int shape = 0; shape < 5; ++shape) {
+      expected.push_back(c.shape + std::to_string(shape) + " 0 0");
+      for (int k = 0; k < counts[shape]; ++k) {
+        expected.push_back(c.head + std::to_string(shape) + " " + std::to_string(k + 1) + "  \"" +
+                           std::to_string(c.first + 2 * shape + k) + "\"");
+      }
     }
-  });
-  std::vector<std::string> expected;
-  const int counts[] = {1, 2, 3, 4, 2};
-  for (int shape = 0; shape < 5; ++shape) {
-    expected.push_back("WZSLOCDIST n " + std::to_string(shape) + " 0 0");
-    for (int k = 0; k < counts[shape]; ++k) {
-      expected.push_back("WZSLOCDIST n " + std::to_string(shape) + " " + std::to_string(k + 1) + "  \"" +
-                         std::to_string(99999990 + 2 * shape + k) + "\"");
-    }
+    EXPECT_EQ(sent, expected);
   }
-  EXPECT_EQ(sent, expected);
 }
 
 TEST_F(DistributionTest, Screenshot) {
