@@ -103,12 +103,13 @@ TEST_F(HelpWindowTest, EachContextGoesWhereItsNumberSays) {
       {20001, "qrc:/help/estimate.html#name", nullptr},
       {32611, nullptr, "Number of System Requirements"},
       {20001, "qrc:/help/estimate.html#name", nullptr},
-      {32610, "qrc:/help/index.html", nullptr},
-      {32699, "qrc:/help/index.html", nullptr},
       {32620, nullptr, "No help defined."},
-      {32698, nullptr, "No help defined."},
+      {32610, "qrc:/help/index.html", nullptr},
       {32685, nullptr, "Number of Operational Scenarios"},
+      {32699, "qrc:/help/index.html", nullptr},
+      {32698, nullptr, "No help defined."},
       {1, "qrc:/help/index.html", nullptr},
+      {32641, nullptr, "Number of Operational Scenarios"},
       {99999, "qrc:/help/index.html", nullptr},
   };
   for (const auto& c : cases) {
