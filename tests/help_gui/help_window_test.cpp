@@ -12,6 +12,7 @@
 
 #include "mainpages_gui/PagesFixture.h"
 #include "platform/HelpRequests.h"
+#include "platform/qt/WindowPrint.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainTabs.h"
 
@@ -123,13 +124,23 @@ TEST_F(HelpWindowTest, EachContextGoesWhereItsNumberSays) {
   }
 }
 
-TEST_F(HelpWindowTest, TheHelpMenuOpensTheContents) {
+TEST_F(HelpWindowTest, TheHelpMenuOpensTheContentsAndCtrlPPrintsTheWindow) {
   StartWithHelp(pages_test::kCocomoII);
   form().findChild<QAction*>(QStringLiteral("MainHelp"))->trigger();
   Settle();
   EXPECT_EQ(platform::HelpRequests(), std::vector<int>{1});
   EXPECT_EQ(Page(), QStringLiteral("qrc:/help/index.html"));
   EXPECT_EQ(help_->windowTitle(), QStringLiteral("Halvermont 3.0 Help"));
+  QStringList printed;
+  platform::SetWindowPrintSink([&printed](const QString& title, const QImage& image) {
+    printed << title;
+    return !image.isNull();
+  });
+  QApplication::setActiveWindow(help_.get());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(help_.get()));
+  QTest::keyClick(help_->HelpRichEdit, Qt::Key_P, Qt::ControlModifier);
+  platform::SetWindowPrintSink(nullptr);
+  EXPECT_EQ(printed, QStringList{QStringLiteral("Halvermont 3.0 Help")});
 }
 
 // Every page a context leads to is shipped, and holds the anchor it names.

@@ -94,6 +94,24 @@ void TRTFHelpForm::MakeControls() {
     w->setGeometry(c.geometry);
     if (std::string_view(c.kind) == "heading") w->setStyleSheet(QStringLiteral("color: blue; font-weight: bold"));
   }
+  MakeRadioButtons();
+  HelpRichEdit = new QTextEdit(this);
+  HelpRichEdit->setObjectName(QStringLiteral("HelpRichEdit"));
+  HelpRichEdit->setGeometry(kLeft, kTop, kWidth - kLeft, kHeight - kTop - kBottom);
+  HelpRichEdit->setAcceptRichText(true);
+  HelpRichEdit->setTabChangesFocus(false);
+  QPalette tip = HelpRichEdit->palette();
+  tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
+  HelpRichEdit->setPalette(tip);
+  HelpRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(HelpRichEdit, &QWidget::customContextMenuRequested, this, &TRTFHelpForm::ShowPopupMenu);
+  connect(findChild<QPushButton*>(QStringLiteral("SaveHelp")), &QPushButton::clicked, this, [this] { SaveHelpClick(); });
+  connect(findChild<QPushButton*>(QStringLiteral("CloseButton")), &QPushButton::clicked, this, [this] { close(); });
+}
+
+// The five column buttons above the message and the eight row buttons left
+// of it; all of them show the message they select.
+void TRTFHelpForm::MakeRadioButtons() {
   auto* columnPanel = new QFrame(this);
   columnPanel->setGeometry(kLeft, 96, kWidth - kLeft, kTop - 96);
   auto* rowPanel = new QFrame(this);
@@ -109,18 +127,6 @@ void TRTFHelpForm::MakeControls() {
     rows_[r]->setGeometry(4, 4 + (r - 1) * 32, kLeft - 8, 28);
   }
   for (QRadioButton* b : findChildren<QRadioButton*>()) connect(b, &QRadioButton::clicked, this, [this] { RBClick(); });
-  HelpRichEdit = new QTextEdit(this);
-  HelpRichEdit->setObjectName(QStringLiteral("HelpRichEdit"));
-  HelpRichEdit->setGeometry(kLeft, kTop, kWidth - kLeft, kHeight - kTop - kBottom);
-  HelpRichEdit->setAcceptRichText(true);
-  HelpRichEdit->setTabChangesFocus(false);
-  QPalette tip = HelpRichEdit->palette();
-  tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
-  HelpRichEdit->setPalette(tip);
-  HelpRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(HelpRichEdit, &QWidget::customContextMenuRequested, this, &TRTFHelpForm::ShowPopupMenu);
-  connect(findChild<QPushButton*>(QStringLiteral("SaveHelp")), &QPushButton::clicked, this, [this] { SaveHelpClick(); });
-  connect(findChild<QPushButton*>(QStringLiteral("CloseButton")), &QPushButton::clicked, this, [this] { close(); });
 }
 
 void TRTFHelpForm::ShowPopupMenu(const QPoint& at) {

@@ -37,6 +37,7 @@ class TRTFHelpForm final : public QDialog {
  private:
   using List = std::optional<std::vector<std::string>>;
   void MakeControls();
+  void MakeRadioButtons();
   void NormaliseMessages(models::ModelRecord& model);
   void ShowHelpMessageChoice();
   void RBClick();
