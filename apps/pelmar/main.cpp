@@ -3,6 +3,7 @@
 // window runs, and the message loop until EXIT, QUIT or a fatal stop ends the
 // program. A file named on the command line is run by the start-up.
 #include <QCoreApplication>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtRegistry.h"
 #include "ui/ColorForm.h"
+#include "ui/HelpWindow.h"
 #include "ui/MainPelmarForm.h"
 #include "ui/PelmarApplication.h"
+#include "ui/SplashForm.h"
 
 namespace {
 
@@ -40,16 +43,21 @@ int main(int argc, char** argv) {
   platform::InstallBeepPlayer([] { QApplication::beep(); });
   core::SetProgramArguments(ProgramArguments(argc, argv));
 
+  auto splash = std::make_unique<ui::TSplashForm>();
+  splash->ShowNow();
   ui::TMainPelmarForm mainForm;
   platform::QtFileDialogs fileDialogs(&mainForm);
   platform::InstallFileDialogs(&fileDialogs);
   commands::TCommandForm commandForm;
   core::TWindowDebugForm debugForm;
+  ui::TRTFHelpForm helpForm;
+  ui::InstallHelpWindow(helpForm);
   mainForm.CommandWindow = &commandForm;
   ui::ColorForm(&commandForm);
   ui::ColorForm(&debugForm);
   commands::SetEventPump([] { QCoreApplication::processEvents(); });
   app.setQuitOnLastWindowClosed(false);
+  splash.reset();
   mainForm.startUp();
   mainForm.show();
   return app.exec();

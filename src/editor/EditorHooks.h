@@ -14,6 +14,7 @@ struct EditorHooks {
   // Ends the editing of the active cell, committing its value.
   std::function<void()> ReleaseActiveControl = [] {};
   std::function<void(const std::string& caption)> SetMainCaption = [](const std::string&) {};
+  // Opens the help-message editor of the current model's sizing worksheet.
   std::function<void()> EditHelpMessages = [] {};
 };
 

@@ -1,47 +1,81 @@
 #include "ui/AboutBox.h"
 
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/DebugLog.h"
 #include "core/DisplayNames.h"
 #include "core/Hooks.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/WindowPrint.h"
 #include "ui/ColorForm.h"
+#include "ui/SplashForm.h"
 
 namespace ui {
 
-TAboutBox::TAboutBox(QWidget* owner, QWidget* commandWindow) : QDialog(owner), commandWindow_(commandWindow) {
-  setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QString::fromStdString("About " + core::ProductName()));
-  auto* layout = new QVBoxLayout(this);
-  auto* product = new QLabel(platform::FromCp1252(core::ProductName() + core::TrademarkSign()), this);
-  product->setObjectName(QStringLiteral("ProductName"));
-  QFont bold(QStringLiteral("Arial"));
-  bold.setPixelSize(20);
-  bold.setBold(true);
-  product->setFont(bold);
-  auto* version = new QLabel(QString::fromStdString(core::ProductTitle()), this);
-  version->setObjectName(QStringLiteral("Version"));
+namespace {
+
+constexpr int kWidth = 380;
+
+QString BuildText() {
   const std::string build = "Build " + core::hooks().GetFileVersionText();
   if (core::DebugEnabled) core::DebugLog(build);
-  auto* buildLabel = new QLabel(QString::fromStdString(build), this);
-  buildLabel->setObjectName(QStringLiteral("Build"));
+  return QString::fromStdString(build);
+}
+
+void AddPanel(QDialog& box) {
+  auto* panel = new QFrame(&box);
+  panel->setObjectName(QStringLiteral("Panel1"));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panel->setGeometry(8, 8, kWidth - 16, 160);
+  AddProgramIcon(panel, QPoint(8, 8));
+  const ProductLabel labels[] = {
+      {"ProductName", QRect(120, 8, 232, 28), ProductNameWithSign(), 20, true, false},
+      {"Version", QRect(120, 42, 232, 18), QString::fromStdString(core::ProductTitle()), 12, false, false},
+      {"Build", QRect(120, 62, 232, 18), BuildText(), 12, false, false},
+      {"Notice", QRect(120, 88, 232, 64), NoticeText(), 12, false, true},
+  };
+  for (const ProductLabel& row : labels) AddProductLabel(panel, row);
+}
+
+void AddContacts(QDialog& box) {
+  auto* separator = new QFrame(&box);
+  separator->setObjectName(QStringLiteral("Bevel2"));
+  separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  separator->setGeometry(8, 176, kWidth - 16, 2);
+  const ProductLabel labels[] = {
+      {"Contact1", QRect(16, 186, kWidth - 32, 18), QStringLiteral("Marvolin"), 12, true, false},
+      {"Contact2", QRect(16, 206, kWidth - 32, 18), QStringLiteral("Questions and suggestions: support@marvolin.example"),
+       12, false, false},
+  };
+  for (const ProductLabel& row : labels) AddProductLabel(&box, row);
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* owner, QWidget* commandWindow)
+    : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), commandWindow_(commandWindow) {
+  setObjectName(QStringLiteral("AboutBox"));
+  setWindowTitle(QString::fromStdString("About " + core::ProductName()));
+  AddPanel(*this);
+  AddContacts(*this);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("Button1"));
   ok->setDefault(true);
+  ok->setGeometry((kWidth - 75) / 2, 236, 75, 25);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  for (QWidget* w : std::initializer_list<QWidget*>{product, version, buildLabel, ok}) layout->addWidget(w);
+  setFixedSize(kWidth, ok->geometry().bottom() + 1 + 8);
   ColorForm(this);
+  platform::InstallPrintShortcut(*this);
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier) && commandWindow_ != nullptr) {
     commandWindow_->show();
     commandWindow_->raise();
-    accept();
+    if (commandWindow_->isVisible()) accept();
+    else commandWindow_->close();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
-// The About box: product, version and build; Ctrl+C in it opens the command
-// window.
+// The About box: the program icon, product, version, build and notice, the
+// maker's contact details and OK. Ctrl+C in it opens the command window and
+// closes the box; Ctrl+P prints the box.
 #include <QDialog>
 
 namespace ui {

@@ -33,6 +33,7 @@
 #include "ui/ConstrainProject.h"
 #include "ui/CostDriverEditor.h"
 #include "ui/DistributionDialogs.h"
+#include "ui/HelpWindow.h"
 #include "ui/MainFillIns.h"
 #include "ui/MainMenus.h"
 #include "ui/MainPages.h"
@@ -96,6 +97,7 @@ void TMainPelmarForm::startUp() {
   reports::gui::InstallReportWindowHooks();
   exports::gui::InstallReportExport();
   InstallRefreshHooks();
+  InstallProgramHelpTexts();
   exports::gui::ReadExportFolders(ProgramKey());
   bool wizardAtStart = false;
   try {

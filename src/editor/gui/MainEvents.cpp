@@ -24,9 +24,11 @@
 #include "editor/Preferences.h"
 #include "editor/TormetStartup.h"
 #include "editor/gui/AboutBox.h"
+#include "editor/gui/HelpForm.h"
 #include "editor/gui/MainForm.h"
 #include "editor/gui/SelectModelForm.h"
 #include "editor/ModelFileCommands.h"
+#include "modelfiles/DriverHelpTexts.h"
 #include "platform/HelpRequests.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/ModalRunner.h"
@@ -67,6 +69,7 @@ void TMainPelmarForm::startUp() {
   // below runs after it.
   StartProgram();
   InstallCalibration();
+  InstallHelpMessageEditor(this);
   auto* remove = Page(kCostDriversPage)->findChild<QToolButton*>(QStringLiteral("CD_Remove"));
   remove->setText(QString::fromStdString("Remove CD\r\nfrom\r\n" + core::ProductName() + " Screen"));
   remove->setToolTip(
@@ -109,6 +112,7 @@ void TMainPelmarForm::InstallHooks() {
   h.ShowModelIdentity = [this] { ShowModelIdentity(); };
   h.SetMainCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
   core::hooks().GetFileVersionText = [] { return QCoreApplication::applicationVersion().toStdString(); };
+  core::hooks().BuildDriverHelpTexts = modelfiles::BuildDriverHelpTexts;
   core::hooks().EchoModelCommand = [](const std::string& line, int16_t code) {
     commands::EchoCommandLine(line, code);
   };

@@ -1,0 +1,166 @@
+// The estimation program's help window: F1 in a field opens the program's own
+// page for it, F1 in a size-driver cell of a COSYSMO estimate shows that
+// driver's document, a model without texts shows "No help defined.", and
+// each context goes where its number says.
+#include <QAction>
+#include <QFile>
+#include <QTabBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <memory>
+
+#include "mainpages_gui/PagesFixture.h"
+#include "platform/HelpRequests.h"
+#include "platform/qt/WindowPrint.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainTabs.h"
+
+namespace {
+
+const char* const kTitles[] = {"Number of System Requirements", "Number of System Interfaces",
+                               "Number of System-Specific Algorithms", "Number of Operational Scenarios"};
+
+class HelpWindowTest : public pages_test::PagesTest {
+ protected:
+  void TearDown() override {
+    platform::InstallHelpViewer(nullptr);
+    help_.reset();
+    PagesTest::TearDown();
+  }
+  void StartWithHelp(const char* model) {
+    StartWith(model);
+    help_ = std::make_unique<ui::TRTFHelpForm>();
+    ui::InstallHelpWindow(*help_);
+    platform::ClearHelpRequests();
+  }
+  void ShowSizingPage() {
+    QTabBar* tabs = form().TabSet();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      if (ui::NotebookPageOfTab(form(), tab) == 5) QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    }
+    Settle();
+  }
+  // The user clicks into the field (which brings the main window to the
+  // front) and presses F1.
+  void PressF1In(QWidget* field) {
+    QApplication::setActiveWindow(&form());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    Settle();
+    QTest::keyClick(field, Qt::Key_F1);
+    Settle();
+  }
+  QString FirstLine() const { return help_->HelpRichEdit->document()->begin().text(); }
+  QString Page() const { return help_->HelpRichEdit->source().toString(); }
+
+  std::unique_ptr<ui::TRTFHelpForm> help_;
+};
+
+TEST_F(HelpWindowTest, F1InASizingCellShowsThatDriversDocument) {
+  StartWithHelp(pages_test::kCosysmo);
+  ShowSizingPage();
+  for (int row = 1; row <= 4; ++row) {
+    for (int column : {1, 3}) {
+      ui::TMyEdit* cell = form().SizingEdit[row - 1][column - 1];
+      ASSERT_TRUE(cell->isVisible()) << row << "," << column;
+      const int context = cell->property("HelpContext").toInt();
+      PressF1In(cell);
+      ASSERT_FALSE(platform::HelpRequests().empty());
+      EXPECT_EQ(platform::HelpRequests().back(), context);
+      EXPECT_TRUE(help_->isVisible());
+      EXPECT_EQ(FirstLine(), QString::fromLatin1(kTitles[(context - 32600) / 10 - 1])) << context;
+    }
+  }
+  help_->resize(710, 451);
+  EXPECT_TRUE(help_->grab().save(QStringLiteral("help_window_driver.png")));
+}
+
+TEST_F(HelpWindowTest, AModelWithoutTextsShowsNoHelpDefined) {
+  StartWithHelp(pages_test::kCocomoII);
+  platform::ShowHelpContext(32611);
+  EXPECT_TRUE(help_->isVisible());
+  EXPECT_EQ(help_->HelpRichEdit->toPlainText(), QStringLiteral("No help defined."));
+}
+
+TEST_F(HelpWindowTest, AFieldsF1OpensTheProgramsOwnPageForIt) {
+  StartWithHelp(pages_test::kCocomoII);
+  form().Field("EName")->setFocus();
+  QTest::keyClick(form().Field("EName"), Qt::Key_F1);
+  Settle();
+  EXPECT_EQ(platform::HelpRequests(), std::vector<int>{20001});
+  EXPECT_TRUE(help_->isVisible());
+  EXPECT_EQ(Page(), QStringLiteral("qrc:/help/estimate.html#name"));
+  EXPECT_TRUE(help_->HelpRichEdit->toPlainText().contains(QStringLiteral("Estimate Name")));
+  EXPECT_TRUE(help_->grab().save(QStringLiteral("help_window_page.png")));
+}
+
+// The edges of the model-help range, and a page shown again after a model
+// document (the browser must load it again, not keep the document). Every
+// page starts with its link to the contents.
+TEST_F(HelpWindowTest, EachContextGoesWhereItsNumberSays) {
+  StartWithHelp(pages_test::kCosysmo);
+  const struct { int context; const char* page; const char* firstLine; } cases[] = {
+      {20001, "qrc:/help/estimate.html#name", nullptr},
+      {32611, nullptr, "Number of System Requirements"},
+      {20001, "qrc:/help/estimate.html#name", nullptr},
+      {32620, nullptr, "No help defined."},
+      {32610, "qrc:/help/index.html", nullptr},
+      {32685, nullptr, "Number of Operational Scenarios"},
+      {32699, "qrc:/help/index.html", nullptr},
+      {32698, nullptr, "No help defined."},
+      {1, "qrc:/help/index.html", nullptr},
+      {32641, nullptr, "Number of Operational Scenarios"},
+      {99999, "qrc:/help/index.html", nullptr},
+  };
+  for (const auto& c : cases) {
+    platform::ShowHelpContext(c.context);
+    if (c.page != nullptr) {
+      EXPECT_EQ(Page(), QString::fromLatin1(c.page)) << c.context;
+      EXPECT_EQ(FirstLine(), QStringLiteral("Contents")) << c.context;
+    } else {
+      EXPECT_EQ(FirstLine(), QString::fromLatin1(c.firstLine)) << c.context;
+    }
+  }
+}
+
+TEST_F(HelpWindowTest, TheHelpMenuOpensTheContentsAndCtrlPPrintsTheWindow) {
+  StartWithHelp(pages_test::kCocomoII);
+  form().findChild<QAction*>(QStringLiteral("MainHelp"))->trigger();
+  Settle();
+  EXPECT_EQ(platform::HelpRequests(), std::vector<int>{1});
+  EXPECT_EQ(Page(), QStringLiteral("qrc:/help/index.html"));
+  EXPECT_EQ(help_->windowTitle(), QStringLiteral("Halvermont 3.0 Help"));
+  QStringList printed;
+  platform::SetWindowPrintSink([&printed](const QString& title, const QImage& image) {
+    printed << title;
+    return !image.isNull();
+  });
+  QApplication::setActiveWindow(help_.get());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(help_.get()));
+  QTest::keyClick(help_->HelpRichEdit, Qt::Key_P, Qt::ControlModifier);
+  platform::SetWindowPrintSink(nullptr);
+  EXPECT_EQ(printed, QStringList{QStringLiteral("Halvermont 3.0 Help")});
+}
+
+// Every page a context leads to is shipped, and holds the anchor it names.
+TEST(HelpPages, EveryContextLeadsToAShippedPageAndAnchor) {
+  const int contexts[] = {1,     1000,  1050,  1099,  2002,  2003,  3001,  3006,  4001,  5000,  5001,  6001,
+                          6002,  7001,  7002,  8001,  12001, 12002, 12008, 13000, 15001, 20001, 20002, 21001,
+                          21004, 21008, 23001, 23007, 24000, 25000, 26000, 27000, 29000, 30100, 30500, 30600,
+                          30700, 31000, 31100, 31200, 31300};
+  for (int context : contexts) {
+    const QUrl url(ui::HelpPageOf(context));
+    QFile page(QStringLiteral(":") + url.path());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << context << " " << url.toString().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    if (url.hasFragment()) {
+      EXPECT_TRUE(html.contains(QStringLiteral("name=\"%1\"").arg(url.fragment()))) << context;
+    }
+    if (context != 1) {
+      EXPECT_NE(url.fileName(), QStringLiteral("index.html")) << context;
+    }
+  }
+}
+
+}  // namespace
