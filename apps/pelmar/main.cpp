@@ -19,6 +19,7 @@
 #include "ui/ColorForm.h"
 #include "ui/MainPelmarForm.h"
 #include "ui/PelmarApplication.h"
+#include "ui/Worksheets.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   ui::ColorForm(&debugForm);
   commands::SetEventPump([] { QCoreApplication::processEvents(); });
   app.setQuitOnLastWindowClosed(false);
+  ui::InstallWorksheets();
   mainForm.startUp();
   mainForm.show();
   return app.exec();
