@@ -106,6 +106,9 @@ TWorksheetDialog::TWorksheetDialog(QWidget* owner, const char* formName, const c
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // The scroll area is only the dialog's surface: it keeps the scheme's
+  // colours, which the controls on it inherit.
+  SetTag(scroll_, kKeepDesignedColours);
   scroll_->setWidget(surface_);
   surface_->setFixedWidth(clientWidth);
 }
