@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "commands/CommandQueue.h"
+#include "commands/EditArguments.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "models/ModelRecord.h"
@@ -24,11 +25,6 @@ namespace ui {
 namespace {
 
 core::ComponentRecord* Current() { return core::curest != nullptr ? core::curest->curcomponent : nullptr; }
-
-void MarkChanged() {
-  core::curest->needscalc = 1;
-  core::curest->modified = 1;
-}
 
 const std::vector<std::string> kInfluenceItems{"5.0   Strong",     "4.0   Significant",   "3.0   Average",
                                                "2.5   Intermediate", "2.0   Moderate", "1.0   Insignificant",
@@ -158,7 +154,7 @@ class TFPAdjustWorksheet final : public TFunctionPointWorksheet<worksheets::FPAd
     OnClick("DeriveComplexity", [] {
       Current()->pcafinherit = 0;
       Current()->pcaffromdi = 1;
-      MarkChanged();
+      commands::edit::MarkInputChanged();
       RefreshFPAdjustCombos();
     });
     for (size_t k = 0; k < kInfluences.size(); ++k) {
@@ -218,7 +214,7 @@ class TDSIperFPWorksheet final : public TFunctionPointWorksheet<worksheets::Line
   void DeriveClick() {
     Current()->langinherit = 0;
     Current()->bylanguage = 1;
-    MarkChanged();
+    commands::edit::MarkInputChanged();
     List()->setEnabled(true);
     List()->setFocus();
     RefreshLanguageList();
