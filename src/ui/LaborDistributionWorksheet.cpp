@@ -132,6 +132,7 @@ class TLaborDistributionWorksheet final : public TWorksheetDialog {
   int GridWidth() const { return Count() * kColumnWidth + (Count() - 1) * kGridLine; }
   int TitlesWidth() const { return Count() * kColumnWidth + kNamesWidth + Count() * kGridLine; }
   FormDesign Design() const;
+  void BuildHeadings(QWidget* surface, int left);
   void BuildGrids();
   void RecalcTotals();
   void Normalize(int row, int column);
@@ -162,13 +163,16 @@ FormDesign TLaborDistributionWorksheet::Design() const {
   return d;
 }
 
-void TLaborDistributionWorksheet::BuildGrids() {
-  QWidget* surface = Control("OuterBevel")->parentWidget();
-  const int left = Control("InnerBevel")->x() + 1;
+// The row of titles and the column of class names around the grid.
+void TLaborDistributionWorksheet::BuildHeadings(QWidget* surface, int left) {
   titles_ = MakeGrid(surface, "LaborTitlesGrid", Count() + 1, 1, kRowHeight);
   titles_->setColumnWidth(0, kNamesWidth - 1);
   titles_->setGeometry(left, kGridTop - 21, TitlesWidth(), kRowHeight);
   titles_->item(0, 0)->setText(QStringLiteral("Labor Class"));
+  for (int k = 0; k <= Count(); ++k) {
+    if (k > 0) titles_->item(0, k)->setText(Q(core::ModelPhaseAbbrev(phases_[static_cast<size_t>(k - 1)])));
+    titles_->item(0, k)->setTextAlignment(Qt::AlignCenter);
+  }
   names_ = MakeGrid(surface, "LaborNamesGrid", 1, kLaborRows + 1, kRowHeight);
   names_->setShowGrid(false);
   names_->setColumnWidth(0, kNamesWidth);
@@ -176,6 +180,12 @@ void TLaborDistributionWorksheet::BuildGrids() {
   names_->item(kLaborRows, 0)->setText(QStringLiteral("Total %"));
   for (int r = 0; r <= kLaborRows; ++r) names_->item(r, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   pages::SetHint(names_, "You can define your own Labor Classes on the Labor Cost tab of the main window.");
+}
+
+void TLaborDistributionWorksheet::BuildGrids() {
+  QWidget* surface = Control("OuterBevel")->parentWidget();
+  const int left = Control("InnerBevel")->x() + 1;
+  BuildHeadings(surface, left);
   grid_ = MakeGrid(surface, "LaborGrid", Count(), kLaborRows, kRowHeight);
   grid_->setGeometry(left + kNamesWidth, kGridTop, GridWidth(), kLaborRows * kRowHeight);
   grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -187,11 +197,6 @@ void TLaborDistributionWorksheet::BuildGrids() {
   totals_ = MakeGrid(surface, "LaborTotalsGrid", Count(), 1, kRowHeight);
   totals_->setGeometry(grid_->x(), kGridTop + kLaborRows * kRowHeight, GridWidth(), kRowHeight);
   pages::SetHint(totals_, "Each column must total either 0% or 100%.");
-  for (int k = 0; k < Count(); ++k) {
-    titles_->item(0, k + 1)->setText(Q(core::ModelPhaseAbbrev(phases_[static_cast<size_t>(k)])));
-    titles_->item(0, k + 1)->setTextAlignment(Qt::AlignCenter);
-  }
-  titles_->item(0, 0)->setTextAlignment(Qt::AlignCenter);
   connect(grid_, &QTableWidget::itemChanged, this, [this] { RecalcTotals(); });
   // A click on a cell edits it, also on the cell that is current already.
   connect(grid_, &QTableWidget::clicked, grid_, qOverload<const QModelIndex&>(&QAbstractItemView::edit));

@@ -138,10 +138,12 @@ FormDesign DesignOf(int factor) {
     const char* name = kReuseKindButtons[factor][kind];
     if (name == nullptr) continue;
     const int y = 22 + kRowStep * row++;
-    d.push_back({ControlKind::Radio, name, f.captions[kind], {12, y, kind == 2 ? 110 : 300, 19}, "ReuseGroup"});
-    if (f.levelTexts && kind >= 4) {
+    const bool levelText = f.levelTexts && kind >= 4;
+    const int width = kind == 2 ? 110 : levelText ? 94 : 300;
+    d.push_back({ControlKind::Radio, name, f.captions[kind], {12, y, width, 19}, "ReuseGroup"});
+    if (levelText) {
       d.push_back({ControlKind::Label, "SULevelText" + std::to_string(++level), kSULevelTexts[kind - 4],
-                   {110, y + 2, f.width - 140, 16}, "ReuseGroup"});
+                   {110, y + 1, f.width - 140, 16}, "ReuseGroup"});
     }
     if (kind == 2) {
       d.push_back({ControlKind::Edit, f.field, "", {126, y - 2, 48, 22}, "ReuseGroup",

@@ -13,6 +13,7 @@
 #include "WorksheetFixture.h"
 #include "platform/Beep.h"
 #include "ui/MyEdit.h"
+#include "ui/MySpinButton.h"
 
 namespace {
 
@@ -86,6 +87,25 @@ TEST_F(WorksheetTest, EveryWorksheetBoxSendsItsWordAndTheChosenValue) {
                                            "WSAPM 5 5"}));
 }
 
+// No named control covers a sibling (a plain frame drawn around others
+// aside).
+void ExpectNothingCovered(QWidget& window) {
+  std::vector<QWidget*> controls;
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    const bool frame = std::string(w->metaObject()->className()) == "QFrame";
+    // A spin button's two arrows share a pixel row by design.
+    const bool arrow = qobject_cast<ui::TMySpinButton*>(w->parentWidget()) != nullptr;
+    if (w->isVisibleTo(&window) && !w->objectName().isEmpty() && !frame && !arrow) controls.push_back(w);
+  }
+  for (size_t a = 0; a < controls.size(); ++a) {
+    for (size_t b = a + 1; b < controls.size(); ++b) {
+      if (controls[a]->parentWidget() != controls[b]->parentWidget()) continue;
+      EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
+          << controls[a]->objectName().toStdString() << " and " << controls[b]->objectName().toStdString();
+    }
+  }
+}
+
 // Every caption whole: a one-line text fits its width, a wrapped one its
 // height, and the control lies inside its parent.
 void ExpectCaptionsWhole(QWidget& window) {
@@ -107,7 +127,7 @@ void ExpectCaptionsWhole(QWidget& window) {
   }
 }
 
-TEST_F(WorksheetTest, EveryWorksheetIsRenderedWithItsCaptionsWhole) {
+TEST_F(WorksheetTest, EveryWorksheetIsRenderedWithItsCaptionsWholeAndUncovered) {
   struct Shot {
     const char* model;
     int page;
@@ -126,6 +146,7 @@ TEST_F(WorksheetTest, EveryWorksheetIsRenderedWithItsCaptionsWhole) {
     Open(s.page, s.button, [&s](ui::TWorksheetDialog& d) {
       SCOPED_TRACE(s.button);
       ExpectCaptionsWhole(d);
+      ExpectNothingCovered(d);
       const QImage image = d.grab().toImage();
       EXPECT_TRUE(image.save(QStringLiteral("screens/worksheet_%1.png").arg(d.objectName())));
     });

@@ -11,6 +11,7 @@
 #include "core/PadCopy.h"
 #include "core/Params.h"
 #include "platform/Beep.h"
+#include "platform/HelpRequests.h"
 #include "ui/MySpinButton.h"
 #include "ui/MyEdit.h"
 
@@ -111,6 +112,23 @@ TEST_F(WorksheetTest, TheApmArrowsStopAtTheBoundsAndTheAttributesSendTheirRating
   EXPECT_EQ(sent[1], "WSAPM 1 1");
   EXPECT_EQ(sent[2].substr(0, 4), "APM ");
   EXPECT_EQ(sent[2].size(), 8u);
+}
+
+// F1 shows the development topic, or the maintenance one while a
+// maintenance control has the focus (reached with Tab).
+TEST_F(WorksheetTest, TheAdaWorksheetsHelpFollowsThePanelWithTheFocus) {
+  StartWith(pages_test::kAda);
+  Open(kModel, "APMButton", [](ui::TWorksheetDialog& d) {
+    platform::ClearHelpRequests();
+    QTest::keyClick(&d, Qt::Key_F1);
+    QWidget* maintenance = In(d, "MNAPMPanel");
+    for (int tab = 0; tab < 12 && !maintenance->isAncestorOf(QApplication::focusWidget()); ++tab) {
+      QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &d, Qt::Key_Tab);
+    }
+    ASSERT_TRUE(maintenance->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(platform::HelpRequests(), (std::vector<int>{25000, 26000}));
+  });
 }
 
 class LaborTest : public WorksheetTest {
