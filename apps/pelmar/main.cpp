@@ -22,6 +22,7 @@
 #include "ui/MainPelmarForm.h"
 #include "ui/PelmarApplication.h"
 #include "ui/SplashForm.h"
+#include "ui/Worksheets.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   commands::SetEventPump([] { QCoreApplication::processEvents(); });
   app.setQuitOnLastWindowClosed(false);
   splash.reset();
+  ui::InstallWorksheets();
   mainForm.startUp();
   mainForm.show();
   return app.exec();

@@ -18,6 +18,7 @@
 #include "core/TextHelpers.h"
 #include "ui/MainPageControls.h"
 #include "ui/MainPages.h"
+#include "ui/MyComboBox.h"
 #include "ui/MySpinButton.h"
 
 namespace ui {
@@ -81,10 +82,11 @@ void FillInDSIperFP() {
                    {"InheritDSIperFP", "DeriveDSIperFP", "EnterDSIperFP"});
 }
 
-void ShowWorksheetChoice(QWidget* sheet, bool ada, bool fromAttributes, const char* radio, const char* spin,
-                         const std::array<const char*, 4>& boxes) {
-  SetEnabledIn(sheet, radio, ada);
-  if (auto* r = In<QAbstractButton>(sheet, radio)) SetMark(r, ada && !fromAttributes);
+void ShowWorksheetChoice(QWidget* sheet, bool ada, bool fromAttributes, const std::array<const char*, 2>& radios,
+                         const char* spin, const std::array<const char*, 4>& boxes) {
+  SetEnabledIn(sheet, radios[0], ada);
+  // One of two radio buttons is unchecked by checking the other.
+  if (ada) Select(sheet, radios[fromAttributes ? 1 : 0]);
   if (auto* s = In<TMySpinButton>(sheet, spin)) {
     s->SetUpEnabled(ada && !fromAttributes);
     s->SetDownEnabled(ada && !fromAttributes);
@@ -97,8 +99,9 @@ void ShowWorksheetChoice(QWidget* sheet, bool ada, bool fromAttributes, const ch
 void FillInAPMAttribute(QWidget* sheet, int a) {
   static constexpr std::array<const char*, 6> boxes{"APMComboBox1", "APMComboBox2", "APMComboBox3",
                                                     "APMComboBox4", "MNAPMComboBox1", "MNAPMComboBox2"};
-  auto* box = In<QComboBox>(sheet, boxes[a]);
-  if (box == nullptr) return;
+  auto* panel = In<TMyComboBox>(sheet, boxes[a]);
+  if (panel == nullptr) return;
+  QComboBox* box = panel->Box();
   const QString name = Q(core::TrimTrailing(core::ApmRatingText(a, core::curest->apmrating[a])));
   for (int i = 0; i < box->count(); ++i) {
     if (box->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
@@ -153,9 +156,11 @@ void FillInAdaForm() {
   if (Replaying() || sheet == nullptr || core::curest == nullptr || core::curest->model == nullptr) return;
   const bool ada = core::curest->model->ModelKind == kAdaKind;
   for (const char* radio : {"WSAPMRadioButton", "MNWSAPMRadioButton"}) SetEnabledIn(sheet, radio, ada);
-  ShowWorksheetChoice(sheet, ada, core::curest->apmworksheet != 0, "APMRadioButton", "APMSpinButton",
+  ShowWorksheetChoice(sheet, ada, core::curest->apmworksheet != 0, {"APMRadioButton", "WSAPMRadioButton"},
+                      "APMSpinButton",
                       {"APMComboBox1", "APMComboBox2", "APMComboBox3", "APMComboBox4"});
-  ShowWorksheetChoice(sheet, ada, core::curest->mnapmworksheet != 0, "MNAPMRadioButton", "MNAPMSpinButton",
+  ShowWorksheetChoice(sheet, ada, core::curest->mnapmworksheet != 0, {"MNAPMRadioButton", "MNWSAPMRadioButton"},
+                      "MNAPMSpinButton",
                       {"MNAPMComboBox1", "MNAPMComboBox2", nullptr, nullptr});
   FillInAPMLabels();
   for (int a = 0; a < 6; ++a) FillInAPMAttribute(sheet, a);

@@ -22,6 +22,7 @@
 #include "ui/MainPageControls.h"
 #include "ui/MainPages.h"
 #include "ui/MySpinButton.h"
+#include "ui/Worksheets.h"
 
 namespace ui {
 
@@ -67,20 +68,6 @@ void Sync(const char* box, uint8_t flag) { SetMark(Find<QCheckBox>(box), flag !=
 
 // The open worksheet of a reuse factor shows its kind and, for a user value,
 // the label's text.
-constexpr std::array<std::array<const char*, 9>, 5> kKindButtons{{
-    {"Inherit_AA_RadioButton", nullptr, "AA_UD_RadioButton", "AA_A_RadioButton", "AA_B_RadioButton",
-     "AA_C_RadioButton", "AA_D_RadioButton", "AA_E_RadioButton", nullptr},
-    {"Inherit_SU_RadioButton", nullptr, "SU_UD_RadioButton", nullptr, "SU_B_RadioButton", "SU_C_RadioButton",
-     "SU_D_RadioButton", "SU_E_RadioButton", "SU_F_RadioButton"},
-    {"Inherit_SU_MN_RadioButton", "SU_EQ_MN_RadioButton", "SU_UD_MN_RadioButton", nullptr, "SU_B_MN_RadioButton",
-     "SU_C_MN_RadioButton", "SU_D_MN_RadioButton", "SU_E_MN_RadioButton", "SU_F_MN_RadioButton"},
-    {"InheritUNFM", nullptr, "UNFM_UD_RadioButton", "UNFM_A_RadioButton", "UNFM_B_RadioButton",
-     "UNFM_C_RadioButton", "UNFM_D_RadioButton", "UNFM_E_RadioButton", "UNFM_F_RadioButton"},
-    {"InheritMNUNFM", "UNFM_EQ_MN_RadioButton", "UNFM_UD_MN_RadioButton", "UNFM_A_MN_RadioButton",
-     "UNFM_B_MN_RadioButton", "UNFM_C_MN_RadioButton", "UNFM_D_MN_RadioButton", "UNFM_E_MN_RadioButton",
-     "UNFM_F_MN_RadioButton"},
-}};
-
 void FillReuseWorksheet(int which, uint8_t kind, const QString& text) {
   QWidget* sheet = Worksheets().ReuseForms[which];
   if (sheet == nullptr || !sheet->isVisible()) return;
@@ -89,8 +76,8 @@ void FillReuseWorksheet(int which, uint8_t kind, const QString& text) {
     field->setText(text);
     field->setEnabled(kind == core::skUserValue);
   }
-  if (kind > 8 || kKindButtons[which][kind] == nullptr) return;
-  SetMark(sheet->findChild<QAbstractButton*>(QString::fromLatin1(kKindButtons[which][kind])), true);
+  if (kind > 8 || kReuseKindButtons[which][kind] == nullptr) return;
+  SetMark(sheet->findChild<QAbstractButton*>(QString::fromLatin1(kReuseKindButtons[which][kind])), true);
 }
 
 void FillReuseLabel(int which, const char* label, uint8_t kind, const std::string& text) {

@@ -1,0 +1,207 @@
+// The function-point worksheets, the Ada process-model worksheets and the
+// Labor Distribution Worksheet, each opened from its page and driven by
+// clicks, typing and the boxes' lists.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+
+#include "WorksheetFixture.h"
+#include "core/Estimate.h"
+#include "core/PadCopy.h"
+#include "core/Params.h"
+#include "platform/Beep.h"
+#include "platform/HelpRequests.h"
+#include "ui/MySpinButton.h"
+#include "ui/MyEdit.h"
+
+namespace {
+
+using namespace worksheet_test;
+using ui::pages::kFunctionPoints;
+using ui::pages::kModel;
+using ui::pages::kRates;
+
+TEST_F(WorksheetTest, AnInheritedAdjustmentFactorShowsEveryBoxIntermediateAndDisabled) {
+  StartWith(pages_test::kCocomoII);
+  Run("WSPCAF *");
+  const auto sent = Open(kFunctionPoints, "FPAdjust", [this](ui::TWorksheetDialog& d) {
+    EXPECT_TRUE(Checked(d, "InheritComplexity"));
+    EXPECT_FALSE(In(d, "FPFactor")->isEnabled());
+    for (int k = 1; k <= 14; ++k) {
+      const std::string name = "MyComboBox" + std::to_string(k);
+      auto* box = In<ui::TMyComboBox>(d, name.c_str());
+      EXPECT_EQ(box->CB_Text(), "2.5   Intermediate") << name;
+      EXPECT_FALSE(box->isEnabled()) << name;
+    }
+    // Derive: written directly, nothing sent.
+    core::curest->modified = 0;
+    Click(d, "DeriveComplexity");
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+    EXPECT_EQ(core::curest->modified, 1);
+    EXPECT_TRUE(In(d, "MyComboBox1")->isEnabled());
+    EXPECT_EQ(In<ui::TMyComboBox>(d, "MyComboBox1")->CB_Text(), "2.5   Intermediate");
+    Choose(d, "MyComboBox3", 4);
+    Choose(d, "MyComboBox3", 4);      // the item shown already
+    Choose(d, "MyComboBox5", 0, true);  // closed with Escape
+    EXPECT_EQ(In<ui::TMyComboBox>(d, "MyComboBox5")->CB_Text(), "2.5   Intermediate");
+    Click(d, "CancelButton");
+  });
+  EXPECT_EQ(sent, (std::vector<std::string>{"WSCA 2 0 2", "GOTO .c"}));
+  EXPECT_EQ(Component().pcafinherit, 1);
+  EXPECT_EQ(Component().pcaffromdi, 0);
+  EXPECT_EQ(Component().degreeofinfluence[0][2], 2.5f);
+}
+
+// The model's second language is blank: the list leaves it out, and a click
+// on the second row names the third language.
+TEST_F(WorksheetTest, TheLanguageListSendsTheLanguagesOwnNumber) {
+  StartWith(pages_test::kCocomoII);
+  Run("WSDSIPFP *");
+  models::ModelRecord& model = *core::curest->model;
+  core::PadCopy(std::string(14, ' '), model.LanguageNames[2].Chars);
+  const auto sent = Open(kFunctionPoints, "DSIperFPButton", [this](ui::TWorksheetDialog& d) {
+    auto* list = In<QListWidget>(d, "LanguageListBox");
+    EXPECT_TRUE(Checked(d, "InheritDSIperFP"));
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_FALSE(In(d, "DSIperFPFactor")->isEnabled());
+    Click(d, "DeriveDSIperFP");
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+    ASSERT_TRUE(list->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(list->currentRow(), 1);
+    Click(d, "OKButton");
+  });
+  EXPECT_EQ(sent, std::vector<std::string>{"WSLANGUAGE   2"});
+  EXPECT_EQ(Component().language, 3);
+  EXPECT_EQ(Component().bylanguage, 1);
+}
+
+TEST_F(WorksheetTest, TheApmArrowsStopAtTheBoundsAndTheAttributesSendTheirRating) {
+  StartWith(pages_test::kAda);
+  Run("APM 0.30");
+  FillAll();
+  const auto sent = Open(kModel, "APMButton", [this](ui::TWorksheetDialog& d) {
+    EXPECT_EQ(In<QLabel>(d, "APMLabel")->text(), QStringLiteral("0.30"));
+    EXPECT_TRUE(Checked(d, "APMRadioButton"));
+    EXPECT_FALSE(In(d, "APMComboBox1")->isEnabled());
+    auto* spin = In<ui::TMySpinButton>(d, "APMSpinButton");
+    QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+    QTest::mouseClick(spin->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{"APM 0.29"});
+    Click(d, "APMRadioButton");  // entered already
+    Click(d, "WSAPMRadioButton");
+    EXPECT_TRUE(Checked(d, "WSAPMRadioButton"));
+    EXPECT_TRUE(In(d, "APMComboBox2")->isEnabled());
+    Choose(d, "APMComboBox2", 1);
+    Choose(d, "APMComboBox2", 1);
+    EXPECT_EQ(In<ui::TMyComboBox>(d, "APMComboBox2")->CB_Text(), "Mostly (90%)");
+    Click(d, "APMRadioButton");
+    // Another model while the worksheet is open: nothing can be chosen.
+    Run("dbselect \"COCOMO_II.2000_Waterfall\"");
+    Settle();
+    EXPECT_EQ(In<QLabel>(d, "APMLabel")->text(), QStringLiteral(" n/a"));
+    for (const char* name : {"APMRadioButton", "WSAPMRadioButton", "MNAPMRadioButton", "MNAPMComboBox1"}) {
+      EXPECT_FALSE(In(d, name)->isEnabled()) << name;
+    }
+    Click(d, "CloseButton");
+  });
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent[0], "WSAPM 0 " + std::to_string(core::curest->apmrating[0]));
+  EXPECT_EQ(sent[1], "WSAPM 1 1");
+  EXPECT_EQ(sent[2].substr(0, 4), "APM ");
+  EXPECT_EQ(sent[2].size(), 8u);
+}
+
+// F1 shows the development topic, or the maintenance one while a
+// maintenance control has the focus (reached with Tab).
+TEST_F(WorksheetTest, TheAdaWorksheetsHelpFollowsThePanelWithTheFocus) {
+  StartWith(pages_test::kAda);
+  Open(kModel, "APMButton", [](ui::TWorksheetDialog& d) {
+    platform::ClearHelpRequests();
+    QTest::keyClick(&d, Qt::Key_F1);
+    QWidget* maintenance = In(d, "MNAPMPanel");
+    for (int tab = 0; tab < 12 && !maintenance->isAncestorOf(QApplication::focusWidget()); ++tab) {
+      QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &d, Qt::Key_Tab);
+    }
+    ASSERT_TRUE(maintenance->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(platform::HelpRequests(), (std::vector<int>{25000, 26000}));
+  });
+}
+
+class LaborTest : public WorksheetTest {
+ protected:
+  // Clicks the cell, selects what it shows and types over it, then Return.
+  static void TypeCell(QTableWidget* grid, int row, int column, const char* text) {
+    QTableWidgetItem* item = grid->item(row, column);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+    QCoreApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QString::fromLatin1(text));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  static std::string Total(ui::TWorksheetDialog& d, int column) {
+    return In<QTableWidget>(d, "LaborTotalsGrid")->item(0, column)->text().toStdString();
+  }
+  int FirstPhase() {
+    for (int p = 0; p < core::kPhaseSlots; ++p) {
+      if (core::PhaseEnabled(p)) return p;
+    }
+    return -1;
+  }
+};
+
+TEST_F(LaborTest, AColumnOfNinetyIsRefusedAndOneOfHundredBecomesThePhasesMix) {
+  StartWith(pages_test::kCocomoII);
+  const int phase = FirstPhase();
+  const auto sent = Open(kRates, "UseWorksheet", [this](ui::TWorksheetDialog& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Labor Distribution Worksheet"));
+    auto* grid = In<QTableWidget>(d, "LaborGrid");
+    TypeCell(grid, 0, 0, "60");
+    TypeCell(grid, 1, 0, "30");
+    EXPECT_EQ(Total(d, 0), " 90");
+    Click(d, "OKButton");
+    EXPECT_EQ(boxes_.LastText(), "Each column must either total 0 or 100.");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+    platform::ResetBeepCount();
+    TypeCell(grid, 1, 0, "4x0");  // the letter beeps and is dropped
+    EXPECT_EQ(platform::BeepCount(), 1);
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("40"));
+    Click(d, "OKButton");
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(sent, std::vector<std::string>{"goto .c"});
+  EXPECT_EQ(Component().labormix[phase], 1);
+  EXPECT_EQ(Component().labormixpercent[phase][1], 60);
+  EXPECT_EQ(Component().labormixpercent[phase][2], 40);
+  EXPECT_EQ(Component().costinherit[phase], 0);
+}
+
+// Zeroing a column that was a mix ends the mix, so the Costs page does not
+// keep showing the phase as costed from its labour classes.
+TEST_F(LaborTest, AUsedColumnSetToZerosEndsThePhasesMix) {
+  StartWith(pages_test::kCocomoII);
+  const int phase = FirstPhase();
+  Run("WSDISTRIB " + std::to_string(200 + phase) + " 50 50 0 0 0 0 0 0 0 0 0 0");
+  ASSERT_EQ(Component().labormix[phase], 1);
+  const auto sent = Open(kRates, "UseWorksheet", [](ui::TWorksheetDialog& d) {
+    auto* grid = In<QTableWidget>(d, "LaborGrid");
+    EXPECT_EQ(Total(d, 0), "100");
+    TypeCell(grid, 0, 0, "0");
+    TypeCell(grid, 1, 0, "0");
+    EXPECT_EQ(Total(d, 0), "  0");
+    Click(d, "ApplyButton");
+    Click(d, "CancelButton");
+  });
+  EXPECT_EQ(sent, std::vector<std::string>{"goto .c"});
+  EXPECT_EQ(Component().labormix[phase], 0);
+  EXPECT_EQ(Component().labormixpercent[phase][1], 0);
+}
+
+}  // namespace
