@@ -10,6 +10,8 @@
 #include "core/DisplayNames.h"
 #include "editor/DistributionPages.h"
 #include "editor/HoursPerMonthPage.h"
+#include "editor/gui/ActivityDistributionPageView.h"
+#include "editor/gui/CostDriverPageViews.h"
 #include "editor/gui/DistributionPageView.h"
 #include "editor/gui/EffortMultiplierPageView.h"
 #include "editor/gui/PhasesPageView.h"
@@ -124,6 +126,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   SetPageRoutines(0, [this] { equations_->Layout(); }, [this] { equations_->Fill(); });
   SetLeaveCheck(LeaveCheck::CopyMode1Equations, [] { CopyMode1Equations(); });
   BuildDistributionPages();
+  InstallActivityDistributionPage(*this);
   BuildHoursPerMonthPage();
   auto* scale = new ScaleFactorPageView(Page(kScaleFactorsPage), [this](int r, int c) { return Cell(r, c); });
   SetPageRoutines(kScaleFactorsPage, [scale] { scale->Layout(); }, [scale] { scale->Fill(); });
@@ -132,7 +135,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
                                     [this] { PostDistributionMessage(DisplayMessageSoon2); });
   SetPageRoutines(kPhasesPage, [phases] { phases->Layout(); }, [phases] { phases->Fill(); });
   BuildMiscellaneousControls();
-  BuildCostDriverControls();
+  InstallCostDriverPages(*this);
   BuildCalibrationHost();
 }
 
@@ -186,12 +189,6 @@ void TMainPelmarForm::BuildEffortMultiplierPage() {
   auto* view = new EffortMultiplierPageView(Page(kEffortMultipliersPage), [this](int r, int c) { return Cell(r, c); });
   SetPageRoutines(kEffortMultipliersPage, [view] { view->Layout(); }, [view] { view->Fill(); });
   SetLeaveCheck(LeaveCheck::EffortMultipliers, [] { CheckEffortMultiplierTables(); });
-}
-
-void TMainPelmarForm::BuildCostDriverControls() {
-  auto* remove = new QToolButton(Page(kCostDriversPage));
-  remove->setObjectName(QStringLiteral("CD_Remove"));
-  remove->setGeometry(560, 12, 110, 64);
 }
 
 void TMainPelmarForm::BuildCalibrationHost() {
