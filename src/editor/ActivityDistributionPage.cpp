@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
+#include "editor/DistributionPages.h"
 #include "modelfiles/EditorServices.h"
 #include "models/Catalogue.h"
 
@@ -18,8 +19,6 @@ using Slice = models::Arr2<float, models::kActivityMax + 1, models::kSizeClassCo
 
 constexpr int kMedium = 2;
 constexpr int kPD = 1;
-constexpr double kLowestTotal = 99.999;
-constexpr double kHighestTotal = 100.001;
 
 // What the page keeps while the program runs. The saved copy names the
 // model and the slice it was taken from, so a check never writes one slice's
@@ -38,7 +37,6 @@ PageState state;
 
 ModelRecord* Current() { return modelfiles::CurrentModel(); }
 bool IsCosysmo(const ModelRecord& m) { return m.ModelKind == models::kModelKindCOSYSMO; }
-bool KeepsModesAlike(const ModelRecord& m) { return m.ModelKind == 2 || IsCosysmo(m); }
 int PhaseCode(int phase) { return phase == 6 ? 100 : phase == 7 ? 200 : phase; }
 int ActivityCount(const ModelRecord& m) { return std::clamp<int>(m.ActivityCount, 0, models::kActivityMax); }
 
@@ -180,7 +178,7 @@ bool ActivityColumnsPass(const ModelRecord& model, int mode, int phase) {
   for (int s = 0; s < models::kSizeClassCount; ++s) {
     double sum = 0;
     for (int a = 1; a <= ActivityCount(model); ++a) sum += slice[a][s];
-    if (sum < kLowestTotal || sum > kHighestTotal) return false;
+    if (!TotalIsHundred(sum)) return false;
   }
   return true;
 }

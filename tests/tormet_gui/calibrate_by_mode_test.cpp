@@ -21,17 +21,8 @@
 namespace tormetgui {
 namespace {
 
-class CalibrateByMode : public TormetWindowTest {
+class CalibrateByMode : public TormetFileDialogsTest {
  protected:
-  void SetUp() override {
-    TormetWindowTest::SetUp();
-    platform::InstallFileDialogs(&dialogs);
-  }
-  void TearDown() override {
-    platform::InstallModalObserver(nullptr);
-    platform::InstallFileDialogs(nullptr);
-    TormetWindowTest::TearDown();
-  }
   // "Select Model...": a click on the model's name, then OK.
   void SelectModel(const QString& name) {
     platform::InstallModalObserver([&](QDialog& dialog) {
@@ -68,7 +59,6 @@ class CalibrateByMode : public TormetWindowTest {
       if (w->objectName() == QStringLiteral("CalResultsForm") && w->isVisible()) return w;
     return nullptr;
   }
-  platform::ScriptedFileDialogs dialogs;
 };
 
 TEST_F(CalibrateByMode, TheCopiedOrganicConstantIsInTheSavedModel) {

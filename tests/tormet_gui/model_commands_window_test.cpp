@@ -20,17 +20,8 @@
 namespace tormetgui {
 namespace {
 
-class ModelCommandsWindowBase : public TormetWindowTest {
+class ModelCommandsWindowBase : public TormetFileDialogsTest {
  protected:
-  void SetUp() override {
-    TormetWindowTest::SetUp();
-    platform::InstallFileDialogs(&dialogs);
-  }
-  void TearDown() override {
-    platform::InstallModalObserver(nullptr);
-    platform::InstallFileDialogs(nullptr);
-    TormetWindowTest::TearDown();
-  }
   QString ShownName() { return form().findChild<ui::TMyEdit*>(QStringLiteral("CalDBName"))->text(); }
   // Opens "Select Model...", clicks the model's row and closes the dialog
   // with `close`; the dialog's column headers.
@@ -63,7 +54,6 @@ class ModelCommandsWindowBase : public TormetWindowTest {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  platform::ScriptedFileDialogs dialogs;
 };
 
 using ModelCommandsWindow = ModelCommandsWindowBase;
@@ -87,25 +77,19 @@ TEST_F(ModelCommandsWindow, SelectModelAppliesTheClickedRowUnlessCancelled) {
 // Ctrl+P prints the dialog's picture and leaves the dialog open.
 TEST_F(ModelCommandsWindow, CtrlPPrintsTheSelectModelDialog) {
   ASSERT_EQ(Start(), -1);
-  QString title;
-  QSize printed;
-  platform::SetWindowPrintSink([&](const QString& t, const QImage& image) {
-    title = t;
-    printed = image.size();
-    return true;
-  });
+  RecordPrints();
   bool stillOpen = false;
   platform::InstallModalObserver([&](QDialog& dialog) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QTest::keyClick(&dialog, Qt::Key_P, Qt::ControlModifier);
     Settle();
-    EXPECT_EQ(printed, dialog.grab().size());
+    EXPECT_EQ(printedSize, dialog.grab().size());
     stillOpen = dialog.isVisible();
     Click(dialog, "Cancel");
   });
   form().MenuItem("SelectCOCOMOModel1")->trigger();
   platform::InstallModalObserver(nullptr);
-  EXPECT_EQ(title, QStringLiteral("Select Model"));
+  EXPECT_EQ(printedTitle, QStringLiteral("Select Model"));
   EXPECT_TRUE(stillOpen);
 }
 

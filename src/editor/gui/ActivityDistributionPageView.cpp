@@ -29,14 +29,6 @@ constexpr int kTotalsTop = kFirstCellTop + 25 * kActivityRows + 4;
 
 int ColumnLeft(int column) { return 145 + 65 * column; }
 
-QLabel* NewLabel(QWidget* page, const std::string& name, const QString& text, int left, int top) {
-  auto* label = new QLabel(text, page);
-  label->setObjectName(QString::fromStdString(name));
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
-
 QRadioButton* NewButton(QGroupBox* group, const std::string& name, const QString& caption, int index) {
   auto* button = new QRadioButton(caption, group);
   button->setObjectName(QString::fromStdString(name));
@@ -116,11 +108,11 @@ void ActivityDistributionPageView::BuildRowsGroup(QWidget* page) {
 
 void ActivityDistributionPageView::BuildLabels(QWidget* page) {
   for (int c = 1; c <= kActivityColumns; ++c) {
-    sizeLabels_[c - 1] = NewLabel(page, "ACT_Size_Label_" + std::to_string(c), QString::fromLatin1(kSizeNames[c - 1]),
+    sizeLabels_[c - 1] = NewPageLabel(page, "ACT_Size_Label_" + std::to_string(c), QString::fromLatin1(kSizeNames[c - 1]),
                                   ColumnLeft(c), kFirstCellTop - 20);
-    totals_[c - 1] = NewLabel(page, "ACT_Tot" + std::to_string(c), QString(), ColumnLeft(c) + 4, kTotalsTop);
+    totals_[c - 1] = NewPageLabel(page, "ACT_Tot" + std::to_string(c), QString(), ColumnLeft(c) + 4, kTotalsTop);
   }
-  NewLabel(page, "ACT_Total_Label", QStringLiteral("Total"), ColumnLeft(1) - 50, kTotalsTop);
+  NewPageLabel(page, "ACT_Total_Label", QStringLiteral("Total"), ColumnLeft(1) - 50, kTotalsTop);
 }
 
 void ActivityDistributionPageView::ShowCellsOf(const std::vector<CellSetup>& cells) {
