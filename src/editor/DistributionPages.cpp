@@ -16,8 +16,6 @@ using Table = models::Arr3<float, models::kModeCount, models::kDistPhaseCount, m
 
 constexpr int kMedium = 2;
 constexpr int kTaxPhase = 6;
-constexpr double kLowestTotal = 99.999;
-constexpr double kHighestTotal = 100.001;
 
 // What a page keeps between its layout and its check. The saved copy belongs
 // to the model it was taken from, so a check never writes one model's values
@@ -40,7 +38,6 @@ const Table& TableOf(const ModelRecord& model, PhaseDistribution page) {
 }
 
 bool IsCosysmo(const ModelRecord& m) { return m.ModelKind == models::kModelKindCOSYSMO; }
-bool KeepsModesAlike(const ModelRecord& m) { return m.ModelKind == 2 || IsCosysmo(m); }
 
 int PhaseCode(int phase) { return phase == kTaxPhase ? 100 : phase; }
 
@@ -163,7 +160,7 @@ bool DistributionColumnsPass(const ModelRecord& model, PhaseDistribution page, i
   for (int s = 0; s < models::kSizeClassCount; ++s) {
     double sum = 0;
     for (int p = 1; p <= model.PhaseCount && p <= 5; ++p) sum += table[mode][p][s];
-    if (sum < kLowestTotal || sum > kHighestTotal) return false;
+    if (!TotalIsHundred(sum)) return false;
   }
   return true;
 }
@@ -184,6 +181,10 @@ bool CheckDistribution(PhaseDistribution page) {
   table = state.saved;
   return false;
 }
+
+bool TotalIsHundred(double total) { return total >= 99.999 && total <= 100.001; }
+
+bool KeepsModesAlike(const ModelRecord& m) { return m.ModelKind == 2 || IsCosysmo(m); }
 
 void ResetDistributionPages() { states = {}; }
 

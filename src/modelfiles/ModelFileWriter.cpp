@@ -136,16 +136,24 @@ void WritePhaseShares(const ModelRecord& model, const std::string& code, const S
     }
 }
 
-// Shares of phases the model leaves out have no lines of their own; where
-// they differ from the record a file is read into, they are carried once the
-// phase count is known.
+// Whether a share of a phase the model leaves out goes into the file. The
+// phase count line clears the development phases beyond the count, so there
+// only a share other than 0 is carried (dropped phases leave no lines);
+// elsewhere a share that differs from the record a file is read into.
+bool CarryShare(const ModelRecord& model, int phase, float share, float fresh) {
+  if (phase > model.PhaseCount && phase <= 5) return share != 0;
+  return share != fresh;
+}
+
+// Shares of phases the model leaves out have no lines of their own; those
+// that CarryShare names are carried once the phase count is known.
 void WriteShareCarries(const ModelRecord& model, const std::string& code, const ShareTable& table,
                        const ShareTable& fresh) {
   for (int m = 0; m < 3; ++m)
     for (int phase = 0; phase <= 6; ++phase) {
       if (ModelPhaseEnabled(model, phase)) continue;
       for (int c = 0; c < 5; ++c)
-        if (table[m][phase][c] != fresh[m][phase][c])
+        if (CarryShare(model, phase, table[m][phase][c], fresh[m][phase][c]))
           Line(code + " " + N(m, 1) + " " + Code(phase) + " " + N(c, 1) + " " + R(table[m][phase][c], 5, 2));
     }
 }

@@ -190,7 +190,15 @@ bool Code83(CommandContext& ctx) {
   return true;
 }
 
-bool Code84(CommandContext& ctx) { return SetShort(ctx, ctx.model->PhaseCount, 2, 5); }
+// The number of development phases; the shares of the development phases
+// beyond it are cleared, as a model keeps nothing for a phase it leaves out.
+bool Code84(CommandContext& ctx) {
+  if (!SetShort(ctx, ctx.model->PhaseCount, 2, 5)) return false;
+  for (auto* table : {&ctx.model->PhaseEffortDistribution, &ctx.model->PhaseScheduleDistribution})
+    for (auto& mode : *table)
+      for (int phase = ctx.model->PhaseCount + 1; phase <= 5; ++phase) mode[phase].fill(0.0f);
+  return true;
+}
 
 bool Code85(CommandContext& ctx) {
   int v = 0;

@@ -1,6 +1,7 @@
 // The model file writer: header and trailer, the forms of the lines, and
 // values that the fields of the format could not carry as such.
 #include <csignal>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -275,6 +276,38 @@ TEST_F(Writer, TheTargetIsResolvedAndKeptAsItWas) {
   EXPECT_EQ(core::LastErrorCode(), 29);
   EXPECT_EQ(model->Modified, 1);
   EXPECT_TRUE(fs::is_character_file(full));
+}
+
+// Development phases beyond the count have no distribution lines when they
+// hold 0 (what dropping phases leaves there); a share other than 0 is still
+// carried, and the file reads back with the same distributions.
+TEST_F(Writer, DroppedPhasesWithoutSharesWriteNoDistributionLines) {
+  auto model = FreshCocomo85();
+  model->PhaseCount = 2;
+  for (auto* table : {&model->PhaseEffortDistribution, &model->PhaseScheduleDistribution})
+    for (int m = 0; m < 3; ++m)
+      for (int c = 0; c < 5; ++c) {
+        (*table)[m][1][c] = 40;
+        (*table)[m][2][c] = 60;
+        for (int p = 3; p <= 5; ++p) (*table)[m][p][c] = 0;
+      }
+  model->PhaseScheduleDistribution[2][4][1] = 12.5f;
+  const std::vector<std::string> lines = Lines(*model);
+  std::vector<std::string> dropped;
+  for (const std::string& line : lines) {
+    std::istringstream words(line);
+    int code = 0, mode = 0, phase = 0;
+    if ((words >> code >> mode >> phase) && (code == 20 || code == 55) && phase >= 3 && phase <= 5)
+      dropped.push_back(line);
+  }
+  EXPECT_EQ(dropped, std::vector<std::string>{"55 2   4 1 12.50"});
+  const std::string path = dir_.File("two.mdl");
+  ASSERT_TRUE(Write(*model, path));
+  models::LoadResult loaded = modelfiles::DBLoad(path);
+  ASSERT_EQ(loaded.error, 0);
+  EXPECT_EQ(loaded.model->PhaseCount, 2);
+  EXPECT_EQ(loaded.model->PhaseEffortDistribution, model->PhaseEffortDistribution);
+  EXPECT_EQ(loaded.model->PhaseScheduleDistribution, model->PhaseScheduleDistribution);
 }
 
 }  // namespace

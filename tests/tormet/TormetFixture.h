@@ -23,6 +23,8 @@
 #include "core/ProgramProfile.h"
 #include "core/Startup.h"
 #include "core/UiState.h"
+#include "editor/ActivityDistributionPage.h"
+#include "editor/CostDriverPages.h"
 #include "editor/DistributionPages.h"
 #include "editor/EditorHooks.h"
 #include "editor/EffortMultiplierPage.h"
@@ -122,6 +124,8 @@ class TormetTest : public ::testing::Test {
     editor::ResetTormetStartup();
     editor::ResetEquationsPage();
     editor::ResetDistributionPages();
+    editor::ResetActivityDistributionPage();
+    editor::ResetCostDriverPages();
     editor::ResetEffortMultiplierPage();
     editor::ResetMenuHooks();
   }

@@ -15,6 +15,8 @@
 
 #include "commands/CommandQueue.h"
 #include "editor/gui/MainForm.h"
+#include "platform/FileDialogs.h"
+#include "platform/qt/ModalRunner.h"
 #include "platform/qt/QtRegistry.h"
 #include "platform/qt/WindowPrint.h"
 #include "support/TempDir.h"
@@ -130,11 +132,37 @@ class TormetWindowTest : public tormettest::TormetTest {
     registry_->Write(core::SettingsKey() + "\\" + subkey, name, value);
   }
 
+  // Records what the window print (Ctrl+P) prints instead of printing it.
+  void RecordPrints() {
+    platform::SetWindowPrintSink([this](const QString& title, const QImage& image) {
+      printedTitle = title;
+      printedSize = image.size();
+      return true;
+    });
+  }
+
   editor::gui::TMainPelmarForm& form() { return *form_; }
+  QString printedTitle;
+  QSize printedSize;
 
   test_support::TempDir folder_{"tormet_gui_"};
   std::unique_ptr<platform::QtRegistry> registry_;
   std::unique_ptr<editor::gui::TMainPelmarForm> form_;
+};
+
+// The window with its file dialogs answered from a script.
+class TormetFileDialogsTest : public TormetWindowTest {
+ protected:
+  void SetUp() override {
+    TormetWindowTest::SetUp();
+    platform::InstallFileDialogs(&dialogs);
+  }
+  void TearDown() override {
+    platform::InstallModalObserver(nullptr);
+    platform::InstallFileDialogs(nullptr);
+    TormetWindowTest::TearDown();
+  }
+  platform::ScriptedFileDialogs dialogs;
 };
 
 }  // namespace tormetgui

@@ -216,17 +216,11 @@ TEST_F(MainWindow, TheWindowCanShrinkButNeverGrow) {
 
 TEST_F(MainWindow, CtrlPPrintsTheWindowScaled) {
   ASSERT_EQ(Start(), -1);
-  QString title;
-  QSize printed;
-  platform::SetWindowPrintSink([&](const QString& t, const QImage& image) {
-    title = t;
-    printed = image.size();
-    return true;
-  });
+  RecordPrints();
   QTest::keyClick(&form(), Qt::Key_P, Qt::ControlModifier);
   Settle();
-  EXPECT_EQ(title.toStdString(), "Tormet for Halvermont 3.03");
-  EXPECT_EQ(printed, form().grab().size());
+  EXPECT_EQ(printedTitle.toStdString(), "Tormet for Halvermont 3.03");
+  EXPECT_EQ(printedSize, form().grab().size());
 }
 
 TEST_F(MainWindow, WithoutAPrinterTheWindowGoesIntoAPdfFile) {

@@ -15,21 +15,13 @@
 #include "editor/gui/SelectModelForm.h"
 #include "platform/FileDialogs.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/WindowPrint.h"
 
 namespace tormetgui {
 namespace {
 
-class ModelCommandsWindowBase : public TormetWindowTest {
+class ModelCommandsWindowBase : public TormetFileDialogsTest {
  protected:
-  void SetUp() override {
-    TormetWindowTest::SetUp();
-    platform::InstallFileDialogs(&dialogs);
-  }
-  void TearDown() override {
-    platform::InstallModalObserver(nullptr);
-    platform::InstallFileDialogs(nullptr);
-    TormetWindowTest::TearDown();
-  }
   QString ShownName() { return form().findChild<ui::TMyEdit*>(QStringLiteral("CalDBName"))->text(); }
   // Opens "Select Model...", clicks the model's row and closes the dialog
   // with `close`; the dialog's column headers.
@@ -62,7 +54,6 @@ class ModelCommandsWindowBase : public TormetWindowTest {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  platform::ScriptedFileDialogs dialogs;
 };
 
 using ModelCommandsWindow = ModelCommandsWindowBase;
@@ -81,6 +72,25 @@ TEST_F(ModelCommandsWindow, SelectModelAppliesTheClickedRowUnlessCancelled) {
   EXPECT_EQ(ShownName(), start);
   Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
   EXPECT_EQ(ShownName(), start);
+}
+
+// Ctrl+P prints the dialog's picture and leaves the dialog open.
+TEST_F(ModelCommandsWindow, CtrlPPrintsTheSelectModelDialog) {
+  ASSERT_EQ(Start(), -1);
+  RecordPrints();
+  bool stillOpen = false;
+  platform::InstallModalObserver([&](QDialog& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_P, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(printedSize, dialog.grab().size());
+    stillOpen = dialog.isVisible();
+    Click(dialog, "Cancel");
+  });
+  form().MenuItem("SelectCOCOMOModel1")->trigger();
+  platform::InstallModalObserver(nullptr);
+  EXPECT_EQ(printedTitle, QStringLiteral("Select Model"));
+  EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(ModelCommandsWindow, CopyAndSaveCommandsThroughTheMenu) {
@@ -160,18 +170,14 @@ TEST_F(DistributionWindow, TwoPhasesRepairsTheDistributionsAndSaysSo) {
   auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line + "\r") != lines.end(); };
   EXPECT_TRUE(has("84  2"));
   EXPECT_TRUE(has("85 104"));
-  // CT, IT and P5 hold nothing in either distribution any more.
-  int laterPhaseLines = 0;
+  // CT, IT and P5 are no phases of the model: no line of either
+  // distribution names them.
   for (const std::string& line : lines) {
     std::istringstream words(line);
-    int code = 0, mode = 0, phase = 0, size = 0;
-    float value = -1;
-    if (!(words >> code >> mode >> phase >> size >> value) || (code != 20 && code != 55)) continue;
-    if (phase < 3 || phase > 5) continue;
-    ++laterPhaseLines;
-    EXPECT_EQ(value, 0) << line;
+    int code = 0, mode = 0, phase = 0;
+    if (!(words >> code >> mode >> phase) || (code != 20 && code != 55)) continue;
+    EXPECT_TRUE(phase < 3 || phase > 5) << line;
   }
-  EXPECT_GT(laterPhaseLines, 0);
 }
 
 }  // namespace

@@ -30,14 +30,6 @@ Names NamesOf(PhaseDistribution kind) {
   return kind == PhaseDistribution::Effort ? Names{"EFF_", "Effort"} : Names{"SCH_", "Schedule"};
 }
 
-QLabel* NewLabel(QWidget* page, const std::string& name, const QString& text, int left, int top) {
-  auto* label = new QLabel(text, page);
-  label->setObjectName(QString::fromStdString(name));
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
-
 int ColumnLeft(int column) { return 81 + 80 * column; }
 
 }  // namespace
@@ -68,17 +60,17 @@ void DistributionPageView::BuildLabels(QWidget* page) {
   const Names n = NamesOf(kind_);
   const std::string word = n.word;
   for (int c = 1; c <= kDistributionColumns; ++c) {
-    sizeLabels_[c - 1] = NewLabel(page, word + "_Size_Label_" + std::to_string(c),
+    sizeLabels_[c - 1] = NewPageLabel(page, word + "_Size_Label_" + std::to_string(c),
                                   QString::fromLatin1(kSizeNames[c - 1]), ColumnLeft(c), kFirstRowTop - 20);
-    totals_[c - 1] = NewLabel(page, std::string(n.prefix) + "Tot" + std::to_string(c), QString(), ColumnLeft(c) + 4,
+    totals_[c - 1] = NewPageLabel(page, std::string(n.prefix) + "Tot" + std::to_string(c), QString(), ColumnLeft(c) + 4,
                               kFirstRowTop + kRowStep * kDistributionRows + 4);
   }
   for (int r = 0; r < kDistributionRows; ++r) {
-    rowLabels_[r] = NewLabel(page, std::string(kPhaseUnits[r]) + "_" + word + "_Label", QString(), 8,
+    rowLabels_[r] = NewPageLabel(page, std::string(kPhaseUnits[r]) + "_" + word + "_Label", QString(), 8,
                              kFirstRowTop + kRowStep * r + 4);
   }
-  NewLabel(page, word + "_Total_Label", QStringLiteral("Total"), 8, kFirstRowTop + kRowStep * kDistributionRows + 4);
-  message_ = NewLabel(page, word + "TotalMess", QString(), 8, kFirstRowTop + kRowStep * (kDistributionRows + 1));
+  NewPageLabel(page, word + "_Total_Label", QStringLiteral("Total"), 8, kFirstRowTop + kRowStep * kDistributionRows + 4);
+  message_ = NewPageLabel(page, word + "TotalMess", QString(), 8, kFirstRowTop + kRowStep * (kDistributionRows + 1));
 }
 
 // EFF_RadioButton1Click .. SCH_RadioButton3Click.

@@ -70,10 +70,6 @@ void TMainPelmarForm::startUp() {
   StartProgram();
   InstallCalibration();
   InstallHelpMessageEditor(this);
-  auto* remove = Page(kCostDriversPage)->findChild<QToolButton*>(QStringLiteral("CD_Remove"));
-  remove->setText(QString::fromStdString("Remove CD\r\nfrom\r\n" + core::ProductName() + " Screen"));
-  remove->setToolTip(
-      QString::fromStdString("Click here to delete the Cost Driver from the " + core::ProductName() + " Screen"));
   MenuItem("DisplayEffortinPersonHours1")->setChecked(EffortInPersonHours());
   MenuItem("DisplayEffortinPersonMonths1")->setChecked(!EffortInPersonHours());
   MenuItem("DisplayCostinPersonHours1")->setChecked(CostInPersonHours());

@@ -10,6 +10,8 @@
 #include "core/DisplayNames.h"
 #include "editor/DistributionPages.h"
 #include "editor/HoursPerMonthPage.h"
+#include "editor/gui/ActivityDistributionPageView.h"
+#include "editor/gui/CostDriverPageViews.h"
 #include "editor/gui/CustomizePageViews.h"
 #include "editor/gui/DistributionPageView.h"
 #include "editor/gui/EffortMultiplierPageView.h"
@@ -125,6 +127,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   SetPageRoutines(0, [this] { equations_->Layout(); }, [this] { equations_->Fill(); });
   SetLeaveCheck(LeaveCheck::CopyMode1Equations, [] { CopyMode1Equations(); });
   BuildDistributionPages();
+  InstallActivityDistributionPage(*this);
   BuildHoursPerMonthPage();
   auto* scale = new ScaleFactorPageView(Page(kScaleFactorsPage), [this](int r, int c) { return Cell(r, c); });
   SetPageRoutines(kScaleFactorsPage, [scale] { scale->Layout(); }, [scale] { scale->Fill(); });
@@ -133,7 +136,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
                                     [this] { PostDistributionMessage(DisplayMessageSoon2); });
   SetPageRoutines(kPhasesPage, [phases] { phases->Layout(); }, [phases] { phases->Fill(); });
   BuildMiscellaneousControls();
-  BuildCostDriverControls();
+  InstallCostDriverPages(*this);
   BuildCalibrationHost();
   BuildCustomizePages(*this);
 }
@@ -188,12 +191,6 @@ void TMainPelmarForm::BuildEffortMultiplierPage() {
   auto* view = new EffortMultiplierPageView(Page(kEffortMultipliersPage), [this](int r, int c) { return Cell(r, c); });
   SetPageRoutines(kEffortMultipliersPage, [view] { view->Layout(); }, [view] { view->Fill(); });
   SetLeaveCheck(LeaveCheck::EffortMultipliers, [] { CheckEffortMultiplierTables(); });
-}
-
-void TMainPelmarForm::BuildCostDriverControls() {
-  auto* remove = new QToolButton(Page(kCostDriversPage));
-  remove->setObjectName(QStringLiteral("CD_Remove"));
-  remove->setGeometry(560, 12, 110, 64);
 }
 
 void TMainPelmarForm::BuildCalibrationHost() {

@@ -42,8 +42,10 @@ inline constexpr int kScaleFactorsPage = 2;
 inline constexpr int kCalibrationPage = 3;
 inline constexpr int kCostDriversPage = 4;
 inline constexpr int kEffortMultipliersPage = 5;
+inline constexpr int kDefaultCostDriversPage = 6;
 inline constexpr int kEffortDistributionPage = 8;
 inline constexpr int kScheduleDistributionPage = 9;
+inline constexpr int kActivityDistributionPage = 10;
 inline constexpr int kMiscellaneousPage = 21;
 inline constexpr int kPhasesPage = 23;
 
@@ -105,7 +107,6 @@ class TMainPelmarForm : public QMainWindow {
   void BuildEffortMultiplierPage();
   void BuildHoursPerMonthPage();
   void BuildMiscellaneousControls();
-  void BuildCostDriverControls();
   void BuildCalibrationHost();
   void BuildCells(QWidget* client);
   void BuildMenus();

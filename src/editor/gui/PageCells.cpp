@@ -1,5 +1,7 @@
 #include "editor/gui/PageCells.h"
 
+#include <QLabel>
+
 #include "ui/MyEdit.h"
 
 namespace editor::gui {
@@ -25,6 +27,14 @@ ui::TMyEdit* NewEditField(QWidget* parent, const char* name, const char* command
   field->setFont(FieldFont());
   field->setGeometry(geometry);
   return field;
+}
+
+QLabel* NewPageLabel(QWidget* page, const std::string& name, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, page);
+  label->setObjectName(QString::fromStdString(name));
+  label->move(left, top);
+  label->adjustSize();
+  return label;
 }
 
 void ApplyCellSetups(const std::vector<CellSetup>& cells, const CellAt& cell) {

@@ -2,10 +2,13 @@
 // Applies a page's cell setups to the frame's shared cells.
 #include <QRect>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/EquationsPage.h"
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace ui {
@@ -22,6 +25,9 @@ inline constexpr int kCellHeight = 24;
 // A text field of a page's own (not a cell of the grid), in the cells' font.
 ui::TMyEdit* NewEditField(QWidget* parent, const char* name, const char* command, const char* picture, int maxLength,
                           const char* hint, QRect geometry);
+
+// A label of a page's own, named, at its place and as wide as its text.
+QLabel* NewPageLabel(QWidget* page, const std::string& name, const QString& text, int left, int top);
 
 // Places and configures each cell as its setup says: command, picture,
 // length, hint, place, help context, arrow neighbours, enabled and shown.

@@ -18,6 +18,7 @@
 #include "platform/HelpRequests.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/WindowPrint.h"
 #include "ui/ColorForm.h"
 
 namespace editor::gui {
@@ -42,6 +43,7 @@ TModelForm::TModelForm(QWidget* owner) : QDialog(owner) {
   resize(640, 360);
   BuildControls();
   ui::ColorForm(this);
+  platform::InstallPrintShortcut(*this);
   FillModelList();
   filling_ = false;
 }

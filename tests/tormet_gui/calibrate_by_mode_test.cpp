@@ -1,0 +1,98 @@
+// A COCOMO 81 model calibrated by mode in the window, as a user does it:
+// Select Model, Import Commands of a file of history lines, tag the organic
+// histories from the history grid's pop-up menu, calibrate, Copy Equation,
+// Save Model As; the estimation program's loader reads the saved model with
+// the new constant.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "TormetWindowFixture.h"
+#include "calibration/History.h"
+#include "core/PadCopy.h"
+#include "core/TextHelpers.h"
+#include "modelfiles/ModelFileReader.h"
+#include "platform/FileDialogs.h"
+#include "platform/qt/ModalRunner.h"
+
+namespace tormetgui {
+namespace {
+
+class CalibrateByMode : public TormetFileDialogsTest {
+ protected:
+  // "Select Model...": a click on the model's name, then OK.
+  void SelectModel(const QString& name) {
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ModelListView"));
+      const auto found = list->findItems(name, Qt::MatchExactly, 0);
+      ASSERT_EQ(found.size(), 1);
+      list->scrollToItem(found[0]);
+      const QRect row = list->visualItemRect(found[0]);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 20, row.center().y()));
+      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+    });
+    ChooseMenuItem("SelectCOCOMOModel1");
+    platform::InstallModalObserver(nullptr);
+  }
+  // A right click in the history grid, then a click on the pop-up's item.
+  void ChoosePopupItem(const char* name) {
+    auto* grid = form().Page(editor::gui::kCalibrationPage)->findChild<QTableWidget*>(QStringLiteral("CGrid"));
+    ASSERT_NE(grid, nullptr);
+    const QPoint at = grid->viewport()->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &click);
+    auto* popup = form().findChild<QMenu*>(QStringLiteral("HistoryPopupMenu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+    QAction* item = nullptr;
+    for (QAction* a : popup->actions())
+      if (a->objectName() == QString::fromLatin1(name)) item = a;
+    ASSERT_NE(item, nullptr) << name;
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+    Settle();
+  }
+  static QWidget* ResultsWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("CalResultsForm") && w->isVisible()) return w;
+    return nullptr;
+  }
+};
+
+TEST_F(CalibrateByMode, TheCopiedOrganicConstantIsInTheSavedModel) {
+  ASSERT_EQ(Start(), -1);
+  SelectModel(QStringLiteral("COCOMO_85"));
+  models::ModelRecord& model = *modelfiles::CurrentModel();
+  ASSERT_EQ(core::TrimTrailing(core::FieldText(model.ShortName)), "COCOMO_85");
+  const auto before = model.Equations;
+  dialogs.Answer(std::string(PELMAR_TEST_DATA) + "/calibration/reference.hcmd");
+  ChooseMenuItem("ImportCommands1");
+  ASSERT_GE(calibration::Histories().size(), 4u);
+  ClickTab(editor::gui::kCalibrationPage);
+  ChoosePopupItem("TagOrganic");
+  EXPECT_EQ(calibration::CalibrationMode(), 0);
+  ChoosePopupItem("CalibrateEffortEquationConstant1");
+  QWidget* results = ResultsWindow();
+  ASSERT_NE(results, nullptr);
+  QTest::mouseClick(results->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+  Settle();
+  const float constant = model.Equations[0][0][0];
+  EXPECT_NE(constant, before[0][0][0]) << "the organic effort constant is the calibrated one";
+  EXPECT_EQ(model.Equations[0][1], before[0][1]) << "other modes keep theirs";
+  EXPECT_EQ(model.Equations[0][2], before[0][2]);
+  results->close();
+
+  const std::string path = folder_.File("calibrated.mdl");
+  dialogs.Answer(path);
+  ChooseMenuItem("SaveModelAs1");
+  EXPECT_EQ(model.Modified, 0);
+  const models::LoadResult loaded = modelfiles::DBLoad(path);
+  ASSERT_EQ(loaded.error, 0);
+  EXPECT_EQ(loaded.model->Equations[0][0][0], constant);
+  EXPECT_EQ(loaded.model->Equations[0][0][1], model.Equations[0][0][1]);
+}
+
+}  // namespace
+}  // namespace tormetgui
