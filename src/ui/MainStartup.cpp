@@ -32,6 +32,7 @@
 #include "ui/ColorForm.h"
 #include "ui/CostDriverEditor.h"
 #include "ui/DistributionDialogs.h"
+#include "ui/EstimateWizard.h"
 #include "ui/MainFillIns.h"
 #include "ui/MainMenus.h"
 #include "ui/MainPages.h"
@@ -89,6 +90,7 @@ void TMainPelmarForm::startUp() {
   InstallPageFillIns(*this);
   InstallMainHandlers(*this);
   InstallCostDriverEditor();
+  InstallEstimateWizard();
   InstallDistributionMenu(*this);
   EnableSeamControls(*this);
   reports::gui::InstallReportWindowHooks();
@@ -128,7 +130,8 @@ void TMainPelmarForm::startUp() {
   }
   if (wizardAtStart) {
     Log("Main FormCreate() about to launch wizard");
-    ShowStartupWizard();
+    if (ShowStartupWizard) ShowStartupWizard();
+    else ShowEstimateWizard(this, "Estimate1", true);
   }
   Log("Main FormCreate() about to click on tab 0.");
   tabSet_->setCurrentIndex(0);

@@ -81,6 +81,9 @@ TEST_F(OpeningTest, ShowEquationsOpensWhatTheEquationCommandOpens) {
 // each follows its own rules again.
 TEST_F(OpeningTest, ControlsOfWindowsNotInstalledAreDisabled) {
   Start();
+  // The start-up installs the Create Estimate Wizard; taken out again here.
+  ui::menuSeams().EstimateWizard = nullptr;
+  ui::EnableSeamControls(form());
   Given("DBSELECT \"APM_88\"");
   const std::vector<const char*> items{"TotalSchedule1", "CreateEstimateWizard1"};
   std::vector<QWidget*> buttons;
