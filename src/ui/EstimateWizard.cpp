@@ -181,7 +181,7 @@ void AddScaleDriverPage(Table& t, int d) {
   const ScaleDriverPage& page = kScalePages[d];
   t.push_back({p, Kind::InnerPage, "PageControl_for_Scale_Drivers", p});
   t.push_back({p + "_DriverLabel", Kind::Label, p, "Scale Driver:", kTextLeft, 16, 90, 18, ""});
-  t.push_back({p + "_Title", Kind::Label, p, page.title, 110, 14, 410, 22, ""});
+  t.push_back({p + "_Title", Kind::Label, p, page.title, 110, 16, 410, 18, ""});
   t.push_back({p + "_ConsiderLabel", Kind::Label, p, "Consider:", kTextLeft, 48, 90, 18, ""});
   t.push_back({p + "_Question", Kind::Label, p, page.question, 110, 48, 410, 34, ""});
   for (int i = 0; i < 6; ++i) {

@@ -26,6 +26,7 @@ constexpr int kTextGap = 8;
 QLabel* NewLabel(const ControlSpec& s, QWidget* parent, bool wrap) {
   auto* label = new QLabel(pages::Q(s.caption), parent);
   label->setWordWrap(wrap);
+  if (wrap) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setTextFormat(Qt::PlainText);
   return label;
 }
