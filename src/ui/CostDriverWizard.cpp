@@ -52,7 +52,7 @@ void AddFrame(Table& t) {
   t.push_back({"Star", Kind::Picture, "Panel_for_Graphics", "", 12, 4, 24, 24, ""});
   t.push_back({"Star_Blank", Kind::Picture, "Panel_for_Graphics", "", 12, 4, 24, 24, ""});
   t.push_back({"PageControl_for_Cost_Drivers", Kind::Stack, "", "", 52, 4, 594, 400, ""});
-  t.push_back({"Intro", Kind::InnerPage, "PageControl_for_Cost_Drivers", "Intro"});
+  t.push_back({"Intro", Kind::InnerPage, "PageControl_for_Cost_Drivers", "Intro", 0, 0, 0, 0, ""});
   t.push_back({"Intro_Title", Kind::Title, "Intro", "Set the Cost Drivers", 16, 12, 560, 24, ""});
   const char* texts[] = {
       "This wizard helps you set the COCOMO Cost Drivers.",
@@ -108,24 +108,15 @@ Table ControlTable() {
 
 // ---- Creation ---------------------------------------------------------------
 
-TWizardCDForm::TWizardCDForm(QWidget* owner, const models::ModelRecord& model) : QDialog(owner), model_(model) {
-  setObjectName(QStringLiteral("WizardCDForm"));
-  setWindowTitle(QStringLiteral("Cost Driver Wizard"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFont(wizard::WizardFont(12));
+TWizardCDForm::TWizardCDForm(QWidget* owner, const models::ModelRecord& model)
+    : WizardDialog(owner, "WizardCDForm", "Cost Driver Wizard", "OnClose in Wizard CD"), model_(model) {
   FormCreate();
   Connect();
 }
 
 void TWizardCDForm::FormCreate() {
-  QWidget* client = wizard::MakeWizardClient(*this, kClientWidth, kClientHeight);
-  controls_.Build(ControlTable(), client);
+  BuildForm(ControlTable(), kClientWidth, kClientHeight);
   pages_ = C<QStackedWidget>("PageControl_for_Cost_Drivers");
-  QWidget* graphics = C("Panel_for_Graphics");
-  SetTag(graphics, kKeepDesignedColours);
-  QPalette aqua = graphics->palette();
-  aqua.setColor(QPalette::Window, wizard::Aqua());
-  graphics->setPalette(aqua);
   C<QLabel>("Star")->setPixmap(wizard::StarPicture(true, wizard::kStarSize));
   C<QLabel>("Star_Blank")->setPixmap(wizard::StarPicture(false, wizard::kStarSize));
   for (const char* hidden : {"Star", "Star_Blank"}) C(hidden)->hide();
@@ -167,13 +158,6 @@ void TWizardCDForm::Connect() {
 }
 
 // ---- The pages ----------------------------------------------------------------
-
-void TWizardCDForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (activated_) return;
-  activated_ = true;
-  FormActivate();
-}
 
 void TWizardCDForm::FormActivate() {
   DriverWizardRatings = wizard::NominalRatings();
@@ -233,15 +217,6 @@ void TWizardCDForm::HelpClick() {
     ShowCostDriverHelp(ActiveSlot());
   else
     platform::ShowHelpContext(kIntroHelp);
-}
-
-void TWizardCDForm::keyPressEvent(QKeyEvent* event) {
-  if (!DialogHelpOrPrintKey(*this, event, [this] { HelpClick(); })) QDialog::keyPressEvent(event);
-}
-
-void TWizardCDForm::closeEvent(QCloseEvent* event) {
-  Log("OnClose in Wizard CD");
-  QDialog::closeEvent(event);
 }
 
 }  // namespace ui

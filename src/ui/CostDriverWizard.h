@@ -20,7 +20,7 @@ struct ModelRecord;
 
 namespace ui {
 
-class TWizardCDForm final : public QDialog {
+class TWizardCDForm final : public wizard::WizardDialog {
   Q_OBJECT
 
  public:
@@ -31,32 +31,23 @@ class TWizardCDForm final : public QDialog {
   std::array<QLabel*, wizard::kStarCount + 1> StarImages{};  // 1..17; none where a page has no star
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void FormActivate() override;
+  void HelpClick() override;
 
  private:
-  template <class T = QWidget>
-  T* C(const std::string& name) const {
-    return controls_.C<T>(name);
-  }
   void FormCreate();
   void Connect();
   void AddDriverPage(int slot);
-  void FormActivate();
   void ShowDriverPage();
   void ShowStars(int page);
   void ShowRatings(int slot);
   void Step(int delta);
   void CD_RadioButtonClick();
-  void HelpClick();
   int ActiveSlot() const;
 
   const models::ModelRecord& model_;
-  wizard::ControlSet controls_;
   QStackedWidget* pages_ = nullptr;
   QButtonGroup* ratings_ = nullptr;
-  bool activated_ = false;
 };
 
 }  // namespace ui

@@ -75,7 +75,8 @@ void AddFrame(Table& t) {
                             {"Scale_Drivers_Top_Level", "Scale Drivers"},
                             {"Cost_Drivers_Top_Level", "Cost Drivers"},
                             {"Finish", "Finish"}};
-  for (const auto& [name, caption] : pages) t.push_back({name, Kind::Page, "PageControl_for_Wizard", caption});
+  for (const auto& [name, caption] : pages)
+    t.push_back({name, Kind::Page, "PageControl_for_Wizard", caption, 0, 0, 0, 0, ""});
   t.push_back({"Panel_for_Buttons", Kind::Panel, "", "", 100, 400, 546, 43, ""});
   t.push_back(
       {"Prev", Kind::Push, "Panel_for_Buttons", "< Back", 200, 9, 75, 25, "Return to the previous step of the Wizard"});
@@ -179,7 +180,7 @@ std::string LevelDescription(int driver, int item) {
 void AddScaleDriverPage(Table& t, int d) {
   const std::string p = wizard::kScaleDrivers[d];
   const ScaleDriverPage& page = kScalePages[d];
-  t.push_back({p, Kind::InnerPage, "PageControl_for_Scale_Drivers", p});
+  t.push_back({p, Kind::InnerPage, "PageControl_for_Scale_Drivers", p, 0, 0, 0, 0, ""});
   t.push_back({p + "_DriverLabel", Kind::Label, p, "Scale Driver:", kTextLeft, 16, 90, 18, ""});
   t.push_back({p + "_Title", Kind::Label, p, page.title, 110, 16, 410, 18, ""});
   t.push_back({p + "_ConsiderLabel", Kind::Label, p, "Consider:", kTextLeft, 48, 90, 18, ""});
@@ -196,7 +197,7 @@ void AddScaleDriverPage(Table& t, int d) {
 
 void AddScaleDriverPages(Table& t) {
   t.push_back({"PageControl_for_Scale_Drivers", Kind::Stack, "Scale_Drivers_Top_Level", "", 0, 0, 534, 366, ""});
-  t.push_back({"Scale_Drivers", Kind::InnerPage, "PageControl_for_Scale_Drivers", "SD Intro"});
+  t.push_back({"Scale_Drivers", Kind::InnerPage, "PageControl_for_Scale_Drivers", "SD Intro", 0, 0, 0, 0, ""});
   AddTexts(t, "Scale_Drivers", "Set the Scale Drivers",
            {"The five Scale Drivers determine the exponent in the estimating equations.",
             "The COCOMO estimating equation generally has an exponent greater than 1.0 -- that corresponds to a "
@@ -259,11 +260,7 @@ constexpr FieldDesign kFields[2] = {{"Wizard_EName", "N", 200, "wizard_ESTNAME",
 // ---- Creation ---------------------------------------------------------------
 
 TWizardForm::TWizardForm(QWidget* owner, const std::string& name, bool startupMode)
-    : QDialog(owner), StartupWizardMode(startupMode) {
-  setObjectName(QStringLiteral("WizardForm"));
-  setWindowTitle(QStringLiteral("Create Estimate Wizard"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFont(wizard::WizardFont(12));
+    : WizardDialog(owner, "WizardForm", "Create Estimate Wizard", "OnClose in Wizard"), StartupWizardMode(startupMode) {
   FormCreate();
   C<TMyEdit>("Wizard_EName")->SetText(name);
 }
@@ -273,8 +270,7 @@ TWizardForm::~TWizardForm() {
 }
 
 void TWizardForm::FormCreate() {
-  QWidget* client = wizard::MakeWizardClient(*this, kClientWidth, kClientHeight);
-  controls_.Build(ControlTable(), client);
+  BuildForm(ControlTable(), kClientWidth, kClientHeight);
   outer_ = C<QTabWidget>("PageControl_for_Wizard");
   inner_ = C<QStackedWidget>("PageControl_for_Scale_Drivers");
   for (const FieldDesign& f : kFields) {
@@ -290,11 +286,6 @@ void TWizardForm::FormCreate() {
   C<QCheckBox>("ShowWizard")->setChecked(true);
   for (const char* driver : wizard::kScaleDrivers)
     C<QRadioButton>(std::string(driver) + "_NO_RadioButton")->setChecked(true);
-  QWidget* graphics = C("Panel_for_Graphics");
-  SetTag(graphics, kKeepDesignedColours);
-  QPalette aqua = graphics->palette();
-  aqua.setColor(QPalette::Window, wizard::Aqua());
-  graphics->setPalette(aqua);
   C<QLabel>("Picture_Estimate")->setPixmap(wizard::EstimatePicture(0, 64));
   C<QLabel>("Picture_Chart")->setPixmap(wizard::EstimatePicture(1, 64));
   LinkPages();
@@ -337,13 +328,7 @@ TMyTabSheet* TWizardForm::Inner() const { return static_cast<TMyTabSheet*>(inner
 
 // ---- Activation and the pages -------------------------------------------------
 
-void TWizardForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!activated_) FormActivate();
-}
-
 void TWizardForm::FormActivate() {
-  activated_ = true;
   OpenWizard() = this;
   inner_->setCurrentWidget(Sheet("Scale_Drivers"));
   outer_->setCurrentWidget(Sheet("Intro"));
@@ -388,23 +373,21 @@ void TWizardForm::NextClick() {
     RunWizardCommands();
     return;
   }
-  if (Outer() == Sheet("Scale_Drivers_Top_Level")) {
-    GoTo(Inner() == Sheet("PMAT") ? Outer()->Z_Next.data() : Inner()->Z_Next.data());
-  } else if (Outer()->Z_Next) {
-    Log("Trying to swith to " + S(Outer()->Z_Next->objectName()));
-    GoTo(Outer()->Z_Next);
-    Log("NEW PAGE is " + S(Outer()->objectName()));
-  }
-  PrepareInnerPage();
-  UpdateWizardButtons();
+  Step(true);
 }
 
-void TWizardForm::PrevClick() {
+void TWizardForm::PrevClick() { Step(false); }
+
+// One page on or back: through the scale drivers' inner pages, and from
+// their first or last one to the outer page's neighbour.
+void TWizardForm::Step(bool forward) {
+  auto link = [forward](TMyTabSheet* page) { return forward ? page->Z_Next.data() : page->Z_Prev.data(); };
   if (Outer() == Sheet("Scale_Drivers_Top_Level")) {
-    GoTo(Inner() == Sheet("Scale_Drivers") ? Outer()->Z_Prev.data() : Inner()->Z_Prev.data());
-  } else if (Outer()->Z_Prev) {
-    Log("Trying to switch to " + S(Outer()->Z_Prev->objectName()));
-    GoTo(Outer()->Z_Prev);
+    const bool atEnd = Inner() == Sheet(forward ? "PMAT" : "Scale_Drivers");
+    GoTo(link(atEnd ? Outer() : Inner()));
+  } else if (TMyTabSheet* target = link(Outer())) {
+    Log((forward ? "Trying to swith to " : "Trying to switch to ") + S(target->objectName()));
+    GoTo(target);
     Log("NEW PAGE is " + S(Outer()->objectName()));
   }
   PrepareInnerPage();
@@ -465,15 +448,6 @@ void TWizardForm::LaunchCDWizardClick() {
 void TWizardForm::ShowWizardClick(bool checked) {
   core::StartWith = checked ? core::StartChoice::Wizard : core::StartChoice::Empty;
   mainSteps().ShowPreferenceChecks();
-}
-
-void TWizardForm::keyPressEvent(QKeyEvent* event) {
-  if (!DialogHelpOrPrintKey(*this, event, [this] { HelpClick(); })) QDialog::keyPressEvent(event);
-}
-
-void TWizardForm::closeEvent(QCloseEvent* event) {
-  Log("OnClose in Wizard");
-  QDialog::closeEvent(event);
 }
 
 // ---- Module routines -------------------------------------------------------------

@@ -18,7 +18,7 @@ namespace ui {
 
 class TMyTabSheet;
 
-class TWizardForm final : public QDialog {
+class TWizardForm final : public wizard::WizardDialog {
   Q_OBJECT
 
  public:
@@ -32,36 +32,28 @@ class TWizardForm final : public QDialog {
   wizard::WizardChoices Choices() const;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void FormActivate() override;
+  void HelpClick() override;
 
  private:
-  template <class T = QWidget>
-  T* C(const std::string& name) const {
-    return controls_.C<T>(name);
-  }
   void FormCreate();
   void LinkPages();
   void Connect();
-  void FormActivate();
   void UpdateWizardButtons();
   void GoTo(TMyTabSheet* page);
   void PrepareInnerPage();
   void NextClick();
   void PrevClick();
+  void Step(bool forward);
   void RunWizardCommands();
-  void HelpClick();
   void LaunchCDWizardClick();
   void ShowWizardClick(bool checked);
   TMyTabSheet* Outer() const;
   TMyTabSheet* Inner() const;
   TMyTabSheet* Sheet(const char* name) const;
 
-  wizard::ControlSet controls_;
   QTabWidget* outer_ = nullptr;
   QStackedWidget* inner_ = nullptr;
-  bool activated_ = false;
 };
 
 // The wizard open now (its size field is reformatted, not sent); none else.

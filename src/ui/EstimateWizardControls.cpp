@@ -1,6 +1,7 @@
 #include "ui/EstimateWizardControls.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,9 +14,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/DebugLog.h"
+#include "ui/ColorForm.h"
+#include "ui/MainMenus.h"
 #include "ui/MainPageControls.h"
 #include "ui/MyEdit.h"
 #include "ui/MyTabSheet.h"
+#include "ui/Tags.h"
 
 namespace ui::wizard {
 
@@ -103,19 +108,48 @@ void ControlSet::Build(const std::vector<ControlSpec>& table, QWidget* client) {
   }
 }
 
-QWidget* MakeWizardClient(QDialog& dialog, int width, int height) {
-  auto* layout = new QVBoxLayout(&dialog);
+WizardDialog::WizardDialog(QWidget* owner, const char* name, const char* caption, const char* closeLog)
+    : QDialog(owner), closeLog_(closeLog) {
+  setObjectName(QString::fromLatin1(name));
+  setWindowTitle(QString::fromLatin1(caption));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(WizardFont(12));
+}
+
+void WizardDialog::BuildForm(const std::vector<ControlSpec>& table, int width, int height) {
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* area = new QScrollArea(&dialog);
+  auto* area = new QScrollArea(this);
   area->setFrameShape(QFrame::NoFrame);
   auto* client = new QWidget;
   client->setObjectName(QStringLiteral("Client"));
   client->setFixedSize(width, height);
   area->setWidget(client);
   layout->addWidget(area);
-  dialog.setMaximumSize(width, height);
-  dialog.resize(width, height);
-  return client;
+  setMaximumSize(width, height);
+  resize(width, height);
+  controls_.Build(table, client);
+  QWidget* graphics = C("Panel_for_Graphics");
+  SetTag(graphics, kKeepDesignedColours);
+  QPalette aqua = graphics->palette();
+  aqua.setColor(QPalette::Window, Aqua());
+  graphics->setPalette(aqua);
+}
+
+void WizardDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (activated_) return;
+  activated_ = true;
+  FormActivate();
+}
+
+void WizardDialog::keyPressEvent(QKeyEvent* event) {
+  if (!DialogHelpOrPrintKey(*this, event, [this] { HelpClick(); })) QDialog::keyPressEvent(event);
+}
+
+void WizardDialog::closeEvent(QCloseEvent* event) {
+  if (core::DebugEnabled) core::DebugLog(closeLog_);
+  QDialog::closeEvent(event);
 }
 
 QFont WizardFont(int pixelSize, bool bold) {

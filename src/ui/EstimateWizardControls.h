@@ -38,9 +38,33 @@ class ControlSet {
   std::map<QWidget*, int> flow_;  // by parent: where its next flowing text goes
 };
 
-// The dialog's client of the designed size, in a scroll area: the dialog opens
-// at that size, may not grow beyond it and shows scroll bars while smaller.
-QWidget* MakeWizardClient(QDialog& dialog, int width, int height);
+// What both wizard windows are: a dialog with a title bar and close box, its
+// client of the designed size in a scroll area (it opens at that size, may
+// not grow beyond it and shows scroll bars while smaller), its controls made
+// from one table, an aqua graphics column, activated once when first shown,
+// F1 for its help and Ctrl+P to print it.
+class WizardDialog : public QDialog {
+  Q_OBJECT
+
+ protected:
+  WizardDialog(QWidget* owner, const char* name, const char* caption, const char* closeLog);
+  void BuildForm(const std::vector<ControlSpec>& table, int width, int height);
+  template <class T = QWidget>
+  T* C(const std::string& name) const {
+    return controls_.C<T>(name);
+  }
+  virtual void FormActivate() = 0;
+  virtual void HelpClick() = 0;
+
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  ControlSet controls_;
+  const char* closeLog_;
+  bool activated_ = false;
+};
 // The wizards' house font and their accent of the graphics column.
 QFont WizardFont(int pixelSize, bool bold = false);
 QColor Aqua();

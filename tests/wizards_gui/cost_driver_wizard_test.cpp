@@ -14,8 +14,8 @@
 
 namespace {
 
-using wizards_test::Click;
 using dialog_test::In;
+using wizards_test::Click;
 using wizards_test::WizardTest;
 
 const std::vector<std::string> kCocomoIIPages{"ACAP", "APEX", "PCAP", "PLEX", "LTEX", "PCON", "TOOL", "SITE", "SCED",

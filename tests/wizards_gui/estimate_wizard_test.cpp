@@ -9,9 +9,9 @@
 
 #include "WizardFixture.h"
 #include "core/Estimate.h"
+#include "core/Hooks.h"
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
-#include "core/Hooks.h"
 #include "core/UiState.h"
 #include "models/ModelRecord.h"
 #include "platform/HelpRequests.h"
@@ -20,9 +20,9 @@
 
 namespace {
 
-using wizards_test::Click;
 using dialog_test::In;
 using dialog_test::Type;
+using wizards_test::Click;
 using wizards_test::WizardTest;
 
 const std::vector<std::string> kDefaultScaleLines{"PREC 3", "FLEX 3", "RESL 3", "TEAM 3", "PMAT 3"};
@@ -146,7 +146,9 @@ TEST_F(WizardTest, PagesInTheirChainWithTheirHelp) {
     auto expectAt = [&](int i) {
       SCOPED_TRACE(std::string(chain[i].outer) + " " + chain[i].inner);
       EXPECT_EQ(OuterPage(d), QString::fromLatin1(chain[i].outer));
-      if (chain[i].inner[0] != '\0') EXPECT_EQ(InnerPage(d), QString::fromLatin1(chain[i].inner));
+      if (chain[i].inner[0] != '\0') {
+        EXPECT_EQ(InnerPage(d), QString::fromLatin1(chain[i].inner));
+      }
       EXPECT_EQ(In(d, "Prev")->isEnabled(), i > 0);
       EXPECT_EQ(Caption(d, "Next"), i == last ? QStringLiteral("Finish") : QStringLiteral("Next >"));
       platform::ClearHelpRequests();

@@ -12,8 +12,8 @@
 
 namespace {
 
-using wizards_test::Click;
 using dialog_test::In;
+using wizards_test::Click;
 using wizards_test::WizardTest;
 
 void Save(QDialog& d, const std::string& name) {
