@@ -34,15 +34,8 @@ void Log(const std::string& text) {
   if (core::DebugEnabled) core::DebugLog(text);
 }
 
-// The rating buttons from the top: name part, caption, rating.
-struct RatingButton {
-  const char* part;
-  const char* caption;
-  int rating;
-};
-constexpr RatingButton kButtons[7] = {{"XH", "Extra High", 6}, {"VH", "Very High", 5}, {"HI", "High", 4},
-                                      {"NO", "Nominal", 3},    {"LO", "Low", 2},       {"VL", "Very Low", 1},
-                                      {"XL", "Extra Low", 0}};
+using wizard::kRatingButtons;
+using wizard::RatingButton;
 
 using Table = std::vector<ControlSpec>;
 
@@ -88,9 +81,9 @@ void AddDriverPanel(Table& t) {
   t.push_back({"ConsiderLabel", Kind::Label, "Panel_for_CD", "Consider:", 0, 36, 90, 18, ""});
   t.push_back({"CDQuestion", Kind::Label, "Panel_for_CD", "", 95, 36, 480, 34, ""});
   for (int i = 0; i < 7; ++i) {
-    const std::string part = kButtons[i].part;
-    t.push_back({part + "_RadioButton", Kind::Radio, "Panel_for_CD", kButtons[i].caption, 10, 80 + 32 * i, 100, 20,
-                 "Click Help for more details about this setting"});
+    const std::string part = kRatingButtons[i].part;
+    t.push_back({part + "_RadioButton", Kind::Radio, "Panel_for_CD", kRatingButtons[i].caption, 10, 80 + 32 * i, 100,
+                 20, "Click Help for more details about this setting"});
     t.push_back({part + "_Label", Kind::Label, "Panel_for_CD", "", 120, 75 + 32 * i, 455, 30, ""});
   }
   t.push_back({"HintLabel", Kind::Label, "Panel_for_CD", "Hint:", 0, 318, 90, 18, ""});
@@ -124,7 +117,7 @@ void TWizardCDForm::FormCreate() {
   bold.setBold(true);
   C("CD_Name")->setFont(bold);
   ratings_ = new QButtonGroup(this);
-  for (const RatingButton& b : kButtons)
+  for (const RatingButton& b : kRatingButtons)
     ratings_->addButton(C<QRadioButton>(std::string(b.part) + "_RadioButton"), b.rating);
   for (int slot : wizard::DriverPageSlots(model_)) AddDriverPage(slot);
   ColorForm(this);
@@ -201,7 +194,7 @@ void TWizardCDForm::ShowStars(int page) {
 void TWizardCDForm::ShowRatings(int slot) {
   const int rating = std::min<int>(DriverWizardRatings[slot], 6);
   ratings_->button(rating)->setChecked(true);
-  for (const RatingButton& b : kButtons) {
+  for (const RatingButton& b : kRatingButtons) {
     C(std::string(b.part) + "_RadioButton")->setEnabled(wizard::RatingDefined(model_, slot, b.rating));
     C<QLabel>(std::string(b.part) + "_Label")->setText(Q(wizard::DriverLevelText(slot, b.rating)));
   }

@@ -158,14 +158,6 @@ constexpr ScaleDriverPage kScalePages[5] = {
     {"PMAT -- Process Maturity", "How does your organization rate on the SEI Maturity Scale?",
      "Use the rating that you've achieved at the beginning of the project"},
 };
-// Levels from the top: name part, caption, rating sent.
-struct Level {
-  const char* part;
-  const char* caption;
-  int rating;
-};
-constexpr Level kLevels[6] = {{"XH", "Extra High", 6}, {"VH", "Very High", 5}, {"HI", "High", 4},
-                              {"NO", "Nominal", 3},    {"LO", "Low", 2},       {"VL", "Very Low", 1}};
 const char* const kPmatSuffix[6] = {".  \"Optimizing\" -- continuous process improvement.",
                                     ".  \"Managed\" -- SW processes are understood.",
                                     ".  \"Defined\" -- SW process is standardized.",
@@ -185,9 +177,9 @@ void AddScaleDriverPage(Table& t, int d) {
   t.push_back({p + "_Title", Kind::Label, p, page.title, 110, 16, 410, 18, ""});
   t.push_back({p + "_ConsiderLabel", Kind::Label, p, "Consider:", kTextLeft, 48, 90, 18, ""});
   t.push_back({p + "_Question", Kind::Label, p, page.question, 110, 48, 410, 34, ""});
-  for (int i = 0; i < 6; ++i) {
-    const std::string level = p + "_" + kLevels[i].part;
-    t.push_back({level + "_RadioButton", Kind::Radio, p, kLevels[i].caption, 30, 92 + 30 * i, 100, 20,
+  for (int i = 0; i < wizard::kScaleRatingButtons; ++i) {
+    const std::string level = p + "_" + wizard::kRatingButtons[i].part;
+    t.push_back({level + "_RadioButton", Kind::Radio, p, wizard::kRatingButtons[i].caption, 30, 92 + 30 * i, 100, 20,
                  "Click Help for more details about this setting"});
     t.push_back({level, Kind::Label, p, LevelDescription(d, i), 140, 92 + 30 * i, 385, 20, ""});
   }
@@ -396,22 +388,24 @@ void TWizardForm::Step(bool forward) {
 
 // ---- Finish and the other buttons -----------------------------------------------
 
+// The rating of the first checked button from Extra High down; 0 for none.
+int TWizardForm::ScaleRating(size_t driver) const {
+  for (int i = 0; i < wizard::kScaleRatingButtons; ++i) {
+    const wizard::RatingButton& level = wizard::kRatingButtons[i];
+    if (C<QRadioButton>(std::string(wizard::kScaleDrivers[driver]) + "_" + level.part + "_RadioButton")->isChecked()) {
+      return level.rating;
+    }
+  }
+  return 0;
+}
+
 wizard::WizardChoices TWizardForm::Choices() const {
   wizard::WizardChoices c;
   c.name = C<TMyEdit>("Wizard_EName")->Text();
   c.startupMode = StartupWizardMode;
   c.sizeText = C<TMyEdit>("CEDSI")->Text();
   c.traditional = C<QRadioButton>("RB_Traditional")->isChecked();
-  for (size_t d = 0; d < wizard::kScaleDrivers.size(); ++d) {
-    c.scaleRatings[d] = 0;
-    for (const Level& level : kLevels) {
-      const std::string button = std::string(wizard::kScaleDrivers[d]) + "_" + level.part + "_RadioButton";
-      if (C<QRadioButton>(button)->isChecked()) {
-        c.scaleRatings[d] = level.rating;
-        break;
-      }
-    }
-  }
+  for (size_t d = 0; d < wizard::kScaleDrivers.size(); ++d) c.scaleRatings[d] = ScaleRating(d);
   c.driverRatings = WizardDriverRatings;
   c.detail = C<QCheckBox>("DetailCheckBox")->isChecked();
   c.activity = C<QCheckBox>("ActivityCheckBox")->isChecked();

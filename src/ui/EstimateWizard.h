@@ -45,6 +45,7 @@ class TWizardForm final : public wizard::WizardDialog {
   void NextClick();
   void PrevClick();
   void Step(bool forward);
+  int ScaleRating(size_t driver) const;
   void RunWizardCommands();
   void LaunchCDWizardClick();
   void ShowWizardClick(bool checked);

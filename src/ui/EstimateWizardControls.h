@@ -11,6 +11,18 @@
 
 namespace ui::wizard {
 
+// The rating buttons from the top: the part of their names, the caption and
+// the rating; the scale drivers have all but Extra Low.
+struct RatingButton {
+  const char* part;
+  const char* caption;
+  int rating;
+};
+inline constexpr RatingButton kRatingButtons[7] = {
+    {"XH", "Extra High", 6}, {"VH", "Very High", 5}, {"HI", "High", 4},     {"NO", "Nominal", 3},
+    {"LO", "Low", 2},        {"VL", "Very Low", 1},  {"XL", "Extra Low", 0}};
+inline constexpr int kScaleRatingButtons = 6;
+
 enum class Kind { Tabs, Page, Stack, InnerPage, Panel, Picture, Title, Text, Label, Edit, Radio, Check, Push };
 
 struct ControlSpec {
