@@ -152,8 +152,8 @@ TEST_F(WizardTest, PagesInTheirChainWithTheirHelp) {
       EXPECT_EQ(In(d, "Prev")->isEnabled(), i > 0);
       EXPECT_EQ(Caption(d, "Next"), i == last ? QStringLiteral("Finish") : QStringLiteral("Next >"));
       platform::ClearHelpRequests();
+      QTest::keyClick(d.focusWidget(), Qt::Key_F1);  // on the page's field or on Next
       Click(d, "Help");
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
       EXPECT_EQ(platform::HelpRequests(), std::vector<int>(2, chain[i].help));
     };
     for (int i = 0; i < last; ++i) {
