@@ -142,6 +142,11 @@ void Chain(TMyEdit* above, TMyEdit* below) {
 
 int RatingFromScaleIndex(int index) { return index >= 0 && index <= 5 ? 6 - index : 0; }
 
+std::string ScaleFactorItemText(int driver, int item) {
+  if (driver < 0 || driver > 4 || item < 0 || item > 5) return {};
+  return kCombos[driver].items[item];
+}
+
 TMyEdit* TMainPelmarForm::NewField(QWidget* parent, const char* name, const std::string& command, const char* picture,
                                    int maxLength, const QString& hint, int helpContext) {
   auto* field = new TMyEdit(parent);

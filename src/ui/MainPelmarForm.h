@@ -112,7 +112,7 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   // harmless.
   std::function<int()> ScreenHeight;                 // the screen's height in pixels
   std::function<void()> MigrateRegistry = [this] { ui::MigrateRegistry(this); };
-  std::function<void()> ShowStartupWizard = [] {};   // the Create Estimate Wizard at start
+  std::function<void()> ShowStartupWizard;           // none: the Create Estimate Wizard at start
   std::function<void()> UpdateNewEstimateButtons = [] {};
   std::function<bool()> NewEstimateIsCOCOMO = [] { return true; };
 
@@ -171,6 +171,9 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
 // The rating of a scale-factor box item: item 0 is 6 (extra high) ... item 5
 // is 1 (very low).
 int RatingFromScaleIndex(int index);
+// The text of item 0..5 of a scale factor's drop-down box on the Model page
+// (driver 0..4: PREC, FLEX, RESL, TEAM, PMAT).
+std::string ScaleFactorItemText(int driver, int item);
 
 // The program's registry key and one value of its "Preferences" subkey (the
 // default when missing or empty).

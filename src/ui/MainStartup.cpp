@@ -34,6 +34,7 @@
 #include "ui/CostDriverEditor.h"
 #include "ui/DistributionDialogs.h"
 #include "ui/HelpWindow.h"
+#include "ui/EstimateWizard.h"
 #include "ui/MainFillIns.h"
 #include "ui/MainMenus.h"
 #include "ui/MainPages.h"
@@ -92,6 +93,7 @@ void TMainPelmarForm::startUp() {
   InstallMainHandlers(*this);
   InstallCostDriverEditor();
   InstallConstrainProject();
+  InstallEstimateWizard();
   InstallDistributionMenu(*this);
   EnableSeamControls(*this);
   reports::gui::InstallReportWindowHooks();
@@ -132,7 +134,8 @@ void TMainPelmarForm::startUp() {
   }
   if (wizardAtStart) {
     Log("Main FormCreate() about to launch wizard");
-    ShowStartupWizard();
+    if (ShowStartupWizard) ShowStartupWizard();
+    else ShowEstimateWizard(this, "Estimate1", true);
   }
   Log("Main FormCreate() about to click on tab 0.");
   tabSet_->setCurrentIndex(0);

@@ -81,7 +81,11 @@ TEST_F(OpeningTest, ShowEquationsOpensWhatTheEquationCommandOpens) {
 // each follows its own rules again.
 TEST_F(OpeningTest, ControlsOfWindowsNotInstalledAreDisabled) {
   Start();
-  ui::menuSeams().ConstrainProject = nullptr;  // start-up installs the real dialog
+  // The start-up installs the Constrain Project dialog and the Create
+  // Estimate Wizard; taken out again here.
+  ui::menuSeams().ConstrainProject = nullptr;
+  ui::menuSeams().EstimateWizard = nullptr;
+  ui::EnableSeamControls(form());
   Given("DBSELECT \"APM_88\"");
   const std::vector<const char*> items{"TotalSchedule1", "CreateEstimateWizard1"};
   std::vector<QWidget*> buttons;
