@@ -15,6 +15,7 @@
 #include "editor/gui/PhasesPageView.h"
 #include "editor/gui/ScaleFactorPageView.h"
 #include "editor/gui/MiscellaneousPageView.h"
+#include "editor/gui/ModelDefaultPageViews.h"
 #include "core/TextHelpers.h"
 #include "editor/EquationsPage.h"
 #include "editor/PageFrame.h"
@@ -134,6 +135,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   BuildMiscellaneousControls();
   BuildCostDriverControls();
   BuildCalibrationHost();
+  BuildModelDefaultPages(*this);
 }
 
 // "Hours per PM": the page's notes and its one cell.

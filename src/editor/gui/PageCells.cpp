@@ -1,5 +1,7 @@
 #include "editor/gui/PageCells.h"
 
+#include <QLabel>
+
 #include "ui/MyEdit.h"
 
 namespace editor::gui {
@@ -27,6 +29,14 @@ ui::TMyEdit* NewEditField(QWidget* parent, const char* name, const char* command
   return field;
 }
 
+QLabel* NewPageLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
 void ApplyCellSetups(const std::vector<CellSetup>& cells, const CellAt& cell) {
   for (const CellSetup& s : cells) {
     ui::TMyEdit* c = cell(s.row, s.column);
@@ -40,6 +50,14 @@ void ApplyCellSetups(const std::vector<CellSetup>& cells, const CellAt& cell) {
     c->PelmarBelow = cell(s.below[0], s.below[1]);
     c->setEnabled(s.enabled);
     c->setVisible(s.visible);
+  }
+}
+
+void FillCells(const std::vector<CellSetup>& cells, const CellAt& cell, const CellTextOf& text) {
+  for (const CellSetup& s : cells) {
+    ui::TMyEdit* c = cell(s.row, s.column);
+    c->setEnabled(s.enabled);
+    c->SetText(text(s.row, s.column));
   }
 }
 

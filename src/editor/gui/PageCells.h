@@ -2,10 +2,13 @@
 // Applies a page's cell setups to the frame's shared cells.
 #include <QRect>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/EquationsPage.h"
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace ui {
@@ -23,8 +26,15 @@ inline constexpr int kCellHeight = 24;
 ui::TMyEdit* NewEditField(QWidget* parent, const char* name, const char* command, const char* picture, int maxLength,
                           const char* hint, QRect geometry);
 
+// A fixed label of a page at (left, top), sized to its text.
+QLabel* NewPageLabel(QWidget* parent, const char* name, const QString& text, int left, int top);
+
 // Places and configures each cell as its setup says: command, picture,
 // length, hint, place, help context, arrow neighbours, enabled and shown.
 void ApplyCellSetups(const std::vector<CellSetup>& cells, const CellAt& cell);
+
+// Writes each cell's text and sets it enabled as its setup says.
+using CellTextOf = std::function<std::string(int row, int column)>;
+void FillCells(const std::vector<CellSetup>& cells, const CellAt& cell, const CellTextOf& text);
 
 }  // namespace editor::gui
