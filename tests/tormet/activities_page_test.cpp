@@ -96,7 +96,7 @@ TEST_F(ActivitiesPage, TheRepairOfOneColumn) {
 }
 
 TEST_F(ActivitiesPage, CellsStandInThreeColumnsOfTwelve) {
-  ASSERT_TRUE(editor::ChooseActivityCount(14));
+  EXPECT_FALSE(editor::ChooseActivityCount(14)) << "activities 13 and 14 hold nothing";
   const std::vector<editor::CellSetup> cells = editor::ActivitiesCells();
   ASSERT_EQ(cells.size(), 36u);
   struct Case {

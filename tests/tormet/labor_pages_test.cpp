@@ -56,8 +56,9 @@ TEST_F(LaborPages, APhaseTotallingNeitherHundredNorNothingIsZeroed) {
     SentCommands sent;
     editor::CheckLaborDistribution();
     EXPECT_EQ(sent.Lines(), c.code ? Zeroing(c.code) : std::vector<std::string>{}) << c.name;
-    if (c.code)
+    if (c.code) {
       for (int k = 1; k <= 12; ++k) EXPECT_EQ(m.LaborMix[k][c.slot], 0) << c.name << k;
+    }
   }
   EXPECT_TRUE(boxes.Shown().empty());
 }

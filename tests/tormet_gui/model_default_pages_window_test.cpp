@@ -190,7 +190,9 @@ TEST_F(DefaultPagesWindow, ActivitiesLoweredFromTwelveToEleven) {
     float value = -1;
     if (!(words >> code >> mode >> phase >> activity >> size >> value) || code != 79) continue;
     ++lines79;
-    if (activity == 12) EXPECT_EQ(value, 0) << line;
+    if (activity == 12) {
+      EXPECT_EQ(value, 0) << line;
+    }
   }
   EXPECT_GT(lines79, 0);
   EXPECT_TRUE(Has(SavedLines(), "78 11"));
@@ -208,7 +210,7 @@ TEST_F(DefaultPagesWindow, ActivityNameTyped) {
 TEST_F(DefaultPagesWindow, SizeClassesInThousandsAndInOrder) {
   Model().SizeClassBounds = {1499, 8000, 32000, 128000, 512000};
   ChooseMenuItem("Sizes1");
-  EXPECT_EQ(form().Cell(1, 1)->text(), QStringLiteral("   1"));
+  EXPECT_EQ(Text(1, 1), QStringLiteral("1"));
   Enter(form().Cell(1, 1), QStringLiteral("2"));
   EXPECT_EQ(Model().SizeClassBounds[0], 2000);
   EXPECT_TRUE(Has(SavedLines(), "19 0      2"));

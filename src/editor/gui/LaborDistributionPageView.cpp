@@ -52,7 +52,8 @@ LaborDistributionPageView::LaborDistributionPageView(QWidget* page, CellAt cell)
     const std::string total = "Labor_Total_" + std::to_string(row) + "_Label";
     totals_[row - 1] = NewPageLabel(page, total.c_str(), QString(), ColumnLeft(13) + 6, RowTop(row) + 3);
   }
-  NewPageLabel(page, "LaborTotalHeading", QStringLiteral("Total %"), ColumnLeft(13), RowTop(1) - 20);
+  QLabel* total = NewPageLabel(page, "LaborTotalHeading", QStringLiteral("Total %"), 0, RowTop(1) - 17);
+  total->move(kClientWidth - total->width() - 4, total->y());
   for (int t = 0; t < 3; ++t) {
     arrows_[t] = new QLabel(page);
     arrows_[t]->setObjectName(QStringLiteral("Image%1").arg(t + 1));
