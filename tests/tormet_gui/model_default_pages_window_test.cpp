@@ -174,10 +174,17 @@ TEST_F(DefaultPagesWindow, ActivitiesLoweredFromTwelveToEleven) {
         phase[1][s] -= 1;
         phase[12][s] += 1;
       }
+  // The user is in activity 12's cell when the count goes down past it.
+  QApplication::setActiveWindow(&form());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+  QTest::mouseClick(form().Cell(1, 12), Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(QApplication::focusWidget(), form().Cell(1, 12));
   boxes.Clear();
   arrow(QStyle::SC_SpinBoxDown);
   QTest::qWait(20);
   Settle();
+  EXPECT_EQ(QApplication::focusWidget(), form().Cell(1, 1));
   EXPECT_EQ(Model().ActivityCount, 11);
   EXPECT_EQ(Named<QLabel>("LastActivity")->text(), QStringLiteral("11"));
   EXPECT_FALSE(form().Cell(1, 12)->isEnabled());

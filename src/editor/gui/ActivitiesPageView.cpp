@@ -20,6 +20,8 @@ ActivitiesPageView::ActivitiesPageView(QWidget* page, CellAt cell, std::function
   upDown_->setObjectName(QStringLiteral("UpDown_Activities"));
   upDown_->setRange(1, models::kActivityMax);
   upDown_->setKeyboardTracking(false);
+  // Its arrows leave the focus with the cell being edited.
+  upDown_->setFocusPolicy(Qt::NoFocus);
   upDown_->setGeometry(600, 0, 44, 22);
   lastActivity_ = NewPageLabel(page, "LastActivity", QStringLiteral("36"), 652, 3);
   connect(upDown_, &QSpinBox::valueChanged, this, [this](int position) { UpDownClick(position); });
