@@ -3,7 +3,7 @@
 #include <array>
 #include <fstream>
 
-#include "SentCommands.h"
+#include "PageTestHelpers.h"
 #include "TormetFixture.h"
 #include "editor/ActivitiesPage.h"
 #include "editor/ModelFileCommands.h"
@@ -115,11 +115,7 @@ TEST_F(ActivitiesPage, CellsStandInThreeColumnsOfTwelve) {
   for (const Case& c : cases) {
     const editor::CellSetup& s = cells[c.activity - 1];
     EXPECT_EQ(editor::ActivityCell(c.activity), (std::array<int, 2>{c.row, c.column}));
-    EXPECT_EQ(s.row, c.row) << c.activity;
-    EXPECT_EQ(s.column, c.column) << c.activity;
-    EXPECT_EQ(s.left, c.left) << c.activity;
-    EXPECT_EQ(s.top, c.top) << c.activity;
-    EXPECT_EQ(s.command, c.command) << c.activity;
+    EXPECT_TRUE(CellIs(s, c.row, c.column, c.left, c.top, c.command)) << c.activity;
     EXPECT_EQ(s.enabled, c.enabled) << c.activity;
     EXPECT_EQ(s.above, c.above) << c.activity;
     EXPECT_EQ(s.below, c.below) << c.activity;

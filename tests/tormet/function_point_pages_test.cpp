@@ -2,7 +2,7 @@
 // of influence and the adjustment factor derived from them or entered, the
 // lines of code per function point of twelve languages and the default
 // conversion; and the size-class break points shown in thousands.
-#include "SentCommands.h"
+#include "PageTestHelpers.h"
 #include "TormetFixture.h"
 #include "core/PadCopy.h"
 #include "editor/FunctionPointPage.h"
@@ -55,11 +55,7 @@ TEST_F(FunctionPointPages, ComplexityCellsFollowTheTableOfFactors) {
                {7, 1, 2, 435, 164, "43 1 2 "}, {13, 7, 2, 435, 374, "43 2 3 "}, {14, 1, 3, 444, 102, "40 "}};
   for (const Case& c : cases) {
     const editor::CellSetup& s = cells[c.index];
-    EXPECT_EQ(s.row, c.row) << c.index;
-    EXPECT_EQ(s.column, c.column) << c.index;
-    EXPECT_EQ(s.left, c.left) << c.index;
-    EXPECT_EQ(s.top, c.top) << c.index;
-    EXPECT_EQ(s.command, c.command) << c.index;
+    EXPECT_TRUE(CellIs(s, c.row, c.column, c.left, c.top, c.command)) << c.index;
     EXPECT_EQ(s.width, 40);
     EXPECT_EQ(s.enabled, c.index < 14) << c.index;
   }
@@ -132,13 +128,9 @@ TEST_F(FunctionPointPages, LanguageCells) {
                {24, 1, 5, 490, 104, 3, "41 "}};
   for (const Case& c : cases) {
     const editor::CellSetup& s = cells[c.index];
-    EXPECT_EQ(s.row, c.row) << c.index;
-    EXPECT_EQ(s.column, c.column) << c.index;
-    EXPECT_EQ(s.left, c.left) << c.index;
-    EXPECT_EQ(s.top, c.top) << c.index;
+    EXPECT_TRUE(CellIs(s, c.row, c.column, c.left, c.top, c.command)) << c.index;
     EXPECT_EQ(s.maxLength, c.length) << c.index;
     EXPECT_EQ(s.width, 8 * c.length + 8) << c.index;
-    EXPECT_EQ(s.command, c.command) << c.index;
   }
   auto& name = Current().LanguageNames[7];
   name.Length = 14;

@@ -3,7 +3,7 @@
 // person-month or per person-hour.
 #include <fstream>
 
-#include "SentCommands.h"
+#include "PageTestHelpers.h"
 #include "TormetFixture.h"
 #include "core/NumberText.h"
 #include "core/PadCopy.h"

@@ -77,7 +77,7 @@ TEST_F(DefaultPagesWindow, LaborCostTypedPerPersonHourIsStoredPerPersonMonth) {
   ASSERT_EQ(Model().HoursPerPM, 152);
   ChooseMenuItem("DisplayCostinPersonHours1");
   ChooseMenuItem("LaborClasses1");
-  EXPECT_EQ(form().Heading()->text(), QStringLiteral("Labor Names && Costs"));
+  EXPECT_EQ(form().Heading()->text(), QStringLiteral("Labor Names & Costs"));
   EXPECT_EQ(Named<QLabel>("PX_Label1")->text(), QStringLiteral("Cost per Person-Hour"));
   EXPECT_EQ(form().Cell(1, 2)->maxLength(), 3);
   Enter(form().Cell(1, 2), QStringLiteral("120"));
