@@ -17,6 +17,7 @@
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
 #include "editor/gui/LaborDistributionPageView.h"
+#include "commands/CommandQueue.h"
 #include "platform/FileDialogs.h"
 
 namespace tormetgui {
@@ -84,6 +85,8 @@ TEST_F(DefaultPagesWindow, LaborCostTypedPerPersonHourIsStoredPerPersonMonth) {
   EXPECT_EQ(Text(1, 2), QStringLiteral("120"));
   Enter(form().Cell(2, 3), QStringLiteral("R&D (2), 5% ok!"));
   EXPECT_EQ(Text(2, 3), QStringLiteral("R&D (2), 5% ok!"));
+  Enter(form().Cell(3, 1), QStringLiteral("QA   "));
+  EXPECT_EQ(form().Cell(3, 1)->text(), QStringLiteral("QA")) << "trailing blanks are not shown";
   const std::vector<std::string> lines = SavedLines();
   EXPECT_TRUE(Has(lines, "23  1 1  18240"));
   EXPECT_EQ(core::TrimTrailing(core::FieldText(Model().LaborClassNames[8])), "R&D (2), 5% ok!");
@@ -113,23 +116,25 @@ TEST_F(DefaultPagesWindow, CostPerPhaseAndTheInvertedCheckBoxes) {
   EXPECT_TRUE(Has(SavedLines(), "27   1  12345"));
 }
 
-// PD given 60 + 30: leaving the page sets all twelve classes of PD to 0,
-// without a message.
-TEST_F(DefaultPagesWindow, LaborDistributionNotTotallingAHundredIsZeroedOnLeaving) {
-  ChooseMenuItem("LaborDistribution1");
-  EXPECT_EQ(form().Cell(2, 1)->PelmarCommand, "25  1   1 ");
-  const QString typed[] = {QStringLiteral("60"), QStringLiteral("30")};
-  for (int k = 1; k <= 12; ++k) Enter(form().Cell(2, k), k <= 2 ? typed[k - 1] : QStringLiteral("0"));
-  EXPECT_EQ(Named<QLabel>("Labor_Total_2_Label")->text().trimmed(), QStringLiteral("90"));
-  EXPECT_EQ(Model().LaborMix[1][1], 60);
-  boxes.Clear();
-  ChooseMenuItem("Parameters1");
-  EXPECT_TRUE(boxes.Shown().empty());
-  const std::vector<std::string> lines = SavedLines();
-  for (int k = 1; k <= 12; ++k) {
-    std::ostringstream line;
-    line << "25 " << (k < 10 ? " " : "") << k << "   1   0";
-    EXPECT_TRUE(Has(lines, line.str())) << line.str();
+// PD given 60 + 30: leaving the page, or saving the commands while it is
+// still shown, sets all twelve classes of PD to 0, without a message.
+TEST_F(DefaultPagesWindow, LaborDistributionNotTotallingAHundredIsZeroed) {
+  for (const bool leave : {true, false}) {
+    ChooseMenuItem("LaborDistribution1");
+    EXPECT_EQ(form().Cell(2, 1)->PelmarCommand, "25  1   1 ");
+    const QString typed[] = {QStringLiteral("60"), QStringLiteral("30")};
+    for (int k = 1; k <= 12; ++k) Enter(form().Cell(2, k), k <= 2 ? typed[k - 1] : QStringLiteral("0"));
+    EXPECT_EQ(Named<QLabel>("Labor_Total_2_Label")->text().trimmed(), QStringLiteral("90"));
+    EXPECT_EQ(Model().LaborMix[1][1], 60);
+    boxes.Clear();
+    if (leave) ChooseMenuItem("Parameters1");
+    const std::vector<std::string> lines = SavedLines();
+    EXPECT_TRUE(boxes.Shown().empty()) << leave;
+    for (int k = 1; k <= 12; ++k) {
+      std::ostringstream line;
+      line << "25 " << (k < 10 ? " " : "") << k << "   1   0";
+      EXPECT_TRUE(Has(lines, line.str())) << line.str() << (leave ? " after leaving" : " while on the page");
+    }
   }
 }
 
@@ -271,6 +276,69 @@ TEST_F(DefaultPagesWindow, DefaultLanguageOrEnteredConversion) {
   EXPECT_EQ(Text(2, 3), QStringLiteral("C++/CLI & Co.!"));
   QTest::keyClicks(form().Cell(2, 3), QStringLiteral("x"));
   EXPECT_EQ(form().Cell(2, 3)->text().size(), 14) << "a fifteenth character cannot be typed";
+}
+
+// Every cell each page shows enabled gets a value of its own typed in: the
+// line goes out with the cell's command and without an error, and once all
+// are in, each cell shows the value typed into it (the page is filled from
+// the model after every edit), so no two cells edit the same field.
+TEST_F(DefaultPagesWindow, EveryCellTypedReadsBackItsOwnValue) {
+  core::DebugEnabled = true;
+  using ValueOf = std::function<QString(int n, const ui::TMyEdit& cell)>;
+  const ValueOf number = [](int n, const ui::TMyEdit&) { return QString::number(n % 99 + 1); };
+  const ValueOf name = [](int n, const ui::TMyEdit& cell) {
+    return QStringLiteral("%1 R&D (x), 5% don't!").arg(n).left(cell.maxLength()).trimmed();
+  };
+  const ValueOf nameOrNumber = [&](int n, const ui::TMyEdit& cell) {
+    return cell.PelmarFormat == "T" ? name(n, cell) : number(n, cell);
+  };
+  const ValueOf sizes = [](int n, const ui::TMyEdit&) {
+    static const char* const kLargestFirst[] = {"9000", "900", "90", "9", "3"};
+    return QString::fromLatin1(kLargestFirst[n % 5]);
+  };
+  const ValueOf quarters = [](int n, const ui::TMyEdit&) { return QString::number(0.25 * (n + 1), 'f', 2); };
+  struct Page {
+    const char* item;
+    ValueOf value;
+    bool lastRowFirst;  // sizes go in from the largest down, so they stay in order
+    const char* before;  // a radio button to click first, if any
+  } pages[] = {
+      {"Activities1", name, false, nullptr},
+      {"Sizes1", sizes, true, nullptr},
+      {"LaborDistribution1", number, false, nullptr},
+      {"LaborClasses1", nameOrNumber, false, nullptr},
+      {"DefaultCost1", number, false, nullptr},
+      {"SLOCperFunctionPoint1", nameOrNumber, false, "FP_per_DSI"},
+      {"Weights1", [](int n, const ui::TMyEdit&) { return QString::number(n % 25 + 1); }, false, nullptr},
+      {"Complexity1", quarters, false, "FP_Factors"},
+  };
+  for (const Page& page : pages) {
+    ChooseMenuItem(page.item);
+    if (page.before != nullptr) {
+      Click(Named<QRadioButton>(page.before));
+      Settle();
+    }
+    std::vector<ui::TMyEdit*> cells;
+    for (int r = 1; r <= editor::kCellRows; ++r)
+      for (int c = 1; c <= editor::kCellColumns; ++c)
+        if (form().Cell(r, c)->isVisible() && form().Cell(r, c)->isEnabled()) cells.push_back(form().Cell(r, c));
+    ASSERT_FALSE(cells.empty()) << page.item;
+    if (page.lastRowFirst) std::reverse(cells.begin(), cells.end());
+    std::vector<QString> typed;
+    for (std::size_t n = 0; n < cells.size(); ++n) {
+      // A value the cell holds already would send nothing.
+      QString value = page.value(static_cast<int>(n), *cells[n]);
+      if (value == cells[n]->text().trimmed()) value = page.value(static_cast<int>(n) + 7, *cells[n]);
+      typed.push_back(value);
+      Enter(cells[n], typed.back());
+      const commands::CommandEcho& echo = commands::LastCommands();
+      EXPECT_EQ(echo.codes.back(), "OK") << page.item << " " << cells[n]->objectName().toStdString() << ": "
+                                         << echo.commands.back();
+      EXPECT_EQ(echo.commands.back().rfind(cells[n]->PelmarCommand, 0), 0u) << echo.commands.back();
+    }
+    for (std::size_t n = 0; n < cells.size(); ++n)
+      EXPECT_EQ(cells[n]->text().trimmed().toStdString(), typed[n].toStdString()) << page.item << " " << cells[n]->objectName().toStdString();
+  }
 }
 
 // Each page as the user sees it, saved as a picture (to the folder in
