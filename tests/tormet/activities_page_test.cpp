@@ -54,7 +54,8 @@ TEST_F(ActivitiesPage, LoweringTheCountMovesTheLastShareAndSaysSoOnce) {
   EXPECT_EQ(Current().ActivityDistribution[1][5][12][0], 50) << "P5 is left alone";
   EXPECT_EQ(Current().ActivityDistribution[1][6][12][4], 50) << "TX is left alone";
   int told = 0;
-  for (const std::string& line : debugOutput.Lines()) told += line.find("PostMessage(DisplayMessageSoon)") != std::string::npos;
+  for (const std::string& line : debugOutput.Lines())
+    told += line.find("PostMessage(DisplayMessageSoon)") != std::string::npos;
   EXPECT_EQ(told, 1);
 }
 

@@ -337,7 +337,8 @@ TEST_F(DefaultPagesWindow, EveryCellTypedReadsBackItsOwnValue) {
       EXPECT_EQ(echo.commands.back().rfind(cells[n]->PelmarCommand, 0), 0u) << echo.commands.back();
     }
     for (std::size_t n = 0; n < cells.size(); ++n)
-      EXPECT_EQ(cells[n]->text().trimmed().toStdString(), typed[n].toStdString()) << page.item << " " << cells[n]->objectName().toStdString();
+      EXPECT_EQ(cells[n]->text().trimmed().toStdString(), typed[n].toStdString())
+          << page.item << " " << cells[n]->objectName().toStdString();
   }
 }
 

@@ -30,7 +30,8 @@ constexpr std::array<LabelDesign, 8> kLabels = {{
 }  // namespace
 
 SizeClassesPageView::SizeClassesPageView(QWidget* page, CellAt cell) : QObject(page), cell_(std::move(cell)) {
-  for (const LabelDesign& d : kLabels) NewPageLabel(page, d.name, QString::fromLatin1(d.text), d.left, d.top - kPageTop);
+  for (const LabelDesign& d : kLabels)
+    NewPageLabel(page, d.name, QString::fromLatin1(d.text), d.left, d.top - kPageTop);
 }
 
 void SizeClassesPageView::Layout() {
