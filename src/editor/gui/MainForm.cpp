@@ -128,6 +128,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   BuildHoursPerMonthPage();
   auto* scale = new ScaleFactorPageView(Page(kScaleFactorsPage), [this](int r, int c) { return Cell(r, c); });
   SetPageRoutines(kScaleFactorsPage, [scale] { scale->Layout(); }, [scale] { scale->Fill(); });
+  BuildModelDefaultPages(*this);
   BuildEffortMultiplierPage();
   auto* phases = new PhasesPageView(Page(kPhasesPage), [this](int r, int c) { return Cell(r, c); },
                                     [this] { PostDistributionMessage(DisplayMessageSoon2); });
@@ -135,7 +136,6 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   BuildMiscellaneousControls();
   BuildCostDriverControls();
   BuildCalibrationHost();
-  BuildModelDefaultPages(*this);
 }
 
 // "Hours per PM": the page's notes and its one cell.

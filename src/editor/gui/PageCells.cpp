@@ -29,9 +29,9 @@ ui::TMyEdit* NewEditField(QWidget* parent, const char* name, const char* command
   return field;
 }
 
-QLabel* NewPageLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
+QLabel* NewPageLabel(QWidget* page, const std::string& name, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, page);
+  label->setObjectName(QString::fromStdString(name));
   label->move(left, top);
   label->adjustSize();
   return label;

@@ -26,8 +26,8 @@ inline constexpr int kCellHeight = 24;
 ui::TMyEdit* NewEditField(QWidget* parent, const char* name, const char* command, const char* picture, int maxLength,
                           const char* hint, QRect geometry);
 
-// A fixed label of a page at (left, top), sized to its text.
-QLabel* NewPageLabel(QWidget* parent, const char* name, const QString& text, int left, int top);
+// A label of a page's own, named, at its place and as wide as its text.
+QLabel* NewPageLabel(QWidget* page, const std::string& name, const QString& text, int left, int top);
 
 // Places and configures each cell as its setup says: command, picture,
 // length, hint, place, help context, arrow neighbours, enabled and shown.
