@@ -79,18 +79,6 @@ CellSetup TextCell(int row, int column, int maxLength, int left, int top, std::s
   return c;
 }
 
-// Arrow neighbours of phase slot 0..7 as slots: the TX row sits under the
-// last development phase, MN under TX when there is one.
-std::array<int, 2> SlotNeighbours(int slot, int n, bool tax) {
-  int above = slot == 0 ? 0 : slot - 1;
-  if (slot == kTax) above = n;
-  if (slot == kMaintenance) above = tax ? kTax : n;
-  int below = slot + 1;
-  if (slot == n) below = tax ? kTax : kMaintenance;
-  if (slot == kMaintenance) below = kMaintenance;
-  return {above, below};
-}
-
 std::array<int, 2> MilestoneNeighbours(int k, int n, bool tax) {
   int above = k == 0 ? 0 : k - 1;
   if (k == 8) above = n + 2;
@@ -106,7 +94,7 @@ void AddPhaseCells(std::vector<CellSetup>& cells, const models::ModelRecord& m, 
   const bool cosysmo = m.ModelKind == models::kModelKindCOSYSMO;
   for (int slot = 0; slot <= kMaintenance; ++slot) {
     const std::string code = core::FormatInt(PhaseCode(slot), 3);
-    const std::array<int, 2> nb = SlotNeighbours(slot, m.PhaseCount, tax);
+    const std::array<int, 2> nb = PhaseRowNeighbours(slot, m.PhaseCount, tax);
     for (int row : {kPhaseNameRow, kPhaseAbbrevRow}) {
       CellSetup c = row == kPhaseNameRow
                         ? TextCell(row, slot + 1, 24, 76, 123 + 40 * slot, "80 " + code, PhaseHint(slot))
@@ -135,6 +123,16 @@ void AddMilestoneCells(std::vector<CellSetup>& cells, const models::ModelRecord&
 }
 
 }  // namespace
+
+std::array<int, 2> PhaseRowNeighbours(int slot, int n, bool tax) {
+  int above = slot == 0 ? 0 : slot - 1;
+  if (slot == kTax) above = n;
+  if (slot == kMaintenance) above = tax ? kTax : n;
+  int below = slot + 1;
+  if (slot == n) below = tax ? kTax : kMaintenance;
+  if (slot == kMaintenance) below = kMaintenance;
+  return {above, below};
+}
 
 std::vector<CellSetup> PhasesCells() {
   std::vector<CellSetup> cells;

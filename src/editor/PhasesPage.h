@@ -21,6 +21,10 @@ inline constexpr int kSchemeRow = 4;
 // The page's 26 cells for the current model: places, commands, hints, which
 // are enabled and shown, and the arrow neighbours for the phases it has.
 std::vector<CellSetup> PhasesCells();
+// The arrow neighbours (above, below) of phase slot 0..7 as slots, for every
+// page whose rows are the eight phases: the TX row sits under the last
+// development phase n, MN under TX when there is one.
+std::array<int, 2> PhaseRowNeighbours(int slot, int n, bool tax);
 // The text of a cell of the page (trailing blanks removed).
 std::string PhasesCellText(int row, int column);
 

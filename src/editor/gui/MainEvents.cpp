@@ -172,8 +172,9 @@ void TMainPelmarForm::HideRowLabels() {
   for (QLabel* label : rowLabels_) label->setVisible(false);
 }
 
+// A caption's "&&" stands for one ampersand on the screen.
 void TMainPelmarForm::ShowHeading(const std::string& text) {
-  tabLabel_->setText(QString::fromStdString(text));
+  tabLabel_->setText(QString::fromStdString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
   tabLabel_->adjustSize();
   tabLabel_->move((tabLabelPanel_->width() - tabLabel_->width()) / 2, tabLabel_->y());
 }

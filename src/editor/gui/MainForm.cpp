@@ -18,6 +18,7 @@
 #include "editor/gui/PhasesPageView.h"
 #include "editor/gui/ScaleFactorPageView.h"
 #include "editor/gui/MiscellaneousPageView.h"
+#include "editor/gui/ModelDefaultPageViews.h"
 #include "core/TextHelpers.h"
 #include "editor/EquationsPage.h"
 #include "editor/PageFrame.h"
@@ -131,6 +132,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   BuildHoursPerMonthPage();
   auto* scale = new ScaleFactorPageView(Page(kScaleFactorsPage), [this](int r, int c) { return Cell(r, c); });
   SetPageRoutines(kScaleFactorsPage, [scale] { scale->Layout(); }, [scale] { scale->Fill(); });
+  BuildModelDefaultPages(*this);
   BuildEffortMultiplierPage();
   auto* phases = new PhasesPageView(Page(kPhasesPage), [this](int r, int c) { return Cell(r, c); },
                                     [this] { PostDistributionMessage(DisplayMessageSoon2); });

@@ -53,4 +53,12 @@ void ApplyCellSetups(const std::vector<CellSetup>& cells, const CellAt& cell) {
   }
 }
 
+void FillCells(const std::vector<CellSetup>& cells, const CellAt& cell, const CellTextOf& text) {
+  for (const CellSetup& s : cells) {
+    ui::TMyEdit* c = cell(s.row, s.column);
+    c->setEnabled(s.enabled);
+    c->SetText(text(s.row, s.column));
+  }
+}
+
 }  // namespace editor::gui

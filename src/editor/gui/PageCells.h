@@ -33,4 +33,8 @@ QLabel* NewPageLabel(QWidget* page, const std::string& name, const QString& text
 // length, hint, place, help context, arrow neighbours, enabled and shown.
 void ApplyCellSetups(const std::vector<CellSetup>& cells, const CellAt& cell);
 
+// Writes each cell's text and sets it enabled as its setup says.
+using CellTextOf = std::function<std::string(int row, int column)>;
+void FillCells(const std::vector<CellSetup>& cells, const CellAt& cell, const CellTextOf& text);
+
 }  // namespace editor::gui

@@ -1,0 +1,72 @@
+#include "editor/gui/ActivitiesPageView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "editor/ActivitiesPage.h"
+#include "modelfiles/EditorServices.h"
+#include "ui/MyEdit.h"
+
+namespace editor::gui {
+
+ActivitiesPageView::ActivitiesPageView(QWidget* page, CellAt cell, std::function<void()> distributionRepaired)
+    : QObject(page), cell_(std::move(cell)), distributionRepaired_(std::move(distributionRepaired)) {
+  NewPageLabel(page, "ActivitiesNote1", QStringLiteral("You may define up to 36 Activities."), 16, 3);
+  NewPageLabel(page, "ActivitiesNote2", QStringLiteral("You'll also have to edit the Activity Distribution."), 250,
+               3);
+  upDown_ = new QSpinBox(page);
+  upDown_->setObjectName(QStringLiteral("UpDown_Activities"));
+  upDown_->setRange(1, models::kActivityMax);
+  upDown_->setKeyboardTracking(false);
+  // Its arrows leave the focus with the cell being edited.
+  upDown_->setFocusPolicy(Qt::NoFocus);
+  upDown_->setGeometry(600, 0, 44, 22);
+  lastActivity_ = NewPageLabel(page, "LastActivity", QStringLiteral("36"), 652, 3);
+  connect(upDown_, &QSpinBox::valueChanged, this, [this](int position) { UpDownClick(position); });
+}
+
+// UpDown_ActivitiesClick.
+void ActivitiesPageView::UpDownClick(int position) {
+  if (position < 1 || position > models::kActivityMax) return;
+  const bool repaired = ChooseActivityCount(position);
+  Show();
+  if (repaired) distributionRepaired_();
+}
+
+void ActivitiesPageView::Layout() {
+  const models::ModelRecord* m = modelfiles::CurrentModel();
+  if (m == nullptr) return;
+  {
+    // Setting the position runs no click.
+    const QSignalBlocker quiet(upDown_);
+    upDown_->setEnabled(false);
+    upDown_->setValue(m->ActivityCount);
+    upDown_->setEnabled(true);
+  }
+  ApplyCellSetups(ActivitiesCells(), cell_);
+  Show();
+}
+
+void ActivitiesPageView::Show() {
+  const models::ModelRecord* m = modelfiles::CurrentModel();
+  if (m == nullptr) return;
+  lastActivity_->setText(QString::number(upDown_->value()));
+  lastActivity_->adjustSize();
+  const std::vector<CellSetup> cells = ActivitiesCells();
+  for (const CellSetup& s : cells) {
+    ui::TMyEdit* c = cell_(s.row, s.column);
+    c->PelmarAbove = cell_(s.above[0], s.above[1]);
+    c->PelmarBelow = cell_(s.below[0], s.below[1]);
+  }
+  // A cell about to be disabled gives the focus to the first activity's.
+  for (int i = m->ActivityCount + 1; i <= models::kActivityMax; ++i) {
+    const auto [r, c] = ActivityCell(i);
+    if (QApplication::focusWidget() != cell_(r, c)) continue;
+    if (cell_(1, 1)->isEnabled() && cell_(1, 1)->isVisible()) cell_(1, 1)->setFocus(Qt::OtherFocusReason);
+  }
+  FillCells(cells, cell_, [](int r, int c) { return ActivityNameText((r - 1) * 12 + c); });
+}
+
+}  // namespace editor::gui
