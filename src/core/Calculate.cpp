@@ -11,6 +11,7 @@
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/Increments.h"
+#include "core/InheritedSettings.h"
 #include "core/Maintenance.h"
 #include "core/Messages.h"
 #include "core/MonteCarlo.h"
@@ -279,6 +280,7 @@ void CalculateEstimate(bool& failed) {
   if (curest == nullptr || curest->topcomponent == nullptr || curest->model == nullptr) return;
   ListComponentsPreOrder();
   ListComponentsPostOrder();
+  const InheritedSettingsScope inherited;
   const EafCacheScope eafCache;
   ClearTrials();
   failed = false;

@@ -20,6 +20,7 @@
 #include "core/Equations.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
+#include "core/InheritedSettings.h"
 #include "core/MonteCarlo.h"
 #include "core/Sampling.h"
 #include "core/SizeTotal.h"
@@ -162,8 +163,8 @@ struct Job {
 class ParallelTrials {
  public:
   ParallelTrials(int trials, int threads)
-      : estimate_(*curest), trials_(trials), threads_(threads), state_(static_cast<size_t>(trials) + 1, kNotRun),
-        seedAfter_(static_cast<size_t>(trials) + 1, 0) {}
+      : estimate_(*curest), inherited_(ActiveInheritedSettings()), trials_(trials), threads_(threads),
+        state_(static_cast<size_t>(trials) + 1, kNotRun), seedAfter_(static_cast<size_t>(trials) + 1, 0) {}
   // A draw that threw (memory ran short) leaves no worker running.
   ~ParallelTrials() {
     if (!workers_.empty()) Finish();
@@ -225,6 +226,9 @@ class ParallelTrials {
     }
     copied.count_down();
     if (copy == nullptr) return;
+    // The copy lists its tree in the estimate's order: the rows of resolved
+    // settings the calculating thread made serve it unchanged.
+    const InheritedSettingsScope inherited(inherited_);
     const EafCacheScope eafCache;
     for (Job job; TakeJob(job);) {
       for (int row = job.from; row < job.from + job.count; ++row) RunTrial(*copy, *job.batch, row);
@@ -318,6 +322,7 @@ class ParallelTrials {
   }
 
   EstimateRecord& estimate_;
+  const InheritedSettingsTable* inherited_;
   const int trials_;
   const int threads_;
   std::vector<uint8_t> state_;      // [trial]
