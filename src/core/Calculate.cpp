@@ -280,9 +280,11 @@ void CalculateEstimate(bool& failed) {
   if (curest == nullptr || curest->topcomponent == nullptr || curest->model == nullptr) return;
   ListComponentsPreOrder();
   ListComponentsPostOrder();
-  const InheritedSettingsScope inherited;
   const EafCacheScope eafCache;
   ClearTrials();
+  // The trials' passes read the resolved rows; a calculation of one pass
+  // resolves each leaf's settings once either way.
+  const InheritedSettingsScope inherited(curest->trialcount > 1);
   failed = false;
   if (curest->trialcount > 1) RunTrials(curest->trialcount, failed);
   ComponentRecord* top = curest->topcomponent;

@@ -54,35 +54,42 @@ void ResolveAdaptation(const ComponentRecord* c, const InheritedSettings* parent
   }
 }
 
+// The value a reuse setting gives: its parent's, or its source's by kind.
+template <class T>
+T ReuseValue(const ReuseSource& s, const InheritedSettings* parent, T InheritedSettings::*field,
+             T (*byKind)(int, double)) {
+  return s.fromParent ? parent->*field : byKind(s.kind, s.value);
+}
+
+// A maintenance reuse setting: "same as development", its own or inherited,
+// gives the component's own development value.
+template <class T>
+void MaintenanceReuse(const ReuseSource& s, const InheritedSettings* parent, bool InheritedSettings::*same,
+                      T InheritedSettings::*field, T (*byKind)(int, double), T development, InheritedSettings& r) {
+  r.*same = s.fromParent ? parent->*same : s.kind == skSameAsDev;
+  r.*field = r.*same ? development : ReuseValue(s, parent, field, byKind);
+}
+
 // AA, SU and UNFM, then MNSU and MNUNFM, which may follow SU and UNFM.
 void ResolveReuse(const ComponentRecord* c, const InheritedSettings* parent, const models::ModelRecord* m,
                   InheritedSettings& r) {
+  using R = InheritedSettings;
   const bool up = parent != nullptr;
   const bool none = m == nullptr;
   const ReuseSource aa = SourceOf(c->aasetting, c->aa, up, m, none ? 0 : m->AaSetting, none ? 0 : m->AaValue);
-  r.assessment = aa.fromParent ? parent->assessment : AssessmentOfSetting(aa.kind, aa.value);
   const ReuseSource su = SourceOf(c->susetting, c->su, up, m, none ? 0 : m->SuSetting, none ? 0 : m->SuValue);
-  r.understanding = su.fromParent ? parent->understanding : UnderstandingOfSetting(su.kind, su.value);
   const ReuseSource unfm =
       SourceOf(c->unfmsetting, c->unfm, up, m, none ? 0 : m->UnfmSetting, none ? 0 : m->UnfmValue);
-  r.unfamiliarity = unfm.fromParent ? parent->unfamiliarity : UnfamiliarityOfSetting(unfm.kind, unfm.value);
   const ReuseSource mnsu =
       SourceOf(c->mnsusetting, c->mnsu, up, m, none ? 0 : m->MnSuSetting, none ? 0 : m->MnSuValue);
-  r.mnsuSameAsDev = mnsu.fromParent ? parent->mnsuSameAsDev : mnsu.kind == skSameAsDev;
-  if (r.mnsuSameAsDev) {
-    r.mnunderstanding = r.understanding;
-  } else {
-    r.mnunderstanding = mnsu.fromParent ? parent->mnunderstanding : UnderstandingOfSetting(mnsu.kind, mnsu.value);
-  }
   const ReuseSource mnunfm =
       SourceOf(c->mnunfmsetting, c->mnunfm, up, m, none ? 0 : m->MnUnfmSetting, none ? 0 : m->MnUnfmValue);
-  r.mnunfmSameAsDev = mnunfm.fromParent ? parent->mnunfmSameAsDev : mnunfm.kind == skSameAsDev;
-  if (r.mnunfmSameAsDev) {
-    r.mnunfamiliarity = r.unfamiliarity;
-  } else {
-    r.mnunfamiliarity =
-        mnunfm.fromParent ? parent->mnunfamiliarity : UnfamiliarityOfSetting(mnunfm.kind, mnunfm.value);
-  }
+  r.assessment = ReuseValue(aa, parent, &R::assessment, &AssessmentOfSetting);
+  r.understanding = ReuseValue(su, parent, &R::understanding, &UnderstandingOfSetting);
+  r.unfamiliarity = ReuseValue(unfm, parent, &R::unfamiliarity, &UnfamiliarityOfSetting);
+  MaintenanceReuse(mnsu, parent, &R::mnsuSameAsDev, &R::mnunderstanding, &UnderstandingOfSetting, r.understanding, r);
+  MaintenanceReuse(mnunfm, parent, &R::mnunfmSameAsDev, &R::mnunfamiliarity, &UnfamiliarityOfSetting,
+                   r.unfamiliarity, r);
 }
 
 InheritedSettings Resolve(const ComponentRecord* c, const InheritedSettings* parent, const models::ModelRecord* m) {
@@ -119,11 +126,12 @@ void Build(InheritedSettingsTable& t) {
 
 }  // namespace
 
-InheritedSettingsScope::InheritedSettingsScope() : previous_(inheritedSettingsView), previousTable_(activeTable) {
+InheritedSettingsScope::InheritedSettingsScope(bool resolve)
+    : previous_(inheritedSettingsView), previousTable_(activeTable) {
   inheritedSettingsView = {};
   activeTable = nullptr;
   // A calculation inside another on the same thread resolves step by step.
-  if (ownTableInUse || curest == nullptr || curest->topcomponent == nullptr) return;
+  if (!resolve || ownTableInUse || curest == nullptr || curest->topcomponent == nullptr) return;
   ownTableInUse = true;
   owner_ = true;
   Build(ownTable);

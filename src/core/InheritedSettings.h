@@ -67,8 +67,9 @@ extern thread_local constinit InheritedSettingsView inheritedSettingsView;
 class InheritedSettingsScope {
  public:
   // Resolves the settings of the current estimate's tree, which
-  // PreOrderList must hold.
-  InheritedSettingsScope();
+  // PreOrderList must hold; without `resolve` the accessors resolve step by
+  // step while it lives.
+  explicit InheritedSettingsScope(bool resolve = true);
   // Reads the rows another thread made, for a copy of the same tree that
   // this thread's PreOrderList holds in the same order.
   explicit InheritedSettingsScope(const InheritedSettingsTable* shared);

@@ -67,6 +67,7 @@ TEST_F(InheritedSettingsTest, RowsGiveWhatWalkingUpTheParentsGives) {
   struct Case {
     const char* name;
     std::array<bool, 6> own;  // top, a, b, deep, middle, shallow
+    bool leafDevelopment = false;  // the leaves type their own SU and UNFM whatever they inherit
   } cases[] = {
       {"everything from the model", {false, false, false, false, false, false}},
       {"the top's for all", {true, false, false, false, false, false}},
@@ -74,14 +75,24 @@ TEST_F(InheritedSettingsTest, RowsGiveWhatWalkingUpTheParentsGives) {
       {"the nearest of two setting ancestors", {true, false, true, false, false, false}},
       {"the leaves' own", {false, false, false, true, true, true}},
       {"every component's own", {true, true, true, true, true, true}},
+      {"maintenance same as the leaves' own development", {true, false, false, false, false, false}, true},
+      {"maintenance same as development two levels up", {false, true, false, false, false, false}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto all = All();
-    for (size_t i = 0; i < all.size(); ++i) SetAll(all[i], c.own[i], static_cast<int16_t>(11 * (i + 1)));
+    auto prepare = [&] {
+      for (size_t i = 0; i < all.size(); ++i) SetAll(all[i], c.own[i], static_cast<int16_t>(11 * (i + 1)));
+      if (!c.leafDevelopment) return;
+      for (ComponentRecord* leaf : {deep_, middle_, shallow_}) {
+        leaf->susetting = core::skUserValue, leaf->su = static_cast<int16_t>(40 + leaf->level);
+        leaf->unfmsetting = core::skUserValue, leaf->unfm = 0.25f * static_cast<float>(leaf->level);
+      }
+    };
+    prepare();
     std::vector<Resolved> alone;
     for (ComponentRecord* k : all) alone.push_back(ReadAll(k));
-    for (size_t i = 0; i < all.size(); ++i) SetAll(all[i], c.own[i], static_cast<int16_t>(11 * (i + 1)));
+    prepare();
     core::ListComponentsPreOrder();
     const core::InheritedSettingsScope scope;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -127,21 +138,31 @@ TEST_F(InheritedSettingsTest, NoRowOutsideTheListedTreeAndModel) {
 }
 
 // A calculation's sizes read the settings a leaf inherits from a parent two
-// levels up; the parents' own fields are left as they were.
+// levels up, with Monte Carlo trials (whose passes read the resolved rows)
+// and without; the parents' own fields are left as they were.
 TEST_F(InheritedSettingsTest, CalculationSizesUseTheInheritedSettings) {
-  for (ComponentRecord* k : All()) SetAll(k, false, 0);
-  SetAll(a_, true, 20);  // CM 23, DM 24, IM 25, CPI 2, AA 2, SU 30, UNFM 0, AMCF 22
-  b_->brak = 77;
-  deep_->adapted = 1, deep_->adsi = 5000, deep_->ndsi = 100;
-  est().useamcf = 1;
-  ASSERT_TRUE(Calculate());
-  // AAF 26, AAM (2 + 26) / 100: 0.28 x 5,000 + 100 delivered, 20 % breakage.
-  EXPECT_EQ(deep_->deliveredsize, 1500.0);
-  EXPECT_EQ(deep_->developedsize, 1800.0);
-  EXPECT_EQ(deep_->adaptpercent[1], 24);
-  // 2,000 x 22 % x (1 + 30 x 0.4 / 100), MNSU same as SU, MNUNFM level c.
-  EXPECT_EQ(middle_->maintenancesize, 493.0);
-  EXPECT_EQ(b_->brak, 77) << "a parent's own field is not resolved into";
+  for (bool trials : {false, true}) {
+    SCOPED_TRACE(trials ? "with trials" : "one pass");
+    for (ComponentRecord* k : All()) SetAll(k, false, 0);
+    SetAll(a_, true, 20);  // CM 23, DM 24, IM 25, CPI 2, AA 2, SU 30, UNFM 0, AMCF 22
+    b_->brak = 77;
+    deep_->adapted = 1, deep_->adsi = 5000, deep_->ndsi = 100;
+    est().useamcf = 1;
+    // A size of the top's other leaf uncertain, around the same mean.
+    shallow_->slocdist.shape = trials ? core::kShapeTriangular : core::kShapePoint;
+    shallow_->slocdist.triangularMin = 2000, shallow_->slocdist.triangularLikely = 3000;
+    shallow_->slocdist.triangularMax = 4000;
+    core::MonteCarloTrials = core::TrialChoice::Trials500;
+    ASSERT_TRUE(Calculate());
+    EXPECT_EQ(est().trialcount, trials ? 500 : 1);
+    // AAF 26, AAM (2 + 26) / 100: 0.28 x 5,000 + 100 delivered, 20 % breakage.
+    EXPECT_EQ(deep_->deliveredsize, 1500.0);
+    EXPECT_EQ(deep_->developedsize, 1800.0);
+    EXPECT_EQ(deep_->adaptpercent[1], 24);
+    // 2,000 x 22 % x (1 + 30 x 0.4 / 100), MNSU same as SU, MNUNFM level c.
+    EXPECT_EQ(middle_->maintenancesize, 493.0);
+    EXPECT_EQ(b_->brak, 77) << "a parent's own field is not resolved into";
+  }
 }
 
 }  // namespace
