@@ -96,21 +96,26 @@ class WorkingCopy {
   // Copies the estimate and makes the copy this thread's current estimate,
   // with its walk lists.
   explicit WorkingCopy(const EstimateRecord& source) : estimate_(CopyEstimateRecord(source)) {
+    // One block in pre-order, reserved whole so that no record moves: the
+    // walks of a pass go through it nearly in address order.
+    size_t count = 0;
+    for ([[maybe_unused]] ComponentRecord* c : PreOrder(source.topcomponent)) ++count;
+    components_.reserve(count);
     std::unordered_map<const ComponentRecord*, ComponentRecord*> copyOf;
     for (ComponentRecord* c : PreOrder(source.topcomponent)) {
-      components_.push_back(std::make_unique<ComponentRecord>(*c));
-      copyOf.emplace(c, components_.back().get());
+      components_.push_back(*c);
+      copyOf.emplace(c, &components_.back());
     }
     auto mapped = [&](const ComponentRecord* c) -> ComponentRecord* {
       const auto it = copyOf.find(c);
       return it == copyOf.end() ? nullptr : it->second;
     };
-    for (auto& c : components_) {
-      c->parent = mapped(c->parent);
-      c->firstchild = mapped(c->firstchild);
-      c->nextsibling = mapped(c->nextsibling);
-      c->prevsibling = mapped(c->prevsibling);
-      c->lastchild = mapped(c->lastchild);
+    for (ComponentRecord& c : components_) {
+      c.parent = mapped(c.parent);
+      c.firstchild = mapped(c.firstchild);
+      c.nextsibling = mapped(c.nextsibling);
+      c.prevsibling = mapped(c.prevsibling);
+      c.lastchild = mapped(c.lastchild);
     }
     estimate_->topcomponent = mapped(source.topcomponent);
     estimate_->curcomponent = mapped(source.curcomponent);
@@ -140,7 +145,7 @@ class WorkingCopy {
   }
 
   std::unique_ptr<EstimateRecord> estimate_;
-  std::vector<std::unique_ptr<ComponentRecord>> components_;
+  std::vector<ComponentRecord> components_;
   std::vector<DrawnInput> inputs_;
 };
 
