@@ -1,16 +1,21 @@
 // Speed of the calculation: one CalculateEstimate of estimates with 1 to
 // 10,000 components under COCOMO_II.2000_Waterfall, and Monte Carlo runs of
-// 1,000 and 10,000 trials on 100 leaves and of 1,000 to 50,000 trials on 1,000
-// leaves with triangular sizes, on one thread and on every core. Cost must
-// grow linearly with components and with trials; the counter "allocs" reports the heap allocations of one
-// calculation without trials, which must be 0, and "passes_per_s" the
-// component-passes a Monte Carlo run makes per second.
+// 1,000 and 10,000 trials on 100 leaves, of 1,000 to 50,000 trials on 1,000
+// leaves and of 1,000 trials on 10,000 components, with triangular sizes, on
+// one thread and on every core. Cost must grow linearly with components and
+// with trials; the counter "allocs" reports the heap allocations of one
+// calculation without trials, which must be 0, "us_per_component" the time of
+// one calculation per component, "passes_per_s" the component-passes a Monte
+// Carlo run makes per second and "heap_MiB" the most heap a calculation held
+// at once beyond what the estimate held before it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include <malloc.h>
 
 #include "core/Calculate.h"
 #include "core/Component.h"
@@ -26,19 +31,37 @@
 namespace {
 
 std::atomic<long> allocations{0};
+// Bytes held by operator new now, and the most held since the last reset.
+std::atomic<long> heldBytes{0};
+std::atomic<long> peakBytes{0};
+
+void Hold(long bytes) {
+  const long now = heldBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+  long peak = peakBytes.load(std::memory_order_relaxed);
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
+
+void Release(void* p) {
+  if (p != nullptr) heldBytes.fetch_sub(static_cast<long>(malloc_usable_size(p)), std::memory_order_relaxed);
+  std::free(p);
+}
 
 }  // namespace
 
-// Every allocation of the program is counted.
+// Every allocation of the program is counted, with the bytes it holds.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    Hold(static_cast<long>(malloc_usable_size(p)));
+    return p;
+  }
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
 #pragma GCC diagnostic pop
 
 namespace {
@@ -81,8 +104,11 @@ void BuildEstimate(int leaves, bool uncertain) {
 void Calculate(benchmark::State& state) {
   bool failed = false;
   allocations = 0;
+  const long before = heldBytes.load();
+  peakBytes = before;
   core::CalculateEstimate(failed);
   state.counters["allocs"] = static_cast<double>(allocations.load());
+  state.counters["heap_MiB"] = static_cast<double>(peakBytes.load() - before) / (1024.0 * 1024.0);
   if (failed) state.SkipWithError("the calculation failed");
 }
 
@@ -95,6 +121,8 @@ void BM_CalculateEstimate(benchmark::State& state) {
   for (auto _ : state) Calculate(state);
   state.SetComplexityN(leaves);
   state.counters["leaves"] = leaves;
+  state.counters["us_per_component"] = benchmark::Counter(
+      (leaves + 1) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CalculateEstimate)
     ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)
@@ -135,21 +163,23 @@ core::TrialChoice ChoiceOf(int trials) {
 // second argument, 0); the 50,000-trial run is the largest a user can ask
 // for. "passes_per_s" counts the component-passes of the whole run per
 // second, "passes_per_core_s" the same per thread.
-void BM_MonteCarloLarge(benchmark::State& state) {
+void MonteCarloRun(benchmark::State& state, int leaves) {
   const int trials = static_cast<int>(state.range(0));
-  BuildEstimate(1000, true);
+  BuildEstimate(leaves, true);
   core::SetCalculationThreads(static_cast<int>(state.range(1)));
   const int threads = std::min(core::CalculationThreads(), trials);
   core::MonteCarloTrials = ChoiceOf(trials);
   for (auto _ : state) Calculate(state);
   core::SetCalculationThreads(0);
   state.SetComplexityN(trials);
-  const double passes = 1001.0 * (trials + 1);
+  const double passes = (leaves + 1.0) * (trials + 1);
   state.counters["threads"] = threads;
   state.counters["passes_per_s"] = benchmark::Counter(passes, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["passes_per_core_s"] =
       benchmark::Counter(passes / threads, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_MonteCarloLarge(benchmark::State& state) { MonteCarloRun(state, 1000); }
 BENCHMARK(BM_MonteCarloLarge)
     ->ArgsProduct({{500, 1000, 5000}, {1}})
     ->UseRealTime()->Unit(benchmark::kMillisecond)
@@ -162,6 +192,15 @@ BENCHMARK(BM_MonteCarloLarge)
 BENCHMARK(BM_MonteCarloLarge)->Args({5000, 2})->Args({5000, 4})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonteCarloLarge)
     ->Args({50000, 0})->Args({50000, 1})
+    ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Monte Carlo on the largest tree a user can build: 1,000 trials on 9,999
+// leaves, on every core and on one thread.
+void BM_MonteCarloLargeTree(benchmark::State& state) {
+  MonteCarloRun(state, core::kMaxComponents - 1);
+}
+BENCHMARK(BM_MonteCarloLargeTree)
+    ->Args({1000, 0})->Args({1000, 1})
     ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/Increments.h"
+#include "core/InheritedSettings.h"
 #include "core/Maintenance.h"
 #include "core/Messages.h"
 #include "core/MonteCarlo.h"
@@ -281,6 +282,9 @@ void CalculateEstimate(bool& failed) {
   ListComponentsPostOrder();
   const EafCacheScope eafCache;
   ClearTrials();
+  // The trials' passes read the resolved rows; a calculation of one pass
+  // resolves each leaf's settings once either way.
+  const InheritedSettingsScope inherited(curest->trialcount > 1);
   failed = false;
   if (curest->trialcount > 1) RunTrials(curest->trialcount, failed);
   ComponentRecord* top = curest->topcomponent;

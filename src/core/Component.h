@@ -152,6 +152,9 @@ struct ComponentRecord {
   IncrementExtreme lowestincrement;
   int16_t level = 0;               // 1 for the top component; 0 while unlinked
   IncrementNumber increment;       // 1..20
+  // Scratch of a running calculation: the component's place in the pre-order
+  // list (0 for none), which finds its row of resolved settings.
+  uint32_t passindex = 0;
 
   // Results.
   float nominalpdtop5 = 0;
@@ -222,8 +225,10 @@ struct ComponentRecord {
   PerPhase<int32_t> costperpm{};
   PerPhase<uint8_t> labormix{};
   PerPhase<std::array<uint8_t, kLaborClasses + 1>> labormixpercent{};  // [phase][1..12]
-
 };
+// Every pass walks the records of the whole tree: a field added here costs
+// every calculation of a large estimate (and every Monte Carlo worker's copy).
+static_assert(sizeof(ComponentRecord) <= 2024, "the component record grew");
 
 // ---- Shared walk lists ----------------------------------------------------
 // Each list holds components at indices 1.. and ends with a none entry; they

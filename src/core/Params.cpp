@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Enumerations.h"
+#include "core/InheritedSettings.h"
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
 
@@ -362,6 +363,7 @@ std::string LaborClassNamePadded(int laborClass) {
 
 int16_t ComponentBrak(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) return c->brak = r->brak;
   ComponentRecord* p = SettingSource(c, [](ComponentRecord* k) { return k->brakinherit != 0; });
   const models::ModelRecord* m = ModelOf(e);
   c->brak = p->brakinherit == 0 ? p->brak : (m != nullptr ? m->Brak : 0);
@@ -370,6 +372,7 @@ int16_t ComponentBrak(EstimateRecord* e, ComponentRecord* c) {
 
 int16_t ComponentPact(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) return c->pact = r->pact;
   ComponentRecord* p = SettingSource(c, [](ComponentRecord* k) { return k->pactinherit != 0; });
   const models::ModelRecord* m = ModelOf(e);
   c->pact = p->pactinherit == 0 ? p->pact : (m != nullptr ? m->Pact : 0);
@@ -378,6 +381,7 @@ int16_t ComponentPact(EstimateRecord* e, ComponentRecord* c) {
 
 int16_t ComponentAmcf(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) return c->amcf = r->amcf;
   ComponentRecord* p = SettingSource(c, [](ComponentRecord* k) { return k->amcfinherit != 0; });
   const models::ModelRecord* m = ModelOf(e);
   c->amcf = p->amcfinherit == 0 ? p->amcf : (m != nullptr ? m->Amcf : 0);
@@ -386,6 +390,7 @@ int16_t ComponentAmcf(EstimateRecord* e, ComponentRecord* c) {
 
 uint8_t ComponentCpi(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) return c->cpi = r->cpi;
   ComponentRecord* p = SettingSource(c, [](ComponentRecord* k) { return k->cpiinherit != 0; });
   const models::ModelRecord* m = ModelOf(e);
   c->cpi = p->cpiinherit == 0 ? p->cpi : (m != nullptr ? m->Cpi : 0);
@@ -395,6 +400,9 @@ uint8_t ComponentCpi(EstimateRecord* e, ComponentRecord* c) {
 int16_t ComponentAdaptPercent(EstimateRecord* e, ComponentRecord* c, int which) {
   CheckRange(which, 0, 2, "adaptation percentage");
   if (c == nullptr) return 0;
+  if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) {
+    return c->adaptpercent[which] = r->adaptpercent[static_cast<size_t>(which)];
+  }
   ComponentRecord* p = SettingSource(c, [which](ComponentRecord* k) { return k->adaptinherit[which] != 0; });
   const models::ModelRecord* m = ModelOf(e);
   c->adaptpercent[which] = p->adaptinherit[which] == 0 ? p->adaptpercent[which]
@@ -474,6 +482,7 @@ int32_t ModelCostPerPersonMonth(const EstimateRecord* e, int phase) {
 
 int16_t ComponentAssessment(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) return r->assessment;
   const models::ModelRecord* m = ModelOf(e);
   const ReuseSetting s = ResolveReuse(
       e, c, [](ComponentRecord* k) { return std::pair<int, double>(k->aasetting, k->aa); },
@@ -483,6 +492,7 @@ int16_t ComponentAssessment(EstimateRecord* e, ComponentRecord* c) {
 
 int16_t ComponentSwUnderstanding(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) return r->understanding;
   const models::ModelRecord* m = ModelOf(e);
   const ReuseSetting s = ResolveReuse(
       e, c, [](ComponentRecord* k) { return std::pair<int, double>(k->susetting, k->su); },
@@ -492,6 +502,7 @@ int16_t ComponentSwUnderstanding(EstimateRecord* e, ComponentRecord* c) {
 
 float ComponentUnfamiliarity(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) return r->unfamiliarity;
   const models::ModelRecord* m = ModelOf(e);
   const ReuseSetting s = ResolveReuse(
       e, c, [](ComponentRecord* k) { return std::pair<int, double>(k->unfmsetting, k->unfm); },
@@ -501,6 +512,7 @@ float ComponentUnfamiliarity(EstimateRecord* e, ComponentRecord* c) {
 
 int16_t ComponentMnUnderstanding(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) return r->mnunderstanding;
   const models::ModelRecord* m = ModelOf(e);
   const ReuseSetting s = ResolveReuse(
       e, c, [](ComponentRecord* k) { return std::pair<int, double>(k->mnsusetting, k->mnsu); },
@@ -511,6 +523,7 @@ int16_t ComponentMnUnderstanding(EstimateRecord* e, ComponentRecord* c) {
 
 float ComponentMnUnfamiliarity(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
+  if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) return r->mnunfamiliarity;
   const models::ModelRecord* m = ModelOf(e);
   const ReuseSetting s = ResolveReuse(
       e, c, [](ComponentRecord* k) { return std::pair<int, double>(k->mnunfmsetting, k->mnunfm); },
@@ -518,6 +531,10 @@ float ComponentMnUnfamiliarity(EstimateRecord* e, ComponentRecord* c) {
   if (s.kind == skSameAsDev) return ComponentUnfamiliarity(e, c);
   return UnfamiliarityByKind(s);
 }
+
+int16_t AssessmentOfSetting(int kind, double value) { return AssessmentByKind({kind, value}); }
+int16_t UnderstandingOfSetting(int kind, double value) { return UnderstandingByKind({kind, value}); }
+float UnfamiliarityOfSetting(int kind, double value) { return UnfamiliarityByKind({kind, value}); }
 
 int16_t ComponentBrak(ComponentRecord* c) { return ComponentBrak(curest, c); }
 int16_t ComponentPact(ComponentRecord* c) { return ComponentPact(curest, c); }

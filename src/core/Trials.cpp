@@ -20,6 +20,7 @@
 #include "core/Equations.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
+#include "core/InheritedSettings.h"
 #include "core/MonteCarlo.h"
 #include "core/Sampling.h"
 #include "core/SizeTotal.h"
@@ -95,21 +96,26 @@ class WorkingCopy {
   // Copies the estimate and makes the copy this thread's current estimate,
   // with its walk lists.
   explicit WorkingCopy(const EstimateRecord& source) : estimate_(CopyEstimateRecord(source)) {
+    // One block in pre-order, reserved whole so that no record moves: the
+    // walks of a pass go through it nearly in address order.
+    size_t count = 0;
+    for ([[maybe_unused]] ComponentRecord* c : PreOrder(source.topcomponent)) ++count;
+    components_.reserve(count);
     std::unordered_map<const ComponentRecord*, ComponentRecord*> copyOf;
     for (ComponentRecord* c : PreOrder(source.topcomponent)) {
-      components_.push_back(std::make_unique<ComponentRecord>(*c));
-      copyOf.emplace(c, components_.back().get());
+      components_.push_back(*c);
+      copyOf.emplace(c, &components_.back());
     }
     auto mapped = [&](const ComponentRecord* c) -> ComponentRecord* {
       const auto it = copyOf.find(c);
       return it == copyOf.end() ? nullptr : it->second;
     };
-    for (auto& c : components_) {
-      c->parent = mapped(c->parent);
-      c->firstchild = mapped(c->firstchild);
-      c->nextsibling = mapped(c->nextsibling);
-      c->prevsibling = mapped(c->prevsibling);
-      c->lastchild = mapped(c->lastchild);
+    for (ComponentRecord& c : components_) {
+      c.parent = mapped(c.parent);
+      c.firstchild = mapped(c.firstchild);
+      c.nextsibling = mapped(c.nextsibling);
+      c.prevsibling = mapped(c.prevsibling);
+      c.lastchild = mapped(c.lastchild);
     }
     estimate_->topcomponent = mapped(source.topcomponent);
     estimate_->curcomponent = mapped(source.curcomponent);
@@ -139,7 +145,7 @@ class WorkingCopy {
   }
 
   std::unique_ptr<EstimateRecord> estimate_;
-  std::vector<std::unique_ptr<ComponentRecord>> components_;
+  std::vector<ComponentRecord> components_;
   std::vector<DrawnInput> inputs_;
 };
 
@@ -162,8 +168,8 @@ struct Job {
 class ParallelTrials {
  public:
   ParallelTrials(int trials, int threads)
-      : estimate_(*curest), trials_(trials), threads_(threads), state_(static_cast<size_t>(trials) + 1, kNotRun),
-        seedAfter_(static_cast<size_t>(trials) + 1, 0) {}
+      : estimate_(*curest), inherited_(ActiveInheritedSettings()), trials_(trials), threads_(threads),
+        state_(static_cast<size_t>(trials) + 1, kNotRun), seedAfter_(static_cast<size_t>(trials) + 1, 0) {}
   // A draw that threw (memory ran short) leaves no worker running.
   ~ParallelTrials() {
     if (!workers_.empty()) Finish();
@@ -225,6 +231,9 @@ class ParallelTrials {
     }
     copied.count_down();
     if (copy == nullptr) return;
+    // The copy lists its tree in the estimate's order: the rows of resolved
+    // settings the calculating thread made serve it unchanged.
+    const InheritedSettingsScope inherited(inherited_);
     const EafCacheScope eafCache;
     for (Job job; TakeJob(job);) {
       for (int row = job.from; row < job.from + job.count; ++row) RunTrial(*copy, *job.batch, row);
@@ -318,6 +327,7 @@ class ParallelTrials {
   }
 
   EstimateRecord& estimate_;
+  const InheritedSettingsTable* inherited_;
   const int trials_;
   const int threads_;
   std::vector<uint8_t> state_;      // [trial]
