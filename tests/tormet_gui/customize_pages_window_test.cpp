@@ -21,16 +21,11 @@
 namespace tormetgui {
 namespace {
 
-class CustomizePagesWindow : public TormetWindowTest {
+class CustomizePagesWindow : public TormetFileDialogsTest {
  protected:
   void SetUp() override {
-    TormetWindowTest::SetUp();
-    platform::InstallFileDialogs(&dialogs);
+    TormetFileDialogsTest::SetUp();
     ASSERT_EQ(Start(), -1);
-  }
-  void TearDown() override {
-    platform::InstallFileDialogs(nullptr);
-    TormetWindowTest::TearDown();
   }
   // The model chosen as the "Select Model" dialog's OK applies it (the
   // dialog itself is walked in model_commands_window_test).
@@ -78,7 +73,6 @@ class CustomizePagesWindow : public TormetWindowTest {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  platform::ScriptedFileDialogs dialogs;
   int saves_ = 0;
 };
 

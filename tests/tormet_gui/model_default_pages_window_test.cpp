@@ -23,16 +23,11 @@
 namespace tormetgui {
 namespace {
 
-class DefaultPagesWindow : public TormetWindowTest {
+class DefaultPagesWindow : public TormetFileDialogsTest {
  protected:
   void SetUp() override {
-    TormetWindowTest::SetUp();
-    platform::InstallFileDialogs(&dialogs_);
+    TormetFileDialogsTest::SetUp();
     ASSERT_EQ(Start(), -1);
-  }
-  void TearDown() override {
-    platform::InstallFileDialogs(nullptr);
-    TormetWindowTest::TearDown();
   }
   static models::ModelRecord& Model() { return *modelfiles::CurrentModel(); }
   // Types the text into the cell and commits it with Return.
@@ -55,7 +50,7 @@ class DefaultPagesWindow : public TormetWindowTest {
   // The lines "Save Commands As" writes, without their line ends.
   std::vector<std::string> SavedLines() {
     const std::string path = folder_.File("saved" + std::to_string(++saves_) + ".cmd");
-    dialogs_.Answer(path);
+    dialogs.Answer(path);
     ChooseMenuItem("SaveCommandsAs1");
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
@@ -70,7 +65,6 @@ class DefaultPagesWindow : public TormetWindowTest {
   }
   QString Text(int row, int column) { return form().Cell(row, column)->text().trimmed(); }
 
-  platform::ScriptedFileDialogs dialogs_;
   int saves_ = 0;
 };
 
