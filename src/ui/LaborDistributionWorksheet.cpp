@@ -88,7 +88,7 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, int columns, int rows,
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->setMinimumSectionSize(8);
   grid->verticalHeader()->setMinimumSectionSize(8);
-  grid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+  grid->horizontalHeader()->setDefaultSectionSize(kColumnWidth + kGridLine);  // a Qt section holds its grid line
   grid->verticalHeader()->setDefaultSectionSize(rowHeight);
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -129,7 +129,7 @@ class TLaborDistributionWorksheet final : public TWorksheetDialog {
 
  private:
   int Count() const { return static_cast<int>(phases_.size()); }
-  int GridWidth() const { return Count() * kColumnWidth + (Count() - 1) * kGridLine; }
+  int GridWidth() const { return Count() * (kColumnWidth + kGridLine); }
   int TitlesWidth() const { return Count() * kColumnWidth + kNamesWidth + Count() * kGridLine; }
   FormDesign Design() const;
   void BuildHeadings(QWidget* surface, int left);
@@ -166,7 +166,7 @@ FormDesign TLaborDistributionWorksheet::Design() const {
 // The row of titles and the column of class names around the grid.
 void TLaborDistributionWorksheet::BuildHeadings(QWidget* surface, int left) {
   titles_ = MakeGrid(surface, "LaborTitlesGrid", Count() + 1, 1, kRowHeight);
-  titles_->setColumnWidth(0, kNamesWidth - 1);
+  titles_->setColumnWidth(0, kNamesWidth);
   titles_->setGeometry(left, kGridTop - 21, TitlesWidth(), kRowHeight);
   titles_->item(0, 0)->setText(QStringLiteral("Labor Class"));
   for (int k = 0; k <= Count(); ++k) {
