@@ -117,8 +117,11 @@ void TWizardCDForm::FormCreate() {
   bold.setBold(true);
   C("CD_Name")->setFont(bold);
   ratings_ = new QButtonGroup(this);
-  for (const RatingButton& b : kRatingButtons)
+  for (const RatingButton& b : kRatingButtons) {
     ratings_->addButton(C<QRadioButton>(std::string(b.part) + "_RadioButton"), b.rating);
+    // A level text stands level with its button, on one line or two.
+    C<QLabel>(std::string(b.part) + "_Label")->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  }
   for (int slot : wizard::DriverPageSlots(model_)) AddDriverPage(slot);
   ColorForm(this);
 }
