@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/Component.h"
@@ -233,12 +234,15 @@ void ApplyFilters() {
 }
 
 void RollUpPhaseEffort() {
-  for (size_t i = 0; i < CalcTree.parents.size(); ++i) {
-    ComponentRecord* c = CalcTree.parents[i];
+  const PassTree& tree = CalcTree;
+  for (size_t i = 0; i < tree.parents.size(); ++i) {
+    ComponentRecord* c = tree.parents[i];
     // Child by child, each phase summed in the children's order.
     std::array<float, 7> sum{};
-    for (const ComponentRecord* child : CalcTree.ChildrenOf(i)) {
-      for (int p = 0; p <= 6; ++p) sum[p] = Fit(static_cast<double>(sum[p]) + child->effort[p]);
+    const std::span<ComponentRecord* const> children = tree.ChildrenOf(i);
+    for (size_t k = 0; k < children.size(); ++k) {
+      PrefetchAhead(children, k, &ComponentRecord::effort);
+      for (int p = 0; p <= 6; ++p) sum[p] = Fit(static_cast<double>(sum[p]) + children[k]->effort[p]);
     }
     for (int p = 0; p <= 6; ++p) c->effort[p] = sum[p];
   }
@@ -280,6 +284,7 @@ void CalculateEstimate(bool& failed) {
   if (curest == nullptr || curest->topcomponent == nullptr || curest->model == nullptr) return;
   ListComponentsPreOrder();
   ListComponentsPostOrder();
+  const PassTreeHold layout;
   const EafCacheScope eafCache;
   ClearTrials();
   // The trials' passes read the resolved rows; a calculation of one pass

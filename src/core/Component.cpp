@@ -281,7 +281,9 @@ ComponentRecord* SubtreeWalk::Next() {
 thread_local PassTree CalcTree;
 static_assert(std::tuple_size_v<decltype(PassTree::incrementLeaves)> == kIncrementMax + 1);
 
-PassTreeScope::PassTreeScope() : wasActive_(CalcTree.active) {
+namespace {
+
+void LayOutPassTree() {
   PassTree& t = CalcTree;
   t.leaves.clear();
   t.parents.clear();
@@ -314,10 +316,33 @@ PassTreeScope::PassTreeScope() : wasActive_(CalcTree.active) {
     t.lowestIncrement = std::min<int>(t.lowestIncrement, leaf->increment);
     t.highestIncrement = std::max<int>(t.highestIncrement, leaf->increment);
   }
-  t.active = true;
+}
+
+bool HeldForCurrentTree() {
+  return CalcTree.held && curest != nullptr && CalcTree.top == curest->topcomponent;
+}
+
+}  // namespace
+
+PassTreeScope::PassTreeScope() : wasActive_(CalcTree.active) {
+  if (!HeldForCurrentTree()) {
+    // Another tree: laid out afresh, and the hold's layout is gone.
+    LayOutPassTree();
+    CalcTree.held = false;
+  }
+  CalcTree.active = true;
 }
 
 PassTreeScope::~PassTreeScope() { CalcTree.active = wasActive_; }
+
+PassTreeHold::PassTreeHold() {
+  LayOutPassTree();
+  CalcTree.held = true;
+}
+
+// A hold within another has replaced the outer one's layout: the passes after
+// it lay the tree out again.
+PassTreeHold::~PassTreeHold() { CalcTree.held = false; }
 
 int CountSubtree(ComponentRecord* root) {
   int n = 0;

@@ -14,6 +14,7 @@
 // Index conventions follow the model record: ranges that start at 1 keep their
 // numbers (the array has one more slot, slot 0 unused and zero).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -272,6 +273,7 @@ struct PassTree {
     bool Leaf() const { return parent < 0; }
   };
   bool active = false;
+  bool held = false;  // laid out for a whole calculation by a PassTreeHold
   const ComponentRecord* top = nullptr;
   std::vector<ComponentRecord*> leaves;
   std::array<std::vector<ComponentRecord*>, kIncrementMax + 1> incrementLeaves;  // [1..20]
@@ -298,8 +300,31 @@ struct PassTree {
 };
 extern thread_local PassTree CalcTree;
 
+// The walks of a pass go from record to record of about 2 KB, each read on
+// cache lines of its own that no hardware prefetcher foresees: asking for the
+// lines a walk reads a few components ahead lets the memory work while the
+// walk computes. Only a hint: nothing is read or written.
+inline constexpr size_t kPrefetchAhead = 8;
+
+inline void PrefetchBytes(const void* at, size_t size) {
+  const char* first = static_cast<const char*>(at);
+  __builtin_prefetch(first);
+  __builtin_prefetch(first + size - 1);
+}
+inline const ComponentRecord* RecordOf(const ComponentRecord* c) { return c; }
+inline const ComponentRecord* RecordOf(const PassTree::Entry& entry) { return entry.component; }
+
+// The given fields of the component kPrefetchAhead places after list[i].
+template <class List, class... T>
+inline void PrefetchAhead(const List& list, size_t i, T ComponentRecord::*... fields) {
+  if (i + kPrefetchAhead >= list.size()) return;
+  const ComponentRecord* c = RecordOf(list[i + kPrefetchAhead]);
+  (PrefetchBytes(&(c->*fields), sizeof(T)), ...);
+}
+
 // Lays CalcTree out from PostOrderList (which must hold the current
-// estimate's tree) for the time it lives.
+// estimate's tree) for the time it lives; inside a PassTreeHold for the
+// current estimate's tree it uses the layout the hold made.
 class PassTreeScope {
  public:
   PassTreeScope();
@@ -309,6 +334,18 @@ class PassTreeScope {
 
  private:
   bool wasActive_;
+};
+
+// Lays CalcTree out once for every pass of one calculation on this thread:
+// the passes change sizes only, never the tree nor a leaf's increment, so
+// the layout of the first serves them all. Walks outside a pass still go by
+// the links.
+class PassTreeHold {
+ public:
+  PassTreeHold();
+  ~PassTreeHold();
+  PassTreeHold(const PassTreeHold&) = delete;
+  PassTreeHold& operator=(const PassTreeHold&) = delete;
 };
 
 // ---- Local walks ----------------------------------------------------------

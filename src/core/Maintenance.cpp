@@ -46,9 +46,8 @@ int32_t LeafCost(ComponentRecord* leaf, int phase, bool known) {
   return known ? leaf->costperpm[phase] : CostPerPersonMonth(leaf, phase);
 }
 
-void PriceLeaf(ComponentRecord* leaf, const Phases& enabled, std::array<bool, kIncrementMax + 1>& hasLeaves,
-               bool known) {
-  EstimateRecord& e = *curest;
+void PriceLeaf(EstimateRecord& e, ComponentRecord* leaf, const Phases& enabled,
+               std::array<bool, kIncrementMax + 1>& hasLeaves, bool known) {
   const int j = leaf->increment;
   const bool inTable = j >= 1 && j <= kIncrementMax;
   if (inTable) hasLeaves[j] = true;
@@ -62,7 +61,9 @@ void PriceLeaf(ComponentRecord* leaf, const Phases& enabled, std::array<bool, kI
 // Child by child, each phase summed in the children's order.
 void PriceParent(ComponentRecord* parent, std::span<ComponentRecord* const> children, const Phases& enabled) {
   PerPhase<float> sum{};
-  for (const ComponentRecord* c : children) {
+  for (size_t k = 0; k < children.size(); ++k) {
+    PrefetchAhead(children, k, &ComponentRecord::costofphase);
+    const ComponentRecord* c = children[k];
     for (size_t p = 0; p < sum.size(); ++p) {
       if (enabled[p]) sum[p] = Fit(static_cast<double>(sum[p]) + c->costofphase[p]);
     }
@@ -147,11 +148,15 @@ void ComputeCosts() {
   std::array<bool, kIncrementMax + 1> hasLeaves{};
   const Phases& enabled = CalcPhases;
   const bool known = LeafCostsKnown();
-  for (const PassTree::Entry& entry : CalcTree.postOrder) {
+  const PassTree& tree = CalcTree;
+  for (size_t i = 0; i < tree.postOrder.size(); ++i) {
+    PrefetchAhead(tree.postOrder, i, &ComponentRecord::increment, &ComponentRecord::effort,
+                  &ComponentRecord::costofphase, &ComponentRecord::costperpm);
+    const PassTree::Entry& entry = tree.postOrder[i];
     if (entry.Leaf()) {
-      PriceLeaf(entry.component, enabled, hasLeaves, known);
+      PriceLeaf(e, entry.component, enabled, hasLeaves, known);
     } else {
-      PriceParent(entry.component, CalcTree.ChildrenOf(static_cast<size_t>(entry.parent)), enabled);
+      PriceParent(entry.component, tree.ChildrenOf(static_cast<size_t>(entry.parent)), enabled);
     }
   }
   KeepLeafCosts();

@@ -234,6 +234,7 @@ class ParallelTrials {
     // The copy lists its tree in the estimate's order: the rows of resolved
     // settings the calculating thread made serve it unchanged.
     const InheritedSettingsScope inherited(inherited_);
+    const PassTreeHold layout;
     const EafCacheScope eafCache;
     for (Job job; TakeJob(job);) {
       for (int row = job.from; row < job.from + job.count; ++row) RunTrial(*copy, *job.batch, row);
