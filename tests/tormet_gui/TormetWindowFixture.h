@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,7 +164,28 @@ class TormetFileDialogsTest : public TormetWindowTest {
     platform::InstallFileDialogs(nullptr);
     TormetWindowTest::TearDown();
   }
+  // "Save Commands As..." through the menu; the file's lines without CR.
+  std::vector<std::string> SavedLines() {
+    const std::string path = folder_.File("saved" + std::to_string(++saves_) + ".cmd");
+    dialogs.Answer(path);
+    ChooseMenuItem("SaveCommandsAs1");
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    EXPECT_FALSE(lines.empty());
+    return lines;
+  }
+  static bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
   platform::ScriptedFileDialogs dialogs;
+
+ private:
+  int saves_ = 0;
 };
 
 }  // namespace tormetgui

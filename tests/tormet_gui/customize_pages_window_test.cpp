@@ -55,25 +55,7 @@ class CustomizePagesWindow : public TormetFileDialogsTest {
     Settle();
   }
   QString Shown(int row, int column) { return form().Cell(row, column)->text().trimmed(); }
-  // "Save Commands As..." through the menu; the file's lines without CR.
-  std::vector<std::string> SavedLines() {
-    const std::string path = folder_.File("saved" + std::to_string(++saves_) + ".cmd");
-    dialogs.Answer(path);
-    ChooseMenuItem("SaveCommandsAs1");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-    EXPECT_FALSE(lines.empty());
-    return lines;
-  }
-  static bool Has(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
 
-  int saves_ = 0;
 };
 
 // 150 is refused and the old value shows again; 50 is taken and saved. The

@@ -47,25 +47,8 @@ class DefaultPagesWindow : public TormetFileDialogsTest {
   static void Click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
   }
-  // The lines "Save Commands As" writes, without their line ends.
-  std::vector<std::string> SavedLines() {
-    const std::string path = folder_.File("saved" + std::to_string(++saves_) + ".cmd");
-    dialogs.Answer(path);
-    ChooseMenuItem("SaveCommandsAs1");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-    return lines;
-  }
-  static bool Has(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
   QString Text(int row, int column) { return form().Cell(row, column)->text().trimmed(); }
 
-  int saves_ = 0;
 };
 
 TEST_F(DefaultPagesWindow, LaborCostTypedPerPersonHourIsStoredPerPersonMonth) {
