@@ -26,9 +26,9 @@ const DriverText& Driver(int driver) {
        "This driver represents the number of requirements for the system-of-interest at a specific level of design. "
        "The quantity of requirements includes those related to the effort involved in system engineering the system "
        "interfaces, system specific algorithms, and operational scenarios. Requirements may be functional, "
-       "performance, feature, or service-oriented in nature depending on the methodology used for specification. "
+       "performance, feature, or service-oriented in nature depending on how the requirements are written. "
        "System requirements can typically be quantified by counting the number of applicable shalls, wills, shoulds "
-       "and mays in the system or marketing specification.",
+       "and mays in the system or marketing requirements documents.",
        {3000, 6000},
        {"Simple to implement\tFamiliar\tComplex to implement or", "\t\tengineer",
         "Traceable to source\tCan be traced to source with\tHard to trace to source", "\tsome effort",
@@ -45,7 +45,7 @@ const DriverText& Driver(int driver) {
        "This driver represents the number of newly defined or significantly altered functions that require unique "
        "mathematical algorithms to be derived in order to achieve the system performance requirements. The number "
        "can be quantified by counting the number of unique algorithms needed to realize the requirements specified "
-       "in the system specification or mode description document.",
+       "in the system requirements or mode description document.",
        {3000, 6000},
        {"Algebraic\tStraightforward calculus\tComplex constrained", "\t\toptimization; pattern recognition",
         "Straightforward structure\tNested structure with\tRecursive in structure with", "\tdecision logic\tdistributed control",

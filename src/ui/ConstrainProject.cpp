@@ -29,6 +29,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PostedCalls.h"
 #include "ui/ColorForm.h"
+#include "ui/ControlTable.h"
 #include "ui/CostDriverEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/MainPageControls.h"
@@ -262,15 +263,11 @@ void TTotalScheduleForm::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_);
-  for (const ControlSpec& s : ControlTable()) {
-    QWidget* parent = s.parent.empty() ? client : controls_.at(s.parent);
+  MakeControlTable(ControlTable(), client, controls_, [](const ControlSpec& s, QWidget* parent) {
     QWidget* w = MakeControl(s, parent);
-    w->setObjectName(Q(s.name));
-    w->setGeometry(s.x, s.y, s.w, s.h);
-    if (!s.hint.empty()) pages::SetHint(w, s.hint);
     SetLook(w, s.look);
-    controls_[s.name] = w;
-  }
+    return w;
+  });
   C<QLabel>("GraphImage")->setPixmap(QPixmap::fromImage(image_));
   C<QPushButton>("OK")->setDefault(true);
 }

@@ -22,6 +22,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "ui/ColorForm.h"
 #include "ui/ConstrainProject.h"
+#include "ui/ControlTable.h"
 #include "ui/MainMenus.h"
 #include "ui/MainPageControls.h"
 #include "ui/MainTotals.h"
@@ -212,14 +213,7 @@ TCDEditDialog::TCDEditDialog(QWidget* owner, int slot, bool constrainEnabled)
 }
 
 void TCDEditDialog::BuildControls() {
-  for (const ControlSpec& s : ControlTable()) {
-    QWidget* parent = s.parent.empty() ? static_cast<QWidget*>(this) : controls_.at(s.parent);
-    QWidget* w = MakeControl(s, parent);
-    w->setObjectName(Q(s.name));
-    w->setGeometry(s.x, s.y, s.w, s.h);
-    if (!s.hint.empty()) pages::SetHint(w, s.hint);
-    controls_[s.name] = w;
-  }
+  MakeControlTable(ControlTable(), this, controls_, MakeControl);
   for (const char* name : {"CDLabel", "CDDescription"}) C<QLabel>(name)->setAlignment(Qt::AlignCenter);
   QFont heading = C("CDLabel")->font();
   heading.setBold(true);

@@ -16,6 +16,7 @@
 
 #include "core/DebugLog.h"
 #include "ui/ColorForm.h"
+#include "ui/ControlTable.h"
 #include "ui/MainMenus.h"
 #include "ui/MainPageControls.h"
 #include "ui/MyEdit.h"
@@ -88,6 +89,7 @@ void ControlSet::Place(const ControlSpec& s, QWidget* control, QWidget* parent) 
   }
   if (s.kind != Kind::Text) {
     control->setGeometry(s.x, s.y, s.w, s.h);
+    if (s.kind == Kind::Title) flow_[parent] = s.y + s.h + 2 * kTextGap;  // the texts below it start here
     return;
   }
   const int top = s.y != 0 ? s.y : flow_[parent];
@@ -97,15 +99,9 @@ void ControlSet::Place(const ControlSpec& s, QWidget* control, QWidget* parent) 
 }
 
 void ControlSet::Build(const std::vector<ControlSpec>& table, QWidget* client) {
-  for (const ControlSpec& s : table) {
-    QWidget* parent = s.parent.empty() ? client : controls_.at(s.parent);
-    QWidget* control = Make(s, parent);
-    control->setObjectName(pages::Q(s.name));
-    if (s.kind == Kind::Title) flow_[parent] = s.y + s.h + 2 * kTextGap;
-    Place(s, control, parent);
-    if (!s.hint.empty()) pages::SetHint(control, s.hint);
-    controls_[s.name] = control;
-  }
+  MakeControlTable(
+      table, client, controls_, [this](const ControlSpec& s, QWidget* parent) { return Make(s, parent); },
+      [this](const ControlSpec& s, QWidget* control, QWidget* parent) { Place(s, control, parent); });
 }
 
 WizardDialog::WizardDialog(QWidget* owner, const char* name, const char* caption, const char* closeLog)

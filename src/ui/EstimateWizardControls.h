@@ -44,8 +44,8 @@ class ControlSet {
   }
 
  private:
-  QWidget* Make(const ControlSpec& spec, QWidget* parent);
-  void Place(const ControlSpec& spec, QWidget* control, QWidget* parent);
+  QWidget* Make(const ControlSpec& row, QWidget* parent);
+  void Place(const ControlSpec& row, QWidget* control, QWidget* parent);
   std::map<std::string, QWidget*> controls_;
   std::map<QWidget*, int> flow_;  // by parent: where its next flowing text goes
 };
