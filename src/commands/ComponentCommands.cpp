@@ -249,20 +249,22 @@ void CopyComponentSettings(ComponentRecord* source) {
   c->increment = kept.increment;
   core::SetIncrement(c, source->increment);
   const int s = core::cdSCED;
-  c->devinherit[s] = kept.devinherit[s];
-  c->devrated[s] = kept.devrated[s];
-  c->devrating[s] = kept.devrating[s];
-  c->devvalue[s] = kept.devvalue[s];
-  c->mninherit[s] = kept.mninherit[s];
-  c->mnsameasdev[s] = kept.mnsameasdev[s];
-  c->mnrated[s] = kept.mnrated[s];
-  c->mnrating[s] = kept.mnrating[s];
-  c->mnvalue[s] = kept.mnvalue[s];
+  core::DriverSettings& own = c->drivers.Edit();
+  const core::DriverSettings& before = *kept.drivers;
+  own.devinherit[s] = before.devinherit[s];
+  own.devrated[s] = before.devrated[s];
+  own.devrating[s] = before.devrating[s];
+  own.devvalue[s] = before.devvalue[s];
+  own.mninherit[s] = before.mninherit[s];
+  own.mnsameasdev[s] = before.mnsameasdev[s];
+  own.mnrated[s] = before.mnrated[s];
+  own.mnrating[s] = before.mnrating[s];
+  own.mnvalue[s] = before.mnvalue[s];
   if (c->parent == nullptr) {
     for (int d = 0; d < core::kDriverSlots; ++d) {
-      if (c->mninherit[d] == 0) continue;
-      c->mninherit[d] = 0;
-      c->mnsameasdev[d] = 1;
+      if (own.mninherit[d] == 0) continue;
+      own.mninherit[d] = 0;
+      own.mnsameasdev[d] = 1;
     }
   }
   edit::MarkInputChanged();

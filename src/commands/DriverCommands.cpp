@@ -82,33 +82,35 @@ bool ParseExactWord(int& index, const char* word, int errorCode) {
 }
 
 void StoreDevelopment(core::ComponentRecord* c, int slot, const DriverSetting& s) {
-  c->devinherit[slot] = s.inherit ? 1 : 0;
+  core::DriverSettings& own = c->drivers.Edit();
+  own.devinherit[slot] = s.inherit ? 1 : 0;
   if (s.inherit) return;
-  c->devrated[slot] = s.rated ? 1 : 0;
+  own.devrated[slot] = s.rated ? 1 : 0;
   if (s.rated) {
-    c->devrating[slot] = s.rating;
+    own.devrating[slot] = s.rating;
   } else {
-    c->devvalue[slot] = s.value;
+    own.devvalue[slot] = s.value;
   }
 }
 
 void StoreMaintenance(core::ComponentRecord* c, int slot, const DriverSetting& s) {
+  core::DriverSettings& own = c->drivers.Edit();
   if (c == core::curest->topcomponent && s.inherit) {
     // The top component has no parent to inherit from: "*" there means that
     // maintenance follows development.
-    c->mninherit[slot] = 0;
-    c->mnsameasdev[slot] = 1;
+    own.mninherit[slot] = 0;
+    own.mnsameasdev[slot] = 1;
     return;
   }
-  c->mninherit[slot] = s.inherit ? 1 : 0;
+  own.mninherit[slot] = s.inherit ? 1 : 0;
   if (s.inherit) return;
-  c->mnsameasdev[slot] = s.same ? 1 : 0;
+  own.mnsameasdev[slot] = s.same ? 1 : 0;
   if (s.same) return;
-  c->mnrated[slot] = s.rated ? 1 : 0;
+  own.mnrated[slot] = s.rated ? 1 : 0;
   if (s.rated) {
-    c->mnrating[slot] = s.rating;
+    own.mnrating[slot] = s.rating;
   } else {
-    c->mnvalue[slot] = s.value;
+    own.mnvalue[slot] = s.value;
   }
 }
 
@@ -324,9 +326,9 @@ bool SetScedValues(float first, float second) {
     return false;
   }
   core::ComponentRecord* t = core::curest->topcomponent;
-  t->devinherit[core::cdSCED] = 0;
-  t->devrated[core::cdSCED] = 0;
-  t->devvalue[core::cdSCED] = multiplier;
+  t->drivers.Edit().devinherit[core::cdSCED] = 0;
+  t->drivers.Edit().devrated[core::cdSCED] = 0;
+  t->drivers.Edit().devvalue[core::cdSCED] = multiplier;
   core::curest->scedfactor = percent / 100.0f;
   return true;
 }
@@ -338,9 +340,9 @@ bool SetScedRating(uint8_t rating) {
     return false;
   }
   core::ComponentRecord* t = core::curest->topcomponent;
-  t->devinherit[core::cdSCED] = 0;
-  t->devrated[core::cdSCED] = 1;
-  t->devrating[core::cdSCED] = rating;
+  t->drivers.Edit().devinherit[core::cdSCED] = 0;
+  t->drivers.Edit().devrated[core::cdSCED] = 1;
+  t->drivers.Edit().devrating[core::cdSCED] = rating;
   return true;
 }
 
@@ -353,7 +355,7 @@ void ScedCommand() {
   if (first == '*') {
     stored = word == "*" && Argc == 2;
     if (stored) {
-      core::curest->topcomponent->devinherit[core::cdSCED] = 1;
+      core::curest->topcomponent->drivers.Edit().devinherit[core::cdSCED] = 1;
     } else {
       core::Error(kErrScedValue);
     }

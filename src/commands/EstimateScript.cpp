@@ -135,11 +135,11 @@ void AppendLaborLines(const EstimateRecord& e, Lines& out) {
 
 void AppendScedLine(const EstimateRecord& e, Lines& out) {
   const ComponentRecord* top = e.topcomponent;
-  if (!Model().DriverEnabled[kScedSlot] || top == nullptr || top->devinherit[kScedSlot]) return;
-  if (top->devrated[kScedSlot]) {
-    out.push_back("sced " + core::RatingLevelNameLower(top->devrating[kScedSlot], true));
+  if (!Model().DriverEnabled[kScedSlot] || top == nullptr || top->drivers->devinherit[kScedSlot]) return;
+  if (top->drivers->devrated[kScedSlot]) {
+    out.push_back("sced " + core::RatingLevelNameLower(top->drivers->devrating[kScedSlot], true));
   } else {
-    out.push_back("sced " + Exact(top->devvalue[kScedSlot], 7, 5) + " " + ScedPercent(e.scedfactor));
+    out.push_back("sced " + Exact(top->drivers->devvalue[kScedSlot], 7, 5) + " " + ScedPercent(e.scedfactor));
   }
 }
 
@@ -187,15 +187,15 @@ void AppendDriverLines(const ComponentRecord& c, bool top, Lines& out) {
   for (int d = 0; d < core::kDriverSlots; ++d) {
     if (!m.DriverEnabled[d]) continue;
     std::string abbrev = DriverAbbrev(d) + " ";
-    if (!c.devinherit[d] && d != kScedSlot) {
-      out.push_back(abbrev + (c.devrated[d] ? core::RatingLevelNameLower(c.devrating[d], true)
-                                            : Exact(c.devvalue[d], 6, 4)));
+    if (!c.drivers->devinherit[d] && d != kScedSlot) {
+      out.push_back(abbrev + (c.drivers->devrated[d] ? core::RatingLevelNameLower(c.drivers->devrating[d], true)
+                                            : Exact(c.drivers->devvalue[d], 6, 4)));
     }
     bool maintenanceApplies = !(d >= 7 && d <= 9) && !(d == 5 && m.ModelKind == kAda);
-    if (c.mninherit[d] || !maintenanceApplies) continue;
-    if (!c.mnsameasdev[d]) {
-      out.push_back(abbrev + (c.mnrated[d] ? core::RatingLevelNameLower(c.mnrating[d], false)
-                                           : "(" + Exact(c.mnvalue[d], 6, 4) + ")"));
+    if (c.drivers->mninherit[d] || !maintenanceApplies) continue;
+    if (!c.drivers->mnsameasdev[d]) {
+      out.push_back(abbrev + (c.drivers->mnrated[d] ? core::RatingLevelNameLower(c.drivers->mnrating[d], false)
+                                           : "(" + Exact(c.drivers->mnvalue[d], 6, 4) + ")"));
     } else if (!top) {
       out.push_back(abbrev + "(=)");
     }
@@ -371,8 +371,8 @@ float TotalDuration(const models::ModelRecord& m) {
 
 float ModpOffset(const EstimateRecord& e) {
   const ComponentRecord* top = e.topcomponent;
-  if (Kind() > kAda || top == nullptr || !top->devrated[5]) return 0;
-  return RatingOffset(top->devrating[5]);
+  if (Kind() > kAda || top == nullptr || !top->drivers->devrated[5]) return 0;
+  return RatingOffset(top->drivers->devrating[5]);
 }
 
 void AppendEquationLines(Lines& out) {

@@ -269,16 +269,17 @@ float Multiplier(FieldReader& f, size_t at, bool inUse) {
 }
 
 void ConvertDriver(FieldReader& f, const ComponentLayout& at, size_t d, core::ComponentRecord& c) {
-  c.devinherit[d] = f.Flag(at.devinherit + d);
-  c.devrated[d] = f.Flag(at.devrated + d);
-  c.devrating[d] = f.ByteIn(at.devrating + d, 0, kRatingMax);
-  c.devvalue[d] = Multiplier(f, at.devvalue + d * 4, c.devinherit[d] == 0 && c.devrated[d] == 0);
-  c.mninherit[d] = f.Flag(at.mninherit + d);
-  c.mnsameasdev[d] = f.Flag(at.mnsameasdev + d);
-  c.mnrated[d] = f.Flag(at.mnrated + d);
-  c.mnrating[d] = f.ByteIn(at.mnrating + d, 0, kRatingMax);
-  const bool ownValue = c.mninherit[d] == 0 && c.mnsameasdev[d] == 0 && c.mnrated[d] == 0;
-  c.mnvalue[d] = Multiplier(f, at.mnvalue + d * 4, ownValue);
+  core::DriverSettings& s = c.drivers.Edit();
+  s.devinherit[d] = f.Flag(at.devinherit + d);
+  s.devrated[d] = f.Flag(at.devrated + d);
+  s.devrating[d] = f.ByteIn(at.devrating + d, 0, kRatingMax);
+  s.devvalue[d] = Multiplier(f, at.devvalue + d * 4, s.devinherit[d] == 0 && s.devrated[d] == 0);
+  s.mninherit[d] = f.Flag(at.mninherit + d);
+  s.mnsameasdev[d] = f.Flag(at.mnsameasdev + d);
+  s.mnrated[d] = f.Flag(at.mnrated + d);
+  s.mnrating[d] = f.ByteIn(at.mnrating + d, 0, kRatingMax);
+  const bool ownValue = s.mninherit[d] == 0 && s.mnsameasdev[d] == 0 && s.mnrated[d] == 0;
+  s.mnvalue[d] = Multiplier(f, at.mnvalue + d * 4, ownValue);
 }
 
 void ConvertReuseSettings(FieldReader& f, const ComponentLayout& at, core::ComponentRecord& c) {

@@ -579,13 +579,32 @@ void FreeComponent(ComponentRecord* component) {
   delete component;
 }
 
+namespace {
+
+// Every driver inherited, the ratings Nominal: the settings of a component
+// just made or reset, one block shared by all that keep them.
+const SharedValue<DriverSettings>& ResetDriverSettings() {
+  static const SharedValue<DriverSettings> settings = [] {
+    SharedValue<DriverSettings> value;
+    DriverSettings& d = value.Edit();
+    d.devinherit.fill(1);
+    d.devrating.fill(3);
+    d.mninherit.fill(1);
+    d.mnrating.fill(3);
+    return value;
+  }();
+  return settings;
+}
+
+}  // namespace
+
 void ResetComponentDefaults(ComponentRecord* c) {
   if (c == nullptr) return;
-  const BoundedText<255> name = c->name;
+  const SharedText<255> name = c->name;
   const BoundedText<4> id = c->id;
   const int16_t level = c->level;
   const IncrementNumber increment = c->increment;
-  const BoundedText<255> comment = c->comment;
+  const SharedText<255> comment = c->comment;
   ComponentRecord* const links[5] = {c->parent, c->firstchild, c->nextsibling, c->prevsibling, c->lastchild};
   const IncrementExtreme extremes[2] = {c->highestincrement, c->lowestincrement};
 
@@ -604,10 +623,7 @@ void ResetComponentDefaults(ComponentRecord* c) {
   c->highestincrement = extremes[0];
   c->lowestincrement = extremes[1];
 
-  c->devinherit.fill(1);
-  c->devrating.fill(3);
-  c->mninherit.fill(1);
-  c->mnrating.fill(3);
+  c->drivers = ResetDriverSettings();
   c->brakinherit = 1;
   c->pactinherit = 1;
   c->amcfinherit = 1;
@@ -642,8 +658,8 @@ bool NewFirstComponent() {
   curest->curcomponent = c;
   c->name = "Component1";
   c->level = 1;
-  c->mninherit.fill(0);
-  c->mnsameasdev.fill(1);
+  c->drivers.Edit().mninherit.fill(0);
+  c->drivers.Edit().mnsameasdev.fill(1);
   return true;
 }
 

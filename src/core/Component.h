@@ -9,7 +9,8 @@
 // command does so); whoever copies puts the links back. The record is flat but
 // for its two size-driver tables, which it owns only once something was
 // written into them (see OwnedSizeDriverTable), so that a component sized in
-// source lines stays small.
+// source lines stays small, and for its name, comment and driver settings,
+// which copies share until one of them changes (see SharedValue.h).
 //
 // Index conventions follow the model record: ranges that start at 1 keep their
 // numbers (the array has one more slot, slot 0 unused and zero).
@@ -22,6 +23,7 @@
 
 #include "core/BoundedText.h"
 #include "core/DistributionRecord.h"
+#include "core/SharedValue.h"
 #include "models/ModelRecord.h"
 
 namespace core {
@@ -138,6 +140,19 @@ using PerDriver = std::array<T, kDriverSlots>;
 template <class T>
 using PerPhase = std::array<T, kPhaseSlots>;
 
+// A component's cost-driver settings, development and maintenance.
+struct DriverSettings {
+  PerDriver<uint8_t> devinherit{};
+  PerDriver<uint8_t> devrated{};   // 1 a rating, 0 a typed multiplier
+  PerDriver<uint8_t> devrating{};
+  PerDriver<float> devvalue{};
+  PerDriver<uint8_t> mninherit{};
+  PerDriver<uint8_t> mnsameasdev{};
+  PerDriver<uint8_t> mnrated{};
+  PerDriver<uint8_t> mnrating{};
+  PerDriver<float> mnvalue{};
+};
+
 struct ComponentRecord {
   // What every pass of a calculation walks comes first, in a few cache lines:
   // the tree, the increment and the results.
@@ -156,6 +171,8 @@ struct ComponentRecord {
   // Scratch of a running calculation: the component's place in the pre-order
   // list (0 for none), which finds its row of resolved settings.
   uint32_t passindex = 0;
+  // Cost-driver settings, development and maintenance, which copies share.
+  SharedValue<DriverSettings> drivers;
 
   // Results.
   float nominalpdtop5 = 0;
@@ -171,21 +188,6 @@ struct ComponentRecord {
   double adsi = 0;
   double ndsi = 0;
   double dsi = 0;
-
-  BoundedText<255> name;
-  BoundedText<4> id;
-  BoundedText<255> comment;
-
-  // Cost-driver settings, development and maintenance.
-  PerDriver<uint8_t> devinherit{};
-  PerDriver<uint8_t> devrated{};   // 1 a rating, 0 a typed multiplier
-  PerDriver<uint8_t> devrating{};
-  PerDriver<float> devvalue{};
-  PerDriver<uint8_t> mninherit{};
-  PerDriver<uint8_t> mnsameasdev{};
-  PerDriver<uint8_t> mnrated{};
-  PerDriver<uint8_t> mnrating{};
-  PerDriver<float> mnvalue{};
 
   uint8_t brakinherit = 0;
   int16_t brak = 0;                // percent
@@ -226,10 +228,14 @@ struct ComponentRecord {
   PerPhase<int32_t> costperpm{};
   PerPhase<uint8_t> labormix{};
   PerPhase<std::array<uint8_t, kLaborClasses + 1>> labormixpercent{};  // [phase][1..12]
+
+  SharedText<255> name;
+  BoundedText<4> id;
+  SharedText<255> comment;
 };
 // Every pass walks the records of the whole tree: a field added here costs
 // every calculation of a large estimate (and every Monte Carlo worker's copy).
-static_assert(sizeof(ComponentRecord) <= 2024, "the component record grew");
+static_assert(sizeof(ComponentRecord) <= 720, "the component record grew");
 
 // ---- Shared walk lists ----------------------------------------------------
 // Each list holds components at indices 1.. and ends with a none entry; they

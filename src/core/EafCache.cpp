@@ -79,6 +79,16 @@ struct Cache {
   PerDriver<uint8_t> devWritten{};        // [driver] 1 where a leaf receives the development setting
   PerDriver<uint8_t> mnWritten{};         // [driver] 1 where it receives the maintenance setting
   LeafImage image;                        // of the row the last leaf compared took
+  // What the walk found of the last settings block it read: components that
+  // keep one shared block give the same answers, which are not worked out
+  // again (nothing changes a block while the walk runs).
+  const DriverSettings* inheritsBlock = nullptr;  // InheritsEverything's
+  bool inheritsEverything = false;
+  const DriverSettings* checkedBlock = nullptr;   // CheckComponent's
+  bool inheritsAllDrivers = false;
+  const DriverSettings* holdsBlock = nullptr;     // HoldsSettings'
+  int holdsRow = -1;
+  bool holds = false;
   bool scedEnabled = false;
   bool detailed = false;                  // the development multipliers differ by phase
   std::array<bool, 8> enabled{};          // phases taking part
@@ -118,13 +128,13 @@ bool Multiply(float& eaf, float m) {
 // Checks one driver's own settings as the step-by-step check does, which
 // stops at the first failure; MODP maintenance ratings are only noted, their
 // multipliers follow the size.
-void CheckOwnSettings(const ComponentRecord* c, int d) {
+void CheckOwnSettings(const DriverSettings& s, int d) {
   if (!cache.settingsValid) return;
-  if (c->devinherit[d] == 0 && c->devrated[d] != 0 && !DevRatingDefined(d, c->devrating[d])) {
+  if (s.devinherit[d] == 0 && s.devrated[d] != 0 && !DevRatingDefined(d, s.devrating[d])) {
     cache.settingsValid = false;
   }
-  if (c->mninherit[d] != 0 || c->mnsameasdev[d] != 0 || c->mnrated[d] == 0) return;
-  const int rating = c->mnrating[d];
+  if (s.mninherit[d] != 0 || s.mnsameasdev[d] != 0 || s.mnrated[d] == 0) return;
+  const int rating = s.mnrating[d];
   if (d == cdMODP && rating < kRatings) {
     cache.modpRatings = static_cast<uint8_t>(cache.modpRatings | (1u << rating));
   } else if (!MaintRatingDefined(d, rating)) {
@@ -135,13 +145,18 @@ void CheckOwnSettings(const ComponentRecord* c, int d) {
 // Checks the component's own settings; true when it takes every setting
 // of the drivers from its parent.
 bool CheckComponent(const ComponentRecord* c, bool hasParent) {
-  bool inheritsAll = hasParent;
-  for (int d : cache.drivers) {
-    CheckOwnSettings(c, d);
-    inheritsAll = inheritsAll && c->devinherit[d] != 0 && c->mninherit[d] != 0;
+  const DriverSettings& s = *c->drivers;
+  if (cache.checkedBlock != &s) {
+    bool inheritsAll = true;
+    for (int d : cache.drivers) {
+      CheckOwnSettings(s, d);
+      inheritsAll = inheritsAll && s.devinherit[d] != 0 && s.mninherit[d] != 0;
+    }
+    if (cache.scedEnabled) CheckOwnSettings(s, cdSCED);
+    cache.checkedBlock = &s;
+    cache.inheritsAllDrivers = inheritsAll;
   }
-  if (cache.scedEnabled) CheckOwnSettings(c, cdSCED);
-  return inheritsAll;
+  return hasParent && cache.inheritsAllDrivers;
 }
 
 // A new row of effective settings: the component's own, or its parent's
@@ -155,21 +170,22 @@ int NewRow(const ComponentRecord* c, const Open* parent) {
   cache.mnSource.resize((row + 1) * k);
   cache.mn.resize((row + 1) * k);
   const size_t from = parent != nullptr ? static_cast<size_t>(parent->row) * k : 0;
+  const DriverSettings& own = *c->drivers;
   for (size_t j = 0; j < k; ++j) {
     const int d = cache.drivers[j];
     Setting& dev = cache.dev[row * k + j];
-    if (c->devinherit[d] == 0) {
-      dev = {0, c->devrated[d], c->devrating[d], c->devvalue[d]};
+    if (own.devinherit[d] == 0) {
+      dev = {0, own.devrated[d], own.devrating[d], own.devvalue[d]};
     } else if (parent != nullptr) {
       dev = cache.dev[from + j];
     } else {
       dev = {0, m.DriverDefaultRated[d], m.DriverDefaultRating[d], m.DriverDefaultValue[d]};
     }
     Setting& source = cache.mnSource[row * k + j];
-    if (c->mninherit[d] != 0 && parent != nullptr) {
+    if (own.mninherit[d] != 0 && parent != nullptr) {
       source = cache.mnSource[from + j];
     } else {
-      source = {c->mnsameasdev[d], c->mnrated[d], c->mnrating[d], c->mnvalue[d]};
+      source = {own.mnsameasdev[d], own.mnrated[d], own.mnrating[d], own.mnvalue[d]};
     }
     cache.mn[row * k + j] = source.sameasdev == 0 ? source : Setting{1, dev.rated, dev.rating, dev.value};
   }
@@ -202,20 +218,25 @@ void MakeImage(size_t row) {
 // Whether the leaf's own fields already hold the row's resolved settings,
 // compared over whole arrays without early exits.
 bool HoldsSettings(const ComponentRecord* c, size_t row) {
+  const DriverSettings& s = *c->drivers;
+  if (cache.holdsBlock == &s && cache.holdsRow == static_cast<int>(row)) return cache.holds;
   if (cache.image.row != static_cast<int>(row)) MakeImage(row);
   const LeafImage& image = cache.image;
   uint32_t differs = 0;
   for (size_t d = 0; d < kDriverSlots; ++d) {
-    const uint32_t dev = static_cast<uint32_t>((c->devrated[d] ^ image.devrated[d]) |
-                                               (c->devrating[d] ^ image.devrating[d])) |
-                         (std::bit_cast<uint32_t>(c->devvalue[d]) ^ image.devvalue[d]);
-    const uint32_t mn = static_cast<uint32_t>((c->mnsameasdev[d] ^ image.mnsameasdev[d]) |
-                                              (c->mnrated[d] ^ image.mnrated[d]) |
-                                              (c->mnrating[d] ^ image.mnrating[d])) |
-                        (std::bit_cast<uint32_t>(c->mnvalue[d]) ^ image.mnvalue[d]);
+    const uint32_t dev = static_cast<uint32_t>((s.devrated[d] ^ image.devrated[d]) |
+                                               (s.devrating[d] ^ image.devrating[d])) |
+                         (std::bit_cast<uint32_t>(s.devvalue[d]) ^ image.devvalue[d]);
+    const uint32_t mn = static_cast<uint32_t>((s.mnsameasdev[d] ^ image.mnsameasdev[d]) |
+                                              (s.mnrated[d] ^ image.mnrated[d]) |
+                                              (s.mnrating[d] ^ image.mnrating[d])) |
+                        (std::bit_cast<uint32_t>(s.mnvalue[d]) ^ image.mnvalue[d]);
     differs |= (dev & (0u - (cache.devWritten[d] & 1u))) | (mn & (0u - (cache.mnWritten[d] & 1u)));
   }
-  return differs == 0;
+  cache.holdsBlock = &s;
+  cache.holdsRow = static_cast<int>(row);
+  cache.holds = differs == 0;
+  return cache.holds;
 }
 
 // The component's costs per person-month of the phases taking part, as
@@ -250,11 +271,15 @@ void VisitLeaf(ComponentRecord* c, int row, const std::array<int32_t, 8>& cost) 
 // True when the component sets no driver of its own: it has nothing to
 // check and takes its parent's row.
 bool InheritsEverything(const ComponentRecord* c) {
+  const DriverSettings& s = *c->drivers;
+  if (cache.inheritsBlock == &s) return cache.inheritsEverything;
   uint8_t own = 0;
   for (size_t d = 0; d < kDriverSlots; ++d) {
-    own |= static_cast<uint8_t>(cache.checked[d] & ((c->devinherit[d] == 0) | (c->mninherit[d] == 0)));
+    own |= static_cast<uint8_t>(cache.checked[d] & ((s.devinherit[d] == 0) | (s.mninherit[d] == 0)));
   }
-  return own == 0;
+  cache.inheritsBlock = &s;
+  cache.inheritsEverything = own == 0;
+  return cache.inheritsEverything;
 }
 
 // One component of the pre-order walk: its parent is the nearest open
@@ -309,6 +334,9 @@ void StartWalk() {
     cache.mnWritten[d] = cache.leafMaintenance[j];
   }
   cache.image.row = -1;
+  cache.inheritsBlock = nullptr;
+  cache.checkedBlock = nullptr;
+  cache.holdsBlock = nullptr;
   cache.dev.clear();
   cache.mnSource.clear();
   cache.mn.clear();
@@ -318,16 +346,24 @@ void StartWalk() {
   cache.productOk.clear();
 }
 
-// Asks for the lines of a record that the walk reads: the tree links, the
-// driver settings and the costs per person-month.
+// Asks for the lines of a record that the walk reads: the tree links with
+// the settings block's address, and the costs per person-month.
 void Prefetch(const ComponentRecord* c) {
-  constexpr size_t kLine = 64;
   __builtin_prefetch(&c->parent);
-  const char* first = reinterpret_cast<const char*>(&c->devinherit);
-  const char* last = reinterpret_cast<const char*>(&c->mnvalue + 1);
-  for (const char* at = first; at < last; at += kLine) __builtin_prefetch(at);
+  __builtin_prefetch(&c->drivers);
   __builtin_prefetch(&c->costinherit);
   __builtin_prefetch(&c->labormix);
+}
+
+// Asks for the lines of a record's settings block, once the record's own
+// lines are at hand; a block many records share is asked for once.
+void PrefetchSettings(const ComponentRecord* c, const DriverSettings*& last) {
+  constexpr size_t kLine = 64;
+  const DriverSettings* s = &*c->drivers;
+  if (s == last) return;
+  last = s;
+  const char* first = reinterpret_cast<const char*>(s);
+  for (const char* at = first; at < first + sizeof(DriverSettings); at += kLine) __builtin_prefetch(at);
 }
 
 // Reads every component's settings once, in pre-order.
@@ -335,11 +371,16 @@ void Walk() {
   StartWalk();
   size_t n = 0;
   while (n < kMaxComponents && PreOrderList[n + 1] != nullptr) ++n;
-  // The records lie far apart: their lines are asked for a few records ahead.
-  constexpr size_t kAhead = 4;
+  // The records lie far apart: their lines are asked for a few records
+  // ahead, and their settings blocks a few records later.
+  constexpr size_t kAhead = 8;
+  constexpr size_t kSettingsAhead = 4;
+  const DriverSettings* asked = nullptr;
   for (size_t i = 1; i <= std::min(kAhead, n); ++i) Prefetch(PreOrderList[i]);
+  for (size_t i = 1; i <= std::min(kSettingsAhead, n); ++i) PrefetchSettings(PreOrderList[i], asked);
   for (size_t i = 1; i <= n; ++i) {
     if (i + kAhead <= n) Prefetch(PreOrderList[i + kAhead]);
+    if (i + kSettingsAhead <= n) PrefetchSettings(PreOrderList[i + kSettingsAhead], asked);
     Visit(PreOrderList[i]);
   }
 }
@@ -439,25 +480,42 @@ bool BuildProducts() {
 
 // The resolved settings go into the leaves' own fields, as resolving them one
 // by one has always left them; only the leaves that do not hold them yet.
+// Leaves that shared one settings block and take one row come to share the
+// written block as well.
 void WritePendingSettings() {
   const size_t k = cache.drivers.size();
+  bool kept = false;                   // before and after hold a shared block
+  SharedValue<DriverSettings> before;  // the last shared block written over
+  SharedValue<DriverSettings> after;   // and what it became
+  int afterRow = -1;
   for (int index : cache.pending) {
     const Leaf& leaf = cache.leaves[static_cast<size_t>(index)];
     ComponentRecord* c = leaf.c;
+    if (kept && leaf.row == afterRow && &*c->drivers == &*before) {
+      c->drivers = after;
+      continue;
+    }
+    // A block of the leaf's own is written in place.
+    kept = c->drivers.Shared();
+    before = kept ? c->drivers : SharedValue<DriverSettings>();
     const size_t row = static_cast<size_t>(leaf.row);
+    DriverSettings& s = c->drivers.Edit();
     for (size_t j = 0; j < k; ++j) {
       const int d = cache.drivers[j];
       const Setting& dev = cache.dev[row * k + j];
-      c->devrated[d] = dev.rated;
-      c->devrating[d] = dev.rating;
-      c->devvalue[d] = dev.value;
+      s.devrated[d] = dev.rated;
+      s.devrating[d] = dev.rating;
+      s.devvalue[d] = dev.value;
       if (cache.leafMaintenance[j] == 0) continue;
       const Setting& mn = Maintenance(row, j);
-      c->mnsameasdev[d] = mn.sameasdev;
-      c->mnrated[d] = mn.rated;
-      c->mnrating[d] = mn.rating;
-      c->mnvalue[d] = mn.value;
+      s.mnsameasdev[d] = mn.sameasdev;
+      s.mnrated[d] = mn.rated;
+      s.mnrating[d] = mn.rating;
+      s.mnvalue[d] = mn.value;
     }
+    if (!kept) continue;
+    after = c->drivers;
+    afterRow = leaf.row;
   }
   cache.pending.clear();
 }

@@ -277,10 +277,11 @@ namespace {
 // A rating outside XL..XH stands for no multiplier at all.
 bool ComponentRatingsValid(const ComponentRecord* c) {
   const models::ModelRecord& m = Model();
+  const DriverSettings& s = *c->drivers;
   for (int d = 0; d < models::kDriverCount; ++d) {
     if (!m.DriverEnabled[d]) continue;
-    if (!c->devinherit[d] && c->devrated[d] && !DevRatingDefined(d, c->devrating[d])) return false;
-    if (!c->mninherit[d] && !c->mnsameasdev[d] && c->mnrated[d] && !MaintRatingDefined(d, c->mnrating[d])) {
+    if (!s.devinherit[d] && s.devrated[d] && !DevRatingDefined(d, s.devrating[d])) return false;
+    if (!s.mninherit[d] && !s.mnsameasdev[d] && s.mnrated[d] && !MaintRatingDefined(d, s.mnrating[d])) {
       return false;
     }
   }

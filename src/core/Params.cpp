@@ -172,32 +172,41 @@ bool DriverApplies(const EstimateRecord* e, int driver, bool development) {
 
 // Resolves the development setting of a driver into c's own fields.
 void ResolveDevelopment(const EstimateRecord* e, ComponentRecord* c, int d) {
-  ComponentRecord* p = SettingSource(c, [d](ComponentRecord* k) { return k->devinherit[d] != 0; });
-  if (p->devinherit[d] != 0) {
-    const models::ModelRecord& m = *e->model;
-    c->devrated[d] = m.DriverDefaultRated[d];
-    c->devrating[d] = m.DriverDefaultRating[d];
-    c->devvalue[d] = m.DriverDefaultValue[d];
-  } else {
-    c->devrated[d] = p->devrated[d];
-    c->devrating[d] = p->devrating[d];
-    c->devvalue[d] = p->devvalue[d];
-  }
+  ComponentRecord* p = SettingSource(c, [d](ComponentRecord* k) { return k->drivers->devinherit[d] != 0; });
+  const models::ModelRecord& m = *e->model;
+  const DriverSettings& from = *p->drivers;
+  const bool model = from.devinherit[d] != 0;
+  const uint8_t rated = model ? m.DriverDefaultRated[d] : from.devrated[d];
+  const uint8_t rating = model ? m.DriverDefaultRating[d] : from.devrating[d];
+  const float value = model ? m.DriverDefaultValue[d] : from.devvalue[d];
+  DriverSettings& own = c->drivers.Edit();
+  own.devrated[d] = rated;
+  own.devrating[d] = rating;
+  own.devvalue[d] = value;
 }
 
 // The maintenance setting: the top component's is the last source (the model
 // is not consulted); "same as development" takes c's development setting.
 void ResolveMaintenance(const EstimateRecord* e, ComponentRecord* c, int d) {
-  ComponentRecord* p = SettingSource(c, [d](ComponentRecord* k) { return k->mninherit[d] != 0; });
-  c->mnsameasdev[d] = p->mnsameasdev[d];
-  c->mnrated[d] = p->mnrated[d];
-  c->mnrating[d] = p->mnrating[d];
-  c->mnvalue[d] = p->mnvalue[d];
-  if (c->mnsameasdev[d] != 0) {
+  ComponentRecord* p = SettingSource(c, [d](ComponentRecord* k) { return k->drivers->mninherit[d] != 0; });
+  const DriverSettings& from = *p->drivers;
+  const uint8_t sameasdev = from.mnsameasdev[d];
+  const uint8_t rated = from.mnrated[d];
+  const uint8_t rating = from.mnrating[d];
+  const float value = from.mnvalue[d];
+  {
+    DriverSettings& own = c->drivers.Edit();
+    own.mnsameasdev[d] = sameasdev;
+    own.mnrated[d] = rated;
+    own.mnrating[d] = rating;
+    own.mnvalue[d] = value;
+  }
+  if (sameasdev != 0) {
     ResolveDevelopment(e, c, d);
-    c->mnrated[d] = c->devrated[d];
-    c->mnrating[d] = c->devrating[d];
-    c->mnvalue[d] = c->devvalue[d];
+    DriverSettings& own = c->drivers.Edit();
+    own.mnrated[d] = own.devrated[d];
+    own.mnrating[d] = own.devrating[d];
+    own.mnvalue[d] = own.devvalue[d];
   }
 }
 
@@ -286,16 +295,16 @@ void EffectiveDriverRatingOf(EstimateRecord* e, ComponentRecord* c, int d, bool 
   if (development) {
     ResolveDevelopment(e, c, d);
     sameasdev = false;
-    rated = c->devrated[d] != 0;
-    rating = c->devrating[d];
-    value = c->devvalue[d];
+    rated = c->drivers->devrated[d] != 0;
+    rating = c->drivers->devrating[d];
+    value = c->drivers->devvalue[d];
     return;
   }
   ResolveMaintenance(e, c, d);
-  sameasdev = c->mnsameasdev[d] != 0;
-  rated = c->mnrated[d] != 0;
-  rating = c->mnrating[d];
-  value = c->mnvalue[d];
+  sameasdev = c->drivers->mnsameasdev[d] != 0;
+  rated = c->drivers->mnrated[d] != 0;
+  rating = c->drivers->mnrating[d];
+  value = c->drivers->mnvalue[d];
 }
 
 float DriverMultiplierOf(EstimateRecord* e, ComponentRecord* c, int d, bool development, int phase) {
@@ -338,8 +347,8 @@ float ScheduleConstraintFactor() {
   const models::ModelRecord* m = ModelOf(curest);
   if (m == nullptr || m->DriverEnabled[kSCED] == 0 || curest->topcomponent == nullptr) return 1.0f;
   const ComponentRecord* top = curest->topcomponent;
-  if (top->devinherit[kSCED] != 0) return m->ScedScheduleFactor[Rating(m->DriverDefaultRating[kSCED])];
-  if (top->devrated[kSCED] != 0) return m->ScedScheduleFactor[Rating(top->devrating[kSCED])];
+  if (top->drivers->devinherit[kSCED] != 0) return m->ScedScheduleFactor[Rating(m->DriverDefaultRating[kSCED])];
+  if (top->drivers->devrated[kSCED] != 0) return m->ScedScheduleFactor[Rating(top->drivers->devrating[kSCED])];
   return curest->scedfactor;
 }
 

@@ -24,16 +24,16 @@ class ScedSettingScope {
   explicit ScedSettingScope(core::EstimateRecord& e)
       : e_(e),
         top_(*e.topcomponent),
-        inherit_(top_.devinherit[models::kSCED]),
-        rated_(top_.devrated[models::kSCED]),
-        rating_(top_.devrating[models::kSCED]),
-        value_(top_.devvalue[models::kSCED]),
+        inherit_(top_.drivers->devinherit[models::kSCED]),
+        rated_(top_.drivers->devrated[models::kSCED]),
+        rating_(top_.drivers->devrating[models::kSCED]),
+        value_(top_.drivers->devvalue[models::kSCED]),
         percent_(e.scedfactor) {}
   ~ScedSettingScope() {
-    top_.devinherit[models::kSCED] = inherit_;
-    top_.devrated[models::kSCED] = rated_;
-    top_.devrating[models::kSCED] = rating_;
-    top_.devvalue[models::kSCED] = value_;
+    top_.drivers.Edit().devinherit[models::kSCED] = inherit_;
+    top_.drivers.Edit().devrated[models::kSCED] = rated_;
+    top_.drivers.Edit().devrating[models::kSCED] = rating_;
+    top_.drivers.Edit().devvalue[models::kSCED] = value_;
     e_.scedfactor = percent_;
     e_.needscalc = 1;
   }
@@ -60,9 +60,9 @@ bool NominalCalculationNeeded(core::EstimateRecord& e) {
 bool CalculateNominal(core::EstimateRecord& e) {
   const ScedSettingScope restore(e);
   core::ComponentRecord& top = *e.topcomponent;
-  top.devinherit[models::kSCED] = 0;
-  top.devrated[models::kSCED] = 1;
-  top.devrating[models::kSCED] = 3;
+  top.drivers.Edit().devinherit[models::kSCED] = 0;
+  top.drivers.Edit().devrated[models::kSCED] = 1;
+  top.drivers.Edit().devrating[models::kSCED] = 3;
   bool failed = true;
   core::CalculateEstimate(failed);
   CopyBaseline(e, state().BaselineEstimate);

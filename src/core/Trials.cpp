@@ -11,7 +11,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/Calculate.h"
@@ -34,7 +35,7 @@ int threadSetting = 0;
 // Drawn inputs held in memory at once, in doubles, for a batch of trials.
 // Small batches keep the workers busy from the first draws on; several
 // buffers let the drawing run ahead of them.
-constexpr size_t kBatchInputBudget = size_t{1} << 20;
+constexpr size_t kBatchInputBudget = size_t{1} << 18;
 constexpr int kBatchTrialsMax = 256;
 constexpr size_t kBatchBuffers = 4;
 // A trial not run, or one whose pass threw.
@@ -101,14 +102,19 @@ class WorkingCopy {
     size_t count = 0;
     for ([[maybe_unused]] ComponentRecord* c : PreOrder(source.topcomponent)) ++count;
     components_.reserve(count);
-    std::unordered_map<const ComponentRecord*, ComponentRecord*> copyOf;
+    // Each record's copy, found by the record's address.
+    using Pair = std::pair<const ComponentRecord*, ComponentRecord*>;
+    std::vector<Pair> copyOf;
+    copyOf.reserve(count);
     for (ComponentRecord* c : PreOrder(source.topcomponent)) {
       components_.push_back(*c);
-      copyOf.emplace(c, &components_.back());
+      copyOf.emplace_back(c, &components_.back());
     }
+    const auto byAddress = [](const Pair& a, const Pair& b) { return std::less<>()(a.first, b.first); };
+    std::sort(copyOf.begin(), copyOf.end(), byAddress);
     auto mapped = [&](const ComponentRecord* c) -> ComponentRecord* {
-      const auto it = copyOf.find(c);
-      return it == copyOf.end() ? nullptr : it->second;
+      const auto it = std::lower_bound(copyOf.begin(), copyOf.end(), Pair{c, nullptr}, byAddress);
+      return it != copyOf.end() && it->first == c ? it->second : nullptr;
     };
     for (ComponentRecord& c : components_) {
       c.parent = mapped(c.parent);

@@ -22,7 +22,7 @@ bool SlotTakesPart(const GridContext& context, int slot, bool development) {
 
 bool Inherits(const core::ComponentRecord* c, int slot, bool development) {
   const size_t at = static_cast<size_t>(slot);
-  return (development ? c->devinherit[at] : c->mninherit[at]) != 0;
+  return (development ? c->drivers->devinherit[at] : c->drivers->mninherit[at]) != 0;
 }
 
 }  // namespace

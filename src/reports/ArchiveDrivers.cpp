@@ -66,9 +66,9 @@ void DrawArchiveDriverRow(Canvas& canvas, ComponentRecord* c, int slot, int& y) 
   std::string mn = MaintenanceText(c, slot);
   if (dev == "undefined" && (mn.empty() || mn == "(undefined)")) return;
   TextOutAt(canvas, X(0.02), y, DriverAbbrevText(slot) + ":");
-  if (c->devinherit[static_cast<size_t>(slot)] != 0) TextOutAt(canvas, X(0.17), y, "*");
+  if (c->drivers->devinherit[static_cast<size_t>(slot)] != 0) TextOutAt(canvas, X(0.17), y, "*");
   TextOutRight(canvas, X(0.30), y, dev);
-  if (c->mninherit[static_cast<size_t>(slot)] != 0) TextOutAt(canvas, X(0.34), y, "*");
+  if (c->drivers->mninherit[static_cast<size_t>(slot)] != 0) TextOutAt(canvas, X(0.34), y, "*");
   TextOutRight(canvas, X(0.40), y, mn);
   y = Check16(y + Archive.LH);
 }

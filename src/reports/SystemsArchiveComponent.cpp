@@ -73,7 +73,7 @@ int DriverBox(Canvas& canvas, core::ComponentRecord* k, int y, int q) {
     std::string setting = DriverSettingText(k, slot);
     if (setting.empty()) continue;
     TextOutAt(canvas, X(0.02), row, DriverAbbrev(slot) + ":");
-    if (k->devinherit[slot] != 0) TextOutAt(canvas, X(0.17), row, "*");
+    if (k->drivers->devinherit[slot] != 0) TextOutAt(canvas, X(0.17), row, "*");
     TextOutRight(canvas, X(0.3), row, setting);
     Advance(row, g.LH);
   }

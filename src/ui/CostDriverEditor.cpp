@@ -326,7 +326,7 @@ void TCDEditDialog::ShowDevelopmentSetting() {
   float value = 0;
   core::EffectiveDriverRating(c, slot_, true, sameasdev, rated, rating, value);
   QAbstractButton* button = nullptr;
-  if (c->devinherit[slot_] != 0) {
+  if (c->drivers->devinherit[slot_] != 0) {
     button = dev_->button(kInheritId);
   } else if (rated) {
     button = rating <= 6 ? dev_->button(rating) : nullptr;
@@ -347,7 +347,7 @@ void TCDEditDialog::ShowMaintenanceSetting() {
   float value = 0;
   core::EffectiveDriverRating(c, slot_, false, sameasdev, rated, rating, value);
   QAbstractButton* button = nullptr;
-  if (c->mninherit[slot_] != 0) {
+  if (c->drivers->mninherit[slot_] != 0) {
     button = mn_->button(kInheritId);
   } else if (sameasdev) {
     button = mn_->button(kEqualId);

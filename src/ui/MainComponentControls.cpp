@@ -254,22 +254,22 @@ void StepDriverRating(TMainPelmarForm& form, int slot, int delta) {
   core::ComponentRecord* c = Current();
   if (c == nullptr || core::curest->model == nullptr || slot < 0 || slot >= kDriverSlots) return;
   int rating = -1;
-  if (c->devinherit[slot]) {
+  if (c->drivers->devinherit[slot]) {
     bool sameasdev = false, rated = false;
     uint8_t found = 0;
     float value = 0;
     core::EffectiveDriverRating(c, slot, true, sameasdev, rated, found, value);
     if (rated && core::CurrentDriverMultiplier(slot, true, 1) >= 0.000099f) rating = found;
-  } else if (c->devrated[slot]) {
-    rating = c->devrating[slot];
+  } else if (c->drivers->devrated[slot]) {
+    rating = c->drivers->devrating[slot];
   }
   if (rating < 0) return;
   const int candidate = rating + delta;
   if (candidate < 0 || candidate > 6) return;
   if (!(core::curest->model->DevMultipliers[slot][candidate] > 0.000099f)) return;
-  c->devinherit[slot] = 0;
-  c->devrated[slot] = 1;
-  c->devrating[slot] = static_cast<uint8_t>(candidate);
+  c->drivers.Edit().devinherit[slot] = 0;
+  c->drivers.Edit().devrated[slot] = 1;
+  c->drivers.Edit().devrating[slot] = static_cast<uint8_t>(candidate);
   core::hooks().FillInDriverRating(slot);
   core::curest->needscalc = 1;
   core::curest->modified = 1;

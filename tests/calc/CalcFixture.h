@@ -51,8 +51,8 @@ class CalcTest : public ::testing::Test {
     // A fresh top component: its maintenance settings follow development.
     core::ResetComponentDefaults(top());
     for (int d = 0; d < models::kDriverCount; ++d) {
-      top()->mninherit[d] = 0;
-      top()->mnsameasdev[d] = 1;
+      top()->drivers.Edit().mninherit[d] = 0;
+      top()->drivers.Edit().mnsameasdev[d] = 1;
     }
     top()->sizedriversizing = m->ProxiesEnabled;
     return core::curest;
@@ -87,14 +87,14 @@ class CalcTest : public ::testing::Test {
   }
   // A development driver of the component set to a rating or a typed value.
   static void Rate(ComponentRecord* c, int driver, uint8_t rating) {
-    c->devinherit[driver] = 0;
-    c->devrated[driver] = 1;
-    c->devrating[driver] = rating;
+    c->drivers.Edit().devinherit[driver] = 0;
+    c->drivers.Edit().devrated[driver] = 1;
+    c->drivers.Edit().devrating[driver] = rating;
   }
   static void Type(ComponentRecord* c, int driver, float value) {
-    c->devinherit[driver] = 0;
-    c->devrated[driver] = 0;
-    c->devvalue[driver] = value;
+    c->drivers.Edit().devinherit[driver] = 0;
+    c->drivers.Edit().devrated[driver] = 0;
+    c->drivers.Edit().devvalue[driver] = value;
   }
 
   // Runs the whole calculation; true when it succeeded.

@@ -41,10 +41,10 @@ TEST_F(CalcTest, ModpMaintenanceUsesTheSizeOfTheWholeEstimate) {
   ComponentRecord* large = AddChild(top(), 22000);
   top()->pactinherit = 0;
   top()->pact = 10;
-  small->mninherit[models::kMODP] = 0;
-  small->mnsameasdev[models::kMODP] = 0;
-  small->mnrated[models::kMODP] = 1;
-  small->mnrating[models::kMODP] = VL;
+  small->drivers.Edit().mninherit[models::kMODP] = 0;
+  small->drivers.Edit().mnsameasdev[models::kMODP] = 0;
+  small->drivers.Edit().mnrated[models::kMODP] = 1;
+  small->drivers.Edit().mnrating[models::kMODP] = VL;
   ASSERT_TRUE(Calculate());
   const double perLine = 3.2 * std::pow(32.0, 1.05) / 32000 * 0.10;
   EXPECT_NEAR(small->effort[7], 10000 * perLine * 1.35, 0.0005);

@@ -145,8 +145,8 @@ TEST_F(TradeoffTest, BaselineIsNominalAndTheUsersSettingComesBack) {
 
   ASSERT_TRUE(tradeoff::ComputeNominalBaseline());
   EXPECT_NEAR(tradeoff::state().NominalRangeEffort, nominal, nominal * 1e-5f);
-  EXPECT_EQ(top()->devrating[models::kSCED], VL);
-  EXPECT_EQ(top()->devinherit[models::kSCED], 0);
+  EXPECT_EQ(top()->drivers->devrating[models::kSCED], VL);
+  EXPECT_EQ(top()->drivers->devinherit[models::kSCED], 0);
   EXPECT_EQ(est().scedfactor, 0.85f);
   EXPECT_EQ(est().needscalc, 0);
   EXPECT_NEAR(DevelopmentEffort(), compressed, compressed * 1e-5f);
@@ -165,13 +165,13 @@ TEST_F(TradeoffTest, NominalAndUpToDateEstimateIsNotRecalculated) {
 
 TEST_F(TradeoffTest, SettingComesBackWhenTheCalculationThrows) {
   Rate(top(), models::kSCED, H);
-  top()->devvalue[models::kSCED] = 1.07f;
+  top()->drivers.Edit().devvalue[models::kSCED] = 1.07f;
   ASSERT_TRUE(Calculate());
   core::hooks().AutoCalcOn = [] { throw std::runtime_error("window gone"); };
   EXPECT_THROW(tradeoff::ComputeNominalBaseline(), std::runtime_error);
-  EXPECT_EQ(top()->devrating[models::kSCED], H);
-  EXPECT_EQ(top()->devrated[models::kSCED], 1);
-  EXPECT_EQ(top()->devvalue[models::kSCED], 1.07f);
+  EXPECT_EQ(top()->drivers->devrating[models::kSCED], H);
+  EXPECT_EQ(top()->drivers->devrated[models::kSCED], 1);
+  EXPECT_EQ(top()->drivers->devvalue[models::kSCED], 1.07f);
   EXPECT_EQ(est().needscalc, 1);
 }
 

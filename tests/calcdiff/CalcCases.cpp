@@ -120,17 +120,17 @@ void SetDrivers(Draw& r, const models::ModelRecord& m, ComponentRecord* c, bool 
   for (int d = 0; d < models::kDriverCount; ++d) {
     if (!m.DriverEnabled[d] || (d == kSCED && !top)) continue;
     if (r.Chance(top ? 40 : 15)) {
-      c->devinherit[d] = 0;
+      c->drivers.Edit().devinherit[d] = 0;
       const int rating = DefinedRating(r, m, d);
-      c->devrated[d] = rating >= 0 && r.Chance(80) ? 1 : 0;
-      c->devrating[d] = static_cast<uint8_t>(rating >= 0 ? rating : 3);
-      c->devvalue[d] = 0.7f + static_cast<float>(r.Int(0, 60)) / 100.0f;
+      c->drivers.Edit().devrated[d] = rating >= 0 && r.Chance(80) ? 1 : 0;
+      c->drivers.Edit().devrating[d] = static_cast<uint8_t>(rating >= 0 ? rating : 3);
+      c->drivers.Edit().devvalue[d] = 0.7f + static_cast<float>(r.Int(0, 60)) / 100.0f;
     }
     if (d != kMODP && d != kSCED && r.Chance(10)) {
-      c->mninherit[d] = 0;
-      c->mnsameasdev[d] = 0;
-      c->mnrated[d] = 0;
-      c->mnvalue[d] = 0.8f + static_cast<float>(r.Int(0, 40)) / 100.0f;
+      c->drivers.Edit().mninherit[d] = 0;
+      c->drivers.Edit().mnsameasdev[d] = 0;
+      c->drivers.Edit().mnrated[d] = 0;
+      c->drivers.Edit().mnvalue[d] = 0.8f + static_cast<float>(r.Int(0, 40)) / 100.0f;
     }
   }
 }
@@ -330,13 +330,13 @@ void PutComponent(std::ostringstream& out, const ComponentRecord* c) {
   PutRow(out, "sizes", std::array<double, 6>{c->developedsize, c->deliveredsize, c->totalsize,
                                              c->maintenancesize, c->incrementsize, c->dsi});
   // The settings a calculation resolves into the component's own fields.
-  PutRow(out, "devrated", c->devrated);
-  PutRow(out, "devrating", c->devrating);
-  PutRow(out, "devvalue", c->devvalue);
-  PutRow(out, "mnsameasdev", c->mnsameasdev);
-  PutRow(out, "mnrated", c->mnrated);
-  PutRow(out, "mnrating", c->mnrating);
-  PutRow(out, "mnvalue", c->mnvalue);
+  PutRow(out, "devrated", c->drivers->devrated);
+  PutRow(out, "devrating", c->drivers->devrating);
+  PutRow(out, "devvalue", c->drivers->devvalue);
+  PutRow(out, "mnsameasdev", c->drivers->mnsameasdev);
+  PutRow(out, "mnrated", c->drivers->mnrated);
+  PutRow(out, "mnrating", c->drivers->mnrating);
+  PutRow(out, "mnvalue", c->drivers->mnvalue);
   PutRow(out, "costperpm", c->costperpm);
   PutRow(out, "adaptpercent", c->adaptpercent);
   PutRow(out, "brak-pact-amcf-cpi-dsiperfp", std::array<long, 5>{c->brak, c->pact, c->amcf, c->cpi, c->dsiperfp});
@@ -358,8 +358,8 @@ void BuildCase(const CalcCase& k) {
   core::ResetEstimate(core::curest, m->ModelKind);
   ComponentRecord* top = core::curest->topcomponent;
   core::ResetComponentDefaults(top);
-  top->mninherit.fill(0);
-  top->mnsameasdev.fill(1);
+  top->drivers.Edit().mninherit.fill(0);
+  top->drivers.Edit().mnsameasdev.fill(1);
   top->sizedriversizing = m->ProxiesEnabled;
   Draw r(k.seed);
   SetEstimate(r, k, *m);
@@ -368,7 +368,7 @@ void BuildCase(const CalcCase& k) {
   if (k.name == "undefined-rating") {
     // A rating the model leaves undefined: the calculation fails with error 40.
     ComponentRecord* leaf = top->firstchild;
-    leaf->devinherit[0] = 0, leaf->devrated[0] = 1, leaf->devrating[0] = 6;
+    leaf->drivers.Edit().devinherit[0] = 0, leaf->drivers.Edit().devrated[0] = 1, leaf->drivers.Edit().devrating[0] = 6;
   }
   core::MonteCarloTrials = k.uncertain ? core::TrialChoice::Trials500 : core::TrialChoice::UsePointEstimates;
 }

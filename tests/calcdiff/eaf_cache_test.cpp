@@ -62,7 +62,7 @@ void TypedMultipliers(ComponentRecord* c, int count, float value) {
   const models::ModelRecord& m = *core::curest->model;
   for (int d = 0; d < models::kDriverCount && count > 0; ++d) {
     if (m.DriverEnabled[d] == 0 || d == core::cdSCED) continue;
-    c->devinherit[d] = 0, c->devrated[d] = 0, c->devvalue[d] = value;
+    c->drivers.Edit().devinherit[d] = 0, c->drivers.Edit().devrated[d] = 0, c->drivers.Edit().devvalue[d] = value;
     --count;
   }
 }
@@ -70,15 +70,17 @@ void TypedMultipliers(ComponentRecord* c, int count, float value) {
 // Junk in the fields a calculation resolves the inherited settings and costs
 // into; the component's own settings stay.
 void StaleDevelopment(ComponentRecord* c) {
+  core::DriverSettings& s = c->drivers.Edit();
   for (int d = 0; d < models::kDriverCount; ++d) {
-    if (c->devinherit[d] != 0) c->devrated[d] = 1, c->devrating[d] = 6, c->devvalue[d] = -0.0f;
+    if (s.devinherit[d] != 0) s.devrated[d] = 1, s.devrating[d] = 6, s.devvalue[d] = -0.0f;
   }
 }
 
 void StaleMaintenance(ComponentRecord* c) {
+  core::DriverSettings& s = c->drivers.Edit();
   for (int d = 0; d < models::kDriverCount; ++d) {
-    if (c->mninherit[d] != 0) c->mnsameasdev[d] = 0;
-    if (c->mninherit[d] != 0 || c->mnsameasdev[d] != 0) c->mnrated[d] = 0, c->mnrating[d] = 2, c->mnvalue[d] = 7.5f;
+    if (s.mninherit[d] != 0) s.mnsameasdev[d] = 0;
+    if (s.mninherit[d] != 0 || s.mnsameasdev[d] != 0) s.mnrated[d] = 0, s.mnrating[d] = 2, s.mnvalue[d] = 7.5f;
   }
 }
 
@@ -106,31 +108,31 @@ std::function<void()> CalculatedThenStale(void (*stale)(ComponentRecord*)) {
 const std::vector<CacheCase> kCases = {
     {"undefined_rating_deep", "tree-1000-deep",
      [] {
-       ComponentRecord* leaf = DeepestLeaf();
-       leaf->devinherit[0] = 0, leaf->devrated[0] = 1, leaf->devrating[0] = 6;
+       core::DriverSettings& s = DeepestLeaf()->drivers.Edit();
+       s.devinherit[0] = 0, s.devrated[0] = 1, s.devrating[0] = 6;
      },
      core::kCalcUndefinedRating},
     {"undefined_rating_on_a_parent", "tree-200",
      [] {
-       ComponentRecord* parent = LeafAt(0.7)->parent;
-       parent->devinherit[0] = 0, parent->devrated[0] = 1, parent->devrating[0] = 9;
+       core::DriverSettings& s = LeafAt(0.7)->parent->drivers.Edit();
+       s.devinherit[0] = 0, s.devrated[0] = 1, s.devrating[0] = 9;
      },
      core::kCalcUndefinedRating},
     {"undefined_maintenance_rating", "tree-1000",
      [] {
-       ComponentRecord* leaf = LeafAt(0.5);
-       leaf->mninherit[0] = 0, leaf->mnsameasdev[0] = 0, leaf->mnrated[0] = 1, leaf->mnrating[0] = 8;
+       core::DriverSettings& s = LeafAt(0.5)->drivers.Edit();
+       s.mninherit[0] = 0, s.mnsameasdev[0] = 0, s.mnrated[0] = 1, s.mnrating[0] = 8;
      },
      core::kCalcUndefinedRating},
     {"eaf_too_small_mid_tree", "tree-200", [] { TypedMultipliers(LeafAt(0.5), 6, 2e-4f); },
      core::kCalcEafTooSmall},
     {"eaf_too_small_in_maintenance", "tree-1000",
      [] {
-       ComponentRecord* leaf = LeafAt(0.4);
+       core::DriverSettings& s = LeafAt(0.4)->drivers.Edit();
        const models::ModelRecord& m = *core::curest->model;
        for (int d = 0, n = 0; d < models::kDriverCount && n < 6; ++d) {
          if (m.DriverEnabled[d] == 0 || d == core::cdSCED || d == core::cdMODP) continue;
-         leaf->mninherit[d] = 0, leaf->mnsameasdev[d] = 0, leaf->mnrated[d] = 0, leaf->mnvalue[d] = 2e-4f;
+         s.mninherit[d] = 0, s.mnsameasdev[d] = 0, s.mnrated[d] = 0, s.mnvalue[d] = 2e-4f;
          ++n;
        }
      },
@@ -140,7 +142,7 @@ const std::vector<CacheCase> kCases = {
        ComponentRecord* parent = DeepestLeaf()->parent;
        TypedMultipliers(parent, 6, 2e-4f);
        for (ComponentRecord* c = parent->firstchild; c != nullptr; c = c->nextsibling) {
-         c->devinherit.fill(1), c->mninherit.fill(1);
+         c->drivers.Edit().devinherit.fill(1), c->drivers.Edit().mninherit.fill(1);
        }
      },
      core::kCalcEafTooSmall},
@@ -151,7 +153,7 @@ const std::vector<CacheCase> kCases = {
     {"stale_fields_under_shared_settings", "labour",
      [] {
        for (ComponentRecord* leaf : Leaves()) {
-         leaf->devinherit.fill(1), leaf->mninherit.fill(1);
+         leaf->drivers.Edit().devinherit.fill(1), leaf->drivers.Edit().mninherit.fill(1);
          StaleFields(leaf);
        }
      },

@@ -40,20 +40,22 @@ std::ostream& operator<<(std::ostream& out, const DriverFields& f) {
 }
 
 DriverFields FieldsOf(const core::ComponentRecord* c, int slot) {
-  return {c->devinherit[slot],  c->devrated[slot], c->devrating[slot], c->devvalue[slot], c->mninherit[slot],
-          c->mnsameasdev[slot], c->mnrated[slot],  c->mnrating[slot],  c->mnvalue[slot]};
+  const core::DriverSettings& s = *c->drivers;
+  return {s.devinherit[slot],  s.devrated[slot], s.devrating[slot], s.devvalue[slot], s.mninherit[slot],
+          s.mnsameasdev[slot], s.mnrated[slot],  s.mnrating[slot],  s.mnvalue[slot]};
 }
 
 void SetFields(core::ComponentRecord* c, int slot, const DriverFields& f) {
-  c->devinherit[slot] = f.devinherit;
-  c->devrated[slot] = f.devrated;
-  c->devrating[slot] = f.devrating;
-  c->devvalue[slot] = f.devvalue;
-  c->mninherit[slot] = f.mninherit;
-  c->mnsameasdev[slot] = f.mnsameasdev;
-  c->mnrated[slot] = f.mnrated;
-  c->mnrating[slot] = f.mnrating;
-  c->mnvalue[slot] = f.mnvalue;
+  core::DriverSettings& s = c->drivers.Edit();
+  s.devinherit[slot] = f.devinherit;
+  s.devrated[slot] = f.devrated;
+  s.devrating[slot] = f.devrating;
+  s.devvalue[slot] = f.devvalue;
+  s.mninherit[slot] = f.mninherit;
+  s.mnsameasdev[slot] = f.mnsameasdev;
+  s.mnrated[slot] = f.mnrated;
+  s.mnrating[slot] = f.mnrating;
+  s.mnvalue[slot] = f.mnvalue;
 }
 
 // A component below the top with recognisable leftovers in every field, so
@@ -186,7 +188,7 @@ TEST_F(DriverCommandTest, EveryDriverWordSetsItsSlot) {
     const std::string line = words[slot] + (slot == core::cdSCED ? " 1.5 100" : " 1.5");
     ASSERT_EQ(Run(line), "OK") << line;
     for (int other = 0; other < static_cast<int>(words.size()); ++other) {
-      EXPECT_EQ(Top()->devvalue[other], other <= slot ? 1.5f : 0.0f) << line << " / slot " << other;
+      EXPECT_EQ(Top()->drivers->devvalue[other], other <= slot ? 1.5f : 0.0f) << line << " / slot " << other;
     }
   }
   std::vector<int> slots(words.size());
@@ -262,10 +264,10 @@ class ScedCommandTest : public DriverCommandTest {
       std::string echo = RunWithFlagsCleared(c.line);
       EXPECT_EQ(echo, c.echo) << c.line;
       const core::ComponentRecord* t = Top();
-      EXPECT_EQ(t->devinherit[core::cdSCED], c.devinherit) << c.line;
-      EXPECT_EQ(t->devrated[core::cdSCED], c.devrated) << c.line;
-      EXPECT_EQ(t->devrating[core::cdSCED], c.devrating) << c.line;
-      EXPECT_FLOAT_EQ(t->devvalue[core::cdSCED], c.devvalue) << c.line;
+      EXPECT_EQ(t->drivers->devinherit[core::cdSCED], c.devinherit) << c.line;
+      EXPECT_EQ(t->drivers->devrated[core::cdSCED], c.devrated) << c.line;
+      EXPECT_EQ(t->drivers->devrating[core::cdSCED], c.devrating) << c.line;
+      EXPECT_FLOAT_EQ(t->drivers->devvalue[core::cdSCED], c.devvalue) << c.line;
       EXPECT_FLOAT_EQ(Est()->scedfactor, c.scedfactor) << c.line;
       EXPECT_EQ(FieldsOf(child_, core::cdSCED), kStart) << c.line;
       const bool changed = !(FieldsOf(Top(), core::cdSCED) == kScedStart) || Est()->scedfactor != 1.0f;

@@ -263,21 +263,21 @@ TEST_F(ComponentCommands, MoveHangsASubtreeUnderTheCurrentComponent) {
 TEST_F(ComponentCommands, CopyTakesEverySettingButTheTextsLinksAndSched) {
   const int acap = core::cdACAP, sced = core::cdSCED, rely = core::cdRELY;
   ComponentRecord* b = Named("B");
-  b->devinherit[acap] = 0;
-  b->devrated[acap] = 1;
-  b->devrating[acap] = 5;
-  b->devinherit[sced] = 0;
-  b->devrating[sced] = 1;
-  b->mninherit[rely] = 1;
+  b->drivers.Edit().devinherit[acap] = 0;
+  b->drivers.Edit().devrated[acap] = 1;
+  b->drivers.Edit().devrating[acap] = 5;
+  b->drivers.Edit().devinherit[sced] = 0;
+  b->drivers.Edit().devrating[sced] = 1;
+  b->drivers.Edit().mninherit[rely] = 1;
   b->dsi = 4000;
   core::SetIncrement(b, 6);
   b->effort[3] = 12.5f;
   b->id = "BB";
   b->comment = "from B";
   ComponentRecord* top = Top();
-  top->devinherit[sced] = 0;
-  top->devrated[sced] = 1;
-  top->devrating[sced] = 4;
+  top->drivers.Edit().devinherit[sced] = 0;
+  top->drivers.Edit().devrated[sced] = 1;
+  top->drivers.Edit().devrating[sced] = 4;
   top->comment = "the product";
   Select("T");
   EXPECT_EQ(Run("copy b"), kOk);
@@ -287,15 +287,15 @@ TEST_F(ComponentCommands, CopyTakesEverySettingButTheTextsLinksAndSched) {
   EXPECT_EQ(top->level, 1);
   EXPECT_EQ(Shape(top), kSampleShape);
   EXPECT_TRUE(LinksConsistent(top));
-  EXPECT_EQ(top->devrating[acap], 5);
-  EXPECT_EQ(top->devinherit[acap], 0);
-  EXPECT_EQ(top->devrating[sced], 4);  // kept
+  EXPECT_EQ(top->drivers->devrating[acap], 5);
+  EXPECT_EQ(top->drivers->devinherit[acap], 0);
+  EXPECT_EQ(top->drivers->devrating[sced], 4);  // kept
   EXPECT_EQ(top->increment, 6);
   EXPECT_EQ(top->effort[3], 12.5f);
   EXPECT_EQ(top->dsi, 0);  // a parent is sized by its children
   for (int d = 0; d < core::kDriverSlots; ++d) {
-    EXPECT_EQ(top->mninherit[d], 0) << d;   // inheriting maintenance settings
-    EXPECT_EQ(top->mnsameasdev[d], 1) << d; // follow development at the top
+    EXPECT_EQ(top->drivers->mninherit[d], 0) << d;   // inheriting maintenance settings
+    EXPECT_EQ(top->drivers->mnsameasdev[d], 1) << d; // follow development at the top
   }
   EXPECT_EQ(Est()->needscalc, 1);
   EXPECT_EQ(Est()->modified, 1);
@@ -304,7 +304,7 @@ TEST_F(ComponentCommands, CopyTakesEverySettingButTheTextsLinksAndSched) {
   EXPECT_EQ(Run("copy B"), kOk);
   ComponentRecord* a1 = Named("A1");
   EXPECT_EQ(a1->dsi, 4000);  // a leaf keeps the copied size
-  EXPECT_EQ(a1->mninherit[rely], 1);
+  EXPECT_EQ(a1->drivers->mninherit[rely], 1);
   EXPECT_EQ(a1->comment.str(), "");
   EXPECT_EQ(a1->level, 3);
 }
@@ -312,11 +312,11 @@ TEST_F(ComponentCommands, CopyTakesEverySettingButTheTextsLinksAndSched) {
 TEST_F(ComponentCommands, CopyOntoItselfAndRefusals) {
   ComponentRecord* a2 = Named("A2");
   a2->dsi = 77;
-  a2->devrating[core::cdCPLX] = 6;
+  a2->drivers.Edit().devrating[core::cdCPLX] = 6;
   Select("A2");
   EXPECT_EQ(Run("copy A2"), kOk);
   EXPECT_EQ(a2->dsi, 77);
-  EXPECT_EQ(a2->devrating[core::cdCPLX], 6);
+  EXPECT_EQ(a2->drivers->devrating[core::cdCPLX], 6);
   EXPECT_EQ(a2->name.str(), "A2");
   Est()->needscalc = 0;
   EXPECT_EQ(Run("copy Nobody"), Code(8));

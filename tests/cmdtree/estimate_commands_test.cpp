@@ -146,7 +146,7 @@ TEST_F(EstimateCommands, CopyDuplicatesTheTreeWithSettingsAndResults) {
   a->mc_trials_effort[7] = 3.25f;
   a->startpoint = 1;
   Named("X1")->dsi = 1234;
-  Named("X1")->devrating[core::cdTIME] = 5;
+  Named("X1")->drivers.Edit().devrating[core::cdTIME] = 5;
   Named("X1")->effort[2] = 6.5f;
   core::SetIncrement(Named("Y"), 3);
   Est()->curcomponent = Named("X1");
@@ -174,7 +174,7 @@ TEST_F(EstimateCommands, CopyDuplicatesTheTreeWithSettingsAndResults) {
   for (ComponentRecord* k : core::PreOrder(c->topcomponent)) EXPECT_EQ(sourceComponents.count(k), 0u);
   ComponentRecord* x1 = Named("X1");
   EXPECT_EQ(x1->dsi, 1234);
-  EXPECT_EQ(x1->devrating[core::cdTIME], 5);
+  EXPECT_EQ(x1->drivers->devrating[core::cdTIME], 5);
   EXPECT_EQ(x1->effort[2], 6.5f);
   EXPECT_EQ(Named("Y")->increment, 3);
 

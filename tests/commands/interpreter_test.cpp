@@ -290,8 +290,8 @@ TEST_F(InterpreterTest, TeamFollowsTheEstimateThatIsCurrent) {
     core::EstimateRecord* two = core::FindEstimate("Two");
     ASSERT_NE(sys, nullptr);
     ASSERT_NE(two, nullptr);
-    EXPECT_EQ(sys->topcomponent->devrated[core::cdTEAM], 1);
-    EXPECT_EQ(sys->topcomponent->devrating[core::cdTEAM], 2);  // low
+    EXPECT_EQ(sys->topcomponent->drivers->devrated[core::cdTEAM], 1);
+    EXPECT_EQ(sys->topcomponent->drivers->devrating[core::cdTEAM], 2);  // low
     EXPECT_EQ(two->team, 2);
   };
   for (const std::string& line : lines) {

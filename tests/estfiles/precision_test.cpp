@@ -46,10 +46,10 @@ std::vector<Setting> DriverAndReuseSettings() {
   return {
       {"typed development multiplier",
        [](const Typed& t) { return std::vector<std::string>{"goto Top", "acap " + t(0.0001, 9.9999)}; },
-       [] { return std::vector<double>{Top().devvalue[core::cdACAP]}; }},
+       [] { return std::vector<double>{Top().drivers->devvalue[core::cdACAP]}; }},
       {"typed maintenance multiplier",
        [](const Typed& t) { return std::vector<std::string>{"goto Child", "pcap (" + t(0.0001, 9.9999) + ")"}; },
-       [] { return std::vector<double>{Child().mnvalue[core::cdPCAP]}; }},
+       [] { return std::vector<double>{Child().drivers->mnvalue[core::cdPCAP]}; }},
       {"unfamiliarity",
        [](const Typed& t) {
          return std::vector<std::string>{"goto Child", "unfamiliar " + t(0.001, 1.0), "mnunfamiliar " + t(0.001, 1.0)};
@@ -64,7 +64,7 @@ std::vector<Setting> CocomoOnlySettings() {
        [](const Typed& t) {
          return std::vector<std::string>{"goto Top", "sced " + t(0.0001, 9.9999) + " " + t(10, 999)};
        },
-       [] { return std::vector<double>{Top().devvalue[core::cdSCED], Estimate().scedfactor}; }},
+       [] { return std::vector<double>{Top().drivers->devvalue[core::cdSCED], Estimate().scedfactor}; }},
       {"delays",
        [](const Typed& t) {
          return std::vector<std::string>{"wsdelay 2 103 " + t(0.001, 99.9), "wsdelay 1 100 " + t(-9.9, -0.001)};
@@ -110,7 +110,9 @@ std::vector<Family> Families() {
       [](const Typed& t) {
         return std::vector<std::string>{"goto Top", "team " + t(0.0001, 9.9999), "goto Child", "tool " + t(0.0001, 9.9999)};
       },
-      [] { return std::vector<double>{Top().devvalue[core::cdTEAM], Child().devvalue[core::cdTOOL]}; }};
+      [] {
+        return std::vector<double>{Top().drivers->devvalue[core::cdTEAM], Child().drivers->devvalue[core::cdTOOL]};
+      }};
   Setting apm = {"Ada process model adjustments",
                  [](const Typed& t) { return std::vector<std::string>{"apm " + t(0.001, 0.3), "mnapm " + t(0.001, 0.3)}; },
                  [] { return std::vector<double>{Estimate().apm, Estimate().mnapm}; }};

@@ -260,9 +260,9 @@ TEST_F(ReaderTest, UndefinedRatingIsReadAsStored) {
   EXPECT_EQ(ReadEstimate(MakeEstimateFile("small.pmt", commands)), -1);
   ASSERT_EQ(core::curest->name.str(), "Small");
   const core::ComponentRecord* top = core::curest->topcomponent;
-  EXPECT_EQ(top->devinherit[0], 0);
-  EXPECT_EQ(top->devrated[0], 1);
-  EXPECT_EQ(top->devrating[0], 0);
+  EXPECT_EQ(top->drivers->devinherit[0], 0);
+  EXPECT_EQ(top->drivers->devrated[0], 1);
+  EXPECT_EQ(top->drivers->devrating[0], 0);
   std::vector<std::string> texts = boxTexts();
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
     return t.find("Estimate uses cost driver rating") != std::string::npos;

@@ -130,9 +130,9 @@ TEST_F(ReportCommandsTest, GraphsCalculateFirstAndOpenOnlyWhenThatWorks) {
   }
   // A rating the model leaves undefined makes the calculation fail.
   core::ComponentRecord* top = core::curest->topcomponent;
-  top->devinherit[0] = 0;
-  top->devrated[0] = 1;
-  top->devrating[0] = 0;
+  top->drivers.Edit().devinherit[0] = 0;
+  top->drivers.Edit().devrated[0] = 1;
+  top->drivers.Edit().devrating[0] = 0;
   core::curest->needscalc = 1;
   windows_.clear();
   Run("gstaff");

@@ -203,8 +203,8 @@ TEST_F(ComponentTest, FindComponentMatchesNamesAsTheUserTypesThem) {
 TEST_F(ComponentTest, NewComponentsStartWithTheirDefaults) {
   StartEstimate();
   ComponentRecord* top = est_->topcomponent;
-  EXPECT_EQ(top->mninherit[4], 0) << "the top's maintenance settings follow development";
-  EXPECT_EQ(top->mnsameasdev[4], 1);
+  EXPECT_EQ(top->drivers->mninherit[4], 0) << "the top's maintenance settings follow development";
+  EXPECT_EQ(top->drivers->mnsameasdev[4], 1);
 
   cocomo_->ProxiesEnabled = 1;
   ComponentRecord* c = NewComponent(est_);
@@ -213,10 +213,10 @@ TEST_F(ComponentTest, NewComponentsStartWithTheirDefaults) {
   EXPECT_EQ(c->level, 0);
   EXPECT_EQ(c->increment, 1);
   EXPECT_EQ(c->sizedriversizing, 1) << "taken from the model";
-  EXPECT_EQ(c->devinherit[55], 1);
-  EXPECT_EQ(c->devrating[0], 3);
-  EXPECT_EQ(c->mninherit[0], 1);
-  EXPECT_EQ(c->mnrating[55], 3);
+  EXPECT_EQ(c->drivers->devinherit[55], 1);
+  EXPECT_EQ(c->drivers->devrating[0], 3);
+  EXPECT_EQ(c->drivers->mninherit[0], 1);
+  EXPECT_EQ(c->drivers->mnrating[55], 3);
   EXPECT_FLOAT_EQ(c->pcaf, 1.0f);
   EXPECT_FLOAT_EQ(c->degreeofinfluence[2][4], 2.5f);
   EXPECT_EQ(c->language, 1);
@@ -234,7 +234,7 @@ TEST_F(ComponentTest, ResetComponentDefaultsKeepsNamesAndLinks) {
   a->brakinherit = 0;
   a->brak = 40;
   a->dsi = 1234;
-  a->devrating[2] = 6;
+  a->drivers.Edit().devrating[2] = 6;
   a->slocdist.shape = kShapeNormal;
   a->sizedrivercount[1][1][1] = 7;
   ResetComponentDefaults(a);
@@ -249,9 +249,51 @@ TEST_F(ComponentTest, ResetComponentDefaultsKeepsNamesAndLinks) {
   EXPECT_EQ(a->brakinherit, 1);
   EXPECT_EQ(a->brak, 0);
   EXPECT_EQ(a->dsi, 0);
-  EXPECT_EQ(a->devrating[2], 3);
+  EXPECT_EQ(a->drivers->devrating[2], 3);
   EXPECT_EQ(a->slocdist, DistributionRecord{});
   EXPECT_EQ(a->sizedrivercount[1][1][1], 0);
+}
+
+// Copies of a record share its texts and driver settings until one changes
+// them: each copy must still behave as a value of its own.
+TEST_F(ComponentTest, RecordCopiesKeepTheirOwnTextsAndDriverSettings) {
+  StartEstimate();
+  ComponentRecord* a = NewComponent(est_);
+  ComponentRecord* b = NewComponent(est_);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  a->name = "Alpha";
+  a->comment = std::string(300, 'c');
+  EXPECT_EQ(a->comment.size(), 255u) << "a text is cut to its length";
+  a->drivers.Edit().devrating[7] = 5;
+
+  ComponentRecord copy = *a;
+  copy.name = "Beta";
+  copy.drivers.Edit().devrating[7] = 1;
+  copy.drivers.Edit().mnvalue[3] = 1.25f;
+  EXPECT_EQ(a->name.str(), "Alpha");
+  EXPECT_EQ(a->drivers->devrating[7], 5);
+  EXPECT_EQ(a->drivers->mnvalue[3], 0.0f);
+  EXPECT_EQ(copy.comment, a->comment);
+
+  *b = copy;
+  copy.drivers.Edit().devrating[7] = 2;
+  EXPECT_EQ(b->name.str(), "Beta");
+  EXPECT_EQ(b->drivers->devrating[7], 1);
+  EXPECT_EQ(b->drivers->mnvalue[3], 1.25f);
+
+  // Components just made share their settings: changing one's leaves the
+  // others at the defaults.
+  ComponentRecord* c = NewComponent(est_);
+  ComponentRecord* d = NewComponent(est_);
+  c->drivers.Edit().devinherit[2] = 0;
+  EXPECT_EQ(d->drivers->devinherit[2], 1);
+  ResetComponentDefaults(c);
+  EXPECT_EQ(c->drivers->devinherit[2], 1);
+  a->comment.clear();
+  EXPECT_TRUE(a->comment.empty());
+  EXPECT_EQ(copy.comment.size(), 255u);
+  for (ComponentRecord* r : {a, b, c, d}) FreeComponent(r);
 }
 
 }  // namespace

@@ -91,7 +91,10 @@ std::vector<Setting> InheritableSettings() {
        [](ComponentRecord* c) { return ComponentMnUnfamiliarity(c); }},
       {"CPLX rating", {1, 2, 4, 5},
        [](auto& m, double v) { m.DriverEnabled[2] = 1, m.DriverDefaultRated[2] = 1, m.DriverDefaultRating[2] = v; },
-       [](ComponentRecord* c, double v) { c->devinherit[2] = 0, c->devrated[2] = 1, c->devrating[2] = v; },
+       [](ComponentRecord* c, double v) {
+         DriverSettings& s = c->drivers.Edit();
+         s.devinherit[2] = 0, s.devrated[2] = 1, s.devrating[2] = v;
+       },
        [](ComponentRecord* c) {
          bool same = false, rated = false;
          uint8_t rating = 99;
@@ -255,7 +258,7 @@ TEST_F(ParamsTest, DriverSettingsComeFromTheModelWhenEveryLevelInherits) {
   EXPECT_FALSE(same);
   EXPECT_FALSE(rated);
   EXPECT_FLOAT_EQ(value, 1.23f) << "typed default";
-  EXPECT_FLOAT_EQ(a1_->devvalue[2], 1.23f) << "copied into the component";
+  EXPECT_FLOAT_EQ(a1_->drivers->devvalue[2], 1.23f) << "copied into the component";
 
   // The top's maintenance settings follow development, so the leaf's
   // maintenance setting is the model's development default too.
@@ -265,16 +268,16 @@ TEST_F(ParamsTest, DriverSettingsComeFromTheModelWhenEveryLevelInherits) {
   EXPECT_FLOAT_EQ(value, 1.23f);
 
   // A maintenance setting of its own on A, inherited by A1.
-  a_->mninherit[2] = 0;
-  a_->mnsameasdev[2] = 0;
-  a_->mnrated[2] = 1;
-  a_->mnrating[2] = 5;
+  a_->drivers.Edit().mninherit[2] = 0;
+  a_->drivers.Edit().mnsameasdev[2] = 0;
+  a_->drivers.Edit().mnrated[2] = 1;
+  a_->drivers.Edit().mnrating[2] = 5;
   EffectiveDriverRating(a1_, 2, false, same, rated, rating, value);
   EXPECT_FALSE(same);
   EXPECT_TRUE(rated);
   EXPECT_EQ(rating, 5);
-  EXPECT_EQ(a1_->mnrating[2], 5);
-  EXPECT_EQ(a1_->mninherit[2], 1);
+  EXPECT_EQ(a1_->drivers->mnrating[2], 5);
+  EXPECT_EQ(a1_->drivers->mninherit[2], 1);
 
   // A disabled driver does not apply: the rating output is left alone.
   cocomo_->DriverEnabled[2] = 0;
@@ -296,9 +299,9 @@ TEST_F(ParamsTest, DriverMultipliersByCalculationModelAndKind) {
   m.MaintMultipliers[8][4] = 1.4f;
   m.MaintMultipliers[9][4] = 1.5f;
   for (int d : {2, 8, 9}) {
-    a1_->devinherit[d] = 0;
-    a1_->devrated[d] = 1;
-    a1_->devrating[d] = 4;
+    a1_->drivers.Edit().devinherit[d] = 0;
+    a1_->drivers.Edit().devrated[d] = 1;
+    a1_->drivers.Edit().devrating[d] = 4;
   }
   struct Case {
     const char* what;
@@ -316,8 +319,8 @@ TEST_F(ParamsTest, DriverMultipliersByCalculationModelAndKind) {
     est_->calcmodel = c.calcmodel;
     EXPECT_FLOAT_EQ(DriverMultiplier(a1_, c.driver, c.development, 3), c.expected) << c.what;
   }
-  a1_->devrated[2] = 0;
-  a1_->devvalue[2] = 0.87f;
+  a1_->drivers.Edit().devrated[2] = 0;
+  a1_->drivers.Edit().devvalue[2] = 0.87f;
   est_->calcmodel = 1;
   EXPECT_FLOAT_EQ(DriverMultiplier(a1_, 2, true, 3), 0.87f) << "typed multiplier";
   est_->curcomponent = a1_;
@@ -395,21 +398,21 @@ TEST_F(ParamsTest, MaintenanceSameAsDevelopmentComparesTheSettings) {
       {"rating and value", true, 3, 1.0f, false, 3, 1.0f, false},
   };
   for (const Case& c : cases) {
-    a1_->devinherit[2] = 0;
-    a1_->devrated[2] = c.devRated;
-    a1_->devrating[2] = c.devRating;
-    a1_->devvalue[2] = c.devValue;
-    a1_->mninherit[2] = 0;
-    a1_->mnsameasdev[2] = 0;
-    a1_->mnrated[2] = c.mnRated;
-    a1_->mnrating[2] = c.mnRating;
-    a1_->mnvalue[2] = c.mnValue;
+    a1_->drivers.Edit().devinherit[2] = 0;
+    a1_->drivers.Edit().devrated[2] = c.devRated;
+    a1_->drivers.Edit().devrating[2] = c.devRating;
+    a1_->drivers.Edit().devvalue[2] = c.devValue;
+    a1_->drivers.Edit().mninherit[2] = 0;
+    a1_->drivers.Edit().mnsameasdev[2] = 0;
+    a1_->drivers.Edit().mnrated[2] = c.mnRated;
+    a1_->drivers.Edit().mnrating[2] = c.mnRating;
+    a1_->drivers.Edit().mnvalue[2] = c.mnValue;
     EXPECT_EQ(MaintenanceSameAsDevelopment(a1_, 2), c.same) << c.what;
   }
-  a1_->mnsameasdev[2] = 1;
+  a1_->drivers.Edit().mnsameasdev[2] = 1;
   EXPECT_TRUE(MaintenanceSameAsDevelopment(a1_, 2)) << "same as development";
   cocomo_->DriverEnabled[2] = 0;
-  a1_->mnsameasdev[2] = 0;
+  a1_->drivers.Edit().mnsameasdev[2] = 0;
   EXPECT_TRUE(MaintenanceSameAsDevelopment(a1_, 2)) << "a driver that does not apply";
 }
 
@@ -470,11 +473,11 @@ TEST_F(ParamsTest, ScheduleConstraintFactorFollowsTheTopsSced) {
   EXPECT_FLOAT_EQ(ScheduleConstraintFactor(), 1.0f) << "SCED not enabled";
   m.DriverEnabled[9] = 1;
   EXPECT_FLOAT_EQ(ScheduleConstraintFactor(), 1.1f) << "inherited: the model's default rating";
-  top->devinherit[9] = 0;
-  top->devrated[9] = 1;
-  top->devrating[9] = 1;
+  top->drivers.Edit().devinherit[9] = 0;
+  top->drivers.Edit().devrated[9] = 1;
+  top->drivers.Edit().devrating[9] = 1;
   EXPECT_FLOAT_EQ(ScheduleConstraintFactor(), 1.3f) << "rated";
-  top->devrated[9] = 0;
+  top->drivers.Edit().devrated[9] = 0;
   EXPECT_FLOAT_EQ(ScheduleConstraintFactor(), 0.9f) << "typed: the user's fraction";
 }
 

@@ -21,9 +21,9 @@ class ArchiveTableTest : public GridFixture {
   // on the component itself.
   static void Undefine(core::ComponentRecord* c, int slot) {
     const size_t at = static_cast<size_t>(slot);
-    c->devinherit[at] = 0;
-    c->devrated[at] = 0;
-    c->devvalue[at] = 0;
+    c->drivers.Edit().devinherit[at] = 0;
+    c->drivers.Edit().devrated[at] = 0;
+    c->drivers.Edit().devvalue[at] = 0;
   }
 
   static int ColumnOf(const exports::ReportGrid& grid, int row, const std::string& header) {

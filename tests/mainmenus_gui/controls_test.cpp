@@ -249,12 +249,12 @@ TEST_F(MenusTest, ARatingStepWritesTheComponentOnlyToARatingTheModelDefines) {
     if (model->DevMultipliers[slot][r] > 0.000099f) highest = r;
   }
   ASSERT_LT(highest, 6);  // a rating the model does not define lies above it
-  c->devinherit[slot] = 0;
-  c->devrated[slot] = 1;
-  c->devrating[slot] = static_cast<uint8_t>(highest - 1);
+  c->drivers.Edit().devinherit[slot] = 0;
+  c->drivers.Edit().devrated[slot] = 1;
+  c->drivers.Edit().devrating[slot] = static_cast<uint8_t>(highest - 1);
   const QString eafBefore = ui::StatusPanelText(2);
   step(true);
-  EXPECT_EQ(c->devrating[slot], highest);
+  EXPECT_EQ(c->drivers->devrating[slot], highest);
   EXPECT_TRUE(core::curest->modified);
   // Recalculated at once: the EAF panel shows the new factor. Every other
   // driver of the new estimate is nominal (a factor of 1), so the EAF is the
@@ -262,14 +262,14 @@ TEST_F(MenusTest, ARatingStepWritesTheComponentOnlyToARatingTheModelDefines) {
   EXPECT_NE(ui::StatusPanelText(2), eafBefore);
   EXPECT_EQ(ui::StatusPanelText(2).toStdString(), "EAF: " + core::FormatReal(6, 4, model->DevMultipliers[slot][highest]));
   step(true);
-  EXPECT_EQ(c->devrating[slot], highest);
+  EXPECT_EQ(c->drivers->devrating[slot], highest);
   step(false);
-  EXPECT_EQ(c->devrating[slot], highest - 1);
-  c->devrated[slot] = 0;  // a typed multiplier does not step
-  c->devvalue[slot] = 1.1f;
+  EXPECT_EQ(c->drivers->devrating[slot], highest - 1);
+  c->drivers.Edit().devrated[slot] = 0;  // a typed multiplier does not step
+  c->drivers.Edit().devvalue[slot] = 1.1f;
   step(true);
-  EXPECT_EQ(c->devrating[slot], highest - 1);
-  EXPECT_FALSE(c->devrated[slot]);
+  EXPECT_EQ(c->drivers->devrating[slot], highest - 1);
+  EXPECT_FALSE(c->drivers->devrated[slot]);
 }
 
 TEST_F(MenusTest, TheTreeIgnoresSelectionsWhileItIsNotTheActiveWindow) {

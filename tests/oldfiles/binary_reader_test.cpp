@@ -171,12 +171,12 @@ std::vector<FieldCase> CrudFieldCases() {
       {"ACAP very high, CPLX typed 1.25",
        [](auto& r) { r[2].U8(783 + 0, 0).U8(839 + 0, 1).U8(895 + 0, 5).U8(783 + 2, 0).F32(952 + 2 * 4, 1.25f); },
        [](const auto& e) {
-         const auto& c = Child(e);
-         return c.devinherit[0] == 0 && c.devrated[0] == 1 && c.devrating[0] == 5 && c.devinherit[2] == 0 &&
-                c.devrated[2] == 0 && c.devvalue[2] == 1.25f && c.devinherit[1] == 1;
+         const auto& s = *Child(e).drivers;
+         return s.devinherit[0] == 0 && s.devrated[0] == 1 && s.devrating[0] == 5 && s.devinherit[2] == 0 &&
+                s.devrated[2] == 0 && s.devvalue[2] == 1.25f && s.devinherit[1] == 1;
        }},
       {"maintenance of driver 55 follows development", [](auto& r) { r[2].U8(1176 + 55, 0).U8(1232 + 55, 1); },
-       [](const auto& e) { return Child(e).mninherit[55] == 0 && Child(e).mnsameasdev[55] == 1; }},
+       [](const auto& e) { return Child(e).drivers->mninherit[55] == 0 && Child(e).drivers->mnsameasdev[55] == 1; }},
       {"breakage and reuse settings",
        [](auto& r) { r[2].U8(1624, 0).I16(1626, 20).U8(1628, 4).U8(1640, 2).F32(1644, 0.4f).U8(1636, 0x85); },
        [](const auto& e) {
@@ -280,9 +280,9 @@ TEST_F(BinaryReaderTest, Version6ConvertsMilestonesDelaysCostsAndFilters) {
   EXPECT_EQ(top.slocdist.pointValue, 4321);
   EXPECT_EQ(top.adapted, 1);
   // Slots 44..55 did not exist: they keep a new component's settings.
-  EXPECT_EQ(top.devinherit[50], 1);
-  EXPECT_EQ(top.devrating[50], 3);
-  EXPECT_EQ(top.mninherit[44], 1);
+  EXPECT_EQ(top.drivers->devinherit[50], 1);
+  EXPECT_EQ(top.drivers->devrating[50], 3);
+  EXPECT_EQ(top.drivers->mninherit[44], 1);
 }
 
 TEST_F(BinaryReaderTest, Version6ComponentFieldsUseTheirOwnOffsets) {
@@ -292,9 +292,9 @@ TEST_F(BinaryReaderTest, Version6ComponentFieldsUseTheirOwnOffsets) {
   records[1].U8(1472, 0).I16(1474, 12).U8(1562 - 2, 0).I16(1562, 55).U8(1564, 12);
   ASSERT_TRUE(Read(Kind::Version6, FileBytes(Kind::Version6, records)));
   const core::ComponentRecord& top = *core::curest->topcomponent;
-  EXPECT_EQ(top.devinherit[43], 0);
-  EXPECT_EQ(top.devrated[43], 1);
-  EXPECT_EQ(top.devrating[43], 1);
+  EXPECT_EQ(top.drivers->devinherit[43], 0);
+  EXPECT_EQ(top.drivers->devrated[43], 1);
+  EXPECT_EQ(top.drivers->devrating[43], 1);
   EXPECT_EQ(top.unfmsetting, 5);
   EXPECT_EQ(top.unfm, 0.6f);
   EXPECT_EQ(top.mnsusetting, 6);

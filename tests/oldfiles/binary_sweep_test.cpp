@@ -40,7 +40,7 @@ void ExpectSoundTree(const core::EstimateRecord& e) {
     EXPECT_LE(c->increment, 20);
     EXPECT_GE(c->language, 1);
     EXPECT_LE(c->language, 12);
-    for (int d = 0; d < core::kDriverSlots; ++d) EXPECT_LE(c->devrating[d], 6);
+    for (int d = 0; d < core::kDriverSlots; ++d) EXPECT_LE(c->drivers->devrating[d], 6);
   }
   for (int i = 2; i <= 20; ++i) EXPECT_LE(e.milestone[i], 8);
   EXPECT_LE(e.startpoint, 3);

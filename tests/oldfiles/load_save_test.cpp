@@ -123,7 +123,7 @@ TEST_F(LoadSaveTest, ALoadedOlderFileSavesAsTheCommandsThatRebuildIt) {
   EXPECT_EQ(e.id.str(), "CR1");
   const core::ComponentRecord* top = e.topcomponent;
   EXPECT_EQ(top->name.str(), "Top");
-  EXPECT_EQ(top->devrating[0], 4);
+  EXPECT_EQ(top->drivers->devrating[0], 4);
   ASSERT_NE(top->firstchild, nullptr);
   const core::ComponentRecord* beta = top->firstchild->nextsibling;
   ASSERT_NE(beta, nullptr);

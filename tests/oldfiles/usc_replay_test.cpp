@@ -77,9 +77,9 @@ TEST_F(UscReplayTest, ThreeModulesBuildATreeBelowATopNamedAfterTheEstimate) {
   EXPECT_EQ(alpha->costinherit[5], 1) << "P5 gets no cost";
   EXPECT_EQ(beta->brakinherit, 0);
   EXPECT_EQ(beta->brak, 15);
-  EXPECT_EQ(beta->devrating[7], 5) << "RELY very high";
-  EXPECT_EQ(top->devinherit[9], 0) << "SCED from the first module";
-  EXPECT_EQ(top->devrating[9], 3) << "nominal, not the second module's very low";
+  EXPECT_EQ(beta->drivers->devrating[7], 5) << "RELY very high";
+  EXPECT_EQ(top->drivers->devinherit[9], 0) << "SCED from the first module";
+  EXPECT_EQ(top->drivers->devrating[9], 3) << "nominal, not the second module's very low";
   EXPECT_EQ(e.prec, 4);
   EXPECT_EQ(e.flex, 3);
   EXPECT_EQ(e.resl, 5);

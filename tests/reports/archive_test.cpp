@@ -29,8 +29,8 @@ class ArchiveTest : public ReportTest {
   // The SCED of the whole estimate as a typed schedule factor.
   static void SetSchedule(float factor) {
     core::ComponentRecord* top = core::curest->topcomponent;
-    top->devinherit[9] = 0;
-    top->devrated[9] = 0;
+    top->drivers.Edit().devinherit[9] = 0;
+    top->drivers.Edit().devrated[9] = 0;
     core::curest->scedfactor = factor;
   }
 };

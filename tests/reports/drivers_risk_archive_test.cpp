@@ -95,9 +95,9 @@ TEST_F(DriverRiskArchiveTest, TypedValuesLoseDecimalsAsColumnsNarrow) {
   ASSERT_NE(fresh, nullptr);
   const int slot = Slot("ACAP");
   ASSERT_GE(slot, 0);
-  fresh->devinherit[slot] = 0;
-  fresh->devrated[slot] = 0;
-  fresh->devvalue[slot] = 1.1734f;
+  fresh->drivers.Edit().devinherit[slot] = 0;
+  fresh->drivers.Edit().devrated[slot] = 0;
+  fresh->drivers.Edit().devvalue[slot] = 1.1734f;
   struct Case {
     int width;  // of the page; the column is (W - M - d0) div 17 wide
     const char* text;
@@ -117,9 +117,9 @@ TEST_F(DriverRiskArchiveTest, DriverColumnsFollowTheRowsOfThePage) {
   const int slot = Slot("TOOL");
   ASSERT_GE(slot, 0);
   for (core::ComponentRecord* c : core::PreOrder(core::curest->topcomponent)) {
-    c->devinherit[slot] = 0;
-    c->devrated[slot] = 0;
-    c->devvalue[slot] = c->name.str() == "Leaf39" ? 1.1f : 0.0f;
+    c->drivers.Edit().devinherit[slot] = 0;
+    c->drivers.Edit().devrated[slot] = 0;
+    c->drivers.Edit().devvalue[slot] = c->name.str() == "Leaf39" ? 1.1f : 0.0f;
   }
   auto columns = [&](const DrawnPage& page) {
     return TextsAt(page, RowOf(page, "Component Name") - 3 * kLH).size();

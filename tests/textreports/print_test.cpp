@@ -39,9 +39,9 @@ class PrintTest : public textreports_test::TextReportTest {
   // A rating that the model leaves undefined makes the calculation fail.
   void BreakCalculation() {
     core::ComponentRecord* top = core::curest->topcomponent;
-    top->devinherit[0] = 0;
-    top->devrated[0] = 1;
-    top->devrating[0] = 0;
+    top->drivers.Edit().devinherit[0] = 0;
+    top->drivers.Edit().devrated[0] = 1;
+    top->drivers.Edit().devrating[0] = 0;
     core::curest->needscalc = 1;
   }
 };

@@ -46,14 +46,14 @@ class TormetCalculation : public TormetTest {
     top()->dsi = size;
   }
   void Rate(int driver, uint8_t rating) {
-    top()->devinherit[driver] = 0;
-    top()->devrated[driver] = 1;
-    top()->devrating[driver] = rating;
+    top()->drivers.Edit().devinherit[driver] = 0;
+    top()->drivers.Edit().devrated[driver] = 1;
+    top()->drivers.Edit().devrating[driver] = rating;
   }
   void Type(int driver, float value) {
-    top()->devinherit[driver] = 0;
-    top()->devrated[driver] = 0;
-    top()->devvalue[driver] = value;
+    top()->drivers.Edit().devinherit[driver] = 0;
+    top()->drivers.Edit().devrated[driver] = 0;
+    top()->drivers.Edit().devvalue[driver] = value;
   }
 
   void TearDown() override { TormetTest::TearDown(); }

@@ -76,8 +76,8 @@ void ResetComponents(bool cosysmo) {
     c->sizedriversizing = cosysmo ? 1 : 0;
     if (cosysmo) core::SetIncrement(c, 1);
     if (c->firstchild == nullptr) {
-      c->mninherit.fill(0);
-      c->mnsameasdev.fill(1);
+      c->drivers.Edit().mninherit.fill(0);
+      c->drivers.Edit().mnsameasdev.fill(1);
     }
   }
   core::curest->needscalc = 1;

@@ -41,7 +41,7 @@ std::string MaintenancePart(core::ComponentRecord* c, int d) {
   uint8_t rating = 0;
   float value = 0;
   core::EffectiveDriverRating(c, d, false, same, rated, rating, value);
-  std::string part = " " + Mark(c->mninherit[static_cast<size_t>(d)] != 0);
+  std::string part = " " + Mark(c->drivers->mninherit[static_cast<size_t>(d)] != 0);
   if (rated) {
     bool undefined = core::DriverMultiplier(c, d, false, 1) < kUndefined;
     return part + (undefined ? "(un)" : core::RatingLevelNameLower(static_cast<core::RatingLevel>(rating), false));
@@ -54,7 +54,7 @@ std::string MaintenancePart(core::ComponentRecord* c, int d) {
 std::string Mark(bool set, char mark) { return std::string(1, set ? mark : ' '); }
 
 std::string DriverCell(core::ComponentRecord* c, int d) {
-  return Mark(c->devinherit[static_cast<size_t>(d)] != 0) + DevelopmentPart(c, d) + MaintenancePart(c, d);
+  return Mark(c->drivers->devinherit[static_cast<size_t>(d)] != 0) + DevelopmentPart(c, d) + MaintenancePart(c, d);
 }
 
 std::string CostCell(core::ComponentRecord* c, int p) {
