@@ -306,7 +306,7 @@ struct PassTree {
 };
 extern thread_local PassTree CalcTree;
 
-// The walks of a pass go from record to record of about 2 KB, each read on
+// The walks of a pass go from record to record of about 700 bytes, each read on
 // cache lines of its own that no hardware prefetcher foresees: asking for the
 // lines a walk reads a few components ahead lets the memory work while the
 // walk computes. Only a hint: nothing is read or written.
