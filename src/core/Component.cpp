@@ -1,11 +1,18 @@
 #include "core/Component.h"
 
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Estimate.h"
 #include "core/Globals.h"
@@ -550,6 +557,90 @@ void InitComponentDefaultTables() {
 
 // ---- Creating and freeing --------------------------------------------------
 
+namespace {
+
+// Component records come from blocks of 2 MiB that the system is asked to
+// back with huge pages: a walk over a large tree then needs a few address
+// translations instead of one for every few records. A freed record's place
+// is used again; the blocks are kept while the program runs. The address
+// sanitizer is told which places hold no record, so that a use after free is
+// still caught.
+class RecordPool {
+ public:
+  void* Take() {
+    const std::lock_guard lock(mutex_);
+    if (free_ != nullptr) {
+      Slot* slot = free_;
+      ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(ComponentRecord));
+      free_ = slot->next;
+      return slot;
+    }
+    if (next_ == end_ && !NewBlock()) return nullptr;
+    void* slot = next_;
+    next_ += sizeof(ComponentRecord);
+    ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(ComponentRecord));
+    return slot;
+  }
+  // A place whose record was destroyed.
+  void Give(void* at) {
+    const std::lock_guard lock(mutex_);
+    free_ = ::new (at) Slot{free_};
+    ASAN_POISON_MEMORY_REGION(at, sizeof(ComponentRecord));
+  }
+
+ private:
+  struct Slot {
+    Slot* next;
+  };
+  static constexpr size_t kBlock = size_t{2} << 20;
+
+  bool NewBlock() {
+    void* block = std::aligned_alloc(kBlock, kBlock);
+    if (block == nullptr) return false;
+    try {
+      blocks_.push_back(block);
+    } catch (const std::bad_alloc&) {
+      std::free(block);
+      return false;
+    }
+    AdviseHugePages(block, kBlock);
+    ASAN_POISON_MEMORY_REGION(block, kBlock);
+    next_ = static_cast<char*>(block);
+    end_ = next_ + kBlock / sizeof(ComponentRecord) * sizeof(ComponentRecord);
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::vector<void*> blocks_;
+  Slot* free_ = nullptr;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
+
+RecordPool& Pool() {
+  static RecordPool* pool = new RecordPool();  // lives as long as the records in it
+  return *pool;
+}
+
+ComponentRecord* NewRecord() {
+  void* slot = Pool().Take();
+  return slot != nullptr ? ::new (slot) ComponentRecord() : nullptr;
+}
+
+void DeleteRecord(ComponentRecord* c) {
+  std::destroy_at(c);
+  Pool().Give(c);
+}
+
+}  // namespace
+
+void AdviseHugePages(void* at, size_t bytes) {
+  constexpr uintptr_t kPage = 4096;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(at) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(at) + bytes) & ~(kPage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 ComponentRecord* AllocComponent(EstimateRecord* estimate) {
   const bool room = (estimate == nullptr || estimate == curest)
                         ? CanAddComponent()
@@ -560,7 +651,7 @@ ComponentRecord* AllocComponent(EstimateRecord* estimate) {
   if (pendingAllocationFailures > 0) {
     --pendingAllocationFailures;
   } else {
-    c = new (std::nothrow) ComponentRecord();
+    c = NewRecord();
   }
   if (c == nullptr) {
     MemoryStatus = -1;
@@ -576,7 +667,7 @@ void FreeComponent(ComponentRecord* component) {
   if (component == nullptr) return;
   ++treeRevision;
   if (component == lastAllocated) lastAllocated = nullptr;
-  delete component;
+  DeleteRecord(component);
 }
 
 namespace {

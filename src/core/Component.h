@@ -153,9 +153,10 @@ struct DriverSettings {
   PerDriver<float> mnvalue{};
 };
 
-struct ComponentRecord {
+struct alignas(64) ComponentRecord {
   // What every pass of a calculation walks comes first, in a few cache lines:
-  // the tree, the increment and the results.
+  // the tree, the increment, how a leaf is sized and the results. A record
+  // starts a cache line, so that each group lies on the fewest lines.
   ComponentRecord* parent = nullptr;
   ComponentRecord* firstchild = nullptr;
   ComponentRecord* nextsibling = nullptr;
@@ -171,15 +172,19 @@ struct ComponentRecord {
   // Scratch of a running calculation: the component's place in the pre-order
   // list (0 for none), which finds its row of resolved settings.
   uint32_t passindex = 0;
-  // Cost-driver settings, development and maintenance, which copies share.
-  SharedValue<DriverSettings> drivers;
+  // How a leaf is sized (the size drivers, function points, adapted code or
+  // source lines).
+  uint8_t sizedriversizing = 0;
+  uint8_t fpsizing = 0;
+  uint8_t adapted = 0;
 
-  // Results.
-  float nominalpdtop5 = 0;
-  float nominalmn = 0;
-  PerPhase<float> effort{};        // phase 7: annual maintenance effort
+  // Results, and the costs per person-month a costing resolves into the
+  // leaves, each pair a cache line of its own.
+  alignas(64) PerPhase<float> effort{};  // phase 7: annual maintenance effort
   PerPhase<float> costofphase{};
   PerPhase<float> eaf{};
+  PerPhase<int32_t> costperpm{};
+
   double developedsize = 0;
   double deliveredsize = 0;
   double totalsize = 0;
@@ -188,6 +193,12 @@ struct ComponentRecord {
   double adsi = 0;
   double ndsi = 0;
   double dsi = 0;
+  float nominalpdtop5 = 0;
+  float nominalmn = 0;
+  PerPhase<uint8_t> costinherit{};
+  PerPhase<uint8_t> labormix{};
+  // Cost-driver settings, development and maintenance, which copies share.
+  SharedValue<DriverSettings> drivers;
 
   uint8_t brakinherit = 0;
   int16_t brak = 0;                // percent
@@ -217,16 +228,10 @@ struct ComponentRecord {
   uint8_t bylanguage = 0;
   int16_t dsiperfp = 0;
   uint8_t language = 0;            // 1..12
-  uint8_t fpsizing = 0;
   FunctionPointTable fpcount{};
-  uint8_t adapted = 0;
   DistributionRecord slocdist;
-  uint8_t sizedriversizing = 0;
   OwnedSizeDriverTable<double> sizedrivercount;
   OwnedSizeDriverTable<DistributionRecord> sizedriverdist;
-  PerPhase<uint8_t> costinherit{};
-  PerPhase<int32_t> costperpm{};
-  PerPhase<uint8_t> labormix{};
   PerPhase<std::array<uint8_t, kLaborClasses + 1>> labormixpercent{};  // [phase][1..12]
 
   SharedText<255> name;
@@ -235,7 +240,12 @@ struct ComponentRecord {
 };
 // Every pass walks the records of the whole tree: a field added here costs
 // every calculation of a large estimate (and every Monte Carlo worker's copy).
-static_assert(sizeof(ComponentRecord) <= 720, "the component record grew");
+static_assert(sizeof(ComponentRecord) <= 768, "the component record grew");
+
+// Asks the system to back the whole pages of a range with huge pages where it
+// can, so that walks over many records need fewer address translations. Only
+// a hint.
+void AdviseHugePages(void* at, size_t bytes);
 
 // ---- Shared walk lists ----------------------------------------------------
 // Each list holds components at indices 1.. and ends with a none entry; they

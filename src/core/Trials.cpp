@@ -102,6 +102,7 @@ class WorkingCopy {
     size_t count = 0;
     for ([[maybe_unused]] ComponentRecord* c : PreOrder(source.topcomponent)) ++count;
     components_.reserve(count);
+    AdviseHugePages(components_.data(), count * sizeof(ComponentRecord));
     // Each record's copy, found by the record's address.
     using Pair = std::pair<const ComponentRecord*, ComponentRecord*>;
     std::vector<Pair> copyOf;

@@ -1,6 +1,9 @@
 // The component tree: walks, the shared lists, the limit, find and delete.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "Fixture.h"
 #include "core/Globals.h"
 
@@ -294,6 +297,38 @@ TEST_F(ComponentTest, RecordCopiesKeepTheirOwnTextsAndDriverSettings) {
   EXPECT_TRUE(a->comment.empty());
   EXPECT_EQ(copy.comment.size(), 255u);
   for (ComponentRecord* r : {a, b, c, d}) FreeComponent(r);
+}
+
+// Records come from shared blocks and freed places are used again: a record
+// made in a used place starts from the defaults like any other, and every
+// record starts a cache line, across the end of a block as well.
+TEST_F(ComponentTest, RecordsMadeInFreedPlacesStartFromTheDefaults) {
+  StartEstimate();
+  std::vector<ComponentRecord*> made;
+  for (int i = 0; i < 3000; ++i) {
+    ComponentRecord* c = NewComponent(nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % 64, 0u);
+    made.push_back(c);
+  }
+  for (size_t i = 0; i < made.size(); i += 2) {
+    made[i]->name = "Used";
+    made[i]->dsi = 1234;
+    made[i]->effort[3] = 5.0f;
+    made[i]->drivers.Edit().devrating[4] = 6;
+    FreeComponent(made[i]);
+  }
+  for (size_t i = 0; i < made.size(); i += 2) {
+    ComponentRecord* c = NewComponent(nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->name.empty());
+    EXPECT_EQ(c->dsi, 0.0);
+    EXPECT_EQ(c->effort[3], 0.0f);
+    EXPECT_EQ(c->drivers->devrating[4], 3);
+    EXPECT_EQ(c->drivers->devinherit[4], 1);
+    made[i] = c;
+  }
+  for (ComponentRecord* c : made) FreeComponent(c);
 }
 
 }  // namespace
