@@ -3,9 +3,9 @@
 // walks over it and the shared walk lists, and creating, finding and freeing
 // components.
 //
-// A component record is allocated on the heap, zero-filled; it is never moved
-// while it lives (the tree links, the estimate and the windows hold its
-// address). Copying one record's content over another is allowed (the COPY
+// A component record is allocated zero-filled, at the start of a cache line,
+// from blocks kept for records (see AllocComponent); it is never moved while
+// it lives (the tree links, the estimate and the windows hold its address). Copying one record's content over another is allowed (the COPY
 // command does so); whoever copies puts the links back. The record is flat but
 // for its two size-driver tables, which it owns only once something was
 // written into them (see OwnedSizeDriverTable), so that a component sized in
@@ -316,7 +316,7 @@ struct PassTree {
 };
 extern thread_local PassTree CalcTree;
 
-// The walks of a pass go from record to record of about 700 bytes, each read on
+// The walks of a pass go from record to record of 768 bytes, each read on
 // cache lines of its own that no hardware prefetcher foresees: asking for the
 // lines a walk reads a few components ahead lets the memory work while the
 // walk computes. Only a hint: nothing is read or written.
@@ -433,6 +433,9 @@ int LowestIncrementOf(const ComponentRecord* component);
 // A zero-filled record, or none: when the estimate already holds 10,000
 // components (MemoryStatus untouched), or when memory is short (MemoryStatus
 // -1). The limit is counted on the given estimate; with none, on curest.
+// Records come from blocks of 2 MiB backed by huge pages where the system can,
+// so that the walks over a large tree need few address translations; a freed
+// record's place is used again.
 ComponentRecord* AllocComponent(EstimateRecord* estimate);
 void FreeComponent(ComponentRecord* component);
 // A new unlinked component with its defaults, for the given estimate (whose
