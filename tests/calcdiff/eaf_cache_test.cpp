@@ -166,6 +166,29 @@ const std::vector<CacheCase> kCases = {
     {"stale_development_fields_only", "tree-1000", CalculatedThenStale(StaleDevelopment)},
     {"stale_maintenance_fields_only", "tree-1000", CalculatedThenStale(StaleMaintenance)},
     {"stale_costs_only", "labour", CalculatedThenStale(StaleCosts)},
+    {"leaves_sharing_one_settings_block_under_different_parents", "tree-200",
+     [] {
+       // Leaves made alike share one block of settings until a change; here
+       // with stale values the calculation resolves over, and under parents
+       // that rate the first driver differently, so that leaves side by side
+       // take different rows.
+       core::SharedValue<core::DriverSettings> alike;
+       core::DriverSettings& s = alike.Edit();
+       s.devinherit.fill(1), s.mninherit.fill(1), s.devrated.fill(1), s.devrating.fill(6), s.mnrating.fill(2);
+       const models::ModelRecord& m = *core::curest->model;
+       int first = 0;
+       while (m.DriverEnabled[first] == 0 || first == core::cdSCED) ++first;
+       int parents = 0;
+       for (ComponentRecord* c : core::PreOrder(core::curest->topcomponent)) {
+         if (c->firstchild == nullptr) {
+           c->drivers = alike;
+           continue;
+         }
+         core::DriverSettings& own = c->drivers.Edit();
+         own.devinherit[first] = 0, own.devrated[first] = 1, own.devrating[first] = 2 + parents++ % 3;
+       }
+     },
+     core::kCalcOk, 2},
     {"calculated_again", "tree-200", [] {}, core::kCalcOk, 2, 2},
     {"failing_calculated_again", "tree-200", [] { TypedMultipliers(LeafAt(0.3), 6, 2e-4f); },
      core::kCalcEafTooSmall, 2, 2},
