@@ -18,7 +18,6 @@ namespace core {
 
 namespace {
 
-constexpr float kUndefinedMultiplier = 9.9e-5f;
 constexpr int kRatings = 7;
 // The phases whose eaf is a product of drivers: 1..5 development, 7 maintenance.
 constexpr std::array<int, 6> kProductPhases = {1, 2, 3, 4, 5, 7};
@@ -116,7 +115,7 @@ bool Overflows(double value) {
 
 // eaf * m as the step-by-step path stores it; false when that path would fail.
 bool Multiply(float& eaf, float m) {
-  if (!(m > kUndefinedMultiplier) || m == 1.0f) return true;
+  if (!(m > models::kUndefinedMultiplier) || m == 1.0f) return true;
   const double product = static_cast<double>(eaf) * m;
   if (Overflows(product)) return false;
   eaf = static_cast<float>(product);

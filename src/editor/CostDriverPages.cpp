@@ -17,7 +17,6 @@ namespace {
 
 using models::ModelRecord;
 
-constexpr float kLeastDefined = 9.9e-5f;
 constexpr int kNominal = 3;
 constexpr int kCostDriversHelp = 300100;
 constexpr int kDefaultDriversHelp = 300300;
@@ -125,9 +124,9 @@ void FillLocations(const ModelRecord& m, CostDriverPage& page) {
 
 bool DriverRatingDefined(const ModelRecord& m, int slot, int rating) {
   if (slot < 0 || slot >= models::kDriverCount || rating < 0 || rating >= models::kRatingCount) return false;
-  if (m.DevMultipliers[slot][rating] < kLeastDefined) return false;
+  if (m.DevMultipliers[slot][rating] < models::kUndefinedMultiplier) return false;
   for (int p = 1; p <= models::kDetailedPhaseMax; ++p)
-    if (m.PhaseMultipliers[slot][rating][p] < kLeastDefined) return false;
+    if (m.PhaseMultipliers[slot][rating][p] < models::kUndefinedMultiplier) return false;
   return true;
 }
 
@@ -259,7 +258,8 @@ std::vector<std::string> SetDefaultDriverSetting(int setting) {
   if (setting >= 1 && setting <= kDefaultRatingButtons) return Send({"49 " + Slot(slot) + " " + std::to_string(setting - 1)});
   if (setting != kSetMultiplier) return {};
   const float value = m->DriverDefaultValue[slot];
-  return Send({"50 " + Slot(slot) + " " + (value <= kLeastDefined ? std::string("1.00") : core::FormatReal(6, 4, value))});
+  const std::string shown = value <= models::kUndefinedMultiplier ? std::string("1.00") : core::FormatReal(6, 4, value);
+  return Send({"50 " + Slot(slot) + " " + shown});
 }
 
 bool DefaultCellEnabled() { return state.defaultCellEnabled; }

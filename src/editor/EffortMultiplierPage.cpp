@@ -14,7 +14,6 @@ namespace editor {
 
 namespace {
 
-constexpr float kUndefinedAtMost = 9.9e-5f;
 constexpr int kFirstPhaseColumn = 3;
 constexpr int kTitleMax = 58;
 constexpr uint8_t kModelKindCOCOMOII = 2;
@@ -34,7 +33,7 @@ bool InGrid(int row, int column) {
   return row >= 1 && row <= kEffortMultiplierRatings && column >= 1 && column <= kEffortMultiplierColumns;
 }
 
-bool Defined(float value) { return value > kUndefinedAtMost; }
+bool Defined(float value) { return value > models::kUndefinedMultiplier; }
 
 std::string Two(int n) { return core::FormatInt(n, 2); }
 

@@ -9,7 +9,6 @@ namespace exports {
 
 namespace {
 
-constexpr float kUndefinedBelow = 0.000099f;
 constexpr int kScedSlot = 9;
 constexpr int kModpSlot = 5;
 const char* const kUndefined = "Undefined";
@@ -35,10 +34,10 @@ std::string ArchiveDriverText(const GridContext&, core::ComponentRecord* c, int 
   core::EffectiveDriverRating(c, slot, development, sameasdev, rated, rating, value);
   std::string text;
   if (rated) {
-    if (core::DriverMultiplier(c, slot, development, 1) < kUndefinedBelow) return kUndefined;
+    if (core::DriverMultiplier(c, slot, development, 1) < models::kUndefinedMultiplier) return kUndefined;
     text = core::RatingLevelName(rating, true);
   } else {
-    if (value < kUndefinedBelow) return kUndefined;
+    if (value < models::kUndefinedMultiplier) return kUndefined;
     text = core::FormatReal(5, 3, value);
   }
   return (Inherits(c, slot, development) ? "* " : "") + text;

@@ -46,6 +46,9 @@ inline constexpr std::size_t kModelRecordSize = 43280;
 // Bounds of the record's arrays.
 inline constexpr int kDriverCount = 56;          // cost-driver slots 0..55
 inline constexpr int kRatingCount = 8;           // ratings 0..7 (7 never used)
+// A multiplier of about this value or less stands for a rating the model
+// does not define.
+inline constexpr float kUndefinedMultiplier = 9.9e-5f;
 inline constexpr int kModeCount = 3;             // 0 organic, 1 semidetached, 2 embedded
 inline constexpr int kPhaseCount = 8;            // phases 0..7 (RQ PD DD CT IT P5 TX MN)
 inline constexpr int kDistPhaseCount = 7;        // phases 0..6 of the distribution tables

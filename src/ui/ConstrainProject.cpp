@@ -44,12 +44,10 @@ using pages::S;
 namespace {
 
 constexpr int kHelpContext = 15001;
-constexpr int kSCEDSlot = 9;
 constexpr int kClientWidth = 629;
 constexpr int kImageWidth = 331, kImageHeight = 216;
 constexpr int kTargetSize = 10;
 constexpr int kCloseMessage = 0x0010;
-constexpr float kDefinedMultiplier = 0.000099f;
 constexpr float kSameChoice = 0.001f;
 
 const char* const kNoTradeOff =
@@ -192,14 +190,14 @@ float TopScedSetting(const tradeoff::ScedCurve& curve, std::string& shown) {
   bool sameasdev = false, rated = false;
   uint8_t rating = 0;
   float value = 0;
-  core::EffectiveDriverRating(e->topcomponent, kSCEDSlot, true, sameasdev, rated, rating, value);
+  core::EffectiveDriverRating(e->topcomponent, core::cdSCED, true, sameasdev, rated, rating, value);
   if (rated) {
     shown = core::RatingLevelName(rating, true);
     value = rating < models::kRatingCount ? curve.em[rating] : 0.0f;
   } else {
     shown = core::FormatReal(7, 5, value);
   }
-  if (value < kDefinedMultiplier) shown = "Undefined";
+  if (value < models::kUndefinedMultiplier) shown = "Undefined";
   return value;
 }
 
@@ -532,7 +530,7 @@ void TTotalScheduleForm::EditSCEDClick() {
   core::EstimateRecord* e = core::curest;
   if (e == nullptr || e->topcomponent == nullptr) return;
   const TopComponentScope top(*e);
-  TCDEditDialog editor(parentWidget(), kSCEDSlot, false);
+  TCDEditDialog editor(parentWidget(), core::cdSCED, false);
   if (platform::RunModal(editor) == QDialog::Accepted) RefreshChoice();
 }
 

@@ -12,7 +12,6 @@ namespace ui {
 
 namespace {
 
-constexpr float kDefinedMultiplier = 0.000099f;
 constexpr int kNominal = 3;
 constexpr int kOutside = 6;  // how far the target may stand outside the frame
 
@@ -32,7 +31,9 @@ GraphFrame GraphFrameFor(int imageWidth, int imageHeight) {
   return f;
 }
 
-bool RatingDefined(const tradeoff::ScedCurve& curve, int rating) { return curve.em[rating] >= kDefinedMultiplier; }
+bool RatingDefined(const tradeoff::ScedCurve& curve, int rating) {
+  return curve.em[rating] >= models::kUndefinedMultiplier;
+}
 
 CurveRange ScanCurve(const tradeoff::ScedCurve& curve) {
   CurveRange r;

@@ -36,9 +36,7 @@ using pages::S;
 
 namespace {
 
-constexpr int kSCEDSlot = 9;
 constexpr int kClientWidth = 363;
-constexpr float kUndefined = 0.000099f;
 
 // The rating buttons by rating 0 (extra low) .. 6 (extra high): name stem,
 // caption, what the command adds.
@@ -313,9 +311,9 @@ void TCDEditDialog::ShowRatingMultipliers(bool maintenance) {
   for (int r = 6; r >= 0; --r) {
     const float v = maintenance ? core::MaintDriverValueAtRating(slot_, r) : core::DriverValueAtRating(slot_, 1, r);
     auto* label = C<QLabel>(p + kRatings[r].stem + "Label");
-    C(p + kRatings[r].stem + "Button")->setEnabled(v >= kUndefined);
-    label->setVisible(v >= kUndefined);
-    if (v >= kUndefined) label->setText(Q(Multiplier4(v)));
+    C(p + kRatings[r].stem + "Button")->setEnabled(v >= models::kUndefinedMultiplier);
+    label->setVisible(v >= models::kUndefinedMultiplier);
+    if (v >= models::kUndefinedMultiplier) label->setText(Q(Multiplier4(v)));
   }
 }
 
@@ -333,7 +331,9 @@ void TCDEditDialog::ShowDevelopmentSetting() {
   } else {
     button = dev_->button(kMultiplierId);
     C("Multiplier")->setEnabled(true);
-    if (value > kUndefined) C<TMyEdit>("Multiplier")->SetText(initialMultiplier_ = Multiplier4(value));
+    if (value > models::kUndefinedMultiplier) {
+      C<TMyEdit>("Multiplier")->SetText(initialMultiplier_ = Multiplier4(value));
+    }
   }
   if (button != nullptr) button->setChecked(true);
   initialDevChoice_ = button != nullptr ? S(button->text()) : std::string();
@@ -356,14 +356,17 @@ void TCDEditDialog::ShowMaintenanceSetting() {
   } else {
     button = mn_->button(kMultiplierId);
     C("MNMultiplier")->setEnabled(true);
-    if (value > kUndefined) C<TMyEdit>("MNMultiplier")->SetText(initialMaintMultiplier_ = Multiplier4(value));
+    if (value > models::kUndefinedMultiplier) {
+      C<TMyEdit>("MNMultiplier")->SetText(initialMaintMultiplier_ = Multiplier4(value));
+    }
   }
   if (button != nullptr) button->setChecked(true);
   initialMaintChoice_ = button != nullptr ? S(button->text()) : std::string();
   if (button == mn_->button(kMultiplierId) && Checked(dev_) != dev_->button(kMultiplierId)) {
     C("MNMultiplier")->setFocus();
   }
-  const bool noMaintenance = slot_ == 7 || slot_ == 8 || slot_ == kSCEDSlot || (slot_ == 5 && core::ModelKind() == 1);
+  const bool noMaintenance =
+      slot_ == 7 || slot_ == 8 || slot_ == core::cdSCED || (slot_ == 5 && core::ModelKind() == 1);
   if (noMaintenance) {
     for (QAbstractButton* b : mn_->buttons()) b->setEnabled(false);
     C("MNMultiplier")->setEnabled(false);
@@ -380,7 +383,7 @@ void TCDEditDialog::ShowAcceleration() {
   SetAccelerationLabels(false);
   for (const char* name : {"Acceleration", "Percent"}) pages::SetTextColour(C(name), DisabledTextColor());
   auto* acceleration = C<QLabel>("Acceleration");
-  if (slot_ == kSCEDSlot) {
+  if (slot_ == core::cdSCED) {
     acceleration->setText(Q(Percent1(core::ScheduleConstraintFactor() * 100.0f)));
     pages::SetTextColour(acceleration, Qt::blue);
     pages::SetTextColour(C("Percent"), palette().color(QPalette::WindowText));
@@ -395,7 +398,7 @@ void TCDEditDialog::Arrange() {
   QWidget* mn = C("MNCDs");
   QWidget* constraints = C("ConstraintsBox");
   QWidget* notes = C("NotesBox");
-  if (slot_ == kSCEDSlot) {
+  if (slot_ == core::cdSCED) {
     mn->hide();
     constraints->setGeometry(mn->x(), mn->y(), mn->width(), mn->height() - notes->height() - 10);
     notes->setGeometry(mn->x(), mn->geometry().bottom() + 1 - notes->height(), mn->width(), notes->height());
@@ -434,7 +437,7 @@ void TCDEditDialog::RadioButtonClick(int rating) {
   field->SetText("1.0000");
   SetAccelerationLabels(false);
   for (const char* name : {"Acceleration", "Percent"}) pages::SetTextColour(C(name), DisabledTextColor());
-  if (slot_ != kSCEDSlot) return;
+  if (slot_ != core::cdSCED) return;
   const float factor = rating <= 6 ? core::curest->model->ScedScheduleFactor[rating] : 0.0f;
   C<QLabel>("Acceleration")->setText(Q(Percent1(factor * 100.0f)));
   pages::SetTextColour(C("Acceleration"), Qt::blue);
@@ -444,7 +447,7 @@ void TCDEditDialog::RadioButtonClick(int rating) {
 void TCDEditDialog::MultiplierButtonClick() {
   C("Multiplier")->setEnabled(true);
   C("Multiplier")->setFocus();
-  if (slot_ != kSCEDSlot) return;
+  if (slot_ != core::cdSCED) return;
   SetAccelerationLabels(true);
   pages::SetTextColour(C("Percent"), palette().color(QPalette::WindowText));
   pages::SetTextColour(C("Acceleration"), Qt::blue);
@@ -478,9 +481,9 @@ std::string TCDEditDialog::DevelopmentPart() const {
   const QAbstractButton* checked = Checked(dev_);
   const std::string multiplier = Text(C("Multiplier"));
   if (checked == dev_->button(kMultiplierId)) {
-    const bool scedChanged = slot_ == kSCEDSlot && Text(C("Acceleration")) != initialAcceleration_;
+    const bool scedChanged = slot_ == core::cdSCED && Text(C("Acceleration")) != initialAcceleration_;
     if (multiplier == initialMultiplier_ && !scedChanged) return {};
-    if (slot_ == kSCEDSlot) return " " + multiplier + " " + Text(C("Acceleration"));
+    if (slot_ == core::cdSCED) return " " + multiplier + " " + Text(C("Acceleration"));
     return " " + multiplier;
   }
   if (checked == nullptr || S(checked->text()) == initialDevChoice_) return {};
@@ -536,7 +539,7 @@ void TCDEditDialog::TotalScheduleClick() {
 
 bool MultiplierTextValid(const std::string& text) {
   float value = 0;
-  return core::ParseSingle(text, value) && value >= 0.000099f && value <= 9.99991f;
+  return core::ParseSingle(text, value) && value >= models::kUndefinedMultiplier && value <= 9.99991f;
 }
 
 int CostDriverHelpContext(int slot) {

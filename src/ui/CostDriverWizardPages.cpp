@@ -11,7 +11,6 @@ namespace ui::wizard {
 
 namespace {
 
-constexpr float kUndefined = 0.000099f;
 constexpr int kRatingCount = 8;
 
 struct DriverTexts {
@@ -151,7 +150,7 @@ std::string DriverCaption(const models::ModelRecord& model, int slot) {
 }
 
 bool RatingDefined(const models::ModelRecord& model, int slot, int rating) {
-  return model.DevMultipliers[slot][rating] >= kUndefined;
+  return model.DevMultipliers[slot][rating] >= models::kUndefinedMultiplier;
 }
 
 }  // namespace ui::wizard

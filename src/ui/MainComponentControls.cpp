@@ -259,14 +259,14 @@ void StepDriverRating(TMainPelmarForm& form, int slot, int delta) {
     uint8_t found = 0;
     float value = 0;
     core::EffectiveDriverRating(c, slot, true, sameasdev, rated, found, value);
-    if (rated && core::CurrentDriverMultiplier(slot, true, 1) >= 0.000099f) rating = found;
+    if (rated && core::CurrentDriverMultiplier(slot, true, 1) >= models::kUndefinedMultiplier) rating = found;
   } else if (c->drivers->devrated[slot]) {
     rating = c->drivers->devrating[slot];
   }
   if (rating < 0) return;
   const int candidate = rating + delta;
   if (candidate < 0 || candidate > 6) return;
-  if (!(core::curest->model->DevMultipliers[slot][candidate] > 0.000099f)) return;
+  if (!(core::curest->model->DevMultipliers[slot][candidate] > models::kUndefinedMultiplier)) return;
   c->drivers.Edit().devinherit[slot] = 0;
   c->drivers.Edit().devrated[slot] = 1;
   c->drivers.Edit().devrating[slot] = static_cast<uint8_t>(candidate);

@@ -27,8 +27,6 @@ using namespace pages;
 
 namespace {
 
-constexpr float kUndefinedBelow = 9.9e-5F;
-constexpr int kSCED = 9;
 
 std::array<int, 11> gridY{};
 std::array<int, 4> gridX{};
@@ -75,7 +73,7 @@ void ShowArrows(int slot, bool up, bool down) {
 }
 
 bool Defined(int slot, int rating) {
-  return rating >= 0 && rating <= 6 && core::DriverValueAtRating(slot, 1, rating) > kUndefinedBelow;
+  return rating >= 0 && rating <= 6 && core::DriverValueAtRating(slot, 1, rating) > models::kUndefinedMultiplier;
 }
 
 }  // namespace
@@ -145,10 +143,10 @@ void LayoutDriverRows() {
 
 std::string DriverRatingText(bool rated, int rating, float multiplier, float value) {
   if (rated) {
-    if (multiplier < kUndefinedBelow) return "Undefined";
+    if (multiplier < models::kUndefinedMultiplier) return "Undefined";
     return core::RatingLevelName(static_cast<core::RatingLevel>(rating), true);
   }
-  if (value < kUndefinedBelow) return "Undefined";
+  if (value < models::kUndefinedMultiplier) return "Undefined";
   return core::FormatReal(8, 4, value);
 }
 
@@ -169,8 +167,8 @@ void FillInDriverRating(int slot) {
     ShowArrows(slot, rating < 6 && Defined(slot, rating + 1), rating > 0 && Defined(slot, rating - 1));
   }
   const bool editor = static_cast<bool>(menuSeams().CostDriverEditor);
-  Form().DriverButton[slot]->setEnabled(editor && (slot != kSCED || c->level == 1));
-  if (slot == kSCED && c->level != 1) ShowArrows(slot, false, false);
+  Form().DriverButton[slot]->setEnabled(editor && (slot != core::cdSCED || c->level == 1));
+  if (slot == core::cdSCED && c->level != 1) ShowArrows(slot, false, false);
 }
 
 void FillInEAF() {
