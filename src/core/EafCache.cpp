@@ -345,13 +345,13 @@ void StartWalk() {
   cache.productOk.clear();
 }
 
-// Asks for the lines of a record that the walk reads: the tree links with
-// the settings block's address, and the costs per person-month.
+// Asks for the lines of a record that the walk reads: the tree links, the
+// costs per person-month, and the line of the settings block's address with
+// the cost settings (costinherit, labormix).
 void Prefetch(const ComponentRecord* c) {
   __builtin_prefetch(&c->parent);
+  __builtin_prefetch(&c->costperpm);
   __builtin_prefetch(&c->drivers);
-  __builtin_prefetch(&c->costinherit);
-  __builtin_prefetch(&c->labormix);
 }
 
 // Asks for the lines of a record's settings block, once the record's own
