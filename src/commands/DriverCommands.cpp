@@ -325,10 +325,10 @@ bool SetScedValues(float first, float second) {
     core::Error(kErrScedValue);
     return false;
   }
-  core::ComponentRecord* t = core::curest->topcomponent;
-  t->drivers.Edit().devinherit[core::cdSCED] = 0;
-  t->drivers.Edit().devrated[core::cdSCED] = 0;
-  t->drivers.Edit().devvalue[core::cdSCED] = multiplier;
+  core::DriverSettings& top = core::curest->topcomponent->drivers.Edit();
+  top.devinherit[core::cdSCED] = 0;
+  top.devrated[core::cdSCED] = 0;
+  top.devvalue[core::cdSCED] = multiplier;
   core::curest->scedfactor = percent / 100.0f;
   return true;
 }
@@ -339,10 +339,10 @@ bool SetScedRating(uint8_t rating) {
     core::Error(kErrRatingUndefined);
     return false;
   }
-  core::ComponentRecord* t = core::curest->topcomponent;
-  t->drivers.Edit().devinherit[core::cdSCED] = 0;
-  t->drivers.Edit().devrated[core::cdSCED] = 1;
-  t->drivers.Edit().devrating[core::cdSCED] = rating;
+  core::DriverSettings& top = core::curest->topcomponent->drivers.Edit();
+  top.devinherit[core::cdSCED] = 0;
+  top.devrated[core::cdSCED] = 1;
+  top.devrating[core::cdSCED] = rating;
   return true;
 }
 

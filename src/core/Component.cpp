@@ -749,8 +749,9 @@ bool NewFirstComponent() {
   curest->curcomponent = c;
   c->name = "Component1";
   c->level = 1;
-  c->drivers.Edit().mninherit.fill(0);
-  c->drivers.Edit().mnsameasdev.fill(1);
+  DriverSettings& drivers = c->drivers.Edit();
+  drivers.mninherit.fill(0);
+  drivers.mnsameasdev.fill(1);
   return true;
 }
 

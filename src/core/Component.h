@@ -5,8 +5,9 @@
 //
 // A component record is allocated zero-filled, at the start of a cache line,
 // from blocks kept for records (see AllocComponent); it is never moved while
-// it lives (the tree links, the estimate and the windows hold its address). Copying one record's content over another is allowed (the COPY
-// command does so); whoever copies puts the links back. The record is flat but
+// it lives (the tree links, the estimate and the windows hold its address).
+// Copying one record's content over another is allowed (the COPY command does
+// so); whoever copies puts the links back. The record is flat but
 // for its two size-driver tables, which it owns only once something was
 // written into them (see OwnedSizeDriverTable), so that a component sized in
 // source lines stays small, and for its name, comment and driver settings,

@@ -30,10 +30,11 @@ class ScedSettingScope {
         value_(top_.drivers->devvalue[models::kSCED]),
         percent_(e.scedfactor) {}
   ~ScedSettingScope() {
-    top_.drivers.Edit().devinherit[models::kSCED] = inherit_;
-    top_.drivers.Edit().devrated[models::kSCED] = rated_;
-    top_.drivers.Edit().devrating[models::kSCED] = rating_;
-    top_.drivers.Edit().devvalue[models::kSCED] = value_;
+    core::DriverSettings& top = top_.drivers.Edit();
+    top.devinherit[models::kSCED] = inherit_;
+    top.devrated[models::kSCED] = rated_;
+    top.devrating[models::kSCED] = rating_;
+    top.devvalue[models::kSCED] = value_;
     e_.scedfactor = percent_;
     e_.needscalc = 1;
   }
@@ -59,10 +60,10 @@ bool NominalCalculationNeeded(core::EstimateRecord& e) {
 // user's setting back before the caller recalculates.
 bool CalculateNominal(core::EstimateRecord& e) {
   const ScedSettingScope restore(e);
-  core::ComponentRecord& top = *e.topcomponent;
-  top.drivers.Edit().devinherit[models::kSCED] = 0;
-  top.drivers.Edit().devrated[models::kSCED] = 1;
-  top.drivers.Edit().devrating[models::kSCED] = 3;
+  core::DriverSettings& top = e.topcomponent->drivers.Edit();
+  top.devinherit[models::kSCED] = 0;
+  top.devrated[models::kSCED] = 1;
+  top.devrating[models::kSCED] = 3;
   bool failed = true;
   core::CalculateEstimate(failed);
   CopyBaseline(e, state().BaselineEstimate);

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <functional>
 #include <utility>
 #include <vector>
 

@@ -267,9 +267,10 @@ void StepDriverRating(TMainPelmarForm& form, int slot, int delta) {
   const int candidate = rating + delta;
   if (candidate < 0 || candidate > 6) return;
   if (!(core::curest->model->DevMultipliers[slot][candidate] > models::kUndefinedMultiplier)) return;
-  c->drivers.Edit().devinherit[slot] = 0;
-  c->drivers.Edit().devrated[slot] = 1;
-  c->drivers.Edit().devrating[slot] = static_cast<uint8_t>(candidate);
+  core::DriverSettings& own = c->drivers.Edit();
+  own.devinherit[slot] = 0;
+  own.devrated[slot] = 1;
+  own.devrating[slot] = static_cast<uint8_t>(candidate);
   core::hooks().FillInDriverRating(slot);
   core::curest->needscalc = 1;
   core::curest->modified = 1;

@@ -182,6 +182,8 @@ class TormetModelsTest : public TormetTest {
     modelfiles::SetCurrentModel(model);
     return *model;
   }
+  // The model being edited.
+  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   models::ModelRecord* cocomo = nullptr;
   models::ModelRecord* cosysmo = nullptr;
 };

@@ -32,7 +32,6 @@ class ActivitiesPage : public TormetModelsTest {
     for (int slot : {5, 6})
       for (int s = 0; s < 5; ++s) m.ActivityDistribution[1][slot][12][s] = 50;
   }
-  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   static float Total(int mode, int slot, int size, int count) {
     float sum = 0;
     for (int a = 1; a <= count; ++a) sum += Current().ActivityDistribution[mode][slot][a][size];

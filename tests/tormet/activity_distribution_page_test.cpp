@@ -17,7 +17,6 @@ class ActivityPage : public TormetModelsTest {
     TormetModelsTest::SetUp();
     Edit("COCOMO_85");
   }
-  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   static auto& Slice(int mode, int phase) { return Current().ActivityDistribution[mode][phase]; }
   // Activities 1..count of class s total `total`; activity count + 1 holds 50,
   // which the check must not add.

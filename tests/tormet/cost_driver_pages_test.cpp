@@ -16,7 +16,6 @@ class CostDriverPages : public TormetModelsTest {
     TormetModelsTest::SetUp();
     Edit("COCOMO_II.2000_Waterfall");
   }
-  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   static std::string Internal(int slot) {
     const auto& t = Current().DriverAbbrevFixed[slot];
     return std::string(t.Chars.data(), t.Length);

@@ -19,7 +19,6 @@ class DistributionPages : public TormetModelsTest {
     TormetModelsTest::SetUp();
     Edit("COCOMO_85");
   }
-  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   // Sets the development phases of column `s` (mode m) to total `total`.
   static void SetColumn(PhaseDistribution page, int m, int s, double total) {
     auto& table = page == PhaseDistribution::Effort ? Current().PhaseEffortDistribution

@@ -13,7 +13,6 @@ constexpr int kNoRating = 6;  // Extra High, undefined for most drivers
 
 class EffortMultiplierPage : public TormetModelsTest {
  protected:
-  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   // Selects the driver with screen name `name` after laying the page out.
   static std::vector<editor::CellSetup> Show(const std::string& name) {
     editor::LayoutEffortMultiplierPage();

@@ -18,7 +18,6 @@ class FunctionPointPages : public TormetModelsTest {
     TormetModelsTest::SetUp();
     Edit("COCOMO_II.2000_Waterfall");
   }
-  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   static void AllFactors(float value) {
     auto& d = Current().DegreesOfInfluence;
     for (int e = 0; e < 14; ++e) d[e / 5][e % 5] = value;

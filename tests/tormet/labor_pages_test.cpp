@@ -22,7 +22,6 @@ class LaborPages : public TormetModelsTest {
     m.TaxPhaseEnabled = 1;
     for (auto& row : m.LaborMix) row.fill(0);
   }
-  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   static std::vector<std::string> Zeroing(const char* phase) {
     std::vector<std::string> lines;
     for (int k = 1; k <= 12; ++k) lines.push_back("25 " + core::FormatInt(k, 2) + " " + phase + " 0");

@@ -37,7 +37,6 @@ class ModelFileCommands : public TormetModelsTest {
     platform::InstallFileDialogs(nullptr);
     TormetModelsTest::TearDown();
   }
-  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   std::string File(const std::string& name) const { return (dir.Path() / name).string(); }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(File(name), std::ios::binary) << text;

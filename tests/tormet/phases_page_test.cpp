@@ -17,7 +17,6 @@ class PhasesPage : public TormetModelsTest {
     Edit("COCOMO_II.2000_Waterfall");
     ASSERT_EQ(Current().PhaseCount, 4);
   }
-  static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   static float Total(const models::ModelRecord& m, bool effort, int mode, int size, int n) {
     const auto& t = effort ? m.PhaseEffortDistribution : m.PhaseScheduleDistribution;
     float sum = 0;

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "editor/PageTable.h"
+#include "editor/TormetProfile.h"
 #include "editor/gui/MainForm.h"
 #include "modelfiles/EditorServices.h"
 #include "platform/qt/Cp1252.h"
@@ -14,7 +15,6 @@ namespace editor::gui {
 
 namespace {
 
-constexpr std::array<const char*, 3> kModeNames = {"Organic", "Semidetached", "Embedded"};
 constexpr std::array<const char*, models::kPhaseCount> kPhaseButtonNames = {
     "ACT_RQ", "ACT_PD", "ACT_DD", "ACT_CT", "ACT_IT", "ACT_P5", "ACT_TX", "ACT_MN"};
 constexpr std::array<const char*, kActivityRowsPages> kRowsCaptions = {"1-12", "13-24", "25-36"};
@@ -68,9 +68,9 @@ void ActivityDistributionPageView::BuildModeGroup(QWidget* page) {
   modeGroup_ = NewGroup(page, "ACT_GroupBox", "Mode", 214, 16 + 3 * kButtonStep + 4);
   for (int mode = 0; mode < 3; ++mode) {
     QRadioButton* b = NewButton(modeGroup_, "ACT_RadioButton" + std::to_string(mode + 1),
-                                QString::fromLatin1(kModeNames[mode]), mode);
+                                QString::fromStdString(ModeName(mode)), mode);
     b->setToolTip(QStringLiteral("Click here to display & edit the distribution for %1 mode")
-                      .arg(QString::fromLatin1(kModeNames[mode])));
+                      .arg(QString::fromStdString(ModeName(mode))));
     connect(b, &QRadioButton::clicked, this, [this, mode] {
       SelectActivityMode(mode);
       ShowCellsOf(ActivityCells());

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "core/PadCopy.h"
+#include "editor/TormetProfile.h"
 #include "editor/gui/MainForm.h"
 #include "modelfiles/EditorServices.h"
 #include "platform/qt/Cp1252.h"
@@ -14,7 +15,6 @@ namespace editor::gui {
 
 namespace {
 
-constexpr std::array<const char*, 3> kModeNames = {"Organic", "Semidetached", "Embedded"};
 constexpr std::array<const char*, 5> kSizeNames = {"Small", "Intermediate", "Medium", "Large", "Very Large"};
 constexpr std::array<const char*, 7> kPhaseUnits = {"RQ", "PD", "DD", "CT", "IT", "P5", "TX"};
 constexpr int kFirstRowTop = 151 - kPageTop;
@@ -46,10 +46,10 @@ void DistributionPageView::BuildModeGroup(QWidget* page) {
   modeGroup_->setObjectName(QString::fromStdString(std::string(n.prefix) + "GroupBox"));
   modeGroup_->setGeometry(8, 0, kClientWidth - 16, 40);
   for (int mode = 0; mode < 3; ++mode) {
-    auto* button = new QRadioButton(QString::fromLatin1(kModeNames[mode]), modeGroup_);
+    auto* button = new QRadioButton(QString::fromStdString(ModeName(mode)), modeGroup_);
     button->setObjectName(QString::fromStdString(std::string(n.prefix) + "RadioButton" + std::to_string(mode + 1)));
     button->setToolTip(QStringLiteral("Click here to display & edit the distribution for %1 mode")
-                           .arg(QString::fromLatin1(kModeNames[mode])));
+                           .arg(QString::fromStdString(ModeName(mode))));
     button->setGeometry(16 + 200 * mode, 16, 180, 22);
     connect(button, &QRadioButton::clicked, this, [this, mode] { ModeButtonClick(mode); });
     modeButtons_[mode] = button;

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <utility>
 
+#include "editor/TormetProfile.h"
 #include "editor/gui/MainForm.h"
 #include "editor/gui/PageCells.h"
 #include "ui/MyEdit.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr std::array<const char*, 3> kPanelNames = {"Panel1", "Panel2", "EQ_MN_Panel"};
 constexpr std::array<const char*, 3> kModeButtonNames = {"EQ_OrganicButton", "EQ_SemidetachedButton",
                                                          "EQ_EmbeddedButton"};
-constexpr std::array<const char*, 3> kModeNames = {"Organic", "Semidetached", "Embedded"};
 // The rows of the equations in client coordinates: the exponents' top and
 // the multipliers' top (25 pixels lower, so the exponents read as powers).
 constexpr std::array<int, 3> kRowTops = {135, 235, 335};
@@ -71,10 +71,10 @@ void EquationsPageView::BuildModeGroup(QWidget* page) {
   modeGroup_->setObjectName(QStringLiteral("EQ_DevelopmentMode"));
   modeGroup_->setGeometry(kPanelLeft, 0, kPanelWidth, 44);
   for (int mode = 0; mode < 3; ++mode) {
-    auto* button = new QRadioButton(QString::fromLatin1(kModeNames[mode]), modeGroup_);
+    auto* button = new QRadioButton(QString::fromStdString(ModeName(mode)), modeGroup_);
     button->setObjectName(QString::fromLatin1(kModeButtonNames[mode]));
     button->setToolTip(QStringLiteral("Click here to display & edit the 3 constants for %1 mode (not used in COCOMO II).")
-                           .arg(QString::fromLatin1(kModeNames[mode])));
+                           .arg(QString::fromStdString(ModeName(mode))));
     button->setGeometry(16 + 200 * mode, 18, 180, 22);
     connect(button, &QRadioButton::clicked, this, [this, mode] { ModeButtonClick(mode); });
     modeButtons_[mode] = button;

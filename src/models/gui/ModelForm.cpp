@@ -76,8 +76,9 @@ void ResetComponents(bool cosysmo) {
     c->sizedriversizing = cosysmo ? 1 : 0;
     if (cosysmo) core::SetIncrement(c, 1);
     if (c->firstchild == nullptr) {
-      c->drivers.Edit().mninherit.fill(0);
-      c->drivers.Edit().mnsameasdev.fill(1);
+      core::DriverSettings& own = c->drivers.Edit();
+      own.mninherit.fill(0);
+      own.mnsameasdev.fill(1);
     }
   }
   core::curest->needscalc = 1;
