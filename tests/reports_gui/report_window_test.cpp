@@ -17,6 +17,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "TestPaths.h"
 #include "commands/EstimateFileReader.h"
 #include "commands/ReportCodes.h"
 #include "core/Calculate.h"

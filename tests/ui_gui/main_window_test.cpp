@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "TestPaths.h"
 #include "MainWindowFixture.h"
 #include "core/DebugLog.h"
 #include "core/DisplayNames.h"
