@@ -18,18 +18,23 @@ using exports::ReportGrid;
 
 class EstimateGridTest : public GridFixture {
  protected:
-  // Trials 1..n of falling sizes and efforts; entry 0 holds a value no row
-  // may show.
+  // Trials 1..n of falling sizes and efforts, and costs and completions each
+  // in an order of its own (trial i holds the (7i mod n)-th cost and the
+  // (3i mod n)-th completion), so that only a sort of each array by itself
+  // puts every column in order. Sorted, entry j holds size 1000 j, effort j,
+  // cost 2 j thousand and completion j / 2: no column repeats another.
+  // Entry 0 holds a value no row may show.
   void GiveTrials(int n) {
     core::EstimateRecord* e = core::curest;
     e->trialcount = n;
     e->mc_trials_size[0] = 777777;
     e->mc_trials_effort[0] = 7777;
     for (int i = 1; i <= n; ++i) {
-      e->mc_trials_size[static_cast<size_t>(i)] = 1000.0 * (n + 1 - i);
-      e->mc_trials_effort[static_cast<size_t>(i)] = static_cast<float>(n + 1 - i);
-      e->mc_trials_cost[static_cast<size_t>(i)] = 0;
-      e->mc_trials_completion[static_cast<size_t>(i)] = 1;
+      const auto at = static_cast<size_t>(i);
+      e->mc_trials_size[at] = 1000.0 * (n + 1 - i);
+      e->mc_trials_effort[at] = static_cast<float>(n + 1 - i);
+      e->mc_trials_cost[at] = 2000.0f * static_cast<float>(7 * i % n + 1);
+      e->mc_trials_completion[at] = 0.5f * static_cast<float>(3 * i % n + 1);
     }
   }
 };
@@ -43,14 +48,22 @@ TEST_F(EstimateGridTest, RiskRowsReadEveryTwentiethOfTheSortedTrials) {
   EXPECT_EQ(extent.columns, 5);
   EXPECT_EQ(grid.Cell(3, 1), "Effort (Person-Months)");
   EXPECT_EQ(grid.Cell(1, 2), "  5%");
-  EXPECT_EQ(grid.Cell(3, 2), core::FormatEffortGrouped(10, 1, 25));
-  EXPECT_EQ(grid.Cell(2, 2), core::FormatSizeGrouped(10, 25000));
   EXPECT_EQ(grid.Cell(1, 21), "100%");
-  EXPECT_EQ(grid.Cell(3, 21), core::FormatEffortGrouped(10, 1, 500));
+  for (int k = 1; k <= 20; ++k) {
+    SCOPED_TRACE(k);
+    const int j = 25 * k;
+    EXPECT_EQ(grid.Cell(1, k + 1), core::FormatInt(5 * k, 3) + "%");
+    EXPECT_EQ(grid.Cell(2, k + 1), core::FormatSizeGrouped(10, 1000.0 * j));
+    EXPECT_EQ(grid.Cell(3, k + 1), core::FormatEffortGrouped(10, 1, static_cast<float>(j)));
+    EXPECT_EQ(grid.Cell(4, k + 1), core::FormatRealGrouped(11, 1, 2.0f * j));
+    EXPECT_EQ(grid.Cell(5, k + 1), core::FormatRealGrouped(11, 1, 0.5f * j));
+  }
   // The arrays stay sorted: a second export gives the same table.
   ReportGrid again;
   Tabulate(136, again);
-  for (int row = 1; row <= 21; ++row) EXPECT_EQ(again.Cell(3, row), grid.Cell(3, row));
+  for (int row = 1; row <= 21; ++row) {
+    for (int column = 1; column <= 5; ++column) EXPECT_EQ(again.Cell(column, row), grid.Cell(column, row));
+  }
 }
 
 // Fewer than 20 trials: a row never reads entry 0, which is no trial.

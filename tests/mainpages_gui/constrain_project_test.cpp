@@ -255,38 +255,47 @@ TEST_F(ConstrainTest, EffortSliderOnTheFlatStretchTakesTheEarliestSchedule) {
   });
 }
 
-// What each way of closing sends after the duration slider was moved to
-// f = 0.80 (ten steps right of its left end).
+// What each way of closing sends after a move of the duration slider: ten
+// steps right of its left end (f = 0.80 on the slope of the curve), or to its
+// right end (f = 1.60 on the flat part, where the multiplier stays at the
+// Nominal 1.00 and only the schedule changes). The estimate's duration
+// follows the line sent: 19.0 months at Nominal (as the program gives it),
+// 80 % of that is 15.2, 160 % is 30.4.
 TEST_F(ConstrainTest, ApplyAndOkSendTheChoiceOnce) {
   StartWith(pages_test::kCocomoII);
-  const std::string line = "SCED 1.28500  80.000";
+  Run("DSI 25000");
+  std::vector<Qt::Key> slope(11, Qt::Key_Right);
+  slope.front() = Qt::Key_Home;
+  const std::vector<Qt::Key> flat = {Qt::Key_End};
+  const std::string onSlope = "SCED 1.28500  80.000", onFlat = "SCED 1.00000 160.000";
   struct Case {
     const char* what;
-    bool move;
+    std::vector<Qt::Key> move;  // none: untouched
+    const char* em;
+    const char* saf;
     std::vector<const char*> clicks;
     std::vector<std::string> sent;
+    const char* months;  // the estimate's duration afterwards
   } cases[] = {
-      {"OK right after Apply", true, {"Apply", "OK"}, {line}},
-      {"OK after a move", true, {"OK"}, {line}},
-      {"Cancel after a move", true, {"Cancel"}, {}},
-      {"Reset then OK", true, {"Reset", "OK"}, {}},
-      {"OK untouched", false, {"OK"}, {}},
+      {"OK right after Apply", slope, "1.28500", " 80.000", {"Apply", "OK"}, {onSlope}, "15.2"},
+      {"OK after a move", slope, "1.28500", " 80.000", {"OK"}, {onSlope}, "15.2"},
+      {"Cancel after a move", slope, "1.28500", " 80.000", {"Cancel"}, {}, "19.0"},
+      {"Reset then OK", slope, "1.28500", " 80.000", {"Reset", "OK"}, {}, "19.0"},
+      {"OK untouched", {}, "1.00000", "100.000", {"OK"}, {}, "19.0"},
+      {"OK after a move along the flat part", flat, "1.00000", "160.000", {"OK"}, {onFlat}, "30.4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Run("SCED n");
     const auto sent = Constrain([&](QDialog& d) {
-      if (c.move) {
-        Keys(In<QSlider>(d, "HTrackBar"), {Qt::Key_Home});
-        Keys(In<QSlider>(d, "HTrackBar"), std::vector<Qt::Key>(10, Qt::Key_Right));
-        EXPECT_EQ(Said(d, "EM"), "1.28500");
-        EXPECT_EQ(Said(d, "SAF"), " 80.000 % of Nominal Schedule");
-      }
+      if (!c.move.empty()) Keys(In<QSlider>(d, "HTrackBar"), c.move);
+      EXPECT_EQ(Said(d, "EM"), c.em);
+      EXPECT_EQ(Said(d, "SAF"), std::string(c.saf) + " % of Nominal Schedule");
       for (const char* button : c.clicks) {
         Click(d, button);
         if (std::string(button) == "Apply") {
-          EXPECT_EQ(Said(d, "OriginalSCED"), "1.28500");
-          EXPECT_EQ(Said(d, "OriginalFactor"), " 80.000 %");
+          EXPECT_EQ(Said(d, "OriginalSCED"), c.em);
+          EXPECT_EQ(Said(d, "OriginalFactor"), std::string(c.saf) + " %");
         }
         if (std::string(button) == "Reset") {
           EXPECT_EQ(Said(d, "EM"), "1.00000");
@@ -295,6 +304,7 @@ TEST_F(ConstrainTest, ApplyAndOkSendTheChoiceOnce) {
       EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(QString::fromStdString(Text("TotalDuration")).trimmed().toStdString(), c.months);
   }
 }
 
@@ -336,6 +346,43 @@ TEST_F(ConstrainTest, AModelWithTheTXPhaseOffersIt) {
     withoutTX = Said(d, "OriginalDuration");
   });
   EXPECT_LT(std::stof(withoutTX), std::stof(withTX));
+}
+
+// The range captions name, whole, the phases of the range that the model
+// uses: never a phase it leaves out (P5 of a four-phase model, the unused
+// phases of an MBASE model between its last development phase and TX), with
+// and without RQ and TX.
+TEST_F(ConstrainTest, TheRangeCaptionsNameTheModelsPhasesOfTheRange) {
+  struct Case {
+    const char* model;
+    bool rq, tx;  // TX only where the model has it
+    const char* range;
+  } cases[] = {
+      {pages_test::kCocomoII, true, false, "RQ+PD+DD+CT+IT"},
+      {pages_test::kCocomoII, false, false, "PD+DD+CT+IT"},
+      {"REVIC_9.2", true, true, "RQ+PD+DD+CT+IT+DT"},
+      {"REVIC_9.2", false, true, "PD+DD+CT+IT+DT"},
+      {"REVIC_9.2", true, false, "RQ+PD+DD+CT+IT"},
+      {"REVIC_9.2", false, false, "PD+DD+CT+IT"},
+      {"COCOMO_II.2000_MBASE", true, true, "IN+EL+CN+TR"},
+      {"COCOMO_II.2000_MBASE", false, true, "EL+CN+TR"},
+      {"COCOMO_II.2000_MBASE", true, false, "IN+EL+CN"},
+      {"COCOMO_II.2000_MBASE", false, false, "EL+CN"},
+  };
+  StartWith(pages_test::kCocomoII);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " " + c.range);
+    Use(c.model);
+    Run("DSI 25000");
+    Constrain([&c](QDialog& d) {
+      auto* rq = In<QCheckBox>(d, "IncludeRQ");
+      auto* tx = In<QCheckBox>(d, "IncludeTX");
+      if (rq->isChecked() != c.rq) Click(d, "IncludeRQ");
+      if (tx->isVisible() && tx->isChecked() != c.tx) Click(d, "IncludeTX");
+      EXPECT_EQ(Said(d, "OriginalEffortLabel"), std::string("Current Effort (") + c.range + "):");
+      EXPECT_EQ(Said(d, "OriginalDurationlabel"), std::string("Current Duration (") + c.range + "):");
+    });
+  }
 }
 
 // The cost is shown only while every leaf costs the same per person-month in

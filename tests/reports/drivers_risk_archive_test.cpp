@@ -184,19 +184,34 @@ TEST(TrialSorts, OnlyTheFirstNAndNoPositionBeyondTheTrials) {
 
 // ---- Risk -------------------------------------------------------------------------
 
-// 500 trials: the rows read sorted positions 25, 50, ... 500 of each array
-// on its own, so the 5 % row holds each column's 25th smallest value.
+// A trial array copied and sorted on its own, apart from the report's sort.
+template <class T>
+std::vector<T> SortedCopy(std::span<T> trials) {
+  std::vector<T> values(trials.begin(), trials.end());
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+// 500 trials of an estimate whose two components cost differently per
+// person-month, so that no column follows the order of another: the rows read
+// sorted positions 25, 50, ... 500 of each array on its own, so the 5 % row
+// holds each column's 25th smallest value.
 TEST_F(DriverRiskArchiveTest, RiskRowsReadEveryTwentiethOfTheSortedTrials) {
   core::MonteCarloTrials = core::TrialChoice::Trials500;
-  Load("cocomo2_mc");
+  Load("cocomo2_mc_rates");
   core::EstimateRecord* e = core::curest;
   ASSERT_EQ(e->trialcount, 500);
-  const std::span<float> trials = e->mc_trials_effort.Entries(500);
-  std::vector<float> effort(trials.begin(), trials.end());
-  const std::span<double> sizes = e->mc_trials_size.Entries(500);
-  std::vector<double> size(sizes.begin(), sizes.end());
-  std::sort(effort.begin(), effort.end());
-  std::sort(size.begin(), size.end());
+  const std::vector<double> size = SortedCopy(e->mc_trials_size.Entries(500));
+  const std::vector<float> effort = SortedCopy(e->mc_trials_effort.Entries(500));
+  const std::vector<float> cost = SortedCopy(e->mc_trials_cost.Entries(500));
+  const std::vector<float> completion = SortedCopy(e->mc_trials_completion.Entries(500));
+  // The fixture holds what the check needs: costs that vary, and not in the
+  // order of the efforts.
+  std::vector<std::pair<float, float>> byEffort;
+  for (int t = 1; t <= 500; ++t) byEffort.emplace_back(e->mc_trials_effort[t], e->mc_trials_cost[t]);
+  std::ranges::sort(byEffort);
+  EXPECT_FALSE(std::ranges::is_sorted(byEffort, {}, &std::pair<float, float>::second));
+  EXPECT_LT(cost.front(), cost.back());
   DrawnPage page = Draw(136);
   EXPECT_EQ(page.result.pageCount, 1);
   EXPECT_TRUE(page.Has("Trials:"));
@@ -207,8 +222,11 @@ TEST_F(DriverRiskArchiveTest, RiskRowsReadEveryTwentiethOfTheSortedTrials) {
     EXPECT_EQ(label->text, core::FormatInt(5 * k, 3) + "%");
     std::vector<std::string> row = TextsAt(page, label->y1);
     ASSERT_EQ(row.size(), 5u);
-    EXPECT_EQ(row[1], core::FormatSizeGrouped(10, size[25 * k - 1]));
-    EXPECT_EQ(row[2], core::FormatEffortGrouped(10, 1, effort[25 * k - 1]));
+    const size_t j = 25 * k - 1;
+    EXPECT_EQ(row[1], core::FormatSizeGrouped(10, size[j]));
+    EXPECT_EQ(row[2], core::FormatEffortGrouped(10, 1, effort[j]));
+    EXPECT_EQ(row[3], core::FormatRealGrouped(11, 1, cost[j] / 1000));
+    EXPECT_EQ(row[4], core::FormatRealGrouped(11, 1, completion[j]));
   }
   EXPECT_TRUE(std::ranges::is_sorted(e->mc_trials_effort.Entries(500)));
   EXPECT_EQ(platform::DumpPage(Draw(136).page), platform::DumpPage(page.page));

@@ -27,14 +27,18 @@ class FunctionPointPages : public TormetModelsTest {
 TEST_F(FunctionPointPages, TheDerivedFactorIsSixtyFiveHundredthsPlusAHundredthOfTheSum) {
   struct Case {
     float each;
+    float first;      // Data Communications, over the others
     float fifteenth;  // the entry that holds no factor
     const char* shown;
-  } cases[] = {{2.5f, 0, "1.00"}, {0, 0, "0.65"}, {5, 0, "1.35"}, {2.5f, 5, "1.00"}, {1, 0, "0.79"}};
+  } cases[] = {{2.5f, 2.5f, 0, "1.00"}, {0, 0, 0, "0.65"}, {5, 5, 0, "1.35"}, {2.5f, 2.5f, 5, "1.00"},
+               {1, 1, 0, "0.79"},
+               {0, 0.80f, 0, "0.66"}};  // 0.65 + 0.80 / 100 = 0.658: a sum with a fraction
   Current().PcafFromInfluence = 1;
   for (const Case& c : cases) {
     AllFactors(c.each);
+    Current().DegreesOfInfluence[0][0] = c.first;
     Current().DegreesOfInfluence[2][4] = c.fifteenth;
-    EXPECT_EQ(editor::ComplexityCellText(1, 3), c.shown) << c.each << " " << c.fifteenth;
+    EXPECT_EQ(editor::ComplexityCellText(1, 3), c.shown) << c.each << " " << c.first << " " << c.fifteenth;
   }
   Current().PcafFromInfluence = 0;
   Current().PcafValue = 1.2f;
@@ -50,8 +54,12 @@ TEST_F(FunctionPointPages, ComplexityCellsFollowTheTableOfFactors) {
   struct Case {
     int index, row, column, left, top;
     const char* command;
-  } cases[] = {{0, 1, 1, 235, 164, "43 0 0 "}, {5, 6, 1, 235, 339, "43 1 0 "}, {6, 7, 1, 235, 374, "43 1 1 "},
-               {7, 1, 2, 435, 164, "43 1 2 "}, {13, 7, 2, 435, 374, "43 2 3 "}, {14, 1, 3, 444, 102, "40 "}};
+  } cases[] = {
+      {0, 1, 1, 235, 164, "43 0 0 "},  {1, 2, 1, 235, 199, "43 0 1 "},  {2, 3, 1, 235, 234, "43 0 2 "},
+      {3, 4, 1, 235, 269, "43 0 3 "},  {4, 5, 1, 235, 304, "43 0 4 "},  {5, 6, 1, 235, 339, "43 1 0 "},
+      {6, 7, 1, 235, 374, "43 1 1 "},  {7, 1, 2, 435, 164, "43 1 2 "},  {8, 2, 2, 435, 199, "43 1 3 "},
+      {9, 3, 2, 435, 234, "43 1 4 "},  {10, 4, 2, 435, 269, "43 2 0 "}, {11, 5, 2, 435, 304, "43 2 1 "},
+      {12, 6, 2, 435, 339, "43 2 2 "}, {13, 7, 2, 435, 374, "43 2 3 "}, {14, 1, 3, 444, 102, "40 "}};
   for (const Case& c : cases) {
     const editor::CellSetup& s = cells[c.index];
     EXPECT_TRUE(CellIs(s, c.row, c.column, c.left, c.top, c.command)) << c.index;

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "TormetWindowFixture.h"
 #include "editor/EditorHooks.h"
@@ -120,6 +121,78 @@ TEST_F(CustomizePagesWindow, SizingTabTickAndTheWorksheet) {
   EXPECT_TRUE(Has(lines, "94 " + std::to_string(rows - 1)));
   EXPECT_TRUE(Has(lines, "99 1 1   0.5000"));
   EXPECT_TRUE(Has(lines, "96 1 \"R&D (phase 2), 50% don't\""));
+}
+
+// Each box of the Tabs page tied to its tab number end to end: its caption,
+// a click that flips it, the model saved, and the one tab line of the saved
+// file that changed is the box's own tab with the box's new state. The
+// greyed "Requirements Volatility" cannot be clicked and changes no line.
+TEST_F(CustomizePagesWindow, EachTabBoxSavesItsOwnTabNumber) {
+  struct Box {
+    const char* name;
+    const char* caption;
+    int tab;
+    bool greyed;
+  };
+  struct Panel {
+    const char* model;
+    std::vector<Box> boxes;
+  } panels[] = {
+      {"COCOMO_85",
+       {{"CO_Model_CheckBox", "Model", 1, false},
+        {"CO_REVL_CheckBox", "REVL", 2, false},
+        {"CO_Reuse_CheckBox", "Reuse", 3, false},
+        {"CO_FunctionPoints_CheckBox", "Function Points", 4, false},
+        {"CO_Sizing_CheckBox", "Sizing EXPERIMENTAL!", 5, false},
+        {"CO_Increments_CheckBox", "Increments", 6, false},
+        {"CO_Breakage_CheckBox", "Breakage", 7, false},
+        {"CO_Costs_CheckBox", "Costs", 8, false},
+        {"CO_Rates_CheckBox", "Rates", 9, false},
+        {"CO_Maintenance_CheckBox", "Maintenance", 10, false},
+        {"CO_Filter_CheckBox", "Filter", 11, false},
+        {"CO_Description_CheckBox", "Description", 13, false}}},
+      {"COSYSMO 2.0",
+       {{"SYS_Model_CheckBox", "Model", 1, false},
+        {"SYS_RequirementsVolatility_CheckBox", "Requirements Volatility", 2, true},
+        {"SYS_Costs_CheckBox", "Costs", 8, false},
+        {"SYS_LaborRates_CheckBox", "Labor Rates", 9, false},
+        {"SYS_Schedule_CheckBox", "Schedule", 12, false},
+        {"SYS_Description_CheckBox", "Description", 13, false}}},
+  };
+  // The saved file's tab lines, in order.
+  const auto tabLines = [this] {
+    std::vector<std::string> lines;
+    for (const std::string& line : SavedLines())
+      if (line.rfind("101 ", 0) == 0) lines.push_back(line);
+    std::ranges::sort(lines);
+    return lines;
+  };
+  for (const Panel& panel : panels) {
+    UseModel(panel.model);
+    ChooseMenuItem("Tabs1");
+    std::vector<std::string> before = tabLines();
+    for (const Box& b : panel.boxes) {
+      SCOPED_TRACE(b.name);
+      auto* box = Find<QCheckBox>(b.name);
+      ASSERT_TRUE(box->isVisible());
+      EXPECT_EQ(box->text().toStdString(), b.caption);
+      EXPECT_EQ(box->isEnabled(), !b.greyed);
+      const bool was = box->isChecked();
+      Click(box);
+      std::vector<std::string> after = tabLines();
+      std::vector<std::string> changed;
+      std::ranges::set_difference(after, before, std::back_inserter(changed));
+      if (b.greyed) {
+        EXPECT_EQ(box->isChecked(), was);
+        EXPECT_TRUE(changed.empty()) << ::testing::PrintToString(changed);
+      } else {
+        EXPECT_EQ(box->isChecked(), !was);
+        const std::string tab = (b.tab < 10 ? " " : "") + std::to_string(b.tab);
+        EXPECT_EQ(changed, std::vector<std::string>{"101 " + tab + (was ? " 0" : " 1")});
+      }
+      before = after;
+    }
+  }
 }
 
 // Reuse unticked: every cell greyed, one class, and the saved commands say

@@ -3,6 +3,8 @@
 // the setting Cancel puts back and the labour distribution's columns.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/Component.h"
 #include "core/PadCopy.h"
 #include "models/ModelRecord.h"
@@ -27,6 +29,34 @@ TEST(ReuseChoices, EachKindSendsItsWordUnlessTheComponentHasItAlready) {
   for (const Case& c : cases) {
     EXPECT_EQ(ws::ReuseChoiceLine(c.factor, c.current, c.kind), c.line)
         << "factor " << c.factor << " from " << c.current << " to " << c.kind;
+  }
+  // Every kind of every factor, from a component holding another kind: the
+  // line of the worksheet's button of that kind, nothing where it has none.
+  struct Choices {
+    int factor;
+    std::array<const char*, 9> lines;  // by kind 0..8
+  } choices[] = {
+      {ws::kAA,
+       {"ASSESSMENT *", "", "ASSESSMENT 0", "ASSESSMENT a", "ASSESSMENT b", "ASSESSMENT c", "ASSESSMENT d",
+        "ASSESSMENT e", ""}},
+      {ws::kSU,
+       {"SWUNDERSTAND *", "", "SWUNDERSTAND 0", "", "SWUNDERSTAND b", "SWUNDERSTAND c", "SWUNDERSTAND d",
+        "SWUNDERSTAND e", "SWUNDERSTAND f"}},
+      {ws::kMNSU,
+       {"MNUNDERSTAND *", "MNUNDERSTAND =", "MNUNDERSTAND 0", "", "MNUNDERSTAND b", "MNUNDERSTAND c",
+        "MNUNDERSTAND d", "MNUNDERSTAND e", "MNUNDERSTAND f"}},
+      {ws::kUNFM,
+       {"UNFAMILIAR *", "", "UNFAMILIAR 0.00", "UNFAMILIAR a", "UNFAMILIAR b", "UNFAMILIAR c", "UNFAMILIAR d",
+        "UNFAMILIAR e", "UNFAMILIAR f"}},
+      {ws::kMNUNFM,
+       {"MNUNFAMILIAR *", "MNUNFAMILIAR =", "MNUNFAMILIAR 0.00", "MNUNFAMILIAR a", "MNUNFAMILIAR b",
+        "MNUNFAMILIAR c", "MNUNFAMILIAR d", "MNUNFAMILIAR e", "MNUNFAMILIAR f"}},
+  };
+  for (const Choices& c : choices) {
+    for (int kind = 0; kind < 9; ++kind) {
+      const int other = (kind + 1) % 9;
+      EXPECT_EQ(ws::ReuseChoiceLine(c.factor, other, kind), c.lines[kind]) << "factor " << c.factor << " kind " << kind;
+    }
   }
 }
 
