@@ -5,13 +5,14 @@
 //  - an estimate file of N components all under the top component;
 //  - an estimate file of a chain N components deep (each the only child of
 //    the one before), and PRINT STRUCTURE of that chain;
-//  - the command lines that build such a chain, each component sized by a
-//    `dsi` line, run one after another as a command file runs them.
+//  - a command file that builds such a chain, each component sized by a
+//    `dsi` line.
 // The estimate files are written once per size by the program's own writer;
 // only the reading (or the report) is timed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,17 +148,27 @@ BENCHMARK(BM_ReadChainEstimate)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// The chain's lines as a command file, read as the program reads one.
 void BM_BuildDsiChain(benchmark::State& state) {
   const int total = static_cast<int>(state.range(0));
-  const std::vector<std::string> lines = ShapeLines(Shape::Chain, total);
+  const std::string path = (fs::temp_directory_path() / ("pelmar_bench_chain_" + std::to_string(total) + ".cmd")).string();
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : ShapeLines(Shape::Chain, total)) file << line << "\r\n";
+    if (!file) {
+      state.SkipWithError("the command file could not be written");
+      return;
+    }
+  }
   for (auto _ : state) {
     state.PauseTiming();
     StartFresh();
     state.ResumeTiming();
-    RunLines(lines);
+    commands::ReadTextCommandFile(path);
   }
   if (core::CountComponents() != total) state.SkipWithError("components missing after building");
   ClearEstimates();
+  fs::remove(path);
   state.SetComplexityN(total);
 }
 BENCHMARK(BM_BuildDsiChain)
