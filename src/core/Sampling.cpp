@@ -41,37 +41,13 @@ float TrapezoidalFallback(float min, float max) {
   return FitsSingle(mid) ? static_cast<float>(mid) : min;
 }
 
-// The acceptance test of a triangular draw: u below the weight of x, the
-// height of the triangle with its apex at likely, which is the distance from
-// the end of x's side over the width of that side (the rising side when min is
-// not likely and x lies before likely or likely is max). The quotient is
-// replaced in all but the rarest cases by a product with the reciprocal of the
-// width, taken once per draw. The product lies within
-// 2^-51 of the quotient (relative), so a u outside a margin of 2^-50 around it
-// gets the quotient's answer; a u inside the margin is tested against the
-// quotient itself. Every answer is the quotient's.
-class TriangleTest {
- public:
-  TriangleTest(double min, double likely, double max)
-      : min_(min), likely_(likely), max_(max), up_(Reciprocal(likely - min)), down_(Reciprocal(max - likely)) {}
-
-  bool Accepts(double x, double u) const {
-    const bool rising = min_ != likely_ && (likely_ == max_ || x < likely_);
-    const double numerator = rising ? x - min_ : max_ - x;
-    const double product = numerator * (rising ? up_ : down_);
-    const double margin = product * 0x1p-50;
-    if (u < product - margin) return true;
-    if (u >= product + margin) return false;
-    return u < (rising ? numerator / (likely_ - min_) : numerator / (max_ - likely_));
-  }
-
- private:
-  // A side of no width is never taken.
-  static double Reciprocal(double width) { return width > 0.0 ? 1.0 / width : 0.0; }
-
-  double min_, likely_, max_;
-  double up_, down_;
-};
+// Acceptance weight of x for a triangle with apex at likely.
+double TriangleWeight(double x, double min, double likely, double max) {
+  if (min == likely) return (max - x) / (max - likely);
+  if (likely == max) return (x - min) / (likely - min);
+  if (x < likely) return (x - min) / (likely - min);
+  return (max - x) / (max - likely);
+}
 
 // Acceptance weight of x for a trapezoid; the flat top always accepts.
 double TrapezoidWeight(double x, double min, double lower, double upper, double max) {
@@ -124,10 +100,10 @@ float RandomTriangular(float min, float likely, float max) {
   }
   if (min == likely && likely == max) return likely;
   if (!FitsSingle(static_cast<double>(max) - min)) return TriangularFallback(likely);
-  const TriangleTest test(min, likely, max);
   for (long tries = 0; tries < kMaxTries; ++tries) {
     float x = RandomUniform(min, max);
-    if (test.Accepts(x, NextRandom())) return x;
+    double g = TriangleWeight(x, min, likely, max);
+    if (NextRandom() < g) return x;
   }
   return TriangularFallback(likely);
 }

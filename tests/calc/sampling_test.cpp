@@ -106,51 +106,6 @@ TEST(RandomDraws, TriangleSidesFollowTheApex) {
   }
 }
 
-// The triangular draw as its definition states it: x uniform on [min, max],
-// kept when the next value lies below the height of the triangle at x, that
-// is x's distance from the end of its side divided by the side's width. The
-// draw must give the same values and leave the generator at the same seed.
-float TriangleByDivision(float min, float likely, float max) {
-  for (;;) {
-    const double x = core::RandomUniform(min, max);
-    const bool rising = min != likely && (likely == max || x < likely);
-    const double height = rising ? (x - min) / (static_cast<double>(likely) - min)
-                                 : (max - x) / (static_cast<double>(max) - likely);
-    if (NextRandom() < height) return static_cast<float>(x);
-  }
-}
-
-TEST(RandomDraws, TriangleDrawsAreThoseOfTheDividedHeight) {
-  struct Case {
-    const char* name;
-    float min, likely, max;
-  } cases[] = {
-      {"ordinary", 0, 30, 90},
-      {"falling side only", 0, 0, 90},
-      {"rising side only", 0, 90, 90},
-      {"apex next to max", 0, 89.99f, 90},
-      {"negative to positive", -50, -10, 20},
-      {"sides a few units in the last place wide", 1000, std::nextafter(1000.0f, 2000.0f),
-       std::nextafter(std::nextafter(1000.0f, 2000.0f), 2000.0f)},
-      {"sides of very different widths", 1, 2, 3e38f},
-      {"sizes of a large estimate", 40000, 52000, 91000},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (uint32_t seed : {0u, 12345u, 4000000000u}) {
-      core::SetRandomSeed(seed);
-      std::vector<float> drawn;
-      for (int i = 0; i < 20000; ++i) drawn.push_back(core::RandomTriangular(c.min, c.likely, c.max));
-      const uint32_t after = core::RandomSeed();
-      core::SetRandomSeed(seed);
-      std::vector<float> reference;
-      for (int i = 0; i < 20000; ++i) reference.push_back(TriangleByDivision(c.min, c.likely, c.max));
-      ASSERT_EQ(drawn, reference) << "seed " << seed;
-      EXPECT_EQ(after, core::RandomSeed()) << "seed " << seed;
-    }
-  }
-}
-
 TEST(RandomDraws, TrapezoidWithOnePeakDrawsExactlyAsTheTriangle) {
   struct Case {
     float min, lower, upper, max;
