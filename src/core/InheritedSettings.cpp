@@ -226,8 +226,14 @@ void BreakageSettingChanged(const ComponentRecord* c) {
   }
 }
 
-void ForgetKeptBreakage() { keptBreakage.clear(); }
+// Outside a scope nothing is kept (and the map is left alone, so that records
+// freed when the program ends never reach it).
+void ForgetKeptBreakage() {
+  if (keptBreakageScopes > 0) keptBreakage.clear();
+}
 
-void ForgetKeptBreakageOf(const ComponentRecord* c) { keptBreakage.erase(c); }
+void ForgetKeptBreakageOf(const ComponentRecord* c) {
+  if (keptBreakageScopes > 0) keptBreakage.erase(c);
+}
 
 }  // namespace core
