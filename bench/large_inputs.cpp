@@ -151,7 +151,8 @@ BENCHMARK(BM_ReadChainEstimate)
 // The chain's lines as a command file, read as the program reads one.
 void BM_BuildDsiChain(benchmark::State& state) {
   const int total = static_cast<int>(state.range(0));
-  const std::string path = (fs::temp_directory_path() / ("pelmar_bench_chain_" + std::to_string(total) + ".cmd")).string();
+  const std::string path =
+      (fs::temp_directory_path() / ("pelmar_bench_chain_" + std::to_string(total) + ".cmd")).string();
   {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     for (const std::string& line : ShapeLines(Shape::Chain, total)) file << line << "\r\n";
