@@ -4,12 +4,15 @@
 //    them): N new histories of a few lines each, up to 30,000;
 //  - an estimate file of N components all under the top component;
 //  - an estimate file of a chain N components deep (each the only child of
-//    the one before), and PRINT STRUCTURE of that chain.
+//    the one before), and PRINT STRUCTURE of that chain;
+//  - a command file that builds such a chain, each component sized by a
+//    `dsi` line.
 // The estimate files are written once per size by the program's own writer;
 // only the reading (or the report) is timed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +90,20 @@ void ClearEstimates() {
   core::ResetComponentModule();
 }
 
+// A fresh program state with one empty estimate.
+void StartFresh() {
+  core::InitializeProgram();
+  ClearEstimates();
+  core::EnsureEstimate();
+}
+
+// Runs the lines as an estimate file's lines are run.
+void RunLines(const std::vector<std::string>& lines) {
+  commands::ReadingEstimateFile = true;
+  for (const std::string& line : lines) commands::RealDoCommand(line);
+  commands::ReadingEstimateFile = false;
+}
+
 // Writes the estimate file; its path, or empty when it could not be written.
 std::string WriteShape(Shape shape, int total) {
   const std::string path =
@@ -94,12 +111,8 @@ std::string WriteShape(Shape shape, int total) {
                                     std::to_string(total) + ".est"))
           .string();
   fs::remove(path);
-  core::InitializeProgram();
-  ClearEstimates();
-  core::EnsureEstimate();
-  commands::ReadingEstimateFile = true;
-  for (const std::string& line : ShapeLines(shape, total)) commands::RealDoCommand(line);
-  commands::ReadingEstimateFile = false;
+  StartFresh();
+  RunLines(ShapeLines(shape, total));
   modelfiles::SetEstimateFileMode();
   const bool written = core::CountComponents() == total && commands::WriteEstimateFile(path);
   ClearEstimates();
@@ -132,6 +145,35 @@ BENCHMARK(BM_ReadFlatEstimate)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_ReadChainEstimate)
     ->Arg(1250)->Arg(2500)->Arg(5000)->Arg(9999)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The chain's lines as a command file, read as the program reads one.
+void BM_BuildDsiChain(benchmark::State& state) {
+  const int total = static_cast<int>(state.range(0));
+  const std::string path =
+      (fs::temp_directory_path() / ("pelmar_bench_chain_" + std::to_string(total) + ".cmd")).string();
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : ShapeLines(Shape::Chain, total)) file << line << "\r\n";
+    if (!file) {
+      state.SkipWithError("the command file could not be written");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    StartFresh();
+    state.ResumeTiming();
+    commands::ReadTextCommandFile(path);
+  }
+  if (core::CountComponents() != total) state.SkipWithError("components missing after building");
+  ClearEstimates();
+  fs::remove(path);
+  state.SetComplexityN(total);
+}
+BENCHMARK(BM_BuildDsiChain)
+    ->Arg(1000)->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

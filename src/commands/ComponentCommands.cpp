@@ -8,6 +8,7 @@
 #include "core/Enumerations.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
+#include "core/InheritedSettings.h"
 #include "core/Messages.h"
 #include "core/SizeTotal.h"
 #include "core/Sizes.h"
@@ -234,6 +235,7 @@ void GotoCommand() {
 void CopyComponentSettings(ComponentRecord* source) {
   ComponentRecord* c = edit::Current();
   const ComponentRecord kept = *c;
+  core::BreakageSettingChanged(c);
   if (source != c) *c = *source;
   c->name = kept.name;
   c->id = kept.id;

@@ -18,6 +18,7 @@
 #include "core/Estimate.h"
 #include "core/FileSearch.h"
 #include "core/Hooks.h"
+#include "core/InheritedSettings.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
@@ -167,6 +168,9 @@ bool CheckModelLoad() {
 // command (an EXIT that was cancelled) ended the reading; true when "set auto
 // on" ran.
 bool RunPendingLines() {
+  // Only the lines change the tree while they run: the breakage a line
+  // resolves serves the next ones.
+  const core::KeptBreakageScope keptBreakage;
   bool autoOnRun = false;
   while (!PendingLines.empty() && core::LastError == -1 && !autoOnRun && ReadingEstimateFile) {
     std::string line = PendingLines.front();

@@ -9,6 +9,7 @@
 #include "core/Component.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
+#include "core/InheritedSettings.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Params.h"
@@ -70,6 +71,8 @@ struct InheritedValue {
   int highest;
   int errorCode;
   core::ComponentRecord* sizeOwner;  // none: no size test
+  // Told of each change of the setting of sizeOwner (none: nothing to tell).
+  void (*changed)(const core::ComponentRecord*) = nullptr;
 };
 
 // "*" or a number within 0..highest; a change that takes the estimate's total
@@ -89,10 +92,12 @@ Outcome SetInheritedValue(const InheritedValue<T>& field) {
       [&] {
         field.inherit = inherit ? 1 : 0;
         if (!inherit) field.value = static_cast<T>(number);
+        if (field.changed != nullptr) field.changed(field.sizeOwner);
       },
       [&] {
         field.inherit = oldInherit;
         field.value = oldValue;
+        if (field.changed != nullptr) field.changed(field.sizeOwner);
       });
 }
 
@@ -214,7 +219,7 @@ void AmcfCommand() { MaintenanceTrafficCommand(true); }
 void BrakCommand() {
   if (!HasExactArguments(1)) return;
   core::ComponentRecord* c = Current();
-  SetInheritedValue<int16_t>({c->brakinherit, c->brak, kHighestPercent, kErrPercent, c});
+  SetInheritedValue<int16_t>({c->brakinherit, c->brak, kHighestPercent, kErrPercent, c, core::BreakageSettingChanged});
   core::hooks().FillInREVL();
   core::hooks().FillInSize();
 }

@@ -16,6 +16,7 @@
 
 #include "core/Estimate.h"
 #include "core/Globals.h"
+#include "core/InheritedSettings.h"
 #include "core/SizeTotal.h"
 #include "core/TextHelpers.h"
 
@@ -667,6 +668,7 @@ void FreeComponent(ComponentRecord* component) {
   if (component == nullptr) return;
   ++treeRevision;
   if (component == lastAllocated) lastAllocated = nullptr;
+  ForgetKeptBreakageOf(component);
   DeleteRecord(component);
 }
 
@@ -698,6 +700,7 @@ void ResetComponentDefaults(ComponentRecord* c) {
   const SharedText<255> comment = c->comment;
   ComponentRecord* const links[5] = {c->parent, c->firstchild, c->nextsibling, c->prevsibling, c->lastchild};
   const IncrementExtreme extremes[2] = {c->highestincrement, c->lowestincrement};
+  BreakageSettingChanged(c);
 
   std::destroy_at(c);
   std::construct_at(c);  // zero-filled in place, the size-driver tables the defaults; the address stays
@@ -808,6 +811,7 @@ bool DeleteComponent(ComponentRecord* component) {
 void ComponentTreeChanged() {
   ++treeRevision;
   lastAllocated = nullptr;
+  ForgetKeptBreakage();
 }
 
 uint64_t ComponentTreeRevision() { return treeRevision; }

@@ -1,5 +1,7 @@
 #include "core/InheritedSettings.h"
 
+#include <unordered_map>
+
 #include "core/Params.h"
 
 namespace core {
@@ -152,5 +154,86 @@ InheritedSettingsScope::~InheritedSettingsScope() {
 }
 
 const InheritedSettingsTable* ActiveInheritedSettings() { return activeTable; }
+
+// ---- Breakage kept between commands ----
+
+namespace {
+
+thread_local constinit int keptBreakageScopes = 0;
+// The resolved breakage of components that inherit it, and the model's
+// breakage it was resolved with.
+thread_local std::unordered_map<const ComponentRecord*, int16_t> keptBreakage;
+thread_local constinit int16_t keptModelBrak = 0;
+
+// The nearest of c and its ancestors whose breakage is known: its own, kept,
+// or (the top component inheriting it) the model's.
+ComponentRecord* BreakageSource(ComponentRecord* c, bool useKept, int16_t& value) {
+  ComponentRecord* p = c;
+  for (;;) {
+    if (p->brakinherit == 0) {
+      value = p->brak;
+      return p;
+    }
+    if (useKept) {
+      const auto it = keptBreakage.find(p);
+      if (it != keptBreakage.end()) {
+        value = it->second;
+        return p;
+      }
+    }
+    if (p->parent == nullptr) return p;
+    p = p->parent;
+  }
+}
+
+}  // namespace
+
+// Nothing kept outlives the outermost scope: code outside it may change the
+// fields without telling.
+KeptBreakageScope::KeptBreakageScope() {
+  if (keptBreakageScopes++ == 0) keptBreakage.clear();
+}
+
+KeptBreakageScope::~KeptBreakageScope() {
+  if (--keptBreakageScopes == 0) keptBreakage.clear();
+}
+
+int16_t ResolveBreakage(ComponentRecord* c, int16_t modelBrak) {
+  const bool keep = keptBreakageScopes > 0;
+  if (keep && modelBrak != keptModelBrak) {
+    keptBreakage.clear();
+    keptModelBrak = modelBrak;
+  }
+  int16_t value = modelBrak;
+  ComponentRecord* source = BreakageSource(c, keep, value);
+  c->brak = value;
+  if (!keep) return value;
+  // Every inheriting component passed on the way up has the same breakage.
+  for (ComponentRecord* k = c; k != source; k = k->parent) {
+    k->brak = value;
+    keptBreakage[k] = value;
+  }
+  if (source->brakinherit != 0) keptBreakage[source] = value;
+  return value;
+}
+
+void BreakageSettingChanged(const ComponentRecord* c) {
+  if (c == nullptr) return;
+  if (c->firstchild != nullptr) {
+    ForgetKeptBreakage();
+  } else {
+    ForgetKeptBreakageOf(c);
+  }
+}
+
+// Outside a scope nothing is kept (and the map is left alone, so that records
+// freed when the program ends never reach it).
+void ForgetKeptBreakage() {
+  if (keptBreakageScopes > 0) keptBreakage.clear();
+}
+
+void ForgetKeptBreakageOf(const ComponentRecord* c) {
+  if (keptBreakageScopes > 0) keptBreakage.erase(c);
+}
 
 }  // namespace core

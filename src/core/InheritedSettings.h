@@ -96,4 +96,38 @@ inline const InheritedSettings* ResolvedSettingsOf(const EstimateRecord* e, cons
   return v.rows + i;
 }
 
+// ---- Breakage kept between commands ---------------------------------------
+//
+// Outside a calculation a component that inherits its breakage walks up to
+// the ancestor that sets it at every look-up, so that reading a file that
+// builds a deep tree (each size line tests the estimate's total) would cost
+// the square of its depth. While the lines of a file run, the breakage
+// resolved for a component that inherits it is kept, and a look-up walks up
+// only to the nearest component that sets its own or keeps one: each
+// component is resolved once, from its parent's. What is kept goes when the
+// tree changes (ComponentTreeChanged), when a component's breakage setting
+// changes (BreakageSettingChanged), when the model's breakage differs from
+// the one it was resolved with, and when the outermost scope starts and ends.
+// Elsewhere, where code may write the fields directly, every look-up walks up
+// as before.
+class KeptBreakageScope {
+ public:
+  KeptBreakageScope();
+  ~KeptBreakageScope();
+  KeptBreakageScope(const KeptBreakageScope&) = delete;
+  KeptBreakageScope& operator=(const KeptBreakageScope&) = delete;
+};
+
+// c's breakage outside a calculation, with `modelBrak` for a top component
+// that inherits it; writes what it resolves into the brak field of c (and,
+// inside a scope, of the inheriting ancestors it passed).
+int16_t ResolveBreakage(ComponentRecord* c, int16_t modelBrak);
+// c's own breakage setting (or its whole record) is about to change or just
+// changed: c's kept breakage goes, and when c has children everything kept.
+void BreakageSettingChanged(const ComponentRecord* c);
+// Everything kept goes (the tree changed).
+void ForgetKeptBreakage();
+// A record that goes: its address may come back as another component.
+void ForgetKeptBreakageOf(const ComponentRecord* c);
+
 }  // namespace core

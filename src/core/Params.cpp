@@ -373,10 +373,8 @@ std::string LaborClassNamePadded(int laborClass) {
 int16_t ComponentBrak(EstimateRecord* e, ComponentRecord* c) {
   if (c == nullptr) return 0;
   if (const InheritedSettings* r = ResolvedSettingsOf(e, c)) return c->brak = r->brak;
-  ComponentRecord* p = SettingSource(c, [](ComponentRecord* k) { return k->brakinherit != 0; });
   const models::ModelRecord* m = ModelOf(e);
-  c->brak = p->brakinherit == 0 ? p->brak : (m != nullptr ? m->Brak : 0);
-  return c->brak;
+  return ResolveBreakage(c, m != nullptr ? m->Brak : int16_t{0});
 }
 
 int16_t ComponentPact(EstimateRecord* e, ComponentRecord* c) {

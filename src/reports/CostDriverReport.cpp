@@ -63,7 +63,7 @@ struct DriverColumns {
 
 std::vector<int> ShownDrivers(const TablePage& t) {
   std::vector<core::ComponentRecord*> rows;
-  for (int row = t.first; row <= t.last; ++row) rows.push_back(ListedComponent(row));
+  for (int row = t.first; row <= t.last; ++row) rows.push_back(RowComponent(t, row));
   return ShownDriverSlots(rows);
 }
 
@@ -136,7 +136,7 @@ void DrawCostDriverPage(Canvas& canvas, const PageRequest& request, PageResult& 
   DriverColumns c = Layout(canvas, t);
   Titles(canvas, t, c);
   const int titleRule = Check16(t.y - 3 * g.G + (3 * g.G) / 2 + g.LH);
-  for (int slot = t.first; slot <= t.last; ++slot) Row(canvas, t, c, ListedComponent(slot));
+  for (int slot = t.first; slot <= t.last; ++slot) Row(canvas, t, c, RowComponent(t, slot));
   const int bottom = Check16(t.y + (3 * g.G) / 2 + g.LH);
   for (int x : c.start) DrawLine(canvas, x, t.H, x, bottom);
   if (!c.start.empty()) DrawLine(canvas, c.start.back() + c.cw, t.H, c.start.back() + c.cw, bottom);

@@ -23,6 +23,10 @@ int16_t ListedComponentCount() {
   return n;
 }
 
+std::span<core::ComponentRecord* const> ListedComponents() {
+  return {core::PreOrderList.data() + 1, static_cast<size_t>(ListedComponentCount())};
+}
+
 core::ComponentRecord* ListedComponent(int slot) {
   int16_t n = ListedComponentCount();
   if (n == 0) return nullptr;

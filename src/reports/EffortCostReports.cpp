@@ -183,7 +183,7 @@ void DrawPhaseValuesPage(Canvas& canvas, const PageRequest& request, PageResult&
   PhaseColumns c = Columns(v);
   Titles(canvas, t, v, c);
   for (int slot = t.first; slot <= t.last; ++slot) {
-    const core::ComponentRecord* k = ListedComponent(slot);
+    const core::ComponentRecord* k = RowComponent(t, slot);
     t.y = Check16(t.y + Geometry.LH);
     ValueRow(canvas, v, c, t.y, core::TrimTrailing(k->name.str()), OfComponent, k);
   }

@@ -2,6 +2,7 @@
 // The tabular page reports. Each draws one page of the current estimate
 // (ReportToCanvas has made the report's estimate current and listed its
 // components in pre-order) and answers the page count and the drawn height.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ void DrawSystemsArchivePage(platform::Canvas& canvas, const PageRequest& request
 // slot (the last one for a slot beyond them; none when there is none).
 int16_t ListedComponentCount();
 core::ComponentRecord* ListedComponent(int slot);
+// Every listed component, slot 1 first: counted once, so that a walk over
+// them (or over a page's rows) does not count the list again at each slot.
+std::span<core::ComponentRecord* const> ListedComponents();
 
 // Size Detail's body, also drawn by the systems-engineering archive pages:
 // the title box and the tables of the component from y (the header bottom

@@ -94,10 +94,9 @@ bool IsPlainSloc(const core::ComponentRecord* c) {
 
 // Adaptation titles when some component is adapted or none has a SLOC
 // distribution.
-bool WantAdaptationColumns(int count) {
+bool WantAdaptationColumns(const TablePage& t) {
   bool anyDistribution = false;
-  for (int slot = 1; slot <= count; ++slot) {
-    const core::ComponentRecord* c = ListedComponent(slot);
+  for (const core::ComponentRecord* c : t.listed) {
     if (c->adapted != 0) return true;
     anyDistribution = anyDistribution || c->slocdist.shape != core::kShapePoint;
   }
@@ -241,8 +240,8 @@ void CosysmoSummaryRow(Canvas& canvas, TablePage& t, core::ComponentRecord* c) {
 
 void DrawSizePage(Canvas& canvas, const PageRequest& request, PageResult& result) {
   TablePage t = BeginTablePage(canvas, request, 151, result);
-  SizeTitles(canvas, t, WantAdaptationColumns(t.rows));
-  for (int slot = t.first; slot <= t.last; ++slot) SizeRow(canvas, t, ListedComponent(slot));
+  SizeTitles(canvas, t, WantAdaptationColumns(t));
+  for (int slot = t.first; slot <= t.last; ++slot) SizeRow(canvas, t, RowComponent(t, slot));
   BreakageRow(canvas, t, "Increment Breakage", 0.065, 0.39);
   Notes(canvas, t,
         {"Developed Size includes lines developed and discarded due to REVL and increment breakage.",
@@ -254,7 +253,7 @@ void DrawMaintenanceSizePage(Canvas& canvas, const PageRequest& request, PageRes
   TablePage t = BeginTablePage(canvas, request, 100, result);
   const bool amcf = core::curest->useamcf != 0;
   MaintenanceTitles(canvas, t, amcf);
-  for (int slot = t.first; slot <= t.last; ++slot) MaintenanceRow(canvas, t, ListedComponent(slot), amcf);
+  for (int slot = t.first; slot <= t.last; ++slot) MaintenanceRow(canvas, t, RowComponent(t, slot), amcf);
   t.y = Check16(t.y + 2 * Geometry.LH);
   TextOutAt(canvas, Geometry.M, t.y, "For adapted components, Size Maintained  =  New Lines + Adapted Lines");
   EndTablePage(canvas, t, result);
@@ -270,9 +269,9 @@ void DrawSizeSummaryPage(Canvas& canvas, const PageRequest& request, PageResult&
   }
   for (int slot = t.first; slot <= t.last; ++slot) {
     if (cosysmo) {
-      CosysmoSummaryRow(canvas, t, ListedComponent(slot));
+      CosysmoSummaryRow(canvas, t, RowComponent(t, slot));
     } else {
-      CocomoSummaryRow(canvas, t, ListedComponent(slot));
+      CocomoSummaryRow(canvas, t, RowComponent(t, slot));
     }
   }
   BreakageRow(canvas, t, "Increment Breakage SLOC", 0.1, 0.675);

@@ -16,7 +16,8 @@ using platform::Canvas;
 TablePage BeginTablePage(Canvas& canvas, const PageRequest& request, int code, PageResult& result) {
   TablePage t;
   t.perPage = ReportLinesPerPage(canvas, request.rect);
-  t.rows = ListedComponentCount();
+  t.listed = ListedComponents();
+  t.rows = static_cast<int>(t.listed.size());
   const PageRequest shown = PagedRequest(request, t.rows, t.perPage, result);
   t.page = shown.page;
   t.first = (t.page - 1) * t.perPage + 1;

@@ -3,6 +3,7 @@
 // row each (Size, Effort, Cost, Cost Driver, Maintenance Size, Size Summary):
 // rows per page, the page count, the rows of a page, title rows, the rule
 // under them and the frame.
+#include <span>
 #include <string>
 
 #include "reports/PageMachinery.h"
@@ -16,6 +17,7 @@ namespace reports {
 struct TablePage {
   int perPage = 30;  // P
   int rows = 0;      // n, the components in pre-order
+  std::span<core::ComponentRecord* const> listed;  // they, slot 1 first
   int page = 1;      // the page drawn (held to the page count)
   int first = 1;     // the first and last row of the page
   int last = 0;
@@ -32,6 +34,9 @@ void RuleUnderTitles(platform::Canvas& canvas, TablePage& t, int lastTitleRow);
 // The frame from H + 1 down to y + 1.5G + L, the end of the page and the drawn
 // height.
 void EndTablePage(platform::Canvas& canvas, const TablePage& t, PageResult& result);
+
+// The component of a row (slot) of the table, first..last.
+inline core::ComponentRecord* RowComponent(const TablePage& t, int slot) { return t.listed[slot - 1]; }
 
 // A fraction of the page width, rounded to a whole pixel.
 int AtWidth(double fraction);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "core/InheritedSettings.h"
 #include "core/Params.h"
 
 using namespace core;
@@ -132,6 +133,50 @@ TEST_F(ParamsTest, InheritanceThroughThreeLevelsEndsAtTheModel) {
       EXPECT_DOUBLE_EQ(s.resolve(top_), static_cast<float>(s.values[c.atTop]));
     }
   }
+}
+
+// While the lines of a file run, what A1 resolves is kept for A1 and A; each
+// way its breakage can change afterwards must reach the next look-up.
+TEST_F(ParamsTest, KeptBreakageFollowsEveryChangeThatIsTold) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int16_t expected;  // A1's breakage after the change
+  };
+  const Case cases[] = {
+      {"the model's breakage", [this] { cocomo_->Brak = 30; }, 30},
+      {"A sets its own",
+       [this] {
+         a_->brakinherit = 0, a_->brak = 50;
+         BreakageSettingChanged(a_);
+       },
+       50},
+      {"A's settings reset while T has its own",
+       [this] {
+         top_->brakinherit = 0, top_->brak = 60;
+         ResetComponentDefaults(a_);
+       },
+       60},
+      {"A1 moved under T, which has its own",
+       [this] {
+         top_->brakinherit = 0, top_->brak = 70;
+         UnlinkComponent(a1_);
+         LinkAsLastChild(top_, a1_);
+         ComponentTreeChanged();
+       },
+       70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetEstimateModule();
+    cocomo_->Brak = 10;
+    BuildChain();
+    const KeptBreakageScope scope;
+    ASSERT_EQ(ComponentBrak(a1_), 10);
+    c.change();
+    EXPECT_EQ(ComponentBrak(a1_), c.expected);
+  }
+  cocomo_->Brak = 0;
 }
 
 TEST_F(ParamsTest, ResolvedValuesAreCachedButTheInheritFlagStays) {
