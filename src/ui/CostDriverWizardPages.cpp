@@ -120,11 +120,11 @@ const DriverTexts& TextsOf(int slot) {
 }  // namespace
 
 std::vector<int> DriverPageSlots(const models::ModelRecord& model) {
-  std::vector<int> slots;
+  std::vector<int> pageSlots;
   for (int slot : kDriverPageOrder) {
-    if (model.DriverEnabled[slot] != 0) slots.push_back(slot);
+    if (model.DriverEnabled[slot] != 0) pageSlots.push_back(slot);
   }
-  return slots;
+  return pageSlots;
 }
 
 int StarTop(int star) { return 440 - kStarSize * star; }

@@ -146,10 +146,10 @@ TEST_F(WizardLinesTest, DriverPagesOfTheChosenModelInPageOrder) {
   model->DriverEnabled[40] = 1;
   model->DriverEnabled[0] = 0;
   model->DriverEnabled[15] = 1;
-  const std::vector<int> slots = DriverPageSlots(*model);
-  EXPECT_EQ(slots.size(), 17u);
-  EXPECT_EQ(slots[0], 1);
-  EXPECT_EQ(slots[5], 15);  // VEXP comes after the three platform and personnel ones
+  const std::vector<int> pageSlots = DriverPageSlots(*model);
+  EXPECT_EQ(pageSlots.size(), 17u);
+  EXPECT_EQ(pageSlots[0], 1);
+  EXPECT_EQ(pageSlots[5], 15);  // VEXP comes after the three platform and personnel ones
   for (int d = 0; d < models::kDriverCount; ++d) model->DriverEnabled[d] = 0;
   EXPECT_TRUE(DriverPageSlots(*model).empty());
 }
