@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Power.h"
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "modelfiles/CountedWriter.h"
 #include "modelfiles/EditorServices.h"
@@ -180,7 +181,7 @@ std::vector<std::string> CalibrationCsvLines(const CalibrationReportData& report
 
 bool WriteCalibrationCsv(const CalibrationReportData& report, const std::string& path) {
   if (!modelfiles::OpenCountedOutput(core::TrimTrailing(path))) {
-    core::Error(kCantCreate);
+    core::OutputError(kCantCreate);
     return false;
   }
   for (const std::string& line : CalibrationCsvLines(report)) modelfiles::WritePlainLine(line);

@@ -12,6 +12,7 @@
 #include "calibration/RecordBytes.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "core/Utilities.h"
@@ -201,7 +202,7 @@ void ReadByKind(const Bytes& bytes) {
 
 bool WriteHistories(const std::string& path, const std::vector<HistoryRecord*>& records) {
   if (!modelfiles::OpenCountedOutput(path)) {
-    core::Error(kCantOpen);
+    core::OutputError(kCantOpen);
     return false;
   }
   for (const HistoryRecord* h : records) {

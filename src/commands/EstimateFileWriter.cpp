@@ -9,6 +9,7 @@
 #include "core/FileSearch.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/Utilities.h"
 #include "modelfiles/CountedWriter.h"
 
@@ -63,7 +64,7 @@ bool WriteEstimateFile(const std::string& fileName) {
   if (exists && !core::GetPermission(9, fileName)) return false;
   if (exists && core::ReadFileSignature(fileName) == ".PELMAR 6.00" && !MoveOldEstimateAside(fileName)) return false;
   if (!modelfiles::OpenCountedOutput(fileName)) {
-    core::CantOpenFileError(fileName);
+    core::OutputFileError(fileName);
     return false;
   }
   core::hooks().ShowStatus("Writing commands to file...             ");

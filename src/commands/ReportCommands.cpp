@@ -12,6 +12,7 @@
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "reports/text/ReportLine.h"
@@ -192,7 +193,7 @@ bool OpenReportDestination(int code, const std::string& name, bool append, uint8
   if (!OpensReportFile(code)) return true;
   bool ok = append ? AppendReportFile(name) : RewriteReportFile(name);
   if (!ok) {
-    core::Error(24);
+    core::OutputError(24);
     return false;
   }
   opened = true;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/ReplacingOutput.h"
 #include "core/Utf8.h"
 
 namespace commands {
@@ -20,7 +21,7 @@ bool Noted(bool ok) {
 
 bool OpenAs(std::FILE*& file, const std::string& name, const char* mode) {
   if (file != nullptr) std::fclose(file);
-  file = name.empty() ? nullptr : std::fopen(name.c_str(), mode);
+  file = core::OpenFileInPlace(name, mode[0] == 'a');
   return file != nullptr;
 }
 

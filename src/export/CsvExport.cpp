@@ -4,6 +4,7 @@
 
 #include "core/DebugLog.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "export/FileReplace.h"
 #include "export/GridReport.h"
 #include "export/TextEncoding.h"
@@ -60,7 +61,7 @@ bool ExportCsv(core::EstimateRecord* estimate, int code, const std::string& path
   }
   if (outcome != FileWrite::Written) {
     if (core::DebugEnabled) core::DebugLog("ExportCsv() failed: " + path);
-    core::Error(FileWriteError(outcome));
+    core::OutputError(FileWriteError(outcome));
   }
   return outcome == FileWrite::Written;
 }

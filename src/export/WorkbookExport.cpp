@@ -7,6 +7,7 @@
 #include "commands/ReportCodes.h"
 #include "core/DebugLog.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/Utf8.h"
 #include "export/GridReport.h"
@@ -150,7 +151,7 @@ WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::str
       FillWorkbook(estimate, requests, workbook) ? WriteWorkbook(path, workbook, problem) : FileWrite::NotWritten;
   if (outcome != FileWrite::Written) {
     Log("DoExportReport() failed: " + path + ": " + problem);
-    core::Error(FileWriteError(outcome));
+    core::OutputError(FileWriteError(outcome));
     return WriteOutcome::Failed;
   }
   for (const SheetRequest& request : requests) {

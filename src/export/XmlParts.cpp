@@ -3,12 +3,16 @@
 #include <expat.h>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <zip.h>
 
 namespace exports {
 
 ZipReader::ZipReader(const std::string& path, unsigned long long budget) : budget_(budget) {
   int error = 0;
+  // Only a regular file is read: opening a pipe would wait for a writer.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
 }
 

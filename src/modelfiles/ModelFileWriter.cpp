@@ -7,6 +7,7 @@
 #include "core/DebugLog.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/Utilities.h"
 #include "models/BuiltinCocomo85.h"
 #include "models/BuiltinModels.h"
@@ -523,7 +524,7 @@ bool SaveModelFile(const std::string& path, bool withTrailer, const std::string&
   ModelRecord* model = CurrentModel();
   if (model == nullptr) return false;
   if (!OpenCountedOutput(path)) {
-    core::Error(24);
+    core::OutputError(24);
     return false;
   }
   // A command file is no saved model: only a whole model file clears the flag.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -217,6 +218,11 @@ void TCDEditDialog::BuildControls() {
   heading.setBold(true);
   C("CDLabel")->setFont(heading);
   C<QLabel>("Acceleration")->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The "%" gets the room its text needs, and its spin button follows it.
+  QLabel* percent = C<QLabel>("Percent");
+  percent->resize(std::max(percent->width(), percent->sizeHint().width()), percent->height());
+  QWidget* spin = C("AccelerateButton");
+  spin->move(percent->geometry().right() + 2, spin->y());
   C<QPushButton>("OKButton")->setDefault(true);
   dev_ = new QButtonGroup(this);
   mn_ = new QButtonGroup(this);

@@ -75,10 +75,12 @@ void AddFrame(Table& t) {
 
 void AddDriverPanel(Table& t) {
   t.push_back({"Panel_for_CD", Kind::Panel, "", "", 52 + kPanelOffset.x(), 4 + kPanelOffset.y(), 580, 380, ""});
-  t.push_back({"CostDriverLabel", Kind::Label, "Panel_for_CD", "Cost Driver:", 0, 4, 90, 18, ""});
+  // Each caption takes the place of the text it names, so that both start
+  // on the same line.
+  t.push_back({"CostDriverLabel", Kind::Label, "Panel_for_CD", "Cost Driver:", 0, 2, 90, 22, ""});
   t.push_back({"CD_Name", Kind::Label, "Panel_for_CD", "", 95, 2, 480, 22,
                "Displays the name and 4 letter abbreviation for the Cost Driver"});
-  t.push_back({"ConsiderLabel", Kind::Label, "Panel_for_CD", "Consider:", 0, 36, 90, 18, ""});
+  t.push_back({"ConsiderLabel", Kind::Label, "Panel_for_CD", "Consider:", 0, 36, 90, 34, ""});
   t.push_back({"CDQuestion", Kind::Label, "Panel_for_CD", "", 95, 36, 480, 34, ""});
   for (int i = 0; i < 7; ++i) {
     const std::string part = kRatingButtons[i].part;
@@ -86,7 +88,7 @@ void AddDriverPanel(Table& t) {
                  20, "Click Help for more details about this setting"});
     t.push_back({part + "_Label", Kind::Label, "Panel_for_CD", "", 120, 75 + 32 * i, 455, 30, ""});
   }
-  t.push_back({"HintLabel", Kind::Label, "Panel_for_CD", "Hint:", 0, 318, 90, 18, ""});
+  t.push_back({"HintLabel", Kind::Label, "Panel_for_CD", "Hint:", 0, 318, 90, 34, ""});
   t.push_back({"CDHint", Kind::Label, "Panel_for_CD", "", 95, 318, 480, 34, ""});
 }
 

@@ -175,7 +175,7 @@ void AddScaleDriverPage(Table& t, int d) {
   t.push_back({p, Kind::InnerPage, "PageControl_for_Scale_Drivers", p, 0, 0, 0, 0, ""});
   t.push_back({p + "_DriverLabel", Kind::Label, p, "Scale Driver:", kTextLeft, 16, 90, 18, ""});
   t.push_back({p + "_Title", Kind::Label, p, page.title, 110, 16, 410, 18, ""});
-  t.push_back({p + "_ConsiderLabel", Kind::Label, p, "Consider:", kTextLeft, 48, 90, 18, ""});
+  t.push_back({p + "_ConsiderLabel", Kind::Label, p, "Consider:", kTextLeft, 48, 90, 34, ""});
   t.push_back({p + "_Question", Kind::Label, p, page.question, 110, 48, 410, 34, ""});
   for (int i = 0; i < wizard::kScaleRatingButtons; ++i) {
     const std::string level = p + "_" + wizard::kRatingButtons[i].part;
@@ -183,7 +183,7 @@ void AddScaleDriverPage(Table& t, int d) {
                  "Click Help for more details about this setting"});
     t.push_back({level, Kind::Label, p, LevelDescription(d, i), 140, 92 + 30 * i, 385, 20, ""});
   }
-  t.push_back({p + "_HintLabel", Kind::Label, p, "Hint:", kTextLeft, 290, 90, 18, ""});
+  t.push_back({p + "_HintLabel", Kind::Label, p, "Hint:", kTextLeft, 290, 90, 34, ""});
   t.push_back({p + "_Hint", Kind::Label, p, page.hint, 110, 290, 410, 34, ""});
 }
 

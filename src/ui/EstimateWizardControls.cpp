@@ -139,8 +139,18 @@ void WizardDialog::showEvent(QShowEvent* event) {
   FormActivate();
 }
 
+// Enter presses the focused button, as Space does. The buttons are no
+// default buttons, so that Enter in a field only commits the field.
 void WizardDialog::keyPressEvent(QKeyEvent* event) {
-  if (!DialogHelpOrPrintKey(*this, event, [this] { HelpClick(); })) QDialog::keyPressEvent(event);
+  if (DialogHelpOrPrintKey(*this, event, [this] { HelpClick(); })) return;
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button != nullptr && button->isEnabled()) {
+      button->click();
+      event->accept();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void WizardDialog::closeEvent(QCloseEvent* event) {

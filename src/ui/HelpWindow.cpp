@@ -1,8 +1,11 @@
 #include "ui/HelpWindow.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/DisplayNames.h"
 #include "core/Estimate.h"
@@ -48,11 +51,16 @@ constexpr HelpPage kHelpPages[] = {
     {20001, 20001, "estimate.html#name"},
     {20002, 20002, "estimate.html#id"},
     {21001, 21001, "models.html#model"},
-    {21004, 21008, "wizards.html#scale"},
+    {21004, 21004, "drivers.html#prec"},
+    {21005, 21005, "drivers.html#flex"},
+    {21006, 21006, "drivers.html#resl"},
+    {21007, 21007, "drivers.html#team"},
+    {21008, 21008, "drivers.html#pmat"},
     {23001, 23001, "schedule.html#delay"},
     {23007, 23007, "schedule.html#start"},
     {24000, 24000, "costs.html#rates"},
-    {25000, 26000, "worksheets.html#apm"},
+    {25000, 25999, "worksheets.html#apm"},
+    {26000, 26000, "worksheets.html#mnapm"},
     {27000, 27000, "estimate.html#comment"},
     {29000, 29000, "schedule.html#filter"},
     {30100, 30500, "worksheets.html#reuse"},
@@ -64,7 +72,16 @@ constexpr HelpPage kHelpPages[] = {
     {31300, 31300, "wizards.html#drivers"},
 };
 
+// The drivers the help page describes one by one (the contexts the Cost
+// Driver Editor and the Cost Driver Wizard ask for); any other driver
+// context shows the page's introduction.
+bool DescribedDriver(int context) {
+  return (context >= 1000 && context <= 1020) || (context >= 1050 && context <= 1063) ||
+         (context >= 1070 && context <= 1081) || context == 1090;
+}
+
 QString PageOf(int context) {
+  if (DescribedDriver(context)) return QStringLiteral("drivers.html#d%1").arg(context);
   for (const HelpPage& p : kHelpPages) {
     if (context >= p.first && context <= p.last) return QString::fromLatin1(p.page);
   }
@@ -111,15 +128,38 @@ void TRTFHelpForm::ShowModelHelp(int context) {
   const std::vector<std::string>* lines = ModelHelpLines(context);
   const std::string text = lines != nullptr ? platform::JoinRtfLines(*lines) : modelfiles::kNoHelpDefined;
   if (!platform::ReadRtf(text, *HelpRichEdit->document())) HelpRichEdit->clear();
-  show();
-  raise();
+  Present();
 }
 
 void TRTFHelpForm::ShowHelpPage(int context) {
   HelpRichEdit->setSource(QUrl(HelpPageOf(context)));
   HelpRichEdit->reload();
+  Present();
+}
+
+// A modal dialog blocks every window but its own. Help asked for from one
+// (a wizard, a worksheet, the Cost Driver Editor) is therefore shown as a
+// window of that dialog, so that it can be scrolled, clicked and closed
+// while the dialog stays open; otherwise it belongs to no window.
+void TRTFHelpForm::Present() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == this) modal = nullptr;
+  winId();
+  QWindow* owner = modal != nullptr ? modal->window()->windowHandle() : nullptr;
+  if (windowHandle()->transientParent() != owner) windowHandle()->setTransientParent(owner);
   show();
   raise();
+  activateWindow();
+}
+
+// Escape closes the help, and only the help.
+void TRTFHelpForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TRTFHelpForm::ShowHelpContext(int context) {

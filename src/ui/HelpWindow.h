@@ -30,6 +30,12 @@ class TRTFHelpForm final : public QWidget {
   void ShowHelpContext(int context);
 
   QTextBrowser* HelpRichEdit = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Present();
 };
 
 // Gives the program its model help texts and its version text; the start-up

@@ -154,8 +154,8 @@ void ConnectWorksheets(TMainPelmarForm& form) {
       {kReuse, "UNFMButton", "Change UNFM...", {470, 160, 150, 25}, nullptr},
       {kMaint, "SUMNButton", "Change SU...", {20, 160, 150, 25}, nullptr},
       {kMaint, "MNUNFMButton", "Change UNFM...", {20, 195, 150, 25}, nullptr},
-      {kFunctionPoints, "FPAdjust", "Change FP Adjustment Factor...", {440, 180, 240, 25}, nullptr},
-      {kFunctionPoints, "DSIperFPButton", "Change Lines per Function Point...", {440, 210, 240, 25}, nullptr},
+      {kFunctionPoints, "FPAdjust", "Change FP Adjustment Factor...", {440, 195, 240, 25}, nullptr},
+      {kFunctionPoints, "DSIperFPButton", "Change Lines per Function Point...", {440, 225, 240, 25}, nullptr},
       {kModel, "APMButton", "APM Settings...", {12, 58, 120, 25}, "Panel_for_APM_on_Model_tab"},
       {kRates, "UseWorksheet", "Edit Labor Distribution Worksheet...", {330, 120, 260, 25}, nullptr},
   }};

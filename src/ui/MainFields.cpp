@@ -78,27 +78,28 @@ const std::array<const char*, 5> kSchedulePhases{"PS", "SD", "SB", "DD", "IT"};
 struct ComboDesign {
   const char* name;
   const char* command;
+  int helpContext;  // 0: none
   bool rating;
   std::array<const char*, 6> items;
 };
 
 const std::array<ComboDesign, 7> kCombos{{
-    {"PRECComboBox", "PREC", true,
+    {"PRECComboBox", "PREC", 21004, true,
      {"Thoroughly Familiar", "Largely Familiar", "Generally Familiar", "Somewhat Unprecedented",
       "Largely Unprecedented", "Thoroughly Unprecedented"}},
-    {"FLEXComboBox", "FLEX", true,
+    {"FLEXComboBox", "FLEX", 21005, true,
      {"General Goals", "Some Conformity", "General Conformity", "Some Relaxation", "Occasional Relaxation",
       "Rigorous"}},
-    {"RESLComboBox", "RESL", true,
+    {"RESLComboBox", "RESL", 21006, true,
      {"Full (100%)", "Mostly (90%)", "Generally (75%)", "Often (60%)", "Some (40%)", "Little (20%)"}},
-    {"TEAMComboBox", "TEAM", true,
+    {"TEAMComboBox", "TEAM", 21007, true,
      {"Seamless Interactions", "Highly Cooperative", "Largely Cooperative", "Basically Cooperative",
       "Some Difficult Interactions", "Very Difficult Interactions"}},
-    {"PMATComboBox", "PMAT", true,
+    {"PMATComboBox", "PMAT", 21008, true,
      {"SEI CMM Level 5", "SEI CMM Level 4", "SEI CMM Level 3", "SEI CMM Level 2", "SEI CMM Level 1 (upper half)",
       "SEI CMM Level 1 (lower half)"}},
-    {"ModeComboBox", "MODE", false, {"Organic", "Semidetached", "Embedded", nullptr, nullptr, nullptr}},
-    {"CalcModeComboBox", "CALC", false, {"Detailed", "Intermediate", nullptr, nullptr, nullptr, nullptr}},
+    {"ModeComboBox", "MODE", 0, false, {"Organic", "Semidetached", "Embedded", nullptr, nullptr, nullptr}},
+    {"CalcModeComboBox", "CALC", 0, false, {"Detailed", "Intermediate", nullptr, nullptr, nullptr, nullptr}},
 }};
 
 bool IsScaleFactorBox(const TMyComboBox* box) {
@@ -249,6 +250,7 @@ void TMainPelmarForm::BuildComboBoxes() {
     auto* box = new TMyComboBox(page);
     box->setObjectName(QString::fromLatin1(d.name));
     box->PelmarCommand = d.command;
+    if (d.helpContext != 0) box->setProperty("HelpContext", d.helpContext);
     box->SetCB_DropDownCount(8);
     std::vector<std::string> items;
     for (const char* item : d.items) {

@@ -133,7 +133,13 @@ void SaveEstimateAsClick(TMainPelmarForm& form) {
   std::string name = Choose(true, "pmt", kEstimateFilter, folder, QFileInfo(QString::fromStdString(proposed))
                                                                       .fileName()
                                                                       .toStdString());
-  if (name.empty() || name.size() > 255) return;
+  if (name.empty()) return;
+  // A name too long for the WRITE command cannot be written: the user is told
+  // so, and the estimate keeps the name it had.
+  if (name.size() > core::kMaxQuotedText) {
+    core::CantOpenFileError(name);
+    return;
+  }
   e->filename = name;
   SaveEstimateClick(form);
 }

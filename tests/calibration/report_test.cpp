@@ -1,7 +1,12 @@
 // The calibration report's rows and totals and its CSV file.
+#include <cerrno>
+#include <fstream>
+
 #include "CalibrationTestSupport.h"
 #include "calibration/CalibrationReport.h"
 #include "core/Clock.h"
+#include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 
 namespace calibration_test {
 namespace {
@@ -120,6 +125,24 @@ TEST_F(Report, WriteErrors) {
     EXPECT_FALSE(calibration::WriteCalibrationCsv(report, "/dev/full"));
     EXPECT_EQ(core::LastErrorCode(), 29);
   }
+}
+
+// A calibration CSV that the user may change, in a shared folder the user
+// may not add files to, is written in place (the refusal of a new file
+// beside it made through the test seam, since root writes into any folder).
+TEST_F(Report, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  calibration::CalibrationReportData report = Build(0);
+  const std::string path = dir_.File("shared.csv");
+  { std::ofstream(path, std::ios::binary) << "old report"; }
+  core::RefuseFilesBesideForTests(EACCES);
+  core::ClearLastErrorCode();
+  const bool written = calibration::WriteCalibrationCsv(report, path);
+  core::RefuseFilesBesideForTests(0);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(core::LastErrorCode(), -1);
+  const std::vector<std::string> lines = Split(test_support::ReadBytes(path));
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(lines[9].substr(0, 17), "History,Exponent,");
 }
 
 }  // namespace

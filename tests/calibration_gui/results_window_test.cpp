@@ -148,7 +148,8 @@ TEST_F(ResultsWindow, ShowDetailsOpensTheReportAndExportsItsCsv) {
   boxes_.Clear();
   dialogs_.Answer(dir_.File("missing/report.csv"));
   EXPECT_FALSE(report->ExportClick());
-  EXPECT_EQ(boxes_.LastText(), core::ErrorMessageText(24));
+  // "Can't open file." and why.
+  EXPECT_EQ(boxes_.LastText(), " Can't open file.\n No such file or directory.");
   report->close();
   Settle();
 }

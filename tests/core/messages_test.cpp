@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "core/CoreFixture.h"
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -120,6 +123,42 @@ TEST_F(Errors, EveryCodeShowsItsTwoLinesInAnErrorBox) {
     EXPECT_EQ(box.buttons, platform::mbOK);
     EXPECT_EQ(core::LastErrorCode(), expected.code);
   }
+}
+
+// A writer whose file cannot be opened says why, in place of "File not
+// found.": here the name is a folder. After an open that succeeded there is
+// no cause to give, and the message is the table's.
+TEST_F(Errors, AnOutputThatCannotBeOpenedNamesItsCause) {
+  test_support::TempDir folder("pelmar_output_error_");
+  const std::string taken = (folder.Path() / "taken").string();
+  std::filesystem::create_directory(taken);
+  const std::string free = (folder.Path() / "free").string();
+  const struct {
+    const std::string& path;
+    bool named;  // OutputFileError rather than OutputError
+    std::string shown;
+  } cases[] = {
+      {taken, false, " Can't open file.\n Is a directory."},
+      {taken, true, "Can't open file.  Is a directory:\r" + taken},
+      {free, false, " Can't open file.\n File not found."},
+      {free, true, "Can't open file.  File not found:\r" + free},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    core::ReplacingOutput output;
+    if (core::OpenReplacingOutput(c.path, output)) core::CloseReplacingOutput(output, false);
+    boxes.Clear();
+    core::ClearLastErrorCode();
+    if (c.named) core::OutputFileError(c.path);
+    else core::OutputError(24);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, c.shown);
+    EXPECT_EQ(core::LastErrorCode(), 24);
+  }
+  boxes.Clear();
+  core::OutputError(29);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, " I/O error while writing file.\n");
 }
 
 TEST_F(Errors, TheTableHoldsLinesOf49Characters) {

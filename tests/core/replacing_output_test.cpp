@@ -1,12 +1,15 @@
 // The one way every writer replaces a file: beside and rename for a regular
-// file, through links to the file they name, straight into anything else.
+// file, through links to the file they name, straight into a device, in place
+// where the folder takes no new file, and never into anything else.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,10 +35,12 @@ class ReplacingOutputTest : public ::testing::Test {
   }
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
-  // Writes the text through the routine; the result of the close.
-  static bool Write(const std::string& path, const std::string& text, bool& opened) {
+  // Writes the text through the routine; the result of the close. The
+  // failure names why the output could not be opened.
+  static bool Write(const std::string& path, const std::string& text, bool& opened, std::string* failure = nullptr) {
     core::ReplacingOutput output;
     opened = core::OpenReplacingOutput(path, output);
+    if (failure != nullptr) *failure = output.failure;
     if (!opened) return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), output.file) == text.size();
     return core::CloseReplacingOutput(output, ok);
@@ -65,6 +70,9 @@ TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
     bool opens;
     bool written;
     std::function<void(ReplacingOutputTest&)> check;
+    std::string name = "out";  // the name given to the writer
+    const char* failure = "";  // why it could not be opened
+    bool rootWritesAnyway = false;
   };
   const Case cases[] = {
       {"a new file", [](auto&) {}, true, true,
@@ -102,19 +110,121 @@ TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
          EXPECT_EQ(Read(t.PathOf("last")), "new");
        }},
       {"a directory is never replaced", [](auto& t) { fs::create_directory(t.PathOf("out")); }, false, false,
-       [](auto& t) { EXPECT_TRUE(fs::is_directory(t.PathOf("out"))); }},
+       [](auto& t) { EXPECT_TRUE(fs::is_directory(t.PathOf("out"))); }, "out", "Is a directory"},
+      // A pipe would hold open() until a reader comes: refused at once.
+      {"a pipe", [](auto& t) { ASSERT_EQ(::mkfifo(t.PathOf("out").c_str(), 0666), 0); }, false, false,
+       [](auto& t) { EXPECT_TRUE(fs::is_fifo(t.PathOf("out"))); }, "out", "Not a regular file or a device"},
+      {"a link to a pipe",
+       [](auto& t) {
+         ASSERT_EQ(::mkfifo(t.PathOf("pipe").c_str(), 0666), 0);
+         fs::create_symlink("pipe", t.PathOf("out"));
+       },
+       false, false,
+       [](auto& t) {
+         EXPECT_TRUE(fs::is_symlink(t.PathOf("out")));
+         EXPECT_TRUE(fs::is_fifo(t.PathOf("pipe")));
+       },
+       "out", "Not a regular file or a device"},
+      {"a folder that is not there", [](auto&) {}, false, false,
+       [](auto& t) { EXPECT_FALSE(fs::exists(t.PathOf("missing"))); }, "missing/out",
+       "No such file or directory"},
+      {"a name past the file system's limit", [](auto&) {}, false, false, [](auto& t) { EXPECT_TRUE(t.Names().empty()); },
+       std::string(256, 'n'), "File name too long"},
+      {"a read-only file",
+       [](auto& t) {
+         Put(t.PathOf("out"), "old");
+         fs::permissions(t.PathOf("out"), fs::perms::owner_read);
+       },
+       false, false, [](auto& t) { EXPECT_EQ(Read(t.PathOf("out")), "old"); }, "out", "Permission denied", true},
+      // A shared folder: its files may be changed, but nothing added to it.
+      {"a writable file in a read-only folder",
+       [](auto& t) {
+         fs::create_directory(t.PathOf("shared"));
+         Put(t.PathOf("shared/out"), "old content");
+         fs::permissions(t.PathOf("shared"), fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       true, true,
+       [](auto& t) {
+         fs::permissions(t.PathOf("shared"), fs::perms::owner_all);
+         EXPECT_EQ(Read(t.PathOf("shared/out")), "new");
+       },
+       "shared/out", "", true},
   };
+  // Should an open wait after all, the test ends instead of hanging.
+  ::alarm(60);
+  const bool root = ::geteuid() == 0;
   for (const Case& c : cases) {
+    if (c.rootWritesAnyway && root) continue;
     SCOPED_TRACE(c.what);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     c.prepare(*this);
     bool opened = false;
-    EXPECT_EQ(Write(PathOf("out"), "new", opened), c.written);
+    std::string failure;
+    EXPECT_EQ(Write(PathOf(c.name), "new", opened, &failure), c.written);
     EXPECT_EQ(opened, c.opens);
+    EXPECT_EQ(failure, c.failure);
     c.check(*this);
     for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
+  ::alarm(0);
+}
+
+// Where the folder refuses the new file beside the target (as a shared folder
+// does for a user who may change its files), the file is written in place.
+// Its old content waits in the temporary folder until the write succeeded,
+// and comes back when the write fails. The refusal is made through the test
+// seam, since root may write into any folder.
+TEST_F(ReplacingOutputTest, AFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
+  const std::string temporary = PathOf("tmp");
+  const char* savedTmp = std::getenv("TMPDIR");
+  const std::string saved = savedTmp != nullptr ? savedTmp : "";
+  const struct {
+    const char* what;
+    bool existing;
+    bool writesOk;
+    bool written;
+    const char* content;  // afterwards; nullptr: no file
+    const char* failure;
+  } cases[] = {
+      {"a write that succeeds", true, true, true, "new", ""},
+      {"a write that fails", true, false, false, "old content", ""},
+      {"no file to write in place", false, true, false, nullptr, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const std::string target = PathOf("out");
+    if (c.existing) {
+      Put(target, "old content");
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    core::RefuseFilesBesideForTests(EACCES);
+    core::ReplacingOutput output;
+    const bool opened = core::OpenReplacingOutput(target, output);
+    core::RefuseFilesBesideForTests(0);
+    EXPECT_EQ(output.failure, c.failure);
+    bool written = false;
+    if (opened) {
+      EXPECT_TRUE(output.temporary.empty());
+      // While the new content goes in, the old one is kept aside.
+      ASSERT_EQ(fs::path(output.kept).parent_path(), fs::path(temporary));
+      EXPECT_EQ(Read(output.kept), "old content");
+      EXPECT_EQ(std::fwrite("new", 1, 3, output.file), 3u);
+      written = core::CloseReplacingOutput(output, c.writesOk);
+    }
+    EXPECT_EQ(written, c.written);
+    if (c.content != nullptr) {
+      EXPECT_EQ(Read(target), c.content);
+      EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_EQ(fs::exists(target), c.content != nullptr);
+    EXPECT_TRUE(fs::is_empty(temporary)) << "the kept copy is removed";
+  }
+  if (savedTmp != nullptr) ::setenv("TMPDIR", saved.c_str(), 1);
+  else ::unsetenv("TMPDIR");
 }
 
 // A device takes the bytes itself, and its errors show; the node stays.

@@ -4,10 +4,16 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "commands/WorksheetCommands.h"
 #include "core/Messages.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/QtMessageBoxes.h"
@@ -155,6 +161,37 @@ TEST_F(MessageBoxTest, TheBoxIsEnlarged) {
   auto* buttonBox = box->findChild<QDialogButtonBox*>();
   ASSERT_NE(buttonBox, nullptr);
   EXPECT_TRUE(buttonBox->centerButtons());
+}
+
+// The distribution rules are four lines whose rules follow a tab: every rule
+// starts in one column, clear of the longest name before it.
+TEST_F(MessageBoxTest, TabbedLinesShowTheirSecondPartInOneColumn) {
+  platform::MessageRequest request{commands::DistributionRulesText(), platform::DialogType::Error, platform::mbOK,
+                                   "", "", ""};
+  auto box = boxes.Build(request);
+  box->layout()->activate();
+  EXPECT_TRUE(box->grab().save(QStringLiteral("message_box_rules.png")));
+  QLabel* shown = nullptr;
+  for (QLabel* label : box->findChildren<QLabel*>()) {
+    if (label->text().contains(QStringLiteral("Minimum"))) shown = label;
+  }
+  ASSERT_NE(shown, nullptr);
+  QTextDocument document;
+  document.setDefaultFont(shown->font());
+  if (shown->textFormat() == Qt::RichText) document.setHtml(shown->text());
+  else document.setPlainText(shown->text());
+  const int longestName = QFontMetrics(shown->font()).horizontalAdvance(QStringLiteral("    Trapezoidal:"));
+  QList<qreal> starts;
+  for (QTextCursor at = document.find(QStringLiteral("Maximum")); !at.isNull();
+       at = document.find(QStringLiteral("Maximum"), at)) {
+    starts << document.documentLayout()->blockBoundingRect(at.block()).left();
+  }
+  ASSERT_EQ(starts.size(), 3);
+  for (qreal start : starts) {
+    EXPECT_EQ(start, starts.front());
+    EXPECT_GT(start, longestName);
+  }
+  EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("    Triangular:")));
 }
 
 TEST(OffscreenMessageBoxes, WriteToStderrAndTakeTheDefaultButton) {

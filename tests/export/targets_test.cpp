@@ -1,6 +1,6 @@
 // What the CSV and workbook exports do to the thing their file name points
 // at: a device, a link to one, a directory, a folder that is missing or
-// cannot be written, a name past the file system's limit and a file-size
+// cannot be written, a pipe, a name past the file system's limit and a file-size
 // limit. One table of targets, run against both writers.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -31,7 +31,7 @@ struct Target {
   bool needsNonRoot;  // root writes into any folder
   // Makes the target in the folder; the file name the writer is given.
   std::function<std::string(const TempFolder&, const std::string& name)> make;
-  int error;  // the numbered error shown
+  int error;  // the numbered error shown; -1 when written
   // What must hold afterwards.
   std::function<bool(const TempFolder&, const std::string& name)> kept;
 };
@@ -72,17 +72,35 @@ const Target kTargets[] = {
     {"missing folder", false, false,
      [](const TempFolder& f, const std::string& name) { return f.File("missing/" + name); }, 24,
      [](const TempFolder& f, const std::string&) { return !fs::exists(f.File("missing")); }},
-    {"read-only folder", false, true,
+    {"pipe", false, false,
+     [](const TempFolder& f, const std::string& name) {
+       ::mkfifo(f.File(name).c_str(), 0666);
+       return f.File(name);
+     },
+     24, [](const TempFolder& f, const std::string& name) { return fs::is_fifo(f.File(name)); }},
+    {"link to a pipe", false, false,
+     [](const TempFolder& f, const std::string& name) {
+       ::mkfifo(f.File("pipe").c_str(), 0666);
+       fs::create_symlink("pipe", f.File(name));
+       return f.File(name);
+     },
+     24,
+     [](const TempFolder& f, const std::string& name) {
+       return fs::is_symlink(f.File(name)) && fs::is_fifo(f.File("pipe"));
+     }},
+    // A shared folder that takes no new file: its file is written in place.
+    {"writable file in a read-only folder", false, true,
      [](const TempFolder& f, const std::string& name) {
        fs::create_directory(f.File("locked"));
        std::ofstream(f.File("locked/" + name)) << "old";
        fs::permissions(f.File("locked"), fs::perms::owner_read | fs::perms::owner_exec);
        return f.File("locked/" + name);
      },
-     24,
+     -1,
      [](const TempFolder& f, const std::string& name) {
        fs::permissions(f.File("locked"), fs::perms::owner_all);
-       return Bytes(f.File("locked/" + name)) == "old" && fs::directory_iterator(f.File("locked"))->path().filename() == name;
+       return Bytes(f.File("locked/" + name)).size() > 3 &&
+              fs::directory_iterator(f.File("locked"))->path().filename() == name;
      }},
 };
 
@@ -125,6 +143,7 @@ class ExportTargetTest : public GridFixture {
 
 TEST_F(ExportTargetTest, EveryTargetKindGivesItsErrorAndIsLeftAsItWas) {
   const bool root = ::geteuid() == 0;
+  ::alarm(60);  // a writer waiting on a pipe ends the test instead of hanging it
   for (const Writer& writer : writers_) {
     for (const Target& target : kTargets) {
       if ((target.needsRoot && !root) || (target.needsNonRoot && root)) continue;
@@ -132,12 +151,13 @@ TEST_F(ExportTargetTest, EveryTargetKindGivesItsErrorAndIsLeftAsItWas) {
       TempFolder folder;
       const std::string path = target.make(folder, writer.fileName);
       core::ClearLastErrorCode();
-      EXPECT_FALSE(writer.write(path));
+      EXPECT_EQ(writer.write(path), target.error == -1);
       EXPECT_EQ(core::LastErrorCode(), target.error);
       EXPECT_TRUE(target.kept(folder, writer.fileName));
       EXPECT_TRUE(OnlyTargetsLeft(folder));
     }
   }
+  ::alarm(0);
 }
 
 // A name one byte past the file system's limit cannot be opened; at the limit

@@ -8,13 +8,22 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QWindow>
+#include <functional>
 #include <memory>
 
+#include "core/TextHelpers.h"
 #include "mainpages_gui/PagesFixture.h"
+#include "models/ModelRecord.h"
 #include "platform/HelpRequests.h"
+#include "platform/qt/ModalRunner.h"
 #include "platform/qt/WindowPrint.h"
+#include "ui/CostDriverEditor.h"
+#include "ui/CostDriverWizardPages.h"
 #include "ui/HelpWindow.h"
+#include "ui/MainMenus.h"
 #include "ui/MainTabs.h"
+#include "ui/Worksheets.h"
 
 namespace {
 
@@ -24,6 +33,7 @@ const char* const kTitles[] = {"Number of System Requirements", "Number of Syste
 class HelpWindowTest : public pages_test::PagesTest {
  protected:
   void TearDown() override {
+    platform::InstallModalObserver(nullptr);
     platform::InstallHelpViewer(nullptr);
     help_.reset();
     PagesTest::TearDown();
@@ -141,6 +151,117 @@ TEST_F(HelpWindowTest, TheHelpMenuOpensTheContentsAndCtrlPPrintsTheWindow) {
   QTest::keyClick(help_->HelpRichEdit, Qt::Key_P, Qt::ControlModifier);
   platform::SetWindowPrintSink(nullptr);
   EXPECT_EQ(printed, QStringList{QStringLiteral("Halvermont 3.0 Help")});
+}
+
+// The help page's paragraph that the context's anchor opens.
+QString ParagraphOf(int context) {
+  const QUrl url(ui::HelpPageOf(context));
+  QFile page(QStringLiteral(":") + url.path());
+  if (!page.open(QIODevice::ReadOnly)) return {};
+  const QString html = QString::fromUtf8(page.readAll());
+  const qsizetype at = html.indexOf(QStringLiteral("name=\"%1\"").arg(url.fragment()));
+  if (url.fragment().isEmpty() || at < 0) return {};
+  return html.mid(at, html.indexOf(QStringLiteral("</p>"), at) - at);
+}
+
+// Help asked for from a modal dialog can be used while the dialog stays
+// open: a double click selects a word of it, and Escape closes the help and
+// nothing else. The gestures go through the window system, where a window
+// blocked by the dialog would never receive them.
+TEST_F(HelpWindowTest, HelpFromADialogCanBeUsedAndClosedWhileTheDialogStaysOpen) {
+  ui::InstallWorksheets();
+  StartWithHelp(pages_test::kCocomoII);
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } dialogs[] = {
+      {"Cost Driver Editor", [this] { QTest::mouseClick(form().DriverButton[0], Qt::LeftButton); }},
+      {"Create Estimate Wizard", [this] { ui::MenuItem(form(), "CreateEstimateWizard1")->trigger(); }},
+      {"reuse worksheet",
+       [this] {
+         form().TabSet()->setCurrentIndex(3);
+         form().Notebook()->setCurrentIndex(3);
+         Settle();
+         QTest::mouseClick(W<QPushButton>("AAButton"), Qt::LeftButton);
+       }},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.what);
+    help_->hide();
+    bool opened = false;
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      opened = true;
+      QApplication::setActiveWindow(&dialog);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      QTest::keyClick(&dialog, Qt::Key_F1);
+      Settle();
+      ASSERT_TRUE(help_->isVisible());
+      QTextBrowser* browser = help_->HelpRichEdit;
+      const QPoint word = browser->viewport()->mapTo(help_.get(), browser->viewport()->rect().center());
+      QTest::mouseDClick(help_->windowHandle(), Qt::LeftButton, {}, word);
+      Settle();
+      EXPECT_TRUE(browser->textCursor().hasSelection());
+      QTest::keyClick(help_->windowHandle(), Qt::Key_Escape);
+      Settle();
+      EXPECT_FALSE(help_->isVisible());
+      EXPECT_TRUE(dialog.isVisible());
+      dialog.reject();
+    });
+    d.open();
+    Settle();
+    platform::InstallModalObserver(nullptr);
+    EXPECT_TRUE(opened);
+  }
+}
+
+// F1 in a scale-factor box of the Model page opens the description of that
+// scale driver.
+TEST_F(HelpWindowTest, F1InAScaleFactorBoxDescribesThatDriver) {
+  StartWithHelp(pages_test::kCocomoII);
+  form().TabSet()->setCurrentIndex(1);
+  form().Notebook()->setCurrentIndex(1);
+  Settle();
+  const char* const drivers[] = {"PREC", "FLEX", "RESL", "TEAM", "PMAT"};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(drivers[i]);
+    auto* box = W<QWidget>((std::string(drivers[i]) + "ComboBox").c_str());
+    ASSERT_TRUE(box != nullptr && box->isVisible());
+    platform::ClearHelpRequests();
+    QApplication::setActiveWindow(&form());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
+    box->setFocus(Qt::TabFocusReason);  // the user tabs into the box
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    Settle();
+    EXPECT_EQ(platform::HelpRequests(), std::vector<int>{21004 + i});
+    EXPECT_TRUE(help_->isVisible());
+    EXPECT_TRUE(ParagraphOf(21004 + i).contains(QLatin1String(drivers[i]))) << ParagraphOf(21004 + i).toStdString();
+  }
+}
+
+// The help of every driver that the Cost Driver Editor and the Cost Driver
+// Wizard offer describes that driver, as their hints promise.
+TEST_F(HelpWindowTest, EachDriversHelpDescribesThatDriver) {
+  StartWithHelp(pages_test::kCocomo81);
+  for (const char* model : {pages_test::kCocomo81, pages_test::kAda, pages_test::kCocomoII, pages_test::kCosysmo,
+                            "Early_Design.2000_Waterfall", "REVIC_9.2"}) {
+    SCOPED_TRACE(model);
+    Use(model);
+    const models::ModelRecord& m = *core::curest->model;
+    int described = 0;
+    for (int slot = 0; slot < models::kDriverCount; ++slot) {
+      if (m.DriverEnabled[slot] == 0) continue;
+      const int context = ui::CostDriverHelpContext(slot);
+      const QString paragraph = ParagraphOf(context);
+      const std::string abbrev = core::TrimTrailing(ui::wizard::DriverAbbreviation(m, slot));
+      ASSERT_FALSE(paragraph.isEmpty()) << abbrev << " " << context;
+      if (context != 1050 && context != 1090) {
+        EXPECT_TRUE(paragraph.contains(QString::fromStdString(abbrev))) << abbrev << ": " << paragraph.toStdString();
+      }
+      ++described;
+    }
+    EXPECT_GT(described, 5);
+  }
 }
 
 // Every page a context leads to is shipped, and holds the anchor it names.

@@ -4,6 +4,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "MenusFixture.h"
@@ -64,6 +66,41 @@ TEST_F(MenusTest, SaveProposesTheCleanedNameAndWritesWhereTheUserChose) {
   // Saved once, the next Save writes there again without a dialog.
   EXPECT_EQ(Run("SaveEstimate"), std::vector<std::string>{"WRITE \"" + path + "\""});
   EXPECT_EQ(dialogs_.Shown().size(), 2u);
+}
+
+// Save Estimate As with a name longer than a command can carry (253
+// characters) tells the user, whole name and all, and sends nothing; the
+// estimate keeps the name it had. The longest name that fits is written.
+TEST_F(MenusTest, SaveAsWithANameTooLongToWriteSaysSo) {
+  Start();
+  const std::string tail = "/e.pmt";
+  for (const size_t length : {size_t{253}, size_t{254}, size_t{300}}) {
+    SCOPED_TRACE(length);
+    std::string folder = dir_.File("f" + std::to_string(length));
+    while (folder.size() + tail.size() < length) {
+      const size_t left = length - tail.size() - folder.size() - 1;
+      folder += "/" + std::string(left <= 100 ? left : std::min<size_t>(100, left - 2), 'a');
+    }
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + tail;
+    ASSERT_EQ(path.size(), length);
+    const std::string before = core::curest->filename.str();
+    boxes_.Clear();
+    core::ClearLastErrorCode();
+    dialogs_.Answer(path);
+    const std::vector<std::string> sent = Run("SaveEstimateAs");
+    if (length <= 253) {
+      EXPECT_EQ(sent, std::vector<std::string>{"WRITE \"" + path + "\""});
+      EXPECT_TRUE(std::filesystem::exists(path));
+      continue;
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(core::LastErrorCode(), 24);
+    EXPECT_TRUE(ErrorShown(boxes_, "Can't open file."));
+    EXPECT_TRUE(ErrorShown(boxes_, path));
+    EXPECT_EQ(core::curest->filename.str(), before);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
 }
 
 // A name of the longest allowed length still gives a file name the file system

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "DialogGestures.h"
+#include "GeometryChecks.h"
 #include "PagesFixture.h"
 #include "core/Component.h"
 #include "platform/HelpRequests.h"
@@ -190,12 +191,19 @@ TEST(MultiplierText, ValidRange) {
 }
 
 // A picture of the editor for each layout, to look at.
-TEST_F(EditorTest, Screenshots) {
+// Each editor as the user sees it: every caption whole and uncovered (the
+// "%" after the schedule acceleration beside its spin button too), every
+// field uncovered; the pictures go to PELMAR_SCREENSHOTS when it is set.
+TEST_F(EditorTest, ScreenshotsShowEveryCaptionWholeAndUncovered) {
   const QByteArray folder = qgetenv("PELMAR_SCREENSHOTS");
   for (auto [model, slot] : {std::pair{pages_test::kCocomoII, kACAP}, std::pair{pages_test::kCocomoII, kSCED},
                              std::pair{pages_test::kCosysmo, 43}}) {
     StartWith(model);
     Edit(slot, [&](ui::TCDEditDialog& d) {
+      SCOPED_TRACE(std::string(model) + " slot " + std::to_string(slot));
+      geometry_test::CheckTexts<QLabel>(&d);
+      geometry_test::CheckTexts<QAbstractButton>(&d);
+      geometry_test::CheckFields(&d);
       const QImage image = d.grab().toImage();
       EXPECT_FALSE(image.isNull());
       if (!folder.isEmpty()) {

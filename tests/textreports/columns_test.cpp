@@ -3,7 +3,9 @@
 // Estimate Comparison report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,42 @@ TEST_F(ColumnsTest, AModelNameWithTheRegisteredSignKeepsTheColumnsAfterIt) {
       EXPECT_EQ(chars.find(field) + 1, c.column) << c.file << ": " << line;
     }
     EXPECT_GE(found, 1) << c.file << " " << c.prefix;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The Archive names the estimate's file whole: a name longer than the
+// 120-column line goes on under its first character, and the lines together
+// give the name back.
+TEST_F(ColumnsTest, TheArchiveNamesTheEstimatesFileWhole) {
+  const std::string tail = "/e.pmt";
+  for (const size_t length : {size_t{0}, size_t{120 - 7}, size_t{120 - 6}, size_t{200}, size_t{253}}) {
+    SCOPED_TRACE(length);
+    // Folders of at most 100 characters, then the file, to the length wanted
+    // (0: the file right in the test's folder).
+    std::string folder = (directory_ / "f").string();
+    std::filesystem::remove_all(folder);
+    while (folder.size() + tail.size() < length) {
+      const size_t left = length - tail.size() - folder.size() - 1;  // after the slash
+      folder += "/" + std::string(left <= 100 ? left : std::min<size_t>(100, left - 2), 'a');
+    }
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + tail;
+    if (length != 0) ASSERT_EQ(file.size(), length);
+    ASSERT_EQ(Run("write \"" + file + "\""), -1);
+    ASSERT_EQ(Run("print reparchive \"" + PathOf("a.rep") + "\""), -1);
+    const std::vector<std::string> lines = CrLfLines(ReadBytes(PathOf("a.rep")));
+    auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind(" File: ", 0) == 0; });
+    ASSERT_NE(at, lines.end());
+    std::string shown = at->substr(7);
+    while (++at != lines.end() && at->rfind("       ", 0) == 0 && at->size() > 7 && (*at)[7] != ' ') {
+      EXPECT_LE(at->size(), 120u);
+      shown += at->substr(7);
+    }
+    EXPECT_EQ(shown, file);
   }
 }
 

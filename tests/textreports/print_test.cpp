@@ -1,7 +1,10 @@
 // PRINT and DISPLAY of the text reports: where the lines go, the PostScript
-// frame, appending, the write error, and what a report must leave as it
-// found it (current estimate and component, stored sums).
+// frame, appending, the write error, targets that cannot be opened, and what
+// a report must leave as it found it (current estimate and component, stored
+// sums).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -121,6 +124,21 @@ TEST_F(PrintTest, AFailedWriteIsReportedAsError29) {
   EXPECT_EQ(Run("print details \"/dev/full\""), 29);
   // A report that ends of its own accord is no failure.
   EXPECT_EQ(Run("print activity " + Quoted("ok.rep")), -1);
+}
+
+// A report file that is a pipe (or a link to one) or a folder cannot be
+// opened: error 24 at once, never a wait for a reader, and nothing changed.
+TEST_F(PrintTest, APipeOrAFolderAsReportFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0666), 0);
+  fs::create_symlink(PathOf("pipe"), PathOf("link"));
+  fs::create_directory(PathOf("folder"));
+  ::alarm(60);  // an open that waits ends the test instead of hanging it
+  for (const char* name : {"pipe", "link", "folder"}) {
+    EXPECT_EQ(Run("print activity " + Quoted(name)), 24) << name;
+  }
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(PathOf("pipe")));
+  EXPECT_TRUE(fs::is_directory(PathOf("folder")));
 }
 
 TEST_F(PrintTest, DetailsPrintsEveryComponentAndKeepsTheCurrentOne) {

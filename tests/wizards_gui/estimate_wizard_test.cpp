@@ -171,6 +171,37 @@ TEST_F(WizardTest, PagesInTheirChainWithTheirHelp) {
   EXPECT_TRUE(Lines().empty());
 }
 
+// Enter and the keypad's Enter press the focused Next button, as Space
+// does, in both wizards; Enter in a page's field does not turn the page.
+TEST_F(WizardTest, EnterPressesTheFocusedButton) {
+  StartProgram("/");
+  const auto pressEnterOnNext = [](QDialog& d, Qt::Key key) {
+    QWidget* next = In(d, "Next");
+    next->setFocus(Qt::TabFocusReason);  // the user tabs to the button
+    QTest::keyClick(next, key);
+    QCoreApplication::processEvents();
+  };
+  wizard_ = [&](QDialog& d) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      const QString before = OuterPage(d);
+      pressEnterOnNext(d, key);
+      EXPECT_NE(OuterPage(d), before) << "key " << key;
+    }
+    ASSERT_EQ(OuterPage(d), QStringLiteral("Size"));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OuterPage(d), QStringLiteral("Size"));
+    LaunchDriverWizard(d);
+  };
+  driverWizards_.push_back([&](QDialog& d) {
+    EXPECT_FALSE(In(d, "Prev")->isEnabled());  // on the introduction
+    pressEnterOnNext(d, Qt::Key_Return);
+    EXPECT_TRUE(In(d, "Prev")->isEnabled());
+  });
+  OpenFromMenu();
+  EXPECT_EQ(driverWizardsShown_, 1);
+}
+
 TEST_F(WizardTest, TheFieldOfAPageHasTheFocusAndATabGoesStraightToItsPage) {
   StartProgram("/");
   wizard_ = [&](QDialog& d) {

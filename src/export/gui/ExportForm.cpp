@@ -12,6 +12,7 @@
 #include "core/DebugLog.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/UiState.h"
 #include "export/CsvExport.h"
 #include "export/ExportOptions.h"
@@ -171,7 +172,7 @@ bool TExportForm::ExportBitmap() {
   const FileWrite outcome =
       drawn ? WriteFileBytes(path.toStdString(), bytes.toStdString()) : FileWrite::NotWritten;
   if (outcome != FileWrite::Written) {
-    core::Error(FileWriteError(outcome));
+    core::OutputError(FileWriteError(outcome));
     return false;
   }
   return true;

@@ -18,6 +18,7 @@ namespace {
 
 const char* const kResultProperty = "pelmarModalResult";
 constexpr int kButtonGap = 10;
+constexpr int kTabGap = 12;  // pixels between a tabbed line's two columns
 
 struct ButtonSpec {
   Button button;
@@ -91,6 +92,25 @@ void Enlarge(QMessageBox& box) {
   }
 }
 
+// A text whose lines hold tabs shows as a table, so that what follows the
+// tab starts in one column on every line, as tab stops place it.
+QString TabbedTextAsTable(const QString& text) {
+  const auto cell = [](const QString& part, int span, int gap) {
+    return QStringLiteral("<td colspan=\"%1\" style=\"white-space:pre; padding-right:%2px\">%3</td>")
+        .arg(span)
+        .arg(gap)
+        .arg(part.toHtmlEscaped());
+  };
+  QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+  for (const QString& line : text.split(QChar(u'\n'))) {
+    const qsizetype tab = line.indexOf(QChar(u'\t'));
+    html += QStringLiteral("<tr>") +
+            (tab < 0 ? cell(line, 2, 0) : cell(line.left(tab), 1, kTabGap) + cell(line.mid(tab + 1), 1, 0)) +
+            QStringLiteral("</tr>");
+  }
+  return html + QStringLiteral("</table>");
+}
+
 }  // namespace
 
 QString MessageTextForDisplay(const std::string& text) {
@@ -117,8 +137,10 @@ std::unique_ptr<QMessageBox> QtMessageBoxes::Build(const MessageRequest& request
   std::string title = DialogTitle(request.type);
   box->setWindowTitle(title.empty() ? QGuiApplication::applicationDisplayName() : QString::fromLatin1(title));
   box->setIcon(IconOf(request.type));
-  box->setTextFormat(Qt::PlainText);
-  box->setText(MessageTextForDisplay(request.text));
+  const QString text = MessageTextForDisplay(request.text);
+  const bool tabbed = text.contains(QChar(u'\t'));
+  box->setTextFormat(tabbed ? Qt::RichText : Qt::PlainText);
+  box->setText(tabbed ? TabbedTextAsTable(text) : text);
   AddButtons(*box, request);
   Enlarge(*box);
   return box;

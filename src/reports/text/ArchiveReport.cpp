@@ -54,11 +54,25 @@ bool IsAda() {
 
 // ---- Page 1 ------------------------------------------------------------------------
 
+// The labelled text whole: what does not fit the line goes on in further
+// lines, under its first character.
+bool WholeLines(ReportBody& body, const std::string& label, const std::string& text) {
+  const size_t room = static_cast<size_t>(kReportLineWidth) - label.size();
+  std::string head = label;
+  size_t at = 0;
+  do {
+    if (!body.Line(head + text.substr(at, room))) return false;
+    head.assign(label.size(), ' ');
+    at += room;
+  } while (at < text.size());
+  return true;
+}
+
 bool EstimateBlock(ReportBody& body) {
   core::EstimateRecord* e = core::curest;
   std::string modelFile = FixedString(e->model->FileName);
   return body.Line(" Calculation Model:" + core::CalcModelName(e->calcmodel)) &&
-         body.Line(" File: " + (e->modified != 0 ? std::string("Not saved.") : e->filename.str())) &&
+         WholeLines(body, " File: ", e->modified != 0 ? std::string("Not saved.") : e->filename.str()) &&
          body.Line(" Database file: " + (!modelFile.empty() && modelFile[0] == ':' ? "Built in." : modelFile)) &&
          body.Line(" Comment:" + e->comment.str().substr(0, 69)) && body.Line(RuleA() + RuleB());
 }
