@@ -18,23 +18,17 @@ namespace {
 
 constexpr int kWidth = 380;
 
-QString BuildText() {
-  const std::string build = "Build " + core::hooks().GetFileVersionText();
-  if (core::DebugEnabled) core::DebugLog(build);
-  return QString::fromStdString(build);
-}
-
-void AddPanel(QDialog& box) {
+void AddPanel(QDialog& box, const AboutTexts& texts) {
   auto* panel = new QFrame(&box);
   panel->setObjectName(QStringLiteral("Panel1"));
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setGeometry(8, 8, kWidth - 16, 160);
   AddProgramIcon(panel, QPoint(8, 8));
   const ProductLabel labels[] = {
-      {"ProductName", QRect(120, 8, 232, 28), ProductNameWithSign(), 20, true, false},
+      {"ProductName", QRect(120, 8, 232, 28), texts.product, 20, true, false},
       {"Version", QRect(120, 42, 232, 18), QString::fromStdString(core::ProductTitle()), 12, false, false},
-      {"Build", QRect(120, 62, 232, 18), BuildText(), 12, false, false},
-      {"Notice", QRect(120, 88, 232, 64), NoticeText(), 12, false, true},
+      {"Build", QRect(120, 62, 232, 18), texts.build, 12, false, false},
+      {"Notice", QRect(120, 88, 232, 64), texts.notice, 12, false, true},
   };
   for (const ProductLabel& row : labels) AddProductLabel(panel, row);
 }
@@ -54,11 +48,20 @@ void AddContacts(QDialog& box) {
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* owner, QWidget* commandWindow)
-    : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), commandWindow_(commandWindow) {
+AboutTexts PelmarAboutTexts() {
+  const std::string build = "Build " + core::hooks().GetFileVersionText();
+  if (core::DebugEnabled) core::DebugLog(build);
+  return {QString::fromStdString("About " + core::ProductName()), ProductNameWithSign(), QString::fromStdString(build),
+          NoticeText(), true};
+}
+
+TAboutBox::TAboutBox(QWidget* owner, QWidget* commandWindow, const AboutTexts& texts)
+    : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      commandWindow_(commandWindow),
+      ctrlCCloses_(texts.ctrlCCloses) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QString::fromStdString("About " + core::ProductName()));
-  AddPanel(*this);
+  setWindowTitle(texts.caption);
+  AddPanel(*this, texts);
   AddContacts(*this);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("Button1"));
@@ -74,8 +77,8 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier) && commandWindow_ != nullptr) {
     commandWindow_->show();
     commandWindow_->raise();
-    if (commandWindow_->isVisible()) accept();
-    else commandWindow_->close();
+    if (!commandWindow_->isVisible()) commandWindow_->close();
+    else if (ctrlCCloses_) accept();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -23,7 +23,6 @@
 #include "editor/PageFrame.h"
 #include "editor/Preferences.h"
 #include "editor/TormetStartup.h"
-#include "editor/gui/AboutBox.h"
 #include "editor/gui/HelpForm.h"
 #include "editor/gui/MainForm.h"
 #include "editor/gui/SelectModelForm.h"
@@ -212,7 +211,7 @@ void TMainPelmarForm::Exit1Click() { ExitRequested(); }
 
 void TMainPelmarForm::About1Click() {
   ReleaseActiveControl();
-  TAboutBox box(this, CommandWindow);
+  ui::TAboutBox box(this, CommandWindow, AboutTexts());
   platform::RunModal(box);
 }
 

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "core/DisplayNames.h"
+#include "core/Hooks.h"
 #include "platform/qt/Cp1252.h"
 
 namespace editor::gui {
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kWidth = 411;
 constexpr int kHeight = 134;
+constexpr const char* kNotice = "Copyright Marvolin.  All rights reserved.";
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int top, int pixelSize, bool bold) {
   auto* label = new QLabel(text, parent);
@@ -29,12 +31,17 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int top
 
 QString ProgramNameWithMark() { return platform::FromCp1252(core::ApplicationTitle() + "\x99"); }
 
+ui::AboutTexts AboutTexts() {
+  return {QString::fromStdString("About " + core::ApplicationTitle()), ProgramNameWithMark(),
+          QString::fromStdString("Build: " + core::hooks().GetFileVersionText()), QString::fromLatin1(kNotice), false};
+}
+
 TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("SplashForm"));
   setFixedSize(kWidth, kHeight);
   AddLabel(this, "ProductName", ProgramNameWithMark(), 16, 28, true);
   AddLabel(this, "Version", QString::fromStdString(core::ProductTitle()), 62, 14, false);
-  AddLabel(this, "Copyright", QStringLiteral("Copyright Marvolin.  All rights reserved."), 96, 12, false);
+  AddLabel(this, "Copyright", QString::fromLatin1(kNotice), 96, 12, false);
   for (QLabel* label : findChildren<QLabel*>()) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
