@@ -93,6 +93,7 @@ class Reader {
   Group cur_;
   ParaState para_;
   Paragraph pending_;
+  bool paraChanged_ = true;  // para_ differs from what pending_ holds
   std::vector<Paragraph> done_;
   bool sawPar_ = false;
   int skipChars_ = 0;
@@ -254,6 +255,7 @@ bool Reader::ParaWord(std::string_view word, long long param) {
   else if (word == "qr") para_.align = Align::Right;
   else if (word == "qj") para_.align = Align::Justify;
   else return false;
+  paraChanged_ = true;
   return true;
 }
 
@@ -280,7 +282,8 @@ void Reader::Text(QChar c) {
     --skipChars_;
     return;
   }
-  pending_.para = para_;
+  if (paraChanged_) pending_.para = para_;  // copied once per change, not per character
+  paraChanged_ = false;
   if (pending_.runs.empty() || !(pending_.runs.back().chars == cur_.chars)) {
     pending_.runs.push_back(Run{QString(), cur_.chars});
   }
@@ -292,6 +295,7 @@ void Reader::EndParagraph() {
   pending_.para = para_;
   done_.push_back(std::move(pending_));
   pending_ = Paragraph{};
+  paraChanged_ = true;
   sawPar_ = true;
 }
 
@@ -334,8 +338,11 @@ QTextCharFormat CharFormat(const Reader& reader, const CharState& c) {
   return f;
 }
 
+// One edit block around the whole fill: the document is laid out once at its
+// end, not again after every piece inserted into a paragraph.
 void FillDocument(const Reader& reader, const std::vector<Paragraph>& paragraphs, QTextDocument& document) {
   QTextCursor cursor(&document);
+  cursor.beginEditBlock();
   bool first = true;
   for (const Paragraph& p : paragraphs) {
     if (first) cursor.setBlockFormat(BlockFormat(p.para));
@@ -343,6 +350,7 @@ void FillDocument(const Reader& reader, const std::vector<Paragraph>& paragraphs
     first = false;
     for (const Run& run : p.runs) cursor.insertText(run.text, CharFormat(reader, run.chars));
   }
+  cursor.endEditBlock();
 }
 
 void FillPlainText(const std::string& text, QTextDocument& document) {
@@ -377,6 +385,12 @@ std::string JoinRtfLines(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& line : lines) all += line;
   return all;
+}
+
+bool WrittenRtfReadable(const std::vector<std::string>& lines) {
+  std::size_t length = 0;
+  for (const std::string& line : lines) length += line.size();
+  return length <= kRtfMaxBytes;
 }
 
 }  // namespace platform
