@@ -10,6 +10,7 @@
 #include <cctype>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "platform/qt/Cp1252.h"
 #include "platform/RtfCanonical.h"
@@ -338,19 +339,39 @@ QTextCharFormat CharFormat(const Reader& reader, const CharState& c) {
   return f;
 }
 
-// One edit block around the whole fill: the document is laid out once at its
-// end, not again after every piece inserted into a paragraph.
+// The character formats of a document, each made once.
+class CharFormats {
+ public:
+  explicit CharFormats(const Reader& reader) : reader_(reader) {}
+  const QTextCharFormat& Of(const CharState& c) {
+    const auto [found, fresh] = made_.try_emplace(std::tuple(c.font, c.halfPoints, c.colour, c.bold, c.italic, c.underline));
+    if (fresh) found->second = CharFormat(reader_, c);
+    return found->second;
+  }
+
+ private:
+  const Reader& reader_;
+  std::map<std::tuple<int, int, int, bool, bool, bool>, QTextCharFormat> made_;
+};
+
+// One edit block around the whole fill, so that the document is laid out once
+// at its end, not again after every piece inserted into a paragraph; and no
+// undo steps, which a shown message has no use for.
 void FillDocument(const Reader& reader, const std::vector<Paragraph>& paragraphs, QTextDocument& document) {
+  const bool undo = document.isUndoRedoEnabled();
+  document.setUndoRedoEnabled(false);
+  CharFormats formats(reader);
   QTextCursor cursor(&document);
   cursor.beginEditBlock();
   bool first = true;
   for (const Paragraph& p : paragraphs) {
     if (first) cursor.setBlockFormat(BlockFormat(p.para));
-    else cursor.insertBlock(BlockFormat(p.para), CharFormat(reader, CharState{}));
+    else cursor.insertBlock(BlockFormat(p.para), formats.Of(CharState{}));
     first = false;
-    for (const Run& run : p.runs) cursor.insertText(run.text, CharFormat(reader, run.chars));
+    for (const Run& run : p.runs) cursor.insertText(run.text, formats.Of(run.chars));
   }
   cursor.endEditBlock();
+  document.setUndoRedoEnabled(undo);
 }
 
 void FillPlainText(const std::string& text, QTextDocument& document) {
