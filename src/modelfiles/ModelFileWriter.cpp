@@ -315,6 +315,14 @@ void WriteActivities(const ModelRecord& m) {
     }
 }
 
+// The default start point as the reader takes it after the "87" line: a
+// record from an older file may hold one out of range or on a barred third
+// milestone, which moves to the fourth as it does when the flag is cleared.
+int DefaultStartPointRead(const ModelRecord& m) {
+  const int point = Clamp(m.DefaultStartPoint, 0, 3);
+  return point == 2 && m.PdwStartPermitted == 0 ? 3 : point;
+}
+
 void WritePhases(const ModelRecord& m) {
   for (int phase = 0; phase < 8; ++phase) Line("80 " + Code(phase) + " " + Q(m.PhaseNames[phase]));
   for (int phase = 0; phase < 8; ++phase) Line("81 " + Code(phase) + " " + Q(m.PhaseAbbrev[phase]));
@@ -327,7 +335,7 @@ void WritePhases(const ModelRecord& m) {
   Line("86 " + Flag(m.TaxPhaseEnabled));
   Line("87 " + Flag(m.PdwStartPermitted));
   Line("88 " + Flag(m.TimeReportsEnabled));
-  Line("89 " + N(m.DefaultStartPoint, 2));
+  Line("89 " + N(DefaultStartPointRead(m), 2));
   for (int i = 0; i < 4; ++i) Line("91 " + N(i, 2) + " " + Q(m.StartPointNames[i]));
 }
 

@@ -213,7 +213,13 @@ bool Code85(CommandContext& ctx) {
 }
 
 bool Code86(CommandContext& ctx) { return SetShort(ctx, ctx.model->TaxPhaseEnabled, 0, 1); }
-bool Code87(CommandContext& ctx) { return SetShort(ctx, ctx.model->PdwStartPermitted, 0, 1); }
+// Once the third milestone may no longer be a start point, a default start
+// point on it moves to the fourth, as an estimate's start point does.
+bool Code87(CommandContext& ctx) {
+  if (!SetShort(ctx, ctx.model->PdwStartPermitted, 0, 1)) return false;
+  if (ctx.model->PdwStartPermitted == 0 && ctx.model->DefaultStartPoint == 2) ctx.model->DefaultStartPoint = 3;
+  return true;
+}
 bool Code88(CommandContext& ctx) { return SetShort(ctx, ctx.model->TimeReportsEnabled, 0, 1); }
 
 bool Code89(CommandContext& ctx) {

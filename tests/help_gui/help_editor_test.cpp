@@ -62,6 +62,22 @@ class HelpEditorTest : public tormetgui::TormetWindowTest {
   static std::string Joined(const models::ModelRecord& m, int row, int column) {
     return m.HelpTextLists[row][column] ? platform::JoinRtfLines(*m.HelpTextLists[row][column]) : std::string();
   }
+  // Messages the editor cannot normalise: (1, 1) reads, but every one of
+  // its short paragraphs repeats 64 tab stops when written, which makes it
+  // longer than the reader takes; (2, 1) nests deeper than the reader goes.
+  static std::vector<std::string> TooLongOnceWritten() {
+    std::string text = "{\\rtf1\\pard";
+    for (int t = 1; t <= 64; ++t) text += "\\tx" + std::to_string(30000 + t);
+    for (int p = 0; p < 2500; ++p) text += " x\\par";
+    return {text + "}"};
+  }
+  static std::vector<std::string> TooDeep() {
+    return {"{\\rtf1 " + std::string(70, '{') + "deep" + std::string(70, '}') + "}"};
+  }
+  static void GiveUnreadableMessages(models::ModelRecord& model) {
+    model.HelpTextLists[1][1] = TooLongOnceWritten();
+    model.HelpTextLists[2][1] = TooDeep();
+  }
 };
 
 TEST_F(HelpEditorTest, SavingATypedMessageStoresApostrophesForDoubleQuotes) {
@@ -173,6 +189,75 @@ TEST_F(HelpEditorTest, ButtonsBeyondTheWorksheetAreDisabledButLabelled) {
     Button(e, "CloseButton");
   });
   EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// A message the editor cannot show or cannot write back within the reader's
+// limit stays as the model holds it; every other message is prepared (none
+// keeps a text of the model edited before), so closing without an edit asks
+// nothing, and the messages that cannot be shown are named.
+TEST_F(HelpEditorTest, MessagesItCannotWriteBackStayAsTheModelHoldsThem) {
+  models::ModelRecord* cosysmo = StartOn("COSYSMO 2.0");
+  Edit([](Editor& e) { Button(e, "CloseButton"); });
+  models::ModelRecord* model = models::FindModelByName("COCOMO_II.2000_Waterfall");
+  ASSERT_NE(model, nullptr);
+  modelfiles::SetCurrentModel(model);
+  model->Modified = 0;
+  GiveUnreadableMessages(*model);
+  QString kept, unshown, other;
+  Edit([&](Editor& e) {
+    kept = e.HelpRichEdit->document()->begin().text();
+    Pick(e, 2, 1);
+    unshown = e.HelpRichEdit->toPlainText();
+    Pick(e, 4, 2);
+    other = e.HelpRichEdit->toPlainText();
+    Button(e, "CloseButton");
+  });
+  EXPECT_EQ(kept, QStringLiteral("x"));
+  EXPECT_EQ(unshown, QString());
+  EXPECT_EQ(other, QStringLiteral("No help defined.")) << "not the COSYSMO document of the editing before";
+  ASSERT_EQ(boxes.Shown().size(), 1u) << "no question at closing";
+  EXPECT_EQ(boxes.Shown().front().text, "These help messages cannot be shown and are kept as they are:\n   row 2, column 1");
+  EXPECT_EQ(model->HelpTextLists[1][1], TooLongOnceWritten());
+  EXPECT_EQ(model->HelpTextLists[2][1], TooDeep());
+  EXPECT_EQ(model->Modified, 0);
+  EXPECT_NE(Joined(*cosysmo, 1, 1).find("Number of System Requirements"), std::string::npos);
+}
+
+// Save All after an edit elsewhere stores the edit and keeps the two
+// messages; typing into the message that would be too long once written is
+// refused with a message, and the selection stays on it.
+TEST_F(HelpEditorTest, SaveAllKeepsThemAndATooLongEditIsRefused) {
+  models::ModelRecord* model = StartOn("COCOMO_II.2000_Waterfall");
+  GiveUnreadableMessages(*model);
+  boxes.Answer(platform::mrOk);  // "These help messages cannot be shown ..."
+  boxes.Answer(platform::mrOk);  // "... is not kept" on Save Help Message
+  boxes.Answer(platform::mrOk);  // "... is not kept" on leaving the message
+  boxes.Answer(platform::mrOk);  // "Save All"
+  bool stayed = false;
+  Edit([&](Editor& e) {
+    Click(e.HelpRichEdit->viewport());
+    QTest::keyClick(e.HelpRichEdit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(e.HelpRichEdit, QStringLiteral("more"));
+    Button(e, "SaveHelp");
+    Click(e.findChild<QRadioButton*>(QStringLiteral("Row3RB")));
+    stayed = e.SelectedHelpRow() == 1 && e.SelectedHelpColumn() == 1;
+    QTest::keyClick(e.HelpRichEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e.HelpRichEdit, QStringLiteral("short again"));
+    Pick(e, 3, 2);
+    TypeOver(e, QStringLiteral("R&D (phase 2), 50% don't"));
+    Button(e, "CloseButton");
+  });
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(boxes.Shown().size(), 4u);
+  const std::string refused = "The help message of row 1, column 1 is not kept: as rich text it would be longer than "
+                              "1048576 bytes, more than the help window can read.";
+  EXPECT_EQ(boxes.Shown()[1].text, refused);
+  EXPECT_EQ(boxes.Shown()[2].text, refused);
+  EXPECT_EQ(boxes.Shown()[3].text, "Some of your help messages are unsaved.\n\n\n");
+  EXPECT_NE(Joined(*model, 1, 1).find("short again"), std::string::npos);
+  EXPECT_EQ(model->HelpTextLists[2][1], TooDeep());
+  EXPECT_NE(Joined(*model, 3, 2).find("R&D (phase 2), 50% don't"), std::string::npos);
+  EXPECT_EQ(model->Modified, 1);
 }
 
 }  // namespace

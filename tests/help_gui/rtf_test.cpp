@@ -192,4 +192,28 @@ TEST(RtfText, HostileInputIsBounded) {
   }
 }
 
+// A text within the reader's limit can be written longer than the limit:
+// here every one of 2,500 short paragraphs repeats 64 tab stops. The test
+// of the written lines says what the reader then does with them.
+TEST(RtfText, WrittenLinesAreToldReadableAsTheReaderTakesThem) {
+  std::string tabbed = "{\\rtf1\\pard";
+  for (int t = 1; t <= 64; ++t) tabbed += "\\tx" + std::to_string(30000 + t);
+  for (int p = 0; p < 2500; ++p) tabbed += " x\\par";
+  tabbed += "}";
+  ASSERT_LT(tabbed.size(), platform::kRtfMaxBytes / 50);
+  const struct { std::string text; bool readable; } cases[] = {
+      {tabbed, false},
+      {platform::JoinRtfLines(modelfiles::CosysmoDriverHelpText(1)), true},
+      {"{\\rtf1 " + std::string(platform::kRtfMaxBytes - 400, 'a') + "}", true},
+  };
+  for (const auto& c : cases) {
+    QTextDocument document;
+    ASSERT_TRUE(platform::ReadRtf(c.text, document)) << c.text.substr(0, 40);
+    const Lines written = platform::WriteRtfLines(document);
+    EXPECT_EQ(platform::WrittenRtfReadable(written), c.readable) << c.text.substr(0, 40);
+    QTextDocument back;
+    EXPECT_EQ(platform::ReadRtf(platform::JoinRtfLines(written), back), c.readable) << c.text.substr(0, 40);
+  }
+}
+
 }  // namespace

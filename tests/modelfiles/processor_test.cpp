@@ -245,10 +245,17 @@ TEST_F(Processor, DuplicateNamesAreTakenOnlyWhileAllowed) {
   EXPECT_EQ(Run(*model_, "1 COCOMO_87"), 5);
 }
 
+// Barring the third start point moves a default start point on it to the
+// fourth, so that the model never holds a value its own "89" would refuse.
 TEST_F(Processor, StartPointPdwNeedsPdwStarts) {
+  ASSERT_EQ(Run(*model_, "87 1"), kAccepted);
+  ASSERT_EQ(Run(*model_, "89 2"), kAccepted);
   ASSERT_EQ(Run(*model_, "87 0"), kAccepted);
+  EXPECT_EQ(model_->DefaultStartPoint, 3);
   EXPECT_EQ(Run(*model_, "89 2"), 9);
-  EXPECT_EQ(Run(*model_, "89 3"), kAccepted);
+  EXPECT_EQ(Run(*model_, "89 1"), kAccepted);
+  ASSERT_EQ(Run(*model_, "87 0"), kAccepted);
+  EXPECT_EQ(model_->DefaultStartPoint, 1) << "other start points stay";
 }
 
 TEST_F(Processor, ActivitySharesOnlyUpToTheActivityCount) {

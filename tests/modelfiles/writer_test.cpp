@@ -147,6 +147,7 @@ TEST_F(Writer, EveryAcceptedValueReadsBack) {
       {"a huge size unit", {"104 2147483647"}},
       {"multipliers at their bounds", {"15 0 0 9.99991", "47 6 0.0001", "58 2 2 2 999.99991"}},
       {"the proxies page without proxies", {"101 5 1", "93 0"}},
+      {"the third start point barred", {"87 1", "89 2", "87 0"}},
       {"swapped abbreviations", {"59 0 XXXX", "59 1 ACAP", "59 0 AEXP"}},
       {"short abbreviation", {"59 4 LX"}},
       {"a long description", {"3 " + std::string(252, 'd')}},
@@ -169,6 +170,24 @@ TEST_F(Writer, EveryAcceptedValueReadsBack) {
     r.model->Modified = model->Modified;
     bool reuseOff = model->ReuseWeightsEnabled == 0;
     EXPECT_EQ(Differences(models::ModelImageOf(*model), models::ModelImageOf(*r.model), reuseOff), "");
+    models::ResetModelCatalogue();
+  }
+}
+
+// A record from an older file can hold a default start point that no "89"
+// line may carry; the file gets the one the reader's "87" would give.
+TEST_F(Writer, AStartPointTheReaderRefusesIsWrittenAsItWouldRead) {
+  const struct { uint8_t permitted, point, read; } cases[] = {{0, 2, 3}, {1, 2, 2}, {0, 9, 3}, {1, 255, 3}, {0, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.permitted) + " " + std::to_string(c.point));
+    auto model = FreshCocomo85();
+    model->PdwStartPermitted = c.permitted;
+    model->DefaultStartPoint = c.point;
+    std::string path = dir_.File("start.mdl");
+    ASSERT_TRUE(Write(*model, path));
+    models::LoadResult r = modelfiles::DBLoad(path);
+    ASSERT_EQ(r.error, 0) << boxes_.LastText();
+    EXPECT_EQ(r.model->DefaultStartPoint, c.read);
     models::ResetModelCatalogue();
   }
 }

@@ -48,17 +48,35 @@ constexpr Control kControls[] = {
     {"button", "CloseButton", "Close", {kWidth - 112, kHeight - kBottom + 8, 100, 25}},
 };
 
-// A message into the document; false (and the document empty) when it fails.
-bool LoadList(const std::optional<std::vector<std::string>>& list, QTextDocument& document) {
-  if (!list.has_value() || !platform::ReadRtf(platform::JoinRtfLines(*list), document)) {
-    document.clear();
-    return false;
-  }
-  return true;
+using List = std::optional<std::vector<std::string>>;
+
+// A message into the document, which then counts as unedited and has nothing
+// to undo; false (and the document empty) when it cannot be read.
+bool LoadList(const List& list, QTextDocument& document) {
+  const bool read = list.has_value() && platform::ReadRtf(platform::JoinRtfLines(*list), document);
+  if (!read) document.clear();
+  document.setModified(false);
+  document.clearUndoRedoStacks();
+  return read;
 }
 
-void SaveDocument(const QTextDocument& document, std::optional<std::vector<std::string>>& list) {
-  list = platform::WriteRtfLines(document);
+// The document as the lines of a message; none when the reader would refuse
+// them.
+List Written(const QTextDocument& document) {
+  std::vector<std::string> lines = platform::WriteRtfLines(document);
+  if (!platform::WrittenRtfReadable(lines)) return std::nullopt;
+  return lines;
+}
+
+// The message after two passes through the rich-text form, where it has
+// settled; none when it cannot be read or a pass could not be read back.
+List Settled(const List& stored, QTextDocument& dummy) {
+  List once = LoadList(stored, dummy) ? Written(dummy) : std::nullopt;
+  return once.has_value() && LoadList(once, dummy) ? Written(dummy) : std::nullopt;
+}
+
+std::string CellName(int row, int column) {
+  return "row " + std::to_string(row) + ", column " + std::to_string(column);
 }
 
 // A model file carries messages in double-quoted values.
@@ -80,7 +98,7 @@ TRTFHelpForm::TRTFHelpForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("RTFHelpForm"));
   setWindowTitle(QString::fromStdString(core::ProductTitle() + " Help Editor"));
   resize(kWidth, kHeight);
-  for (auto& row : working_) row.fill(std::vector<std::string>{});
+  ResetWorkingCopies();
   MakeControls();
   ui::ColorForm(this);
   platform::InstallPrintShortcut(*this);
@@ -152,22 +170,32 @@ int TRTFHelpForm::SelectedHelpColumn() const {
   return models::kComplexityMax;
 }
 
+void TRTFHelpForm::ResetWorkingCopies() {
+  for (auto& row : working_) row.fill(std::vector<std::string>{});
+  for (auto& row : kept_) row.fill(false);
+}
+
 // Every message passes twice through the rich-text form, so that the model's
-// list and the working copy hold the same text while nothing is edited.
+// list and the working copy hold the same text while nothing is edited. A
+// message that cannot be read, or whose rewritten form the reader would
+// refuse, is kept as the model holds it; those that cannot be shown are named.
 void TRTFHelpForm::NormaliseMessages(models::ModelRecord& model) {
+  std::string unshown;
   for (int r = 1; r <= models::kProxyMax; ++r) {
     for (int c = 1; c <= models::kComplexityMax; ++c) {
       List& stored = model.HelpTextLists[r][c];
-      if (!LoadList(stored, dummy_)) return;
-      SaveDocument(dummy_, working_[r][c]);
-      if (!LoadList(working_[r][c], dummy_)) return;
-      SaveDocument(dummy_, working_[r][c]);
-      stored = working_[r][c];
+      const List settled = Settled(stored, dummy_);
+      kept_[r][c] = !settled.has_value();
+      if (settled.has_value()) stored = settled;
+      else if (stored.has_value() && !LoadList(stored, dummy_)) unshown += "\n   " + CellName(r, c);
+      working_[r][c] = stored;
     }
   }
+  if (!unshown.empty()) core::Message("These help messages cannot be shown and are kept as they are:" + unshown);
 }
 
 void TRTFHelpForm::showEvent(QShowEvent* event) {
+  ResetWorkingCopies();
   if (models::ModelRecord* model = modelfiles::CurrentModel()) NormaliseMessages(*model);
   row_ = 1;
   column_ = 1;
@@ -194,8 +222,35 @@ void TRTFHelpForm::ShowHelpMessageChoice() {
   LoadList(working_[SelectedHelpRow()][SelectedHelpColumn()], *HelpRichEdit->document());
 }
 
+// The box as the lines of the message (row, column); none, and the user
+// told, when they would be too long for the reader.
+std::optional<std::vector<std::string>> TRTFHelpForm::BoxLines(int row, int column) const {
+  List lines = Written(*HelpRichEdit->document());
+  if (!lines.has_value()) {
+    core::Message("The help message of " + CellName(row, column) + " is not kept: as rich text it would be longer than " +
+                  std::to_string(platform::kRtfMaxBytes) + " bytes, more than the help window can read.");
+  }
+  return lines;
+}
+
+// What the user typed into the box goes into the working copy of the
+// remembered selection; false when it is too long to keep.
+bool TRTFHelpForm::TakeBox() {
+  if (!HelpRichEdit->document()->isModified()) return true;
+  List lines = BoxLines(row_, column_);
+  if (!lines.has_value()) return false;
+  working_[row_][column_] = std::move(lines);
+  return true;
+}
+
 void TRTFHelpForm::RBClick() {
-  SaveDocument(*HelpRichEdit->document(), working_[row_][column_]);
+  if (!TakeBox()) {  // the selection stays, so the user can shorten the text
+    for (QRadioButton* b : {rows_[row_], columns_[column_]}) {
+      const QSignalBlocker quiet(b);
+      b->setChecked(true);
+    }
+    return;
+  }
   ShowHelpMessageChoice();
   row_ = static_cast<int16_t>(SelectedHelpRow());
   column_ = static_cast<int16_t>(SelectedHelpColumn());
@@ -204,11 +259,15 @@ void TRTFHelpForm::RBClick() {
 void TRTFHelpForm::SaveHelpClick() {
   models::ModelRecord* model = modelfiles::CurrentModel();
   if (model == nullptr) return;
-  ReplaceDoubleQuotes(*HelpRichEdit->document());
   const int r = SelectedHelpRow();
   const int c = SelectedHelpColumn();
-  SaveDocument(*HelpRichEdit->document(), model->HelpTextLists[r][c]);
-  working_[r][c] = model->HelpTextLists[r][c];
+  if (kept_[r][c] && !HelpRichEdit->document()->isModified()) return;  // nothing typed over it
+  ReplaceDoubleQuotes(*HelpRichEdit->document());
+  List lines = BoxLines(r, c);
+  if (!lines.has_value()) return;
+  model->HelpTextLists[r][c] = working_[r][c] = std::move(lines);
+  kept_[r][c] = false;
+  HelpRichEdit->document()->setModified(false);
   model->Modified = 1;
 }
 
@@ -233,7 +292,7 @@ void TRTFHelpForm::SaveAll(models::ModelRecord& model) {
 }
 
 bool TRTFHelpForm::CanClose() {
-  SaveDocument(*HelpRichEdit->document(), working_[row_][column_]);
+  if (!TakeBox()) return false;
   models::ModelRecord* model = modelfiles::CurrentModel();
   if (AllSaved(model)) return true;
   const int16_t answer = core::CustomDlg("Some of your help messages are unsaved.\n\n\n",

@@ -38,7 +38,10 @@ class TRTFHelpForm final : public QDialog {
   using List = std::optional<std::vector<std::string>>;
   void MakeControls();
   void MakeRadioButtons();
+  void ResetWorkingCopies();
   void NormaliseMessages(models::ModelRecord& model);
+  List BoxLines(int row, int column) const;
+  bool TakeBox();
   void ShowHelpMessageChoice();
   void RBClick();
   void SaveHelpClick();
@@ -50,6 +53,9 @@ class TRTFHelpForm final : public QDialog {
   std::array<QRadioButton*, models::kProxyMax + 1> rows_{};
   std::array<QRadioButton*, models::kComplexityMax + 1> columns_{};
   std::array<std::array<List, models::kComplexityMax + 1>, models::kProxyMax + 1> working_{};
+  // Messages kept as the model holds them: unreadable, or too long once
+  // rewritten. They change only when the user types over them.
+  std::array<std::array<bool, models::kComplexityMax + 1>, models::kProxyMax + 1> kept_{};
   QTextDocument dummy_;
   int16_t row_ = 1;
   int16_t column_ = 1;

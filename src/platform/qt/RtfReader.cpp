@@ -10,6 +10,7 @@
 #include <cctype>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "platform/qt/Cp1252.h"
 #include "platform/RtfCanonical.h"
@@ -93,6 +94,7 @@ class Reader {
   Group cur_;
   ParaState para_;
   Paragraph pending_;
+  bool paraChanged_ = true;  // para_ differs from what pending_ holds
   std::vector<Paragraph> done_;
   bool sawPar_ = false;
   int skipChars_ = 0;
@@ -254,6 +256,7 @@ bool Reader::ParaWord(std::string_view word, long long param) {
   else if (word == "qr") para_.align = Align::Right;
   else if (word == "qj") para_.align = Align::Justify;
   else return false;
+  paraChanged_ = true;
   return true;
 }
 
@@ -280,7 +283,8 @@ void Reader::Text(QChar c) {
     --skipChars_;
     return;
   }
-  pending_.para = para_;
+  if (paraChanged_) pending_.para = para_;  // copied once per change, not per character
+  paraChanged_ = false;
   if (pending_.runs.empty() || !(pending_.runs.back().chars == cur_.chars)) {
     pending_.runs.push_back(Run{QString(), cur_.chars});
   }
@@ -292,6 +296,7 @@ void Reader::EndParagraph() {
   pending_.para = para_;
   done_.push_back(std::move(pending_));
   pending_ = Paragraph{};
+  paraChanged_ = true;
   sawPar_ = true;
 }
 
@@ -334,15 +339,39 @@ QTextCharFormat CharFormat(const Reader& reader, const CharState& c) {
   return f;
 }
 
+// The character formats of a document, each made once.
+class CharFormats {
+ public:
+  explicit CharFormats(const Reader& reader) : reader_(reader) {}
+  const QTextCharFormat& Of(const CharState& c) {
+    const auto [found, fresh] = made_.try_emplace(std::tuple(c.font, c.halfPoints, c.colour, c.bold, c.italic, c.underline));
+    if (fresh) found->second = CharFormat(reader_, c);
+    return found->second;
+  }
+
+ private:
+  const Reader& reader_;
+  std::map<std::tuple<int, int, int, bool, bool, bool>, QTextCharFormat> made_;
+};
+
+// One edit block around the whole fill, so that the document is laid out once
+// at its end, not again after every piece inserted into a paragraph; and no
+// undo steps, which a shown message has no use for.
 void FillDocument(const Reader& reader, const std::vector<Paragraph>& paragraphs, QTextDocument& document) {
+  const bool undo = document.isUndoRedoEnabled();
+  document.setUndoRedoEnabled(false);
+  CharFormats formats(reader);
   QTextCursor cursor(&document);
+  cursor.beginEditBlock();
   bool first = true;
   for (const Paragraph& p : paragraphs) {
     if (first) cursor.setBlockFormat(BlockFormat(p.para));
-    else cursor.insertBlock(BlockFormat(p.para), CharFormat(reader, CharState{}));
+    else cursor.insertBlock(BlockFormat(p.para), formats.Of(CharState{}));
     first = false;
-    for (const Run& run : p.runs) cursor.insertText(run.text, CharFormat(reader, run.chars));
+    for (const Run& run : p.runs) cursor.insertText(run.text, formats.Of(run.chars));
   }
+  cursor.endEditBlock();
+  document.setUndoRedoEnabled(undo);
 }
 
 void FillPlainText(const std::string& text, QTextDocument& document) {
@@ -377,6 +406,12 @@ std::string JoinRtfLines(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& line : lines) all += line;
   return all;
+}
+
+bool WrittenRtfReadable(const std::vector<std::string>& lines) {
+  std::size_t length = 0;
+  for (const std::string& line : lines) length += line.size();
+  return length <= kRtfMaxBytes;
 }
 
 }  // namespace platform

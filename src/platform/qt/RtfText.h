@@ -24,5 +24,10 @@ bool ReadRtf(const std::string& text, QTextDocument& document);
 std::vector<std::string> WriteRtfLines(const QTextDocument& document);
 // The lines of a message joined without a separator, as they are loaded.
 std::string JoinRtfLines(const std::vector<std::string>& lines);
+// Whether the reader takes back lines that WriteRtfLines made. They nest
+// three deep at most, so only their length can fail: a document read from a
+// text within the limit can still be written longer than it, since every
+// paragraph repeats its indents and tab stops and every run its whole state.
+bool WrittenRtfReadable(const std::vector<std::string>& lines);
 
 }  // namespace platform

@@ -33,8 +33,9 @@ class Tables {
 };
 
 int Tables::Font(const QString& family) {
+  static const QRegularExpression kTableBreakers(QStringLiteral("[;{}\\\\]"));
   QString clean = family;
-  clean.remove(QRegularExpression(QStringLiteral("[;{}\\\\]")));
+  clean.remove(kTableBreakers);
   const std::string name = EscapedBytes(ToCp1252(clean.trimmed()));
   if (name.empty()) return 0;
   const auto found = std::find(fonts_.begin(), fonts_.end(), name);
