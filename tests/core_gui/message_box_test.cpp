@@ -5,7 +5,9 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/Messages.h"
@@ -155,6 +157,51 @@ TEST_F(MessageBoxTest, TheBoxIsEnlarged) {
   auto* buttonBox = box->findChild<QDialogButtonBox*>();
   ASSERT_NE(buttonBox, nullptr);
   EXPECT_TRUE(buttonBox->centerButtons());
+}
+
+// Each box of both programs with more than one button, shown: its buttons
+// read left to right, and the button that Return and Escape press.
+TEST_F(MessageBoxTest, ButtonsStandInTheirOrderWithTheirDefaultAndEscape) {
+  using platform::mbCancel, platform::mbIgnore, platform::mbNo, platform::mbOK, platform::mbYes;
+  struct Case {
+    const char* box;
+    uint16_t buttons;
+    const char *ok, *cancel, *ignore;  // captions, "" for the standard one
+    QStringList leftToRight;
+    int16_t onReturn, onEscape;
+  } cases[] = {
+      {"help editor's unsaved messages", mbOK | mbCancel | mbIgnore, "Save All", "Discard All", "Cancel",
+       {"Save All", "Discard All", "Cancel"}, platform::mrOk, platform::mrCancel},
+      {"estimate's missing model file", mbOK | mbCancel | mbIgnore, "Browse", "Default", "Cancel",
+       {"Browse", "Default", "Cancel"}, platform::mrOk, platform::mrCancel},
+      {"question", mbOK | mbCancel, "", "", "", {"OK", "Cancel"}, platform::mrOk, platform::mrCancel},
+      {"preference's question", mbYes | mbNo, "", "", "", {"Yes", "No"}, platform::mrYes, platform::mrNo},
+      {"preference's reset", mbYes | mbCancel, "", "", "", {"Yes", "Cancel"}, platform::mrYes, platform::mrCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    const platform::MessageRequest request{std::string("Which one for the ") + c.box + "?",
+                                           platform::DialogType::Information, c.buttons, c.ok, c.cancel, c.ignore};
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+      auto box = boxes.Build(request);
+      box->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+      if (key == Qt::Key_Return) {
+        QList<QAbstractButton*> shown = box->buttons();
+        std::sort(shown.begin(), shown.end(), [&box](QAbstractButton* a, QAbstractButton* b) {
+          return a->mapTo(box.get(), QPoint()).x() < b->mapTo(box.get(), QPoint()).x();
+        });
+        QStringList captions;
+        for (QAbstractButton* button : shown) captions << button->text().remove(QLatin1Char('&'));
+        EXPECT_EQ(captions, c.leftToRight);
+        const QString picture = QStringLiteral("box_%1.png").arg(c.leftToRight.join(QLatin1Char('_')));
+        EXPECT_TRUE(box->grab().save(picture.simplified().replace(QLatin1Char(' '), QLatin1Char('-'))));
+      }
+      QTest::keyClick(box.get(), key);
+      EXPECT_EQ(QtMessageBoxes::ResultOf(box->clickedButton()), key == Qt::Key_Return ? c.onReturn : c.onEscape);
+      EXPECT_FALSE(box->isVisible());
+    }
+  }
 }
 
 TEST(OffscreenMessageBoxes, WriteToStderrAndTakeTheDefaultButton) {

@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 #include <QThread>
 
+#include "platform/BoxOpening.h"
 #include "platform/qt/Cp1252.h"
 
 namespace platform {
@@ -22,16 +23,15 @@ constexpr int kButtonGap = 10;
 struct ButtonSpec {
   Button button;
   const char* caption;
-  QMessageBox::ButtonRole role;
 };
 
+// The buttons of a box stand left to right in this order, whatever order the
+// platform's style gives to accepting and rejecting buttons.
 constexpr ButtonSpec kButtons[] = {
-    {mbYes, "&Yes", QMessageBox::YesRole},          {mbNo, "&No", QMessageBox::NoRole},
-    {mbOK, "OK", QMessageBox::AcceptRole},          {mbCancel, "Cancel", QMessageBox::RejectRole},
-    {mbAbort, "&Abort", QMessageBox::RejectRole},   {mbRetry, "&Retry", QMessageBox::AcceptRole},
-    {mbIgnore, "&Ignore", QMessageBox::AcceptRole}, {mbAll, "&All", QMessageBox::YesRole},
-    {mbNoToAll, "N&o to All", QMessageBox::NoRole}, {mbYesToAll, "Yes to &All", QMessageBox::YesRole},
-    {mbHelp, "&Help", QMessageBox::HelpRole},
+    {mbYes, "&Yes"},         {mbNo, "&No"},       {mbOK, "OK"},
+    {mbCancel, "Cancel"},    {mbAbort, "&Abort"}, {mbRetry, "&Retry"},
+    {mbIgnore, "&Ignore"},   {mbAll, "&All"},     {mbNoToAll, "N&o to All"},
+    {mbYesToAll, "Yes to &All"}, {mbHelp, "&Help"},
 };
 
 QMessageBox::Icon IconOf(DialogType type) {
@@ -58,7 +58,9 @@ void AddButtons(QMessageBox& box, const MessageRequest& request) {
   const int16_t cancelResult = CancelButtonResult(request.buttons);
   for (const ButtonSpec& entry : kButtons) {
     if (!(request.buttons & entry.button)) continue;
-    QPushButton* button = box.addButton(CaptionOf(entry, request), entry.role);
+    // One role for every button: the button box keeps the order of one role's
+    // buttons as they were added.
+    QPushButton* button = box.addButton(CaptionOf(entry, request), QMessageBox::ActionRole);
     int16_t result = ResultOfButton(entry.button);
     button->setProperty(kResultProperty, int(result));
     if (result == defaultResult) box.setDefaultButton(button);
