@@ -19,6 +19,8 @@ TEST_P(TormetPageGeometry, EveryCaptionIsWholeUncoveredAndInside) {
   ASSERT_NE(model, nullptr);
   ASSERT_TRUE(editor::ApplyModelChoice(model, modelfiles::CurrentModel()));
   editor::editorHooks().ShowModelIdentity();
+  // All of each phase's labour in the first class: the totals read "100".
+  for (int phase = 0; phase < models::kPhaseCount; ++phase) modelfiles::CurrentModel()->LaborMix[1][phase] = 100;
   Settle();
   std::string file = GetParam();
   for (char& c : file) {

@@ -78,11 +78,12 @@ TEST_P(HeldArrowTest, OnePressStepsOnceAndShowsOneBox) {
     HoldForASecond(c.up ? spin->UpButton() : spin->DownButton());
     shown = form().DriverRatingLabel[kACAP]->text().trimmed().toStdString();
   } else {
-    Open(ui::pages::kModel, "APMButton", [this, &c, &shown](ui::TWorksheetDialog& d) {
+    const auto sent = Open(ui::pages::kModel, "APMButton", [this, &c, &shown](ui::TWorksheetDialog& d) {
       auto* spin = In<ui::TMySpinButton>(d, c.arrow);
       HoldForASecond(c.up ? spin->UpButton() : spin->DownButton());
       shown = In<QLabel>(d, "APMLabel")->text().trimmed().toStdString();
     });
+    EXPECT_EQ(sent, std::vector<std::string>{"APM 0.01"});
   }
   EXPECT_EQ(shown, c.afterOneStep);
   ASSERT_EQ(boxes_.Shown().size(), 1u);

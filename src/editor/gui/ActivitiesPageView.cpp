@@ -17,6 +17,7 @@ ActivitiesPageView::ActivitiesPageView(QWidget* page, CellAt cell, std::function
   NewPageLabel(page, "ActivitiesNote2", QStringLiteral("You'll also have to edit the Activity Distribution."), 250,
                3);
   upDown_ = PageUpDown(page, "UpDown_Activities", 1, models::kActivityMax, 626, 1);
+  upDown_->resize(upDown_->width(), 22);  // clear of the first row of names
   lastActivity_ = NewPageLabel(page, "LastActivity", QStringLiteral("36"), 652, 3);
   connect(upDown_, &ui::TMyUpDown::Click, this, [this](int position) { UpDownClick(position); });
 }
