@@ -12,7 +12,9 @@
 
 #include "core/Messages.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/Timers.h"
 #include "platform/qt/QtMessageBoxes.h"
+#include "ui/MySpinButton.h"
 
 namespace {
 
@@ -202,6 +204,31 @@ TEST_F(MessageBoxTest, ButtonsStandInTheirOrderWithTheirDefaultAndEscape) {
       EXPECT_FALSE(box->isVisible());
     }
   }
+}
+
+// A real box that opens under a held repeat button takes the mouse: the
+// button lets go, so it neither repeats under the box nor clicks on the
+// release that follows.
+TEST_F(MessageBoxTest, ABoxMakesAHeldRepeatButtonLetGo) {
+  platform::ManualClock clock;
+  QWidget window;
+  auto* spin = new ui::TMySpinButton(&window);
+  QAbstractButton* button = spin->UpButton();
+  window.show();
+  SeenBox seen;
+  int clicks = 0;
+  QObject::connect(button, &QToolButton::clicked, [&] {
+    ++clicks;
+    AnswerNextBox(seen, QStringLiteral("OK"));
+    core::Error(9);
+  });
+  QTest::mousePress(button, Qt::LeftButton);
+  clock.Advance(400);  // the first repeat opens the box
+  EXPECT_TRUE(seen.seen);
+  clock.Advance(600);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button->isDown());
 }
 
 TEST(OffscreenMessageBoxes, WriteToStderrAndTakeTheDefaultButton) {

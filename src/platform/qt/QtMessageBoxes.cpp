@@ -134,6 +134,7 @@ int16_t QtMessageBoxes::ResultOf(const QAbstractButton* button) {
 
 int16_t QtMessageBoxes::Show(const MessageRequest& request) {
   if (!CanShowBoxes()) return stderr_.Show(request);
+  BoxOpening();
   std::unique_ptr<QMessageBox> box = Build(request, QApplication::activeWindow());
   box->exec();
   return ResultOf(box->clickedButton());
