@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "core/NumberText.h"
 #include "editor/EditorHooks.h"
