@@ -21,6 +21,8 @@ struct ItemDesign {
 };
 
 constexpr std::array<ItemDesign, 3> kItems = {{{"XXX.XXXX", 9, 9}, {"X.XXXX", 6, 6}, {"XXX.XXXX", 8, 8}}};
+// The text after the multiplier starts right of the multiplier's cell.
+constexpr int kMultiplierWidth = kItems[0].maxLength * 8 + 8;
 constexpr std::array<const char*, 3> kEquationNames = {"Effort", "Schedule", "Maintenance"};
 constexpr std::array<const char*, 3> kItemNames = {"Multiplier", "Exponent", "Exponent Factor"};
 constexpr std::array<int, 3> kMultiplierTops = {160, 260, 360};
@@ -60,8 +62,9 @@ void SetUpOtherModels(EquationsLayout& l) {
   for (CellSetup& c : l.cells) {
     if (c.column == 3) c.enabled = factors;
   }
-  l.bases = {{{true, true, " *  EAF  *  (Size)", 238}, {true, true, " *  (Effort)", 238},
-              {true, true, " *  EAF  *  (Size / Divisor)", 238}}};
+  const int after = kLefts[0] + kMultiplierWidth;
+  l.bases = {{{true, true, " *  EAF  *  (Size)", after}, {true, true, " *  (Effort)", after},
+              {true, true, " *  EAF  *  (Size / Divisor)", after}}};
   for (int e = 0; e < 3; ++e) {
     l.names[e] = {true, true, kEquationNames[e], 16};
     if (e == 2) l.names[e].text = "Maintenance Effort";
@@ -82,8 +85,8 @@ void SetUpCosysmo(EquationsLayout& l) {
   const std::string unit = modelfiles::EffortInPersonHours() ? "Person-Hours" : "Person-Months";
   l.names[0] = {true, true, "Effort in " + unit, 101};
   l.names[1] = {true, true, "Schedule in Months", 101};
-  l.bases[0] = {true, true, " *  EAF  *  (Size)", 363};
-  l.bases[1] = {true, true, " *  (Effort in " + unit + ")", 363};
+  l.bases[0] = {true, true, " *  EAF  *  (Size)", 287 + kMultiplierWidth};
+  l.bases[1] = {true, true, " *  (Effort in " + unit + ")", 287 + kMultiplierWidth};
   for (int e = 0; e < 2; ++e) {
     l.equals[e] = {true, true, "=", 261};
     l.pluses[e] = {false, true, "+", -1};

@@ -1,5 +1,7 @@
 #include "platform/ScriptedMessageBoxes.h"
 
+#include "platform/BoxOpening.h"
+
 namespace platform {
 
 void ScriptedMessageBoxes::Answer(int16_t result) {
@@ -8,6 +10,7 @@ void ScriptedMessageBoxes::Answer(int16_t result) {
 }
 
 int16_t ScriptedMessageBoxes::Show(const MessageRequest& request) {
+  BoxOpening();
   std::lock_guard lock(mutex_);
   shown_.push_back(request);
   if (answers_.empty()) return DefaultButtonResult(request.buttons);

@@ -1,8 +1,11 @@
 #include "ui/MyTimerSpeedButton.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 
+#include "platform/BoxOpening.h"
 #include "platform/qt/QtTimers.h"
 
 namespace ui {
@@ -12,9 +15,24 @@ QPointer<TMyTimerSpeedButton> owner;
 std::unique_ptr<platform::Timer> repeatTimer;
 constexpr int kFirstRepeatMs = 400;
 constexpr int kRepeatMs = 100;
+
+// A box that opens takes the mouse: the held button would never see its
+// release and would go on repeating under the box. It lets go at once, so the
+// release that may still come later clicks nothing either.
+void LetGoForTheBox() {
+  if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    return;
+  }
+  if (!repeatTimer || !repeatTimer->IsActive()) return;
+  repeatTimer->Stop();
+  if (owner) owner->setDown(false);
+}
 }  // namespace
 
-TMyTimerSpeedButton::TMyTimerSpeedButton(QWidget* parent) : QToolButton(parent) {}
+TMyTimerSpeedButton::TMyTimerSpeedButton(QWidget* parent) : QToolButton(parent) {
+  static const bool listening = (platform::AddBoxOpeningListener(LetGoForTheBox), true);
+  (void)listening;
+}
 
 platform::Timer& TMyTimerSpeedButton::RepeatTimer() {
   if (!repeatTimer) repeatTimer = platform::NewTimer();

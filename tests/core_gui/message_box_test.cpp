@@ -10,13 +10,17 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "commands/WorksheetCommands.h"
 #include "core/Messages.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/Timers.h"
 #include "platform/qt/QtMessageBoxes.h"
+#include "ui/MySpinButton.h"
 
 namespace {
 
@@ -192,6 +196,76 @@ TEST_F(MessageBoxTest, TabbedLinesShowTheirSecondPartInOneColumn) {
     EXPECT_GT(start, longestName);
   }
   EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("    Triangular:")));
+}
+
+// Each box of both programs with more than one button, shown: its buttons
+// read left to right, and the button that Return and Escape press.
+TEST_F(MessageBoxTest, ButtonsStandInTheirOrderWithTheirDefaultAndEscape) {
+  using platform::mbCancel, platform::mbIgnore, platform::mbNo, platform::mbOK, platform::mbYes;
+  struct Case {
+    const char* box;
+    uint16_t buttons;
+    const char *ok, *cancel, *ignore;  // captions, "" for the standard one
+    QStringList leftToRight;
+    int16_t onReturn, onEscape;
+  } cases[] = {
+      {"help editor's unsaved messages", mbOK | mbCancel | mbIgnore, "Save All", "Discard All", "Cancel",
+       {"Save All", "Discard All", "Cancel"}, platform::mrOk, platform::mrCancel},
+      {"estimate's missing model file", mbOK | mbCancel | mbIgnore, "Browse", "Default", "Cancel",
+       {"Browse", "Default", "Cancel"}, platform::mrOk, platform::mrCancel},
+      {"question", mbOK | mbCancel, "", "", "", {"OK", "Cancel"}, platform::mrOk, platform::mrCancel},
+      {"preference's question", mbYes | mbNo, "", "", "", {"Yes", "No"}, platform::mrYes, platform::mrNo},
+      {"preference's reset", mbYes | mbCancel, "", "", "", {"Yes", "Cancel"}, platform::mrYes, platform::mrCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    const platform::MessageRequest request{std::string("Which one for the ") + c.box + "?",
+                                           platform::DialogType::Information, c.buttons, c.ok, c.cancel, c.ignore};
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+      auto box = boxes.Build(request);
+      box->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+      if (key == Qt::Key_Return) {
+        QList<QAbstractButton*> shown = box->buttons();
+        std::sort(shown.begin(), shown.end(), [&box](QAbstractButton* a, QAbstractButton* b) {
+          return a->mapTo(box.get(), QPoint()).x() < b->mapTo(box.get(), QPoint()).x();
+        });
+        QStringList captions;
+        for (QAbstractButton* button : shown) captions << button->text().remove(QLatin1Char('&'));
+        EXPECT_EQ(captions, c.leftToRight);
+        const QString picture = QStringLiteral("box_%1.png").arg(c.leftToRight.join(QLatin1Char('_')));
+        EXPECT_TRUE(box->grab().save(picture.simplified().replace(QLatin1Char(' '), QLatin1Char('-'))));
+      }
+      QTest::keyClick(box.get(), key);
+      EXPECT_EQ(QtMessageBoxes::ResultOf(box->clickedButton()), key == Qt::Key_Return ? c.onReturn : c.onEscape);
+      EXPECT_FALSE(box->isVisible());
+    }
+  }
+}
+
+// A real box that opens under a held repeat button takes the mouse: the
+// button lets go, so it neither repeats under the box nor clicks on the
+// release that follows.
+TEST_F(MessageBoxTest, ABoxMakesAHeldRepeatButtonLetGo) {
+  platform::ManualClock clock;
+  QWidget window;
+  auto* spin = new ui::TMySpinButton(&window);
+  QAbstractButton* button = spin->UpButton();
+  window.show();
+  SeenBox seen;
+  int clicks = 0;
+  QObject::connect(button, &QToolButton::clicked, [&] {
+    ++clicks;
+    AnswerNextBox(seen, QStringLiteral("OK"));
+    core::Error(9);
+  });
+  QTest::mousePress(button, Qt::LeftButton);
+  clock.Advance(400);  // the first repeat opens the box
+  EXPECT_TRUE(seen.seen);
+  clock.Advance(600);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button->isDown());
 }
 
 TEST(OffscreenMessageBoxes, WriteToStderrAndTakeTheDefaultButton) {

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "DialogGestures.h"
-#include "GeometryChecks.h"
 #include "PagesFixture.h"
+#include "support/PageGeometry.h"
 #include "core/Component.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
@@ -201,9 +201,9 @@ TEST_F(EditorTest, ScreenshotsShowEveryCaptionWholeAndUncovered) {
     StartWith(model);
     Edit(slot, [&](ui::TCDEditDialog& d) {
       SCOPED_TRACE(std::string(model) + " slot " + std::to_string(slot));
-      geometry_test::CheckTexts<QLabel>(&d);
-      geometry_test::CheckTexts<QAbstractButton>(&d);
-      geometry_test::CheckFields(&d);
+      page_geometry::CheckTexts<QLabel>(&d, &d);
+      page_geometry::CheckTexts<QAbstractButton>(&d, &d);
+      page_geometry::CheckFields(&d);
       const QImage image = d.grab().toImage();
       EXPECT_FALSE(image.isNull());
       if (!folder.isEmpty()) {

@@ -6,8 +6,8 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "GeometryChecks.h"
 #include "PagesFixture.h"
+#include "support/PageGeometry.h"
 #include "ui/MainTabs.h"
 
 namespace {
@@ -33,9 +33,9 @@ TEST_P(PageGeometryTest, EveryCaptionIsWholeAndUncovered) {
     SCOPED_TRACE("page " + std::to_string(page));
     QWidget* shown = form().Notebook()->widget(page);
     ASSERT_TRUE(shown->isVisible());
-    geometry_test::CheckTexts<QLabel>(shown);
-    geometry_test::CheckTexts<QAbstractButton>(shown);
-    geometry_test::CheckFields(shown);
+    page_geometry::CheckTexts<QLabel>(shown, shown);
+    page_geometry::CheckTexts<QAbstractButton>(shown, shown);
+    page_geometry::CheckFields(shown);
     const QString name = QStringLiteral("pages/%1_%2.png").arg(QLatin1String(GetParam())).arg(page, 2, 10, QLatin1Char('0'));
     EXPECT_TRUE(form().grab().save(name)) << name.toStdString();
   }

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSpinBox>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -18,6 +17,7 @@
 #include "editor/EditorHooks.h"
 #include "editor/ModelSelection.h"
 #include "platform/FileDialogs.h"
+#include "ui/MyUpDown.h"
 
 namespace tormetgui {
 namespace {
@@ -102,9 +102,8 @@ TEST_F(CustomizePagesWindow, SizingTabTickAndTheWorksheet) {
   ChooseMenuItem("ProxySizing1");
   ASSERT_TRUE(form().Cell(2, 3)->isEnabled());
   const int rows = model.ProxyCount;
-  auto* upDown = Find<QSpinBox>("Rows_UpDown");
-  upDown->setFocus(Qt::MouseFocusReason);
-  QTest::keyClick(upDown, Qt::Key_Down);
+  auto* upDown = Find<ui::TMyUpDown>("Rows_UpDown");
+  QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
   Settle();
   EXPECT_EQ(Find<QLabel>("Rows_Label")->text(), QString::number(rows - 1));
   EXPECT_FALSE(form().Cell(rows + 1, 3)->isEnabled());
@@ -202,9 +201,8 @@ TEST_F(CustomizePagesWindow, ReuseUntickedLeavesOnlyTheSwitch) {
   ChooseMenuItem("Reuse1");
   auto* enabled = Find<QCheckBox>("ReuseEnabledCheckBox");
   ASSERT_TRUE(enabled->isChecked());
-  auto* classes = Find<QSpinBox>("Flavors_UpDown");
-  classes->setFocus(Qt::MouseFocusReason);
-  QTest::keyClick(classes, Qt::Key_Up);
+  auto* classes = Find<ui::TMyUpDown>("Flavors_UpDown");
+  QTest::mouseClick(classes->UpButton(), Qt::LeftButton);
   Settle();
   const QString count = Find<QLabel>("Flavors_Label")->text();
   Enter(form().Cell(count.toInt(), 1), QStringLiteral("Ported (R&D), 50%"));

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "TormetWindowFixture.h"
+#include "editor/ModelSelection.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
@@ -170,6 +171,29 @@ TEST_F(DriverAndActivityPages, DefaultCostDriversSendNothingWithNothingSelected)
   }
   EXPECT_EQ(Model().DriverDefaultValue, values);
   EXPECT_EQ(Model().DriverDefaultRated, rated);
+}
+
+// Below "Pick the default setting for:" the picked driver is named in full:
+// its screen name and its description, whole on the page.
+TEST_F(DriverAndActivityPages, DefaultCostDriversNameThePickedDriverInFull) {
+  ASSERT_EQ(Start(), -1);
+  const struct {
+    const char* model;
+    const char* driver;
+    const char* caption;
+  } cases[] = {{"COCOMO_85", "RELY", "RELY -- Required Reliability Cost Driver"},
+               {"COSYSMO 2.0", "RQMT", "RQMT -- Requirements Understanding"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    ASSERT_TRUE(editor::ApplyModelChoice(models::FindModelByName(c.model), modelfiles::CurrentModel()));
+    ClickTab(0);
+    ClickTab(editor::gui::kDefaultCostDriversPage);
+    ClickItem(Find<QListWidget>("CD_Default_Listbox"), QString::fromLatin1(c.driver));
+    auto* name = Find<QLabel>("CD_Default_Name");
+    EXPECT_EQ(name->text().trimmed(), QString::fromLatin1(c.caption));
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_GE(name->contentsRect().width(), name->fontMetrics().horizontalAdvance(name->text()));
+  }
 }
 
 }  // namespace

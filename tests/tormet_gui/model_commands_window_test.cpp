@@ -3,6 +3,7 @@
 // scripted file dialogs; the identity panel shows the model being edited.
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -197,6 +198,12 @@ TEST_F(ModelCommandsWindowBase, MiscellaneousPageKindAndCurrency) {
   auto* organic = form().findChild<QRadioButton*>(QStringLiteral("Misc_Organic"));
   ASSERT_NE(organic, nullptr);
   EXPECT_TRUE(organic->isEnabled());
+  // The model's type is not shown on the page.
+  for (const char* hidden : {"MiscTypeLabel", "CalDBType"}) {
+    auto* label = form().findChild<QLabel*>(QString::fromLatin1(hidden));
+    ASSERT_NE(label, nullptr) << hidden;
+    EXPECT_FALSE(label->isVisible()) << hidden;
+  }
   boxes.Answer(platform::mrOk);
   auto* cocomoII = form().findChild<QRadioButton*>(QStringLiteral("Misc_COCOMOII"));
   QTest::mouseClick(cocomoII, Qt::LeftButton, {}, QPoint(8, cocomoII->height() / 2));

@@ -5,9 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +17,8 @@
 #include "editor/gui/LaborDistributionPageView.h"
 #include "commands/CommandQueue.h"
 #include "platform/FileDialogs.h"
+#include "platform/Timers.h"
+#include "ui/MyUpDown.h"
 
 namespace tormetgui {
 namespace {
@@ -131,21 +131,48 @@ TEST_F(DefaultPagesWindow, LaborDistributionArrowsAreDrawn) {
   EXPECT_EQ(image.pixelColor(w / 2 - 2, h - 1), face) << "the tip";
 }
 
+// The count's down arrow pressed once: one step and the message once. Held
+// down, it steps when the first repeat comes and opens the message, which
+// takes the mouse: it repeats no more, and the release steps no further.
+TEST_F(DefaultPagesWindow, ActivitiesArrowStepsOncePerMessage) {
+  ChooseMenuItem("Activities1");
+  auto* upDown = Named<ui::TMyUpDown>("UpDown_Activities");
+  const int count = Model().ActivityCount;
+  ASSERT_GE(count, 3);
+  const std::vector<std::string> message{
+      "The Activity Distribution has been modified to maintain all of the totals at 100%."};
+  boxes.Clear();
+  QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(Model().ActivityCount, count - 1);
+  EXPECT_EQ(BoxTexts(), message);
+  boxes.Clear();
+  {
+    platform::ManualClock clock;
+    QTest::mousePress(upDown->DownButton(), Qt::LeftButton);
+    for (int ms = 0; ms < 1000; ms += 20) {
+      clock.Advance(20);
+      Settle();
+    }
+    QTest::mouseRelease(upDown->DownButton(), Qt::LeftButton);
+    Settle();
+  }
+  EXPECT_EQ(Model().ActivityCount, count - 2);
+  EXPECT_EQ(Named<QLabel>("LastActivity")->text(), QString::number(count - 2));
+  EXPECT_EQ(BoxTexts(), message);
+}
+
 // The count lowered from 12 to 11 by the up-down's arrow: the message once,
 // and activity 12 holds nothing in any saved distribution line.
 TEST_F(DefaultPagesWindow, ActivitiesLoweredFromTwelveToEleven) {
   ChooseMenuItem("Activities1");
-  auto* upDown = Named<QSpinBox>("UpDown_Activities");
-  QStyleOptionSpinBox option;
-  option.initFrom(upDown);
-  option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-  auto arrow = [&](QStyle::SubControl which) {
-    const QRect r = upDown->style()->subControlRect(QStyle::CC_SpinBox, &option, which, upDown);
-    QTest::mouseClick(upDown, Qt::LeftButton, {}, r.center());
+  auto* upDown = Named<ui::TMyUpDown>("UpDown_Activities");
+  auto arrow = [&](QAbstractButton* which) {
+    QTest::mouseClick(which, Qt::LeftButton);
     Settle();
   };
-  while (Model().ActivityCount < 12) arrow(QStyle::SC_SpinBoxUp);
-  while (Model().ActivityCount > 12) arrow(QStyle::SC_SpinBoxDown);
+  while (Model().ActivityCount < 12) arrow(upDown->UpButton());
+  while (Model().ActivityCount > 12) arrow(upDown->DownButton());
   EXPECT_EQ(Named<QLabel>("LastActivity")->text(), QStringLiteral("12"));
   EXPECT_TRUE(form().Cell(1, 12)->isEnabled());
   // Activity 12 gets a share of every column, so the columns no longer add up once it is gone.
@@ -163,7 +190,7 @@ TEST_F(DefaultPagesWindow, ActivitiesLoweredFromTwelveToEleven) {
   Settle();
   ASSERT_EQ(QApplication::focusWidget(), form().Cell(1, 12));
   boxes.Clear();
-  arrow(QStyle::SC_SpinBoxDown);
+  arrow(upDown->DownButton());
   QTest::qWait(20);
   Settle();
   EXPECT_EQ(QApplication::focusWidget(), form().Cell(1, 1));

@@ -7,6 +7,7 @@
 #include "ui/MyComboBox.h"
 #include "ui/MySpinButton.h"
 #include "ui/MyTimerSpeedButton.h"
+#include "ui/MyUpDown.h"
 #include "ui/Tags.h"
 
 namespace {
@@ -156,6 +157,28 @@ TEST(RepeatButtonTest, HeldOnTheRealClockItRepeats) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return clicks >= 2; }, 10000));
   QTest::mouseRelease(button, Qt::LeftButton);
   EXPECT_FALSE(ui::TMyTimerSpeedButton::RepeatTimer().IsActive());
+}
+
+// The up-down's arrows step its position within its range: a click that
+// would leave the range reports nothing, and setting the position (kept in
+// the range) reports nothing either.
+TEST(UpDownTest, ArrowsStepWithinTheRange) {
+  QWidget window;
+  auto* upDown = new ui::TMyUpDown(1, 3, &window);
+  window.show();
+  std::vector<int> clicks;
+  QObject::connect(upDown, &ui::TMyUpDown::Click, [&](int position) { clicks.push_back(position); });
+  upDown->SetPosition(7);
+  EXPECT_EQ(upDown->Position(), 3);
+  struct Step {
+    bool up;
+    int position;
+  } steps[] = {{true, 3}, {false, 2}, {false, 1}, {false, 1}, {true, 2}};
+  for (const Step& s : steps) {
+    QTest::mouseClick(s.up ? upDown->UpButton() : upDown->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(upDown->Position(), s.position);
+  }
+  EXPECT_EQ(clicks, (std::vector<int>{2, 1, 2}));
 }
 
 TEST(SpinButtonTest, TheEnabledButtonComesToTheFront) {

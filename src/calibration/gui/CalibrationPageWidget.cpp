@@ -108,8 +108,12 @@ TCalibrationPage::TCalibrationPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("D_calib"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QLabel(QStringLiteral("Double click on a history to edit it.")));
-  layout->addWidget(new QLabel(QStringLiteral("Right click to pop up the Calibration Menu.")));
+  // The two notes stand clear of the tab bar and of the window's edges.
+  auto* notes = new QVBoxLayout;
+  notes->setContentsMargins(4, 2, 4, 0);
+  notes->addWidget(new QLabel(QStringLiteral("Double click on a history to edit it.")));
+  notes->addWidget(new QLabel(QStringLiteral("Right click to pop up the Calibration Menu.")));
+  layout->addLayout(notes);
   grid_ = new QTableWidget(0, kCalibrationGridColumns, this);
   grid_->setObjectName(QStringLiteral("CGrid"));
   grid_->setToolTip(QStringLiteral("Right click to pop up a menu that lets you enter data to describe your "

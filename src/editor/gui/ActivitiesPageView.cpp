@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QSignalBlocker>
-#include <QSpinBox>
 
 #include "editor/ActivitiesPage.h"
+#include "editor/gui/CustomizePageViews.h"
 #include "modelfiles/EditorServices.h"
 #include "ui/MyEdit.h"
+#include "ui/MyUpDown.h"
 
 namespace editor::gui {
 
@@ -16,15 +16,10 @@ ActivitiesPageView::ActivitiesPageView(QWidget* page, CellAt cell, std::function
   NewPageLabel(page, "ActivitiesNote1", QStringLiteral("You may define up to 36 Activities."), 16, 3);
   NewPageLabel(page, "ActivitiesNote2", QStringLiteral("You'll also have to edit the Activity Distribution."), 250,
                3);
-  upDown_ = new QSpinBox(page);
-  upDown_->setObjectName(QStringLiteral("UpDown_Activities"));
-  upDown_->setRange(1, models::kActivityMax);
-  upDown_->setKeyboardTracking(false);
-  // Its arrows leave the focus with the cell being edited.
-  upDown_->setFocusPolicy(Qt::NoFocus);
-  upDown_->setGeometry(600, 0, 44, 22);
+  upDown_ = PageUpDown(page, "UpDown_Activities", 1, models::kActivityMax, 626, 1);
+  upDown_->resize(upDown_->width(), 22);  // clear of the first row of names
   lastActivity_ = NewPageLabel(page, "LastActivity", QStringLiteral("36"), 652, 3);
-  connect(upDown_, &QSpinBox::valueChanged, this, [this](int position) { UpDownClick(position); });
+  connect(upDown_, &ui::TMyUpDown::Click, this, [this](int position) { UpDownClick(position); });
 }
 
 // UpDown_ActivitiesClick.
@@ -38,13 +33,7 @@ void ActivitiesPageView::UpDownClick(int position) {
 void ActivitiesPageView::Layout() {
   const models::ModelRecord* m = modelfiles::CurrentModel();
   if (m == nullptr) return;
-  {
-    // Setting the position runs no click.
-    const QSignalBlocker quiet(upDown_);
-    upDown_->setEnabled(false);
-    upDown_->setValue(m->ActivityCount);
-    upDown_->setEnabled(true);
-  }
+  upDown_->SetPosition(m->ActivityCount);
   ApplyCellSetups(ActivitiesCells(), cell_);
   Show();
 }
@@ -52,7 +41,7 @@ void ActivitiesPageView::Layout() {
 void ActivitiesPageView::Show() {
   const models::ModelRecord* m = modelfiles::CurrentModel();
   if (m == nullptr) return;
-  lastActivity_->setText(QString::number(upDown_->value()));
+  lastActivity_->setText(QString::number(upDown_->Position()));
   lastActivity_->adjustSize();
   const std::vector<CellSetup> cells = ActivitiesCells();
   for (const CellSetup& s : cells) {

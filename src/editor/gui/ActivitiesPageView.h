@@ -8,8 +8,11 @@
 #include "editor/gui/PageCells.h"
 
 class QLabel;
-class QSpinBox;
 class QWidget;
+
+namespace ui {
+class TMyUpDown;
+}
 
 namespace editor::gui {
 
@@ -28,7 +31,7 @@ class ActivitiesPageView final : public QObject {
 
   CellAt cell_;
   std::function<void()> distributionRepaired_;
-  QSpinBox* upDown_ = nullptr;
+  ui::TMyUpDown* upDown_ = nullptr;
   QLabel* lastActivity_ = nullptr;
 };
 

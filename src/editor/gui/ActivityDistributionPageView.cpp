@@ -24,6 +24,14 @@ constexpr std::array<const char*, kActivityColumns> kSizeNames = {"Small", "Inte
 constexpr int kGroupLeft = 540;
 constexpr int kGroupWidth = 140;
 constexpr int kButtonStep = 18;
+constexpr int kPhaseStep = 20;
+constexpr int kGroupGap = 3;
+// The phase group's eight buttons, then the mode and the activities groups
+// of three buttons each, one under the other within the page.
+constexpr int kPhaseGroupHeight = 16 + kPhaseStep * models::kPhaseCount + 4;
+constexpr int kThreeButtonsHeight = 16 + 3 * kButtonStep + 4;
+constexpr int kModeGroupTop = kPhaseGroupHeight + kGroupGap;
+constexpr int kRowsGroupTop = kModeGroupTop + kThreeButtonsHeight + kGroupGap;
 constexpr int kFirstCellTop = 116 - kPageTop;
 constexpr int kTotalsTop = kFirstCellTop + 25 * kActivityRows + 4;
 
@@ -65,7 +73,7 @@ ActivityDistributionPageView::ActivityDistributionPageView(QWidget* page, CellAt
 
 // ACT_RadioButton1Click .. ACT_RadioButton3Click.
 void ActivityDistributionPageView::BuildModeGroup(QWidget* page) {
-  modeGroup_ = NewGroup(page, "ACT_GroupBox", "Mode", 214, 16 + 3 * kButtonStep + 4);
+  modeGroup_ = NewGroup(page, "ACT_GroupBox", "Mode", kModeGroupTop, kThreeButtonsHeight);
   for (int mode = 0; mode < 3; ++mode) {
     QRadioButton* b = NewButton(modeGroup_, "ACT_RadioButton" + std::to_string(mode + 1),
                                 QString::fromStdString(ModeName(mode)), mode);
@@ -81,10 +89,10 @@ void ActivityDistributionPageView::BuildModeGroup(QWidget* page) {
 
 // ACT_RQClick .. ACT_MNClick; captions and hints come from the model.
 void ActivityDistributionPageView::BuildPhaseGroup(QWidget* page) {
-  phaseGroup_ = NewGroup(page, "ACT_GroupBox2", "Phase", 0, 213);
+  phaseGroup_ = NewGroup(page, "ACT_GroupBox2", "Phase", 1, kPhaseGroupHeight);
   for (int phase = 0; phase < models::kPhaseCount; ++phase) {
     QRadioButton* b = NewButton(phaseGroup_, kPhaseButtonNames[phase], QString(), phase);
-    b->setGeometry(10, 16 + 24 * phase, kGroupWidth - 20, 22);
+    b->setGeometry(10, 16 + kPhaseStep * phase, kGroupWidth - 20, kPhaseStep);
     connect(b, &QRadioButton::clicked, this, [this, phase] {
       SelectActivityPhase(phase);
       ShowCellsOf(ActivityCells());
@@ -95,7 +103,7 @@ void ActivityDistributionPageView::BuildPhaseGroup(QWidget* page) {
 
 // Act_Page1_RBClick .. Act_Page3_RBClick: the page is laid out again.
 void ActivityDistributionPageView::BuildRowsGroup(QWidget* page) {
-  QGroupBox* rows = NewGroup(page, "ACT_GroupBox3", "Activities", 284, 16 + 3 * kButtonStep + 4);
+  QGroupBox* rows = NewGroup(page, "ACT_GroupBox3", "Activities", kRowsGroupTop, kThreeButtonsHeight);
   for (int k = 0; k < kActivityRowsPages; ++k) {
     rowsButtons_[k] = NewButton(rows, "Act_Page" + std::to_string(k + 1) + "_RB",
                                 QString::fromLatin1(kRowsCaptions[k]), k);

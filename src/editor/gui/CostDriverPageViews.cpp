@@ -34,15 +34,17 @@ constexpr std::array<SettingButton, kDefaultRatingButtons + 1> kSettings = {{
 }};
 
 // The location group and the setting group, in page coordinates.
-constexpr QRect kLocationGroup(110, 70, 372, 284);
+constexpr QRect kLocationGroup(110, 70, 372, 280);
 constexpr QRect kSettingGroup(240, 60, 260, 200);
 
+// A place without a width sizes the label to its text; a label given a width
+// keeps it, for texts that are set later.
 QLabel* NewLabel(QWidget* page, const char* name, const QString& text, QRect place, bool wrap = false) {
   auto* label = new QLabel(text, page);
   label->setObjectName(QString::fromLatin1(name));
   label->setWordWrap(wrap);
   label->setGeometry(place);
-  if (!wrap) label->adjustSize();
+  if (!wrap && place.width() == 0) label->adjustSize();
   return label;
 }
 
@@ -54,9 +56,10 @@ QListWidget* NewList(QWidget* page, const char* name, QRect place) {
 }
 
 // Rows 1..5 stand under the first row of group titles, rows 6..10 under the
-// second.
+// second, closer together so that the last row and the group's frame stay on
+// the page.
 QRect LocationPlace(int row, int column) {
-  const int top = row <= 5 ? 197 + 23 * (row - 1) : 345 + 19 * (row - 6);
+  const int top = row <= 5 ? 197 + 23 * (row - 1) : 344 + 18 * (row - 6);
   return {117 + 120 * (column - 1) - kLocationGroup.left(), top - kPageTop - kLocationGroup.top(), 112, 18};
 }
 

@@ -1,7 +1,6 @@
 #include "editor/gui/CustomizePageViews.h"
 
 #include <QLabel>
-#include <QSpinBox>
 
 #include "editor/PageTable.h"
 #include "editor/gui/AdaptationDefaultsPageView.h"
@@ -12,6 +11,7 @@
 #include "editor/gui/ScedModpPageView.h"
 #include "editor/gui/SizingWorksheetPageView.h"
 #include "ui/MyEdit.h"
+#include "ui/MyUpDown.h"
 
 namespace editor::gui {
 
@@ -52,10 +52,9 @@ QLabel* PageLabel(QWidget* page, const char* name, const QString& text, int left
   return label;
 }
 
-QSpinBox* PageUpDown(QWidget* page, const char* name, int minimum, int maximum, int left, int top) {
-  auto* upDown = new QSpinBox(page);
+ui::TMyUpDown* PageUpDown(QWidget* page, const char* name, int minimum, int maximum, int left, int top) {
+  auto* upDown = new ui::TMyUpDown(minimum, maximum, page);
   upDown->setObjectName(QString::fromLatin1(name));
-  upDown->setRange(minimum, maximum);
   upDown->setGeometry(left, top, 18, 26);
   return upDown;
 }

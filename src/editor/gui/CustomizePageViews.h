@@ -10,8 +10,11 @@
 #include "editor/gui/PageCells.h"
 
 class QLabel;
-class QSpinBox;
 class QWidget;
+
+namespace ui {
+class TMyUpDown;
+}
 
 namespace editor::gui {
 
@@ -21,9 +24,9 @@ void BuildCustomizePages(TMainPelmarForm& form);
 
 // A label of a page at (left, top) in the page's coordinates.
 QLabel* PageLabel(QWidget* page, const char* name, const QString& text, int left, int top);
-// A page's up-down control: a narrow spin box of the given range whose
-// arrows the user clicks; a label beside it shows the count.
-QSpinBox* PageUpDown(QWidget* page, const char* name, int minimum, int maximum, int left, int top);
+// A page's up-down control: two arrows that step a count within the range;
+// a label beside it shows the count.
+ui::TMyUpDown* PageUpDown(QWidget* page, const char* name, int minimum, int maximum, int left, int top);
 
 // Enables each of the page's cells as its setup says and gives it its text.
 void FillPageCells(const std::vector<CellSetup>& cells, const CellAt& cell,

@@ -44,7 +44,7 @@ void DistributionPageView::BuildModeGroup(QWidget* page) {
   const Names n = NamesOf(kind_);
   modeGroup_ = new QGroupBox(QStringLiteral("COCOMO 81 Mode"), page);
   modeGroup_->setObjectName(QString::fromStdString(std::string(n.prefix) + "GroupBox"));
-  modeGroup_->setGeometry(8, 0, kClientWidth - 16, 40);
+  modeGroup_->setGeometry(8, 2, kClientWidth - 16, 40);  // clear of the tab bar
   for (int mode = 0; mode < 3; ++mode) {
     auto* button = new QRadioButton(QString::fromStdString(ModeName(mode)), modeGroup_);
     button->setObjectName(QString::fromStdString(std::string(n.prefix) + "RadioButton" + std::to_string(mode + 1)));

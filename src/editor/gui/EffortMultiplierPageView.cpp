@@ -1,6 +1,7 @@
 #include "editor/gui/EffortMultiplierPageView.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -57,9 +58,14 @@ EffortMultiplierPageView::EffortMultiplierPageView(QWidget* page, CellAt cell)
     ratingLabels_[r - 1] = NewLabel(page, kRatings[r - 1], 82, RowTop(r) + 4);
   }
   for (int c = 1; c <= kEffortMultiplierColumns; ++c) {
-    columnLabels_[c - 1] = NewLabel(page, kColumns[c - 1], 79 * c + 70, RowTop(1) - 34);
-    columnLabels_[c - 1]->setWordWrap(true);
-    columnLabels_[c - 1]->setFixedWidth(70);
+    // Two lines over the cell, the second line just above it.
+    QLabel* label = NewLabel(page, kColumns[c - 1], 79 * c + 70, 0);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    const int height = 2 * label->fontMetrics().lineSpacing() + 2;
+    const int left = 79 * c + 70;
+    label->setGeometry(left, RowTop(1) - 1 - height, std::min(70, kClientWidth - 2 - left), height);
+    columnLabels_[c - 1] = label;
   }
 }
 

@@ -25,7 +25,7 @@ bool CosysmoHides(int slot) { return slot == 0 || slot == 6 || slot == 7; }
 
 LaborNamesPageView::LaborNamesPageView(QWidget* page, CellAt cell) : QObject(page), cell_(std::move(cell)) {
   const int headingTop = 93 + 35 - kPageTop - 22;
-  NewPageLabel(page, "LaborNamesNote", QStringLiteral("You can change the name of each labor class."), 85, 0);
+  NewPageLabel(page, "LaborNamesNote", QStringLiteral("You can change the name of each labor class."), 85, 3);
   NewPageLabel(page, "LaborClassHeading1", QStringLiteral("Labor Class"), 85, headingTop);
   NewPageLabel(page, "LaborClassHeading2", QStringLiteral("Labor Class"), 385, headingTop);
   unitLabels_[0] = NewPageLabel(page, "PX_Label1", QString(), 240, headingTop);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <algorithm>
 
 #include "editor/gui/MainForm.h"
 #include "models/Catalogue.h"
@@ -50,7 +51,12 @@ LaborDistributionPageView::LaborDistributionPageView(QWidget* page, CellAt cell)
   for (int row = 1; row <= kPhaseRows; ++row) {
     captions_[row - 1] = NewPageLabel(page, kCaptionNames[row - 1], QString(), 10, RowTop(row) + 3);
     const std::string total = "Labor_Total_" + std::to_string(row) + "_Label";
-    totals_[row - 1] = NewPageLabel(page, total.c_str(), QString(), ColumnLeft(13) + 6, RowTop(row) + 3);
+    // Right-aligned under "Total %", between the last cell and the edge.
+    totals_[row - 1] = NewPageLabel(page, total.c_str(), QString(), 0, RowTop(row) + 3);
+    totals_[row - 1]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    const int left = ColumnLeft(kLaborClasses) + 8 * 3 + 8 + 4;
+    totals_[row - 1]->setGeometry(left, RowTop(row) + 3, kClientWidth - 4 - left,
+                                  totals_[row - 1]->fontMetrics().height() + 2);
   }
   QLabel* total = NewPageLabel(page, "LaborTotalHeading", QStringLiteral("Total %"), 0, RowTop(1) - 17);
   total->move(kClientWidth - total->width() - 4, total->y());
@@ -85,14 +91,16 @@ void LaborDistributionPageView::Layout() {
 
 void LaborDistributionPageView::Show() {
   for (int k = 1; k <= kLaborClasses; ++k) {
-    headings_[k - 1]->setText(platform::FromCp1252(LaborClassName(k)));
-    headings_[k - 1]->adjustSize();
+    QLabel* heading = headings_[k - 1];
+    heading->setText(platform::FromCp1252(LaborClassName(k)));
+    heading->adjustSize();
+    // A name that would run past the edge ends at it instead.
+    heading->move(std::min(ColumnLeft(k), kClientWidth - 4 - heading->width()), heading->y());
   }
   for (int row = 1; row <= kPhaseRows; ++row) {
     captions_[row - 1]->setText(platform::FromCp1252(PhaseCodeText(row)));
     captions_[row - 1]->adjustSize();
     totals_[row - 1]->setText(QString::fromStdString(LaborTotalText(row)));
-    totals_[row - 1]->adjustSize();
   }
   FillCells(LaborDistributionCells(), cell_, LaborShareText);
 }

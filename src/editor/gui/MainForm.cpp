@@ -178,8 +178,10 @@ void TMainPelmarForm::BuildDistributionPages() {
 
 void TMainPelmarForm::BuildMiscellaneousControls() {
   QWidget* page = Page(kMiscellaneousPage);
-  NewLabel(page, "MiscTypeLabel", QStringLiteral("Model Type:"), 16, 12);
+  // The model's type is kept up to date but never shown.
+  NewLabel(page, "MiscTypeLabel", QStringLiteral("Model Type:"), 16, 12)->hide();
   calDBType_ = NewLabel(page, "CalDBType", QString(), 140, 12);
+  calDBType_->hide();
   NewLabel(page, "MiscShortNameLabel", QStringLiteral("Short Name:"), 16, 44);
   calDBShortName_ = NewEditField(page, "CalDBShortName", "90", "N", 200, "", QRect(140, 40, 400, 24));
   NewLabel(page, "MiscCommentLabel", QStringLiteral("Description:"), 16, 76);

@@ -27,6 +27,15 @@ QLabel* Heading(QWidget* page, const char* name, const char* text, int left, int
   return label;
 }
 
+// The headings of the top row stand in the narrow band between the tab bar
+// and the first cells: clear of the tab bar, as tall as their letters.
+QLabel* TopHeading(QWidget* page, const char* name, const char* text, int left) {
+  QLabel* label = Heading(page, name, text, left, 2);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->resize(label->width(), label->fontMetrics().ascent() + 1);
+  return label;
+}
+
 }  // namespace
 
 PhasesPageView::PhasesPageView(QWidget* page, CellAt cell, std::function<void()> distributionsRepaired)
@@ -53,10 +62,10 @@ void PhasesPageView::BuildControls(QWidget* page) {
   tax_->setToolTip(QStringLiteral("This optional phase is computed as a percentage of the Development phases"));
   tax_->setGeometry(480, 244, 200, 22);
   connect(tax_, &QCheckBox::clicked, this, [this](bool on) { TaxClick(on); });
-  Heading(page, "PhaseAbbrevLabel", "Phase Abbreviations", 8, 0);
+  TopHeading(page, "PhaseAbbrevLabel", "Phase Abbreviations", 8);
   Heading(page, "PhasesLabel", "Phases", 76, 16);
-  milestonesLabel_ = Heading(page, "Milestones_Label", "Milestones", 296, 0);
-  Heading(page, "SchemeNameLabel", "Scheme Name", 480, 0);
+  milestonesLabel_ = TopHeading(page, "Milestones_Label", "Milestones", 296);
+  TopHeading(page, "SchemeNameLabel", "Scheme Name", 480);
 }
 
 // RB_2Click .. RB_5Click.

@@ -4,13 +4,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 #include "core/NumberText.h"
 #include "editor/gui/CustomizePageViews.h"
 #include "editor/gui/MainForm.h"
 #include "platform/qt/Cp1252.h"
 #include "ui/MyEdit.h"
+#include "ui/MyUpDown.h"
 
 namespace editor::gui {
 
@@ -45,17 +45,14 @@ ReusePageView::ReusePageView(QWidget* page, CellAt cell) : QObject(page), cell_(
     SetReuseEnabled(on);
     Fill();
   });
-  connect(classesUpDown_, &QSpinBox::valueChanged, this, [this](int classes) {
+  connect(classesUpDown_, &ui::TMyUpDown::Click, this, [this](int classes) {
     SetReuseClassCount(classes);
     Fill();
   });
 }
 
 void ReusePageView::Layout() {
-  {
-    const QSignalBlocker quiet(classesUpDown_);
-    classesUpDown_->setValue(ReuseClassCount());
-  }
+  classesUpDown_->SetPosition(ReuseClassCount());
   ApplyCellSetups(ReuseCells(), cell_);
   Fill();
 }
@@ -66,11 +63,8 @@ void ReusePageView::Fill() {
     enabled_->setChecked(ReuseEnabled());
   }
   classes_->setText(QString::fromStdString(core::FormatInt(ReuseClassCount(), 1)));
-  {
-    const QSignalBlocker quiet(classesUpDown_);
-    classesUpDown_->setEnabled(ReuseEnabled());
-    if (ReuseEnabled()) classesUpDown_->setValue(ReuseClassCount());
-  }
+  classesUpDown_->setEnabled(ReuseEnabled());
+  if (ReuseEnabled()) classesUpDown_->SetPosition(ReuseClassCount());
   FillPageCells(ReuseCells(), cell_, ReuseCellText);
 }
 

@@ -10,8 +10,11 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QSpinBox;
 class QWidget;
+
+namespace ui {
+class TMyUpDown;
+}
 
 namespace editor::gui {
 
@@ -29,7 +32,7 @@ class ReusePageView final : public QObject {
   CellAt cell_;
   QCheckBox* enabled_ = nullptr;
   QLabel* classes_ = nullptr;
-  QSpinBox* classesUpDown_ = nullptr;
+  ui::TMyUpDown* classesUpDown_ = nullptr;
 };
 
 // "Reuse Weights": the class chosen in the list, the worksheet's headings

@@ -29,7 +29,7 @@ ScaleFactorPageView::ScaleFactorPageView(QWidget* page, CellAt cell) : QObject(p
     heading->move(CellLeft(r), 4);
   }
   auto* note = new QLabel(QStringLiteral("Edit the COCOMO II Scale Factors & select the default setting for each one."), page);
-  note->move(8, CellTop(kScaleFactorRows) + 60);
+  note->move(8, CellTop(kScaleFactorRows) + 56);
   for (int f = 1; f <= kScaleFactorRows; ++f) {
     auto* group = new QGroupBox(QString::fromLatin1(kFactors[f - 1]), page);
     group->setGeometry(8, CellTop(f) - 20, kClientWidth - 16, 58);

@@ -2,14 +2,13 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
 
 #include "core/NumberText.h"
 #include "editor/EditorHooks.h"
 #include "editor/gui/CustomizePageViews.h"
 #include "platform/qt/Cp1252.h"
 #include "ui/MyEdit.h"
+#include "ui/MyUpDown.h"
 
 namespace editor::gui {
 
@@ -24,11 +23,11 @@ SizingWorksheetPageView::SizingWorksheetPageView(QWidget* page, CellAt cell) : Q
   help->setObjectName(QStringLiteral("AddHelpButton"));
   help->setGeometry(520, 2, 150, 28);
   // Rows_UpDownClick, Cols_UpDownClick, AddHelpButtonClick.
-  connect(rowsUpDown_, &QSpinBox::valueChanged, this, [this](int rows) {
+  connect(rowsUpDown_, &ui::TMyUpDown::Click, this, [this](int rows) {
     SetSizingRowCount(rows);
     Fill();
   });
-  connect(columnsUpDown_, &QSpinBox::valueChanged, this, [this](int columns) {
+  connect(columnsUpDown_, &ui::TMyUpDown::Click, this, [this](int columns) {
     SetSizingColumnCount(columns);
     Fill();
   });
@@ -36,10 +35,8 @@ SizingWorksheetPageView::SizingWorksheetPageView(QWidget* page, CellAt cell) : Q
 }
 
 void SizingWorksheetPageView::Layout() {
-  for (auto [upDown, count] : {std::pair{rowsUpDown_, SizingRowCount()}, std::pair{columnsUpDown_, SizingColumnCount()}}) {
-    const QSignalBlocker quiet(upDown);
-    upDown->setValue(count);
-  }
+  rowsUpDown_->SetPosition(SizingRowCount());
+  columnsUpDown_->SetPosition(SizingColumnCount());
   ApplyCellSetups(SizingCells(), cell_);
   Fill();
 }

@@ -7,8 +7,11 @@
 #include "editor/gui/PageCells.h"
 
 class QLabel;
-class QSpinBox;
 class QWidget;
+
+namespace ui {
+class TMyUpDown;
+}
 
 namespace editor::gui {
 
@@ -24,8 +27,8 @@ class SizingWorksheetPageView final : public QObject {
   CellAt cell_;
   QLabel* rows_ = nullptr;
   QLabel* columns_ = nullptr;
-  QSpinBox* rowsUpDown_ = nullptr;
-  QSpinBox* columnsUpDown_ = nullptr;
+  ui::TMyUpDown* rowsUpDown_ = nullptr;
+  ui::TMyUpDown* columnsUpDown_ = nullptr;
 };
 
 }  // namespace editor::gui

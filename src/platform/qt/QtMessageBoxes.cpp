@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 #include <QThread>
 
+#include "platform/BoxOpening.h"
 #include "platform/qt/Cp1252.h"
 
 namespace platform {
@@ -23,16 +24,15 @@ constexpr int kTabGap = 12;  // pixels between a tabbed line's two columns
 struct ButtonSpec {
   Button button;
   const char* caption;
-  QMessageBox::ButtonRole role;
 };
 
+// The buttons of a box stand left to right in this order, whatever order the
+// platform's style gives to accepting and rejecting buttons.
 constexpr ButtonSpec kButtons[] = {
-    {mbYes, "&Yes", QMessageBox::YesRole},          {mbNo, "&No", QMessageBox::NoRole},
-    {mbOK, "OK", QMessageBox::AcceptRole},          {mbCancel, "Cancel", QMessageBox::RejectRole},
-    {mbAbort, "&Abort", QMessageBox::RejectRole},   {mbRetry, "&Retry", QMessageBox::AcceptRole},
-    {mbIgnore, "&Ignore", QMessageBox::AcceptRole}, {mbAll, "&All", QMessageBox::YesRole},
-    {mbNoToAll, "N&o to All", QMessageBox::NoRole}, {mbYesToAll, "Yes to &All", QMessageBox::YesRole},
-    {mbHelp, "&Help", QMessageBox::HelpRole},
+    {mbYes, "&Yes"},         {mbNo, "&No"},       {mbOK, "OK"},
+    {mbCancel, "Cancel"},    {mbAbort, "&Abort"}, {mbRetry, "&Retry"},
+    {mbIgnore, "&Ignore"},   {mbAll, "&All"},     {mbNoToAll, "N&o to All"},
+    {mbYesToAll, "Yes to &All"}, {mbHelp, "&Help"},
 };
 
 QMessageBox::Icon IconOf(DialogType type) {
@@ -59,7 +59,9 @@ void AddButtons(QMessageBox& box, const MessageRequest& request) {
   const int16_t cancelResult = CancelButtonResult(request.buttons);
   for (const ButtonSpec& entry : kButtons) {
     if (!(request.buttons & entry.button)) continue;
-    QPushButton* button = box.addButton(CaptionOf(entry, request), entry.role);
+    // One role for every button: the button box keeps the order of one role's
+    // buttons as they were added.
+    QPushButton* button = box.addButton(CaptionOf(entry, request), QMessageBox::ActionRole);
     int16_t result = ResultOfButton(entry.button);
     button->setProperty(kResultProperty, int(result));
     if (result == defaultResult) box.setDefaultButton(button);
@@ -154,6 +156,7 @@ int16_t QtMessageBoxes::ResultOf(const QAbstractButton* button) {
 
 int16_t QtMessageBoxes::Show(const MessageRequest& request) {
   if (!CanShowBoxes()) return stderr_.Show(request);
+  BoxOpening();
   std::unique_ptr<QMessageBox> box = Build(request, QApplication::activeWindow());
   box->exec();
   return ResultOf(box->clickedButton());

@@ -1,19 +1,23 @@
 #pragma once
-// Checks of what a window shows to the eye, for any widget and its children
-// (a notebook page, a dialog): every label and button caption shown whole
-// (its text fits its width), and no caption or input field covered by
-// another widget drawn above it.
+// What a page shows to the eye: every label and button caption shown whole
+// (its text fits its width), not covered by another widget drawn over it, and
+// every control inside the panel that holds it, and no input field covered.
+// Shared by the window suites of both programs.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
-#include <gtest/gtest.h>
+#include <QWidget>
+#include <algorithm>
 #include <string>
 #include <type_traits>
 
-namespace geometry_test {
+namespace page_geometry {
 
 // The text a button shows: "&&" is one ampersand, a single one marks the
 // shortcut and is not drawn.
@@ -41,8 +45,15 @@ inline TextPlace PlaceOf(const QLabel* label) {
   return {QRect(left, inside.top(), width, inside.height()), inside.width()};
 }
 
+// The width of the widest line of the text.
+inline int TextWidth(const QFontMetrics& metrics, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
 inline TextPlace PlaceOf(const QAbstractButton* button) {
-  const int width = button->fontMetrics().horizontalAdvance(ShownText(button));
+  const int width = TextWidth(button->fontMetrics(), ShownText(button));
   const QStyle* style = button->style();
   int indent = style->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;  // a push button's frame and a margin
   if (qobject_cast<const QCheckBox*>(button) != nullptr || qobject_cast<const QRadioButton*>(button) != nullptr) {
@@ -68,14 +79,14 @@ inline bool DrawnAbove(const QWidget* a, const QWidget* b) {
   return false;
 }
 
-// The shown widget of the page that lies over the control's text, if any.
-inline const QWidget* CoveringWidget(QWidget* page, const QWidget* control, const QRect& text) {
-  const QRect area(control->mapTo(page, text.topLeft()), text.size());
-  for (const QWidget* other : page->findChildren<QWidget*>()) {
+// The shown widget under `root` that lies over the control's text, if any.
+inline const QWidget* CoveringWidget(QWidget* root, const QWidget* control, const QRect& text) {
+  const QRect area(control->mapTo(root, text.topLeft()), text.size());
+  for (const QWidget* other : root->findChildren<QWidget*>()) {
     if (other == control || !other->isVisible() || other->isAncestorOf(control) || control->isAncestorOf(other)) {
       continue;
     }
-    const QRect place(other->mapTo(page, QPoint(0, 0)), other->size());
+    const QRect place(other->mapTo(root, QPoint(0, 0)), other->size());
     if (place.intersects(area.adjusted(1, 1, -1, -1)) && DrawnAbove(other, control)) return other;
   }
   return nullptr;
@@ -86,26 +97,47 @@ inline std::string Describe(const QWidget* w, const QString& text) {
          text.toStdString() + "\"";
 }
 
+struct Checks {
+  // Word-wrapped labels need the height their lines take.
+  bool wrappedLabels = false;
+};
+
+// Checks every shown label (T = QLabel) or button caption (T = QAbstractButton)
+// under `page`; covering widgets are looked for under `root`.
 template <class T>
-inline void CheckTexts(QWidget* page) {
+void CheckTexts(QWidget* page, QWidget* root, Checks checks = {}) {
   for (T* control : page->findChildren<T*>()) {
     QString text;
+    bool wrapped = false;
     if constexpr (std::is_same_v<T, QLabel>) {
-      if (control->wordWrap() || Qt::mightBeRichText(control->text())) continue;
+      if (Qt::mightBeRichText(control->text())) continue;
+      wrapped = control->wordWrap();
+      if (wrapped && !checks.wrappedLabels) continue;
       text = control->text();
     } else {
       text = ShownText(control);
     }
     if (!control->isVisible() || text.trimmed().isEmpty()) continue;
-    const TextPlace place = PlaceOf(control);
+    TextPlace place;
+    if constexpr (std::is_same_v<T, QLabel>) {
+      if (wrapped) {
+        const QRect inside = control->contentsRect();
+        EXPECT_LE(control->heightForWidth(inside.width()), inside.height()) << "cut: " << Describe(control, text);
+        place = {inside, inside.width()};
+      } else {
+        place = PlaceOf(control);
+      }
+    } else {
+      place = PlaceOf(control);
+    }
     EXPECT_LE(place.text.width(), place.room) << "cut: " << Describe(control, text);
-    if (const QWidget* over = CoveringWidget(page, control, place.text)) {
+    if (const QWidget* over = CoveringWidget(root, control, place.text)) {
       ADD_FAILURE() << "covered: " << Describe(control, text) << " by " << Describe(over, QString());
     }
   }
 }
 
-// No input field has a part of it covered by another widget.
+// No input field under the page has a part of it covered by another widget.
 inline void CheckFields(QWidget* page) {
   for (QLineEdit* field : page->findChildren<QLineEdit*>()) {
     if (!field->isVisible()) continue;
@@ -115,4 +147,29 @@ inline void CheckFields(QWidget* page) {
   }
 }
 
-}  // namespace geometry_test
+// Every shown T under the page lies wholly inside its parent and each
+// ancestor up to the page, and keeps `margin` pixels from the page's edges,
+// so that nothing is cut by them or touches what stands beside the page.
+template <class T>
+void CheckInside(QWidget* page, int margin) {
+  for (const T* control : page->findChildren<T*>()) {
+    if (!control->isVisible()) continue;
+    QString text;
+    if constexpr (std::is_same_v<T, QLabel>) text = control->text();
+    if constexpr (std::is_same_v<T, QAbstractButton>) text = control->text();
+    const std::string name = Describe(control, text);
+    for (const QWidget* parent = control->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+      const QRect place(control->mapTo(parent, QPoint(0, 0)), control->size());
+      const int m = parent == page ? margin : 0;
+      if (!parent->rect().adjusted(m, m, -m, -m).contains(place)) {
+        ADD_FAILURE() << "outside its parent: " << name << " at (" << place.x() << ", " << place.y() << ", "
+                      << place.width() << " x " << place.height() << ") in " << Describe(parent, QString()) << " of "
+                      << parent->width() << " x " << parent->height();
+        break;
+      }
+      if (parent == page) break;
+    }
+  }
+}
+
+}  // namespace page_geometry
