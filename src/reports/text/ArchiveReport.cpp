@@ -325,8 +325,7 @@ std::string ResultsPart(core::ComponentRecord* c, int k) {
   switch (k) {
     case 3: return TranslateLineDrawing("! I=========Q===========Q=========;");
     case 4:
-      return TranslateLineDrawing("! !") + "Results  " + bar + PA(1) + "+" + PA(2) + "+" + PA(3) + "+" + PA(4) + bar +
-             "    Maint" + end;
+      return TranslateLineDrawing("! !") + "Results  " + bar + DevelopmentCodes() + bar + "    Maint" + end;
     case 5: case 8: return TranslateLineDrawing("! G---------E-----------E---------6");
     case 6:
       return TranslateLineDrawing("! !") + "EAF" + TranslateLineDrawing("      |   ") + Real(8, 2, DevelopmentEaf(c)) +
