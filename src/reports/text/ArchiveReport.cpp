@@ -14,6 +14,7 @@
 #include "core/Results.h"
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 #include "reports/text/ComponentCells.h"
 #include "reports/text/LegacyPages.h"
 #include "reports/text/ReportLine.h"
@@ -60,7 +61,7 @@ bool EstimateBlock(ReportBody& body) {
   return body.Line(" Calculation Model:" + core::CalcModelName(e->calcmodel)) &&
          body.Line(" File: " + (e->modified != 0 ? std::string("Not saved.") : e->filename.str())) &&
          body.Line(" Database file: " + (!modelFile.empty() && modelFile[0] == ':' ? "Built in." : modelFile)) &&
-         body.Line(" Comment:" + e->comment.str().substr(0, 69)) && body.Line(RuleA() + RuleB());
+         body.Line(" Comment:" + std::string(core::TextPrefix(e->comment.view(), 69))) && body.Line(RuleA() + RuleB());
 }
 
 bool LaborWorksheet(ReportBody& body) {

@@ -22,14 +22,12 @@ const models::ModelRecord* ModelOf(const core::EstimateRecord* estimate) {
 }
 
 std::string PadRight(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<size_t>(std::max(width, 0))));
-  out.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return out;
+  return core::TextPadded(text, static_cast<size_t>(std::max(width, 0)));
 }
 
 std::string PadLeft(std::string_view text, int width) {
-  std::string_view cut = text.substr(0, static_cast<size_t>(std::max(width, 0)));
-  return std::string(static_cast<size_t>(std::max(width, 0)) - cut.size(), ' ') + std::string(cut);
+  std::string_view cut = core::TextPrefix(text, static_cast<size_t>(std::max(width, 0)));
+  return std::string(static_cast<size_t>(std::max(width, 0)) - core::TextLength(cut), ' ') + std::string(cut);
 }
 
 std::string Fixed4(std::string_view text) { return PadRight(text, 4); }
