@@ -402,6 +402,25 @@ TEST_F(ReportWindowTest, CostDriverWindowShowsTheDecimalPointOfItsSmallNumbers) 
   EXPECT_GE(numbers, 2);
 }
 
+// A page text from a UTF-8 file draws as the same text stored in
+// Windows-1252 by an older file does: the same pixels, not "GrÃ¶ÃŸe".
+TEST_F(ReportWindowTest, PageTextsDrawTheSameInEitherStoredEncoding) {
+  auto drawn = [](const std::string& text) {
+    platform::PageRecord page;
+    platform::PageItem item;
+    item.kind = platform::PageItem::Text;
+    item.x1 = 4;
+    item.y1 = 4;
+    item.font = reports::ScreenFonts.body;
+    item.text = text;
+    page.items.push_back(item);
+    return platform::PageImage(page, 200, 24);
+  };
+  const QImage utf8 = drawn("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC");
+  EXPECT_EQ(utf8, drawn("Gr\xF6\xDF" "e \x80"));
+  EXPECT_NE(utf8, drawn("Gr\xC3\x83\xC2\xB6\xC3\x83\xC5\xB8" "e \xE2\x82\xAC"));
+}
+
 TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
   const test_support::TempDir folder("pelmar_reports_gui_");
   const std::filesystem::path& dir = folder.Path();
