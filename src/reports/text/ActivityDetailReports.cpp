@@ -219,7 +219,7 @@ std::string IncrementsTail(int line) {
     case 7: return "         AND";
     case 8: return "   any Effort and Cost";
     case 9: return "   due to Increment #1";
-    case 10: return "   Initial " + PA(0) + " & " + PA(1) + ".";
+    case 10: return "   Initial " + PA(0) + (core::PhaseEnabled(6) ? ", " + PA(1) + " & " + PA(6) : " & " + PA(1)) + ".";
     case 13: return "   See the";
     case 14: return std::string(59, ' ') + "Effort & Breakage  ";
     case 15: return "   report for details.";
