@@ -5,6 +5,7 @@
 
 #include "commands/Dispatcher.h"
 #include "commands/EditArguments.h"
+#include "commands/EstimateFileReader.h"
 #include "commands/FileState.h"
 #include "core/Component.h"
 #include "core/Enumerations.h"
@@ -41,13 +42,20 @@ void AppendToList(EstimateRecord* e) {
   last->next = e;
 }
 
+// Deletes an estimate that was in memory before a command ran; a read that is
+// running forgets it.
+void DeleteLoadedEstimate(EstimateRecord* e) {
+  ForgetDeletedEstimate(e);
+  core::DeleteEstimate(e);
+}
+
 // While a file is read, a loaded estimate of the same name gives way to the
 // one being read (after asking, when it has unsaved changes). True when the
 // name is free afterwards; otherwise the refusal has been reported.
 bool MakeNameFree(std::string_view name) {
   EstimateRecord* e = core::FindEstimate(name);
   if (e != nullptr && ReadingEstimateFile && (e->modified == 0 || core::GetPermission(5))) {
-    core::DeleteEstimate(e);
+    DeleteLoadedEstimate(e);
     e = nullptr;
   }
   if (e == nullptr) return true;
@@ -256,7 +264,7 @@ void EstDeleteCommand() {
   EstimateRecord* e = NamedEstimate();
   if (e == nullptr) return;
   if (e->modified != 0 && !core::GetPermission(4)) return;
-  core::DeleteEstimate(e);
+  DeleteLoadedEstimate(e);
   core::hooks().FillInEstimate();
   core::hooks().FillInComponent();
 }

@@ -44,13 +44,15 @@ constexpr int kModelNotFound = 65;
 
 int readDepth = 0;
 
-// A loaded, unmodified estimate of the file's estimate name: the file is read
-// under a free name and takes the loaded estimate's place once it has run.
-struct Replacement {
-  core::EstimateRecord* estimate = nullptr;
-  std::string name;
+// What the running reads (outer ones first) found in memory when their lines
+// began: an estimate that a read deletes (ESTCREATE of a loaded name) leaves
+// these lists, so that a later estimate at the same address is not taken for
+// it.
+struct ReadSnapshot {
+  std::vector<core::EstimateRecord*> before;
+  core::EstimateRecord* remembered = nullptr;
 };
-Replacement pendingReplacement;
+std::vector<ReadSnapshot*> runningSnapshots;
 
 void Log(const std::string& text) {
   if (core::DebugEnabled) core::DebugLog(text);
@@ -208,18 +210,19 @@ void DropEstimatesCreatedSince(const std::vector<core::EstimateRecord*>& before,
   core::AutoCalcOn();
 }
 
-void ApplyReplacement(const Replacement& replacement) {
-  if (replacement.estimate == nullptr || core::curest == nullptr) return;
-  if (replacement.estimate != core::curest && Contains(EstimatesInMemory(), replacement.estimate)) {
-    core::DeleteEstimate(replacement.estimate);
-  }
-  core::curest->name = replacement.name;
-}
+// Takes the snapshot's place in the list of running reads while it lives.
+class SnapshotInUse {
+ public:
+  explicit SnapshotInUse(ReadSnapshot& snapshot) { runningSnapshots.push_back(&snapshot); }
+  ~SnapshotInUse() { runningSnapshots.pop_back(); }
+  SnapshotInUse(const SnapshotInUse&) = delete;
+  SnapshotInUse& operator=(const SnapshotInUse&) = delete;
+};
 
-void RunCheckedLines(const std::string& fileName, bool estimateFile, const Replacement& replacement) {
+void RunCheckedLines(const std::string& fileName, bool estimateFile) {
   core::hooks().SavePhasing();
-  core::EstimateRecord* remembered = core::curest;
-  std::vector<core::EstimateRecord*> before = EstimatesInMemory();
+  ReadSnapshot snapshot{EstimatesInMemory(), core::curest};
+  SnapshotInUse inUse(snapshot);
   bool autoOnRun = false;
   try {
     autoOnRun = RunPendingLines();
@@ -230,9 +233,8 @@ void RunCheckedLines(const std::string& fileName, bool estimateFile, const Repla
   LogLoopEnd();
   if (!estimateFile) return;
   if (core::LastError != -1) {
-    DropEstimatesCreatedSince(before, remembered);
+    DropEstimatesCreatedSince(snapshot.before, snapshot.remembered);
   } else if (autoOnRun && core::curest != nullptr) {
-    ApplyReplacement(replacement);
     core::curest->modified = 0;
     core::curest->filename = fileName;
   }
@@ -346,18 +348,15 @@ bool CheckEstimateFooter(const TextMeasure& measure) {
 }
 
 bool ResolveEstimateName() {
-  pendingReplacement = {};
   if (!modelfiles::IsEstimateFileMode()) return true;
   if (PendingLines.empty() || !StartsWith(PendingLines[0], "estcreate \"")) return Refuse(kFormatError);
   std::string name = Enclosed(PendingLines[0], 11);
+  // A loaded estimate of that name without unsaved changes is left to the
+  // file's ESTCREATE line, which replaces it.
   core::EstimateRecord* loaded = core::FindEstimate(name);
-  if (loaded == nullptr) return true;
+  if (loaded == nullptr || !loaded->modified) return true;
   std::string freeName = FirstFreeEstimateName();
   PendingLines[0] = "estcreate " + freeName;
-  if (!loaded->modified) {
-    pendingReplacement = {loaded, name};
-    return true;
-  }
   core::MsgDlg("An estimate named \"" + name + "\" is already loaded,\nso the estimate being read in will be renamed to \"" +
                    freeName + "\".",
                platform::DialogType::Information, platform::mbOK);
@@ -383,9 +382,8 @@ void ReadMemoOfCommands(const std::string& fileName) {
   bool ok = ReadEstimateHeader(header);
   if (ok && estimateFile) PendingLines.erase(PendingLines.begin(), PendingLines.begin() + kHeaderLineCount);
   ok = ok && CheckEstimateFooter(measure) && ResolveEstimateName() && CheckEstimateModelLine();
-  Replacement replacement = std::exchange(pendingReplacement, Replacement{});
   try {
-    if (ok) RunCheckedLines(fileName, estimateFile, replacement);
+    if (ok) RunCheckedLines(fileName, estimateFile);
   } catch (...) {
     FinishRead();
     throw;
@@ -424,11 +422,18 @@ void LoadCommand() {
 
 void InitFileCommands() {}
 
+void ForgetDeletedEstimate(const core::EstimateRecord* estimate) {
+  for (ReadSnapshot* snapshot : runningSnapshots) {
+    std::erase(snapshot->before, estimate);
+    if (snapshot->remembered == estimate) snapshot->remembered = nullptr;
+  }
+}
+
 void ResetEstimateFileReader() {
   PendingLines.clear();
   LastFoundFileName.clear();
   readDepth = 0;
-  pendingReplacement = {};
+  runningSnapshots.clear();
 }
 
 }  // namespace commands

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "commands/EstimateFileFormat.h"
+#include "core/Estimate.h"
 
 namespace commands {
 
@@ -46,6 +47,9 @@ void LoadTextEstimate();  // READ
 void LoadCommand();       // LOAD, ESTLOAD
 // The start-up routine of these commands; there is nothing to set up.
 void InitFileCommands();
+
+// A running read forgets an estimate that one of its lines deletes.
+void ForgetDeletedEstimate(const core::EstimateRecord* estimate);
 
 // Back to the state at program start.
 void ResetEstimateFileReader();

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "commands/EstimateFileReader.h"
 #include "core/Component.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
@@ -157,7 +158,10 @@ models::ModelRecord* ResolveEstimateModel(const core::EstimateRecord& estimate) 
 }
 
 void AppendEstimateToList(core::EstimateRecord* existing, core::EstimateRecord* estimate) {
-  if (existing != nullptr) core::DeleteEstimate(existing);
+  if (existing != nullptr) {
+    ForgetDeletedEstimate(existing);
+    core::DeleteEstimate(existing);
+  }
   estimate->next = nullptr;
   if (core::EstimateList == nullptr) {
     core::EstimateList = estimate;

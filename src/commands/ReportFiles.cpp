@@ -48,7 +48,7 @@ bool AppendReportFile(const std::string& name) {
 }
 
 bool WriteReportLine(const std::string& text) {
-  return Noted(WriteBytes(reportFile, core::Cp1252ToUtf8(text) + "\r\n") && std::ferror(reportFile) == 0);
+  return Noted(WriteBytes(reportFile, core::TextToUtf8(text) + "\r\n") && std::ferror(reportFile) == 0);
 }
 
 bool WriteReportPart(const std::string& text) {

@@ -72,9 +72,19 @@ std::string FormatSize(int width, int decimals, double value) {
   return FormatReal(width, decimals, value);
 }
 
-std::string FormatSizeGrouped(int width, double value) {
-  if (SizesInWholeLines()) return FormatIntGrouped(WholeLines(value), width);
+namespace {
+
+std::string SizeGrouped(const models::ModelRecord* model, int width, double value) {
+  if (model != nullptr && model->ModelKind != mkCOSYSMO) return FormatIntGrouped(WholeLines(value), width);
   return FormatRealGrouped(width, 1, static_cast<float>(value));
+}
+
+}  // namespace
+
+std::string FormatSizeGrouped(int width, double value) { return SizeGrouped(DisplayModel(), width, value); }
+
+std::string FormatEstimateSizeGrouped(const EstimateRecord* estimate, int width, double value) {
+  return SizeGrouped(estimate != nullptr ? estimate->model : nullptr, width, value);
 }
 
 std::string FormatEffort(int width, int decimals, float value) {

@@ -19,6 +19,8 @@ namespace core {
 std::string FormatSize(int width, int decimals, double value);
 // The same with thousands separators (one decimal for COSYSMO).
 std::string FormatSizeGrouped(int width, double value);
+// FormatSizeGrouped under the given estimate's model.
+std::string FormatEstimateSizeGrouped(const EstimateRecord* estimate, int width, double value);
 // An effort in person-months shown as the display settings ask: in
 // person-hours (no decimals, times the model's hours per person-month) and
 // with one more decimal for extra precision; 0 without a current estimate.

@@ -1,5 +1,7 @@
 #include "core/TextHelpers.h"
 
+#include "core/Utf8.h"
+
 #include "core/Messages.h"
 
 namespace core {
@@ -112,7 +114,8 @@ std::string DoubleAmpersands(std::string_view text) {
   return out;
 }
 
-std::string PadTo12(std::string_view text) { return FixedChars(text, 12); }
+// Only the text reports use it: their widths count characters.
+std::string PadTo12(std::string_view text) { return TextPadded(text, 12); }
 std::string FixedChars4(std::string_view text) { return FixedChars(text, 4); }
 std::string FixedChars3(std::string_view text) { return FixedChars(text, 3); }
 

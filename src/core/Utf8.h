@@ -11,6 +11,22 @@ namespace core {
 // character set leaves unassigned keep their C1 control code.
 std::string Cp1252ToUtf8(std::string_view text);
 
+// A stored text (from a command, estimate or model file, or typed) in UTF-8:
+// the text itself when it is valid UTF-8, else its bytes read as
+// Windows-1252, as older files have them. Drawing, printed reports, CSV files
+// and workbooks all show texts through this one routine.
+std::string TextToUtf8(std::string_view text);
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points above U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// The characters of a stored text: code points when it is valid UTF-8, else
+// one a byte. TextPrefix is the first `count` of them, TextPadded the first
+// `width` blank-padded to exactly `width`.
+size_t TextLength(std::string_view text);
+std::string_view TextPrefix(std::string_view text, size_t count);
+std::string TextPadded(std::string_view text, size_t width);
+
 // The number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view text);
 

@@ -119,7 +119,7 @@ void SummaryCells(const GridContext& context, const Gathered& g, core::EstimateR
                           ? core::EstComponentDevelopedSize(e, e->topcomponent)
                           : core::EstComponentDeliveredSize(e, e->topcomponent);
   const float cost = core::EstPhaseRangeCost(e, 0, 6);
-  c.push_back(core::FormatSizeGrouped(9, size));
+  c.push_back(core::FormatEstimateSizeGrouped(e, 9, size));
   c.push_back(Money(cost));
   c.push_back(core::FormatEstimateEffort(e, 12, 1, core::EstPhaseRangeEffort(e, 0, 6)));
   c.push_back(core::FormatRealGrouped(8, 1, e->completion));

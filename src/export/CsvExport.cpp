@@ -43,7 +43,7 @@ std::vector<std::string> CsvLines(const ReportGrid& grid, GridExtent extent) {
     std::string line;
     for (int column = 1; column <= last; ++column) {
       if (column > 1) line += ',';
-      line += CsvField(Cp1252ToUtf8(grid.Cell(column, row)));
+      line += CsvField(core::TextToUtf8(grid.Cell(column, row)));
     }
     lines.push_back(std::move(line));
   }

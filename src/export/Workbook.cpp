@@ -46,7 +46,7 @@ bool ReadDigits(const std::string& s, size_t& i) {
 
 SheetCell CellOf(const std::string& text) {
   SheetCell cell;
-  cell.text = Cp1252ToUtf8(text);
+  cell.text = core::TextToUtf8(text);
   double value = 0;
   if (ReadsAsNumber(cell.text, value)) {
     cell.number = true;
@@ -92,13 +92,13 @@ void Workbook::PutFirst(Sheet sheet) {
 }
 
 std::string WorkbookTitle(const std::string& estimateName) {
-  return Cp1252ToUtf8(TitlePrefix() + core::TrimTrailing(estimateName));
+  return core::TextToUtf8(TitlePrefix() + core::TrimTrailing(estimateName));
 }
 
 bool TitleMatches(const std::string& title, const std::string& estimateName) {
   const std::string prefix = TitlePrefix();
   if (title.size() <= prefix.size() || title.compare(0, prefix.size(), prefix) != 0) return false;
-  return core::SameName(title.substr(prefix.size(), 255), Cp1252ToUtf8(estimateName));
+  return core::SameName(title.substr(prefix.size(), 255), core::TextToUtf8(estimateName));
 }
 
 std::string LiveMarkerText() {

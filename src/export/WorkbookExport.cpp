@@ -134,7 +134,7 @@ std::string WorkbookFolder() {
 std::string WorkbookPath(const core::EstimateRecord* estimate) {
   std::string folder = WorkbookFolder();
   if (folder.back() != '/') folder += '/';
-  return folder + core::FitFileName(core::Cp1252ToUtf8(core::SanitizeFileName(estimate->name.view())), ".xlsx");
+  return folder + core::FitFileName(core::TextToUtf8(core::SanitizeFileName(estimate->name.view())), ".xlsx");
 }
 
 WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::string& path,

@@ -119,7 +119,7 @@ void SummaryRows(Canvas& canvas, Comparison& k) {
   }
   bool developed = core::IsProductivityOnDevelopedSize();
   Row(canvas, k, k.s, developed ? "Developed Size" : "Delivered Size",
-      [](EstimateRecord* e, int) { return core::FormatSizeGrouped(9, SizeOf(e)); });
+      [](EstimateRecord* e, int) { return core::FormatEstimateSizeGrouped(e, 9, SizeOf(e)); });
   Row(canvas, k, k.s, CostHeading("Total Cost (K", 14, ")"), [&](EstimateRecord* e, int i) {
     return core::FormatRealGrouped(12, 1, core::EstPhaseRangeCost(e, 0, k.last[i]) / 1000);
   });

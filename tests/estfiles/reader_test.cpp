@@ -195,16 +195,31 @@ TEST_F(ReaderTest, ReadingALoadedEstimateAgain) {
   EXPECT_EQ(core::FindEstimate("Small")->modified, 1);
 }
 
-TEST_F(ReaderTest, FailedReadKeepsTheLoadedEstimateOfTheSameName) {
+// A loaded estimate without unsaved changes is replaced by the file's
+// ESTCREATE line, so the file's lines run under the file's own name: a SAVE
+// among them writes that name.
+TEST_F(ReaderTest, LinesOfAFileReplacingALoadedEstimateRunUnderItsName) {
   ASSERT_EQ(ReadEstimate(MakeEstimateFile("small.pmt", kSmall)), -1);
-  core::EstimateRecord* loaded = core::curest;
+  std::vector<std::string> commands = kSmall;
+  const std::string copy = PathOf("copy.pmt");
+  commands.insert(commands.end() - 1, "save \"" + copy + "\"");
+  EXPECT_EQ(ReadEstimate(MakeEstimateFile("again.pmt", commands)), -1);
+  EXPECT_EQ(EstimateNames(), (std::vector<std::string>{"Estimate1", "Small"}));
+  std::vector<std::string> written = test_support::CrLfLines(test_support::ReadBytes(copy));
+  ASSERT_GT(written.size(), 8u);
+  EXPECT_EQ(written[8], "estcreate \"Small\"");
+}
+
+// The file's ESTCREATE has replaced the loaded estimate when a later line
+// fails: the half-built estimate goes, and a valid estimate is current.
+TEST_F(ReaderTest, FailedReadAfterReplacingALoadedEstimate) {
+  ASSERT_EQ(ReadEstimate(MakeEstimateFile("small.pmt", kSmall)), -1);
   std::vector<std::string> commands = kSmall;
   commands.insert(commands.begin() + 4, "acap bogus");
   EXPECT_EQ(ReadEstimate(MakeEstimateFile("bad.pmt", commands)), 21);
-  EXPECT_EQ(EstimateNames(), (std::vector<std::string>{"Estimate1", "Small"}));
-  EXPECT_EQ(core::FindEstimate("Small"), loaded);
-  EXPECT_EQ(core::curest, loaded);
-  EXPECT_EQ(loaded->topcomponent->name.str(), "Top");
+  EXPECT_EQ(EstimateNames(), std::vector<std::string>{"Estimate1"});
+  ASSERT_NE(core::curest, nullptr);
+  EXPECT_EQ(core::curest, core::FindEstimate("Estimate1"));
 }
 
 TEST_F(ReaderTest, MissingModelIsReplacedByTheDefaultOfItsKind) {

@@ -22,12 +22,14 @@ TEST(CsvLinesTest, TrailingEmptyCellsGoAndSpecialCellsAreQuoted) {
   grid.Set(2, 3, "say \"hi\", then");
   grid.Set(3, 3, "plain \"quote\"");
   grid.Set(1, 5, "Caf\xE9");
+  grid.Set(2, 5, "Gr\xC3\xB6\xC3\x9F" "e");
   const std::vector<std::string> lines = exports::CsvLines(grid, {5, 6});
   const std::vector<std::string> expected = {",,third",
                                              "a,,,,e",
                                              "\"1,234\",\"say \"\"hi\"\", then\",\"plain \"\"quote\"\"\"",
                                              "",
-                                             "Caf\xC3\xA9"};
+                                             // Windows-1252 from an older file, and UTF-8 as it is.
+                                             "Caf\xC3\xA9,Gr\xC3\xB6\xC3\x9F" "e"};
   EXPECT_EQ(lines, expected);
 }
 

@@ -2,12 +2,16 @@
 // equations' factors as the estimate's state allows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/Estimate.h"
 #include "core/EstimateDisplay.h"
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
+#include "core/Sizes.h"
+#include "core/TextHelpers.h"
 #include "export/GridFixture.h"
 
 namespace export_test {
@@ -204,6 +208,31 @@ TEST_F(EstimateGridTest, ComparisonLeavesOutEstimatesWhoseResultsAreStale) {
   extent = Tabulate(37, none);
   EXPECT_EQ(extent.rows, 1);
   EXPECT_EQ(none.Cell(1, 1), "No Valid Estimates");
+}
+
+// Each column's size in its own model's units: a COSYSMO size keeps its
+// decimal under a current COCOMO estimate, and a COCOMO size is whole lines
+// under a current COSYSMO one.
+TEST_F(EstimateGridTest, ComparisonSizeFollowsEachColumnsOwnModel) {
+  Run({"estcreate Systems", "dbselect \"COSYSMO 2.0\"", "wsszdist y 0 0 0 0 1 7", "wsszdist y 1 1 0 0 1 3",
+       "estimate", "estselect Estimate1", "dbselect \"COCOMO_II.2000_Waterfall\"", "ndsi 10000", "estimate"});
+  core::EstimateRecord* systems = core::FindEstimate("Systems");
+  ASSERT_NE(systems, nullptr);
+  // A COSYSMO estimate's developed and delivered sizes are one.
+  const double size = core::EstComponentDeliveredSize(systems, systems->topcomponent);
+  ASSERT_EQ(size, core::EstComponentDevelopedSize(systems, systems->topcomponent));
+  ASSERT_GT(std::abs(size - std::nearbyint(size)), 0.05) << "the fixture needs a fractional size";
+  for (const char* current : {"Estimate1", "Systems"}) {
+    SCOPED_TRACE(current);
+    Run({std::string("estselect ") + current});
+    ReportGrid grid;
+    Tabulate(37, grid);
+    const int row = std::max(RowOf(grid, "Delivered Size"), RowOf(grid, "Developed Size"));
+    ASSERT_GT(row, 0);
+    const int cocomo = grid.Cell(2, 1) == "Estimate1" ? 2 : 3;
+    EXPECT_EQ(core::TrimLeading(grid.Cell(5 - cocomo, row)), core::TrimLeading(core::FormatRealGrouped(9, 1, size)));
+    EXPECT_EQ(core::TrimLeading(grid.Cell(cocomo, row)), "10,000");
+  }
 }
 
 TEST_F(EstimateGridTest, ComparisonOfSeveralIncrementsShowsDashesForTimes) {

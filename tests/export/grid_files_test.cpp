@@ -209,7 +209,7 @@ void ExpectSheetsEqualTheGrids(GridFilesTest& test, const FixtureCase& f, const 
                                 " column " + std::to_string(column);
       read_cells += cell.text.empty() ? 0 : 1;
       if (!cell.number) {
-        EXPECT_EQ(cell.text, core::Cp1252ToUtf8(text)) << place;
+        EXPECT_EQ(cell.text, core::TextToUtf8(text)) << place;
         continue;
       }
       std::string digits;

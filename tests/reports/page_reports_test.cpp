@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "commands/CommandQueue.h"
 #include "core/Component.h"
+#include "core/Sizes.h"
 #include "core/Estimate.h"
 #include "core/NumberText.h"
 #include "core/Results.h"
@@ -213,6 +215,25 @@ TEST_F(PageReportTest, ComparisonOfOneEstimateFillsOneColumn) {
   EXPECT_TRUE(page.Has("Estimate Summary  (RQ to IT)"));
   EXPECT_TRUE(page.Has("COCOMO II"));
   EXPECT_TRUE(page.Has("Average Staffing"));
+}
+
+// A COSYSMO estimate compared under a current COCOMO one keeps its size's
+// decimal: each column's size is written by its own model.
+TEST_F(PageReportTest, ComparisonSizeFollowsEachColumnsOwnModel) {
+  Load("cocomo2");
+  core::EstimateRecord* cocomo = core::curest;
+  commands::RealDoCommand("estcreate Systems");
+  commands::RealDoCommand("dbselect \"COSYSMO 2.0\"");
+  commands::RealDoCommand("wsszdist y 0 0 0 0 1 7");
+  commands::RealDoCommand("wsszdist y 1 1 0 0 1 3");
+  Calculate();
+  core::EstimateRecord* systems = core::curest;
+  const double size = core::EstComponentDeliveredSize(systems, systems->topcomponent);
+  ASSERT_GT(std::abs(size - std::nearbyint(size)), 0.05) << "the fixture needs a fractional size";
+  core::curest = cocomo;
+  DrawnPage page = Draw(37, 1);
+  EXPECT_TRUE(page.Has(core::TrimLeading(core::FormatRealGrouped(9, 1, size))));
+  EXPECT_FALSE(page.Has(core::FormatInt(static_cast<int32_t>(std::nearbyint(size)), 1)));
 }
 
 TEST_F(PageReportTest, AnEstimateWithoutComponentsDrawsNoRows) {

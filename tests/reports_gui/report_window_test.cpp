@@ -3,6 +3,8 @@
 // page report rendered to PNG and to a multi-page PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -337,6 +339,88 @@ std::string Heading(int code, bool cosysmo) {
 // Every page report of every fixture: a PNG of page 1 and a PDF of all pages
 // whose text holds the report's title and heading; and the Archive pages of
 // a COSYSMO estimate.
+// The separate marks (8-connected groups of dark pixels) of the image inside
+// the rectangle.
+int Marks(const QImage& image, const QRect& area) {
+  const QRect inside = area.intersected(image.rect());
+  auto dark = [&image](QPoint p) { return qGray(image.pixel(p)) < 128; };
+  std::vector<bool> seen(static_cast<size_t>(inside.width() * inside.height()), false);
+  auto mark = [&](QPoint p) -> std::vector<bool>::reference {
+    return seen[static_cast<size_t>((p.y() - inside.top()) * inside.width() + p.x() - inside.left())];
+  };
+  int marks = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      if (mark({x, y}) || !dark({x, y})) continue;
+      ++marks;
+      std::vector<QPoint> open{{x, y}};
+      mark({x, y}) = true;
+      while (!open.empty()) {
+        const QPoint p = open.back();
+        open.pop_back();
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint n(p.x() + dx, p.y() + dy);
+            if (!inside.contains(n) || mark(n) || !dark(n)) continue;
+            mark(n) = true;
+            open.push_back(n);
+          }
+        }
+      }
+    }
+  }
+  return marks;
+}
+
+// The Cost Driver window draws its numbers in the smaller font; each keeps
+// its decimal point on the screen: the drawn number has one mark more than
+// the same number with a blank in the point's place.
+TEST_F(ReportWindowTest, CostDriverWindowShowsTheDecimalPointOfItsSmallNumbers) {
+  Load("cocomo2");
+  ASSERT_EQ(test_support::RunLine("cdreport"), "OK");
+  ReportForm* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  const QImage shown = window->PageImageShown();
+  QImage probe(reports::kScreenPageWidth, reports::kScreenPageHeight, QImage::Format_RGB32);
+  platform::QtTextMetrics metrics(&probe);
+  reports::PageRequest request;
+  request.page = 1;
+  request.headers = true;
+  const reports::RecordedPage page = reports::RecordPage(core::curest, 30, request, metrics);
+  int numbers = 0;
+  for (const platform::PageItem& item : page.page.items) {
+    if (item.kind != platform::PageItem::Text || item.font.pointSize >= reports::ScreenFonts.body.pointSize) continue;
+    if (item.text.find('.') == std::string::npos) continue;
+    ++numbers;
+    const QRect area(item.x1, item.y1, metrics.TextWidth(item.font, item.text), metrics.TextHeight(item.font, item.text));
+    platform::PageRecord blanked;
+    blanked.items.push_back(item);
+    std::replace(blanked.items.back().text.begin(), blanked.items.back().text.end(), '.', ' ');
+    const QImage without = platform::PageImage(blanked, shown.width(), shown.height());
+    EXPECT_EQ(Marks(shown, area), Marks(without, area) + 1) << item.text << " at " << item.x1 << "," << item.y1;
+  }
+  EXPECT_GE(numbers, 2);
+}
+
+// A page text from a UTF-8 file draws as the same text stored in
+// Windows-1252 by an older file does: the same pixels, not "GrÃ¶ÃŸe".
+TEST_F(ReportWindowTest, PageTextsDrawTheSameInEitherStoredEncoding) {
+  auto drawn = [](const std::string& text) {
+    platform::PageRecord page;
+    platform::PageItem item;
+    item.kind = platform::PageItem::Text;
+    item.x1 = 4;
+    item.y1 = 4;
+    item.font = reports::ScreenFonts.body;
+    item.text = text;
+    page.items.push_back(item);
+    return platform::PageImage(page, 200, 24);
+  };
+  const QImage utf8 = drawn("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC");
+  EXPECT_EQ(utf8, drawn("Gr\xF6\xDF" "e \x80"));
+  EXPECT_NE(utf8, drawn("Gr\xC3\x83\xC2\xB6\xC3\x83\xC5\xB8" "e \xE2\x82\xAC"));
+}
+
 TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
   const test_support::TempDir folder("pelmar_reports_gui_");
   const std::filesystem::path& dir = folder.Path();

@@ -3,15 +3,19 @@
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPaintDevice>
 #include <QPainter>
 
-#include "platform/qt/Cp1252.h"
+#include "core/Utf8.h"
 #include "platform/qt/PrintDestination.h"
 
 namespace platform {
 
 namespace {
+constexpr int kSmallestPixels = 11;
 QColor QtColor(Color c) { return QColor(c.r, c.g, c.b); }
+// A page text as it is shown: UTF-8 when it is, else Windows-1252.
+QString Shown(std::string_view text) { return QString::fromStdString(core::TextToUtf8(text)); }
 PrintSink& Sink() {
   static PrintSink sink;
   return sink;
@@ -26,13 +30,30 @@ QFont QtFontOf(const FontSpec& font) {
   return f;
 }
 
+namespace {
+
+// The font as drawn on the device: never under 11 pixels, the smallest size
+// at which the unsmoothed sans-serif font keeps its decimal point apart from
+// the digits (7 points on the screen would draw "1.2806" as "12806"). The
+// screen's smallest report font thus matches its body font; a printer's
+// fonts are far above it.
+QFont FontOn(const FontSpec& spec, const QPaintDevice* device) {
+  QFont font = QtFontOf(spec);
+  if (device != nullptr && font.pointSizeF() * device->logicalDpiY() / 72.0 < kSmallestPixels) {
+    font.setPixelSize(kSmallestPixels);
+  }
+  return font;
+}
+
+}  // namespace
+
 int QtTextMetrics::TextWidth(const FontSpec& font, std::string_view text) const {
-  QFontMetrics metrics(QtFontOf(font), device_);
-  return metrics.horizontalAdvance(FromCp1252(std::string(text)));
+  QFontMetrics metrics(FontOn(font, device_), device_);
+  return metrics.horizontalAdvance(Shown(text));
 }
 
 int QtTextMetrics::TextHeight(const FontSpec& font, std::string_view) const {
-  return QFontMetrics(QtFontOf(font), device_).height();
+  return QFontMetrics(FontOn(font, device_), device_).height();
 }
 
 void PaintPage(const PageRecord& page, QPainter& painter) {
@@ -47,11 +68,11 @@ void PaintPage(const PageRecord& page, QPainter& painter) {
         painter.drawLine(item.x1, item.y1, item.x2, item.y2);
         break;
       case PageItem::Text: {
-        QFont font = QtFontOf(item.font);
+        QFont font = FontOn(item.font, painter.device());
         painter.setFont(font);
         painter.setPen(QtColor(item.color));
         QFontMetrics metrics(font, painter.device());
-        painter.drawText(item.x1, item.y1 + metrics.ascent(), FromCp1252(item.text));
+        painter.drawText(item.x1, item.y1 + metrics.ascent(), Shown(item.text));
         break;
       }
     }

@@ -3,6 +3,7 @@
 // phase for the current component).
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/Estimate.h"
 #include "core/EstimateDisplay.h"
@@ -11,6 +12,7 @@
 #include "core/Results.h"
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
+#include "reports/ReportTexts.h"
 #include "reports/text/LegacyPages.h"
 #include "reports/text/ReportLine.h"
 #include "reports/text/TextReportSupport.h"
@@ -104,46 +106,108 @@ enum class DetailForm { Component, Single, Increments };
 struct DetailFigures {
   DetailForm form = DetailForm::Single;
   core::ComponentRecord* component = nullptr;
-  float Effort(int p) const {
-    return form == DetailForm::Component ? core::ComponentPhaseEffortSum(component, p, p) : core::PhaseEffort(p);
+  float Effort(int first, int last) const {
+    return form == DetailForm::Component ? core::ComponentPhaseEffortSum(component, first, last)
+                                         : core::PhaseRangeEffort(first, last);
   }
-  float Cost(int p) const {
-    return form == DetailForm::Component ? core::ComponentPhaseCostSum(component, p, p) : core::PhaseCost(p);
-  }
-  float SubEffort() const {
-    return form == DetailForm::Component ? core::ComponentPhaseEffortSum(component, 1, 5)
-                                         : core::PhaseRangeEffort(1, 5);
-  }
-  float SubCost() const {
-    return form == DetailForm::Component ? core::ComponentPhaseCostSum(component, 1, 5) : core::PhaseRangeCost(1, 5);
+  float Cost(int first, int last) const {
+    return form == DetailForm::Component ? core::ComponentPhaseCostSum(component, first, last)
+                                         : core::PhaseRangeCost(first, last);
   }
 };
 
+// The lines of the page, in order. The phase lines are those of the phases
+// the model enables, as on the Detail page report: phase 0, the development
+// phases, then the added phase 6 below the subtotal; the totals hold them all.
+enum class DetailKind { Heading, TopRule, Phase, Blank, Rule, Subtotal, Delay, Total, Maintenance };
+
+struct DetailLine {
+  DetailKind kind;
+  int phase = 0;
+  std::string common;
+  // A line left out still takes its number: the right-hand notes keep their
+  // places whether or not the delay line is written.
+  bool written = true;
+};
+
+std::string Figures(float effort, float cost) { return Real(11, 1, effort) + "     " + Real(11, 1, cost / 1000); }
+
+// The figures of every line stand after a label of 29 characters.
+constexpr int kLabelWidth = 29;
+
+std::string Labelled(const std::string& label) {
+  return label.size() >= static_cast<size_t>(kLabelWidth) ? label : PadRight(label, kLabelWidth);
+}
+
+std::string PhaseCommon(const DetailFigures& d, int p) {
+  return PhaseLabel(p, kLabelWidth) + Figures(d.Effort(p, p), d.Cost(p, p));
+}
+
+std::vector<int> DevelopmentPhases() {
+  std::vector<int> phases;
+  for (int p = 1; p <= LastDevelopmentPhase(); ++p) phases.push_back(p);
+  return phases;
+}
+
+float FirstIncrementDelays() {
+  float sum = 0;
+  for (int p = 0; p <= LastDevelopmentPhase(); ++p) sum += core::IncrementDelay(core::curest, p, 1);
+  return sum;
+}
+
+std::vector<DetailLine> DetailPageLines(const DetailFigures& d) {
+  const char* const kRule = " ------------------------     ------------     ---------";
+  const int last = LastDevelopmentPhase();
+  std::vector<DetailLine> lines = {
+      {DetailKind::Heading, 0, " Phase                        Staff-Months     Cost (K" + Currency() + ")"},
+      {DetailKind::TopRule, 0, kRule}};
+  if (core::PhaseEnabled(0)) lines.insert(lines.end(), {{DetailKind::Phase, 0, PhaseCommon(d, 0)}, {DetailKind::Blank}});
+  for (int p = 1; p <= last; ++p) lines.push_back({DetailKind::Phase, p, PhaseCommon(d, p)});
+  lines.push_back({DetailKind::Rule, 0, kRule});
+  lines.push_back({DetailKind::Subtotal, 0,
+                   Labelled(" Subtotals (" + JoinedCodes(DevelopmentPhases()) + ")") +
+                       Figures(d.Effort(1, last), d.Cost(1, last))});
+  lines.push_back({DetailKind::Blank});
+  const float delays = FirstIncrementDelays();
+  lines.push_back({DetailKind::Delay, 0, " Delay between phases" + std::string(39, ' ') + Real(7, 1, delays),
+                   d.form == DetailForm::Single && delays > 0});
+  if (core::PhaseEnabled(6)) lines.insert(lines.end(), {{DetailKind::Phase, 6, PhaseCommon(d, 6)}, {DetailKind::Blank}});
+  lines.push_back({DetailKind::Total, 0,
+                   Labelled(" Totals (" + JoinedCodes(ShownPhases()) + ")") + Figures(d.Effort(0, 6), d.Cost(0, 6))});
+  if (core::PhaseEnabled(7)) {
+    lines.push_back({DetailKind::Blank});
+    lines.push_back({DetailKind::Maintenance, 7,
+                     " " + PA(7) + " -- " + PN(7) + " (per year) " + Real(10, 1, d.Effort(7, 7)) + "     " +
+                         Real(11, 1, d.Cost(7, 7) / 1000)});
+  }
+  return lines;
+}
+
 std::string PhaseTail(const DetailFigures& d, int p) {
   float months = core::PhaseDuration(p);
-  float staff = months != 0 ? d.Effort(p) / months : 0.0f;
+  float staff = months != 0 ? d.Effort(p, p) / months : 0.0f;
   return "    " + Real(7, 1, months) + Real(11, 1, staff);
 }
 
-// What the single form adds at the end of a line (lines numbered from 1).
-std::string SingleTail(const DetailFigures& d, int line) {
-  switch (line) {
-    case 1: return "     Months      Staff";
-    case 2: return "     ------     ------";
-    case 3: return PhaseTail(d, 0);
-    case 5: case 6: case 7: case 8: return PhaseTail(d, line - 4);
-    case 9: return "     ------           ";
-    case 10: {
+// What the single form adds at the end of a line: months and staff.
+std::string SingleTail(const DetailFigures& d, const DetailLine& line) {
+  switch (line.kind) {
+    case DetailKind::Heading: return "     Months      Staff";
+    case DetailKind::TopRule: return "     ------     ------";
+    case DetailKind::Phase: return PhaseTail(d, line.phase);
+    case DetailKind::Rule: return "     ------           ";
+    case DetailKind::Subtotal: {
       float months = 0;
-      for (int p = 1; p <= 4; ++p) months += core::PhaseDuration(p);
+      for (int p = 1; p <= LastDevelopmentPhase(); ++p) months += core::PhaseDuration(p);
       return "    " + Real(7, 1, months);
     }
-    case 13: return "    " + Real(7, 1, core::curest->completion);
-    case 15: return std::string(11, ' ') + Real(11, 1, core::PhaseEffort(7) / 12);
+    case DetailKind::Total: return "    " + Real(7, 1, core::curest->completion);
+    case DetailKind::Maintenance: return std::string(11, ' ') + Real(11, 1, d.Effort(7, 7) / 12);
     default: return {};
   }
 }
 
+// The note the increments form writes down its right side, line by line.
 std::string IncrementsTail(int line) {
   switch (line) {
     case 1: return "   This page includes";
@@ -155,7 +219,7 @@ std::string IncrementsTail(int line) {
     case 7: return "         AND";
     case 8: return "   any Effort and Cost";
     case 9: return "   due to Increment #1";
-    case 10: return "   Initial " + PA(0) + " & " + PA(1) + ".";
+    case 10: return "   Initial " + PA(0) + (core::PhaseEnabled(6) ? ", " + PA(1) + " & " + PA(6) : " & " + PA(1)) + ".";
     case 13: return "   See the";
     case 14: return std::string(59, ' ') + "Effort & Breakage  ";
     case 15: return "   report for details.";
@@ -163,6 +227,7 @@ std::string IncrementsTail(int line) {
   }
 }
 
+// The component's name, ID and level down the right side, line by line.
 std::string ComponentTail(const core::ComponentRecord* c, int line) {
   switch (line) {
     case 1: return "        Component Name";
@@ -178,56 +243,18 @@ std::string ComponentTail(const core::ComponentRecord* c, int line) {
   }
 }
 
-std::string DetailTail(const DetailFigures& d, int line) {
-  switch (d.form) {
-    case DetailForm::Single: return SingleTail(d, line);
-    case DetailForm::Increments: return IncrementsTail(line);
-    case DetailForm::Component: return ComponentTail(d.component, line);
-  }
-  return {};
-}
-
-std::string PhaseLabel(int p) {
-  static const int kPad[] = {10, 8, 7, 6, 4};
-  return " " + PA(p) + " -- " + PN(p) + std::string(static_cast<size_t>(kPad[p]), ' ');
-}
-
-std::string DetailCommon(const DetailFigures& d, int line) {
-  const char* const kRule = " ------------------------     ------------     ---------";
-  auto figures = [](float effort, float cost) { return Real(11, 1, effort) + "     " + Real(11, 1, cost / 1000); };
-  switch (line) {
-    case 1: return " Phase                        Staff-Months     Cost (K" + Currency() + ")";
-    case 2: case 9: return kRule;
-    case 3: return PhaseLabel(0) + figures(d.Effort(0), d.Cost(0));
-    case 5: case 6: case 7: case 8: return PhaseLabel(line - 4) + figures(d.Effort(line - 4), d.Cost(line - 4));
-    case 10:
-      return " Subtotals (" + PA(1) + "+" + PA(2) + "+" + PA(3) + "+" + PA(4) + ")     " +
-             figures(d.SubEffort(), d.SubCost());
-    case 13:
-      return " Totals (" + PA(0) + "+" + PA(1) + "+" + PA(2) + "+" + PA(3) + "+" + PA(4) + ")     " +
-             figures(d.Effort(0) + d.SubEffort(), d.Cost(0) + d.SubCost());
-    case 15:
-      return " " + PA(7) + " -- " + PN(7) + " (per year) " + Real(10, 1, d.Effort(7)) + "     " +
-             Real(11, 1, d.Cost(7) / 1000);
-    default: return {};
-  }
-}
-
-float FirstIncrementDelays() {
-  float sum = 0;
-  for (int p = 0; p <= 4; ++p) sum += core::IncrementDelay(core::curest, p, 1);
-  return sum;
-}
-
 bool DetailLines(ReportBody& body, const DetailFigures& d) {
-  for (int line = 1; line <= 15; ++line) {
-    if (line == 12) {
-      float delays = FirstIncrementDelays();
-      if (d.form != DetailForm::Single || !(delays > 0)) continue;
-      if (!body.Line(" Delay between phases" + std::string(39, ' ') + Real(7, 1, delays))) return false;
-      continue;
+  const std::vector<DetailLine> lines = DetailPageLines(d);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].written) continue;
+    const int number = static_cast<int>(i) + 1;
+    std::string tail;
+    switch (d.form) {
+      case DetailForm::Single: tail = SingleTail(d, lines[i]); break;
+      case DetailForm::Increments: tail = IncrementsTail(number); break;
+      case DetailForm::Component: tail = ComponentTail(d.component, number); break;
     }
-    if (!body.Line(DetailCommon(d, line) + DetailTail(d, line))) return false;
+    if (!body.Line(lines[i].common + tail)) return false;
   }
   return true;
 }

@@ -14,6 +14,7 @@
 #include "core/Results.h"
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 #include "reports/text/ComponentCells.h"
 #include "reports/text/LegacyPages.h"
 #include "reports/text/ReportLine.h"
@@ -74,7 +75,7 @@ bool EstimateBlock(ReportBody& body) {
   return body.Line(" Calculation Model:" + core::CalcModelName(e->calcmodel)) &&
          WholeLines(body, " File: ", e->modified != 0 ? std::string("Not saved.") : e->filename.str()) &&
          body.Line(" Database file: " + (!modelFile.empty() && modelFile[0] == ':' ? "Built in." : modelFile)) &&
-         body.Line(" Comment:" + e->comment.str().substr(0, 69)) && body.Line(RuleA() + RuleB());
+         body.Line(" Comment:" + std::string(core::TextPrefix(e->comment.view(), 69))) && body.Line(RuleA() + RuleB());
 }
 
 bool LaborWorksheet(ReportBody& body) {
@@ -339,8 +340,7 @@ std::string ResultsPart(core::ComponentRecord* c, int k) {
   switch (k) {
     case 3: return TranslateLineDrawing("! I=========Q===========Q=========;");
     case 4:
-      return TranslateLineDrawing("! !") + "Results  " + bar + PA(1) + "+" + PA(2) + "+" + PA(3) + "+" + PA(4) + bar +
-             "    Maint" + end;
+      return TranslateLineDrawing("! !") + "Results  " + bar + DevelopmentCodes() + bar + "    Maint" + end;
     case 5: case 8: return TranslateLineDrawing("! G---------E-----------E---------6");
     case 6:
       return TranslateLineDrawing("! !") + "EAF" + TranslateLineDrawing("      |   ") + Real(8, 2, DevelopmentEaf(c)) +

@@ -8,9 +8,11 @@
 #include "core/Component.h"
 #include "core/Estimate.h"
 #include "core/NumberText.h"
+#include "core/Params.h"
 #include "core/Results.h"
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
+#include "reports/ReportTexts.h"
 #include "reports/text/ChartScales.h"
 #include "reports/text/ReportLine.h"
 #include "reports/text/TextReportSupport.h"
@@ -19,8 +21,6 @@
 namespace reports::text {
 
 namespace {
-
-std::string breakageRule;
 
 std::string Real(int width, int decimals, float value) { return core::FormatReal(width, decimals, value); }
 
@@ -42,18 +42,29 @@ struct Figures {
   float Initial(int p) const { return Scale(cost ? core::curest->cost[p][0] : core::curest->effort[p][0]); }
 };
 
+// The columns: one for each phase the model enables up to phase 6, as on
+// the page reports, and the total of them.
+std::string BreakageRule() {
+  std::string rule = " ------------ -------";
+  for (size_t k = 0; k < ShownPhases().size(); ++k) rule += " --------";
+  return rule + " -----------";
+}
+
+bool IsDevelopmentPhase(int p) { return p >= 1 && p <= LastDevelopmentPhase(); }
+
 bool IncrementHeading(ReportBody& body, const Figures& f, int i) {
-  std::string phases = " Names of Leaf            " + PA(0) + "       " + PA(1) + "       " + PA(2) + "       " +
-                       PA(3) + "       " + PA(4);
-  std::string second = f.cost ? " Components       DSI     Cost     Cost     Cost"
-                                "     Cost     Cost   Cost (K" + Currency() + ")"
-                              : " Components       DSI   Effort   Effort   Effort"
-                                "   Effort   Effort      Effort";
+  std::string phases = " Names of Leaf           ";
+  std::string second = " Components       DSI";
+  for (int p : ShownPhases()) {
+    phases += (p == ShownPhases().front() ? " " : "       ") + PA(p);
+    second += f.cost ? "     Cost" : "   Effort";
+  }
+  second += f.cost ? "   Cost (K" + Currency() + ")" : "      Effort";
   return body.BlankLine() &&
          body.Line(" ==============================   Increment " + core::FormatInt(i, 2) +
                    "   =============================") &&
          body.Line(phases + (f.cost ? "     Total" : "        Total")) && body.Line(second) &&
-         body.Line(breakageRule);
+         body.Line(BreakageRule());
 }
 
 // The leaves of the increment; their sizes are added to size.
@@ -65,7 +76,7 @@ bool LeafLines(ReportBody& body, const Figures& f, int i, const std::vector<core
     size += leafSize;
     std::string line = " " + core::PadTo12(c->name.view()) + RoundedText(8, leafSize);
     float sum = 0;
-    for (int p = 0; p <= 4; ++p) {
+    for (int p : ShownPhases()) {
       line += " " + Real(8, 1, f.Component(c, p));
       sum += f.Component(c, p);
     }
@@ -77,9 +88,13 @@ bool LeafLines(ReportBody& body, const Figures& f, int i, const std::vector<core
 bool IncrementTotals(ReportBody& body, const Figures& f, int i, double size) {
   core::EstimateRecord* e = core::curest;
   if (i > 1 && e->breakage[static_cast<size_t>(i)] != 0) {
-    std::string line = " Breakage" + std::string(21, ' ');
+    std::string line = " Breakage" + std::string(12, ' ');
     float sum = 0;
-    for (int p = 1; p <= 4; ++p) {
+    for (int p : ShownPhases()) {
+      if (!IsDevelopmentPhase(p)) {
+        line += std::string(9, ' ');
+        continue;
+      }
       line += " " + Real(8, 1, f.Breakage(i, p));
       sum += f.Breakage(i, p);
     }
@@ -88,11 +103,28 @@ bool IncrementTotals(ReportBody& body, const Figures& f, int i, double size) {
   std::string line = (i <= 9 ? " Incr " + core::FormatInt(i, 1) : " Inc " + core::FormatInt(i, 2)) + " Total" +
                      RoundedText(8, size);
   float sum = 0;
-  for (int p = 0; p <= 4; ++p) {
+  for (int p : ShownPhases()) {
     line += " " + Real(8, 1, f.Increment(i, p));
     sum += f.Increment(i, p);
   }
   return body.Line(line + Real(12, 1, sum)) && body.BlankLine() && body.BlankLine();
+}
+
+// What increment 1 holds outside the increments: phase 0, the first
+// development phase and, where the model adds it, phase 6.
+std::string InitialLine(const Figures& f) {
+  const bool added = core::PhaseEnabled(6);
+  std::string line = PadRight(" Initial " + PA(0) + (added ? ", " + PA(1) + " & " + PA(6) : " & " + PA(1)), 21);
+  float sum = 0;
+  for (int p : ShownPhases()) {
+    if (p != 0 && p != 1 && p != 6) {
+      line += std::string(9, ' ');
+      continue;
+    }
+    line += " " + Real(8, 1, f.Initial(p));
+    sum += f.Initial(p);
+  }
+  return line + Real(12, 1, sum);
 }
 
 bool IncrementBlock(ReportBody& body, const Figures& f, int i, const std::vector<core::ComponentRecord*>& components,
@@ -100,15 +132,11 @@ bool IncrementBlock(ReportBody& body, const Figures& f, int i, const std::vector
   const int n = core::curest->increments;
   if ((i == 1 || commands::ReportPrinting) && !body.OpenPage()) return false;
   if (!IncrementHeading(body, f, i)) return false;
-  if (i == 1 && n > 1) {
-    std::string line = " Initial " + PA(0) + " & " + PA(1) + "      " + Real(8, 1, f.Initial(0)) +
-                       Real(9, 1, f.Initial(1)) + std::string(27, ' ') + Real(12, 1, f.Initial(0) + f.Initial(1));
-    if (!body.Line(line)) return false;
-  }
+  if (i == 1 && n > 1 && !body.Line(InitialLine(f))) return false;
   double size = 0;
   if (!LeafLines(body, f, i, components, size)) return false;
   grandSize += size;
-  return body.Line(breakageRule) && IncrementTotals(body, f, i, size);
+  return body.Line(BreakageRule()) && IncrementTotals(body, f, i, size);
 }
 
 void WriteBreakageReport(int code, const Figures& f) {
@@ -121,7 +149,7 @@ void WriteBreakageReport(int code, const Figures& f) {
   }
   std::string line = " Grand Total " + RoundedText(8, grandSize) + (core::AnyLeafWithoutSize() ? "*" : " ");
   float sum = 0;
-  for (int p = 0; p <= 4; ++p) {
+  for (int p : ShownPhases()) {
     line += Real(8, 1, f.Phase(p)) + " ";
     sum += f.Phase(p);
   }
@@ -132,7 +160,6 @@ void WriteBreakageReport(int code, const Figures& f) {
 }  // namespace
 
 void InitBreakageReportRule() {
-  breakageRule = " ------------ ------- -------- -------- -------- -------- -------- -----------";
   SetChartBarCharacter('2');
 }
 

@@ -44,7 +44,9 @@ std::array<float, kChartWidthMax + 1> ProfileValues(const TimeScale& scale, bool
     float from = (k - 1) * slice;
     float to = k * slice;
     float sum = 0;
-    for (int p = 0; p <= 4; ++p) sum += cost ? core::PhaseCostInWindow(p, from, to) : core::PhaseEffortInWindow(p, from, to);
+    for (int p : ShownPhases()) {
+      sum += cost ? core::PhaseCostInWindow(p, from, to) : core::PhaseEffortInWindow(p, from, to);
+    }
     if (slice != 0) sum = cost ? sum / (slice * 1000) : sum / slice;
     values[static_cast<size_t>(k)] = sum;
   }

@@ -2,6 +2,7 @@
 // one 19-character column each, with their identity, model, summary and the
 // cost, effort, duration and staffing of each phase RQ to IT and of annual
 // maintenance.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/EstimateDisplay.h"
 #include "core/FileSearch.h"
 #include "core/NumberText.h"
+#include "core/Params.h"
 #include "core/Power.h"
 #include "core/Results.h"
 #include "core/Sizes.h"
@@ -49,8 +51,20 @@ std::string ModelYear(const core::EstimateRecord* e) {
 }
 
 double TopSize(core::EstimateRecord* e) { return core::EstComponentDevelopedSize(e, e->topcomponent); }
-float TotalCost(const core::EstimateRecord* e) { return core::EstPhaseRangeCost(e, 0, 5); }
-float TotalEffort(const core::EstimateRecord* e) { return core::EstPhaseRangeEffort(e, 0, 5); }
+// Every phase the estimate's model enables up to phase 6 counts.
+float TotalCost(const core::EstimateRecord* e) { return core::EstPhaseRangeCost(e, 0, 6); }
+float TotalEffort(const core::EstimateRecord* e) { return core::EstPhaseRangeEffort(e, 0, 6); }
+
+// The phases any of the estimates enables, up to phase 6.
+std::vector<int> PhasesOfAny(const Estimates& list) {
+  std::vector<int> phases;
+  for (int p = 0; p <= 6; ++p) {
+    if (std::any_of(list.begin(), list.end(), [p](auto* e) { return core::EstPhaseEnabled(e, p); })) {
+      phases.push_back(p);
+    }
+  }
+  return phases;
+}
 
 bool Row(ReportBody& body, const std::string& label, const Estimates& estimates, const Column& column) {
   std::string line = label;
@@ -76,7 +90,8 @@ bool IdentityRows(ReportBody& body, const Estimates& list) {
 }
 
 bool SummaryRows(ReportBody& body, const Estimates& list) {
-  const std::string range = PA(0) + " to " + PA(4);
+  const std::vector<int> shown = ShownPhases();
+  const std::string range = shown.empty() ? std::string() : PA(shown.front()) + " to " + PA(shown.back());
   return body.BlankLine() && body.Line(" Estimate Summary (" + range + ")") &&
          Row(body, "   Total DSI                ", list,
              [](auto* e) {
@@ -151,7 +166,7 @@ void WriteComparisonTextReport(core::EstimateRecord* first, core::EstimateRecord
       !SummaryRows(body, list)) {
     return;
   }
-  for (int p = 0; p <= 4; ++p) {
+  for (int p : PhasesOfAny(list)) {
     if (!PhaseRows(body, list, p)) return;
   }
   if (!MaintenanceRows(body, list)) return;

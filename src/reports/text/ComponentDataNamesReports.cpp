@@ -109,7 +109,7 @@ bool CostRows(ReportBody& body, const Slots& slots) {
 bool ResultRows(ReportBody& body, const Slots& slots) {
   const std::string rule = columnTexts[2] + columnTexts[3];
   return body.Line(rule) &&
-         Row(body, std::string(10, ' '), slots, [](auto*) { return PA(1) + " to " + PA(4) + "   Maint"; }) &&
+         Row(body, std::string(10, ' '), slots, [](auto*) { return DevelopmentRange() + "   Maint"; }) &&
          body.Line(rule) &&
          Row(body, " EAF      ", slots,
              [](auto* c) { return Real(8, 2, DevelopmentEaf(c)) + " " + Real(7, 2, MaintenanceEaf(c)); }) &&

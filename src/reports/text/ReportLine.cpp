@@ -7,6 +7,7 @@
 #include "commands/ReportCommands.h"
 #include "commands/ReportFiles.h"
 #include "core/NumberText.h"
+#include "core/Utf8.h"
 
 namespace reports::text {
 
@@ -21,11 +22,12 @@ void ReportLineClear() { line.clear(); }
 
 void ReportLineHome() { column = 1; }
 
+// Columns count characters: a UTF-8 text's code points, else its bytes.
 void ReportLineAppend(std::string_view text) {
   int room = kReportLineWidth + 1 - column;
-  int n = std::clamp<int>(static_cast<int>(std::min<size_t>(text.size(), 0x7FFF)), 0, std::max(room, 0));
-  line.append(text.substr(0, static_cast<size_t>(n)));
-  if (line.size() > static_cast<size_t>(kReportLineWidth)) line.resize(kReportLineWidth);
+  int n = std::clamp<int>(static_cast<int>(std::min<size_t>(core::TextLength(text), 0x7FFF)), 0, std::max(room, 0));
+  line.append(core::TextPrefix(text, static_cast<size_t>(n)));
+  if (core::TextLength(line) > static_cast<size_t>(kReportLineWidth)) line = std::string(core::TextPrefix(line, kReportLineWidth));
   column = static_cast<int16_t>(std::min(column + n, kReportLineWidth));
 }
 

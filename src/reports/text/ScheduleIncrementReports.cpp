@@ -1,7 +1,9 @@
 // The reports about time and increments: the Schedule report (the effort and
 // cost that fall into each month), the Increment Detail report (one page per
 // increment with its phases) and the Increment Summary report (one line per
-// increment). They show the phases RQ to IT only.
+// increment). They show the phases the model enables up to phase 6, as the
+// page reports do.
+#include <algorithm>
 #include <string>
 
 #include "core/Estimate.h"
@@ -10,6 +12,7 @@
 #include "core/Params.h"
 #include "core/Results.h"
 #include "core/Sizes.h"
+#include "reports/PageReports.h"
 #include "reports/text/LegacyPages.h"
 #include "reports/text/ReportLine.h"
 #include "reports/text/TextReportSupport.h"
@@ -24,15 +27,25 @@ std::string Int(int32_t value, int width) { return core::FormatInt(value, width)
 
 // ---- Schedule report --------------------------------------------------------------
 
+// A title between dashes over the phase columns and the month's total.
+std::string OverPhaseColumns(const std::string& title) {
+  const int width = 7 * static_cast<int>(ShownPhases().size()) + 6;
+  const int dashes = std::max(width - static_cast<int>(title.size()), 0);
+  return "       " + std::string(static_cast<size_t>(dashes / 2), '-') + title +
+         std::string(static_cast<size_t>(dashes - dashes / 2), '-');
+}
+
 bool ScheduleHeadings(ReportBody& body) {
-  return body.Line("       ----------  Effort this Month  ----------"
-                   "             Cost") &&
-         body.Line("       ----------   (Staff-Months)    ---------- Cumulative"
-                   "  This   Cumulative") &&
-         body.Line(" Month   " + PA(0) + "     " + PA(1) + "     " + PA(2) + "     " + PA(3) + "     " + PA(4) + " " +
-                   "   Total   Effort    Month  Cost  (K" + Currency() + ")") &&
-         body.Line(" ----- ----- ------ ------ ------ ------"
-                   " ------- ---------- ------- ----------");
+  std::string codes;
+  std::string rule = " -----";
+  for (int p : ShownPhases()) {
+    codes += (codes.empty() ? "" : "     ") + PA(p);
+    rule += rule.size() == 6 ? " -----" : " ------";
+  }
+  return body.Line(OverPhaseColumns("  Effort this Month  ") + "             Cost") &&
+         body.Line(OverPhaseColumns("   (Staff-Months)    ") + " Cumulative  This   Cumulative") &&
+         body.Line(" Month   " + codes + " " + "   Total   Effort    Month  Cost  (K" + Currency() + ")") &&
+         body.Line(rule + " ------- ---------- ------- ----------");
 }
 
 struct Cumulative {
@@ -44,7 +57,7 @@ std::string MonthLine(int month, Cumulative& sums) {
   std::string line = Int(month, 4) + " ";
   float effort = 0;
   float cost = 0;
-  for (int p = 0; p <= 4; ++p) {
+  for (int p : ShownPhases()) {
     float part = core::PhaseEffortInWindow(p, static_cast<float>(month - 1), static_cast<float>(month));
     line += " " + Real(6, 1, part);
     effort += part;
@@ -60,7 +73,7 @@ std::string MonthLine(int month, Cumulative& sums) {
 
 float PhaseStart(int increment, int phase) { return core::curest->phasestart[phase][increment]; }
 float PhaseMonths(int increment, int phase) { return core::curest->duration[phase][increment]; }
-float IncrementStop(int increment) { return PhaseStart(increment, 4) + PhaseMonths(increment, 4); }
+float IncrementStop(int increment) { return IncrementStopMonth(increment); }
 
 std::string PreviousMilestone(int increment) {
   return increment == 1 ? "  -" : MilestoneCode(core::IncrementStartMilestone(increment));
@@ -80,8 +93,13 @@ bool IncrementDetailHead(ReportBody& body, int i) {
 const char* const kIncrementRule = " ---------------------- ------------"
                                    "  -----------  ------  ----- ------  -----";
 
+// The label of a phase's line, blank-padded to 23 characters (a longer one
+// stands whole).
+std::string IncrementPhaseLabel(const std::string& label) {
+  return label.size() >= 23 ? label : PadRight(label, 23);
+}
+
 bool IncrementDetailTable(ReportBody& body, int i) {
-  static const int kPad[] = {7, 5, 4, 3, 1};
   if (!body.Line("                         Effort in"
                  "                 Delay   Start         Stop") ||
       !body.Line(" Phase                  Staff-Months    Cost (K" + Currency() + ")  Before  Month Months  Month") ||
@@ -90,13 +108,13 @@ bool IncrementDetailTable(ReportBody& body, int i) {
   }
   float effort = 0;
   float cost = 0;
-  for (int p = 0; p <= 4; ++p) {
-    if (p == 1 && !body.BlankLine()) return false;
+  for (int p : ShownPhases()) {
+    if ((p == 1 || p == 6) && !body.BlankLine()) return false;
     float start = PhaseStart(i, p);
     float months = PhaseMonths(i, p);
     effort += core::IncrementPhaseEffort(i, p);
     cost += core::IncrementPhaseCost(i, p);
-    std::string line = " " + PA(p) + " " + PN(p) + std::string(static_cast<size_t>(kPad[p]), ' ') +
+    std::string line = IncrementPhaseLabel(" " + PA(p) + " " + PN(p)) +
                        Real(13, 1, core::IncrementPhaseEffort(i, p)) + " " +
                        Real(12, 1, core::IncrementPhaseCost(i, p) / 1000) + " " +
                        Real(7, 1, core::IncrementDelay(core::curest, p, i)) + " " + Real(6, 1, start) + " " +
@@ -106,9 +124,9 @@ bool IncrementDetailTable(ReportBody& body, int i) {
   float begin = core::IncrementStartTime(i);
   float stop = IncrementStop(i);
   return body.Line(kIncrementRule) &&
-         body.Line(" Total (" + PA(0) + "+" + PA(1) + "+" + PA(2) + "+" + PA(3) + "+" + PA(4) + ")" +
-                   Real(13, 1, effort) + " " + Real(12, 1, cost / 1000) + std::string(9, ' ') + Real(6, 1, begin) +
-                   " " + Real(6, 1, stop - begin) + " " + Real(6, 1, stop) + " ");
+         body.Line(IncrementPhaseLabel(" Total (" + JoinedCodes(ShownPhases()) + ")") + Real(13, 1, effort) + " " +
+                   Real(12, 1, cost / 1000) + std::string(9, ' ') + Real(6, 1, begin) + " " +
+                   Real(6, 1, stop - begin) + " " + Real(6, 1, stop) + " ");
 }
 
 bool IncrementSummaryLines(ReportBody& body) {

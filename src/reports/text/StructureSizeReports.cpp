@@ -11,6 +11,7 @@
 #include "core/Results.h"
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
+#include "reports/ReportTexts.h"
 #include "reports/text/LegacyPages.h"
 #include "reports/text/ReportLine.h"
 #include "reports/text/TextReportSupport.h"
@@ -52,21 +53,28 @@ std::string StructureLine(core::ComponentRecord* c, const StructureDecimals& d) 
   int indent = c->level >= 1 && c->level <= 5 ? (c->level - 1) * 4 : 20;
   return std::string(static_cast<size_t>(indent), ' ') + Int(c->level, 2) + ":  " + core::PadTo12(c->name.view()) +
          std::string(static_cast<size_t>(20 - indent), ' ') + "  " + Rounded(7, core::ComponentDevelopedSize(c)) +
-         " " + Real(9, d.effort, core::ComponentPhaseEffortSum(c, 0, 5)) + " " +
-         Real(9, d.cost, core::ComponentPhaseCostSum(c, 0, 5) / 1000) + "    " + IncrementsText(c) + " ";
+         " " + Real(9, d.effort, core::ComponentPhaseEffortSum(c, 0, 6)) + " " +
+         Real(9, d.cost, core::ComponentPhaseCostSum(c, 0, 6) / 1000) + "    " + IncrementsText(c) + " ";
+}
+
+// The phases held outside the increments: phase 0, the first development
+// phase and, where the model adds it, phase 6.
+std::string InitialPhasesLabel() {
+  if (!core::PhaseEnabled(6)) return " Increment #1 Initial " + PA(0) + " & " + PA(1);
+  return " Increment #1 Initial " + PA(0) + ", " + PA(1) + ", and " + PA(6);
 }
 
 // The Increment #1 initial line and the breakage line of an estimate with
 // more than one increment.
 bool StructureIncrementLines(PagedBody& body, const StructureDecimals& d) {
   const core::EstimateRecord* e = core::curest;
-  float initialEffort = e->effort[0][0] + e->effort[1][0];
-  float initialCost = e->cost[0][0] + e->cost[1][0];
+  float initialEffort = e->effort[0][0] + e->effort[1][0] + e->effort[6][0];
+  float initialCost = e->cost[0][0] + e->cost[1][0] + e->cost[6][0];
   bool initialWritten = false;
   if (initialEffort > 0) {
     if (!body.CountedLine("") ||
-        !body.CountedLine(" Increment #1 Initial " + PA(0) + " & " + PA(1) + std::string(18, ' ') +
-                          Real(9, d.effort, initialEffort) + " " + Real(9, d.cost, initialCost / 1000))) {
+        !body.CountedLine(PadRight(InitialPhasesLabel(), 47) + Real(9, d.effort, initialEffort) + " " +
+                          Real(9, d.cost, initialCost / 1000))) {
       return false;
     }
     initialWritten = true;
@@ -74,7 +82,7 @@ bool StructureIncrementLines(PagedBody& body, const StructureDecimals& d) {
   float breakageEffort = 0;
   float breakageCost = 0;
   for (int i = 1; i <= e->increments; ++i) {
-    for (int p = 1; p <= 4; ++p) {
+    for (int p = 1; p <= LastDevelopmentPhase(); ++p) {
       breakageEffort += core::IncrementBreakageEffort(i, p);
       breakageCost += core::IncrementBreakageCost(i, p);
     }
@@ -161,8 +169,8 @@ void WriteStructureTextReport() {
   PagedBody body(155, StructureHeadings, 8);
   if (!body.Start()) return;
   StructureDecimals d;
-  if (core::PhaseRangeEffort(0, 5) > 10000) d.effort = 0;
-  if (core::PhaseRangeCost(0, 5) > 10000000) d.cost = 0;
+  if (core::PhaseRangeEffort(0, 6) > 10000) d.effort = 0;
+  if (core::PhaseRangeCost(0, 6) > 10000000) d.cost = 0;
   if (!ListComponents(body, [&d](core::ComponentRecord* c) { return StructureLine(c, d); })) return;
   if (core::curest->topcomponent != nullptr && core::curest->increments > 1 && !StructureIncrementLines(body, d)) {
     return;

@@ -6,7 +6,10 @@
 #include "core/Calculate.h"
 #include "core/EstimateDisplay.h"
 #include "core/NumberText.h"
+#include "core/Params.h"
 #include "core/Sizes.h"
+#include "core/Utf8.h"
+#include "reports/ReportTexts.h"
 #include "reports/text/LegacyPages.h"
 #include "reports/text/ReportLine.h"
 
@@ -19,14 +22,12 @@ const models::ModelRecord* ModelOf(const core::EstimateRecord* estimate) {
 }
 
 std::string PadRight(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<size_t>(std::max(width, 0))));
-  out.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return out;
+  return core::TextPadded(text, static_cast<size_t>(std::max(width, 0)));
 }
 
 std::string PadLeft(std::string_view text, int width) {
-  std::string_view cut = text.substr(0, static_cast<size_t>(std::max(width, 0)));
-  return std::string(static_cast<size_t>(std::max(width, 0)) - cut.size(), ' ') + std::string(cut);
+  std::string_view cut = core::TextPrefix(text, static_cast<size_t>(std::max(width, 0)));
+  return std::string(static_cast<size_t>(std::max(width, 0)) - core::TextLength(cut), ' ') + std::string(cut);
 }
 
 std::string Fixed4(std::string_view text) { return PadRight(text, 4); }
@@ -41,6 +42,34 @@ std::string Currency() {
 std::string PA(int phase) { return core::ModelPhaseAbbrev(phase); }
 
 std::string PN(int phase) { return core::PhaseName(phase); }
+
+std::vector<int> ShownPhases() {
+  std::vector<int> phases;
+  for (int p = 0; p <= 6; ++p) {
+    if (core::PhaseEnabled(p)) phases.push_back(p);
+  }
+  return phases;
+}
+
+std::string JoinedCodes(const std::vector<int>& phases) {
+  std::string text;
+  for (int p : phases) text += (text.empty() ? "" : "+") + PA(p);
+  return text;
+}
+
+std::string DevelopmentRange() { return PA(1) + " to " + PA(reports::LastDevelopmentPhase()); }
+
+std::string DevelopmentCodes() {
+  std::vector<int> phases;
+  for (int p = 1; p <= reports::LastDevelopmentPhase(); ++p) phases.push_back(p);
+  const std::string joined = JoinedCodes(phases);
+  return PadRight(joined.size() <= 11 ? joined : DevelopmentRange(), 11);
+}
+
+std::string PhaseLabel(int phase, int width) {
+  std::string label = " " + PA(phase) + " -- " + PN(phase);
+  return label.size() >= static_cast<size_t>(width) ? label : PadRight(label, width);
+}
 
 std::string StartPointCode(int startPoint) {
   const models::ModelRecord* m = ModelOf(core::curest);

@@ -35,6 +35,21 @@ std::string Currency();
 // The current model's phase code and phase name, trailing blanks removed.
 std::string PA(int phase);
 std::string PN(int phase);
+// The phases the current model enables among phase 0 to the added phase 6,
+// in order: the phases whose effort the totals hold, as the page reports
+// show them.
+std::vector<int> ShownPhases();
+// The codes of the phases joined by "+", as "RQ+PD+DD".
+std::string JoinedCodes(const std::vector<int>& phases);
+// The development phases of the current model (PD to its last): "PD to IT";
+// and joined as "PD+DD+CT+IT" in a box of 11 characters, where the range
+// stands instead when the codes do not fit.
+std::string DevelopmentRange();
+std::string DevelopmentCodes();
+// The label of a phase's line: " " + code + " -- " + name, blank-padded to
+// the width (a longer label stands whole).
+std::string PhaseLabel(int phase, int width);
+
 // The current model's three-character milestone code of a start point
 // (0..3) or of a milestone (entry m + 4).
 std::string StartPointCode(int startPoint);
