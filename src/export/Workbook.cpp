@@ -44,6 +44,19 @@ bool ReadDigits(const std::string& s, size_t& i) {
   return i > start;
 }
 
+// The format a number's text shows: its decimals and its "," groups; the
+// General format for a text with an exponent or more decimals than a format
+// shows.
+void TakeNumberFormat(SheetCell& cell) {
+  const std::string& s = cell.text;
+  if (s.find_first_of("eE") != std::string::npos) return;
+  const size_t point = s.find('.');
+  const size_t decimals = point == std::string::npos ? 0 : s.size() - point - 1;
+  if (decimals > static_cast<size_t>(kMostDecimals)) return;
+  cell.decimals = static_cast<int8_t>(decimals);
+  cell.grouped = s.find(',') != std::string::npos;
+}
+
 SheetCell CellOf(const std::string& text) {
   SheetCell cell;
   cell.text = Cp1252ToUtf8(text);
@@ -52,6 +65,7 @@ SheetCell CellOf(const std::string& text) {
     cell.number = true;
     cell.value = value;
     cell.text = core::TrimLeading(core::TrimTrailing(cell.text));
+    TakeNumberFormat(cell);
   }
   return cell;
 }
@@ -159,6 +173,21 @@ bool ReadsAsNumber(const std::string& text, double& value) {
   return true;
 }
 
+SheetRow GridSheetRow(const ReportGrid& grid, int row, int columns) {
+  SheetRow cells;
+  for (int c = 0; c < columns; ++c) {
+    SheetCell cell = CellOf(grid.Cell(c + 1, row + 1));
+    cell.bold = row == 0;
+    cell.border = true;
+    cells.emplace_hint(cells.end(), c, std::move(cell));
+  }
+  return cells;
+}
+
+double FittingWidth(const SheetCell& cell) {
+  return std::min(kMaxColumnWidth, static_cast<double>(Utf8Length(cell.text)) + 2);
+}
+
 Sheet SheetFromGrid(const std::string& name, const ReportGrid& grid, GridExtent extent) {
   Sheet sheet;
   sheet.name = name;
@@ -166,14 +195,10 @@ Sheet SheetFromGrid(const std::string& name, const ReportGrid& grid, GridExtent 
   const int columns = std::max<int>(extent.columns, 0);
   sheet.columnWidths.assign(static_cast<size_t>(columns), 0);
   for (int r = 0; r < rows; ++r) {
-    SheetRow& cells = sheet.rows[r];
-    for (int c = 0; c < columns; ++c) {
-      SheetCell cell = CellOf(grid.Cell(c + 1, r + 1));
-      cell.bold = r == 0;
-      cell.border = true;
+    sheet.rows[r] = GridSheetRow(grid, r, columns);
+    for (const auto& [c, cell] : sheet.rows[r]) {
       double& width = sheet.columnWidths[static_cast<size_t>(c)];
-      width = std::min(kMaxColumnWidth, std::max(width, static_cast<double>(Utf8Length(cell.text)) + 2));
-      cells[c] = std::move(cell);
+      width = std::max(width, FittingWidth(cell));
     }
   }
   return sheet;

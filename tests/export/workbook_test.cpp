@@ -231,21 +231,28 @@ TEST(WorkbookFileTest, MissingAndCorruptFiles) {
 
 TEST(WorkbookFileTest, ADamagedPartMakesTheFileUnreadableRatherThanEmptyingItsTexts) {
   TempFolder folder;
-  const std::string path = folder.File("w.xlsx");
   std::string problem;
-  ASSERT_TRUE(exports::SaveWorkbook(path, SampleWorkbook(), problem));
-  const std::string damaged = folder.File("damaged.xlsx");
+  const std::string own = folder.File("own.xlsx");
+  ASSERT_TRUE(exports::SaveWorkbook(own, SampleWorkbook(), problem));
+  // A sheet cut off inside an element, and shared texts (which other
+  // programs write) that are cut off.
   const char* script =
       "import sys, zipfile\n"
-      "src, dst = sys.argv[1:3]\n"
+      "src, dst, part = sys.argv[1:4]\n"
       "zin = zipfile.ZipFile(src)\n"
       "with zipfile.ZipFile(dst, 'w') as zout:\n"
       "    for i in zin.infolist():\n"
       "        data = zin.read(i.filename)\n"
-      "        zout.writestr(i, b'<sst><si>' if i.filename == 'xl/sharedStrings.xml' else data)\n";
-  ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", {"-c", script, path, damaged}, damaged + ".err").status, 0);
-  exports::LoadedWorkbook loaded;
-  EXPECT_EQ(exports::LoadWorkbook(damaged, loaded, problem), LoadStatus::Unreadable);
+      "        zout.writestr(i, data[:len(data) // 2] if i.filename == part else data)\n"
+      "    if part not in zin.namelist():\n"
+      "        zout.writestr(part, b'<sst><si>')\n";
+  for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
+    const std::string damaged = folder.File("damaged.xlsx");
+    ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", {"-c", script, own, damaged, part}, damaged + ".err").status, 0)
+        << part;
+    exports::LoadedWorkbook loaded;
+    EXPECT_EQ(exports::LoadWorkbook(damaged, loaded, problem), LoadStatus::Unreadable) << part;
+  }
 }
 
 TEST(WorkbookFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {

@@ -1,0 +1,128 @@
+// Speed and memory of workbook exports on large estimates: Export All into a
+// new workbook, and the live update of three live sheets after one edit, at
+// 1,000 and 10,000 components. The live update runs in a workbook that holds
+// every report (Export All first), as a user's workbook does.
+//
+// Counters: peak_MB is the growth of the process's peak resident memory over
+// the whole run of the benchmark (run one benchmark alone with
+// --benchmark_filter to read it); held_MB is what the allocator still holds
+// after the last iteration, above what it held before the first.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands/CommandQueue.h"
+#include "commands/FileState.h"
+#include "core/Estimate.h"
+#include "core/Messages.h"
+#include "core/Startup.h"
+#include "core/UiState.h"
+#include "export/LiveUpdate.h"
+#include "export/WorkbookExport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double HeldMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+// An estimate of `total` components with sizes: the top component, groups of
+// 100 under it and their leaves, as an estimate file replays them.
+bool BuildEstimate(int total) {
+  static int built = 0;
+  if (built == total) return true;
+  static bool started = false;
+  if (!started) core::InitializeProgram();
+  started = true;
+  core::ResetEstimateModule();
+  core::EnsureEstimate();
+  commands::ReadingEstimateFile = true;
+  std::vector<std::string> lines = {"set auto off", "estcreate Bench", "rename Top", "id TOP", "dsi 1000"};
+  for (int made = 1, g = 1; made < total; ++g) {
+    const std::string group = "G" + std::to_string(g);
+    lines.insert(lines.end(), {"goto Top", "subcomp " + group, "id G"});
+    ++made;
+    for (int k = 1; k <= 100 && made < total; ++k, ++made) {
+      lines.insert(lines.end(), {"goto " + group, "subcomp " + group + "L" + std::to_string(k), "id L",
+                                 "dsi " + std::to_string(1000 + made % 4000)});
+    }
+  }
+  lines.push_back("set auto on");
+  for (const std::string& line : lines) {
+    commands::RealDoCommand(line);
+    if (core::LastError != -1) return false;
+  }
+  commands::ReadingEstimateFile = false;
+  built = total;
+  return true;
+}
+
+std::string Folder() {
+  const fs::path folder = fs::temp_directory_path() / "pelmar-export-bench";
+  fs::create_directories(folder);
+  exports::Folders().workbooks = folder.string();
+  return folder.string();
+}
+
+void BM_ExportAllNewWorkbook(benchmark::State& state) {
+  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
+  Folder();
+  const std::string path = exports::WorkbookPath(core::curest);
+  const double peakBefore = PeakMegabytes();
+  const double heldBefore = HeldMegabytes();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(path);
+    state.ResumeTiming();
+    if (!exports::ExportAllReports(core::curest)) state.SkipWithError("export failed");
+  }
+  state.counters["peak_MB"] = PeakMegabytes() - peakBefore;
+  state.counters["held_MB"] = HeldMegabytes() - heldBefore;
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
+}
+
+// Detail, Size and Structure exported live into a workbook that holds every
+// report; each iteration changes a labour rate (not timed) and runs the live
+// update.
+void BM_LiveUpdateThreeSheets(benchmark::State& state) {
+  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
+  Folder();
+  const std::string path = exports::WorkbookPath(core::curest);
+  fs::remove(path);
+  exports::ResetLiveUpdate();
+  bool ok = state.range(1) == 0 || exports::ExportAllReports(core::curest);
+  for (int code : {135, 151, 155}) ok = ok && exports::ExportReport(core::curest, code, true);
+  if (!ok) return state.SkipWithError("live export failed");
+  const auto before = fs::last_write_time(path);
+  int rate = 5000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    commands::RealDoCommand("wscost  0  0 " + std::to_string(rate++));
+    state.ResumeTiming();
+    exports::RealUpdateLiveSheets();
+  }
+  if (fs::last_write_time(path) == before) state.SkipWithError("the live update left the workbook as it was");
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
+}
+
+BENCHMARK(BM_ExportAllNewWorkbook)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Second argument: 1 when the workbook holds every report besides the live ones.
+BENCHMARK(BM_LiveUpdateThreeSheets)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
