@@ -3,13 +3,15 @@
 // 1,000 and 10,000 components. The live update runs in a workbook that holds
 // every report (Export All first), as a user's workbook does.
 //
-// Counters: peak_MB is the growth of the process's peak resident memory over
-// the whole run of the benchmark (run one benchmark alone with
-// --benchmark_filter to read it); held_MB is what the allocator still holds
-// after the last iteration, above what it held before the first.
+// Counters: peak_MB is the most that the program's own allocations (operator
+// new, counted here) grew above what they held before the first iteration;
+// held_MB is what they still hold after the last one.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include <filesystem>
 #include <string>
@@ -21,20 +23,51 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "core/UiState.h"
+#include "export/GridReport.h"
 #include "export/LiveUpdate.h"
 #include "export/WorkbookExport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+std::atomic<long long> allocated{0};
+std::atomic<long long> peak{0};
 
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+void* Allocate(size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  const long long now = allocated += static_cast<long long>(malloc_usable_size(p));
+  long long seen = peak.load();
+  while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+  }
+  return p;
 }
 
-double HeldMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+void Release(void* p) {
+  if (p == nullptr) return;
+  allocated -= static_cast<long long>(malloc_usable_size(p));
+  std::free(p);
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return Allocate(size); }
+void* operator new[](size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, size_t) noexcept { Release(p); }
+void operator delete[](void* p, size_t) noexcept { Release(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+// Starts counting the peak from what is held now; answers that.
+long long StartPeak() {
+  peak = allocated.load();
+  return allocated.load();
+}
 
 // An estimate of `total` components with sizes: the top component, groups of
 // 100 under it and their leaves, as an estimate file replays them.
@@ -78,17 +111,29 @@ void BM_ExportAllNewWorkbook(benchmark::State& state) {
   if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
   Folder();
   const std::string path = exports::WorkbookPath(core::curest);
-  const double peakBefore = PeakMegabytes();
-  const double heldBefore = HeldMegabytes();
+  const long long before = StartPeak();
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(path);
     state.ResumeTiming();
     if (!exports::ExportAllReports(core::curest)) state.SkipWithError("export failed");
   }
-  state.counters["peak_MB"] = PeakMegabytes() - peakBefore;
-  state.counters["held_MB"] = HeldMegabytes() - heldBefore;
+  state.counters["peak_MB"] = static_cast<double>(peak - before) / kMegabyte;
+  state.counters["held_MB"] = static_cast<double>(allocated - before) / kMegabyte;
   state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
+}
+
+// The grid routines alone, for every report of Export All: the part of an
+// export that tabulates rather than writes.
+void BM_TabulateAllGrids(benchmark::State& state) {
+  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
+  for (auto _ : state) {
+    const exports::GridContext context = exports::MakeGridContext(core::curest);
+    for (int code : exports::ExportAllOrder()) {
+      exports::ReportGrid grid;
+      benchmark::DoNotOptimize(exports::GridReport(code, context, grid));
+    }
+  }
 }
 
 // Detail, Size and Structure exported live into a workbook that holds every
@@ -115,6 +160,7 @@ void BM_LiveUpdateThreeSheets(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
 }
 
+BENCHMARK(BM_TabulateAllGrids)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportAllNewWorkbook)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Second argument: 1 when the workbook holds every report besides the live ones.
 BENCHMARK(BM_LiveUpdateThreeSheets)

@@ -124,6 +124,8 @@ bool ReadsAsNumber(const std::string& text, double& value);
 // cells (texts converted to UTF-8, numbers as numbers with the format their
 // text shows), bold in the heading row, all bordered.
 SheetRow GridSheetRow(const ReportGrid& grid, int row, int columns);
+// The cell at row and column (from 0) of a grid sheet.
+SheetCell GridSheetCell(const ReportGrid& grid, int row, int column);
 // The width of a column that shows the cell's text.
 double FittingWidth(const SheetCell& cell);
 

@@ -49,7 +49,8 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-void AppendNumber(std::string& out, double value) {
+template <typename Number>
+void AppendNumber(std::string& out, Number value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
@@ -349,15 +350,52 @@ class SheetData {
   SheetData(const std::string& sheetName, std::string& problem) : sheetName_(sheetName), problem_(problem) {}
 
   bool Row(int row, const SheetRow& cells) {
-    if (row < 0 || row >= WorkbookLimits::kRows) return Fail("is larger than a sheet can be");
-    const std::string number = std::to_string(row + 1);
-    xml_ += "<row r=\"" + number + "\">";
+    if (!StartRow(row)) return false;
     for (const auto& [column, cell] : cells) {
-      if (column < 0 || column >= WorkbookLimits::kColumns) return Fail("is larger than a sheet can be");
-      if (!Cell(ColumnName(column) + number, cell)) return false;
+      if (!Cell(column, cell)) return false;
     }
+    EndRow();
+    return true;
+  }
+  bool StartRow(int row) {
+    if (row < 0 || row >= WorkbookLimits::kRows) return Fail("is larger than a sheet can be");
+    rowNumber_ = std::to_string(row + 1);
+    xml_ += "<row r=\"";
+    xml_ += rowNumber_;
+    xml_ += "\">";
+    lastRow_ = row;
+    return true;
+  }
+  void EndRow() {
     xml_ += "</row>";
     if (xml_.size() >= kFlushBytes) Flush();
+  }
+  bool Cell(int column, const SheetCell& cell) {
+    if (column < 0 || column >= WorkbookLimits::kColumns) return Fail("is larger than a sheet can be");
+    const int style = StyleIndex(cell);
+    const bool number = cell.number && std::isfinite(cell.value);
+    if (!number && cell.text.empty() && style == 0) return true;
+    xml_ += "<c r=\"";
+    xml_ += ColumnName(column);
+    xml_ += rowNumber_;
+    if (style != 0) {
+      xml_ += "\" s=\"";
+      AppendNumber(xml_, style);
+    }
+    if (number) {
+      xml_ += "\"><v>";
+      AppendNumber(xml_, cell.value);
+      xml_ += "</v></c>";
+    } else if (!cell.text.empty()) {
+      if (core::Utf8Length(cell.text) > kMostCellCharacters) return Fail("has a cell longer than a cell can be");
+      const bool blanks = std::isspace(static_cast<unsigned char>(cell.text.front())) ||
+                          std::isspace(static_cast<unsigned char>(cell.text.back()));
+      xml_ += blanks ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" : "\" t=\"inlineStr\"><is><t>";
+      AppendEscaped(xml_, cell.text);
+      xml_ += "</t></is></c>";
+    } else {
+      xml_ += "\"/>";
+    }
     return true;
   }
   // The last row and column written, from 0 (-1 for none).
@@ -380,25 +418,6 @@ class SheetData {
     lastColumn_ = std::max(lastColumn_, column);
     return letters_[static_cast<size_t>(column)];
   }
-  bool Cell(const std::string& reference, const SheetCell& cell) {
-    const int style = StyleIndex(cell);
-    const std::string head = "<c r=\"" + reference + (style != 0 ? "\" s=\"" + std::to_string(style) : std::string()) + "\"";
-    if (cell.number && std::isfinite(cell.value)) {
-      xml_ += head + "><v>";
-      AppendNumber(xml_, cell.value);
-      xml_ += "</v></c>";
-    } else if (!cell.text.empty()) {
-      if (core::Utf8Length(cell.text) > kMostCellCharacters) return Fail("has a cell longer than a cell can be");
-      const bool blanks = std::isspace(static_cast<unsigned char>(cell.text.front())) ||
-                          std::isspace(static_cast<unsigned char>(cell.text.back()));
-      xml_ += head + " t=\"inlineStr\"><is><t" + (blanks ? " xml:space=\"preserve\">" : ">");
-      AppendEscaped(xml_, cell.text);
-      xml_ += "</t></is></c>";
-    } else if (style != 0) {
-      xml_ += head + "/>";
-    }
-    return true;
-  }
   void Flush() {
     body_.Add(xml_);
     xml_.clear();
@@ -409,8 +428,8 @@ class SheetData {
   std::string xml_ = "<sheetData>";
   std::vector<std::string> letters_;
   DeflatedBytes body_;
+  std::string rowNumber_;
   int lastRow_ = -1, lastColumn_ = -1;
-  friend class SheetWriter;
 };
 
 class SheetWriter {
@@ -448,7 +467,6 @@ class SheetWriter {
   static bool ModelRows(const Sheet& sheet, SheetData& data) {
     for (const auto& [row, cells] : sheet.rows) {
       if (!data.Row(row, cells)) return false;
-      data.lastRow_ = row;
     }
     return true;
   }
@@ -460,10 +478,13 @@ class SheetWriter {
     const int columns = std::max<int>(source.extent.columns, 0);
     widths.assign(static_cast<size_t>(columns), 0);
     for (int r = 0; r < rows; ++r) {
-      const SheetRow cells = GridSheetRow(source.grid, r, columns);
-      for (const auto& [c, cell] : cells) widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], FittingWidth(cell));
-      if (!data.Row(r, cells)) return false;
-      data.lastRow_ = r;
+      if (!data.StartRow(r)) return false;
+      for (int c = 0; c < columns; ++c) {
+        const SheetCell cell = GridSheetCell(source.grid, r, c);
+        widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], FittingWidth(cell));
+        if (!data.Cell(c, cell)) return false;
+      }
+      data.EndRow();
     }
     return true;
   }
