@@ -364,6 +364,7 @@ class SheetData {
     xml_ += rowNumber_;
     xml_ += "\">";
     lastRow_ = row;
+    lastInRow_ = -1;
     return true;
   }
   void EndRow() {
@@ -375,26 +376,34 @@ class SheetData {
     const int style = StyleIndex(cell);
     const bool number = cell.number && std::isfinite(cell.value);
     if (!number && cell.text.empty() && style == 0) return true;
-    xml_ += "<c r=\"";
-    xml_ += ColumnName(column);
-    xml_ += rowNumber_;
+    // A cell that follows the one before it in its row needs no reference.
+    xml_ += "<c";
+    if (column != lastInRow_ + 1) {
+      xml_ += " r=\"";
+      xml_ += ColumnName(column);
+      xml_ += rowNumber_;
+      xml_ += "\"";
+    }
+    lastInRow_ = column;
+    lastColumn_ = std::max(lastColumn_, column);
     if (style != 0) {
-      xml_ += "\" s=\"";
+      xml_ += " s=\"";
       AppendNumber(xml_, style);
+      xml_ += "\"";
     }
     if (number) {
-      xml_ += "\"><v>";
+      xml_ += "><v>";
       AppendNumber(xml_, cell.value);
       xml_ += "</v></c>";
     } else if (!cell.text.empty()) {
       if (core::Utf8Length(cell.text) > kMostCellCharacters) return Fail("has a cell longer than a cell can be");
       const bool blanks = std::isspace(static_cast<unsigned char>(cell.text.front())) ||
                           std::isspace(static_cast<unsigned char>(cell.text.back()));
-      xml_ += blanks ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" : "\" t=\"inlineStr\"><is><t>";
+      xml_ += blanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
       AppendEscaped(xml_, cell.text);
       xml_ += "</t></is></c>";
     } else {
-      xml_ += "\"/>";
+      xml_ += "/>";
     }
     return true;
   }
@@ -415,7 +424,6 @@ class SheetData {
   }
   const std::string& ColumnName(int column) {
     while (static_cast<int>(letters_.size()) <= column) letters_.push_back(ColumnLetters(static_cast<int>(letters_.size())));
-    lastColumn_ = std::max(lastColumn_, column);
     return letters_[static_cast<size_t>(column)];
   }
   void Flush() {
@@ -429,7 +437,7 @@ class SheetData {
   std::vector<std::string> letters_;
   DeflatedBytes body_;
   std::string rowNumber_;
-  int lastRow_ = -1, lastColumn_ = -1;
+  int lastRow_ = -1, lastColumn_ = -1, lastInRow_ = -1;
 };
 
 class SheetWriter {
