@@ -25,6 +25,7 @@
 #include "core/UiState.h"
 #include "export/GridReport.h"
 #include "export/LiveUpdate.h"
+#include "export/WorkbookFile.h"
 #include "export/WorkbookExport.h"
 
 namespace {
@@ -123,6 +124,40 @@ void BM_ExportAllNewWorkbook(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
 }
 
+// Every report exported twice into one workbook, a labour rate changed in
+// between: the second export must find a workbook it can keep (no question
+// asked) and every sheet must survive, read back whole.
+void BM_ExportAllTwiceKeepsEverySheet(benchmark::State& state) {
+  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
+  Folder();
+  const std::string path = exports::WorkbookPath(core::curest);
+  size_t sheets = 0, cells = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(path);
+    state.ResumeTiming();
+    bool ok = exports::ExportAllReports(core::curest);
+    commands::RealDoCommand("wscost  0  0   6000");
+    ok = ok && exports::ExportAllReports(core::curest);
+    state.PauseTiming();
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    if (!ok || exports::LoadWorkbook(path, loaded, problem) != exports::LoadStatus::Loaded) {
+      return state.SkipWithError(("not kept: " + problem).c_str());
+    }
+    sheets = loaded.workbook.sheets.size();
+    cells = 0;
+    for (const exports::Sheet& sheet : loaded.workbook.sheets) {
+      if (sheet.rows.empty()) return state.SkipWithError(("sheet lost: " + sheet.name).c_str());
+      for (const auto& [row, columns] : sheet.rows) cells += columns.size();
+    }
+    state.ResumeTiming();
+  }
+  if (sheets != 1 + exports::ExportAllOrder().size()) state.SkipWithError("a sheet is missing");
+  state.counters["sheets"] = static_cast<double>(sheets);
+  state.counters["cells"] = static_cast<double>(cells);
+}
+
 // The grid routines alone, for every report of Export All: the part of an
 // export that tabulates rather than writes.
 void BM_TabulateAllGrids(benchmark::State& state) {
@@ -160,6 +195,7 @@ void BM_LiveUpdateThreeSheets(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
 }
 
+BENCHMARK(BM_ExportAllTwiceKeepsEverySheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TabulateAllGrids)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportAllNewWorkbook)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Second argument: 1 when the workbook holds every report besides the live ones.
