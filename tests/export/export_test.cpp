@@ -261,28 +261,36 @@ TEST_F(WorkbookExportTest, EveryReportOfALargeEstimateExportedTwiceKeepsEveryShe
 }
 
 // A sheet that an export leaves alone is copied into the new file as it was
-// stored, byte for byte; a rewritten one is made anew.
+// stored, with what the model does not hold (here a zoom set on Structure
+// and Detail); a rewritten one is made anew.
 TEST_F(WorkbookExportTest, ASheetLeftAloneIsCopiedAsItWasStored) {
-  REQUIRE_OPENPYXL();
   const std::string path = folder_.File("Estimate1.xlsx");
   Run({"ndsi 10000"});
   open_ = {{155, {}}, {110, {}}, {135, {}}};
   Run({"export"});
-  const char* script =
+  const char* zoom =
+      "import sys, zipfile\n"
+      "src, dst = sys.argv[1:3]\n"
+      "zin = zipfile.ZipFile(src)\n"
+      "with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as zout:\n"
+      "    for i in zin.infolist():\n"
+      "        data = zin.read(i.filename)\n"
+      "        if i.filename.startswith('xl/worksheets/sheet'):\n"
+      "            data = data.replace(b'<sheetView ', b'<sheetView zoomScale=\"150\" ')\n"
+      "        zout.writestr(i, data)\n";
+  const std::string zoomed = folder_.File("zoomed.xlsx");
+  ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", {"-c", zoom, path, zoomed}, path + ".err").status, 0);
+  std::filesystem::rename(zoomed, path);
+  const char* zooms =
       "import sys, zipfile\n"
       "z = zipfile.ZipFile(sys.argv[1])\n"
-      "for i in range(2, 5):\n"
-      "    print(zipfile.crc32(z.read('xl/worksheets/sheet%d.xml' % i)))\n";
-  const auto crcs = [&] { return test_support::RunProgram("/usr/bin/python3", {"-c", script, path}, path + ".err").out; };
-  const std::string before = crcs();
+      "print(''.join('z' if b'zoomScale' in z.read('xl/worksheets/sheet%d.xml' % i) else '-' for i in range(1, 5)))\n";
   Run({"ndsi 20000"});
   ASSERT_TRUE(exports::ExportReport(core::curest, 110, false));
-  const std::string after = crcs();
-  ASSERT_EQ(std::count(before.begin(), before.end(), '\n'), 3) << before;
-  // Structure and Detail copied as they were stored (Names is made anew).
-  EXPECT_EQ(before.substr(0, before.find('\n')), after.substr(0, after.find('\n')));
-  EXPECT_EQ(before.substr(before.rfind('\n', before.size() - 2)), after.substr(after.rfind('\n', after.size() - 2)));
+  // The heading and Names made anew, Structure and Detail copied.
+  EXPECT_EQ(test_support::RunProgram("/usr/bin/python3", {"-c", zooms, path}, path + ".err").out, "-z-z\n");
   EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(WorkbookExportTest, NothingIsPostedOnceTheProgramIsStopping) {
