@@ -6,10 +6,10 @@
 // succeeded and is left as it was otherwise; a device is written itself.
 //
 // Reading takes back what the model holds (sheet order and names, texts and
-// numbers, the comment of A1, pictures, column widths, bold and bordered
-// cells) and lists what it cannot carry over: formulas, charts, comments
-// other than the live marker, a user's formatting (fonts, fills, number
-// formats, alignment, merged cells, conditional formats, validations, links,
+// numbers with the number formats this program writes, the comment of A1,
+// pictures, column widths, bold and bordered cells) and lists what it cannot
+// carry over: formulas, charts, comments other than the live marker, a
+// user's formatting (fonts, fills, other number formats, alignment, merged cells, conditional formats, validations, links,
 // tables) and parts it does not know.
 #include <string>
 #include <vector>
