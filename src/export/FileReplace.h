@@ -25,21 +25,4 @@ int FileWriteError(FileWrite outcome);
 FileWrite WriteFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write);
 FileWrite WriteFileBytes(const std::string& path, const std::string& bytes);
 
-// A new empty file in the system's temporary folder, for a library that
-// writes only to a named file; removed when this goes. Empty name when none
-// could be made.
-class ScratchFile {
- public:
-  ScratchFile();
-  ~ScratchFile();
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  const std::string& Name() const { return name_; }
-  // Copies the file's bytes into the open output.
-  bool CopyTo(std::FILE* out) const;
-
- private:
-  std::string name_;
-};
-
 }  // namespace exports

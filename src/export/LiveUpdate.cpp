@@ -5,6 +5,7 @@
 #include "core/DebugLog.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
+#include "core/Messages.h"
 #include "export/Workbook.h"
 #include "export/WorkbookExport.h"
 #include "export/WorkbookFile.h"
@@ -42,33 +43,52 @@ std::vector<OpenReport> OpenReportsOf(core::EstimateRecord* estimate, bool withP
   return State().openReports(estimate, withPictures);
 }
 
-// The report codes of the live sheets of a workbook, in sheet order, from a
-// snapshot of its sheets taken before anything is rewritten; none when the
-// workbook is not the estimate's.
-std::vector<int> LiveSheetCodes(const core::EstimateRecord* estimate, const std::string& path) {
+// The report codes of the live sheets of a workbook, in sheet order; none
+// when the workbook is not the estimate's. Its sheets are only looked at:
+// those this program wrote are not read into the model.
+LoadStatus LiveSheetCodes(const core::EstimateRecord* estimate, const std::string& path, std::vector<int>& codes,
+                          std::string& problem) {
   LoadedWorkbook loaded;
-  std::string problem;
-  if (LoadWorkbook(path, loaded, problem) != LoadStatus::Loaded) return {};
-  if (!TitleMatches(loaded.workbook.title, estimate->name.str())) return {};
+  LoadOptions options;
+  options.carryOver = true;
+  const LoadStatus status = LoadWorkbook(path, loaded, problem, options);
+  if (status != LoadStatus::Loaded || !TitleMatches(loaded.workbook.title, estimate->name.str())) return status;
   Log("      Matches current estimate name.");
-  std::vector<int> codes;
-  const std::vector<Sheet> snapshot = loaded.workbook.sheets;
-  for (const Sheet& sheet : snapshot) {
+  for (const Sheet& sheet : loaded.workbook.sheets) {
     int code = 0;
     if (!sheet.HasMarker() || !ReportCodeOfSheetName(sheet.name, code)) continue;
     Log("EXPORT LIVE UPDATE: " + path + " " + sheet.name);
     codes.push_back(code);
   }
-  return codes;
+  return status;
 }
 
-// Rewrites the live sheets of one workbook; a refused overwrite ends its
-// live update.
+// Live update of the workbook ends, and the user is told why (once: the
+// workbook is no longer updated).
+void StopLiveUpdate(const std::string& path, const std::string& why) {
+  ForgetLiveWorkbook(path);
+  core::Message("Live update of " + path + " has stopped: " + why + ".");
+}
+
+// Rewrites the live sheets of one workbook. A workbook that is gone leaves
+// live update; one that cannot be read or written ends it with a word to the
+// user; a refused overwrite ends it too.
 void UpdateLiveWorkbook(core::EstimateRecord* estimate, const std::string& path) {
+  std::vector<int> codes;
+  std::string problem;
+  switch (LiveSheetCodes(estimate, path, codes, problem)) {
+    case LoadStatus::Missing: ForgetLiveWorkbook(path); return;
+    case LoadStatus::Unreadable: StopLiveUpdate(path, "it cannot be read (" + problem + ")"); return;
+    case LoadStatus::Loaded: break;
+  }
   std::vector<SheetRequest> requests;
-  for (int code : LiveSheetCodes(estimate, path)) requests.push_back(SheetRequest{code, true, {}});
+  for (int code : codes) requests.push_back(SheetRequest{code, true, {}});
   if (requests.empty()) return;
-  if (ExportToWorkbookFile(estimate, path, requests, true) == WriteOutcome::Refused) ForgetLiveWorkbook(path);
+  switch (ExportToWorkbookFile(estimate, path, requests, true, &problem)) {
+    case WriteOutcome::Refused: ForgetLiveWorkbook(path); break;
+    case WriteOutcome::Failed: StopLiveUpdate(path, "it could not be written (" + problem + ")"); break;
+    case WriteOutcome::Written: break;
+  }
 }
 
 }  // namespace

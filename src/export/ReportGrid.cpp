@@ -20,7 +20,12 @@ void ReportGrid::Set(long long column, long long row, std::string text) {
   const int r = GridIndex(row);
   if (static_cast<int>(rows_.size()) < r) rows_.resize(static_cast<size_t>(r));
   std::vector<std::string>& cells = rows_[static_cast<size_t>(r - 1)];
-  if (static_cast<int>(cells.size()) < c) cells.resize(static_cast<size_t>(c));
+  if (static_cast<int>(cells.size()) < c) {
+    // A new row is as wide as the widest so far, most likely.
+    if (cells.empty()) cells.reserve(std::max(widest_, static_cast<size_t>(c)));
+    cells.resize(static_cast<size_t>(c));
+    widest_ = std::max(widest_, cells.size());
+  }
   cells[static_cast<size_t>(c - 1)] = std::move(text);
 }
 

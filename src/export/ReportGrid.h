@@ -36,6 +36,7 @@ class ReportGrid {
 
  private:
   std::vector<std::vector<std::string>> rows_;  // rows_[row - 1][column - 1]
+  size_t widest_ = 0;                           // the most cells of a row
 };
 
 // The report's extent as its grid routine reports it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
 
 #include "commands/ReportCodes.h"
 #include "core/DisplayNames.h"
@@ -24,7 +25,7 @@ bool ForbiddenInSheetName(unsigned char c) {
 
 // Digits with "," between groups of three (the first group 1..3 digits), or
 // plain digits; advances past them.
-bool ReadIntegerPart(const std::string& s, size_t& i) {
+bool ReadIntegerPart(std::string_view s, size_t& i) {
   const size_t start = i;
   while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
   if (i == start || i >= s.size() || s[i] != ',') return i > start;
@@ -38,10 +39,31 @@ bool ReadIntegerPart(const std::string& s, size_t& i) {
   return i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]));
 }
 
-bool ReadDigits(const std::string& s, size_t& i) {
+bool ReadDigits(std::string_view s, size_t& i) {
   const size_t start = i;
   while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
   return i > start;
+}
+
+// Without the blanks and controls around it, as TrimLeading and TrimTrailing
+// take them.
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+  return text;
+}
+
+// The format a number's text shows: its decimals and its "," groups; the
+// General format for a text with an exponent or more decimals than a format
+// shows.
+void TakeNumberFormat(SheetCell& cell) {
+  const std::string& s = cell.text;
+  if (s.find_first_of("eE") != std::string::npos) return;
+  const size_t point = s.find('.');
+  const size_t decimals = point == std::string::npos ? 0 : s.size() - point - 1;
+  if (decimals > static_cast<size_t>(kMostDecimals)) return;
+  cell.decimals = static_cast<int8_t>(decimals);
+  cell.grouped = s.find(',') != std::string::npos;
 }
 
 SheetCell CellOf(const std::string& text) {
@@ -51,7 +73,8 @@ SheetCell CellOf(const std::string& text) {
   if (ReadsAsNumber(cell.text, value)) {
     cell.number = true;
     cell.value = value;
-    cell.text = core::TrimLeading(core::TrimTrailing(cell.text));
+    cell.text = std::string(Trimmed(cell.text));
+    TakeNumberFormat(cell);
   }
   return cell;
 }
@@ -135,7 +158,7 @@ bool ReportCodeOfSheetName(const std::string& name, int& code) {
 }
 
 bool ReadsAsNumber(const std::string& text, double& value) {
-  const std::string s = core::TrimLeading(core::TrimTrailing(text));
+  const std::string_view s = Trimmed(text);
   size_t i = 0;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
   const bool integer = ReadIntegerPart(s, i);
@@ -152,11 +175,29 @@ bool ReadsAsNumber(const std::string& text, double& value) {
   }
   if (i != s.size()) return false;
   std::string plain;
+  plain.reserve(s.size());
   for (char c : s) {
     if (c != ',') plain += c;
   }
   value = std::strtod(plain.c_str(), nullptr);
   return true;
+}
+
+SheetCell GridSheetCell(const ReportGrid& grid, int row, int column) {
+  SheetCell cell = CellOf(grid.Cell(column + 1, row + 1));
+  cell.bold = row == 0;
+  cell.border = true;
+  return cell;
+}
+
+SheetRow GridSheetRow(const ReportGrid& grid, int row, int columns) {
+  SheetRow cells;
+  for (int c = 0; c < columns; ++c) cells.emplace_hint(cells.end(), c, GridSheetCell(grid, row, c));
+  return cells;
+}
+
+double FittingWidth(const SheetCell& cell) {
+  return std::min(kMaxColumnWidth, static_cast<double>(Utf8Length(cell.text)) + 2);
 }
 
 Sheet SheetFromGrid(const std::string& name, const ReportGrid& grid, GridExtent extent) {
@@ -166,14 +207,10 @@ Sheet SheetFromGrid(const std::string& name, const ReportGrid& grid, GridExtent 
   const int columns = std::max<int>(extent.columns, 0);
   sheet.columnWidths.assign(static_cast<size_t>(columns), 0);
   for (int r = 0; r < rows; ++r) {
-    SheetRow& cells = sheet.rows[r];
-    for (int c = 0; c < columns; ++c) {
-      SheetCell cell = CellOf(grid.Cell(c + 1, r + 1));
-      cell.bold = r == 0;
-      cell.border = true;
+    sheet.rows[r] = GridSheetRow(grid, r, columns);
+    for (const auto& [c, cell] : sheet.rows[r]) {
       double& width = sheet.columnWidths[static_cast<size_t>(c)];
-      width = std::min(kMaxColumnWidth, std::max(width, static_cast<double>(Utf8Length(cell.text)) + 2));
-      cells[c] = std::move(cell);
+      width = std::max(width, FittingWidth(cell));
     }
   }
   return sheet;

@@ -10,6 +10,7 @@
 // after the last one, so that a new workbook lists its reports in the order
 // they were exported.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,14 @@ struct SheetCell {
   double value = 0;     // the number
   bool bold = false;
   bool border = false;
+  // How a number is shown: its decimals (-1: as the spreadsheet's General
+  // format shows it) and whether its thousands are grouped with ",".
+  int8_t decimals = -1;
+  bool grouped = false;
 };
+
+// The most decimals a number format of a sheet shows.
+inline constexpr int kMostDecimals = 9;
 
 // An image file's bytes, shared by every picture that shows the same image.
 using PictureBytes = std::shared_ptr<const std::vector<unsigned char>>;
@@ -41,12 +49,32 @@ struct SheetPicture {
 // The cells of a row by column, from 0; only cells that are there are kept.
 using SheetRow = std::map<int, SheetCell>;
 
+// A report's grid as a sheet's rows, tabulated only when the sheet is
+// written, so that one report's grid at a time is held. It may throw
+// GridRangeError.
+struct GridRows {
+  ReportGrid grid;
+  GridExtent extent;
+};
+using GridSource = std::function<GridRows()>;
+
+// A sheet kept as the old file stores it: the file and the worksheet part
+// that is copied into the new file unchanged.
+struct CarriedPart {
+  std::string file;
+  std::string part;
+};
+
 struct Sheet {
   std::string name;
   std::string comment;                        // the comment of cell A1; empty for none
   std::map<int, SheetRow> rows;               // [row][column], from 0; rows without cells left out
   std::vector<double> columnWidths;           // [column] in characters; 0 = default
   std::vector<SheetPicture> pictures;
+  // Instead of rows, columnWidths and pictures: the rows of a grid (with
+  // widths that fit its texts), or the cells of the old file as they are.
+  GridSource fromGrid;
+  CarriedPart carried;
 
   bool HasMarker() const;
   const SheetCell* CellAt(int row, int column) const;
@@ -91,6 +119,15 @@ bool ReportCodeOfSheetName(const std::string& name, int& code);
 // plain number: blanks around it, an optional sign, digits with or without
 // "," between groups of three, an optional decimal part and exponent.
 bool ReadsAsNumber(const std::string& text, double& value);
+
+// Row r (from 0) of a grid sheet: the grid's cells of that row made sheet
+// cells (texts converted to UTF-8, numbers as numbers with the format their
+// text shows), bold in the heading row, all bordered.
+SheetRow GridSheetRow(const ReportGrid& grid, int row, int columns);
+// The cell at row and column (from 0) of a grid sheet.
+SheetCell GridSheetCell(const ReportGrid& grid, int row, int column);
+// The width of a column that shows the cell's text.
+double FittingWidth(const SheetCell& cell);
 
 // A sheet of the grid's rows and columns (texts converted to UTF-8, numbers
 // as numbers), with a bold heading row, borders over the rows and columns

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "commands/ReportCodes.h"
@@ -38,13 +39,25 @@ std::string JoinLost(const std::vector<std::string>& lost) {
 // The workbook to write into: the file's content, or a new workbook. False
 // when the user would rather keep a file that a rewrite would change. A live
 // update says that a refusal ends it for this workbook.
+// The sheets that the heading and the requests replace whole.
+std::vector<std::string> ReplacedSheets(const core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests) {
+  std::vector<std::string> names = {HeadingSheetName(estimate->name.str())};
+  for (const SheetRequest& request : requests) {
+    names.push_back(commands::ReportShortName(request.code) + (request.png.empty() ? "" : " Image"));
+  }
+  return names;
+}
+
 bool OpenEstimateWorkbook(const core::EstimateRecord* estimate, const std::string& path, bool liveUpdate,
-                          Workbook& workbook) {
+                          const std::vector<SheetRequest>& requests, Workbook& workbook) {
   LoadedWorkbook loaded;
   std::string problem;
   const std::string name = estimate->name.str();
   const std::string refusal = liveUpdate ? "; Cancel ends live update of this workbook" : "";
-  switch (LoadWorkbook(path, loaded, problem)) {
+  LoadOptions options;
+  options.replaced = ReplacedSheets(estimate, requests);
+  options.carryOver = true;
+  switch (LoadWorkbook(path, loaded, problem, options)) {
     case LoadStatus::Missing:
       workbook = Workbook{WorkbookTitle(name), {}};
       return true;
@@ -81,25 +94,30 @@ Sheet HeadingSheet(const GridContext& context) {
   return SheetFromGrid(HeadingSheetName(context.estimate->name.str()), grid, extent);
 }
 
-Sheet RequestedSheet(const GridContext& context, const SheetRequest& request) {
+// A report's sheet is tabulated when the writer comes to it, so that one
+// report's grid at a time is held.
+Sheet RequestedSheet(const std::shared_ptr<const GridContext>& context, const SheetRequest& request) {
   const std::string shortName = commands::ReportShortName(request.code);
+  Sheet sheet;
   if (!request.png.empty()) {
-    Sheet sheet;
     sheet.name = shortName + " Image";
     sheet.pictures.push_back(SheetPicture{SharePictureBytes(request.png), "png", 0, 0});
     return sheet;
   }
-  ReportGrid grid;
-  const GridExtent extent = GridReport(request.code, context, grid);
-  Sheet sheet = SheetFromGrid(shortName, grid, extent);
+  sheet.name = shortName;
+  sheet.fromGrid = [context, code = request.code] {
+    GridRows rows;
+    rows.extent = GridReport(code, *context, rows.grid);
+    return rows;
+  };
   if (request.live) sheet.comment = LiveMarkerText();
   return sheet;
 }
 
 bool FillWorkbook(core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests, Workbook& workbook) {
   try {
-    const GridContext context = MakeGridContext(estimate);
-    workbook.PutFirst(HeadingSheet(context));
+    const auto context = std::make_shared<const GridContext>(MakeGridContext(estimate));
+    workbook.PutFirst(HeadingSheet(*context));
     for (const SheetRequest& request : requests) workbook.Put(RequestedSheet(context, request));
     return true;
   } catch (const GridRangeError& error) {
@@ -138,11 +156,11 @@ std::string WorkbookPath(const core::EstimateRecord* estimate) {
 }
 
 WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::string& path,
-                                  const std::vector<SheetRequest>& requests, bool liveUpdate) {
+                                  const std::vector<SheetRequest>& requests, bool liveUpdate, std::string* failure) {
   Log("DoExportReport() called");
   if (estimate == nullptr) return WriteOutcome::Failed;
   Workbook workbook;
-  if (!OpenEstimateWorkbook(estimate, path, liveUpdate, workbook)) {
+  if (!OpenEstimateWorkbook(estimate, path, liveUpdate, requests, workbook)) {
     Log("DoExportReport(): left " + path + " as it was");
     return WriteOutcome::Refused;
   }
@@ -151,7 +169,8 @@ WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::str
       FillWorkbook(estimate, requests, workbook) ? WriteWorkbook(path, workbook, problem) : FileWrite::NotWritten;
   if (outcome != FileWrite::Written) {
     Log("DoExportReport() failed: " + path + ": " + problem);
-    core::OutputError(FileWriteError(outcome));
+    if (failure != nullptr) *failure = problem;
+    else core::OutputError(FileWriteError(outcome));
     return WriteOutcome::Failed;
   }
   for (const SheetRequest& request : requests) {

@@ -48,9 +48,12 @@ void ForgetLiveWorkbook(const std::string& path);
 enum class WriteOutcome { Written, Refused, Failed };
 // Writes the requested sheets into the workbook file. Refused: the user
 // kept a file that a rewrite would change; under live update the question
-// says that this ends live update of the file.
+// says that this ends live update of the file. Failed: the numbered error is
+// shown, or, when `problem` is given, what failed is put there for the
+// caller to tell.
 WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::string& path,
-                                  const std::vector<SheetRequest>& requests, bool liveUpdate);
+                                  const std::vector<SheetRequest>& requests, bool liveUpdate,
+                                  std::string* problem = nullptr);
 // Writes the requested sheets into the estimate's workbook; true on success.
 bool ExportToWorkbook(core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests);
 bool ExportReport(core::EstimateRecord* estimate, int code, bool live);

@@ -6,10 +6,10 @@
 // succeeded and is left as it was otherwise; a device is written itself.
 //
 // Reading takes back what the model holds (sheet order and names, texts and
-// numbers, the comment of A1, pictures, column widths, bold and bordered
-// cells) and lists what it cannot carry over: formulas, charts, comments
-// other than the live marker, a user's formatting (fonts, fills, number
-// formats, alignment, merged cells, conditional formats, validations, links,
+// numbers with the number formats this program writes, the comment of A1,
+// pictures, column widths, bold and bordered cells) and lists what it cannot
+// carry over: formulas, charts, comments other than the live marker, a
+// user's formatting (fonts, fills, other number formats, alignment, merged cells, conditional formats, validations, links,
 // tables) and parts it does not know.
 #include <string>
 #include <vector>
@@ -30,13 +30,36 @@ enum class LoadStatus {
   Unreadable,  // not a workbook this program can read (damaged, or larger than the limits)
 };
 
-// What a workbook may hold to be read; a larger one is not read at all.
+// What a workbook may cost to be read; a costlier one is not read at all.
+// The budgets lie well above the largest workbook this program writes
+// (every report of an estimate of 10,000 components: about 3.5 million
+// cells, some 200 MB of parts unpacked), so that a workbook it wrote can
+// always be read back whole, even where none of its sheets can be copied as
+// they are stored.
 struct WorkbookLimits {
-  static constexpr unsigned long long kPartBytes = 128ull * 1024 * 1024;  // all parts read, unpacked, together
-  static constexpr long kCells = 1'000'000;                              // cells and shared texts, each
+  static constexpr unsigned long long kUnpackedBytes = 1024ull * 1024 * 1024;  // all parts read, unpacked
+  static constexpr unsigned long long kHeldBytes = 2048ull * 1024 * 1024;      // what the model read holds
   static constexpr long kPictures = 1'000;
-  static constexpr int kRows = 1'048'576;                                // a sheet's rows and columns
+  static constexpr int kRows = 1'048'576;                                       // a sheet's rows and columns
   static constexpr int kColumns = 16'384;
+};
+
+// The budgets of one read (tests give smaller ones).
+struct ReadBudget {
+  unsigned long long unpackedBytes = WorkbookLimits::kUnpackedBytes;
+  unsigned long long heldBytes = WorkbookLimits::kHeldBytes;
+};
+
+// How a workbook is read for a rewrite.
+struct LoadOptions {
+  // Sheets about to be replaced whole (names compared as sheet names): only
+  // their names and places are read.
+  std::vector<std::string> replaced;
+  // A sheet that this program wrote and that holds nothing but cells (and
+  // the live marker) is not read into the model but carried over: the
+  // rewrite copies it from this file as it is stored.
+  bool carryOver = false;
+  ReadBudget budget;
 };
 
 struct LoadedWorkbook {
@@ -44,6 +67,11 @@ struct LoadedWorkbook {
   std::vector<std::string> lost;
 };
 
-LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem);
+LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem,
+                        const LoadOptions& options = {});
+
+// The styles part this program writes into every workbook (always the same,
+// so that a sheet's cells keep their formats when it is carried over).
+const std::string& WorkbookStylesPart();
 
 }  // namespace exports

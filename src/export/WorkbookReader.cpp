@@ -20,6 +20,8 @@ struct CellStyle {
   bool known = true;
   bool bold = false;
   bool border = false;
+  int8_t decimals = -1;  // the number format's, as SheetCell has it
+  bool grouped = false;
 };
 
 struct Styles {
@@ -38,9 +40,15 @@ struct CellBeingRead {
 
 using Limits = WorkbookLimits;
 
+// What the model holds for a cell besides its text, and for a shared text
+// besides its characters: the tree node with its cell, the string itself.
+constexpr unsigned long long kCellBytes = 128;
+constexpr unsigned long long kTextBytes = 32;
+
 class Reader {
  public:
-  Reader(const ZipReader& zip, LoadedWorkbook& loaded) : zip_(zip), loaded_(loaded) {}
+  Reader(const std::string& path, const ZipReader& zip, LoadedWorkbook& loaded, const LoadOptions& options)
+      : path_(path), zip_(zip), loaded_(loaded), options_(options) {}
   bool Run(std::string& problem);
 
  private:
@@ -60,6 +68,16 @@ class Reader {
     tooLarge_ = true;
     return false;
   }
+  // Counts bytes that the model read will hold; false once past the budget.
+  bool Hold(unsigned long long bytes) {
+    held_ += bytes;
+    if (held_ <= options_.budget.heldBytes) return true;
+    tooLarge_ = true;
+    return false;
+  }
+  static unsigned long long TextBytes(const std::string& text) { return text.size() > 15 ? text.size() + 1 : 0; }
+  bool Replaced(const std::string& name) const;
+  bool CarryOver(const std::string& name, const std::string& part, Sheet& sheet);
   void Parse(const std::string& xml, const XmlEvents& events) {
     if (!ParseXml(xml, events)) damaged_ = true;
   }
@@ -79,15 +97,19 @@ class Reader {
   void EndPicture(const std::map<std::string, Relationship>& relationships, const std::string& embed,
                   SheetPicture& picture, Sheet& sheet);
   SheetCell CellValue(const CellBeingRead& cell);
-  void ReadComments(const std::string& part, Sheet& sheet);
+  // The number of comments read.
+  int ReadComments(const std::string& part, Sheet& sheet);
   void ReadDrawing(const std::string& part, Sheet& sheet);
 
+  const std::string& path_;
   const ZipReader& zip_;
   LoadedWorkbook& loaded_;
+  const LoadOptions& options_;
   std::set<std::string> lostSet_;
   bool damaged_ = false;
   bool tooLarge_ = false;
-  long cells_ = 0;
+  bool ownStyles_ = false;  // the styles part is the one this program writes
+  unsigned long long held_ = 0;
   long pictures_ = 0;
   std::vector<std::string> strings_;
   std::map<std::string, PictureBytes> pictureBytes_;  // by part, shared by the anchors that name it
@@ -164,13 +186,13 @@ void Reader::ReadSharedStrings() {
   bool inText = false;
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes&) {
-    if (name == "si" && static_cast<long>(strings_.size()) >= Limits::kCells) tooLarge_ = true;
-    if (name == "si" && !tooLarge_) strings_.emplace_back();
+    if (name == "si" && Hold(kTextBytes)) strings_.emplace_back();
     if (name == "rPh") ++phonetic;
     inText = name == "t" && phonetic == 0;
   };
   events.end = [&](const std::string& name) {
     if (name == "rPh") --phonetic;
+    if (name == "si" && !strings_.empty()) Hold(TextBytes(strings_.back()));
     inText = false;
   };
   events.text = [&](const std::string& text) {
@@ -182,19 +204,47 @@ void Reader::ReadSharedStrings() {
 // ---- Styles ----------------------------------------------------------------
 
 struct StyleTables {
+  std::map<std::string, std::string> formats;  // number format codes by id, as the part defines them
   std::vector<std::string> fonts;  // each font's settings other than bold
   std::vector<bool> fontBold;
   std::vector<bool> fillPlain;
   std::vector<int> borderKind;     // 0 none, 1 thin all round, -1 other
 };
 
+// The number formats the model holds: "0" or "#,##0", with a decimal point
+// and up to kMostDecimals zeros after it; false for any other.
+bool ReadNumberFormat(const std::string& code, CellStyle& style) {
+  const bool grouped = StartsWith(code, "#,##0");
+  const std::string rest = code.substr(grouped ? 5 : 1);
+  if (!grouped && !StartsWith(code, "0")) return false;
+  const size_t zeros = rest.empty() ? 0 : rest.size() - 1;
+  if (!rest.empty() && (rest[0] != '.' || zeros == 0 || zeros > static_cast<size_t>(kMostDecimals) ||
+                        rest.find_first_not_of('0', 1) != std::string::npos)) {
+    return false;
+  }
+  style.decimals = static_cast<int8_t>(zeros);
+  style.grouped = grouped;
+  return true;
+}
+
+// General, or a format of the model's by its code (the built-in ids 1 to 4
+// or a code of the part).
+bool ReadNumberFormatId(const StyleTables& t, const std::string& id, CellStyle& style) {
+  static const std::map<std::string, std::string> kBuiltIn = {{"1", "0"}, {"2", "0.00"}, {"3", "#,##0"}, {"4", "#,##0.00"}};
+  if (id.empty() || id == "0") return true;
+  auto defined = t.formats.find(id);
+  if (defined != t.formats.end()) return ReadNumberFormat(defined->second, style);
+  auto builtIn = kBuiltIn.find(id);
+  return builtIn != kBuiltIn.end() && ReadNumberFormat(builtIn->second, style);
+}
+
 CellStyle StyleOfXf(const StyleTables& t, const XmlAttributes& a, bool aligned) {
   CellStyle style;
   const size_t font = static_cast<size_t>(std::atoi(Attribute(a, "fontId").c_str()));
   const size_t fill = static_cast<size_t>(std::atoi(Attribute(a, "fillId").c_str()));
   const size_t border = static_cast<size_t>(std::atoi(Attribute(a, "borderId").c_str()));
-  const std::string numberFormat = Attribute(a, "numFmtId");
-  style.known = !aligned && (numberFormat.empty() || numberFormat == "0") && font < t.fonts.size() &&
+  const bool format = ReadNumberFormatId(t, Attribute(a, "numFmtId"), style);
+  style.known = !aligned && format && font < t.fonts.size() &&
                 t.fonts[font] == t.fonts[0] && (fill >= t.fillPlain.size() ? fill == 0 : t.fillPlain[fill]) &&
                 (border >= t.borderKind.size() ? border == 0 : t.borderKind[border] >= 0);
   style.bold = font < t.fontBold.size() && t.fontBold[font];
@@ -209,6 +259,8 @@ XmlEvents StyleEvents(StyleTables& t, std::vector<CellStyle>& xfs, std::string& 
   events.start = [&](const std::string& name, const XmlAttributes& a) {
     if (name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" || name == "cellStyleXfs") {
       section = name;
+    } else if (name == "numFmt") {
+      t.formats[Attribute(a, "numFmtId")] = Attribute(a, "formatCode");
     } else if (section == "fonts" && name == "font") {
       t.fonts.emplace_back();
       t.fontBold.push_back(false);
@@ -251,6 +303,7 @@ XmlEvents StyleEvents(StyleTables& t, std::vector<CellStyle>& xfs, std::string& 
 bool Reader::ReadStyles() {
   std::optional<std::string> xml = Part("xl/styles.xml");
   if (!xml) return true;
+  ownStyles_ = *xml == WorkbookStylesPart();
   StyleTables tables;
   std::string section, borderStyles;
   XmlAttributes xf;
@@ -291,6 +344,11 @@ bool Reader::ReadSheets(std::string& problem) {
       continue;
     }
     Sheet sheet;
+    sheet.name = name;
+    if (Replaced(name) || CarryOver(name, it->second.target, sheet)) {
+      loaded_.workbook.sheets.push_back(std::move(sheet));
+      continue;
+    }
     if (!ReadSheet(name, it->second.target, sheet)) {
       problem = "sheet \"" + name + "\" cannot be read";
       return false;
@@ -347,6 +405,8 @@ SheetCell Reader::CellValue(const CellBeingRead& cell) {
   SheetCell read;
   read.bold = style.bold;
   read.border = style.border;
+  read.decimals = style.decimals;
+  read.grouped = style.grouped;
   if (cell.type == "s") {
     const size_t index = static_cast<size_t>(std::atoi(cell.value.c_str()));
     if (index >= strings_.size()) damaged_ = true;
@@ -396,8 +456,9 @@ void Reader::StartCell(const XmlAttributes& a, CellBeingRead& cell) {
 }
 
 void Reader::EndCell(const CellBeingRead& cell, Sheet& sheet) {
-  if (!cell.placed || !Count(cells_, Limits::kCells)) return;
-  sheet.rows[cell.row][cell.column] = CellValue(cell);
+  if (!cell.placed) return;
+  SheetCell& stored = sheet.rows[cell.row][cell.column] = CellValue(cell);
+  Hold(kCellBytes + TextBytes(stored.text));
 }
 
 void Reader::StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,
@@ -449,9 +510,40 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
   return true;
 }
 
-void Reader::ReadComments(const std::string& part, Sheet& sheet) {
+bool Reader::Replaced(const std::string& name) const {
+  Workbook names;
+  for (const std::string& replaced : options_.replaced) names.sheets.push_back(Sheet{replaced});
+  return names.Find(name) != nullptr;
+}
+
+// A sheet is carried over when the file's cell formats are this program's
+// own and it has no shared texts (so the sheet's cells mean the same in the
+// new file), and the sheet's relationships are none, or its comments as this
+// program writes them holding nothing but the live marker.
+bool Reader::CarryOver(const std::string& name, const std::string& part, Sheet& sheet) {
+  if (!options_.carryOver || !ownStyles_ || zip_.Has("xl/sharedStrings.xml") || !zip_.Has(part)) return false;
+  std::map<std::string, Relationship> relationships;
+  if (!ReadRelationships(zip_, part, relationships)) return false;
+  if (!relationships.empty()) {
+    auto comments = relationships.find("rId1");
+    auto shapes = relationships.find("rId2");
+    if (relationships.size() != 2 || comments == relationships.end() || comments->second.type != "comments" ||
+        shapes == relationships.end() || shapes->second.type != "vmlDrawing") {
+      return false;
+    }
+    Sheet marked;
+    if (ReadComments(comments->second.target, marked) != 1 || !marked.HasMarker()) return false;
+    sheet.comment = marked.comment;
+  }
+  sheet.name = name;
+  sheet.carried = CarriedPart{path_, part};
+  return true;
+}
+
+int Reader::ReadComments(const std::string& part, Sheet& sheet) {
   std::optional<std::string> xml = Part(part);
-  if (!xml) return;
+  if (!xml) return 0;
+  int count = 0;
   std::string reference, text;
   bool inComment = false, inText = false;
   XmlEvents events;
@@ -470,17 +562,19 @@ void Reader::ReadComments(const std::string& part, Sheet& sheet) {
     inText = false;
     if (name != "comment") return;
     inComment = false;
+    ++count;
     if (reference == "A1" && text == LiveMarkerText()) sheet.comment = text;
     else Lose("comments");
   };
   Parse(*xml, events);
+  return count;
 }
 
 PictureBytes Reader::PictureOf(const std::string& target) {
   auto known = pictureBytes_.find(target);
   if (known != pictureBytes_.end()) return known->second;
   std::optional<std::string> bytes = Part(target);
-  PictureBytes shared = bytes ? SharePictureBytes({bytes->begin(), bytes->end()}) : nullptr;
+  PictureBytes shared = bytes && Hold(bytes->size()) ? SharePictureBytes({bytes->begin(), bytes->end()}) : nullptr;
   pictureBytes_[target] = shared;
   return shared;
 }
@@ -570,7 +664,7 @@ bool Reader::Run(std::string& problem) {
   }
   const bool sheetsRead = ReadSheets(problem);
   if (tooLarge_ || zip_.OverBudget()) {
-    problem = "the file holds more than a workbook that can be kept";
+    problem = "the file holds more than a workbook that can be kept (past what its reading may cost)";
     return false;
   }
   if (!sheetsRead) return false;
@@ -578,7 +672,8 @@ bool Reader::Run(std::string& problem) {
   return !damaged_;
 }
 
-LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem) {
+LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem,
+                        const LoadOptions& options) {
   loaded = LoadedWorkbook{};
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return LoadStatus::Missing;
@@ -587,12 +682,12 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
     return LoadStatus::Unreadable;
   }
   try {
-    ZipReader zip(path, WorkbookLimits::kPartBytes);
+    ZipReader zip(path, options.budget.unpackedBytes);
     if (!zip.IsOpen()) {
       problem = "not a workbook file";
       return LoadStatus::Unreadable;
     }
-    Reader reader(zip, loaded);
+    Reader reader(path, zip, loaded, options);
     if (reader.Run(problem)) return LoadStatus::Loaded;
   } catch (const std::exception& error) {
     problem = std::string("the file cannot be read whole: ") + error.what();

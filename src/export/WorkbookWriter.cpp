@@ -1,149 +1,610 @@
-// Writing a workbook model with libxlsxwriter: the library writes a scratch
-// file, whose bytes then go to the target through the replacing writer.
-#include <xlsxwriter.h>
+// Writing a workbook model as an .xlsx file: the package's parts made here
+// and zipped straight into the replacing writer's output. A grid sheet is
+// tabulated when its turn comes and streamed row by row; a carried sheet is
+// copied from the old file as it is stored there.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
 
 #include "core/DisplayNames.h"
+#include "core/Utf8.h"
 #include "export/FileReplace.h"
 #include "export/WorkbookFile.h"
+#include "export/XmlParts.h"
+#include "export/ZipWriter.h"
 
 namespace exports {
 
 namespace {
 
-// Characters that XML cannot carry (controls other than tab, line feed and
-// carriage return) become blanks.
-std::string XmlSafe(const std::string& text) {
-  std::string out = text;
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+constexpr size_t kMostCellCharacters = 32767;
+constexpr size_t kMostSheetNameCharacters = 31;
+constexpr size_t kFlushBytes = 1 << 18;
+const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char* const kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+// Text for XML: markup characters escaped, characters that XML cannot carry
+// (controls other than tab and line feed) as blanks, a carriage return as its
+// reference so that it reads back.
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out += static_cast<unsigned char>(c) < 32 && c != '\t' && c != '\n' ? ' ' : c;
+    }
   }
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  AppendEscaped(out, text);
   return out;
 }
 
-struct Formats {
-  lxw_format* plain = nullptr;
-  lxw_format* border = nullptr;
-  lxw_format* bold = nullptr;
-  lxw_format* boldBorder = nullptr;
+template <typename Number>
+void AppendNumber(std::string& out, Number value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
 
-  explicit Formats(lxw_workbook* wb) {
-    border = workbook_add_format(wb);
-    format_set_border(border, LXW_BORDER_THIN);
-    bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    boldBorder = workbook_add_format(wb);
-    format_set_bold(boldBorder);
-    format_set_border(boldBorder, LXW_BORDER_THIN);
+std::string ColumnLetters(int column) {  // from 0
+  std::string letters;
+  for (int n = column + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+  return letters;
+}
+
+// ---- Styles: one fixed table, so that a sheet copied from an older file of
+// this program keeps its meaning ------------------------------------------------
+
+constexpr int kFormats = 1 + 2 * (kMostDecimals + 1);  // General, then d decimals, then d decimals grouped
+
+int FormatIndex(const SheetCell& cell) {
+  if (!cell.number || cell.decimals < 0 || cell.decimals > kMostDecimals) return 0;
+  return 1 + (cell.grouped ? kMostDecimals + 1 : 0) + cell.decimals;
+}
+
+int StyleIndex(const SheetCell& cell) { return (FormatIndex(cell) * 2 + (cell.bold ? 1 : 0)) * 2 + (cell.border ? 1 : 0); }
+
+std::string FormatCode(int format) {
+  const int decimals = (format - 1) % (kMostDecimals + 1);
+  std::string code = format > kMostDecimals + 1 ? "#,##0" : "0";
+  if (decimals > 0) code += "." + std::string(static_cast<size_t>(decimals), '0');
+  return code;
+}
+
+int FormatId(int format) { return format == 0 ? 0 : 163 + format; }
+
+std::string MakeStylesPart() {
+  std::string numFmts;
+  for (int f = 1; f < kFormats; ++f) {
+    numFmts += "<numFmt numFmtId=\"" + std::to_string(FormatId(f)) + "\" formatCode=\"" + FormatCode(f) + "\"/>";
   }
-  lxw_format* Of(const SheetCell& cell) const {
-    if (cell.bold) return cell.border ? boldBorder : bold;
-    return cell.border ? border : plain;
+  const std::string font = "<sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/>";
+  const std::string thin = "<left style=\"thin\"><color auto=\"1\"/></left><right style=\"thin\"><color auto=\"1\"/></right>"
+                           "<top style=\"thin\"><color auto=\"1\"/></top><bottom style=\"thin\"><color auto=\"1\"/></bottom>"
+                           "<diagonal/>";
+  std::string xfs;
+  for (int f = 0; f < kFormats; ++f) {
+    for (int bold = 0; bold < 2; ++bold) {
+      for (int border = 0; border < 2; ++border) {
+        xfs += "<xf numFmtId=\"" + std::to_string(FormatId(f)) + "\" fontId=\"" + std::to_string(bold) +
+               "\" fillId=\"0\" borderId=\"" + std::to_string(border) + "\" xfId=\"0\"/>";
+      }
+    }
   }
+  return std::string(kXmlHead) + "<styleSheet xmlns=\"" + kMain + "\"><numFmts count=\"" +
+         std::to_string(kFormats - 1) + "\">" + numFmts + "</numFmts><fonts count=\"2\"><font>" + font +
+         "</font><font><b/>" + font + "</font></fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/>"
+         "</fill><fill><patternFill patternType=\"gray125\"/></fill></fills><borders count=\"2\"><border><left/>"
+         "<right/><top/><bottom/><diagonal/></border><border>" + thin + "</border></borders><cellStyleXfs count=\"1\">"
+         "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"" +
+         std::to_string(kFormats * 4) + "\">" + xfs + "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" "
+         "xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
+}
+
+// ---- What the parts of the package are -------------------------------------------
+
+struct SheetParts {
+  int comments = 0;  // number of its comments part, 0 for none
+  int drawing = 0;   // number of its drawing part, 0 for none
+  std::vector<int> media;  // per picture, the number of its media part
 };
 
-lxw_error WriteCell(lxw_worksheet* ws, int row, int column, const SheetCell& cell, const Formats& formats) {
-  const auto r = static_cast<lxw_row_t>(row);
-  const auto c = static_cast<lxw_col_t>(column);
-  lxw_format* format = formats.Of(cell);
-  if (cell.number) return worksheet_write_number(ws, r, c, cell.value, format);
-  if (cell.text.empty()) return format != nullptr ? worksheet_write_blank(ws, r, c, format) : LXW_NO_ERROR;
-  return worksheet_write_string(ws, r, c, XmlSafe(cell.text).c_str(), format);
+struct Plan {
+  std::vector<SheetParts> sheets;
+  std::vector<const SheetPicture*> media;  // per media part, the first picture that shows it
+};
+
+Plan PlanParts(const Workbook& workbook) {
+  Plan plan;
+  std::map<const std::vector<unsigned char>*, int> mediaOf;
+  int comments = 0, drawings = 0;
+  for (const Sheet& sheet : workbook.sheets) {
+    SheetParts parts;
+    if (!sheet.comment.empty()) parts.comments = ++comments;
+    for (const SheetPicture& picture : sheet.pictures) {
+      if (!picture.data) continue;
+      auto [it, added] = mediaOf.emplace(picture.data.get(), static_cast<int>(plan.media.size()) + 1);
+      if (added) plan.media.push_back(&picture);
+      parts.media.push_back(it->second);
+    }
+    if (!parts.media.empty()) parts.drawing = ++drawings;
+    plan.sheets.push_back(parts);
+  }
+  return plan;
 }
 
-bool WriteCells(lxw_worksheet* ws, const Sheet& sheet, const Formats& formats, std::string& problem) {
-  for (const auto& [r, cells] : sheet.rows) {
-    for (const auto& [c, cell] : cells) {
-      if (r < 0 || c < 0 || r >= static_cast<int>(LXW_ROW_MAX) || c >= static_cast<int>(LXW_COL_MAX)) {
-        problem = "sheet \"" + sheet.name + "\" is larger than a sheet can be";
-        return false;
-      }
-      lxw_error error = WriteCell(ws, r, c, cell, formats);
-      if (error != LXW_NO_ERROR) {
-        problem = std::string("cell of sheet \"") + sheet.name + "\": " + lxw_strerror(error);
-        return false;
-      }
-    }
-  }
-  return true;
+std::string MediaName(const Plan& plan, int media) {
+  return "image" + std::to_string(media) + "." + plan.media[static_cast<size_t>(media - 1)]->extension;
 }
 
-bool WriteExtras(lxw_worksheet* ws, const Sheet& sheet, std::string& problem) {
-  for (size_t c = 0; c < sheet.columnWidths.size() && c < LXW_COL_MAX; ++c) {
-    if (sheet.columnWidths[c] > 0) {
-      worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), sheet.columnWidths[c], nullptr);
+std::string Override(const std::string& part, const std::string& type) {
+  return "<Override PartName=\"/" + part + "\" ContentType=\"application/vnd.openxmlformats-" + type + "\"/>";
+}
+
+std::string ContentTypes(const Plan& plan) {
+  std::string types = std::string(kXmlHead) +
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Default Extension=\"png\" ContentType=\"image/png\"/><Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
+      "<Default Extension=\"vml\" ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>" +
+      Override("docProps/app.xml", "officedocument.extended-properties+xml") +
+      Override("docProps/core.xml", "package.core-properties+xml") +
+      Override("xl/workbook.xml", "officedocument.spreadsheetml.sheet.main+xml") +
+      Override("xl/styles.xml", "officedocument.spreadsheetml.styles+xml");
+  for (size_t i = 0; i < plan.sheets.size(); ++i) {
+    const SheetParts& parts = plan.sheets[i];
+    types += Override("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", "officedocument.spreadsheetml.worksheet+xml");
+    if (parts.comments) {
+      types += Override("xl/comments" + std::to_string(parts.comments) + ".xml", "officedocument.spreadsheetml.comments+xml");
+    }
+    if (parts.drawing) {
+      types += Override("xl/drawings/drawing" + std::to_string(parts.drawing) + ".xml", "officedocument.drawing+xml");
     }
   }
-  if (!sheet.comment.empty()) {
-    std::string author = core::ProductName();
-    lxw_comment_options options{};
-    options.visible = LXW_COMMENT_DISPLAY_HIDDEN;
-    options.author = author.data();
-    if (worksheet_write_comment_opt(ws, 0, 0, XmlSafe(sheet.comment).c_str(), &options) != LXW_NO_ERROR) {
-      problem = "comment of sheet \"" + sheet.name + "\"";
-      return false;
+  return types + "</Types>";
+}
+
+std::string Relationship(const std::string& id, const std::string& type, const std::string& target) {
+  return "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"" + target + "\"/>";
+}
+
+std::string Relationships(const std::string& body) {
+  return std::string(kXmlHead) +
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + body +
+         "</Relationships>";
+}
+
+std::string OfficeType(const std::string& type) { return std::string(kRelationships) + "/" + type; }
+
+std::string PackageRelationships() {
+  return Relationships(
+      Relationship("rId1", OfficeType("officeDocument"), "xl/workbook.xml") +
+      Relationship("rId2", "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties",
+                   "docProps/core.xml") +
+      Relationship("rId3", OfficeType("extended-properties"), "docProps/app.xml"));
+}
+
+std::string CoreProperties(const Workbook& workbook) {
+  return std::string(kXmlHead) +
+         "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+         "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+         "<dc:title>" + Escaped(workbook.title) + "</dc:title><dc:creator>" + Escaped(core::ProductName()) +
+         "</dc:creator></cp:coreProperties>";
+}
+
+std::string AppProperties() {
+  return std::string(kXmlHead) +
+         "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+         "<Application>" + Escaped(core::ProductName()) + "</Application></Properties>";
+}
+
+std::string WorkbookPart(const Workbook& workbook) {
+  std::string sheets;
+  for (size_t i = 0; i < workbook.sheets.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    sheets += "<sheet name=\"" + Escaped(workbook.sheets[i].name) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+  }
+  return std::string(kXmlHead) + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelationships +
+         "\"><bookViews><workbookView/></bookViews><sheets>" + sheets + "</sheets></workbook>";
+}
+
+std::string WorkbookRelationships(const Workbook& workbook) {
+  std::string body;
+  for (size_t i = 0; i < workbook.sheets.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    body += Relationship("rId" + n, OfficeType("worksheet"), "worksheets/sheet" + n + ".xml");
+  }
+  body += Relationship("rId" + std::to_string(workbook.sheets.size() + 1), OfficeType("styles"), "styles.xml");
+  return Relationships(body);
+}
+
+// A sheet's own relationships: its comments and their drawing as rId1 and
+// rId2, its pictures' drawing as rId3 (the reader copies a sheet whose
+// relationships are just these).
+std::string SheetRelationships(const SheetParts& parts) {
+  std::string body;
+  if (parts.comments) {
+    const std::string n = std::to_string(parts.comments);
+    body += Relationship("rId1", OfficeType("comments"), "../comments" + n + ".xml") +
+            Relationship("rId2", OfficeType("vmlDrawing"), "../drawings/vmlDrawing" + n + ".vml");
+  }
+  if (parts.drawing) {
+    body += Relationship("rId3", OfficeType("drawing"), "../drawings/drawing" + std::to_string(parts.drawing) + ".xml");
+  }
+  return Relationships(body);
+}
+
+std::string CommentsPart(const Sheet& sheet) {
+  return std::string(kXmlHead) + "<comments xmlns=\"" + kMain + "\"><authors><author>" +
+         Escaped(core::ProductName()) + "</author></authors><commentList><comment ref=\"A1\" authorId=\"0\"><text>"
+         "<t xml:space=\"preserve\">" + Escaped(sheet.comment) + "</t></text></comment></commentList></comments>";
+}
+
+// The hidden note shape of the comment in A1, as spreadsheet programs draw it.
+std::string CommentDrawingPart(int number) {
+  const std::string n = std::to_string(number);
+  return "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+         "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" "
+         "data=\"" + n + "\"/></o:shapelayout><v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
+         "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" "
+         "o:connecttype=\"rect\"/></v:shapetype><v:shape id=\"_x0000_s" + std::to_string(number * 1024 + 1) +
+         "\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:48pt;margin-top:1.5pt;width:144pt;"
+         "height:60pt;z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill "
+         "color2=\"#ffffe1\"/><v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/>"
+         "<v:textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></v:textbox>"
+         "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>1, 15, 0, 2, 3, 15, 4, 4"
+         "</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>0</x:Row><x:Column>0</x:Column></x:ClientData></v:shape>"
+         "</xml>";
+}
+
+uint32_t BigEndian(const std::vector<unsigned char>& b, size_t at, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | (at + i < b.size() ? b[at + i] : 0);
+  return value;
+}
+
+// A picture's size in pixels from its PNG header or its JPEG frame; 1 x 1
+// when neither says.
+std::pair<uint32_t, uint32_t> PictureSize(const std::vector<unsigned char>& b) {
+  if (b.size() >= 24 && b[0] == 0x89 && b[1] == 'P') return {BigEndian(b, 16, 4), BigEndian(b, 20, 4)};
+  for (size_t at = 2; at + 9 < b.size() && b[0] == 0xFF && b[1] == 0xD8; at += 2 + BigEndian(b, at + 2, 2)) {
+    const unsigned char marker = b[at + 1];
+    if (b[at] != 0xFF) break;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      return {BigEndian(b, at + 7, 2), BigEndian(b, at + 5, 2)};
     }
   }
+  return {1, 1};
+}
+
+std::string DrawingPart(const Sheet& sheet) {
+  std::string anchors;
+  int id = 1;
   for (const SheetPicture& picture : sheet.pictures) {
     if (!picture.data) continue;
-    lxw_error error = worksheet_insert_image_buffer(ws, static_cast<lxw_row_t>(picture.row),
-                                                    static_cast<lxw_col_t>(picture.column), picture.data->data(),
-                                                    picture.data->size());
-    if (error != LXW_NO_ERROR) {
-      problem = std::string("picture of sheet \"") + sheet.name + "\": " + lxw_strerror(error);
-      return false;
-    }
+    const auto [width, height] = PictureSize(*picture.data);
+    const std::string cx = std::to_string(uint64_t{width} * 9525), cy = std::to_string(uint64_t{height} * 9525);
+    ++id;
+    anchors += "<xdr:oneCellAnchor><xdr:from><xdr:col>" + std::to_string(picture.column) +
+               "</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>" + std::to_string(picture.row) +
+               "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx=\"" + cx + "\" cy=\"" + cy +
+               "\"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(id) + "\" name=\"Picture " +
+               std::to_string(id - 1) + "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr>"
+               "</xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"rId" + std::to_string(id - 1) +
+               "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+               "<a:ext cx=\"" + cx + "\" cy=\"" + cy + "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
+               "</xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>";
   }
-  return true;
+  return std::string(kXmlHead) +
+         "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"" + kRelationships + "\">" +
+         anchors + "</xdr:wsDr>";
 }
 
-bool WriteSheets(lxw_workbook* wb, const Workbook& workbook, std::string& problem) {
-  Formats formats(wb);
-  for (const Sheet& sheet : workbook.sheets) {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.name.c_str());
-    if (ws == nullptr) {
-      problem = "sheet name \"" + sheet.name + "\" refused";
-      return false;
-    }
-    if (!WriteCells(ws, sheet, formats, problem) || !WriteExtras(ws, sheet, problem)) return false;
+std::string DrawingRelationships(const Plan& plan, const SheetParts& parts) {
+  std::string body;
+  for (size_t i = 0; i < parts.media.size(); ++i) {
+    body += Relationship("rId" + std::to_string(i + 1), OfficeType("image"), "../media/" + MediaName(plan, parts.media[i]));
   }
-  return true;
+  return Relationships(body);
 }
 
-bool WriteWorkbookFile(const std::string& temporary, const Workbook& workbook, std::string& problem) {
-  lxw_workbook* wb = workbook_new(temporary.c_str());
-  if (wb == nullptr) {
-    problem = "cannot create the workbook";
+// ---- A worksheet's XML -------------------------------------------------------------
+
+// The width a column is stored with: the characters asked for widened by the
+// cell padding, in 1/256 of a character, as spreadsheet programs store it
+// (the reader takes the padding off again).
+double StoredColumnWidth(double characters) {
+  constexpr double kDigit = 7, kPadding = 5;
+  const double pixels = characters < 1 ? std::floor(characters * (kDigit + kPadding) + 0.5)
+                                       : std::floor(characters * kDigit + 0.5) + kPadding;
+  return std::floor(pixels / kDigit * 256) / 256;
+}
+
+std::string ColumnsXml(const std::vector<double>& widths) {
+  std::string cols;
+  for (size_t c = 0; c < widths.size() && c < static_cast<size_t>(WorkbookLimits::kColumns); ++c) {
+    if (widths[c] <= 0) continue;
+    cols += "<col min=\"" + std::to_string(c + 1) + "\" max=\"" + std::to_string(c + 1) + "\" width=\"";
+    AppendNumber(cols, StoredColumnWidth(widths[c]));
+    cols += "\" customWidth=\"1\"/>";
+  }
+  return cols.empty() ? cols : "<cols>" + cols + "</cols>";
+}
+
+// The rows of a sheet as they are written, deflated as they come.
+class SheetData {
+ public:
+  SheetData(const std::string& sheetName, std::string& problem) : sheetName_(sheetName), problem_(problem) {}
+
+  bool Row(int row, const SheetRow& cells) {
+    if (!StartRow(row)) return false;
+    for (const auto& [column, cell] : cells) {
+      if (!Cell(column, cell)) return false;
+    }
+    EndRow();
+    return true;
+  }
+  bool StartRow(int row) {
+    if (row < 0 || row >= WorkbookLimits::kRows) return Fail("is larger than a sheet can be");
+    rowNumber_ = std::to_string(row + 1);
+    xml_ += "<row r=\"";
+    xml_ += rowNumber_;
+    xml_ += "\">";
+    lastRow_ = row;
+    lastInRow_ = -1;
+    return true;
+  }
+  void EndRow() {
+    xml_ += "</row>";
+    if (xml_.size() >= kFlushBytes) Flush();
+  }
+  bool Cell(int column, const SheetCell& cell) {
+    if (column < 0 || column >= WorkbookLimits::kColumns) return Fail("is larger than a sheet can be");
+    const int style = StyleIndex(cell);
+    const bool number = cell.number && std::isfinite(cell.value);
+    if (!number && cell.text.empty() && style == 0) return true;
+    // A cell that follows the one before it in its row needs no reference.
+    xml_ += "<c";
+    if (column != lastInRow_ + 1) {
+      xml_ += " r=\"";
+      xml_ += ColumnName(column);
+      xml_ += rowNumber_;
+      xml_ += "\"";
+    }
+    lastInRow_ = column;
+    lastColumn_ = std::max(lastColumn_, column);
+    if (style != 0) {
+      xml_ += " s=\"";
+      AppendNumber(xml_, style);
+      xml_ += "\"";
+    }
+    if (number) {
+      xml_ += "><v>";
+      AppendNumber(xml_, cell.value);
+      xml_ += "</v></c>";
+    } else if (!cell.text.empty()) {
+      if (core::Utf8Length(cell.text) > kMostCellCharacters) return Fail("has a cell longer than a cell can be");
+      const bool blanks = std::isspace(static_cast<unsigned char>(cell.text.front())) ||
+                          std::isspace(static_cast<unsigned char>(cell.text.back()));
+      xml_ += blanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+      AppendEscaped(xml_, cell.text);
+      xml_ += "</t></is></c>";
+    } else {
+      xml_ += "/>";
+    }
+    return true;
+  }
+  // The last row and column written, from 0 (-1 for none).
+  int LastRow() const { return lastRow_; }
+  int LastColumn() const { return lastColumn_; }
+  DeflatedBytes& Finish() {
+    xml_ += "</sheetData>";
+    Flush();
+    body_.Finish(false);
+    return body_;
+  }
+
+ private:
+  bool Fail(const std::string& what) {
+    problem_ = "sheet \"" + sheetName_ + "\" " + what;
     return false;
   }
-  std::string title = workbook.title;
-  lxw_doc_properties properties{};
-  properties.title = title.data();
-  bool ok = workbook_set_properties(wb, &properties) == LXW_NO_ERROR && WriteSheets(wb, workbook, problem);
-  lxw_error closed = workbook_close(wb);
-  if (ok && closed != LXW_NO_ERROR) {
-    problem = lxw_strerror(closed);
-    ok = false;
+  const std::string& ColumnName(int column) {
+    while (static_cast<int>(letters_.size()) <= column) letters_.push_back(ColumnLetters(static_cast<int>(letters_.size())));
+    return letters_[static_cast<size_t>(column)];
   }
-  return ok;
+  void Flush() {
+    body_.Add(xml_);
+    xml_.clear();
+  }
+
+  const std::string& sheetName_;
+  std::string& problem_;
+  std::string xml_ = "<sheetData>";
+  std::vector<std::string> letters_;
+  DeflatedBytes body_;
+  std::string rowNumber_;
+  int lastRow_ = -1, lastColumn_ = -1, lastInRow_ = -1;
+};
+
+class SheetWriter {
+ public:
+  SheetWriter(ZipOut& zip, std::string& problem) : zip_(zip), problem_(problem) {}
+
+  bool Write(const std::string& part, const Sheet& sheet, const SheetParts& parts) {
+    SheetData data(sheet.name, problem_);
+    std::vector<double> widths = sheet.columnWidths;
+    const bool rowsWritten = sheet.fromGrid ? GridRowsOf(sheet, data, widths) : ModelRows(sheet, data);
+    if (!rowsWritten) return false;
+    DeflatedBytes& body = data.Finish();
+    DeflatedBytes head;
+    head.Add(std::string(kXmlHead) + "<worksheet xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelationships +
+             "\"><dimension ref=\"" + Dimension(data) + "\"/><sheetViews><sheetView workbookViewId=\"0\"/>"
+             "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>" + ColumnsXml(widths));
+    head.Finish(false);
+    DeflatedBytes tail;
+    tail.Add("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>" +
+             std::string(parts.drawing ? "<drawing r:id=\"rId3\"/>" : "") +
+             (parts.comments ? "<legacyDrawing r:id=\"rId2\"/>" : "") + "</worksheet>");
+    tail.Finish(true);
+    return zip_.Add(part, {&head, &body, &tail}) || Failed("cannot write sheet \"" + sheet.name + "\"");
+  }
+
+ private:
+  bool Failed(const std::string& what) {
+    if (problem_.empty()) problem_ = what;
+    return false;
+  }
+  static std::string Dimension(const SheetData& data) {
+    if (data.LastRow() < 0) return "A1";
+    return "A1:" + ColumnLetters(std::max(data.LastColumn(), 0)) + std::to_string(data.LastRow() + 1);
+  }
+  static bool ModelRows(const Sheet& sheet, SheetData& data) {
+    for (const auto& [row, cells] : sheet.rows) {
+      if (!data.Row(row, cells)) return false;
+    }
+    return true;
+  }
+  // The grid's rows, with the widths that fit their texts; the grid is gone
+  // once the sheet is written.
+  static bool GridRowsOf(const Sheet& sheet, SheetData& data, std::vector<double>& widths) {
+    const GridRows source = sheet.fromGrid();
+    const int rows = std::max<int>(source.extent.rows, 0);
+    const int columns = std::max<int>(source.extent.columns, 0);
+    widths.assign(static_cast<size_t>(columns), 0);
+    for (int r = 0; r < rows; ++r) {
+      if (!data.StartRow(r)) return false;
+      for (int c = 0; c < columns; ++c) {
+        const SheetCell cell = GridSheetCell(source.grid, r, c);
+        widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], FittingWidth(cell));
+        if (!data.Cell(c, cell)) return false;
+      }
+      data.EndRow();
+    }
+    return true;
+  }
+
+  ZipOut& zip_;
+  std::string& problem_;
+};
+
+// ---- The workbook ------------------------------------------------------------------
+
+bool ValidSheetNames(const Workbook& workbook, std::string& problem) {
+  std::vector<std::string> seen;
+  for (const Sheet& sheet : workbook.sheets) {
+    const std::string& name = sheet.name;
+    std::string folded = name;
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool valid = !name.empty() && core::Utf8Length(name) <= kMostSheetNameCharacters &&
+                       name.find_first_of("[]:*?/\\") == std::string::npos && name.front() != '\'' &&
+                       name.back() != '\'' && std::find(seen.begin(), seen.end(), folded) == seen.end();
+    if (!valid) {
+      problem = "sheet name \"" + name + "\" refused";
+      return false;
+    }
+    seen.push_back(folded);
+  }
+  return true;
 }
+
+class PackageWriter {
+ public:
+  PackageWriter(std::FILE* out, const Workbook& workbook, std::string& problem)
+      : zip_(out), workbook_(workbook), plan_(PlanParts(workbook)), problem_(problem) {}
+
+  bool Run() {
+    bool ok = zip_.Add("[Content_Types].xml", ContentTypes(plan_)) && zip_.Add("_rels/.rels", PackageRelationships()) &&
+              zip_.Add("docProps/app.xml", AppProperties()) && zip_.Add("docProps/core.xml", CoreProperties(workbook_)) &&
+              zip_.Add("xl/workbook.xml", WorkbookPart(workbook_)) &&
+              zip_.Add("xl/_rels/workbook.xml.rels", WorkbookRelationships(workbook_)) &&
+              zip_.Add("xl/styles.xml", WorkbookStylesPart());
+    for (size_t i = 0; ok && i < workbook_.sheets.size(); ++i) ok = WriteSheet(i);
+    for (size_t m = 1; ok && m <= plan_.media.size(); ++m) {
+      const std::vector<unsigned char>& bytes = *plan_.media[m - 1]->data;
+      ok = zip_.Add("xl/media/" + MediaName(plan_, static_cast<int>(m)),
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    if (ok) ok = zip_.Finish();
+    return ok || Failed("the workbook could not be written whole (a write failed, or it is larger than a workbook file can be)");
+  }
+
+ private:
+  bool Failed(const std::string& what) {
+    if (problem_.empty()) problem_ = what;
+    return false;
+  }
+  bool WriteSheet(size_t i) {
+    const exports::Sheet& sheet = workbook_.sheets[i];
+    const SheetParts& parts = plan_.sheets[i];
+    const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
+    const bool written = sheet.carried.part.empty() ? SheetWriter(zip_, problem_).Write(part, sheet, parts)
+                                                    : Carry(part, sheet);
+    if (!written) return false;
+    if (parts.comments || parts.drawing) {
+      if (!zip_.Add("xl/worksheets/_rels/sheet" + std::to_string(i + 1) + ".xml.rels", SheetRelationships(parts))) return false;
+    }
+    if (parts.comments) {
+      const std::string n = std::to_string(parts.comments);
+      if (!zip_.Add("xl/comments" + n + ".xml", CommentsPart(sheet)) ||
+          !zip_.Add("xl/drawings/vmlDrawing" + n + ".vml", CommentDrawingPart(parts.comments))) {
+        return false;
+      }
+    }
+    if (!parts.drawing) return true;
+    const std::string n = std::to_string(parts.drawing);
+    return zip_.Add("xl/drawings/drawing" + n + ".xml", DrawingPart(sheet)) &&
+           zip_.Add("xl/drawings/_rels/drawing" + n + ".xml.rels", DrawingRelationships(plan_, parts));
+  }
+  bool Carry(const std::string& part, const exports::Sheet& sheet) {
+    auto& source = sources_[sheet.carried.file];
+    if (!source) source = std::make_unique<ZipReader>(sheet.carried.file, 0);
+    std::optional<ZipReader::StoredEntry> stored = source->ReadStored(sheet.carried.part);
+    if (!stored) return Failed("sheet \"" + sheet.name + "\" cannot be copied from " + sheet.carried.file);
+    return zip_.AddStored(part, *stored);
+  }
+
+  ZipOut zip_;
+  const Workbook& workbook_;
+  const Plan plan_;
+  std::string& problem_;
+  std::map<std::string, std::unique_ptr<ZipReader>> sources_;
+};
 
 }  // namespace
 
+const std::string& WorkbookStylesPart() {
+  static const std::string part = MakeStylesPart();
+  return part;
+}
+
 FileWrite WriteWorkbook(const std::string& path, const Workbook& workbook, std::string& problem) {
+  problem.clear();
   if (workbook.sheets.empty()) {
     problem = "a workbook needs a sheet";
     return FileWrite::NotWritten;
   }
+  if (!ValidSheetNames(workbook, problem)) return FileWrite::NotWritten;
   const FileWrite outcome = WriteFileWith(path, [&](std::FILE* out) {
-    ScratchFile scratch;
-    if (scratch.Name().empty()) {
-      problem = "cannot create a scratch file";
+    try {
+      return PackageWriter(out, workbook, problem).Run();
+    } catch (const GridRangeError& error) {
+      problem = std::string("a report could not be tabulated: ") + error.what();
       return false;
     }
-    if (!WriteWorkbookFile(scratch.Name(), workbook, problem)) return false;
-    problem = "cannot write " + path;
-    return scratch.CopyTo(out);
   });
   if (outcome == FileWrite::NotOpened) problem = "cannot open " + path;
   return outcome;

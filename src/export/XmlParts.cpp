@@ -54,7 +54,101 @@ std::optional<std::string> ZipReader::Read(const std::string& name) const {
   return bytes;
 }
 
+std::optional<ZipReader::StoredEntry> ZipReader::ReadStored(const std::string& name) const {
+  if (archive_ == nullptr || name.empty()) return std::nullopt;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+  if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & kNeeded) != kNeeded) return std::nullopt;
+  if ((stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE) || stat.comp_size > 0xFFFFFFFFull ||
+      stat.size > 0xFFFFFFFFull) {
+    return std::nullopt;
+  }
+  zip_file_t* file = zip_fopen(archive_, name.c_str(), ZIP_FL_COMPRESSED);
+  if (file == nullptr) return std::nullopt;
+  StoredEntry entry;
+  entry.bytes.assign(static_cast<size_t>(stat.comp_size), '\0');
+  const zip_int64_t read = zip_fread(file, entry.bytes.data(), stat.comp_size);
+  zip_fclose(file);
+  if (read < 0 || static_cast<zip_uint64_t>(read) != stat.comp_size) return std::nullopt;
+  entry.crc = stat.crc;
+  entry.size = stat.size;
+  entry.method = stat.comp_method == ZIP_CM_DEFLATE ? 8 : 0;
+  return entry;
+}
+
 namespace {
+
+// Walks the markup of a document as the parser will, without storing
+// anything: tags, their attributes, the depth of open elements and the text
+// between tags, each against XmlBounds.
+class BoundsScan {
+ public:
+  explicit BoundsScan(const std::string& xml) : xml_(xml) {}
+  bool Run() {
+    while (at_ < xml_.size()) {
+      if (!(xml_[at_] == '<' ? Markup() : Text())) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Text() {
+    const size_t next = std::min(xml_.find('<', at_), xml_.size());
+    text_ += next - at_;
+    at_ = next;
+    return text_ <= XmlBounds::kTextBytes;
+  }
+  // Skips to just past `end`; false when it never comes.
+  bool SkipPast(const char* end, bool countsAsText) {
+    const size_t found = xml_.find(end, at_);
+    if (found == std::string::npos) return false;
+    const size_t past = found + std::char_traits<char>::length(end);
+    if (countsAsText) text_ += past - at_;
+    at_ = past;
+    return text_ <= XmlBounds::kTextBytes;
+  }
+  bool StartsHere(const char* text) const { return xml_.compare(at_, std::char_traits<char>::length(text), text) == 0; }
+  bool Markup() {
+    if (StartsHere("<!--")) return SkipPast("-->", false);
+    if (StartsHere("<![CDATA[")) return SkipPast("]]>", true);
+    if (StartsHere("<?")) return SkipPast("?>", false);
+    if (StartsHere("<!")) return false;
+    text_ = 0;
+    if (StartsHere("</")) {
+      --depth_;
+      return SkipPast(">", false);
+    }
+    return StartTag();
+  }
+  // Attributes are counted by their "=" outside quoted values.
+  bool StartTag() {
+    const size_t start = at_;
+    int attributes = 0;
+    char quote = 0;
+    for (++at_; at_ < xml_.size(); ++at_) {
+      const char c = xml_[at_];
+      if (at_ - start > XmlBounds::kTagBytes) return false;
+      if (quote != 0) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '=') {
+        if (++attributes > XmlBounds::kAttributes) return false;
+      } else if (c == '>') {
+        const bool empty = xml_[at_ - 1] == '/';
+        ++at_;
+        return empty || ++depth_ <= XmlBounds::kDepth;
+      }
+    }
+    return false;
+  }
+
+  const std::string& xml_;
+  size_t at_ = 0;
+  size_t text_ = 0;
+  int depth_ = 0;
+};
 
 std::string LocalName(const char* name) {
   std::string text(name);
@@ -103,7 +197,10 @@ void XMLCALL OnText(void* data, const XML_Char* text, int length) {
 
 }  // namespace
 
+bool WithinXmlBounds(const std::string& xml) { return BoundsScan(xml).Run(); }
+
 bool ParseXml(const std::string& xml, const XmlEvents& events) {
+  if (!WithinXmlBounds(xml)) return false;
   ParseState state;
   state.events = &events;
   state.parser = XML_ParserCreate("UTF-8");

@@ -29,6 +29,17 @@ class ZipReader {
   std::optional<std::string> Read(const std::string& name) const;
   bool OverBudget() const { return overBudget_; }
 
+  // An entry as it is stored: its compressed bytes with what a zip's
+  // directory says of them, for copying it into another zip unchanged.
+  struct StoredEntry {
+    std::string bytes;
+    unsigned long crc = 0;
+    unsigned long long size = 0;  // unpacked
+    int method = 0;               // 0 stored, 8 deflated
+  };
+  // None when the entry is missing, cannot be read or is packed otherwise.
+  std::optional<StoredEntry> ReadStored(const std::string& name) const;
+
  private:
   ::zip* archive_ = nullptr;
   mutable unsigned long long budget_ = 0;
@@ -46,7 +57,19 @@ struct XmlEvents {
   std::function<void(const std::string& text)> text = [](auto&) {};
 };
 
-// Parses the text; false when it is not well-formed XML. An exception thrown
+// What a parse takes at most, checked on the text before the parser stores
+// anything: a document past one of them is not parsed at all.
+struct XmlBounds {
+  static constexpr int kDepth = 256;                    // elements open at once
+  static constexpr int kAttributes = 256;               // attributes of one element
+  static constexpr size_t kTagBytes = 1 << 20;          // one tag with its attributes
+  static constexpr size_t kTextBytes = 1 << 20;         // text between two tags
+};
+// True when the text keeps within XmlBounds (declarations of a document type
+// are refused: no part of a workbook has one).
+bool WithinXmlBounds(const std::string& xml);
+
+// Parses the text; false when it is not well-formed XML or passes XmlBounds. An exception thrown
 // by a callback stops the parse and is thrown again once the parser is gone,
 // so that it never passes through the parser's own frames.
 bool ParseXml(const std::string& xml, const XmlEvents& events);

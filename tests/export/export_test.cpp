@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <fstream>
+#include <functional>
 
 #include "core/DebugLog.h"
 #include "core/Globals.h"
@@ -192,6 +193,104 @@ TEST_F(WorkbookExportTest, ARefusedOverwriteEndsLiveUpdateOfThatWorkbook) {
   Run({"ndsi 50000"});
   exports::RunPostedCalls();
   EXPECT_EQ(SizeCell("Estimate1.xlsx"), "50000");
+}
+
+// A live workbook that can no longer be read or written: the user is told
+// once, naming the workbook and why, and its live update ends.
+TEST_F(WorkbookExportTest, ALiveWorkbookThatCannotBeUpdatedIsNamedOnceWithTheReason) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"not a workbook file", [&] { std::ofstream(path, std::ios::trunc) << "not a zip"; }},
+      {"not a file that holds a workbook",
+       [&] {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       }},
+  };
+  for (const auto& [why, spoil] : cases) {
+    SCOPED_TRACE(why);
+    std::filesystem::remove_all(path);
+    Run({"ndsi 10000"});
+    ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+    exports::RunPostedCalls();
+    spoil();
+    boxes_.Clear();
+    for (const char* edit : {"ndsi 20000", "ndsi 30000"}) {
+      Run({edit});
+      exports::RunPostedCalls();
+    }
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_NE(boxes_.LastText().find(path), std::string::npos) << boxes_.LastText();
+    EXPECT_NE(boxes_.LastText().find(why), std::string::npos) << boxes_.LastText();
+    EXPECT_TRUE(exports::LiveWorkbookList().empty());
+  }
+}
+
+// Every report of an estimate past a million cells, exported twice into one
+// workbook: the second export finds a workbook it can keep, asks nothing and
+// every sheet survives, the untouched ones copied as they were stored.
+TEST_F(WorkbookExportTest, EveryReportOfALargeEstimateExportedTwiceKeepsEverySheet) {
+  std::vector<std::string> lines = {"set auto off", "rename Top"};
+  for (int made = 1, g = 1; made < 3000; ++g) {
+    const std::string group = "G" + std::to_string(g);
+    lines.insert(lines.end(), {"goto Top", "subcomp " + group});
+    for (int k = 1; k <= 100 && ++made < 3000; ++k) {
+      lines.insert(lines.end(), {"goto " + group, "subcomp " + group + "L" + std::to_string(k),
+                                 "dsi " + std::to_string(1000 + made)});
+    }
+  }
+  lines.push_back("set auto on");
+  for (const std::string& line : lines) ASSERT_EQ(test_support::RunLine(line), "OK") << line;
+  ASSERT_TRUE(exports::ExportAllReports(core::curest));
+  const std::vector<std::string> sheets = SheetNames(Load("Estimate1.xlsx"));
+  ASSERT_EQ(sheets.size(), 1 + exports::ExportAllOrder().size());
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));  // the others carried over
+  Run({"wscost  0  0   7000"});
+  ASSERT_TRUE(exports::ExportAllReports(core::curest));
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+  exports::Workbook after = Load("Estimate1.xlsx");
+  EXPECT_EQ(SheetNames(after), sheets);
+  size_t cells = 0;
+  for (const exports::Sheet& sheet : after.sheets) {
+    EXPECT_FALSE(sheet.rows.empty()) << sheet.name;
+    for (const auto& [row, columns] : sheet.rows) cells += columns.size();
+  }
+  EXPECT_GT(cells, 1'000'000u);
+  exports::ReportGrid archive;
+  EXPECT_EQ(static_cast<int>(after.Find("Archive")->rows.size()), Tabulate(8, archive).rows);
+}
+
+// A sheet that an export leaves alone is copied into the new file as it was
+// stored, with what the model does not hold (here a zoom set on Structure
+// and Detail); a rewritten one is made anew.
+TEST_F(WorkbookExportTest, ASheetLeftAloneIsCopiedAsItWasStored) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  Run({"ndsi 10000"});
+  open_ = {{155, {}}, {110, {}}, {135, {}}};
+  Run({"export"});
+  const char* zoom =
+      "import sys, zipfile\n"
+      "src, dst = sys.argv[1:3]\n"
+      "zin = zipfile.ZipFile(src)\n"
+      "with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as zout:\n"
+      "    for i in zin.infolist():\n"
+      "        data = zin.read(i.filename)\n"
+      "        if i.filename.startswith('xl/worksheets/sheet'):\n"
+      "            data = data.replace(b'<sheetView ', b'<sheetView zoomScale=\"150\" ')\n"
+      "        zout.writestr(i, data)\n";
+  const std::string zoomed = folder_.File("zoomed.xlsx");
+  ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", {"-c", zoom, path, zoomed}, path + ".err").status, 0);
+  std::filesystem::rename(zoomed, path);
+  const char* zooms =
+      "import sys, zipfile\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "print(''.join('z' if b'zoomScale' in z.read('xl/worksheets/sheet%d.xml' % i) else '-' for i in range(1, 5)))\n";
+  Run({"ndsi 20000"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 110, false));
+  // The heading and Names made anew, Structure and Detail copied.
+  EXPECT_EQ(test_support::RunProgram("/usr/bin/python3", {"-c", zooms, path}, path + ".err").out, "-z-z\n");
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(WorkbookExportTest, NothingIsPostedOnceTheProgramIsStopping) {

@@ -21,7 +21,10 @@ struct Case {
   LoadStatus status;
   // What the workbook read must hold; only for a workbook that loads.
   std::function<void(const exports::LoadedWorkbook&)> check;
+  bool smallBudget = false;  // read with budgets of 1 MiB (make_hostile.py's SMALL_BUDGET)
 };
+
+constexpr unsigned long long kSmallBudget = 1024 * 1024;
 
 const exports::Sheet& Mine(const exports::LoadedWorkbook& loaded) {
   static const exports::Sheet none;
@@ -53,15 +56,28 @@ const Case kCases[] = {
        for (const auto& [row, cells] : sheet.rows) ASSERT_EQ(cells.size(), 1u) << row;
        EXPECT_EQ(sheet.CellAt(3999, WorkbookLimits::kColumns - 1)->text, "4000");
      }},
-    {"most cells", LoadStatus::Loaded,
+    // What reading costs bounds it, not a count of cells below what this
+    // program writes itself.
+    {"a million cells", LoadStatus::Loaded,
      [](const auto& l) {
        size_t cells = 0;
        for (const auto& [row, columns] : Mine(l).rows) cells += columns.size();
-       EXPECT_EQ(cells, static_cast<size_t>(WorkbookLimits::kCells));
+       EXPECT_EQ(cells, 1'000'000u);
      }},
-    {"one cell too many", LoadStatus::Unreadable, nullptr},
-    {"shared texts past the cells", LoadStatus::Unreadable, nullptr},
-    {"part unpacking past the budget", LoadStatus::Unreadable, nullptr},
+    {"cells past the held budget", LoadStatus::Unreadable, nullptr, true},
+    {"shared texts past the held budget", LoadStatus::Unreadable, nullptr, true},
+    {"part unpacking past the budget", LoadStatus::Unreadable, nullptr, true},
+    // The parser's own bounds, met before it stores anything.
+    {"most attributes", LoadStatus::Loaded, [](const auto& l) { OneCellAt(l, 0, 0); }},
+    {"attributes past the bound", LoadStatus::Unreadable, nullptr},
+    {"a million attributes on one cell", LoadStatus::Unreadable, nullptr},
+    {"deepest nesting", LoadStatus::Loaded, [](const auto& l) { OneCellAt(l, 0, 0); }},
+    {"nesting past the bound", LoadStatus::Unreadable, nullptr},
+    {"nested three million deep", LoadStatus::Unreadable, nullptr},
+    {"longest text", LoadStatus::Loaded,
+     [](const auto& l) { EXPECT_EQ(Mine(l).CellAt(0, 0)->text.size(), size_t{1} << 20); }},
+    {"text past the bound", LoadStatus::Unreadable, nullptr},
+    {"document type", LoadStatus::Unreadable, nullptr},
     {"overlapping column widths", LoadStatus::Unreadable, nullptr},
     // One picture's bytes, held once for all the anchors that show it.
     {"one picture, many anchors", LoadStatus::Loaded,
@@ -91,7 +107,9 @@ TEST(HostileWorkbookTest, EachIsRefusedOrReadWithinTheLimits) {
               0);
     exports::LoadedWorkbook loaded;
     std::string problem;
-    EXPECT_EQ(exports::LoadWorkbook(path, loaded, problem), c.status) << problem;
+    exports::LoadOptions options;
+    if (c.smallBudget) options.budget = exports::ReadBudget{kSmallBudget, kSmallBudget};
+    EXPECT_EQ(exports::LoadWorkbook(path, loaded, problem, options), c.status) << problem;
     if (c.status == LoadStatus::Unreadable) {
       EXPECT_FALSE(problem.empty());
       EXPECT_TRUE(loaded.workbook.sheets.empty());

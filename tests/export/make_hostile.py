@@ -6,9 +6,12 @@ import struct
 import sys
 import zipfile
 
-MOST_CELLS = 1_000_000
+MANY_CELLS = 1_000_000
 MOST_PICTURES = 1_000
-PART_BYTES = 128 * 1024 * 1024
+SMALL_BUDGET = 1024 * 1024  # the budgets the limit tests read with
+MOST_DEPTH = 256
+MOST_ATTRIBUTES = 256
+MOST_TEXT = 1024 * 1024
 
 SHEET_HEAD = ('<?xml version="1.0" encoding="UTF-8"?>'
               '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
@@ -53,6 +56,20 @@ def with_pictures(anchors, row="0"):
     }
 
 
+def attributes(count):
+    return "".join(f' a{i}="{i}"' for i in range(count))
+
+
+def nested(depth):
+    """A sheet whose elements are open `depth` deep (worksheet, sheetData, row, c and v among them)."""
+    inner = depth - 5
+    return sheet(f'<row r="1"><c r="A1"><v>1{"<x>" * inner}{"</x>" * inner}</v></c></row>')
+
+
+def text_cell(length):
+    return sheet(f'<row r="1"><c r="A1" t="inlineStr"><is><t>{"x" * length}</t></is></c></row>')
+
+
 def rows_of(count, per_row):
     row = "<c/>" * per_row
     return "".join(f"<row>{row}</row>" for _ in range(count))
@@ -72,16 +89,27 @@ KINDS = {
         '<row r="1"><c r="XFD1"/><c/></row>')},
     "far cell in every row": lambda: {"xl/worksheets/sheet1.xml": sheet(
         "".join(f'<row r="{r}"><c r="XFD{r}"><v>{r}</v></c></row>' for r in range(1, 4001)))},
-    "most cells": lambda: {"xl/worksheets/sheet1.xml": sheet(rows_of(MOST_CELLS // 1000, 1000))},
-    "one cell too many": lambda: {"xl/worksheets/sheet1.xml": sheet(
-        rows_of(MOST_CELLS // 1000, 1000) + "<row><c/></row>")},
-    "shared texts past the cells": lambda: {
+    "a million cells": lambda: {"xl/worksheets/sheet1.xml": sheet(rows_of(MANY_CELLS // 1000, 1000))},
+    "cells past the held budget": lambda: {"xl/worksheets/sheet1.xml": sheet(rows_of(SMALL_BUDGET // 1000, 1000))},
+    "shared texts past the held budget": lambda: {
         "xl/worksheets/sheet1.xml": sheet(),
         "xl/sharedStrings.xml": '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
-                                + "<si/>" * (MOST_CELLS + 1) + "</sst>"},
+                                + "<si/>" * SMALL_BUDGET + "</sst>"},
     "part unpacking past the budget": lambda: {
         "xl/worksheets/sheet1.xml": sheet(),
-        "xl/sharedStrings.xml": " " * (PART_BYTES + 1)},
+        "xl/sharedStrings.xml": " " * (SMALL_BUDGET + 1)},
+    "most attributes": lambda: {"xl/worksheets/sheet1.xml": sheet(
+        f'<row r="1"><c r="A1"{attributes(MOST_ATTRIBUTES - 1)}><v>1</v></c></row>')},
+    "attributes past the bound": lambda: {"xl/worksheets/sheet1.xml": sheet(
+        f'<row r="1"><c r="A1"{attributes(MOST_ATTRIBUTES)}><v>1</v></c></row>')},
+    "a million attributes on one cell": lambda: {"xl/worksheets/sheet1.xml": sheet(
+        f'<row r="1"><c r="A1"{attributes(1_000_000)}><v>1</v></c></row>')},
+    "deepest nesting": lambda: {"xl/worksheets/sheet1.xml": nested(MOST_DEPTH)},
+    "nesting past the bound": lambda: {"xl/worksheets/sheet1.xml": nested(MOST_DEPTH + 1)},
+    "nested three million deep": lambda: {"xl/worksheets/sheet1.xml": nested(3_000_000)},
+    "longest text": lambda: {"xl/worksheets/sheet1.xml": text_cell(MOST_TEXT)},
+    "text past the bound": lambda: {"xl/worksheets/sheet1.xml": text_cell(MOST_TEXT + 1)},
+    "document type": lambda: {"xl/worksheets/sheet1.xml": '<!DOCTYPE worksheet [<!ENTITY a "x">]>' + sheet()},
     "overlapping column widths": lambda: {"xl/worksheets/sheet1.xml": sheet(
         extra="<cols>" + '<col min="1" max="16384" width="9" customWidth="1"/>' * 2 + "</cols>")},
     "one picture, many anchors": lambda: with_pictures(500),

@@ -16,6 +16,8 @@ for ws in wb.worksheets:
                 continue
             kind = "n" if isinstance(c.value, (int, float)) else "s"
             print("cell %s!%s %s %s" % (ws.title, c.coordinate, kind, c.value))
+            if kind == "n":
+                print("format %s!%s %s" % (ws.title, c.coordinate, c.number_format))
     for ref in ("A1", "A2"):
         c = ws[ref]
         print("style %s!%s bold=%d border=%s" % (ws.title, ref, 1 if c.font.b else 0, c.border.left.style))

@@ -96,6 +96,42 @@ TEST(SheetFromGridTest, TextsBecomeUtf8NumbersBecomeNumbersAndTheHeadingIsBold) 
 
 // ---- Files -------------------------------------------------------------------
 
+// A number cell shows what the report's text shows: its decimals and its
+// thousands separator; a text with an exponent or too many decimals keeps
+// the General format.
+TEST(WorkbookFileTest, NumberCellsTakeTheFormatOfTheirText) {
+  REQUIRE_OPENPYXL();
+  const std::pair<const char*, const char*> cases[] = {
+      {"  79,000", "#,##0"},     {"     0.0", "0.0"},   {"20.0", "0.0"},        {" 1,234.56", "#,##0.00"},
+      {"7", "0"},                {"-3.125", "0.000"},   {"1e3", "General"},     {"0.1234567890", "General"},
+      {"12,345,678.9", "#,##0.0"}, {"0.000000001", "0.000000000"},
+  };
+  exports::ReportGrid grid;
+  int row = 1;
+  for (const auto& [text, format] : cases) grid.Set(1, row++, text);
+  const Workbook written{"t", {exports::SheetFromGrid("Formats", grid, {static_cast<int16_t>(row - 1), 1})}};
+  TempFolder folder;
+  const std::string path = folder.File("formats.xlsx");
+  std::string problem;
+  ASSERT_TRUE(exports::SaveWorkbook(path, written, problem)) << problem;
+  const std::vector<std::string> facts = ReadBack(path);
+  row = 1;
+  for (const auto& [text, format] : cases) {
+    EXPECT_EQ(After(facts, "format Formats!A" + std::to_string(row++) + " "), format) << text;
+  }
+  // Our own reader takes the formats back as its own, and a rewrite keeps them.
+  exports::LoadedWorkbook loaded;
+  ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem), LoadStatus::Loaded) << problem;
+  EXPECT_TRUE(loaded.lost.empty()) << loaded.lost.front();
+  for (int r = 0; r < row - 1; ++r) {
+    const exports::SheetCell* read = loaded.workbook.sheets[0].CellAt(r, 0);
+    const exports::SheetCell& made = written.sheets[0].rows.at(r).at(0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->decimals, made.decimals) << made.text;
+    EXPECT_EQ(read->grouped, made.grouped) << made.text;
+  }
+}
+
 // A workbook of two sheets: a report grid with a marker, and a picture sheet.
 Workbook SampleWorkbook() {
   exports::ReportGrid grid;
@@ -231,21 +267,28 @@ TEST(WorkbookFileTest, MissingAndCorruptFiles) {
 
 TEST(WorkbookFileTest, ADamagedPartMakesTheFileUnreadableRatherThanEmptyingItsTexts) {
   TempFolder folder;
-  const std::string path = folder.File("w.xlsx");
   std::string problem;
-  ASSERT_TRUE(exports::SaveWorkbook(path, SampleWorkbook(), problem));
-  const std::string damaged = folder.File("damaged.xlsx");
+  const std::string own = folder.File("own.xlsx");
+  ASSERT_TRUE(exports::SaveWorkbook(own, SampleWorkbook(), problem));
+  // A sheet cut off inside an element, and shared texts (which other
+  // programs write) that are cut off.
   const char* script =
       "import sys, zipfile\n"
-      "src, dst = sys.argv[1:3]\n"
+      "src, dst, part = sys.argv[1:4]\n"
       "zin = zipfile.ZipFile(src)\n"
       "with zipfile.ZipFile(dst, 'w') as zout:\n"
       "    for i in zin.infolist():\n"
       "        data = zin.read(i.filename)\n"
-      "        zout.writestr(i, b'<sst><si>' if i.filename == 'xl/sharedStrings.xml' else data)\n";
-  ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", {"-c", script, path, damaged}, damaged + ".err").status, 0);
-  exports::LoadedWorkbook loaded;
-  EXPECT_EQ(exports::LoadWorkbook(damaged, loaded, problem), LoadStatus::Unreadable);
+      "        zout.writestr(i, data[:len(data) // 2] if i.filename == part else data)\n"
+      "    if part not in zin.namelist():\n"
+      "        zout.writestr(part, b'<sst><si>')\n";
+  for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
+    const std::string damaged = folder.File("damaged.xlsx");
+    ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", {"-c", script, own, damaged, part}, damaged + ".err").status, 0)
+        << part;
+    exports::LoadedWorkbook loaded;
+    EXPECT_EQ(exports::LoadWorkbook(damaged, loaded, problem), LoadStatus::Unreadable) << part;
+  }
 }
 
 TEST(WorkbookFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {

@@ -1,0 +1,67 @@
+#pragma once
+// Writing a zip file for a workbook: parts deflated as their bytes come, and
+// parts copied from another zip as they are stored there. The file is
+// written in one pass to an open output (the replacing writer's), without a
+// scratch file; every part is held compressed until it is written.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/XmlParts.h"
+
+namespace exports {
+
+// A part's bytes deflated as they are added. A stream that is not the last
+// of its part ends on a byte boundary, so that another stream can follow it
+// in the same part (a part's head written after its body was made).
+class DeflatedBytes {
+ public:
+  DeflatedBytes();
+  ~DeflatedBytes();
+  DeflatedBytes(const DeflatedBytes&) = delete;
+  DeflatedBytes& operator=(const DeflatedBytes&) = delete;
+
+  void Add(std::string_view bytes);
+  void Finish(bool last);
+  const std::string& Compressed() const { return out_; }
+  unsigned long Crc() const { return crc_; }
+  uint64_t Size() const { return size_; }
+
+ private:
+  void Deflate(std::string_view bytes, int flush);
+  struct Stream;
+  std::unique_ptr<Stream> stream_;
+  std::string out_;
+  unsigned long crc_ = 0;
+  uint64_t size_ = 0;
+};
+
+class ZipOut {
+ public:
+  explicit ZipOut(std::FILE* out) : out_(out) {}
+
+  // A part made of one or more deflated streams, in order (each but the last
+  // finished with last = false).
+  bool Add(const std::string& name, const std::vector<const DeflatedBytes*>& streams);
+  bool Add(const std::string& name, std::string_view bytes);
+  bool AddStored(const std::string& name, const ZipReader::StoredEntry& entry);
+  // Writes the directory; false when any write failed or the file would pass
+  // what a zip without its large-file extensions can hold.
+  bool Finish();
+
+ private:
+  bool Entry(const std::string& name, int method, unsigned long crc, uint64_t packed, uint64_t size,
+             const std::vector<std::string_view>& chunks);
+  bool Put(std::string_view bytes);
+
+  std::FILE* out_;
+  uint64_t offset_ = 0;
+  std::string directory_;
+  unsigned entries_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace exports
