@@ -33,6 +33,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PostedCalls.h"
 #include "platform/qt/WindowPrint.h"
+#include "ui/AboutBox.h"
 #include "ui/ColorForm.h"
 #include "ui/InputProtocol.h"
 #include "ui/PelmarApplication.h"
