@@ -12,7 +12,7 @@
 
 #include "core/Estimate.h"
 #include "platform/qt/RtfText.h"
-#include "ui/HelpWindow.h"
+#include "ui/help/HelpWindow.h"
 #include "BenchTree.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtRegistry.h"
-#include "ui/ColorForm.h"
-#include "ui/HelpWindow.h"
-#include "ui/MainPelmarForm.h"
-#include "ui/PelmarApplication.h"
-#include "ui/SplashForm.h"
-#include "ui/Worksheets.h"
+#include "ui/controls/ColorForm.h"
+#include "ui/help/HelpWindow.h"
+#include "ui/main/MainPelmarForm.h"
+#include "ui/main/PelmarApplication.h"
+#include "ui/help/SplashForm.h"
+#include "ui/worksheets/Worksheets.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtRegistry.h"
 #include "platform/qt/WindowPrint.h"
-#include "ui/ColorForm.h"
-#include "ui/PelmarApplication.h"
+#include "ui/controls/ColorForm.h"
+#include "ui/main/PelmarApplication.h"
 
 int main(int argc, char** argv) {
   editor::InstallTormetProfile();

@@ -20,7 +20,7 @@
 #include "editor/Preferences.h"
 #include "editor/TormetProfile.h"
 #include "platform/FileDialogs.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace calibration_gui_test {
 

@@ -20,7 +20,7 @@
 #include "platform/qt/Cp1252.h"
 #include "platform/Timers.h"
 #include "platform/qt/QtMessageBoxes.h"
-#include "ui/MySpinButton.h"
+#include "ui/controls/MySpinButton.h"
 
 namespace {
 

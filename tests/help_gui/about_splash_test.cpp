@@ -14,9 +14,9 @@
 #include "platform/VersionText.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/WindowPrint.h"
-#include "ui/AboutBox.h"
-#include "ui/HelpWindow.h"
-#include "ui/SplashForm.h"
+#include "ui/help/AboutBox.h"
+#include "ui/help/HelpWindow.h"
+#include "ui/help/SplashForm.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/WindowPrint.h"
-#include "ui/CostDriverEditor.h"
-#include "ui/CostDriverWizardPages.h"
-#include "ui/HelpWindow.h"
-#include "ui/MainMenus.h"
-#include "ui/MainTabs.h"
-#include "ui/Worksheets.h"
+#include "ui/dialogs/CostDriverEditor.h"
+#include "ui/wizards/CostDriverWizardPages.h"
+#include "ui/help/HelpWindow.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainTabs.h"
+#include "ui/worksheets/Worksheets.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/Estimate.h"
 #include "platform/FileDialogs.h"
 #include "support/TempDir.h"
-#include "ui/MainMenus.h"
+#include "ui/main/MainMenus.h"
 #include "ui_gui/MainWindowFixture.h"
 
 namespace menus_test {

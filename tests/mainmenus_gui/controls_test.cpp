@@ -9,12 +9,12 @@
 
 #include "MenusFixture.h"
 #include "core/NumberText.h"
-#include "ui/MainTotals.h"
-#include "ui/TotalsTexts.h"
+#include "ui/main/MainTotals.h"
+#include "ui/main/TotalsTexts.h"
 #include "core/Component.h"
 #include "core/DisplayNames.h"
-#include "ui/ListWindows.h"
-#include "ui/MySpinButton.h"
+#include "ui/main/ListWindows.h"
+#include "ui/controls/MySpinButton.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "MenusFixture.h"
 #include "core/UiState.h"
 #include "core/WindowRules.h"
-#include "ui/MainSteps.h"
+#include "ui/main/MainSteps.h"
 #include "models/Catalogue.h"
 #include "platform/qt/ModalRunner.h"
 #include "reports/gui/ReportWindows.h"
-#include "ui/ListWindows.h"
-#include "ui/MainSteps.h"
+#include "ui/main/ListWindows.h"
+#include "ui/main/MainSteps.h"
 
 namespace {
 

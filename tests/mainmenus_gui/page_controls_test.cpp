@@ -9,10 +9,10 @@
 #include "MenusFixture.h"
 #include "platform/qt/WindowPrint.h"
 #include "core/Hooks.h"
-#include "ui/InputProtocol.h"
+#include "ui/controls/InputProtocol.h"
 #include "core/UiState.h"
 #include "platform/qt/ModalRunner.h"
-#include "ui/Tags.h"
+#include "ui/controls/Tags.h"
 
 namespace {
 

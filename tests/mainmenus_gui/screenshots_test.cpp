@@ -10,8 +10,8 @@
 #include "MenusFixture.h"
 #include "core/EstimateDisplay.h"
 #include "platform/qt/Cp1252.h"
-#include "ui/ListWindows.h"
-#include "ui/MainSteps.h"
+#include "ui/main/ListWindows.h"
+#include "ui/main/MainSteps.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace dialog_test {
 

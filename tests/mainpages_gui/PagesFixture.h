@@ -12,9 +12,9 @@
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/UiState.h"
-#include "ui/MainPages.h"
-#include "ui/MainSteps.h"
-#include "ui/MainPelmarForm.h"
+#include "ui/main/MainPages.h"
+#include "ui/main/MainSteps.h"
+#include "ui/main/MainPelmarForm.h"
 
 namespace pages_test {
 

@@ -25,9 +25,9 @@
 #include "platform/qt/ModalRunner.h"
 #include "support/ScedExample.h"
 #include "support/TempDir.h"
-#include "ui/ConstrainProject.h"
-#include "ui/CostDriverEditor.h"
-#include "ui/MainMenus.h"
+#include "ui/dialogs/ConstrainProject.h"
+#include "ui/dialogs/CostDriverEditor.h"
+#include "ui/main/MainMenus.h"
 
 namespace {
 

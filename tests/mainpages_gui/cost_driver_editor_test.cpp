@@ -13,9 +13,9 @@
 #include "core/Component.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
-#include "ui/CostDriverEditor.h"
-#include "ui/MyEdit.h"
-#include "ui/MySpinButton.h"
+#include "ui/dialogs/CostDriverEditor.h"
+#include "ui/controls/MyEdit.h"
+#include "ui/controls/MySpinButton.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "core/UiState.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
-#include "ui/DistributionDialogs.h"
-#include "ui/MainPageControls.h"
-#include "ui/MainTabs.h"
-#include "ui/MyEdit.h"
+#include "ui/dialogs/DistributionDialogs.h"
+#include "ui/main/MainPageControls.h"
+#include "ui/main/MainTabs.h"
+#include "ui/controls/MyEdit.h"
 
 namespace {
 

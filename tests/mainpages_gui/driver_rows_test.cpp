@@ -2,7 +2,7 @@
 // only the top component sets, and the EAF in the status bar.
 #include "PagesFixture.h"
 #include "core/Component.h"
-#include "ui/MySpinButton.h"
+#include "ui/controls/MySpinButton.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <set>
 
 #include "PagesFixture.h"
-#include "ui/MainTabs.h"
+#include "ui/main/MainTabs.h"
 #include "core/NumberText.h"
-#include "ui/Tags.h"
+#include "ui/controls/Tags.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "PagesFixture.h"
 #include "commands/FileState.h"
 #include "core/DisplayNames.h"
-#include "ui/MySpinButton.h"
+#include "ui/controls/MySpinButton.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "PagesFixture.h"
 #include "core/Component.h"
 #include "core/UiState.h"
-#include "ui/MyComboBox.h"
-#include "ui/MySpinButton.h"
-#include "ui/Tags.h"
+#include "ui/controls/MyComboBox.h"
+#include "ui/controls/MySpinButton.h"
+#include "ui/controls/Tags.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "PagesFixture.h"
 #include "support/PageGeometry.h"
-#include "ui/MainTabs.h"
+#include "ui/main/MainTabs.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // worked out by hand from the cell width (30) and the milestone positions.
 #include <gtest/gtest.h>
 
-#include "ui/PhasingGeometry.h"
+#include "ui/main/PhasingGeometry.h"
 
 namespace {
 

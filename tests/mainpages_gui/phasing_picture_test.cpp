@@ -9,9 +9,9 @@
 
 #include "PagesFixture.h"
 #include "core/Component.h"
-#include "ui/MainTabs.h"
-#include "ui/PhasingGeometry.h"
-#include "ui/PhasingPicture.h"
+#include "ui/main/MainTabs.h"
+#include "ui/main/PhasingGeometry.h"
+#include "ui/main/PhasingPicture.h"
 
 namespace {
 

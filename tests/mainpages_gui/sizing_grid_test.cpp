@@ -12,9 +12,9 @@
 #include "PagesFixture.h"
 #include "core/Component.h"
 #include "core/UiState.h"
-#include "ui/MainPageControls.h"
-#include "ui/MainTabs.h"
-#include "ui/SizingGridGeometry.h"
+#include "ui/main/MainPageControls.h"
+#include "ui/main/MainTabs.h"
+#include "ui/main/SizingGridGeometry.h"
 
 namespace {
 

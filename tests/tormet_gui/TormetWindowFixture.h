@@ -23,8 +23,8 @@
 #include "platform/qt/WindowPrint.h"
 #include "support/TempDir.h"
 #include "tormet/TormetFixture.h"
-#include "ui/InputProtocol.h"
-#include "ui/PelmarApplication.h"
+#include "ui/controls/InputProtocol.h"
+#include "ui/main/PelmarApplication.h"
 
 namespace tormetgui {
 

@@ -17,7 +17,7 @@
 #include "editor/EditorHooks.h"
 #include "editor/ModelSelection.h"
 #include "platform/FileDialogs.h"
-#include "ui/MyUpDown.h"
+#include "ui/controls/MyUpDown.h"
 
 namespace tormetgui {
 namespace {

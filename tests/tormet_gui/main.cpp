@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/FontSubstitutes.h"
-#include "ui/PelmarApplication.h"
+#include "ui/main/PelmarApplication.h"
 
 int main(int argc, char** argv) {
   ui::TPelmarApplication app(argc, argv);

@@ -18,7 +18,7 @@
 #include "commands/CommandQueue.h"
 #include "platform/FileDialogs.h"
 #include "platform/Timers.h"
-#include "ui/MyUpDown.h"
+#include "ui/controls/MyUpDown.h"
 
 namespace tormetgui {
 namespace {

@@ -17,9 +17,9 @@
 #include "platform/Registry.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "support/StartedProgram.h"
-#include "ui/MainMenus.h"
-#include "ui/MainPelmarForm.h"
-#include "ui/PelmarApplication.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainPelmarForm.h"
+#include "ui/main/PelmarApplication.h"
 
 namespace ui_test {
 

@@ -4,11 +4,11 @@
 
 #include "MainWindowFixture.h"
 #include "core/Estimate.h"
-#include "ui/MyComboBox.h"
-#include "ui/MySpinButton.h"
-#include "ui/MyTimerSpeedButton.h"
-#include "ui/MyUpDown.h"
-#include "ui/Tags.h"
+#include "ui/controls/MyComboBox.h"
+#include "ui/controls/MySpinButton.h"
+#include "ui/controls/MyTimerSpeedButton.h"
+#include "ui/controls/MyUpDown.h"
+#include "ui/controls/Tags.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
-#include "ui/FileCommandLine.h"
-#include "ui/InputPictures.h"
-#include "ui/InputProtocol.h"
+#include "ui/main/FileCommandLine.h"
+#include "ui/controls/InputPictures.h"
+#include "ui/controls/InputProtocol.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"

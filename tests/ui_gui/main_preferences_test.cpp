@@ -20,7 +20,7 @@
 #include "models/Catalogue.h"
 #include "platform/qt/QtRegistry.h"
 #include "support/TempDir.h"
-#include "ui/MainPreferences.h"
+#include "ui/main/MainPreferences.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "support/TempDir.h"
-#include "ui/MainSteps.h"
-#include "ui/MainTabs.h"
-#include "ui/MyEdit.h"
+#include "ui/main/MainSteps.h"
+#include "ui/main/MainTabs.h"
+#include "ui/controls/MyEdit.h"
 
 namespace {
 

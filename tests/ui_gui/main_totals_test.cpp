@@ -18,9 +18,9 @@
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
-#include "ui/MainTotals.h"
-#include "ui/MyEdit.h"
-#include "ui/TotalsTexts.h"
+#include "ui/main/MainTotals.h"
+#include "ui/controls/MyEdit.h"
+#include "ui/main/TotalsTexts.h"
 
 namespace {
 

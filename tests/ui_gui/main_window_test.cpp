@@ -23,11 +23,11 @@
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 #include "commands/gui/CommandForm.h"
-#include "ui/ColorForm.h"
-#include "ui/MainMenus.h"
-#include "ui/MyComboBox.h"
-#include "ui/MySpinButton.h"
-#include "ui/Tags.h"
+#include "ui/controls/ColorForm.h"
+#include "ui/main/MainMenus.h"
+#include "ui/controls/MyComboBox.h"
+#include "ui/controls/MySpinButton.h"
+#include "ui/controls/Tags.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "commands/CommandQueue.h"
 #include "platform/qt/ModalRunner.h"
 #include "reports/gui/ReportWindows.h"
-#include "ui/CostDriverWizard.h"
-#include "ui/EstimateWizard.h"
+#include "ui/wizards/CostDriverWizard.h"
+#include "ui/wizards/EstimateWizard.h"
 
 namespace wizards_test {
 

@@ -16,7 +16,7 @@
 #include "models/ModelRecord.h"
 #include "platform/HelpRequests.h"
 #include "reports/gui/ReportWindows.h"
-#include "ui/MainMenus.h"
+#include "ui/main/MainMenus.h"
 
 namespace {
 

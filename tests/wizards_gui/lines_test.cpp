@@ -10,8 +10,8 @@
 #include "models/Catalogue.h"
 #include "models/ModelRecord.h"
 #include "support/StartedProgram.h"
-#include "ui/CostDriverWizardPages.h"
-#include "ui/EstimateWizardLines.h"
+#include "ui/wizards/CostDriverWizardPages.h"
+#include "ui/wizards/EstimateWizardLines.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "mainpages_gui/PagesFixture.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/WindowPrint.h"
-#include "ui/MainPageControls.h"
-#include "ui/MyComboBox.h"
-#include "ui/WorksheetDialog.h"
-#include "ui/Worksheets.h"
+#include "ui/main/MainPageControls.h"
+#include "ui/controls/MyComboBox.h"
+#include "ui/worksheets/WorksheetDialog.h"
+#include "ui/worksheets/Worksheets.h"
 
 namespace worksheet_test {
 

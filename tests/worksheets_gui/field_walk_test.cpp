@@ -12,8 +12,8 @@
 
 #include "WorksheetFixture.h"
 #include "platform/Beep.h"
-#include "ui/MyEdit.h"
-#include "ui/MySpinButton.h"
+#include "ui/controls/MyEdit.h"
+#include "ui/controls/MySpinButton.h"
 
 namespace {
 

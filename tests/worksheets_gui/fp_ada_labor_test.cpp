@@ -12,8 +12,8 @@
 #include "core/Params.h"
 #include "platform/Beep.h"
 #include "platform/HelpRequests.h"
-#include "ui/MySpinButton.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MySpinButton.h"
+#include "ui/controls/MyEdit.h"
 
 namespace {
 

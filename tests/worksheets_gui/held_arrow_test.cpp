@@ -8,7 +8,7 @@
 #include "core/Messages.h"
 #include "core/Results.h"
 #include "platform/Timers.h"
-#include "ui/MySpinButton.h"
+#include "ui/controls/MySpinButton.h"
 
 namespace {
 

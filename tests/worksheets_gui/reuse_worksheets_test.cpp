@@ -11,7 +11,7 @@
 #include "core/Estimate.h"
 #include "core/Params.h"
 #include "platform/HelpRequests.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace {
 

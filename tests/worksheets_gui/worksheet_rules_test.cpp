@@ -8,7 +8,7 @@
 #include "core/Component.h"
 #include "core/PadCopy.h"
 #include "models/ModelRecord.h"
-#include "ui/WorksheetRules.h"
+#include "ui/worksheets/WorksheetRules.h"
 
 namespace {
 

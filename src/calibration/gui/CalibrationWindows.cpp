@@ -22,7 +22,7 @@
 #include "editor/Preferences.h"
 #include "modelfiles/EditorServices.h"
 #include "platform/FileDialogs.h"
-#include "ui/InputProtocol.h"
+#include "ui/controls/InputProtocol.h"
 
 namespace calibration::gui {
 

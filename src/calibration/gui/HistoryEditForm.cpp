@@ -28,8 +28,8 @@
 #include "modelfiles/EditorServices.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/WindowPrint.h"
-#include "ui/InputProtocol.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/InputProtocol.h"
+#include "ui/controls/MyEdit.h"
 
 namespace calibration::gui {
 

@@ -6,8 +6,8 @@
 #include "editor/ActivitiesPage.h"
 #include "editor/gui/CustomizePageViews.h"
 #include "modelfiles/EditorServices.h"
-#include "ui/MyEdit.h"
-#include "ui/MyUpDown.h"
+#include "ui/controls/MyEdit.h"
+#include "ui/controls/MyUpDown.h"
 
 namespace editor::gui {
 

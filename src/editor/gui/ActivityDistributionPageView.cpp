@@ -9,7 +9,7 @@
 #include "editor/gui/MainForm.h"
 #include "modelfiles/EditorServices.h"
 #include "platform/qt/Cp1252.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace editor::gui {
 

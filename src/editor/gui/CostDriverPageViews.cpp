@@ -10,7 +10,7 @@
 #include "core/DisplayNames.h"
 #include "editor/gui/MainForm.h"
 #include "platform/qt/Cp1252.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace editor::gui {
 

@@ -10,8 +10,8 @@
 #include "editor/gui/ReusePageView.h"
 #include "editor/gui/ScedModpPageView.h"
 #include "editor/gui/SizingWorksheetPageView.h"
-#include "ui/MyEdit.h"
-#include "ui/MyUpDown.h"
+#include "ui/controls/MyEdit.h"
+#include "ui/controls/MyUpDown.h"
 
 namespace editor::gui {
 

@@ -9,7 +9,7 @@
 #include "editor/TormetProfile.h"
 #include "editor/gui/MainForm.h"
 #include "editor/gui/PageCells.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace editor::gui {
 

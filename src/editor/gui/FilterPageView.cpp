@@ -5,7 +5,7 @@
 #include "editor/gui/CustomizePageViews.h"
 #include "editor/gui/MainForm.h"
 #include "platform/qt/Cp1252.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace editor::gui {
 

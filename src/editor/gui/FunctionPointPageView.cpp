@@ -8,7 +8,7 @@
 
 #include "editor/FunctionPointPage.h"
 #include "editor/gui/MainForm.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace editor::gui {
 

@@ -19,7 +19,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/RtfText.h"
 #include "platform/qt/WindowPrint.h"
-#include "ui/ColorForm.h"
+#include "ui/controls/ColorForm.h"
 
 namespace editor::gui {
 

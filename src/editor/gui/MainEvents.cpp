@@ -33,10 +33,10 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PostedCalls.h"
 #include "platform/qt/WindowPrint.h"
-#include "ui/AboutBox.h"
-#include "ui/ColorForm.h"
-#include "ui/InputProtocol.h"
-#include "ui/PelmarApplication.h"
+#include "ui/help/AboutBox.h"
+#include "ui/controls/ColorForm.h"
+#include "ui/controls/InputProtocol.h"
+#include "ui/main/PelmarApplication.h"
 
 namespace editor::gui {
 

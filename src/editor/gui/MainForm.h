@@ -11,7 +11,7 @@
 #include <string>
 
 #include "editor/PageTable.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 class QAction;
 class QLabel;

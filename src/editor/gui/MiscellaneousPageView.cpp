@@ -11,7 +11,7 @@
 #include "editor/gui/PageCells.h"
 #include "modelfiles/EditorServices.h"
 #include "models/Catalogue.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace editor::gui {
 

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace editor::gui {
 

@@ -11,7 +11,7 @@
 #include "modelfiles/EditorServices.h"
 #include "models/Catalogue.h"
 #include "platform/qt/Cp1252.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace editor::gui {
 

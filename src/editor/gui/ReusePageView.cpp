@@ -9,8 +9,8 @@
 #include "editor/gui/CustomizePageViews.h"
 #include "editor/gui/MainForm.h"
 #include "platform/qt/Cp1252.h"
-#include "ui/MyEdit.h"
-#include "ui/MyUpDown.h"
+#include "ui/controls/MyEdit.h"
+#include "ui/controls/MyUpDown.h"
 
 namespace editor::gui {
 

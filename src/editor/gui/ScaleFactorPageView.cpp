@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 
 #include "editor/gui/MainForm.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace editor::gui {
 

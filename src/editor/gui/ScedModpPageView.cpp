@@ -2,7 +2,7 @@
 
 #include "editor/gui/CustomizePageViews.h"
 #include "editor/gui/MainForm.h"
-#include "ui/MyEdit.h"
+#include "ui/controls/MyEdit.h"
 
 namespace editor::gui {
 

@@ -7,8 +7,8 @@
 #include "editor/EditorHooks.h"
 #include "editor/gui/CustomizePageViews.h"
 #include "platform/qt/Cp1252.h"
-#include "ui/MyEdit.h"
-#include "ui/MyUpDown.h"
+#include "ui/controls/MyEdit.h"
+#include "ui/controls/MyUpDown.h"
 
 namespace editor::gui {
 

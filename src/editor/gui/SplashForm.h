@@ -3,7 +3,7 @@
 // maker's notice, without a border, on top of the others, centred.
 #include <QWidget>
 
-#include "ui/AboutBox.h"
+#include "ui/help/AboutBox.h"
 
 namespace editor::gui {
 

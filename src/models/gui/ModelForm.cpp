@@ -27,7 +27,7 @@
 #include "platform/HelpRequests.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/ModalRunner.h"
-#include "ui/ColorForm.h"
+#include "ui/controls/ColorForm.h"
 
 namespace models {
 

@@ -1,3 +1,0 @@
-// The wizard page has no code of its own; this unit gives it its
-// meta-object.
-#include "ui/MyTabSheet.h"

@@ -1,0 +1,176 @@
+#include "ui/controls/MyEdit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "platform/qt/Cp1252.h"
+#include "ui/controls/InputProtocol.h"
+
+namespace ui {
+
+void InputEvents::Enter(TMyEdit* field) { GetInputEnter(field); }
+void InputEvents::Click(TMyEdit* field) { GetInputClick(field); }
+void InputEvents::KeyDown(TMyEdit* field, int& key) { GetInputKeyDown(field, key); }
+void InputEvents::KeyPress(TMyEdit* field, char& key) { GetInputKeyPress(field, key); }
+void InputEvents::KeyUp(TMyEdit* field, int& key) { GetInputKeyUp(field, key); }
+void InputEvents::Exit(TMyEdit* field) { GetInputExit(field); }
+
+namespace {
+
+InputEvents& ProtocolEvents() {
+  static InputEvents protocol;
+  return protocol;
+}
+
+// A focus change that the window system makes (a context menu opening, another
+// window becoming active) is no leaving of the field.
+bool IsFieldChange(Qt::FocusReason reason) {
+  return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+// The platform's code of a navigation or editing key; 0 for any other key.
+int NavigationKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Left: return kVkLeft;
+    case Qt::Key_Up: return kVkUp;
+    case Qt::Key_Right: return kVkRight;
+    case Qt::Key_Down: return kVkDown;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    default: return 0;
+  }
+}
+
+// The code of the key that types a printable character on a standard
+// keyboard: letters and digits are their own upper-case codes, the shifted
+// digits those of their digits, the punctuation keys their own codes (above
+// every navigation code, so that no character can act as one).
+int CharacterKeyOf(char c) {
+  static constexpr const char* kShiftedDigits = ")!@#$%^&*(";
+  static constexpr std::array<std::pair<const char*, int>, 11> kPunctuation{{{";:", 0xBA}, {"=+", 0xBB},
+                                                                              {",<", 0xBC}, {"-_", 0xBD},
+                                                                              {".>", 0xBE}, {"/?", 0xBF},
+                                                                              {"`~", 0xC0}, {"[{", 0xDB},
+                                                                              {"\\|", 0xDC}, {"]}", 0xDD},
+                                                                              {"'\"", 0xDE}}};
+  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return c;
+  if (const char* digit = std::strchr(kShiftedDigits, c); digit != nullptr && c != '\0') {
+    return '0' + static_cast<int>(digit - kShiftedDigits);
+  }
+  for (const auto& [keys, code] : kPunctuation) {
+    if (c == keys[0] || c == keys[1]) return code;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int VirtualKeyOf(const QKeyEvent& event) {
+  if (const int navigation = NavigationKeyOf(event.key())) return navigation;
+  const QString text = event.text();
+  if (text.size() == 1 && text[0].unicode() > 32 && text[0].unicode() < 127) {
+    return CharacterKeyOf(static_cast<char>(text[0].unicode()));
+  }
+  if (event.key() == Qt::Key_Space) return 32;
+  const int key = event.key();
+  return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) ? key : 0;
+}
+
+char CharacterOf(const QKeyEvent& event) {
+  int key = event.key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
+  if (key == Qt::Key_Escape) return 27;
+  if (key == Qt::Key_Backspace) return 8;
+  if (event.modifiers() & Qt::ControlModifier) {
+    if (key == Qt::Key_C) return 3;
+    if (key == Qt::Key_V) return 22;
+    if (key == Qt::Key_X) return 24;
+    return 0;
+  }
+  QString text = event.text();
+  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127) return 0;
+  std::string bytes = platform::ToCp1252(text);
+  return bytes.size() == 1 ? bytes[0] : 0;
+}
+
+TMyEdit::TMyEdit(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::textEdited, this, [this] { TextEditedOutsideKeystroke(); });
+}
+
+std::string TMyEdit::Text() const { return platform::ToCp1252(text()); }
+
+void TMyEdit::SetText(const std::string& text) { setText(platform::FromCp1252(text)); }
+
+void TMyEdit::SetSelection(int start, int length) {
+  if (length > 0) setSelection(start, length);
+  else setCursorPosition(start < 0 ? 0 : start);
+}
+
+InputEvents& TMyEdit::Events() { return events_ ? *events_ : ProtocolEvents(); }
+
+void TMyEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (IsFieldChange(event->reason())) Events().Enter(this);
+}
+
+void TMyEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (IsFieldChange(event->reason())) Events().Exit(this);
+}
+
+void TMyEdit::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) Events().Click(this);
+}
+
+void TMyEdit::keyPressEvent(QKeyEvent* event) {
+  int key = VirtualKeyOf(*event);
+  bool arrow = key >= kVkLeft && key <= kVkDown;
+  QWidget* focusBefore = QApplication::focusWidget();
+  if (key != 0) Events().KeyDown(this, key);
+  if ((arrow && key == 0) || QApplication::focusWidget() != focusBefore) {
+    event->accept();
+    return;
+  }
+  char c = CharacterOf(*event);
+  if (c != 0) {
+    Events().KeyPress(this, c);
+    if (c == 0) {
+      event->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TMyEdit::keyReleaseEvent(QKeyEvent* event) {
+  QLineEdit::keyReleaseEvent(event);
+  if (event->isAutoRepeat()) return;
+  int key = VirtualKeyOf(*event);
+  Events().KeyUp(this, key);
+}
+
+// A paste from the context menu or a drop changes the text without a key:
+// it is checked against the picture as a keystroke is.
+void TMyEdit::TextEditedOutsideKeystroke() {
+  if (State.KeyDownSeen || !State.Editing) return;
+  int key = 0;
+  Events().KeyUp(this, key);
+}
+
+}  // namespace ui

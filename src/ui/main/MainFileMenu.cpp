@@ -1,0 +1,197 @@
+// The File menu and the estimate tool bar: new, open, save, copy and close
+// estimates, models, command files and USC imports. Each action issues its
+// command line; the command handlers do the work and report failures.
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <fstream>
+
+#include "commands/CommandQueue.h"
+#include "commands/EstimateFileReader.h"
+#include "commands/UscImport.h"
+#include "core/DisplayNames.h"
+#include "core/Estimate.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/TextHelpers.h"
+#include "core/Utf8.h"
+#include "core/Utilities.h"
+#include "core/WindowRules.h"
+#include "models/gui/ModelForm.h"
+#include "modelfiles/CountedWriter.h"
+#include "platform/FileDialogs.h"
+#include "platform/qt/PostedCalls.h"
+#include "ui/controls/InputProtocol.h"
+#include "ui/main/MainMenus.h"
+
+namespace ui {
+
+namespace {
+
+const char* const kEstimateFilter = "Estimate files (*.pmt)|*.pmt|All files (*.*)|*.*";
+const char* const kModelFilter = "Model (*.mdl;*.db)|*.mdl;*.db";
+const char* const kImportFilter = "Commands (*.cmd)|*.cmd|All files (*.*)|*.*";
+const char* const kCommandsFilter = "Commands (*.cmd)|*.cmd";
+const char* const kUscFilter = "USC Estimates (*.est)|*.est|All files (*.*)|*.*";
+
+std::string FolderOf(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
+
+// The dialog opens in the folder, with the proposed file name (if any)
+// selected; the answer is the chosen path, empty when cancelled. The chosen
+// file's folder becomes the folder's new value.
+std::string Choose(bool save, const char* extension, const char* filter, std::string& folder,
+                   const std::string& proposed = {}) {
+  platform::FileDialogRequest request;
+  request.save = save;
+  request.defaultExtension = extension;
+  request.filter = core::CaseBlindFilter(filter);
+  request.initialDirectory = folder;
+  if (!proposed.empty()) request.initialDirectory = folder.empty() ? proposed : folder + "/" + proposed;
+  std::string chosen = platform::ChooseFile(request);
+  if (!chosen.empty()) folder = FolderOf(chosen);
+  return chosen;
+}
+
+bool Quoted(const std::string& text, std::string& quoted) { return core::QuoteText(text, quoted); }
+
+void SendQuoted(const std::string& word, const std::string& text) {
+  std::string quoted;
+  if (Quoted(text, quoted)) commands::DoCommand(word + " " + quoted);
+}
+
+bool IsKind(const core::EstimateRecord* e, int kind) {
+  return e != nullptr && e->model != nullptr && e->model->ModelKind == kind;
+}
+
+}  // namespace
+
+DialogFolders& dialogFolders() {
+  static DialogFolders folders;
+  return folders;
+}
+
+void NewEstimateClick(TMainPelmarForm& form, int modelKind) {
+  form.EWExitControl();
+  const std::string name = core::FirstFreeEstimateName();
+  commands::DoCommand("ESTCREATE " + name);
+  // Only the estimate just made is reset, never the one current before a
+  // refused ESTCREATE.
+  core::EstimateRecord* e = core::curest;
+  if (e == nullptr || !core::SameName(e->name.str(), name) || IsKind(e, modelKind)) return;
+  if (!core::ResetEstimate(e, modelKind)) return;
+  core::hooks().FillInDatabase(true);
+  GetInputAbandon(&form);
+  core::hooks().FillInComponent();
+  core::hooks().FillInEstimate();
+  e->needscalc = 1;
+  e->modified = 1;
+  commands::DoCommand("GOTO .c");
+}
+
+void OpenEstimateClick(TMainPelmarForm& form) {
+  form.EWExitControl();
+  commands::WaitForQueueToEmpty();
+  std::string name = Choose(false, "pmt", kEstimateFilter, dialogFolders().Estimates);
+  if (name.empty()) return;
+  std::ifstream file(name, std::ios::binary);
+  if (!file) {
+    core::Error(24);
+    return;
+  }
+  std::string first = core::ReadFileChars(file, 3);
+  file.close();
+  if (first == "998" || first == "997") {
+    commands::ReadTextEstimateFile(name);
+    return;
+  }
+  std::string quoted;
+  if (Quoted(name, quoted)) commands::RealDoCommand("LOAD " + quoted);
+}
+
+void SaveEstimateClick(TMainPelmarForm& form) {
+  form.EWExitControl();
+  core::EstimateRecord* e = core::curest;
+  if (e == nullptr) return;
+  if (e->filename.str().empty()) {
+    SaveEstimateAsClick(form);
+    return;
+  }
+  modelfiles::SetEstimateFileMode();
+  SendQuoted("WRITE", e->filename.str());
+}
+
+void SaveEstimateAsClick(TMainPelmarForm& form) {
+  core::EstimateRecord* e = core::curest;
+  if (e == nullptr) return;
+  std::string proposed = e->filename.str();
+  if (proposed.empty()) {
+    proposed = core::FitCp1252FileName(core::SanitizeFileName(e->name.str()), core::EstimateFileExtension());
+  }
+  std::string& folder = dialogFolders().Estimates;
+  std::string name = Choose(true, "pmt", kEstimateFilter, folder, QFileInfo(QString::fromStdString(proposed))
+                                                                      .fileName()
+                                                                      .toStdString());
+  if (name.empty()) return;
+  // A name too long for the WRITE command cannot be written: the user is told
+  // so, and the estimate keeps the name it had.
+  if (name.size() > core::kMaxQuotedText) {
+    core::CantOpenFileError(name);
+    return;
+  }
+  e->filename = name;
+  SaveEstimateClick(form);
+}
+
+void SaveCommandsAsClick(TMainPelmarForm&) {
+  if (core::curest == nullptr) return;
+  const std::string proposed = core::FitCp1252FileName(core::SanitizeFileName(core::curest->name.str()), ".cmd");
+  std::string name = Choose(true, "cmd", kCommandsFilter, dialogFolders().Commands, proposed);
+  if (name.empty()) return;
+  modelfiles::ClearEstimateFileMode();
+  SendQuoted("WRITE", core::TrimTrailing(name));
+}
+
+// Reads a command file, as the READ command does.
+void ImportClick(TMainPelmarForm& form) {
+  form.EWExitControl();
+  std::string name = Choose(false, "cmd", kImportFilter, dialogFolders().Commands);
+  if (!name.empty()) SendQuoted("READ", core::TrimTrailing(name));
+}
+
+void CopyEstimateClick(TMainPelmarForm&) { commands::DoCommand("ESTCOPY " + core::FirstFreeEstimateName()); }
+
+void CloseEstimateClick(TMainPelmarForm&) {
+  if (core::curest != nullptr) SendQuoted("ESTDELETE", core::curest->name.str());
+}
+
+void LoadModelClick(TMainPelmarForm& form) {
+  std::string name = Choose(false, "mdl", kModelFilter, dialogFolders().Models);
+  if (name.empty()) return;
+  SendQuoted("DBLOAD", core::TrimTrailing(name));
+  platform::PostMessageCall(&form, um_EWActivateNone, [&form] { EWActivateNone(form); });
+}
+
+void ImportUSCEstimateClick(TMainPelmarForm&) {
+  std::string name = Choose(false, "est", kUscFilter, dialogFolders().USC);
+  if (name.empty()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    commands::ImportUSCFile(name);
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+void SelectModel(TMainPelmarForm& form) {
+  form.EWExitControl();
+  models::ShowModelForm(&form);
+}
+
+// The model file asked for while an estimate file names a missing model.
+std::string ChooseModelFile() { return Choose(false, "mdl", kModelFilter, dialogFolders().Models); }
+
+}  // namespace ui
