@@ -44,12 +44,6 @@ TEST_P(PageGeometryTest, EveryCaptionIsWholeAndUncovered) {
 INSTANTIATE_TEST_SUITE_P(Models, PageGeometryTest,
                          ::testing::Values(pages_test::kCocomo81, pages_test::kAda, pages_test::kCocomoII,
                                            pages_test::kCosysmo),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) {
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         page_geometry::ParamName);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <type_traits>
 
@@ -95,6 +96,16 @@ inline const QWidget* CoveringWidget(QWidget* root, const QWidget* control, cons
 inline std::string Describe(const QWidget* w, const QString& text) {
   return (w->objectName().isEmpty() ? std::string("(unnamed)") : w->objectName().toStdString()) + " \"" +
          text.toStdString() + "\"";
+}
+
+// A test parameter (a model's name) as a test name: what is not a letter or
+// a digit becomes "_".
+inline std::string ParamName(const ::testing::TestParamInfo<const char*>& info) {
+  std::string name = info.param;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
 }
 
 struct Checks {

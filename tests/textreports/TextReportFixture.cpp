@@ -43,4 +43,18 @@ bool IsBannerLine(const std::string& line) {
          line.find("********       Page: ") != std::string::npos;
 }
 
+// The characters of a UTF-8 line, so that columns count characters.
+std::u32string Chars(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < utf8.size(); ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
+    out += code;
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace textreports_test

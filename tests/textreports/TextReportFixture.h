@@ -34,4 +34,7 @@ using test_support::ReadBytes;
 // The lines that begin a page: a line with a page header's banner.
 bool IsBannerLine(const std::string& line);
 
+// The characters of a UTF-8 line, so that columns count characters.
+std::u32string Chars(const std::string& utf8);
+
 }  // namespace textreports_test

@@ -13,6 +13,7 @@
 
 namespace {
 
+using textreports_test::Chars;
 using textreports_test::CrLfLines;
 using textreports_test::ReadBytes;
 
@@ -33,20 +34,6 @@ bool FigureIn(const std::string& line, const Span& span) {
     if (!std::isdigit(static_cast<unsigned char>(field[k])) && field[k] != '.') return false;
   }
   return span.first == 1 || line[span.first - 2] == ' ' || start > 0;
-}
-
-// The characters of a UTF-8 line, so that columns count characters.
-std::u32string Chars(const std::string& utf8) {
-  std::u32string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length && i + k < utf8.size(); ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
-    out += code;
-    i += length;
-  }
-  return out;
 }
 
 const Span kDsi{"DSI", 14, 21}, kRq{"RQ", 23, 30}, kPd{"PD", 32, 39}, kDd{"DD", 41, 48}, kCt{"CT", 50, 57},

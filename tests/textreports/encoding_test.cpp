@@ -9,25 +9,12 @@
 
 namespace {
 
+using textreports_test::Chars;
 using textreports_test::CrLfLines;
 using textreports_test::ReadBytes;
 
 const std::string kComment = "Sch\xC3\xA4tzung f\xC3\xBCr Gr\xC3\xB6\xC3\x9F" "e";  // UTF-8
 const std::string kJapanese = "\xE8\xA6\x8B\xE7\xA9\x8D\xE3\x82\x82\xE3\x82\x8A";
-
-// The characters of a UTF-8 line, so that columns count characters.
-std::u32string Chars(const std::string& utf8) {
-  std::u32string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length && i + k < utf8.size(); ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
-    out += code;
-    i += length;
-  }
-  return out;
-}
 
 class EncodingTest : public textreports_test::TextReportTest {
  protected:

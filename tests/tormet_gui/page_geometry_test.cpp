@@ -48,13 +48,7 @@ TEST_P(TormetPageGeometry, EveryCaptionIsWholeUncoveredAndInside) {
 
 INSTANTIATE_TEST_SUITE_P(Models, TormetPageGeometry,
                          ::testing::Values("COCOMO_85", "COCOMO_II.2000_Waterfall", "REVIC_9.2", "COSYSMO 2.0"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) {
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         page_geometry::ParamName);
 
 }  // namespace
 }  // namespace tormetgui
