@@ -37,8 +37,8 @@ namespace {
 // the digits (7 points on the screen would draw "1.2806" as "12806"). The
 // screen's smallest report font thus matches its body font; a printer's
 // fonts are far above it.
-QFont FontOn(const FontSpec& spec, const QPaintDevice* device) {
-  QFont font = QtFontOf(spec);
+QFont FontOn(const FontSpec& wanted, const QPaintDevice* device) {
+  QFont font = QtFontOf(wanted);
   if (device != nullptr && font.pointSizeF() * device->logicalDpiY() / 72.0 < kSmallestPixels) {
     font.setPixelSize(kSmallestPixels);
   }
