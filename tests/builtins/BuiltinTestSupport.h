@@ -124,6 +124,11 @@ inline std::unique_ptr<ModelRecord> Chain(const std::vector<Builder>& builders) 
   return model;
 }
 
+// The builder chains of the Post-Architecture models.
+inline const std::vector<Builder> kPost1997 = {models::BuildCOCOMO87Model, models::BuildCOCOMOII1997Model};
+inline const std::vector<Builder> kPost2000 = {models::BuildCOCOMO87Model, models::BuildCOCOMOII1997Model,
+                                               models::BuildCOCOMOII2000Model};
+
 // The catalogue built once for a whole test suite.
 class CatalogueTest : public ::testing::Test {
  protected:

@@ -13,11 +13,8 @@ using models::BuildCOCOMOII2000Model;
 using models::BuildEarlyDesign1997Model;
 using models::BuildEarlyDesign2000Model;
 
-const std::vector<Builder> kPost1997 = {BuildCOCOMO87Model, BuildCOCOMOII1997Model};
 const std::vector<Builder> kEarly1997 = {BuildCOCOMO87Model, BuildCOCOMOII1997Model,
                                          BuildEarlyDesign1997Model};
-const std::vector<Builder> kPost2000 = {BuildCOCOMO87Model, BuildCOCOMOII1997Model,
-                                        BuildCOCOMOII2000Model};
 const std::vector<Builder> kEarly2000 = {BuildCOCOMO87Model, BuildCOCOMOII1997Model,
                                          BuildCOCOMOII2000Model, BuildEarlyDesign2000Model};
 

@@ -15,10 +15,6 @@ struct MbaseCase {
   std::string_view longName, year, fileName;
 };
 
-const std::vector<Builder> kPost1997 = {BuildCOCOMO87Model, BuildCOCOMOII1997Model};
-const std::vector<Builder> kPost2000 = {BuildCOCOMO87Model, BuildCOCOMOII1997Model,
-                                        BuildCOCOMOII2000Model};
-
 const MbaseCase kCases[] = {
     {"COCOMO_II.1997_MBASE", kPost1997, BuildCOCOMOII1997MBASEModel, "COCOMO\xAE II 1997", "1997",
      ":cocomo_II.1997_MBASE"},

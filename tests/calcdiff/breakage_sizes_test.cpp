@@ -96,7 +96,7 @@ CalcCase Estimate(std::string name, std::string model, int components, int fanou
           .increments = increments, .sizing = sizing, .useamcf = useamcf, .seed = seed};
 }
 
-const BreakageCase kCases[] = {
+const BreakageCase kBreakageCases[] = {
     {Estimate("one-increment", "COCOMO_II.2000_Waterfall", 30, 4, 1, Sizing::Lines, false, 101), AsDrawn},
     {Estimate("two-increments", "COCOMO_85", 25, 3, 2, Sizing::Mixed, true, 102), AsDrawn},
     {Estimate("seven-random-tree", "COCOMO_II.2000_MBASE", 120, 0, 7, Sizing::Mixed, false, 103), AsDrawn},
@@ -152,7 +152,7 @@ TEST_P(BreakageSizesTest, OneWalkEqualsThePlainSums) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Estimates, BreakageSizesTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Estimates, BreakageSizesTest, ::testing::ValuesIn(kBreakageCases),
                          [](const auto& info) {
                            std::string name = info.param.estimate.name;
                            std::replace(name.begin(), name.end(), '-', '_');

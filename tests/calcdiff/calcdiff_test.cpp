@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "calcdiff/CalcCases.h"
 #include "core/Calculate.h"
@@ -20,6 +18,7 @@
 #include "models/BuiltinModels.h"
 #include "models/Catalogue.h"
 #include "support/CalculationWorld.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -38,13 +37,6 @@ class CalcDiffTest : public ::testing::TestWithParam<CalcCase> {
   }
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_P(CalcDiffTest, ResultsEqualTheReference) {
   const CalcCase& c = GetParam();
   const std::string actual = Calculated(c);
@@ -54,7 +46,7 @@ TEST_P(CalcDiffTest, ResultsEqualTheReference) {
     std::ofstream(path, std::ios::binary) << actual;
     GTEST_SKIP() << "wrote " << path;
   }
-  const std::string expected = ReadFile(path);
+  const std::string expected = test_support::ReadBytes(path);
   ASSERT_FALSE(expected.empty()) << "missing reference " << path;
   EXPECT_TRUE(expected == actual) << c.name << ": " << calcdiff::FirstDifference(expected, actual);
 }

@@ -105,7 +105,7 @@ std::function<void()> CalculatedThenStale(void (*stale)(ComponentRecord*)) {
   };
 }
 
-const std::vector<CacheCase> kCases = {
+const std::vector<CacheCase> kCacheCases = {
     {"undefined_rating_deep", "tree-1000-deep",
      [] {
        core::DriverSettings& s = DeepestLeaf()->drivers.Edit();
@@ -234,7 +234,7 @@ TEST_P(EafCacheTest, CachedPassesEqualTheStepByStepPath) {
   EXPECT_TRUE(stepByStep == cached) << c.name << ": " << calcdiff::FirstDifference(stepByStep, cached);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EafCacheTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, EafCacheTest, ::testing::ValuesIn(kCacheCases),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

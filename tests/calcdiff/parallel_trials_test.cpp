@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "core/Sampling.h"
 #include "core/Trials.h"
 #include "support/CalculationWorld.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -78,13 +77,6 @@ std::vector<ParallelCase> Cases() {
   return t;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Draws from the generator's start to the given position.
 int DrawsUntil(uint32_t seed) {
   core::ResetRandomGenerator();
@@ -125,7 +117,7 @@ TEST_P(ParallelTrialsTest, SameTrialsOnOneAndOnSeveralThreads) {
     EXPECT_GT(DrawsUntil(one.seed), 20) << "the failed trial must come after many others";
   }
   if (p.reference) {
-    EXPECT_TRUE(one.text == ReadFile(calcdiff::ReferencePath(p.estimate))) << "one thread against the reference";
+    EXPECT_TRUE(one.text == test_support::ReadBytes(calcdiff::ReferencePath(p.estimate))) << "one thread against the reference";
   }
   for (int threads : {8, 3}) {
     const Outcome many = Calculate(p, threads);

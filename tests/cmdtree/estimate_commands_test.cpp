@@ -272,7 +272,7 @@ TEST_F(FullEstimate, AnEstimateOfTenThousandComponentsCanBeCopied) {
   EXPECT_EQ(Run("component OneTooMany"), Code(37));
 }
 
-struct SelectCase {
+struct EstimateSelectCase {
   std::string line;
   int answer;  // -1: no question expected
   std::string code;
@@ -281,7 +281,7 @@ struct SelectCase {
 };
 
 TEST_F(EstimateCommands, DeleteAndSelect) {
-  const SelectCase cases[] = {
+  const EstimateSelectCase cases[] = {
       {"estdelete B", -1, kOk, "Estimate1 A", "A"},
       {"estdelete A", -1, kOk, "Estimate1 B", "Estimate1"},
       {"estdelete a", 0, kOk, "Estimate1 A B", "A"},
@@ -292,7 +292,7 @@ TEST_F(EstimateCommands, DeleteAndSelect) {
       {"estselect C", -1, Code(6), "Estimate1 A B", "A"},
       {"estselect 4", -1, Code(4), "Estimate1 A B", "A"},
   };
-  for (const SelectCase& c : cases) {
+  for (const EstimateSelectCase& c : cases) {
     Restart();
     BuildTwoEstimates();
     for (EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) e->modified = 0;
@@ -325,7 +325,7 @@ TEST_F(EstimateCommands, DeletingTheLastEstimateLeavesAFreshOne) {
   EXPECT_EQ(Run("subcomponent Works"), kOk);
 }
 
-struct TextCase {
+struct EstimateTextCase {
   std::string line;
   std::string code;
   std::string text;
@@ -333,14 +333,14 @@ struct TextCase {
 
 TEST_F(EstimateCommands, NameIdAndComment) {
   const std::string del(1, '\x7f');
-  const TextCase names[] = {
+  const EstimateTextCase names[] = {
       {"estname a", kOk, "a"},
       {"estname \"New name  \"", kOk, "New name"},
       {"estname b", Code(5), "A"},
       {"estname Estimate1", Code(5), "A"},
       {"estname \"\"", Code(4), "A"},
   };
-  for (const TextCase& c : names) {
+  for (const EstimateTextCase& c : names) {
     Restart();
     BuildTwoEstimates();
     Est()->modified = 0;
@@ -350,14 +350,14 @@ TEST_F(EstimateCommands, NameIdAndComment) {
     EXPECT_EQ(Est()->modified, c.code == kOk ? 1 : 0) << c.line;
     EXPECT_EQ(Est()->needscalc, 0) << c.line;
   }
-  const TextCase ids[] = {
+  const EstimateTextCase ids[] = {
       {"estid", kOk, "    "},
       {"estid AB", kOk, "AB"},
       {"estid WXYZ1", Code(3), "    "},
       {"estid W" + del + "YZ", kOk, "W YZ"},
       {"estid W Y", Code(12), "    "},
   };
-  for (const TextCase& c : ids) {
+  for (const EstimateTextCase& c : ids) {
     Restart();
     Est()->modified = 0;
     EXPECT_EQ(Run(c.line), c.code) << c.line;

@@ -20,6 +20,7 @@
 #include "core/PadCopy.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelFileWriter.h"
+#include "models/BuiltinModels.h"
 #include "models/Catalogue.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
@@ -36,7 +37,7 @@ using dialog_test::In;
 using pages_test::PagesTest;
 using Gestures = std::function<void(QDialog&)>;
 
-constexpr int kSCED = 9;
+using models::kSCED;
 
 using test_support::ExampleScedCurve;
 

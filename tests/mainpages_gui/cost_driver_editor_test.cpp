@@ -11,6 +11,7 @@
 #include "PagesFixture.h"
 #include "support/PageGeometry.h"
 #include "core/Component.h"
+#include "models/BuiltinModels.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
 #include "ui/dialogs/CostDriverEditor.h"
@@ -23,9 +24,12 @@ using dialog_test::Click;
 using dialog_test::In;
 using pages_test::PagesTest;
 
-void Type(QDialog& d, const char* name, const char* text) { dialog_test::Type(d, name, text, false); }
+void TypeOver(QDialog& d, const char* name, const char* text) { dialog_test::Type(d, name, text, false); }
 
-constexpr int kACAP = 0, kRELY = 7, kRUSE = 8, kSCED = 9;
+using models::kACAP;
+using models::kRELY;
+using models::kRUSE;
+using models::kSCED;
 
 class EditorTest : public PagesTest {
  protected:
@@ -82,7 +86,7 @@ TEST_F(EditorTest, OkSendsOneLineBuiltFromWhatChanged) {
       for (const char* name : c.clicks) Click(d, name);
       if (c.typed != nullptr) {
         EXPECT_TRUE(In(d, "Multiplier")->hasFocus());
-        Type(d, "Multiplier", c.typed);
+        TypeOver(d, "Multiplier", c.typed);
       }
       Click(d, "OKButton");
       EXPECT_FALSE(d.isVisible());
@@ -151,7 +155,7 @@ TEST_F(EditorTest, FailedCommandKeepsTheEditorOpenOnTheMultiplier) {
   StartWith(pages_test::kCocomoII);
   const auto sent = Edit(kACAP, [](ui::TCDEditDialog& d) {
     Click(d, "MultiplierButton");
-    Type(d, "Multiplier", "0.0000");
+    TypeOver(d, "Multiplier", "0.0000");
     QWidget* field = In(d, "Multiplier");
     Click(d, "OKButton");
     EXPECT_TRUE(d.isVisible());
@@ -196,7 +200,7 @@ TEST(MultiplierText, ValidRange) {
 // field uncovered; the pictures go to PELMAR_SCREENSHOTS when it is set.
 TEST_F(EditorTest, ScreenshotsShowEveryCaptionWholeAndUncovered) {
   const QByteArray folder = qgetenv("PELMAR_SCREENSHOTS");
-  for (auto [model, slot] : {std::pair{pages_test::kCocomoII, kACAP}, std::pair{pages_test::kCocomoII, kSCED},
+  for (auto [model, slot] : {std::pair{pages_test::kCocomoII, int{kACAP}}, std::pair{pages_test::kCocomoII, int{kSCED}},
                              std::pair{pages_test::kCosysmo, 43}}) {
     StartWith(model);
     Edit(slot, [&](ui::TCDEditDialog& d) {

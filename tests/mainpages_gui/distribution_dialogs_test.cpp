@@ -30,7 +30,7 @@ using dialog_test::Click;
 using dialog_test::In;
 using pages_test::PagesTest;
 
-void Type(QDialog& d, const char* name, const char* text) { dialog_test::Type(d, name, text, true); }
+void TypeAndReturn(QDialog& d, const char* name, const char* text) { dialog_test::Type(d, name, text, true); }
 
 class DistributionTest : public PagesTest {
  protected:
@@ -90,9 +90,9 @@ class DistributionTest : public PagesTest {
   }
   static void Triangular(ui::TDistributionForm& d, const char* low, const char* likely, const char* high) {
     Click(d, "TriangularRadioButton");
-    Type(d, "Tri_Min", low);
-    Type(d, "Tri_Likely", likely);
-    Type(d, "Tri_Max", high);
+    TypeAndReturn(d, "Tri_Min", low);
+    TypeAndReturn(d, "Tri_Likely", likely);
+    TypeAndReturn(d, "Tri_Max", high);
   }
   core::ComponentRecord& Current() { return *core::curest->curcomponent; }
   void ShowSizingPage() {
@@ -139,8 +139,8 @@ TEST_F(DistributionTest, OutOfOrderParametersShowTheRulesAndKeepTheDialog) {
   boxes_.Clear();
   EditSize([&](ui::TDistributionForm& d) {
     Click(d, "UniformRadioButton");
-    Type(d, "Uniform_Min", "3000");
-    Type(d, "Uniform_Max", "1000");
+    TypeAndReturn(d, "Uniform_Min", "3000");
+    TypeAndReturn(d, "Uniform_Max", "1000");
     for (const char* button : {"ApplyButton", "OKButton"}) {
       Click(d, button);
       EXPECT_TRUE(d.isVisible()) << button;
@@ -175,8 +175,8 @@ TEST_F(DistributionTest, ApplyThenCancelKeepsWhatWasApplied) {
   Run("DSI 500");
   EditSize([&](ui::TDistributionForm& d) {
     Click(d, "UniformRadioButton");
-    Type(d, "Uniform_Min", "1000");
-    Type(d, "Uniform_Max", "3000");
+    TypeAndReturn(d, "Uniform_Min", "1000");
+    TypeAndReturn(d, "Uniform_Max", "3000");
     Click(d, "ApplyButton");
     Click(d, "NormalRadioButton");  // chosen, never applied
     Click(d, "CancelButton");
@@ -189,7 +189,7 @@ TEST_F(DistributionTest, ApplyThenCancelKeepsWhatWasApplied) {
 TEST_F(DistributionTest, PointEstimateAcceptedLeavesPointEstimatesOn) {
   StartWith(pages_test::kCocomoII);
   const auto sent = EditSize([&](ui::TDistributionForm& d) {
-    Type(d, "Point", "4321");
+    TypeAndReturn(d, "Point", "4321");
     Click(d, "OKButton");
   });
   EXPECT_EQ(sent, (std::vector<std::string>{"WZSLOCDIST n 0 1  \"4321\"", "GOTO .c"}));
@@ -270,7 +270,7 @@ TEST_F(DistributionTest, EveryFieldSendsItsParameter) {
       for (int shape = 0; shape < 5; ++shape) {
         Click(d, shapes[shape]);
         for (size_t k = 0; k < fields[shape].size(); ++k) {
-          Type(d, fields[shape][k], std::to_string(c.first + 2 * shape + k).c_str());
+          TypeAndReturn(d, fields[shape][k], std::to_string(c.first + 2 * shape + k).c_str());
         }
         for (const std::string& line : LinesSent()) sent.push_back(line);  // the echo keeps the last ten
       }

@@ -2,14 +2,15 @@
 // only the top component sets, and the EAF in the status bar.
 #include "PagesFixture.h"
 #include "core/Component.h"
+#include "models/BuiltinModels.h"
 #include "ui/controls/MySpinButton.h"
 
 namespace {
 
 using pages_test::PagesTest;
 
-constexpr int kACAP = 0;
-constexpr int kSCED = 9;
+using models::kACAP;
+using models::kSCED;
 
 struct RatingCase {
   const char* line;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kAccepted = -1;
 
-struct Case {
+struct ProcessorCase {
   std::string line;
   int error;  // kAccepted, or the error shown
 };
@@ -31,7 +31,7 @@ std::string Words(int count, const std::string& code) {
   return line;
 }
 
-const std::vector<Case> kModelCases = {
+const std::vector<ProcessorCase> kModelCases = {
     // Not commands, and wrong word counts.
     {"", 2}, {"   ", 2}, {"abc 1", 2}, {"18 1", 2}, {"21 1", 2}, {"22 1", 2}, {"30 1", 2}, {"32 1", 2},
     {"116 1", 2}, {"921 x", 2}, {"995 x", 2}, {"-1 x", 2}, {"1034 1", 2}, {"10", 2}, {"10 x y", 2},
@@ -111,7 +111,7 @@ const std::vector<Case> kModelCases = {
 };
 
 TEST_F(Processor, EveryCodeChecksItsWordsAndRangesAndARefusalChangesNothing) {
-  for (const Case& c : kModelCases) {
+  for (const ProcessorCase& c : kModelCases) {
     SCOPED_TRACE("line \"" + c.line.substr(0, 40) + "\"");
     auto model = FreshCocomo85();
     models::ModelImage before = models::ModelImageOf(*model);

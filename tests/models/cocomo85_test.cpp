@@ -19,14 +19,14 @@ std::unique_ptr<ModelRecord> Cocomo85() {
   return m;
 }
 
-std::string Trimmed(const std::string& text) {
+std::string WithoutTrailingSpaces(const std::string& text) {
   const auto end = text.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 template <std::size_t N>
 std::string Text(const std::array<char, N>& field) {
-  return Trimmed(core::FieldText(field));
+  return WithoutTrailingSpaces(core::FieldText(field));
 }
 
 TEST(Cocomo85, EquationsOfTheIntermediateModel) {

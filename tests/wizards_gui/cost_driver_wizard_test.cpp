@@ -37,7 +37,7 @@ void GoTo(QDialog& d, const char* abbreviation) {
   EXPECT_EQ(Shown(d), abbreviation);
 }
 
-bool StarFilled(QLabel* star) {
+bool StarLit(QLabel* star) {
   const QImage picture = star->pixmap().toImage();
   return picture.pixelColor(picture.width() / 2, picture.height() / 2) == QColor(255, 255, 0);
 }
@@ -73,7 +73,7 @@ TEST_F(DriverWizardTest, PagesOfTheChosenModelInOrderWithRisingStars) {
     for (int k = 1; k <= 17; ++k) {
       ASSERT_NE(form.StarImages[k], nullptr) << k;
       EXPECT_EQ(form.StarImages[k]->geometry(), QRect(12, 440 - 23 * k, 23, 23)) << k;
-      EXPECT_FALSE(StarFilled(form.StarImages[k])) << k;
+      EXPECT_FALSE(StarLit(form.StarImages[k])) << k;
     }
     std::vector<std::string> pages;
     for (int page = 1; page <= 17; ++page) {
@@ -83,12 +83,12 @@ TEST_F(DriverWizardTest, PagesOfTheChosenModelInOrderWithRisingStars) {
       EXPECT_TRUE(In(d, "Prev")->isEnabled());
       EXPECT_EQ(In(d, "Next")->isEnabled(), page < 17);
       EXPECT_TRUE(In<QRadioButton>(d, "NO_RadioButton")->isChecked());
-      for (int k = 1; k <= 17; ++k) EXPECT_EQ(StarFilled(form.StarImages[k]), k <= page) << k << " on " << page;
+      for (int k = 1; k <= 17; ++k) EXPECT_EQ(StarLit(form.StarImages[k]), k <= page) << k << " on " << page;
     }
     EXPECT_EQ(pages, kCocomoIIPages);
     for (int page = 17; page > 0; --page) Click(d, "Prev");
     EXPECT_FALSE(In(d, "Panel_for_CD")->isVisible());
-    EXPECT_FALSE(StarFilled(form.StarImages[1]));
+    EXPECT_FALSE(StarLit(form.StarImages[1]));
     Click(d, "Done");
   });
   EXPECT_EQ(Run("COCOMO_85", 1), kDefaultLines);  // Done without a change: no driver line
