@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "core/Calculate.h"
 #include "core/Component.h"
 #include "core/Estimate.h"

@@ -117,7 +117,8 @@ TEST_P(ParallelTrialsTest, SameTrialsOnOneAndOnSeveralThreads) {
     EXPECT_GT(DrawsUntil(one.seed), 20) << "the failed trial must come after many others";
   }
   if (p.reference) {
-    EXPECT_TRUE(one.text == test_support::ReadBytes(calcdiff::ReferencePath(p.estimate))) << "one thread against the reference";
+    EXPECT_TRUE(one.text == test_support::ReadBytes(calcdiff::ReferencePath(p.estimate)))
+        << "one thread against the reference";
   }
   for (int threads : {8, 3}) {
     const Outcome many = Calculate(p, threads);

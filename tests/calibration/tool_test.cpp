@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "CalibrationTestSupport.h"
 
 namespace calibration_test {

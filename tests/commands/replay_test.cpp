@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 

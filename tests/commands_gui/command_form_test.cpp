@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "commands/CommandQueue.h"
 #include "commands/gui/CommandForm.h"
 #include "core/DebugLog.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "Fixture.h"
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "export/Workbook.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"

@@ -14,7 +14,7 @@
 #include <map>
 #include <sstream>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "commands/EstimateFileReader.h"
 #include "core/Calculate.h"
 #include "core/Estimate.h"

@@ -1,6 +1,6 @@
 #include "reports/ReportFixture.h"
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
 #include "core/Calculate.h"

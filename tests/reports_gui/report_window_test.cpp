@@ -19,7 +19,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "commands/EstimateFileReader.h"
 #include "commands/ReportCodes.h"
 #include "core/Calculate.h"

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "TextReportFixture.h"
 #include "core/Clock.h"
 #include "core/Utilities.h"

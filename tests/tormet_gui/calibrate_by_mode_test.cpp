@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "TormetWindowFixture.h"
 #include "calibration/History.h"
 #include "core/PadCopy.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "MainWindowFixture.h"
 #include "core/DebugLog.h"
 #include "core/DisplayNames.h"
@@ -90,7 +90,8 @@ TEST_F(MainWindowTest, AMissingStartUpFileIsReportedAndTheEmptyEstimateStays) {
 }
 
 TEST_F(MainWindowTest, ATextEstimateNamedByThePreferenceIsLoadedAndThePlaceholderGoes) {
-  registry_.Write(ui_test::PreferencesKey(), "LoadEstimate", PELMAR_TEST_DATA "/../../examples/flight_software.pmt");
+  registry_.Write(ui_test::PreferencesKey(), "LoadEstimate",
+                  std::string(PELMAR_TEST_DATA) + "/../../examples/flight_software.pmt");
   Start();
   ASSERT_NE(core::curest, nullptr);
   EXPECT_EQ(core::curest->name.str(), "FlightSoftware");
@@ -344,7 +345,8 @@ TEST_F(MainWindowTest, DisabledControlsLookDisabled) {
 // The window as a user sees it, rendered to main_window.png in the working
 // folder: the notebook titles keep their designed colour.
 TEST_F(MainWindowTest, RendersTheExampleEstimate) {
-  registry_.Write(ui_test::PreferencesKey(), "LoadEstimate", PELMAR_TEST_DATA "/../../examples/flight_software.pmt");
+  registry_.Write(ui_test::PreferencesKey(), "LoadEstimate",
+                  std::string(PELMAR_TEST_DATA) + "/../../examples/flight_software.pmt");
   Start();
   QImage image = form().grab().toImage();
   ASSERT_FALSE(image.isNull());
