@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/PoolThreads.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  test_support::EndPoolThreads();
+  return result;
 }

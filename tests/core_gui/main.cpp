@@ -1,8 +1,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "support/PoolThreads.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  test_support::EndPoolThreads();
+  return result;
 }

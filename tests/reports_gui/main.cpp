@@ -3,10 +3,13 @@
 #include <QApplication>
 
 #include "platform/qt/FontSubstitutes.h"
+#include "support/PoolThreads.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::InstallFontSubstitutes();
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  test_support::EndPoolThreads();
+  return result;
 }
