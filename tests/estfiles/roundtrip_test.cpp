@@ -16,6 +16,8 @@
 #include "commands/EstimateFileReader.h"
 #include "core/Calculate.h"
 #include "core/Clock.h"
+#include "core/DisplayNames.h"
+#include "core/Params.h"
 #include "core/Results.h"
 #include "core/Estimate.h"
 #include "core/Messages.h"
@@ -175,6 +177,438 @@ TEST_F(RoundTripTest, CommandFile) {
   ExpectSameExceptTheDate(saved, Save("b.pmt"));
 }
 
+// ---- Every line of the file with every index it takes ------------------------
+// Each line of the estimate and component tables is given by its command (a
+// rating that the model leaves undefined straight into the record, as a file
+// may hold one), the estimate is saved and read in a freshly started program,
+// and what was read is compared with the values given, written out here: a
+// line the writer leaves out fails even when a second save leaves it out too.
+class EveryLineTest : public RoundTripTest {
+ protected:
+  // Runs the lines, saves, and reads the file back in a fresh program.
+  const core::EstimateRecord& ReadBack(const std::vector<std::string>& lines) {
+    EXPECT_EQ(RunAll(lines), -1);
+    Save("a.pmt");
+    ReadFresh("a.pmt");
+    return *core::curest;
+  }
+
+  static const core::ComponentRecord* Named(const std::string& name) {
+    const int count = core::ListComponentsPreOrder();
+    for (int i = 1; i <= count; ++i) {
+      if (core::PreOrderList[i]->name.str() == name) return core::PreOrderList[i];
+    }
+    ADD_FAILURE() << "no component " << name;
+    return core::curest->topcomponent;
+  }
+
+  static std::string Text(const char* format, double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+  }
+  static float Single(const std::string& text) { return std::stof(text); }
+
+  static std::vector<std::string> EnabledAbbrevs(std::vector<int>& slots) {
+    const models::ModelRecord& m = *core::curest->model;
+    std::vector<std::string> abbrevs;
+    for (int d = 0; d < core::kDriverSlots; ++d) {
+      if (!m.DriverEnabled[d] || d == 9) continue;
+      const auto& a = m.DriverAbbrevFixed[d];
+      abbrevs.emplace_back(a.Chars.data(), std::min<size_t>(a.Length, a.Chars.size()));
+      slots.push_back(d);
+    }
+    return abbrevs;
+  }
+  // RELY, RUSE and SCED have no maintenance setting (nor MODP under Ada).
+  static bool HasMaintenance(int d) { return d != 7 && d != 8 && d != 9; }
+};
+
+// Estimate lines 1 to 17 of a COCOMO II estimate: labour classes and rates,
+// SCED by value, the start point that admits every delay row, and the
+// milestone (0 to the model's last, 6), breakage, delay and filter of every
+// increment and phase row.
+TEST_F(EveryLineTest, EstimateLinesOfEveryIndex) {
+  std::vector<std::string> lines = {"estname \"Every Line\"", "estid E57", "estcomment \"all of it\"",
+                                    "prec 1", "flex 2", "resl 4", "team 5", "pmat 0", "sced 1.2 130",
+                                    "pact *", "wsstartpoint 0", "efilter -", "efilter e", "efilter 107 1 57"};
+  auto delay = [](int i, int r) { return Text("%.1f", r + 1 + (i % 10) / 10.0); };
+  for (int c = 0; c < 12; ++c) {
+    lines.push_back("wsname " + std::to_string(c) + " \"Class " + std::string(1, char('A' + c)) + "\"");
+    for (int k = 0; k < 10; ++k) {
+      lines.push_back("wscost " + std::to_string(c) + " " + std::to_string(k) + " " +
+                      std::to_string(1000 * c + 10 * k + 7));
+    }
+  }
+  for (int i = 1; i <= 20; ++i) {
+    const std::string inc = std::to_string(i) + " ";
+    if (i >= 2) {
+      lines.push_back("wsmilestone " + inc + std::to_string(100 + i % 7));
+      lines.push_back("wsbreakage " + inc + std::to_string(5 * i - 9));
+    }
+    for (int r = 0; r <= 6; ++r) {
+      lines.push_back("wsdelay " + inc + std::to_string(100 + r) + " " + delay(i, r));
+      lines.push_back("efilter " + std::to_string(100 + r) + " " + inc + std::to_string(101 + 7 * (i - 1) + r));
+      lines.push_back("sfilter " + std::to_string(100 + r) + " " + inc + std::to_string(300 + 7 * (i - 1) + r));
+    }
+  }
+  const core::EstimateRecord& e = ReadBack(lines);
+  EXPECT_EQ(e.name.str(), "Every Line");
+  EXPECT_EQ(e.id.str(), "E57");
+  EXPECT_EQ(e.comment.str(), "all of it");
+  EXPECT_EQ(std::string(e.model->ShortName.data(), e.model->ShortName.size()).rfind("COCOMO_II.2000_Waterfall", 0), 0u);
+  EXPECT_EQ((std::vector<int>{e.prec, e.flex, e.resl, e.team, e.pmat}), (std::vector<int>{1, 2, 4, 5, 0}));
+  EXPECT_EQ(e.topcomponent->drivers->devinherit[9], 0);
+  EXPECT_EQ(e.topcomponent->drivers->devrated[9], 0);
+  EXPECT_EQ(e.topcomponent->drivers->devvalue[9], 1.2f);
+  EXPECT_EQ(e.scedfactor, 130.0f / 100.0f);
+  EXPECT_EQ(e.useamcf, 0);
+  EXPECT_EQ(e.startpoint, 0);
+  EXPECT_EQ(e.filterson, 0);
+  EXPECT_EQ(e.modelfilters, 0);
+  EXPECT_EQ(e.efilter[7][1], 57);
+  EXPECT_EQ(e.modellabor, 0);
+  for (int c = 1; c <= 12; ++c) {
+    EXPECT_EQ(e.laborname[c].str(), "Class " + std::string(1, char('A' + c - 1))) << c;
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(e.laborrate[c][k], 1000 * (c - 1) + 10 * (k - 1) + 7) << c << " " << k;
+  }
+  for (int i = 1; i <= 20; ++i) {
+    SCOPED_TRACE("increment " + std::to_string(i));
+    if (i >= 2) {
+      EXPECT_EQ(e.milestone[i], i % 7);
+      EXPECT_EQ(e.breakage[i], 5 * i - 9);
+    }
+    for (int r = 0; r <= 6; ++r) {
+      EXPECT_EQ(e.delay[r][i], Single(delay(i, r))) << "row " << r;
+      EXPECT_EQ(e.efilter[r][i], 101 + 7 * (i - 1) + r) << "row " << r;
+      EXPECT_EQ(e.sfilter[r][i], 300 + 7 * (i - 1) + r) << "row " << r;
+    }
+  }
+}
+
+// The estimate lines that depend on the model family, and the maintenance
+// style, which the component lines PACT and AMCF must not turn over.
+TEST_F(EveryLineTest, EstimateLinesOfEachFamily) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::function<void(const core::EstimateRecord&)> check;
+  };
+  const Case cases[] = {
+      {"COCOMO 81, detailed, embedded, SCED rated",
+       {"dbselect COCOMO_87", "calcmodel detailed", "mode embedded", "sced high", "amcf *"},
+       [](const core::EstimateRecord& e) {
+         EXPECT_EQ(e.calcmodel, 1);
+         EXPECT_EQ(e.mode, 2);
+         EXPECT_EQ(e.topcomponent->drivers->devrated[9], 1);
+         EXPECT_EQ(e.topcomponent->drivers->devrating[9], 4);
+         EXPECT_EQ(e.useamcf, 1);
+       }},
+      {"COCOMO 81, organic", {"dbselect COCOMO_87", "mode organic"},
+       [](const core::EstimateRecord& e) { EXPECT_EQ(e.mode, 0); }},
+      {"COCOMO 81, semidetached", {"dbselect COCOMO_87", "mode semidetached"},
+       [](const core::EstimateRecord& e) { EXPECT_EQ(e.mode, 1); }},
+      {"Ada, both worksheets",
+       {"dbselect APM_88", "wsapm 0 2", "wsapm 1 3", "wsapm 2 1", "wsapm 3 4", "wsapm 4 5", "wsapm 5 0"},
+       [](const core::EstimateRecord& e) {
+         EXPECT_EQ(e.apmworksheet, 1);
+         EXPECT_EQ(e.mnapmworksheet, 1);
+         EXPECT_EQ((std::vector<int>(e.apmrating.begin(), e.apmrating.end())), (std::vector<int>{2, 3, 1, 4, 5, 0}));
+       }},
+      {"Ada, typed values", {"dbselect APM_88", "apm 0.125", "mnapm 0.25"},
+       [](const core::EstimateRecord& e) {
+         EXPECT_EQ(e.apmworksheet, 0);
+         EXPECT_EQ(e.mnapmworksheet, 0);
+         EXPECT_EQ(e.apm, 0.125f);
+         EXPECT_EQ(e.mnapm, 0.25f);
+       }},
+      {"COSYSMO, months per phase",
+       {"dbselect \"COSYSMO 2005 Initial Calibration\"", "wsschedule p", "wsschedule 101 1.5", "wsschedule 102 2.5",
+        "wsschedule 103 3.5", "wsschedule 104 4.5", "wsschedule 105 5.5"},
+       [](const core::EstimateRecord& e) {
+         EXPECT_EQ(e.schedmode, 2);
+         EXPECT_EQ((std::vector<float>(e.schedule.begin() + 1, e.schedule.end())),
+                   (std::vector<float>{1.5f, 2.5f, 3.5f, 4.5f, 5.5f}));
+       }},
+      {"PACT style, the top component with its own AMCF", {"amcf 15", "pact *"},
+       [](const core::EstimateRecord& e) {
+         EXPECT_EQ(e.useamcf, 0);
+         EXPECT_EQ(e.topcomponent->amcfinherit, 0);
+         EXPECT_EQ(e.topcomponent->amcf, 15);
+       }},
+      {"AMCF style, the top component with its own PACT", {"pact 12", "amcf *"},
+       [](const core::EstimateRecord& e) {
+         EXPECT_EQ(e.useamcf, 1);
+         EXPECT_EQ(e.topcomponent->pactinherit, 0);
+         EXPECT_EQ(e.topcomponent->pact, 12);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    c.check(ReadBack(c.lines));
+  }
+}
+
+// The component lines of a COCOMO II estimate: a tree three levels deep whose
+// leaves take increments 1 to 20, every cost driver by typed values, by every
+// rating level and as "* (=)", the settings of the reuse table by every
+// setting byte, every distribution shape, sizes, phase costs and labour
+// mixes, degrees of influence and function points of every cell.
+TEST_F(EveryLineTest, ComponentLinesOfEveryIndex) {
+  std::vector<int> slots;
+  const std::vector<std::string> abbrevs = EnabledAbbrevs(slots);
+  // Multiples of 1/16 (which every reading of the text gives exactly) near 1,
+  // so that the calculation after each line stays within its limits.
+  auto devValue = [](int d) { return Text("%.4f", 0.8125 + (d % 7) / 16.0); };
+  auto mnValue = [](int d) { return Text("%.4f", 1.1875 - (d % 7) / 16.0); };
+  std::vector<std::string> lines = {"rename Top", "id T1", "comment \"top note\"", "brak 11", "amcf 13", "pact 12",
+                                    "assessment 7", "swunderstand 35", "mnunderstand 45", "unfamiliar 0.3",
+                                    "mnunfamiliar 0.7", "CM 21", "DM 22", "IM 23", "cpi 4", "wslang 7"};
+  for (size_t k = 0; k < slots.size(); ++k) {
+    const int d = slots[k];
+    lines.push_back(abbrevs[k] + " " + devValue(d) + (HasMaintenance(d) ? " (" + mnValue(d) + ")" : ""));
+  }
+  std::vector<int> phases;
+  for (int p = 0; p < core::kPhaseSlots; ++p) {
+    if (!core::PhaseEnabled(p)) continue;
+    phases.push_back(p);
+    if (p % 2 == 0) {
+      lines.push_back(core::PhaseCostKeyword(p) + " " + std::to_string(5000 + p));
+    } else {
+      std::string mix = "wsdistrib " + std::to_string(200 + p);
+      for (int k = 1; k <= 12; ++k) mix += k == p ? " 60" : k == 12 - p ? " 40" : " 0";
+      lines.push_back(mix);
+    }
+  }
+  for (int s = 0; s <= 4; ++s) {
+    for (int j = 0; j <= 2; ++j) {
+      if (s < 4 || j < 2) lines.push_back("wsca " + std::to_string(s) + " " + std::to_string(j) + " " + Text("%.2f", (s + 5 * j) / 4.0));
+    }
+  }
+  // Leaves L1..L20 (L11..L20 under Mid), leaf Ln in increment n.
+  const char* kLetters = "abcdef";
+  auto leafLines = [&](int n) -> std::vector<std::string> {
+    if (n == 1) return {"wspcaf 1.15", "wsdsipfp 53"};
+    if (n == 2) return {"adsi 1234", "ndsi 567"};
+    if (n == 3) {
+      std::vector<std::string> same;
+      for (size_t k = 0; k < slots.size(); ++k) {
+        if (HasMaintenance(slots[k])) same.push_back(abbrevs[k] + " * (=)");
+      }
+      return same;
+    }
+    if (n == 4) {
+      std::vector<std::string> fp;
+      for (int t = 0; t <= 4; ++t) {
+        for (int c = 0; c <= 2; ++c) fp.push_back("wsfp " + std::to_string(t) + " " + std::to_string(c) + " " + std::to_string(10 * t + c + 1));
+      }
+      return fp;
+    }
+    if (n >= 5 && n <= 9) {  // distribution shape n - 5
+      const int shape = n - 5, count = std::vector<int>{1, 2, 3, 4, 2}[shape];
+      std::vector<std::string> dist;
+      for (int q = 1; q <= count; ++q) {
+        dist.push_back("wsslocdist y " + std::to_string(shape) + " " + std::to_string(q) + " " + std::to_string(1000 * n + 100 * q));
+      }
+      return dist;
+    }
+    if (n >= 11 && n <= 18) {  // setting byte n - 10
+      const int k = n - 10;
+      if (k == 1) return {"mnunderstand =", "mnunfamiliar ="};
+      if (k == 2) return {"assessment 5", "swunderstand 25", "mnunderstand 15", "unfamiliar 0.2", "mnunfamiliar 0.9"};
+      // Settings 3 to 8 are the letters a to f, where the word has the letter.
+      std::vector<std::string> set;
+      const std::string letter(1, kLetters[k - 3]);
+      if (k <= 7) set.push_back("assessment " + letter);
+      if (k >= 4) {
+        set.push_back("swunderstand " + letter);
+        set.push_back("mnunderstand " + letter);
+      }
+      set.push_back("unfamiliar " + letter);
+      set.push_back("mnunfamiliar " + letter);
+      return set;
+    }
+    return {};
+  };
+  lines.insert(lines.end(), {"subcomp Mid", "id M2", "comment \"middle\""});
+  for (int n = 1; n <= 20; ++n) {
+    lines.push_back(n <= 10 ? "goto Top" : "goto Mid");
+    lines.push_back("subcomp L" + std::to_string(n));
+    for (const std::string& line : leafLines(n)) lines.push_back(line);
+    lines.push_back("increment " + std::to_string(n));
+  }
+  ASSERT_EQ(RunAll(lines), -1);
+  // Ratings of every level, development and maintenance, on L10.
+  RunAll({"goto L10"});
+  core::DriverSettings& rated = core::curest->curcomponent->drivers.Edit();
+  for (int d : slots) {
+    rated.devinherit[d] = 0;
+    rated.devrated[d] = 1;
+    rated.devrating[d] = static_cast<uint8_t>(d % 7);
+    if (!HasMaintenance(d)) continue;
+    rated.mninherit[d] = 0;
+    rated.mnsameasdev[d] = 0;
+    rated.mnrated[d] = 1;
+    rated.mnrating[d] = static_cast<uint8_t>((d + 3) % 7);
+  }
+  ASSERT_EQ(RunAll({"goto Top"}), -1);
+  ReadBack({});
+
+  const core::ComponentRecord& top = *Named("Top");
+  EXPECT_EQ(&top, core::curest->topcomponent);
+  EXPECT_EQ(top.id.str(), "T1");
+  EXPECT_EQ(top.comment.str(), "top note");
+  EXPECT_EQ((std::vector<int>{top.brakinherit, top.brak, top.pactinherit, top.pact, top.amcfinherit, top.amcf}),
+            (std::vector<int>{0, 11, 0, 12, 0, 13}));
+  EXPECT_EQ((std::vector<int>{top.aasetting, top.aa, top.susetting, top.su, top.mnsusetting, top.mnsu}),
+            (std::vector<int>{2, 7, 2, 35, 2, 45}));
+  EXPECT_EQ((std::vector<float>{float(top.unfmsetting), top.unfm, float(top.mnunfmsetting), top.mnunfm}),
+            (std::vector<float>{2, 0.3f, 2, 0.7f}));
+  EXPECT_EQ((std::vector<int>{top.adaptinherit[0], top.adaptpercent[0], top.adaptinherit[1], top.adaptpercent[1],
+                              top.adaptinherit[2], top.adaptpercent[2], top.cpiinherit, top.cpi}),
+            (std::vector<int>{0, 21, 0, 22, 0, 23, 0, 4}));
+  EXPECT_EQ((std::vector<int>{top.langinherit, top.bylanguage, top.language}), (std::vector<int>{0, 1, 8}));
+  for (int d : slots) {
+    SCOPED_TRACE("driver " + std::to_string(d));
+    EXPECT_EQ(top.drivers->devinherit[d], 0);
+    EXPECT_EQ(top.drivers->devrated[d], 0);
+    EXPECT_EQ(top.drivers->devvalue[d], Single(devValue(d)));
+    if (!HasMaintenance(d)) continue;
+    EXPECT_EQ((std::vector<int>{top.drivers->mninherit[d], top.drivers->mnsameasdev[d], top.drivers->mnrated[d]}),
+              (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(top.drivers->mnvalue[d], Single(mnValue(d)));
+  }
+  EXPECT_GE(phases.size(), 6u);
+  for (int p : phases) {
+    SCOPED_TRACE("phase " + std::to_string(p));
+    EXPECT_EQ(top.costinherit[p], 0);
+    EXPECT_EQ(top.labormix[p], p % 2);
+    if (p % 2 == 0) EXPECT_EQ(top.costperpm[p], 5000 + p);
+    for (int k = 1; k <= 12; ++k) {
+      EXPECT_EQ(top.labormixpercent[p][k], p % 2 == 0 ? 0 : k == p ? 60 : k == 12 - p ? 40 : 0) << "class " << k;
+    }
+  }
+  EXPECT_EQ(top.pcafinherit, 0);
+  EXPECT_EQ(top.pcaffromdi, 1);
+  for (int s = 0; s <= 4; ++s) {
+    for (int j = 0; j <= 2; ++j) {
+      if (s < 4 || j < 2) EXPECT_EQ(top.degreeofinfluence[j][s], (s + 5 * j) / 4.0f) << s << " " << j;
+    }
+  }
+
+  const core::ComponentRecord& mid = *Named("Mid");
+  EXPECT_EQ(mid.parent, &top);
+  EXPECT_EQ(mid.id.str(), "M2");
+  EXPECT_EQ(mid.comment.str(), "middle");
+  for (int n = 1; n <= 20; ++n) {
+    const core::ComponentRecord& leaf = *Named("L" + std::to_string(n));
+    EXPECT_EQ(leaf.parent, n <= 10 ? &top : &mid) << n;
+    EXPECT_EQ(int(leaf.increment), n);
+  }
+  const core::ComponentRecord& fpLeaf = *Named("L1");
+  EXPECT_EQ((std::vector<float>{float(fpLeaf.pcafinherit), float(fpLeaf.pcaffromdi), fpLeaf.pcaf}),
+            (std::vector<float>{0, 0, 1.15f}));
+  EXPECT_EQ((std::vector<int>{fpLeaf.langinherit, fpLeaf.bylanguage, fpLeaf.dsiperfp}), (std::vector<int>{0, 0, 53}));
+  EXPECT_EQ(Named("L2")->adsi, 1234);
+  EXPECT_EQ(Named("L2")->ndsi, 567);
+  const core::ComponentRecord& same = *Named("L3");
+  const core::ComponentRecord& ratedLeaf = *Named("L10");
+  for (int d : slots) {
+    SCOPED_TRACE("driver " + std::to_string(d));
+    EXPECT_EQ(same.drivers->devinherit[d], 1);
+    EXPECT_EQ(ratedLeaf.drivers->devrated[d], 1);
+    EXPECT_EQ(ratedLeaf.drivers->devrating[d], d % 7);
+    if (!HasMaintenance(d)) continue;
+    EXPECT_EQ(same.drivers->mninherit[d], 0);
+    EXPECT_EQ(same.drivers->mnsameasdev[d], 1);
+    EXPECT_EQ(ratedLeaf.drivers->mnrated[d], 1);
+    EXPECT_EQ(ratedLeaf.drivers->mnrating[d], (d + 3) % 7);
+  }
+  const core::ComponentRecord& fp = *Named("L4");
+  EXPECT_EQ(fp.fpsizing, 1);
+  for (int t = 0; t <= 4; ++t) {
+    for (int c = 0; c <= 2; ++c) EXPECT_EQ(fp.fpcount[t][c], 10 * t + c + 1) << t << " " << c;
+  }
+  for (int n = 5; n <= 9; ++n) {
+    const core::DistributionRecord& d = Named("L" + std::to_string(n))->slocdist;
+    const double v = 1000 * n;
+    EXPECT_EQ(d.shape, n - 5);
+    switch (n - 5) {
+      case 0: EXPECT_EQ(d.pointValue, v + 100); break;
+      case 1: EXPECT_EQ((std::vector<double>{d.uniformMin, d.uniformMax}), (std::vector<double>{v + 100, v + 200})); break;
+      case 2:
+        EXPECT_EQ((std::vector<double>{d.triangularMin, d.triangularLikely, d.triangularMax}),
+                  (std::vector<double>{v + 100, v + 200, v + 300}));
+        break;
+      case 3:
+        EXPECT_EQ((std::vector<double>{d.trapezoidMin, d.trapezoidLower, d.trapezoidUpper, d.trapezoidMax}),
+                  (std::vector<double>{v + 100, v + 200, v + 300, v + 400}));
+        break;
+      default: EXPECT_EQ((std::vector<double>{d.normalMean, d.normalSd}), (std::vector<double>{v + 100, v + 200}));
+    }
+  }
+  for (int k = 1; k <= 8; ++k) {
+    SCOPED_TRACE("setting " + std::to_string(k));
+    const core::ComponentRecord& c = *Named("L" + std::to_string(10 + k));
+    if (k >= 2 && k <= 7) EXPECT_EQ(c.aasetting, k);
+    if (k >= 2 && k != 3) EXPECT_EQ(c.susetting, k);
+    if (k != 3) EXPECT_EQ(c.mnsusetting, k);
+    if (k != 1) EXPECT_EQ(c.unfmsetting, k);
+    EXPECT_EQ(c.mnunfmsetting, k);
+    if (k == 2) {
+      EXPECT_EQ((std::vector<float>{float(c.aa), float(c.su), float(c.mnsu), c.unfm, c.mnunfm}),
+                (std::vector<float>{5, 25, 15, 0.2f, 0.9f}));
+    }
+  }
+}
+
+// The size-driver lines of a COSYSMO estimate: every driver, complexity and
+// reuse class of the model, each cell a distribution of another shape.
+TEST_F(EveryLineTest, SizeDriverLinesOfEveryCell) {
+  ASSERT_EQ(RunAll({"dbselect \"COSYSMO 2005 Initial Calibration\"", "rename Top", "subcomp Sized"}), -1);
+  const models::ModelRecord& m = *core::curest->model;
+  const int drivers = m.ProxyCount, classes = m.ComplexityCount, reuse = m.ReuseClassCount;
+  ASSERT_GT(drivers * classes * reuse, 1);
+  auto shapeOf = [](int d, int c, int r) { return (d + c + r) % 5; };
+  auto value = [](int d, int c, int r, int q) { return 100 * d + 20 * c + 3 * r + q + 0.25; };
+  std::vector<std::string> lines;
+  for (int d = 1; d <= drivers; ++d) {
+    for (int c = 1; c <= classes; ++c) {
+      for (int r = 1; r <= reuse; ++r) {
+        const int shape = shapeOf(d, c, r), count = std::vector<int>{1, 2, 3, 4, 2}[shape];
+        for (int q = 1; q <= count; ++q) {
+          lines.push_back("wsszdist y " + std::to_string(d - 1) + " " + std::to_string(c - 1) + " " +
+                          std::to_string(r - 1) + " " + std::to_string(shape) + " " + std::to_string(q) + " " +
+                          Text("%.2f", value(d, c, r, q)));
+        }
+      }
+    }
+  }
+  ReadBack(lines);
+  const core::ComponentRecord& sized = *Named("Sized");
+  EXPECT_EQ(sized.sizedriversizing, 1);
+  for (int d = 1; d <= drivers; ++d) {
+    for (int c = 1; c <= classes; ++c) {
+      for (int r = 1; r <= reuse; ++r) {
+        SCOPED_TRACE(std::to_string(d) + " " + std::to_string(c) + " " + std::to_string(r));
+        const core::DistributionRecord& dist = sized.sizedriverdist[d][c][r];
+        const int shape = shapeOf(d, c, r);
+        ASSERT_EQ(dist.shape, shape);
+        const std::vector<std::vector<double>> byShape = {
+            {dist.pointValue},
+            {dist.uniformMin, dist.uniformMax},
+            {dist.triangularMin, dist.triangularLikely, dist.triangularMax},
+            {dist.trapezoidMin, dist.trapezoidLower, dist.trapezoidUpper, dist.trapezoidMax},
+            {dist.normalMean, dist.normalSd}};
+        for (size_t q = 1; q <= byShape[shape].size(); ++q) {
+          EXPECT_EQ(byShape[shape][q - 1], value(d, c, r, static_cast<int>(q))) << "parameter " << q;
+        }
+      }
+    }
+  }
+}
+
 // Random estimates (fixed seeds) of every model family: a tree of components
 // and random settings, each kept when its command accepts it. SAVE, READ and
 // SAVE give the same file apart from the date line and its checksums, and
@@ -259,15 +693,18 @@ class RandomRoundTripTest : public RoundTripTest {
 
   std::string EstimateLine(int kind) {
     std::vector<std::function<std::string()>> lines = {
-        [&] { return "efilter 10" + Int(0, 6) + " 1 " + Int(50, 150); },
-        [&] { return "sfilter 10" + Int(0, 6) + " 1 " + Int(50, 150); },
+        [&] { return "efilter 10" + Int(0, 6) + " " + Int(1, 20) + " " + Int(50, 150); },
+        [&] { return "sfilter 10" + Int(0, 6) + " " + Int(1, 20) + " " + Int(50, 150); },
+        [&] { return OneOf<std::string>({"efilter e", "efilter -", "efilter 107 1 " + Int(50, 150)}); },
         [&] { return "estcomment \"" + Int(0, 99999) + " words\""; },
         [&] { return "wscost " + Int(0, 11) + " " + Int(0, 9) + " " + Int(1000, 999999); },
     };
     if (kind != 3) {
       lines.push_back([&] { return "sced " + Real(0.8, 1.6) + " " + Real(75, 160); });
-      lines.push_back([&] { return "wsdelay " + Int(2, 3) + " 10" + Int(2, 5) + " " + Real(0, 9); });
-      lines.push_back([&] { return "wsbreakage " + Int(2, 3) + " " + Int(0, 50); });
+      lines.push_back([&] { return "wsdelay " + Int(1, 20) + " 10" + Int(0, 6) + " " + Real(0, 9); });
+      lines.push_back([&] { return "wsbreakage " + Int(2, 20) + " " + Int(0, 50); });
+      lines.push_back([&] { return "wsmilestone " + Int(2, 20) + " 10" + Int(0, 8); });
+      lines.push_back([&] { return "wsstartpoint " + Int(0, 3); });
       lines.push_back([&] { return "calcmodel " + OneOf<std::string>({"intermediate", "detailed"}); });
     }
     if (kind <= 1) lines.push_back([&] { return "mode " + OneOf<std::string>({"organic", "semidetached", "embedded"}); });
