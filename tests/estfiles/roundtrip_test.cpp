@@ -222,6 +222,18 @@ class EveryLineTest : public RoundTripTest {
   }
   // RELY, RUSE and SCED have no maintenance setting (nor MODP under Ada).
   static bool HasMaintenance(int d) { return d != 7 && d != 8 && d != 9; }
+
+  // The parameters of each distribution shape, in the order of their lines.
+  static constexpr int kParameters[] = {1, 2, 3, 4, 2};
+  static std::vector<double> Parameters(const core::DistributionRecord& d) {
+    switch (d.shape) {
+      case core::kShapePoint: return {d.pointValue};
+      case core::kShapeUniform: return {d.uniformMin, d.uniformMax};
+      case core::kShapeTriangular: return {d.triangularMin, d.triangularLikely, d.triangularMax};
+      case core::kShapeTrapezoidal: return {d.trapezoidMin, d.trapezoidLower, d.trapezoidUpper, d.trapezoidMax};
+      default: return {d.normalMean, d.normalSd};
+    }
+  }
 };
 
 // Estimate lines 1 to 17 of a COCOMO II estimate: labour classes and rates,
@@ -351,152 +363,229 @@ TEST_F(EveryLineTest, EstimateLinesOfEachFamily) {
 }
 
 // The component lines of a COCOMO II estimate: a tree three levels deep whose
-// leaves take increments 1 to 20, every cost driver by typed values, by every
-// rating level and as "* (=)", the settings of the reuse table by every
-// setting byte, every distribution shape, sizes, phase costs and labour
-// mixes, degrees of influence and function points of every cell.
-TEST_F(EveryLineTest, ComponentLinesOfEveryIndex) {
-  std::vector<int> slots;
-  const std::vector<std::string> abbrevs = EnabledAbbrevs(slots);
+// leaves L1..L20 take increments 1 to 20, every cost driver by typed values,
+// by every rating level and as "* (=)", the reuse settings by every setting
+// byte, every distribution shape, sizes, phase costs and labour mixes,
+// degrees of influence and function points of every cell.
+class ComponentLinesTest : public EveryLineTest {
+ protected:
+  void SetUp() override {
+    EveryLineTest::SetUp();
+    abbrevs_ = EnabledAbbrevs(slots_);
+    for (int p = 0; p < core::kPhaseSlots; ++p) {
+      if (core::PhaseEnabled(p)) phases_.push_back(p);
+    }
+  }
+
   // Multiples of 1/16 (which every reading of the text gives exactly) near 1,
   // so that the calculation after each line stays within its limits.
-  auto devValue = [](int d) { return Text("%.4f", 0.8125 + (d % 7) / 16.0); };
-  auto mnValue = [](int d) { return Text("%.4f", 1.1875 - (d % 7) / 16.0); };
-  std::vector<std::string> lines = {"rename Top", "id T1", "comment \"top note\"", "brak 11", "amcf 13", "pact 12",
-                                    "assessment 7", "swunderstand 35", "mnunderstand 45", "unfamiliar 0.3",
-                                    "mnunfamiliar 0.7", "CM 21", "DM 22", "IM 23", "cpi 4", "wslang 7"};
-  for (size_t k = 0; k < slots.size(); ++k) {
-    const int d = slots[k];
-    lines.push_back(abbrevs[k] + " " + devValue(d) + (HasMaintenance(d) ? " (" + mnValue(d) + ")" : ""));
-  }
-  std::vector<int> phases;
-  for (int p = 0; p < core::kPhaseSlots; ++p) {
-    if (!core::PhaseEnabled(p)) continue;
-    phases.push_back(p);
-    if (p % 2 == 0) {
-      lines.push_back(core::PhaseCostKeyword(p) + " " + std::to_string(5000 + p));
-    } else {
+  static std::string DevValue(int d) { return Text("%.4f", 0.8125 + (d % 7) / 16.0); }
+  static std::string MnValue(int d) { return Text("%.4f", 1.1875 - (d % 7) / 16.0); }
+  // Labour class k's share of the mix of an odd phase p (even phases have a cost).
+  static int MixPercent(int p, int k) { return k == p ? 60 : k == 12 - p ? 40 : 0; }
+  static float Influence(int s, int j) { return (s + 5 * j) / 4.0f; }
+
+  std::vector<std::string> TopLines() const {
+    std::vector<std::string> lines = {"rename Top", "id T1", "comment \"top note\"", "brak 11", "amcf 13", "pact 12",
+                                      "assessment 7", "swunderstand 35", "mnunderstand 45", "unfamiliar 0.3",
+                                      "mnunfamiliar 0.7", "CM 21", "DM 22", "IM 23", "cpi 4", "wslang 7"};
+    for (size_t k = 0; k < slots_.size(); ++k) {
+      const int d = slots_[k];
+      lines.push_back(abbrevs_[k] + " " + DevValue(d) + (HasMaintenance(d) ? " (" + MnValue(d) + ")" : ""));
+    }
+    for (int p : phases_) {
+      if (p % 2 == 0) {
+        lines.push_back(core::PhaseCostKeyword(p) + " " + std::to_string(5000 + p));
+        continue;
+      }
       std::string mix = "wsdistrib " + std::to_string(200 + p);
-      for (int k = 1; k <= 12; ++k) mix += k == p ? " 60" : k == 12 - p ? " 40" : " 0";
+      for (int k = 1; k <= 12; ++k) mix += " " + std::to_string(MixPercent(p, k));
       lines.push_back(mix);
     }
-  }
-  for (int s = 0; s <= 4; ++s) {
-    for (int j = 0; j <= 2; ++j) {
-      if (s < 4 || j < 2) lines.push_back("wsca " + std::to_string(s) + " " + std::to_string(j) + " " + Text("%.2f", (s + 5 * j) / 4.0));
-    }
-  }
-  // Leaves L1..L20 (L11..L20 under Mid), leaf Ln in increment n.
-  const char* kLetters = "abcdef";
-  auto leafLines = [&](int n) -> std::vector<std::string> {
-    if (n == 1) return {"wspcaf 1.15", "wsdsipfp 53"};
-    if (n == 2) return {"adsi 1234", "ndsi 567"};
-    if (n == 3) {
-      std::vector<std::string> same;
-      for (size_t k = 0; k < slots.size(); ++k) {
-        if (HasMaintenance(slots[k])) same.push_back(abbrevs[k] + " * (=)");
+    for (int s = 0; s <= 4; ++s) {
+      for (int j = 0; j <= (s < 4 ? 2 : 1); ++j) {
+        lines.push_back("wsca " + std::to_string(s) + " " + std::to_string(j) + " " + Text("%.2f", Influence(s, j)));
       }
-      return same;
     }
-    if (n == 4) {
-      std::vector<std::string> fp;
-      for (int t = 0; t <= 4; ++t) {
-        for (int c = 0; c <= 2; ++c) fp.push_back("wsfp " + std::to_string(t) + " " + std::to_string(c) + " " + std::to_string(10 * t + c + 1));
+    return lines;
+  }
+
+  // Lines of leaf Ln: L5..L9 a distribution of shape n - 5, L11..L18 the
+  // reuse settings by setting byte n - 10.
+  std::vector<std::string> LeafLines(int n) const {
+    switch (n) {
+      case 1: return {"wspcaf 1.15", "wsdsipfp 53"};
+      case 2: return {"adsi 1234", "ndsi 567"};
+      case 3: {
+        std::vector<std::string> same;
+        for (size_t k = 0; k < slots_.size(); ++k) {
+          if (HasMaintenance(slots_[k])) same.push_back(abbrevs_[k] + " * (=)");
+        }
+        return same;
       }
-      return fp;
+      case 4: {
+        std::vector<std::string> fp;
+        for (int t = 0; t <= 4; ++t) {
+          for (int c = 0; c <= 2; ++c) {
+            fp.push_back("wsfp " + std::to_string(t) + " " + std::to_string(c) + " " + std::to_string(10 * t + c + 1));
+          }
+        }
+        return fp;
+      }
+      default: break;
     }
-    if (n >= 5 && n <= 9) {  // distribution shape n - 5
-      const int shape = n - 5, count = std::vector<int>{1, 2, 3, 4, 2}[shape];
+    if (n >= 5 && n <= 9) {
+      const int shape = n - 5;
       std::vector<std::string> dist;
-      for (int q = 1; q <= count; ++q) {
-        dist.push_back("wsslocdist y " + std::to_string(shape) + " " + std::to_string(q) + " " + std::to_string(1000 * n + 100 * q));
+      for (int q = 1; q <= kParameters[shape]; ++q) {
+        dist.push_back("wsslocdist y " + std::to_string(shape) + " " + std::to_string(q) + " " +
+                       std::to_string(1000 * n + 100 * q));
       }
       return dist;
     }
-    if (n >= 11 && n <= 18) {  // setting byte n - 10
-      const int k = n - 10;
-      if (k == 1) return {"mnunderstand =", "mnunfamiliar ="};
-      if (k == 2) return {"assessment 5", "swunderstand 25", "mnunderstand 15", "unfamiliar 0.2", "mnunfamiliar 0.9"};
-      // Settings 3 to 8 are the letters a to f, where the word has the letter.
-      std::vector<std::string> set;
-      const std::string letter(1, kLetters[k - 3]);
-      if (k <= 7) set.push_back("assessment " + letter);
-      if (k >= 4) {
-        set.push_back("swunderstand " + letter);
-        set.push_back("mnunderstand " + letter);
-      }
-      set.push_back("unfamiliar " + letter);
-      set.push_back("mnunfamiliar " + letter);
-      return set;
+    return n >= 11 && n <= 18 ? SettingLines(n - 10) : std::vector<std::string>{};
+  }
+
+  // Setting 1 is "=", 2 a typed value, 3 to 8 the letters a to f, each line
+  // where its word has that setting.
+  static std::vector<std::string> SettingLines(int k) {
+    if (k == 1) return {"mnunderstand =", "mnunfamiliar ="};
+    if (k == 2) return {"assessment 5", "swunderstand 25", "mnunderstand 15", "unfamiliar 0.2", "mnunfamiliar 0.9"};
+    const std::string letter(1, static_cast<char>('a' + k - 3));
+    std::vector<std::string> lines;
+    if (k <= 7) lines.push_back("assessment " + letter);
+    if (k >= 4) lines.insert(lines.end(), {"swunderstand " + letter, "mnunderstand " + letter});
+    lines.insert(lines.end(), {"unfamiliar " + letter, "mnunfamiliar " + letter});
+    return lines;
+  }
+
+  // Every rating level, development and maintenance, straight into L10.
+  void RateEveryLevel() {
+    ASSERT_EQ(RunAll({"goto L10"}), -1);
+    core::DriverSettings& rated = core::curest->curcomponent->drivers.Edit();
+    for (int d : slots_) {
+      rated.devinherit[d] = 0;
+      rated.devrated[d] = 1;
+      rated.devrating[d] = static_cast<uint8_t>(d % 7);
+      if (!HasMaintenance(d)) continue;
+      rated.mninherit[d] = 0;
+      rated.mnsameasdev[d] = 0;
+      rated.mnrated[d] = 1;
+      rated.mnrating[d] = static_cast<uint8_t>((d + 3) % 7);
     }
-    return {};
-  };
+    ASSERT_EQ(RunAll({"goto Top"}), -1);
+  }
+
+  void ExpectTopSettings(const core::ComponentRecord& top) const {
+    EXPECT_EQ(top.id.str(), "T1");
+    EXPECT_EQ(top.comment.str(), "top note");
+    EXPECT_EQ((std::vector<int>{top.brakinherit, top.brak, top.pactinherit, top.pact, top.amcfinherit, top.amcf}),
+              (std::vector<int>{0, 11, 0, 12, 0, 13}));
+    EXPECT_EQ((std::vector<int>{top.aasetting, top.aa, top.susetting, top.su, top.mnsusetting, top.mnsu}),
+              (std::vector<int>{2, 7, 2, 35, 2, 45}));
+    EXPECT_EQ((std::vector<float>{float(top.unfmsetting), top.unfm, float(top.mnunfmsetting), top.mnunfm}),
+              (std::vector<float>{2, 0.3f, 2, 0.7f}));
+    EXPECT_EQ((std::vector<int>{top.adaptinherit[0], top.adaptpercent[0], top.adaptinherit[1], top.adaptpercent[1],
+                                top.adaptinherit[2], top.adaptpercent[2], top.cpiinherit, top.cpi}),
+              (std::vector<int>{0, 21, 0, 22, 0, 23, 0, 4}));
+    EXPECT_EQ((std::vector<int>{top.langinherit, top.bylanguage, top.language}), (std::vector<int>{0, 1, 8}));
+    EXPECT_EQ(top.pcafinherit, 0);
+    EXPECT_EQ(top.pcaffromdi, 1);
+    for (int s = 0; s <= 4; ++s) {
+      for (int j = 0; j <= (s < 4 ? 2 : 1); ++j) EXPECT_EQ(top.degreeofinfluence[j][s], Influence(s, j)) << s << j;
+    }
+  }
+
+  void ExpectTopDriversAndCosts(const core::ComponentRecord& top) const {
+    for (int d : slots_) {
+      SCOPED_TRACE("driver " + std::to_string(d));
+      EXPECT_EQ((std::vector<int>{top.drivers->devinherit[d], top.drivers->devrated[d]}), (std::vector<int>{0, 0}));
+      EXPECT_EQ(top.drivers->devvalue[d], Single(DevValue(d)));
+      if (!HasMaintenance(d)) continue;
+      EXPECT_EQ((std::vector<int>{top.drivers->mninherit[d], top.drivers->mnsameasdev[d], top.drivers->mnrated[d]}),
+                (std::vector<int>{0, 0, 0}));
+      EXPECT_EQ(top.drivers->mnvalue[d], Single(MnValue(d)));
+    }
+    EXPECT_GE(phases_.size(), 6u);
+    for (int p : phases_) {
+      SCOPED_TRACE("phase " + std::to_string(p));
+      EXPECT_EQ(top.costinherit[p], 0);
+      EXPECT_EQ(top.labormix[p], p % 2);
+      if (p % 2 == 0) EXPECT_EQ(top.costperpm[p], 5000 + p);
+      for (int k = 1; k <= 12; ++k) EXPECT_EQ(top.labormixpercent[p][k], p % 2 == 0 ? 0 : MixPercent(p, k)) << k;
+    }
+  }
+
+  void ExpectDriverLeaves(const core::ComponentRecord& same, const core::ComponentRecord& rated) const {
+    for (int d : slots_) {
+      SCOPED_TRACE("driver " + std::to_string(d));
+      EXPECT_EQ(same.drivers->devinherit[d], 1);
+      EXPECT_EQ(rated.drivers->devrated[d], 1);
+      EXPECT_EQ(rated.drivers->devrating[d], d % 7);
+      if (!HasMaintenance(d)) continue;
+      EXPECT_EQ((std::vector<int>{same.drivers->mninherit[d], same.drivers->mnsameasdev[d]}), (std::vector<int>{0, 1}));
+      EXPECT_EQ(rated.drivers->mnrated[d], 1);
+      EXPECT_EQ(rated.drivers->mnrating[d], (d + 3) % 7);
+    }
+  }
+
+  static void ExpectSizeLeaves() {
+    const core::ComponentRecord& pcaf = *Named("L1");
+    EXPECT_EQ((std::vector<float>{float(pcaf.pcafinherit), float(pcaf.pcaffromdi), pcaf.pcaf}),
+              (std::vector<float>{0, 0, 1.15f}));
+    EXPECT_EQ((std::vector<int>{pcaf.langinherit, pcaf.bylanguage, pcaf.dsiperfp}), (std::vector<int>{0, 0, 53}));
+    EXPECT_EQ((std::vector<double>{Named("L2")->adsi, Named("L2")->ndsi}), (std::vector<double>{1234, 567}));
+    const core::ComponentRecord& fp = *Named("L4");
+    EXPECT_EQ(fp.fpsizing, 1);
+    for (int t = 0; t <= 4; ++t) {
+      for (int c = 0; c <= 2; ++c) EXPECT_EQ(fp.fpcount[t][c], 10 * t + c + 1) << t << " " << c;
+    }
+    for (int n = 5; n <= 9; ++n) {
+      const core::DistributionRecord& d = Named("L" + std::to_string(n))->slocdist;
+      EXPECT_EQ(d.shape, n - 5);
+      std::vector<double> expected;
+      for (int q = 1; q <= kParameters[n - 5]; ++q) expected.push_back(1000 * n + 100 * q);
+      EXPECT_EQ(Parameters(d), expected) << "shape " << n - 5;
+    }
+  }
+
+  static void ExpectSettingLeaves() {
+    for (int k = 1; k <= 8; ++k) {
+      SCOPED_TRACE("setting " + std::to_string(k));
+      const core::ComponentRecord& c = *Named("L" + std::to_string(10 + k));
+      if (k >= 2 && k <= 7) EXPECT_EQ(c.aasetting, k);
+      if (k >= 2 && k != 3) EXPECT_EQ(c.susetting, k);
+      if (k != 3) EXPECT_EQ(c.mnsusetting, k);
+      if (k != 1) EXPECT_EQ(c.unfmsetting, k);
+      EXPECT_EQ(c.mnunfmsetting, k);
+      if (k != 2) continue;
+      EXPECT_EQ((std::vector<float>{float(c.aa), float(c.su), float(c.mnsu), c.unfm, c.mnunfm}),
+                (std::vector<float>{5, 25, 15, 0.2f, 0.9f}));
+    }
+  }
+
+  std::vector<int> slots_;
+  std::vector<std::string> abbrevs_;
+  std::vector<int> phases_;
+};
+
+TEST_F(ComponentLinesTest, EveryLineOfEveryIndex) {
+  std::vector<std::string> lines = TopLines();
   lines.insert(lines.end(), {"subcomp Mid", "id M2", "comment \"middle\""});
   for (int n = 1; n <= 20; ++n) {
     lines.push_back(n <= 10 ? "goto Top" : "goto Mid");
     lines.push_back("subcomp L" + std::to_string(n));
-    for (const std::string& line : leafLines(n)) lines.push_back(line);
+    for (const std::string& line : LeafLines(n)) lines.push_back(line);
     lines.push_back("increment " + std::to_string(n));
   }
   ASSERT_EQ(RunAll(lines), -1);
-  // Ratings of every level, development and maintenance, on L10.
-  RunAll({"goto L10"});
-  core::DriverSettings& rated = core::curest->curcomponent->drivers.Edit();
-  for (int d : slots) {
-    rated.devinherit[d] = 0;
-    rated.devrated[d] = 1;
-    rated.devrating[d] = static_cast<uint8_t>(d % 7);
-    if (!HasMaintenance(d)) continue;
-    rated.mninherit[d] = 0;
-    rated.mnsameasdev[d] = 0;
-    rated.mnrated[d] = 1;
-    rated.mnrating[d] = static_cast<uint8_t>((d + 3) % 7);
-  }
-  ASSERT_EQ(RunAll({"goto Top"}), -1);
+  RateEveryLevel();
   ReadBack({});
 
   const core::ComponentRecord& top = *Named("Top");
   EXPECT_EQ(&top, core::curest->topcomponent);
-  EXPECT_EQ(top.id.str(), "T1");
-  EXPECT_EQ(top.comment.str(), "top note");
-  EXPECT_EQ((std::vector<int>{top.brakinherit, top.brak, top.pactinherit, top.pact, top.amcfinherit, top.amcf}),
-            (std::vector<int>{0, 11, 0, 12, 0, 13}));
-  EXPECT_EQ((std::vector<int>{top.aasetting, top.aa, top.susetting, top.su, top.mnsusetting, top.mnsu}),
-            (std::vector<int>{2, 7, 2, 35, 2, 45}));
-  EXPECT_EQ((std::vector<float>{float(top.unfmsetting), top.unfm, float(top.mnunfmsetting), top.mnunfm}),
-            (std::vector<float>{2, 0.3f, 2, 0.7f}));
-  EXPECT_EQ((std::vector<int>{top.adaptinherit[0], top.adaptpercent[0], top.adaptinherit[1], top.adaptpercent[1],
-                              top.adaptinherit[2], top.adaptpercent[2], top.cpiinherit, top.cpi}),
-            (std::vector<int>{0, 21, 0, 22, 0, 23, 0, 4}));
-  EXPECT_EQ((std::vector<int>{top.langinherit, top.bylanguage, top.language}), (std::vector<int>{0, 1, 8}));
-  for (int d : slots) {
-    SCOPED_TRACE("driver " + std::to_string(d));
-    EXPECT_EQ(top.drivers->devinherit[d], 0);
-    EXPECT_EQ(top.drivers->devrated[d], 0);
-    EXPECT_EQ(top.drivers->devvalue[d], Single(devValue(d)));
-    if (!HasMaintenance(d)) continue;
-    EXPECT_EQ((std::vector<int>{top.drivers->mninherit[d], top.drivers->mnsameasdev[d], top.drivers->mnrated[d]}),
-              (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(top.drivers->mnvalue[d], Single(mnValue(d)));
-  }
-  EXPECT_GE(phases.size(), 6u);
-  for (int p : phases) {
-    SCOPED_TRACE("phase " + std::to_string(p));
-    EXPECT_EQ(top.costinherit[p], 0);
-    EXPECT_EQ(top.labormix[p], p % 2);
-    if (p % 2 == 0) EXPECT_EQ(top.costperpm[p], 5000 + p);
-    for (int k = 1; k <= 12; ++k) {
-      EXPECT_EQ(top.labormixpercent[p][k], p % 2 == 0 ? 0 : k == p ? 60 : k == 12 - p ? 40 : 0) << "class " << k;
-    }
-  }
-  EXPECT_EQ(top.pcafinherit, 0);
-  EXPECT_EQ(top.pcaffromdi, 1);
-  for (int s = 0; s <= 4; ++s) {
-    for (int j = 0; j <= 2; ++j) {
-      if (s < 4 || j < 2) EXPECT_EQ(top.degreeofinfluence[j][s], (s + 5 * j) / 4.0f) << s << " " << j;
-    }
-  }
-
+  ExpectTopSettings(top);
+  ExpectTopDriversAndCosts(top);
   const core::ComponentRecord& mid = *Named("Mid");
   EXPECT_EQ(mid.parent, &top);
   EXPECT_EQ(mid.id.str(), "M2");
@@ -506,61 +595,9 @@ TEST_F(EveryLineTest, ComponentLinesOfEveryIndex) {
     EXPECT_EQ(leaf.parent, n <= 10 ? &top : &mid) << n;
     EXPECT_EQ(int(leaf.increment), n);
   }
-  const core::ComponentRecord& fpLeaf = *Named("L1");
-  EXPECT_EQ((std::vector<float>{float(fpLeaf.pcafinherit), float(fpLeaf.pcaffromdi), fpLeaf.pcaf}),
-            (std::vector<float>{0, 0, 1.15f}));
-  EXPECT_EQ((std::vector<int>{fpLeaf.langinherit, fpLeaf.bylanguage, fpLeaf.dsiperfp}), (std::vector<int>{0, 0, 53}));
-  EXPECT_EQ(Named("L2")->adsi, 1234);
-  EXPECT_EQ(Named("L2")->ndsi, 567);
-  const core::ComponentRecord& same = *Named("L3");
-  const core::ComponentRecord& ratedLeaf = *Named("L10");
-  for (int d : slots) {
-    SCOPED_TRACE("driver " + std::to_string(d));
-    EXPECT_EQ(same.drivers->devinherit[d], 1);
-    EXPECT_EQ(ratedLeaf.drivers->devrated[d], 1);
-    EXPECT_EQ(ratedLeaf.drivers->devrating[d], d % 7);
-    if (!HasMaintenance(d)) continue;
-    EXPECT_EQ(same.drivers->mninherit[d], 0);
-    EXPECT_EQ(same.drivers->mnsameasdev[d], 1);
-    EXPECT_EQ(ratedLeaf.drivers->mnrated[d], 1);
-    EXPECT_EQ(ratedLeaf.drivers->mnrating[d], (d + 3) % 7);
-  }
-  const core::ComponentRecord& fp = *Named("L4");
-  EXPECT_EQ(fp.fpsizing, 1);
-  for (int t = 0; t <= 4; ++t) {
-    for (int c = 0; c <= 2; ++c) EXPECT_EQ(fp.fpcount[t][c], 10 * t + c + 1) << t << " " << c;
-  }
-  for (int n = 5; n <= 9; ++n) {
-    const core::DistributionRecord& d = Named("L" + std::to_string(n))->slocdist;
-    const double v = 1000 * n;
-    EXPECT_EQ(d.shape, n - 5);
-    switch (n - 5) {
-      case 0: EXPECT_EQ(d.pointValue, v + 100); break;
-      case 1: EXPECT_EQ((std::vector<double>{d.uniformMin, d.uniformMax}), (std::vector<double>{v + 100, v + 200})); break;
-      case 2:
-        EXPECT_EQ((std::vector<double>{d.triangularMin, d.triangularLikely, d.triangularMax}),
-                  (std::vector<double>{v + 100, v + 200, v + 300}));
-        break;
-      case 3:
-        EXPECT_EQ((std::vector<double>{d.trapezoidMin, d.trapezoidLower, d.trapezoidUpper, d.trapezoidMax}),
-                  (std::vector<double>{v + 100, v + 200, v + 300, v + 400}));
-        break;
-      default: EXPECT_EQ((std::vector<double>{d.normalMean, d.normalSd}), (std::vector<double>{v + 100, v + 200}));
-    }
-  }
-  for (int k = 1; k <= 8; ++k) {
-    SCOPED_TRACE("setting " + std::to_string(k));
-    const core::ComponentRecord& c = *Named("L" + std::to_string(10 + k));
-    if (k >= 2 && k <= 7) EXPECT_EQ(c.aasetting, k);
-    if (k >= 2 && k != 3) EXPECT_EQ(c.susetting, k);
-    if (k != 3) EXPECT_EQ(c.mnsusetting, k);
-    if (k != 1) EXPECT_EQ(c.unfmsetting, k);
-    EXPECT_EQ(c.mnunfmsetting, k);
-    if (k == 2) {
-      EXPECT_EQ((std::vector<float>{float(c.aa), float(c.su), float(c.mnsu), c.unfm, c.mnunfm}),
-                (std::vector<float>{5, 25, 15, 0.2f, 0.9f}));
-    }
-  }
+  ExpectDriverLeaves(*Named("L3"), *Named("L10"));
+  ExpectSizeLeaves();
+  ExpectSettingLeaves();
 }
 
 // The size-driver lines of a COSYSMO estimate: every driver, complexity and
@@ -571,17 +608,19 @@ TEST_F(EveryLineTest, SizeDriverLinesOfEveryCell) {
   const int drivers = m.ProxyCount, classes = m.ComplexityCount, reuse = m.ReuseClassCount;
   ASSERT_GT(drivers * classes * reuse, 1);
   auto shapeOf = [](int d, int c, int r) { return (d + c + r) % 5; };
-  auto value = [](int d, int c, int r, int q) { return 100 * d + 20 * c + 3 * r + q + 0.25; };
+  auto values = [&](int d, int c, int r) {
+    std::vector<double> v;
+    for (int q = 1; q <= kParameters[shapeOf(d, c, r)]; ++q) v.push_back(100 * d + 20 * c + 3 * r + q + 0.25);
+    return v;
+  };
   std::vector<std::string> lines;
   for (int d = 1; d <= drivers; ++d) {
     for (int c = 1; c <= classes; ++c) {
       for (int r = 1; r <= reuse; ++r) {
-        const int shape = shapeOf(d, c, r), count = std::vector<int>{1, 2, 3, 4, 2}[shape];
-        for (int q = 1; q <= count; ++q) {
-          lines.push_back("wsszdist y " + std::to_string(d - 1) + " " + std::to_string(c - 1) + " " +
-                          std::to_string(r - 1) + " " + std::to_string(shape) + " " + std::to_string(q) + " " +
-                          Text("%.2f", value(d, c, r, q)));
-        }
+        const std::string cell = "wsszdist y " + std::to_string(d - 1) + " " + std::to_string(c - 1) + " " +
+                                 std::to_string(r - 1) + " " + std::to_string(shapeOf(d, c, r)) + " ";
+        const std::vector<double> v = values(d, c, r);
+        for (size_t q = 0; q < v.size(); ++q) lines.push_back(cell + std::to_string(q + 1) + " " + Text("%.2f", v[q]));
       }
     }
   }
@@ -591,19 +630,9 @@ TEST_F(EveryLineTest, SizeDriverLinesOfEveryCell) {
   for (int d = 1; d <= drivers; ++d) {
     for (int c = 1; c <= classes; ++c) {
       for (int r = 1; r <= reuse; ++r) {
-        SCOPED_TRACE(std::to_string(d) + " " + std::to_string(c) + " " + std::to_string(r));
         const core::DistributionRecord& dist = sized.sizedriverdist[d][c][r];
-        const int shape = shapeOf(d, c, r);
-        ASSERT_EQ(dist.shape, shape);
-        const std::vector<std::vector<double>> byShape = {
-            {dist.pointValue},
-            {dist.uniformMin, dist.uniformMax},
-            {dist.triangularMin, dist.triangularLikely, dist.triangularMax},
-            {dist.trapezoidMin, dist.trapezoidLower, dist.trapezoidUpper, dist.trapezoidMax},
-            {dist.normalMean, dist.normalSd}};
-        for (size_t q = 1; q <= byShape[shape].size(); ++q) {
-          EXPECT_EQ(byShape[shape][q - 1], value(d, c, r, static_cast<int>(q))) << "parameter " << q;
-        }
+        EXPECT_EQ(dist.shape, shapeOf(d, c, r)) << d << c << r;
+        EXPECT_EQ(Parameters(dist), values(d, c, r)) << d << c << r;
       }
     }
   }

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/XmlParts.h"
@@ -49,7 +51,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 ZipReader::StoredEntry Stored(const std::string& bytes, unsigned long long size) {
   ZipReader::StoredEntry entry;
   entry.bytes = bytes;
-  entry.crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+  const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
+  entry.crc = crc32(crc32(0L, Z_NULL, 0), data, static_cast<uInt>(bytes.size()));
   entry.size = size;
   entry.method = 0;
   return entry;
@@ -127,7 +130,8 @@ TEST(ZipWriterTest, CarriedEntriesAndPartsReadBackByPython) {
     WriteFile(file, carried[i].bytes);
     arguments.insert(arguments.end(), {carried[i].name, methods[i], file});
   }
-  ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", arguments, source + ".err").status, 0) << FileBytes(source + ".err");
+  ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", arguments, source + ".err").status, 0)
+      << FileBytes(source + ".err");
 
   const std::string path = folder.File("out.zip");
   std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -153,7 +157,8 @@ TEST(ZipWriterTest, CarriedEntriesAndPartsReadBackByPython) {
       "    print(i.filename, i.compress_type, i.file_size)\n"
       "z.extractall(sys.argv[2])\n";
   const std::string extracted = folder.File("extracted");
-  test_support::ProgramRun run = test_support::RunProgram("/usr/bin/python3", {"-c", check, path, extracted}, path + ".err");
+  test_support::ProgramRun run =
+      test_support::RunProgram("/usr/bin/python3", {"-c", check, path, extracted}, path + ".err");
   ASSERT_EQ(run.status, 0) << FileBytes(path + ".err");
   parts.insert(parts.begin(), carried.begin(), carried.end());
   const char* partMethods[] = {"0", "8", "0", "8", "8", "8"};
