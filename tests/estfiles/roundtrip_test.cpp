@@ -315,6 +315,7 @@ TEST_F(EveryLineTest, EstimateLinesOfEachFamily) {
          EXPECT_EQ(e.topcomponent->drivers->devrated[9], 1);
          EXPECT_EQ(e.topcomponent->drivers->devrating[9], 4);
          EXPECT_EQ(e.useamcf, 1);
+         EXPECT_EQ(e.modellabor, 1);
        }},
       {"COCOMO 81, organic", {"dbselect COCOMO_87", "mode organic"},
        [](const core::EstimateRecord& e) { EXPECT_EQ(e.mode, 0); }},
