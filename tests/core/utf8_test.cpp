@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/Cp1252.h"
 #include "core/TextHelpers.h"
 #include "core/Utf8.h"
 
@@ -55,6 +56,61 @@ TEST(TextPadded, CountsTheCharactersThatShow) {
     EXPECT_EQ(core::TextLength(core::TextPadded(c.text, c.width)), c.width) << c.text;
   }
   EXPECT_EQ(core::PadTo12("Gr\xC3\xB6\xC3\x9F" "e"), "Gr\xC3\xB6\xC3\x9F" "e       ");
+}
+
+// Every byte whose character is not the code point of its own number, with
+// its neighbours on both sides, as the published Windows-1252 table gives
+// them. The five bytes the table leaves unassigned (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D) keep their C1 control code, so that a text round-trips unchanged.
+TEST(Cp1252, HighControlBytesFollowThePublishedTable) {
+  struct Case {
+    unsigned char byte;
+    char16_t codePoint;
+    std::string utf8;
+  } cases[] = {
+      {0x7F, 0x007F, "\x7F"},
+      {0x80, 0x20AC, "\xE2\x82\xAC"},
+      {0x81, 0x0081, "\xC2\x81"},  // unassigned
+      {0x82, 0x201A, "\xE2\x80\x9A"},
+      {0x83, 0x0192, "\xC6\x92"},
+      {0x84, 0x201E, "\xE2\x80\x9E"},
+      {0x85, 0x2026, "\xE2\x80\xA6"},
+      {0x86, 0x2020, "\xE2\x80\xA0"},
+      {0x87, 0x2021, "\xE2\x80\xA1"},
+      {0x88, 0x02C6, "\xCB\x86"},
+      {0x89, 0x2030, "\xE2\x80\xB0"},
+      {0x8A, 0x0160, "\xC5\xA0"},
+      {0x8B, 0x2039, "\xE2\x80\xB9"},
+      {0x8C, 0x0152, "\xC5\x92"},
+      {0x8D, 0x008D, "\xC2\x8D"},  // unassigned
+      {0x8E, 0x017D, "\xC5\xBD"},
+      {0x8F, 0x008F, "\xC2\x8F"},  // unassigned
+      {0x90, 0x0090, "\xC2\x90"},  // unassigned
+      {0x91, 0x2018, "\xE2\x80\x98"},
+      {0x92, 0x2019, "\xE2\x80\x99"},
+      {0x93, 0x201C, "\xE2\x80\x9C"},
+      {0x94, 0x201D, "\xE2\x80\x9D"},
+      {0x95, 0x2022, "\xE2\x80\xA2"},
+      {0x96, 0x2013, "\xE2\x80\x93"},
+      {0x97, 0x2014, "\xE2\x80\x94"},
+      {0x98, 0x02DC, "\xCB\x9C"},
+      {0x99, 0x2122, "\xE2\x84\xA2"},
+      {0x9A, 0x0161, "\xC5\xA1"},
+      {0x9B, 0x203A, "\xE2\x80\xBA"},
+      {0x9C, 0x0153, "\xC5\x93"},
+      {0x9D, 0x009D, "\xC2\x9D"},  // unassigned
+      {0x9E, 0x017E, "\xC5\xBE"},
+      {0x9F, 0x0178, "\xC5\xB8"},
+      {0xA0, 0x00A0, "\xC2\xA0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int(c.byte));
+    EXPECT_EQ(core::Cp1252CodePoint(c.byte), c.codePoint);
+    const std::string stored(1, static_cast<char>(c.byte));
+    EXPECT_EQ(core::Cp1252ToUtf8("x" + stored + "y"), "x" + c.utf8 + "y");
+    // A lone byte of this range is no UTF-8, so a stored text shows it the same way.
+    EXPECT_EQ(core::TextToUtf8(stored), c.utf8);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Estimate.h"
@@ -203,26 +206,44 @@ TEST_F(TableReportTest, CosysmoEquationsByEffortUnit) {
   EXPECT_FALSE(hours.Has("152 hours per Person-Month"));
 }
 
+// Every cell of an adapted leaf's row, whose PACT (12) and AMCF (15) differ,
+// as are its maintenance understanding and unfamiliarity from the defaults;
+// the last command chooses the style. Right edges: level at M, name at
+// 0.07 W, then 0.43, 0.55, 0.625, 0.695, 0.83 W and W - M.
 TEST_F(TableReportTest, MaintenanceColumnsFollowTheStyle) {
   Fresh("cocomo2_mc");
   struct Case {
-    const char* line;
+    std::vector<std::string> lines;
     bool amcf;
-  } cases[] = {{"pact 12", false}, {"amcf 15", true}};
+    std::map<int, std::string> reused;
+  } cases[] = {
+      {{"amcf 15", "pact 12"},
+       false,
+       {{27, "2"}, {86, "Reused"}, {272, "   12,000"}, {348, "    4,900"}, {395, "Adapt"}, {439, " 12"}}},
+      {{"pact 12", "amcf 15"},
+       true,
+       {{27, "2"},
+        {86, "Reused"},
+        {272, "   12,000"},
+        {348, "    4,900"},
+        {395, "Adapt"},
+        {439, " 15"},
+        {525, " 35"},
+        {612, "0.60"}}},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    ASSERT_EQ(test_support::RunLine("goto Product"), "OK");
-    ASSERT_EQ(test_support::RunLine(c.line), "OK");
+    SCOPED_TRACE(c.lines.back());
+    for (const std::string& line : {std::string("goto Product"), std::string("mnunderstand 35"),
+                                    std::string("mnunfamiliar 0.6"), c.lines[0], c.lines[1]}) {
+      ASSERT_EQ(test_support::RunLine(line), "OK") << line;
+    }
     Calculate();
     DrawnPage page = Draw(100);
     EXPECT_EQ(page.Has("PACT"), !c.amcf);
     EXPECT_EQ(page.Has("AMCF"), c.amcf);
     EXPECT_EQ(page.Has("UNMF"), c.amcf);
     EXPECT_EQ(page.Count("Maintenance"), c.amcf ? 2 : 0);
-    const int reused = RowOf(page, "Reused");
-    std::map<int, std::string> row = Row(page, reused);
-    EXPECT_EQ(row[272], "   12,000");  // 0.43 W: new plus adapted lines
-    EXPECT_EQ(row[395], "Adapt");      // 0.625 W
+    EXPECT_EQ(Row(page, RowOf(page, "Reused")), c.reused);
     const int note = RowOf(page, "For adapted components, Size Maintained  =  New Lines + Adapted Lines");
     EXPECT_EQ(note, RowOf(page, "Fresh") + 2 * kLH);
     EXPECT_EQ(page.result.height, note + 3 * kG / 2 + kLH + 1);

@@ -1,0 +1,277 @@
+// The workbook's zip writer on its own: parts deflated in one or several
+// streams, entries carried from another zip as they are stored there, read
+// back by libzip and by Python's zipfile; and what it refuses: more entries
+// or more bytes than a zip without its large-file extensions can hold, and
+// an output that fails.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/XmlParts.h"
+#include "export/ZipWriter.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using exports::DeflatedBytes;
+using exports::ZipOut;
+using exports::ZipReader;
+
+constexpr unsigned long long kReadBudget = 1ull << 30;
+
+// Bytes that do not compress: deflated they still pass the writer's 64 KiB
+// output buffer several times over.
+std::string RandomBytes(size_t n) {
+  std::mt19937 random(57);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A stored (not deflated) entry of these bytes, as a carried entry holds it.
+ZipReader::StoredEntry Stored(const std::string& bytes, unsigned long long size) {
+  ZipReader::StoredEntry entry;
+  entry.bytes = bytes;
+  const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
+  entry.crc = crc32(crc32(0L, Z_NULL, 0), data, static_cast<uInt>(bytes.size()));
+  entry.size = size;
+  entry.method = 0;
+  return entry;
+}
+
+struct Part {
+  std::string name;
+  std::string bytes;
+};
+
+// The parts a workbook writes: one deflated in a single call, one whose
+// head, body and tail are separate streams (the first two ended on a byte
+// boundary), and an empty one.
+std::vector<Part> AddOwnParts(ZipOut& zip) {
+  const std::vector<Part> parts = {{"xl/large.bin", RandomBytes(300000)},
+                                   {"xl/worksheets/sheet1.xml", "<head>" + std::string(70000, 'r') + "<tail/>"},
+                                   {"docProps/empty.xml", ""}};
+  EXPECT_TRUE(zip.Add(parts[0].name, parts[0].bytes));
+  DeflatedBytes head, body, tail;
+  head.Add("<head>");
+  head.Finish(false);
+  for (int i = 0; i < 7; ++i) body.Add(std::string(10000, 'r'));
+  body.Finish(false);
+  tail.Add("<tail/>");
+  tail.Finish(true);
+  EXPECT_TRUE(zip.Add(parts[1].name, {&head, &body, &tail}));
+  EXPECT_TRUE(zip.Add(parts[2].name, std::string_view()));
+  return parts;
+}
+
+TEST(ZipWriterTest, OwnPartsReadBackByLibzip) {
+  test_support::TempDir folder("zip-writer-");
+  const std::string path = folder.File("own.zip");
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  ZipOut zip(out);
+  const std::vector<Part> parts = AddOwnParts(zip);
+  EXPECT_TRUE(zip.Finish());
+  ASSERT_EQ(std::fclose(out), 0);
+
+  ZipReader reader(path, kReadBudget);
+  ASSERT_TRUE(reader.IsOpen());
+  EXPECT_EQ(reader.EntryNames(), (std::vector<std::string>{parts[0].name, parts[1].name, parts[2].name}));
+  for (const Part& part : parts) {
+    EXPECT_EQ(reader.Read(part.name), part.bytes) << part.name;
+  }
+}
+
+bool HavePython() {
+  static const bool have = test_support::RunProgram("/usr/bin/python3", {"-c", "import zipfile, zlib"},
+                                                    test_support::TempDir("zip-writer-python-").File("check.err"))
+                               .status == 0;
+  return have;
+}
+
+// Entries carried from a zip that Python wrote (one stored, one deflated,
+// one empty) keep their bytes and their method; with the writer's own parts
+// Python's zipfile finds every CRC right and extracts the same bytes.
+TEST(ZipWriterTest, CarriedEntriesAndPartsReadBackByPython) {
+  if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+  test_support::TempDir folder("zip-writer-");
+  const std::vector<Part> carried = {{"carried/stored.txt", std::string(3000, 's') + "\r\nend"},
+                                     {"carried/deflated.xml", "<x>" + std::string(90000, 'd') + RandomBytes(5000)},
+                                     {"carried/empty", ""}};
+  const char* pack =
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+      "    for name, method, source in zip(*[iter(sys.argv[2:])] * 3):\n"
+      "        z.write(source, name, compress_type=int(method))\n";
+  const std::string source = folder.File("source.zip");
+  std::vector<std::string> arguments = {"-c", pack, source};
+  const char* methods[] = {"0", "8", "0"};
+  for (size_t i = 0; i < carried.size(); ++i) {
+    const std::string file = folder.File("in" + std::to_string(i));
+    WriteFile(file, carried[i].bytes);
+    arguments.insert(arguments.end(), {carried[i].name, methods[i], file});
+  }
+  ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", arguments, source + ".err").status, 0)
+      << FileBytes(source + ".err");
+
+  const std::string path = folder.File("out.zip");
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  ZipOut zip(out);
+  {
+    ZipReader reader(source, kReadBudget);
+    for (const Part& part : carried) {
+      std::optional<ZipReader::StoredEntry> entry = reader.ReadStored(part.name);
+      ASSERT_TRUE(entry.has_value()) << part.name;
+      EXPECT_TRUE(zip.AddStored(part.name, *entry));
+    }
+  }
+  std::vector<Part> parts = AddOwnParts(zip);
+  EXPECT_TRUE(zip.Finish());
+  ASSERT_EQ(std::fclose(out), 0);
+
+  const char* check =
+      "import sys, zipfile\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "print(z.testzip())\n"
+      "for i in z.infolist():\n"
+      "    print(i.filename, i.compress_type, i.file_size)\n"
+      "z.extractall(sys.argv[2])\n";
+  const std::string extracted = folder.File("extracted");
+  test_support::ProgramRun run =
+      test_support::RunProgram("/usr/bin/python3", {"-c", check, path, extracted}, path + ".err");
+  ASSERT_EQ(run.status, 0) << FileBytes(path + ".err");
+  parts.insert(parts.begin(), carried.begin(), carried.end());
+  const char* partMethods[] = {"0", "8", "0", "8", "8", "8"};
+  std::string listing = "None\n";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    listing += parts[i].name + " " + partMethods[i] + " " + std::to_string(parts[i].bytes.size()) + "\n";
+  }
+  EXPECT_EQ(run.out, listing);
+  for (const Part& part : parts) {
+    EXPECT_EQ(FileBytes(extracted + "/" + part.name), part.bytes) << part.name;
+  }
+}
+
+// A zip without its large-file extensions holds at most 65,535 entries.
+TEST(ZipWriterTest, RefusesTheEntryAfter65535) {
+  test_support::TempDir folder("zip-writer-");
+  const ZipReader::StoredEntry entry = Stored("x", 1);
+  const std::string path = folder.File("full.zip");
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  {
+    ZipOut zip(out);
+    for (int i = 0; i < 65535; ++i) ASSERT_TRUE(zip.AddStored(std::to_string(i), entry)) << i;
+    EXPECT_TRUE(zip.Finish());
+  }
+  ASSERT_EQ(std::fclose(out), 0);
+  ZipReader reader(path, kReadBudget);
+  const std::vector<std::string> names = reader.EntryNames();
+  ASSERT_EQ(names.size(), 65535u);
+  EXPECT_EQ(names.back(), "65534");
+  EXPECT_EQ(reader.Read("65534"), "x");
+
+  out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  {
+    ZipOut zip(out);
+    for (int i = 0; i < 65535; ++i) ASSERT_TRUE(zip.AddStored(std::to_string(i), entry)) << i;
+    EXPECT_FALSE(zip.AddStored("65535", entry));
+    EXPECT_FALSE(zip.Finish());
+  }
+  std::fclose(out);
+}
+
+// Sizes and offsets are 32-bit fields. The bytes go to the null device: the
+// writer's own count of what it wrote decides, and nothing is kept.
+class ZipLimitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out_ = std::fopen("/dev/null", "wb");
+    ASSERT_NE(out_, nullptr);
+  }
+  void TearDown() override {
+    if (out_ != nullptr) std::fclose(out_);
+  }
+
+  // Stored entries named by one letter until the next byte written would be
+  // at `offset`.
+  static void FillTo(ZipOut& zip, uint64_t offset) {
+    constexpr uint64_t kHeader = 30 + 1;  // local header and a one-letter name
+    static const ZipReader::StoredEntry chunk = Stored(std::string(16u << 20, 'z'), 16u << 20);
+    uint64_t at = 0;
+    while (offset - at >= 2 * (kHeader + chunk.bytes.size())) {
+      ASSERT_TRUE(zip.AddStored("c", chunk));
+      at += kHeader + chunk.bytes.size();
+    }
+    const std::string rest(offset - at - kHeader, 'r');
+    ASSERT_TRUE(zip.AddStored("r", Stored(rest, rest.size())));
+  }
+
+  std::FILE* out_ = nullptr;
+};
+
+TEST_F(ZipLimitTest, DirectoryMayStartAtTheLast32BitOffset) {
+  ZipOut zip(out_);
+  FillTo(zip, 0xFFFFFFFFull);
+  EXPECT_TRUE(zip.Finish());
+}
+
+TEST_F(ZipLimitTest, PartMayStartAtTheLast32BitOffsetButThenTheDirectoryMayNot) {
+  ZipOut zip(out_);
+  FillTo(zip, 0xFFFFFFFFull);
+  EXPECT_TRUE(zip.Add("last", std::string_view("x")));
+  EXPECT_FALSE(zip.Finish());
+}
+
+TEST_F(ZipLimitTest, NoPartStartsPast4GiB) {
+  ZipOut zip(out_);
+  FillTo(zip, 0x100000000ull);
+  EXPECT_FALSE(zip.AddStored("late", Stored("x", 1)));
+  EXPECT_FALSE(zip.Add("later", std::string_view("x")));
+  EXPECT_FALSE(zip.Finish());
+}
+
+TEST_F(ZipLimitTest, NoPartUnpacksToMoreThan4GiB) {
+  ZipOut zip(out_);
+  ZipReader::StoredEntry large = Stored("x", 0x100000000ull);
+  large.method = 8;
+  EXPECT_FALSE(zip.AddStored("large", large));
+  EXPECT_FALSE(zip.Finish());
+}
+
+// An output that takes no bytes (here a file open for reading only) fails
+// the part and the directory.
+TEST(ZipWriterTest, FailedWritesAreReported) {
+  test_support::TempDir folder("zip-writer-");
+  const std::string path = folder.File("read-only.zip");
+  WriteFile(path, "");
+  std::FILE* out = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(out, nullptr);
+  ZipOut zip(out);
+  EXPECT_FALSE(zip.Add("a", std::string_view("bytes")));
+  EXPECT_FALSE(zip.Finish());
+  std::fclose(out);
+}
+
+}  // namespace
