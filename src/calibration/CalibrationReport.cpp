@@ -181,12 +181,12 @@ std::vector<std::string> CalibrationCsvLines(const CalibrationReportData& report
 
 bool WriteCalibrationCsv(const CalibrationReportData& report, const std::string& path) {
   if (!modelfiles::OpenCountedOutput(core::TrimTrailing(path))) {
-    core::OutputError(kCantCreate);
+    core::OutputError(kCantCreate, core::TrimTrailing(path));
     return false;
   }
   for (const std::string& line : CalibrationCsvLines(report)) modelfiles::WritePlainLine(line);
   if (!modelfiles::CloseCountedOutput()) {
-    core::Error(kWriteError);
+    core::OutputError(kWriteError, core::TrimTrailing(path));
     return false;
   }
   return true;

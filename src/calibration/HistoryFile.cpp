@@ -202,7 +202,7 @@ void ReadByKind(const Bytes& bytes) {
 
 bool WriteHistories(const std::string& path, const std::vector<HistoryRecord*>& records) {
   if (!modelfiles::OpenCountedOutput(path)) {
-    core::OutputError(kCantOpen);
+    core::OutputError(kCantOpen, path);
     return false;
   }
   for (const HistoryRecord* h : records) {
@@ -210,7 +210,7 @@ bool WriteHistories(const std::string& path, const std::vector<HistoryRecord*>& 
     modelfiles::WriteCountedPart(std::string(image.begin(), image.end()));
   }
   if (!modelfiles::CloseCountedOutput()) {
-    core::Error(kWriteError);
+    core::OutputError(kWriteError, path);
     return false;
   }
   for (HistoryRecord* h : records) h->Modified = 0;

@@ -80,7 +80,7 @@ bool WriteEstimateFile(const std::string& fileName) {
     estimate->filename = fileName;
     estimate->modified = 0;
   } else {
-    core::Error(29);
+    core::OutputError(29, fileName);
   }
   core::hooks().ClearStatus();
   core::hooks().FileCommandHook();

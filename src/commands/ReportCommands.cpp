@@ -193,7 +193,7 @@ bool OpenReportDestination(int code, const std::string& name, bool append, uint8
   if (!OpensReportFile(code)) return true;
   bool ok = append ? AppendReportFile(name) : RewriteReportFile(name);
   if (!ok) {
-    core::OutputError(24);
+    core::OutputError(24, name);
     return false;
   }
   opened = true;
@@ -239,7 +239,7 @@ bool ParsePrintDestination(int& position, int code, bool& opened) {
 void FinishPrint(bool opened) {
   if (!opened) return;
   ReportState.destinationGiven = true;
-  if (!CloseReportFile()) core::Error(29);
+  if (!CloseReportFile()) core::OutputError(29, ReportState.fileName);
 }
 
 // ---- Report commands ----------------------------------------------------------

@@ -14,20 +14,32 @@
 // it replaces before anything is written to it.
 //
 // A folder that refuses the new file (a shared folder in which the user may
-// change files but not add them) still lets an existing file be written: it
-// is then written in place, with a copy of its old content kept in the
-// temporary folder until the write has succeeded and put back when it fails.
+// change files but not add them) still lets an existing file be written in
+// place. A copy of its old content is kept in the temporary folder, and the
+// new content is made whole in a scratch file there; only then is it copied
+// over the target. Should that copy fail, the old content is put back, and
+// should even that fail, the kept copy stays and the error message names it.
+//
+// The new file beside a target is locked while it is written. A save that
+// succeeded removes what killed saves of the same target left beside it:
+// files with this writer's names for that target that no writer holds.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace core {
 
+struct OutputStream;  // the descriptor under `file` and its first write error
+
 struct ReplacingOutput {
   std::FILE* file = nullptr;
+  std::string name;       // as the caller gave it
   std::string target;     // the file finally written
   std::string temporary;  // the new file beside it; empty when writing the target itself
-  std::string kept;       // the copy of the old content of a file written in place
-  std::string failure;    // why the output could not be opened, as the system says it
+  std::string scratch;    // written in place: the new content, in the temporary folder
+  std::string kept;       // written in place: the copy of the target's old content
+  std::string failure;    // why the output could not be opened or written, as the system says it
+  std::shared_ptr<OutputStream> stream;
 };
 
 // Opens the output for the named file. False when it cannot be created, or
@@ -36,8 +48,8 @@ struct ReplacingOutput {
 bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output);
 // Closes the output. With writesOk and a clean flush and close, the new file
 // takes the target's place and the result is true; otherwise the new file is
-// removed, the target is left as it was (a file written in place gets its
-// old content back) and the result is false.
+// removed, the target is left as it was and the result is false, with the
+// system's cause (if any) in output.failure.
 bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk);
 
 // For the writers that add to a file or rewrite it as it is (the legacy
@@ -51,10 +63,20 @@ std::FILE* OpenFileInPlace(const std::string& path, bool append);
 // open file."): the cause the last failed open gave takes the place of the
 // message's second line. Any other code is shown as Error() shows it.
 void OutputError(int code);
+// The numbered error of a writer that could not open or write the named file
+// (the name given to OpenReplacingOutput): the message's first line, the
+// cause the system gave for that file's last failed open or write (else
+// `otherCause`, when the writer itself gave up), and the file's name; where
+// a file written in place could not get its old content back, also where
+// that content is kept. 24 takes OutputFileError's shape.
+void OutputError(int code, const std::string& fileName, const std::string& otherCause = {});
 // The same for a named file: "Can't open file.  " and the cause, then the
 // name on a line of its own (CantOpenFileError's message, with the cause in
 // place of "File not found").
 void OutputFileError(const std::string& fileName);
+// The same with the cause an error number gives (a name the program itself
+// cannot take, ENAMETOOLONG).
+void OutputFileError(const std::string& fileName, int error);
 
 // The name with every symbolic link on its last part followed.
 std::string ResolvedLinkTarget(const std::string& path);
@@ -66,5 +88,12 @@ void IgnoreFileSizeSignal();
 // Tests: the new file beside a target is refused with this error number
 // (0: as the file system answers), as a folder the user may not write does.
 void RefuseFilesBesideForTests(int error);
+// Tests: after `bytes` more bytes written through the replacing output (the
+// new file, the kept copy, the copy over a target written in place), the
+// process ends as if killed (error 0), or the next `failures` writes fail
+// with the error number (after which the limit is lifted). A negative count
+// lifts the limit. Each step between writes (the rename, the copy over the
+// target) also ends the process once a limit without error is reached.
+void LimitWritesForTests(long long bytes, int error = 0, long long failures = 1);
 
 }  // namespace core

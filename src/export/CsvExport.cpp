@@ -61,7 +61,7 @@ bool ExportCsv(core::EstimateRecord* estimate, int code, const std::string& path
   }
   if (outcome != FileWrite::Written) {
     if (core::DebugEnabled) core::DebugLog("ExportCsv() failed: " + path);
-    core::OutputError(FileWriteError(outcome));
+    core::OutputError(FileWriteError(outcome), path);
   }
   return outcome == FileWrite::Written;
 }

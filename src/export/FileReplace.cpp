@@ -13,11 +13,20 @@ int FileWriteError(FileWrite outcome) {
   return 29;
 }
 
-FileWrite WriteFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+FileWrite WriteReplacingWith(const std::string& path, const std::function<bool(const core::ReplacingOutput&)>& write,
+                             std::string* cause) {
   core::ReplacingOutput output;
-  if (!core::OpenReplacingOutput(path, output)) return FileWrite::NotOpened;
-  const bool written = write(output.file);
-  return core::CloseReplacingOutput(output, written) ? FileWrite::Written : FileWrite::NotWritten;
+  FileWrite outcome = FileWrite::NotOpened;
+  if (core::OpenReplacingOutput(path, output)) {
+    const bool written = write(output);
+    outcome = core::CloseReplacingOutput(output, written) ? FileWrite::Written : FileWrite::NotWritten;
+  }
+  if (cause != nullptr) *cause = output.failure;
+  return outcome;
+}
+
+FileWrite WriteFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+  return WriteReplacingWith(path, [&](const core::ReplacingOutput& output) { return write(output.file); });
 }
 
 FileWrite WriteFileBytes(const std::string& path, const std::string& bytes) {

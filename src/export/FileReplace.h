@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/ReplacingOutput.h"
+
 namespace exports {
 
 enum class FileWrite {
@@ -23,6 +25,12 @@ int FileWriteError(FileWrite outcome);
 // Opens the file, lets `write` put the content into it (false when it could
 // not), and replaces the old file only when everything succeeded.
 FileWrite WriteFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write);
+// The same for a writer that copies from the file it replaces: it is given
+// the open output, whose `kept` names the copy of the old content to read
+// when the file is written in place. `cause`, when given, gets the system's
+// cause of a failure (empty when there was none, or the writer gave up).
+FileWrite WriteReplacingWith(const std::string& path, const std::function<bool(const core::ReplacingOutput&)>& write,
+                             std::string* cause = nullptr);
 FileWrite WriteFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace exports

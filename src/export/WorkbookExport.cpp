@@ -170,7 +170,7 @@ WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::str
   if (outcome != FileWrite::Written) {
     Log("DoExportReport() failed: " + path + ": " + problem);
     if (failure != nullptr) *failure = problem;
-    else core::OutputError(FileWriteError(outcome));
+    else core::OutputError(FileWriteError(outcome), path, problem);
     return WriteOutcome::Failed;
   }
   for (const SheetRequest& request : requests) {

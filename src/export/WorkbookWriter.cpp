@@ -1,11 +1,13 @@
 // Writing a workbook model as an .xlsx file: the package's parts made here
 // and zipped straight into the replacing writer's output. A grid sheet is
 // tabulated when its turn comes and streamed row by row; a carried sheet is
-// copied from the old file as it is stored there.
+// copied from the old file as it is stored there (from its kept copy when
+// the file is written in place).
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -523,8 +525,8 @@ bool ValidSheetNames(const Workbook& workbook, std::string& problem) {
 
 class PackageWriter {
  public:
-  PackageWriter(std::FILE* out, const Workbook& workbook, std::string& problem)
-      : zip_(out), workbook_(workbook), plan_(PlanParts(workbook)), problem_(problem) {}
+  PackageWriter(const core::ReplacingOutput& out, const Workbook& workbook, std::string& problem)
+      : zip_(out.file), out_(out), workbook_(workbook), plan_(PlanParts(workbook)), problem_(problem) {}
 
   bool Run() {
     bool ok = zip_.Add("[Content_Types].xml", ContentTypes(plan_)) && zip_.Add("_rels/.rels", PackageRelationships()) &&
@@ -569,15 +571,22 @@ class PackageWriter {
     return zip_.Add("xl/drawings/drawing" + n + ".xml", DrawingPart(sheet)) &&
            zip_.Add("xl/drawings/_rels/drawing" + n + ".xml.rels", DrawingRelationships(plan_, parts));
   }
+  // Where a carried sheet is read: a file written in place is read from the
+  // copy of its old content.
+  std::string SourceOf(const std::string& file) const {
+    std::error_code ec;
+    return !out_.kept.empty() && std::filesystem::equivalent(file, out_.target, ec) ? out_.kept : file;
+  }
   bool Carry(const std::string& part, const exports::Sheet& sheet) {
     auto& source = sources_[sheet.carried.file];
-    if (!source) source = std::make_unique<ZipReader>(sheet.carried.file, 0);
+    if (!source) source = std::make_unique<ZipReader>(SourceOf(sheet.carried.file), 0);
     std::optional<ZipReader::StoredEntry> stored = source->ReadStored(sheet.carried.part);
     if (!stored) return Failed("sheet \"" + sheet.name + "\" cannot be copied from " + sheet.carried.file);
     return zip_.AddStored(part, *stored);
   }
 
   ZipOut zip_;
+  const core::ReplacingOutput& out_;
   const Workbook& workbook_;
   const Plan plan_;
   std::string& problem_;
@@ -598,15 +607,21 @@ FileWrite WriteWorkbook(const std::string& path, const Workbook& workbook, std::
     return FileWrite::NotWritten;
   }
   if (!ValidSheetNames(workbook, problem)) return FileWrite::NotWritten;
-  const FileWrite outcome = WriteFileWith(path, [&](std::FILE* out) {
-    try {
-      return PackageWriter(out, workbook, problem).Run();
-    } catch (const GridRangeError& error) {
-      problem = std::string("a report could not be tabulated: ") + error.what();
-      return false;
-    }
-  });
-  if (outcome == FileWrite::NotOpened) problem = "cannot open " + path;
+  std::string cause;
+  const FileWrite outcome = WriteReplacingWith(
+      path,
+      [&](const core::ReplacingOutput& out) {
+        try {
+          return PackageWriter(out, workbook, problem).Run();
+        } catch (const GridRangeError& error) {
+          problem = std::string("a report could not be tabulated: ") + error.what();
+          return false;
+        }
+      },
+      &cause);
+  // The system's word on a failed write says more than the writer's.
+  if (outcome == FileWrite::NotOpened) problem = "cannot open " + path + (cause.empty() ? "" : ": " + cause);
+  else if (outcome == FileWrite::NotWritten && !cause.empty()) problem = cause;
   return outcome;
 }
 

@@ -532,7 +532,7 @@ bool SaveModelFile(const std::string& path, bool withTrailer, const std::string&
   ModelRecord* model = CurrentModel();
   if (model == nullptr) return false;
   if (!OpenCountedOutput(path)) {
-    core::OutputError(24);
+    core::OutputError(24, path);
     return false;
   }
   // A command file is no saved model: only a whole model file clears the flag.
@@ -550,7 +550,7 @@ bool SaveModelFile(const std::string& path, bool withTrailer, const std::string&
   if (!CloseCountedOutput()) {
     model->Modified = wasModified;
     model->Checksum = oldChecksum;
-    core::Error(29);
+    core::OutputError(29, path);
     return false;
   }
   return true;

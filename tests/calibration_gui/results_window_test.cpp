@@ -148,8 +148,8 @@ TEST_F(ResultsWindow, ShowDetailsOpensTheReportAndExportsItsCsv) {
   boxes_.Clear();
   dialogs_.Answer(dir_.File("missing/report.csv"));
   EXPECT_FALSE(report->ExportClick());
-  // "Can't open file." and why.
-  EXPECT_EQ(boxes_.LastText(), " Can't open file.\n No such file or directory.");
+  // "Can't open file.", why, and which file.
+  EXPECT_EQ(boxes_.LastText(), "Can't open file.  No such file or directory:\r" + dir_.File("missing/report.csv"));
   report->close();
   Settle();
 }

@@ -1,7 +1,9 @@
 // The one way every writer replaces a file: beside and rename for a regular
 // file, through links to the file they name, straight into a device, in place
 // where the folder takes no new file, and never into anything else.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CoreFixture.h"
 #include "core/ReplacingOutput.h"
 #include "support/TempDir.h"
 
@@ -24,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReplacingOutputTest : public ::testing::Test {
+class ReplacingOutputTest : public CoreFixture {
  public:  // the cases below prepare and check through the fixture
   ReplacingOutputTest() {
     dir_ = test_support::NewTestFolder("pelmar_replacing_");
@@ -213,6 +216,11 @@ TEST_F(ReplacingOutputTest, AFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
       ASSERT_EQ(fs::path(output.kept).parent_path(), fs::path(temporary));
       EXPECT_EQ(Read(output.kept), "old content");
       EXPECT_EQ(std::fwrite("new", 1, 3, output.file), 3u);
+      // The new content is made whole elsewhere before the target is touched.
+      ASSERT_EQ(std::fflush(output.file), 0);
+      EXPECT_EQ(fs::path(output.scratch).parent_path(), fs::path(temporary));
+      EXPECT_EQ(Read(output.scratch), "new");
+      EXPECT_EQ(Read(target), "old content");
       written = core::CloseReplacingOutput(output, c.writesOk);
     }
     EXPECT_EQ(written, c.written);
@@ -235,8 +243,121 @@ TEST_F(ReplacingOutputTest, ADeviceIsWrittenItselfAndItsErrorsShow) {
   bool opened = false;
   EXPECT_FALSE(Write(full, std::string(100000, 'x'), opened));
   EXPECT_TRUE(opened);
+  core::OutputError(29, full);
+  EXPECT_EQ(boxes.LastText(), " I/O error while writing file.\n No space left on device:\n" + full);
   EXPECT_TRUE(fs::is_character_file(full));
   EXPECT_EQ(Names(), std::vector<std::string>{"full"});
+}
+
+// Written in place, the new content is copied over the target only once it
+// is whole. When that copy fails (a disk that fills up), the old content goes
+// back; when even that fails, the kept copy stays, and the message names the
+// file, the system's cause and where the old content is.
+TEST_F(ReplacingOutputTest, AFailedCopyOverATargetWrittenInPlaceKeepsItsOldContent) {
+  const std::string temporary = PathOf("tmp");
+  const char* savedTmp = std::getenv("TMPDIR");
+  const std::string saved = savedTmp != nullptr ? savedTmp : "";
+  const std::string old = "the old content of the file";
+  const std::string fresh = "the new content, longer than the old one";
+  const struct {
+    const char* what;
+    long long failingWrites;
+    bool putBack;
+  } cases[] = {
+      {"the copy fails and the old content goes back", 1, true},
+      {"the old content cannot go back either", 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const std::string target = PathOf("out");
+    Put(target, old);
+    core::RefuseFilesBesideForTests(EACCES);
+    core::ReplacingOutput output;
+    ASSERT_TRUE(core::OpenReplacingOutput(target, output));
+    core::RefuseFilesBesideForTests(0);
+    ASSERT_EQ(std::fwrite(fresh.data(), 1, fresh.size(), output.file), fresh.size());
+    ASSERT_EQ(std::fflush(output.file), 0);
+    // The copy over the target stops after 10 bytes with a full disk.
+    core::LimitWritesForTests(10, ENOSPC, c.failingWrites);
+    EXPECT_FALSE(core::CloseReplacingOutput(output, true));
+    core::LimitWritesForTests(-1);
+    EXPECT_EQ(output.failure, "No space left on device");
+    boxes.Clear();
+    core::OutputError(29, target);
+    const std::string shown = boxes.LastText();
+    EXPECT_EQ(shown.find(" I/O error while writing file.\n No space left on device:\n" + target), 0u) << shown;
+    if (c.putBack) {
+      EXPECT_EQ(Read(target), old);
+      EXPECT_TRUE(fs::is_empty(temporary));
+      EXPECT_EQ(shown.find("kept"), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(Read(target).substr(0, 10), fresh.substr(0, 10));
+      ASSERT_FALSE(output.kept.empty());
+      EXPECT_EQ(Read(output.kept), old);
+      EXPECT_EQ(fs::path(output.kept).parent_path(), fs::path(temporary));
+      EXPECT_NE(shown.find("\n Its old content is kept in:\n" + output.kept), std::string::npos) << shown;
+      // The message is given once; the kept copy is the user's to take back.
+      std::vector<std::string> left;
+      for (const auto& entry : fs::directory_iterator(temporary)) left.push_back(entry.path().string());
+      EXPECT_EQ(left, std::vector<std::string>{output.kept});
+    }
+  }
+  if (savedTmp != nullptr) ::setenv("TMPDIR", saved.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+}
+
+// A save that was killed leaves its new file beside the target. The next
+// save of that target that succeeds removes such files: those with the
+// writer's names for it that no running writer holds, and nothing else.
+TEST_F(ReplacingOutputTest, ASaveRemovesTheNewFilesKilledSavesOfItsTargetLeft) {
+  const std::string longName = std::string(251, 'l') + ".pmt";  // new files beside it are cut to 255 bytes
+  const struct {
+    const char* what;
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"left by a killed save", "out.pmt.tmp123-4", true},
+      {"left by another", "out.pmt.tmp9-12", true},
+      {"a cut name of the long target", std::string(245, 'l') + ".tmp1234-1", true},
+      {"a name cut shorter than the limit needs", std::string(240, 'l') + ".tmp1234-1", false},
+      {"another target's", "other.pmt.tmp123-4", false},
+      {"a name that only starts like the target's", "out.pmtx.tmp1-2", false},
+      {"no number", "out.pmt.tmp", false},
+      {"no serial", "out.pmt.tmp123-", false},
+      {"letters for the stamp", "out.pmt.tmpab-1", false},
+      {"the user's own", "out.pmt.tmp123-4.txt", false},
+      {"held by a writer", "out.pmt.tmp77-1", false},
+      {"a folder", "out.pmt.tmp55-1", false},
+      {"a link", "out.pmt.tmp66-1", false},
+  };
+  for (const std::string& target : {std::string("out.pmt"), longName}) {
+    Put(PathOf(target), "old");
+  }
+  for (const auto& c : cases) {
+    if (c.name == "out.pmt.tmp55-1") fs::create_directory(PathOf(c.name));
+    else if (c.name == "out.pmt.tmp66-1") fs::create_symlink("other.pmt.tmp123-4", PathOf(c.name));
+    else Put(PathOf(c.name), "partial");
+  }
+  const int held = ::open(PathOf("out.pmt.tmp77-1").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  // A failed save removes nothing.
+  core::ReplacingOutput output;
+  ASSERT_TRUE(core::OpenReplacingOutput(PathOf("out.pmt"), output));
+  EXPECT_FALSE(core::CloseReplacingOutput(output, false));
+  for (const auto& c : cases) EXPECT_TRUE(fs::exists(fs::symlink_status(PathOf(c.name)))) << c.what;
+  bool opened = false;
+  for (const std::string& target : {std::string("out.pmt"), longName}) {
+    ASSERT_TRUE(Write(PathOf(target), "new", opened));
+    EXPECT_EQ(Read(PathOf(target)), "new");
+  }
+  ::close(held);
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(PathOf(c.name))), !c.removed) << c.what;
+  }
+  EXPECT_EQ(Read(PathOf("other.pmt.tmp123-4")), "partial");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -165,6 +166,39 @@ TEST_F(MessageBoxTest, TheBoxIsEnlarged) {
   auto* buttonBox = box->findChild<QDialogButtonBox*>();
   ASSERT_NE(buttonBox, nullptr);
   EXPECT_TRUE(buttonBox->centerButtons());
+}
+
+// A message that names a long path (286 bytes, one part of it 120
+// characters without a '/') shows the whole path, wrapped inside a box that
+// fits the screen, and every line of it inside the box.
+TEST_F(MessageBoxTest, ALongPathIsShownWholeAndWrapped) {
+  std::string path = "/home/analyst/" + std::string(120, 'p');
+  while (path.size() < 280) path += "/" + std::string(std::min<size_t>(30, 279 - path.size()), 'd');
+  path += "/e.pmt";
+  ASSERT_EQ(path.size(), 286u);
+  const platform::MessageRequest request{"Can't open file.  File name too long:\r" + path,
+                                         platform::DialogType::Error, platform::mbOK, "", "", ""};
+  auto box = boxes.Build(request);
+  box->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(box->grab().save(QStringLiteral("message_box_long_path.png")));
+  QLabel* shown = nullptr;
+  for (QLabel* label : box->findChildren<QLabel*>()) {
+    if (label->text().contains(QStringLiteral("Can't open"))) shown = label;
+  }
+  ASSERT_NE(shown, nullptr);
+  QString text = shown->text();
+  text.remove(QChar(0x200B));
+  EXPECT_EQ(text, platform::MessageTextForDisplay(request.text));
+  EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
+  EXPECT_LE(shown->geometry().right(), box->contentsRect().right());
+  // Every line of the wrapped text fits the label's width and height.
+  const QRect needed = shown->fontMetrics().boundingRect(QRect(0, 0, shown->width(), 100000), Qt::TextWordWrap,
+                                                         shown->text());
+  EXPECT_LE(needed.width(), shown->width());
+  EXPECT_LE(needed.height(), shown->height());
+  EXPECT_GE(needed.height(), 4 * shown->fontMetrics().lineSpacing());
+  box->hide();
 }
 
 // The distribution rules are four lines whose rules follow a tab: every rule

@@ -6,13 +6,18 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Fixture.h"
+#include "commands/EstimateFileWriter.h"
 #include "core/Estimate.h"
+#include "core/Messages.h"
+#include "modelfiles/CountedWriter.h"
+#include "core/ReplacingOutput.h"
 
 namespace {
 
@@ -105,6 +110,45 @@ TEST_F(TargetTest, AFileSizeLimitIsAFailedWrite) {
         std::_Exit(error == 29 && kept ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A save that fails names the file and the system's cause: 24 in the shape
+// of "Can't open file.  File not found:" with the cause in its place, 29 with
+// the cause and the file on lines of their own.
+TEST_F(TargetTest, AFailedSaveNamesTheFileAndTheCause) {
+  struct Case {
+    const char* kind;
+    bool needsRoot;     // makes a device node
+    bool refuseBeside;  // a folder that takes no new file (root may add files to any folder)
+    std::string path;
+    int error;
+    const char* cause;
+  };
+  fs::create_directory(PathOf("folder.pmt"));
+  const Case cases[] = {
+      {"directory", false, false, PathOf("folder.pmt"), 24, "Is a directory"},
+      {"missing folder", false, false, PathOf("missing/e.pmt"), 24, "No such file or directory"},
+      {"new file in a read-only folder", false, true, PathOf("e.pmt"), 24, "Permission denied"},
+      {"full device", true, false, PathOf("full"), 29, "No space left on device"},
+      {"name past the file system's limit", false, false, PathOf(std::string(256, 'n') + ".pmt"), 24,
+       "File name too long"},
+  };
+  if (::geteuid() == 0) ASSERT_EQ(::mknod(PathOf("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  for (const Case& c : cases) {
+    if (c.needsRoot && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.kind);
+    core::RefuseFilesBesideForTests(c.refuseBeside ? EACCES : 0);
+    core::ClearLastErrorCode();
+    boxes_.Answer(platform::mrOk);
+    // The writer itself: SAVE takes no name this long.
+    modelfiles::SetEstimateFileMode();
+    EXPECT_FALSE(commands::WriteEstimateFile(c.path));
+    core::RefuseFilesBesideForTests(0);
+    EXPECT_EQ(core::LastErrorCode(), c.error);
+    const std::string expected = c.error == 24 ? "Can't open file.  " + std::string(c.cause) + ":\r" + c.path
+                                               : " I/O error while writing file.\n " + std::string(c.cause) + ":\n" + c.path;
+    EXPECT_EQ(boxes_.LastText(), expected);
+  }
 }
 
 }  // namespace

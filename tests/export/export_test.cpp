@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 
 #include <fstream>
 #include <functional>
@@ -11,6 +14,7 @@
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "export/GridFixture.h"
 #include "export/LiveUpdate.h"
 #include "export/Workbook.h"
@@ -370,6 +374,40 @@ TEST_F(WorkbookExportTest, ALongPathIsUsedWhole) {
   exports::Folders().workbooks = folder;
   ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
   EXPECT_TRUE(std::filesystem::exists(folder + "/Estimate1.xlsx"));
+}
+
+// In a folder that takes no new file (a shared folder whose files the user
+// may change), the workbook is written in place: its old content is kept
+// aside and the new one made whole before it is copied over the file, and the
+// sheets the export leaves alone are carried over. So also for a workbook
+// that another estimate's export made.
+TEST_F(WorkbookExportTest, AWorkbookWrittenInPlaceKeepsTheSheetsItCarriesOver) {
+  TempFolder temporary;
+  const char* savedTmp = std::getenv("TMPDIR");
+  const std::string saved = savedTmp != nullptr ? savedTmp : "";
+  ::setenv("TMPDIR", temporary.Path().c_str(), 1);
+  Run({"ndsi 10000", "export"});
+  const std::vector<std::string> sheets = SheetNames(Load("Estimate1.xlsx"));
+  ASSERT_EQ(sheets, (std::vector<std::string>{"Estimate1 Info", "Structure", "Names"}));
+  core::RefuseFilesBesideForTests(EACCES);
+  Run({"ndsi 20000"});
+  EXPECT_TRUE(exports::ExportReport(core::curest, 155, false));  // Names carried over
+  EXPECT_EQ(SheetNames(Load("Estimate1.xlsx")), sheets);
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "20000");
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+
+  std::filesystem::copy_file(folder_.File("Estimate1.xlsx"), folder_.File("Other.xlsx"));
+  Run({"estname Other", "ndsi 30000"});
+  boxes_.Answer(platform::mrOk);  // its title would be lost
+  EXPECT_TRUE(exports::ExportReport(core::curest, 155, false));
+  core::RefuseFilesBesideForTests(0);
+  EXPECT_EQ(SheetNames(Load("Other.xlsx")), (std::vector<std::string>{"Other Info", "Estimate1 Info", "Structure", "Names"}));
+  EXPECT_EQ(SizeCell("Other.xlsx"), "30000");
+  EXPECT_EQ(boxes_.Shown().size(), 1u) << boxes_.LastText();
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Estimate1.xlsx", "Other.xlsx"}));
+  EXPECT_TRUE(temporary.Names().empty()) << "the kept copy and the new content are removed";
+  if (savedTmp != nullptr) ::setenv("TMPDIR", saved.c_str(), 1);
+  else ::unsetenv("TMPDIR");
 }
 
 }  // namespace

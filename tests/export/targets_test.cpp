@@ -197,5 +197,59 @@ TEST_F(ExportTargetTest, AFileSizeLimitIsAFailedWriteThatKeepsTheOldFile) {
   }
 }
 
+// Every failed export names its file and the system's cause after the
+// numbered message's own first line: 24 in the shape of "Can't open file.
+// File not found:" with the cause in place of "File not found", 29 with the
+// cause and the file on lines of their own.
+TEST_F(ExportTargetTest, EveryFailedExportNamesTheFileAndTheCause) {
+  struct Case {
+    const char* kind;
+    bool needsRoot;    // makes a device node
+    bool refuseBeside;  // a folder that takes no new file (root may add files to any folder)
+    std::function<std::string(const TempFolder&, const std::string& name)> make;
+    int error;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"directory", false, false,
+       [](const TempFolder& f, const std::string& name) {
+         fs::create_directory(f.File(name));
+         return f.File(name);
+       },
+       24, "Is a directory"},
+      {"missing folder", false, false,
+       [](const TempFolder& f, const std::string& name) { return f.File("missing/" + name); }, 24,
+       "No such file or directory"},
+      {"new file in a read-only folder", false, true,
+       [](const TempFolder& f, const std::string& name) { return f.File(name); }, 24, "Permission denied"},
+      {"full device", true, false,
+       [](const TempFolder& f, const std::string& name) {
+         fs::rename(Device(f), f.File(name));
+         return f.File(name);
+       },
+       29, "No space left on device"},
+      {"name past the file system's limit", false, false,
+       [](const TempFolder& f, const std::string& name) { return f.File(std::string(256, 'd') + "/" + name); }, 24,
+       "File name too long"},
+  };
+  const bool root = ::geteuid() == 0;
+  for (const Writer& writer : writers_) {
+    for (const Case& c : cases) {
+      if (c.needsRoot && !root) continue;
+      SCOPED_TRACE(std::string(writer.name) + " into a " + c.kind);
+      TempFolder folder;
+      const std::string path = c.make(folder, writer.fileName);
+      boxes_.Clear();
+      core::RefuseFilesBesideForTests(c.refuseBeside ? EACCES : 0);
+      EXPECT_FALSE(writer.write(path));
+      core::RefuseFilesBesideForTests(0);
+      EXPECT_EQ(core::LastErrorCode(), c.error);
+      const std::string expected = c.error == 24 ? "Can't open file.  " + std::string(c.cause) + ":\r" + path
+                                                 : " I/O error while writing file.\n " + std::string(c.cause) + ":\n" + path;
+      EXPECT_EQ(boxes_.LastText(), expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace export_test

@@ -69,7 +69,8 @@ TEST_F(MenusTest, SaveProposesTheCleanedNameAndWritesWhereTheUserChose) {
 }
 
 // Save Estimate As with a name longer than a command can carry (253
-// characters) tells the user, whole name and all, and sends nothing; the
+// characters) tells the user that the name is too long, whole name and all,
+// and sends nothing; the
 // estimate keeps the name it had. The longest name that fits is written.
 TEST_F(MenusTest, SaveAsWithANameTooLongToWriteSaysSo) {
   Start();
@@ -96,8 +97,9 @@ TEST_F(MenusTest, SaveAsWithANameTooLongToWriteSaysSo) {
     }
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(core::LastErrorCode(), 24);
-    EXPECT_TRUE(ErrorShown(boxes_, "Can't open file."));
-    EXPECT_TRUE(ErrorShown(boxes_, path));
+    // The cause is the name's length, not a missing file.
+    EXPECT_TRUE(ErrorShown(boxes_, "Can't open file.  File name too long:\r" + path));
+    EXPECT_FALSE(ErrorShown(boxes_, "File not found"));
     EXPECT_EQ(core::curest->filename.str(), before);
     EXPECT_FALSE(std::filesystem::exists(path));
   }

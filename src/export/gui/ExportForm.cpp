@@ -172,7 +172,7 @@ bool TExportForm::ExportBitmap() {
   const FileWrite outcome =
       drawn ? WriteFileBytes(path.toStdString(), bytes.toStdString()) : FileWrite::NotWritten;
   if (outcome != FileWrite::Written) {
-    core::OutputError(FileWriteError(outcome));
+    core::OutputError(FileWriteError(outcome), path.toStdString());
     return false;
   }
   return true;

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QThread>
+#include <algorithm>
 
 #include "platform/BoxOpening.h"
 #include "platform/qt/Cp1252.h"
@@ -20,6 +22,7 @@ namespace {
 const char* const kResultProperty = "pelmarModalResult";
 constexpr int kButtonGap = 10;
 constexpr int kTabGap = 12;  // pixels between a tabbed line's two columns
+constexpr qsizetype kLongRun = 40;
 
 struct ButtonSpec {
   Button button;
@@ -69,15 +72,23 @@ void AddButtons(QMessageBox& box, const MessageRequest& request) {
   }
 }
 
+// The widest a box's text may make it: what is wider (a long path) wraps.
+int WidestText(const QMessageBox& box) {
+  const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry().width() * 2 / 3 : 640;
+}
+
 // Widens the text and the buttons by a fifth and the box by a fifth and a
-// tenth of its height, with the buttons centred kButtonGap apart.
+// tenth of its height, with the buttons centred kButtonGap apart; the text
+// is never widened past WidestText.
 void Enlarge(QMessageBox& box) {
   box.ensurePolished();
   if (box.layout()) box.layout()->activate();
   const QSize old = box.sizeHint();
+  const int widest = WidestText(box);
   for (QLabel* label : box.findChildren<QLabel*>()) {
     if (label->text().isEmpty()) continue;
-    label->setMinimumWidth(int(label->sizeHint().width() * 1.2));
+    label->setMinimumWidth(std::min(int(label->sizeHint().width() * 1.2), widest));
   }
   int width = 0;
   const auto buttons = box.buttons();
@@ -88,10 +99,35 @@ void Enlarge(QMessageBox& box) {
     if (buttonBox->layout()) buttonBox->layout()->setSpacing(kButtonGap);
   }
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    auto* spacer = new QSpacerItem(int(old.width() * 1.2), int(old.height() * 0.1), QSizePolicy::Fixed,
+    auto* spacer = new QSpacerItem(std::min(int(old.width() * 1.2), widest), int(old.height() * 0.1), QSizePolicy::Fixed,
                                    QSizePolicy::Fixed);
     grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
   }
+}
+
+// A run of characters without a blank that is longer than kLongRun (a
+// path) gets places where a line may break: after each '/', and after every
+// kLongRun characters of a part that still has none. QLabel breaks lines at
+// blanks only, so that a long path would otherwise run past the box's edge.
+QString BreakableLongRuns(const QString& text) {
+  constexpr QChar kBreak(0x200B);  // zero-width space: a break that shows nothing
+  QString out;
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && !text.at(end).isSpace()) ++end;
+    const bool longRun = end - start > kLongRun;
+    for (qsizetype i = start, part = 0; i < end; ++i) {
+      out += text.at(i);
+      if (longRun && i + 1 < end && (text.at(i) == u'/' || ++part >= kLongRun)) {
+        out += kBreak;
+        part = 0;
+      }
+    }
+    if (end < text.size()) out += text.at(end);
+    start = end + 1;
+  }
+  return out;
 }
 
 // A text whose lines hold tabs shows as a table, so that what follows the
@@ -142,7 +178,7 @@ std::unique_ptr<QMessageBox> QtMessageBoxes::Build(const MessageRequest& request
   const QString text = MessageTextForDisplay(request.text);
   const bool tabbed = text.contains(QChar(u'\t'));
   box->setTextFormat(tabbed ? Qt::RichText : Qt::PlainText);
-  box->setText(tabbed ? TabbedTextAsTable(text) : text);
+  box->setText(tabbed ? TabbedTextAsTable(text) : BreakableLongRuns(text));
   AddButtons(*box, request);
   Enlarge(*box);
   return box;

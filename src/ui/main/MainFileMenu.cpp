@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <cerrno>
 #include <fstream>
 
 #include "commands/CommandQueue.h"
@@ -13,6 +14,7 @@
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/Utf8.h"
 #include "core/Utilities.h"
@@ -135,9 +137,9 @@ void SaveEstimateAsClick(TMainPelmarForm& form) {
                                                                       .toStdString());
   if (name.empty()) return;
   // A name too long for the WRITE command cannot be written: the user is told
-  // so, and the estimate keeps the name it had.
+  // so (the cause is its length), and the estimate keeps the name it had.
   if (name.size() > core::kMaxQuotedText) {
-    core::CantOpenFileError(name);
+    core::OutputFileError(name, ENAMETOOLONG);
     return;
   }
   e->filename = name;
