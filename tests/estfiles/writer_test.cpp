@@ -13,10 +13,10 @@
 
 #include "Fixture.h"
 #include "commands/EstimateFileWriter.h"
-#include "core/Calculate.h"
 #include "core/Clock.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
+#include "core/UiState.h"
 #include "modelfiles/CountedWriter.h"
 
 namespace {
@@ -173,9 +173,11 @@ TEST_F(WriterTest, EveryFileWriteAsksTheWindowsToRefresh) {
   int refreshes = 0;
   core::hooks().AutoEstimate = [&] { ++refreshes; };
   for (const std::string word : {"save", "write"}) {
-    bool failed = false;
-    core::CalculateEstimate(failed);
-    ASSERT_FALSE(failed);
+    // A command that changes nothing: the estimate is calculated and the
+    // windows are up to date afterwards.
+    ASSERT_EQ(Run("help"), -1);
+    ASSERT_EQ(core::curest->needscalc, 0);
+    ASSERT_FALSE(core::RecalcNeeded);
     refreshes = 0;
     const std::string path = PathOf(word + ".pmt");
     ASSERT_EQ(Run(word + " \"" + path + "\""), -1);
