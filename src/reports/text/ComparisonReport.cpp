@@ -142,7 +142,7 @@ bool PhaseNamesRow(ReportBody& body, const Estimates& list, int p) {
   bool same = true;
   for (core::EstimateRecord* e : list) same = same && PhaseNameOf(e, p) == first;
   if (same) return true;
-  return Row(body, "   Phase                    ", list, [p](auto* e) { return NameColumn(PhaseNameOf(e, p)); });
+  return Row(body, "   Phase                   ", list, [p](auto* e) { return NameColumn(PhaseNameOf(e, p)); });
 }
 
 bool PhaseRows(ReportBody& body, const Estimates& list, int p) {
