@@ -308,7 +308,9 @@ TEST_F(PhasesTest, TextReportLayoutForEveryPhaseSet) {
     const std::string path = PathOf("comparison.rep");
     ASSERT_EQ(Run("print comparison ( L" + std::to_string(made) + " W" + std::to_string(made) + " ) \"" + path + "\""),
               -1);
-    for (const std::string& line : CrLfLines(ReadBytes(path))) EXPECT_EQ(line.find("Unused"), std::string::npos) << line;
+    for (const std::string& line : CrLfLines(ReadBytes(path))) {
+      EXPECT_EQ(line.find("Unused"), std::string::npos) << line;
+    }
   }
 }
 

@@ -167,7 +167,8 @@ TEST_F(ToolsTest, RenderTakesPageZeroForTheFirstPage) {
     const std::string zero = folder_.File("zero");
     Run(PELMAR_RENDER_TOOL, {file, std::to_string(code), "1", first});
     Run(PELMAR_RENDER_TOOL, {file, std::to_string(code), "0", zero});
-    ExpectSameTexts(PageTexts(test_support::ReadBytes(zero + ".txt")), PageTexts(test_support::ReadBytes(first + ".txt")));
+    ExpectSameTexts(PageTexts(test_support::ReadBytes(zero + ".txt")),
+                    PageTexts(test_support::ReadBytes(first + ".txt")));
   }
 }
 

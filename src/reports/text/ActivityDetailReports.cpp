@@ -185,7 +185,9 @@ class DetailPage {
   void Add(DetailKind kind, std::string common = {}, int phase = 0) {
     lines_.push_back({kind, phase, std::move(common)});
   }
-  void AddPhase(int p) { Add(DetailKind::Phase, Labelled(PhaseLabel(p, 0)) + Figures(d_.Effort(p, p), d_.Cost(p, p)), p); }
+  void AddPhase(int p) {
+    Add(DetailKind::Phase, Labelled(PhaseLabel(p, 0)) + Figures(d_.Effort(p, p), d_.Cost(p, p)), p);
+  }
   void Compose();
 
   const DetailFigures& d_;
@@ -283,10 +285,17 @@ Notes BreakageReportNote() { return {"   See the", "   Effort & Breakage  ", "  
 
 // The component's name, ID and level down the right side, from the first line on.
 Notes ComponentNote(const core::ComponentRecord* c) {
-  return {"        Component Name",    "        --------------",     std::string(9, ' ') + core::PadTo12(c->name.view()),
-          "",                          "        Component ID     ",  "        ---------------- ",
-          std::string(9, ' ') + Fixed4(c->id.view()), "",           "        Level        ",
-          "        ---------------- ", std::string(7, ' ') + core::FormatInt(c->level, 3)};
+  return {"        Component Name",
+          "        --------------",
+          std::string(9, ' ') + core::PadTo12(c->name.view()),
+          "",
+          "        Component ID     ",
+          "        ---------------- ",
+          std::string(9, ' ') + Fixed4(c->id.view()),
+          "",
+          "        Level        ",
+          "        ---------------- ",
+          std::string(7, ' ') + core::FormatInt(c->level, 3)};
 }
 
 // The page's lines with the right-hand texts placed on them: each note

@@ -133,7 +133,9 @@ std::string PhaseHeading(const Estimates& list, int p) {
 
 // A figure of a phase, blank for an estimate whose model has no such phase.
 Column PhaseFigure(int p, const std::function<std::string(core::EstimateRecord*)>& figure) {
-  return [p, figure](core::EstimateRecord* e) { return core::EstPhaseEnabled(e, p) ? figure(e) : std::string(19, ' '); };
+  return [p, figure](core::EstimateRecord* e) {
+    return core::EstPhaseEnabled(e, p) ? figure(e) : std::string(19, ' ');
+  };
 }
 
 // Estimates of models that name the phase differently each show their name.
