@@ -3,8 +3,8 @@
 // phase for the current component).
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Estimate.h"
