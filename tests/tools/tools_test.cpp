@@ -145,6 +145,7 @@ TEST_F(ToolsTest, ReplayWritesWhatTheProgramWritesForTheSameFile) {
 }
 
 TEST_F(ToolsTest, RenderDrawsWhatTheProgramDrawsForTheSameFile) {
+  if (!fs::exists(PELMAR_RENDER_TOOL)) GTEST_SKIP() << "built without the window code";
   for (const FileCase& c : kFiles) {
     for (int code : {135, 37, 155}) {
       SCOPED_TRACE(std::string(c.what) + ", report " + std::to_string(code));
@@ -160,6 +161,7 @@ TEST_F(ToolsTest, RenderDrawsWhatTheProgramDrawsForTheSameFile) {
 
 // A page number below 1 is the first page, in every report the tool draws.
 TEST_F(ToolsTest, RenderTakesPageZeroForTheFirstPage) {
+  if (!fs::exists(PELMAR_RENDER_TOOL)) GTEST_SKIP() << "built without the window code";
   const std::string file = CommandFile(kFiles[2], "pages", folder_.File("unused.cmd"));
   for (int code : {155, 135, 143, 151, 8, 37}) {
     SCOPED_TRACE(code);
