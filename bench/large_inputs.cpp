@@ -6,7 +6,7 @@
 //  - an estimate file of a chain N components deep (each the only child of
 //    the one before), and PRINT STRUCTURE of that chain;
 //  - a command file that builds such a chain, each component sized by a
-//    `dsi` line.
+//    `dsi` line, read as a file and typed line by line.
 // The estimate files are written once per size by the program's own writer;
 // only the reading (or the report) is timed.
 #include <benchmark/benchmark.h>
@@ -173,6 +173,26 @@ void BM_BuildDsiChain(benchmark::State& state) {
   state.SetComplexityN(total);
 }
 BENCHMARK(BM_BuildDsiChain)
+    ->Arg(1000)->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The same lines typed one at a time, as the command window and pelmar_replay
+// run them: no file is being read.
+void BM_BuildDsiChainLineByLine(benchmark::State& state) {
+  const int total = static_cast<int>(state.range(0));
+  const std::vector<std::string> lines = ShapeLines(Shape::Chain, total);
+  for (auto _ : state) {
+    state.PauseTiming();
+    StartFresh();
+    state.ResumeTiming();
+    for (const std::string& line : lines) commands::RealDoCommand(line);
+  }
+  if (core::CountComponents() != total) state.SkipWithError("components missing after building");
+  ClearEstimates();
+  state.SetComplexityN(total);
+}
+BENCHMARK(BM_BuildDsiChainLineByLine)
     ->Arg(1000)->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

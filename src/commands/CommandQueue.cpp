@@ -16,6 +16,7 @@
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
+#include "core/InheritedSettings.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Params.h"
@@ -130,6 +131,7 @@ void EchoCommandLine(const std::string& text, int lastError) {
 void SetEventPump(std::function<void()> pump) { eventPump = std::move(pump); }
 
 void ResetCommandQueue() {
+  core::KeepBreakageBetweenCommands(false);
   queue.clear();
   queueCreated = false;
   runningCommands = 0;
@@ -196,6 +198,9 @@ void RealDoCommand(const std::string& text) {
     return;
   }
   RunningScope running;
+  // What a line resolves of the inherited breakage serves the next lines,
+  // typed or read alike: each component is resolved once, from its parent's.
+  core::KeepBreakageBetweenCommands(true);
   core::EnsureEstimate();
   // The meaning of TEAM follows the current estimate's model, however the
   // estimate or its model was last changed; a file being read included.

@@ -58,9 +58,11 @@ const CodeSet& SingleArgumentSet() {
   return set;
 }
 
+// WRITE stands with SAVE: both give the estimate its new file name, which the
+// report windows show.
 const CodeSet& StructuralSet() {
   static const CodeSet set =
-      MakeSet({36, 38, 39, 49, 65, 66, 68, 69, 71, 72, 81, 89, 97, 105, 109, 141, 154});
+      MakeSet({36, 38, 39, 49, 65, 66, 68, 69, 71, 72, 81, 89, 97, 105, 109, 141, 154, 180});
   return set;
 }
 

@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/Startup.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 
@@ -67,6 +68,15 @@ bool MakeNameFree(std::string_view name) {
   return false;
 }
 
+// The file named at start makes an estimate of its own: the untouched
+// start-up placeholder goes at once, not only when the file has run, so that
+// the comparisons and lists the file prints show no empty "Estimate1".
+void ReplaceStartupPlaceholder() {
+  EstimateRecord* placeholder = core::ournonameestimate;
+  if (!core::StartupFileRunning() || placeholder == nullptr || placeholder == core::curest) return;
+  if (placeholder->modified == 0) DeleteLoadedEstimate(placeholder);
+}
+
 void CreateEstimate(std::string_view name) {
   if (!MakeNameFree(name)) return;
   EstimateRecord* e = core::NewEstimate(NewEstimateModelKind());
@@ -89,6 +99,7 @@ void CreateEstimate(std::string_view name) {
   core::hooks().FillInEstimate();
   e->needscalc = 1;
   e->modified = 1;
+  ReplaceStartupPlaceholder();
 }
 
 // Links a new copy as the last child of its parent's copy.

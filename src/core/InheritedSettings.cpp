@@ -160,6 +160,7 @@ const InheritedSettingsTable* ActiveInheritedSettings() { return activeTable; }
 namespace {
 
 thread_local constinit int keptBreakageScopes = 0;
+thread_local constinit bool keptBetweenCommands = false;
 // The resolved breakage of components that inherit it, and the model's
 // breakage it was resolved with.
 thread_local std::unordered_map<const ComponentRecord*, int16_t> keptBreakage;
@@ -186,6 +187,8 @@ ComponentRecord* BreakageSource(ComponentRecord* c, bool useKept, int16_t& value
   }
 }
 
+bool Keeping() { return keptBreakageScopes > 0 || keptBetweenCommands; }
+
 }  // namespace
 
 // Nothing kept outlives the outermost scope: code outside it may change the
@@ -198,8 +201,14 @@ KeptBreakageScope::~KeptBreakageScope() {
   if (--keptBreakageScopes == 0) keptBreakage.clear();
 }
 
+void KeepBreakageBetweenCommands(bool on) {
+  if (on == keptBetweenCommands) return;
+  keptBetweenCommands = on;
+  keptBreakage.clear();
+}
+
 int16_t ResolveBreakage(ComponentRecord* c, int16_t modelBrak) {
-  const bool keep = keptBreakageScopes > 0;
+  const bool keep = Keeping();
   if (keep && modelBrak != keptModelBrak) {
     keptBreakage.clear();
     keptModelBrak = modelBrak;
@@ -229,11 +238,11 @@ void BreakageSettingChanged(const ComponentRecord* c) {
 // Outside a scope nothing is kept (and the map is left alone, so that records
 // freed when the program ends never reach it).
 void ForgetKeptBreakage() {
-  if (keptBreakageScopes > 0) keptBreakage.clear();
+  if (Keeping()) keptBreakage.clear();
 }
 
 void ForgetKeptBreakageOf(const ComponentRecord* c) {
-  if (keptBreakageScopes > 0) keptBreakage.erase(c);
+  if (Keeping()) keptBreakage.erase(c);
 }
 
 }  // namespace core

@@ -108,8 +108,10 @@ inline const InheritedSettings* ResolvedSettingsOf(const EstimateRecord* e, cons
 // tree changes (ComponentTreeChanged), when a component's breakage setting
 // changes (BreakageSettingChanged), when the model's breakage differs from
 // the one it was resolved with, and when the outermost scope starts and ends.
-// Elsewhere, where code may write the fields directly, every look-up walks up
-// as before.
+// The command executor keeps it from one command to the next as well (every
+// command tells what it changes), so that lines typed or replayed one at a
+// time cost what the lines of a file cost. Elsewhere, where code may write
+// the fields directly, every look-up walks up as before.
 class KeptBreakageScope {
  public:
   KeptBreakageScope();
@@ -117,6 +119,11 @@ class KeptBreakageScope {
   KeptBreakageScope(const KeptBreakageScope&) = delete;
   KeptBreakageScope& operator=(const KeptBreakageScope&) = delete;
 };
+
+// Kept breakage between commands on or off (off forgets what is kept). The
+// command executor switches it on; code that writes the breakage fields
+// without telling, as tests do, switches it off first.
+void KeepBreakageBetweenCommands(bool on);
 
 // c's breakage outside a calculation, with `modelBrak` for a top component
 // that inherits it; writes what it resolves into the brak field of c (and,

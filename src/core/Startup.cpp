@@ -42,6 +42,16 @@ bool preferencesRead = false;
 PendingFile pendingKind = PendingFile::None;
 std::string pendingPath;
 std::function<void(int)> terminator;
+bool startupFileRunning = false;
+
+// Marks the file named at start as running for as long as it lives.
+class StartupFileScope {
+ public:
+  StartupFileScope() { startupFileRunning = true; }
+  ~StartupFileScope() { startupFileRunning = false; }
+  StartupFileScope(const StartupFileScope&) = delete;
+  StartupFileScope& operator=(const StartupFileScope&) = delete;
+};
 
 void Log(const std::string& text) {
   if (DebugEnabled) DebugLog(text);
@@ -185,11 +195,19 @@ std::string DiskFileName(const std::string& path) {
 void RunCommandLineFile() {
   PendingFile kind = std::exchange(pendingKind, PendingFile::None);
   std::string path = std::exchange(pendingPath, std::string());
+  const StartupFileScope running;
   if (kind == PendingFile::CommandFile) commands::ReadTextCommandFile(path);
   // The lines were loaded at start-up; a read since then has replaced them and
   // left the reading flag off.
   if (kind == PendingFile::TextEstimate && commands::ReadingEstimateFile) commands::ReadMemoOfCommands(path);
 }
+
+void RunStartupEstimate(const std::string& path) {
+  const StartupFileScope running;
+  commands::ReadMemoOfCommands(path);
+}
+
+bool StartupFileRunning() { return startupFileRunning; }
 
 void FatalStop(int code) {
   std::string message = FatalStopMessage(code);
@@ -231,6 +249,7 @@ void ResetStartup() {
   pendingKind = PendingFile::None;
   pendingPath.clear();
   terminator = nullptr;
+  startupFileRunning = false;
 }
 
 }  // namespace core

@@ -37,6 +37,12 @@ std::string DiskFileName(const std::string& path);
 // ParseCommandLine loaded into the estimate-file reader's pending lines)
 // through the estimate-file reader. Nothing when there is none.
 void RunCommandLineFile();
+// Runs the text estimate that the LoadEstimate preference named, which the
+// main window loaded into the pending lines at start.
+void RunStartupEstimate(const std::string& path);
+// True while the file named at start runs: the first estimate it makes
+// replaces the untouched start-up placeholder "Estimate1" at once.
+bool StartupFileRunning();
 
 // Shows the stop's message (code 1 usage, 2 and 3 memory, 4 missing model; 0
 // none), saves the preferences when they were read in this run, and ends the

@@ -100,9 +100,13 @@ PageResult ReportToCanvas(core::EstimateRecord* estimate, int code, platform::Ca
     return result;
   }
   PrintingScope printing(request.printing);
+  // Pages are counted from 1: a request below that (a page number from
+  // outside) is for the first page, as one above the last is for the last.
+  PageRequest asked = request;
+  if (asked.page < 1) asked.page = 1;
   try {
     CurrentEstimateScope scope(estimate);
-    routine(canvas, request, result);
+    routine(canvas, asked, result);
   } catch (const std::exception&) {
     if (core::DebugEnabled) core::DebugLog("ReportToCanvas{} got an exception");
   }

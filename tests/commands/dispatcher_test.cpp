@@ -114,7 +114,7 @@ TEST_F(DispatcherTest, ArgumentCountRulesAndTheStructuralSet) {
       "SWUNDERSTAND TXCOST UNFAMILIAR WRITE WSPCAF WSDSIPFP WSLANGUAGE");
   const std::set<int> structural = CodesOf(
       "COMMENT COMPONENT COPY DBLOAD PARAMETER ESTCOMMENT ESTCOPY ESTDELETE ESTID ESTNAME "
-      "ESTSELECT GOTO ID ESTLOAD LOAD MOVE RENAME SAVE SUBCOMPONENT");
+      "ESTSELECT GOTO ID ESTLOAD LOAD MOVE RENAME SAVE SUBCOMPONENT WRITE");
   CountEveryHandler();
   for (const auto& [word, code] : CommandWords()) {
     for (const std::string& args : {std::string(), std::string(" a"), std::string(" a b")}) {

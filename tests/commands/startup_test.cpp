@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,55 @@ TEST_F(CommandLineTest, ACommandFileRunsAfterStartUpUntilItsFirstFailure) {
     EXPECT_EQ(core::LastError, c.lastError) << c.name;
     EXPECT_FALSE(commands::ReadingEstimateFile) << c.name;
     EXPECT_EQ(core::curest != nullptr, c.runs) << c.name;
+  }
+}
+
+// The comparison and the list of names that a file named at start prints
+// show the estimates the file made, not the start-up placeholder
+// "Estimate1" as an empty column; a placeholder that the file changed, or one
+// that a file read after start-up finds, stays.
+TEST_F(CommandLineTest, ReportsOfTheStartupFileShowItsOwnEstimates) {
+  struct PlaceholderCase {
+    const char* what;
+    std::vector<std::string> lines;
+    bool namedAtStart;
+    bool placeholderShown;
+  };
+  const std::vector<std::string> two = {"estcreate Alpha", "dsi 1000", "estcreate Beta", "dsi 2000"};
+  auto with = [&](std::vector<std::string> first) {
+    first.insert(first.end(), two.begin(), two.end());
+    return first;
+  };
+  const std::vector<PlaceholderCase> cases = {
+      {"a command file named at start", two, true, false},
+      {"a file that first changes the placeholder", with({"dsi 500"}), true, true},
+      {"the same file read after start-up", two, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProgramState();
+    std::string lines;
+    for (const std::string& line : c.lines) lines += line + "\r\n";
+    const std::string compared = (dir_ / "compared.rep").string();
+    const std::string names = (dir_ / "names.rep").string();
+    lines += "print comparison \"" + compared + "\"\r\nprint names \"" + names + "\"\r\n";
+    const std::string file = Write("start.cmd", lines);
+    Start(c.namedAtStart ? std::vector<std::string>{file} : std::vector<std::string>{});
+    commands::RealDoCommand("goto .c");  // the main window's first command makes the placeholder
+    ASSERT_NE(core::ournonameestimate, nullptr);
+    if (c.namedAtStart) {
+      core::RunCommandLineFile();
+    } else {
+      commands::RealDoCommand("read \"" + file + "\"");
+    }
+    ASSERT_EQ(core::LastError, -1);
+    for (const std::string& report : {compared, names}) {
+      std::ifstream in(report, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find("Beta"), std::string::npos) << report;
+      EXPECT_EQ(text.find("Estimate1") != std::string::npos, c.placeholderShown) << report;
+    }
+    EXPECT_EQ(core::FindEstimate("Estimate1") != nullptr, c.placeholderShown);
   }
 }
 

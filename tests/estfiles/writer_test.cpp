@@ -15,6 +15,8 @@
 #include "commands/EstimateFileWriter.h"
 #include "core/Clock.h"
 #include "core/Estimate.h"
+#include "core/Hooks.h"
+#include "core/UiState.h"
 #include "modelfiles/CountedWriter.h"
 
 namespace {
@@ -162,6 +164,26 @@ TEST_F(WriterTest, CommandFileForm) {
   EXPECT_EQ(lines.end() - autoOn - 1, 31);
   EXPECT_EQ(*(autoOn + 1), "1000 \"Estimate1\"");
   for (const std::string& line : lines) EXPECT_NE(line[0], '9') << line;
+}
+
+// The report windows show the estimate's file name (the Archive's "File:"
+// line, the Comparison's "Filename" row): every command that gives the
+// estimate a new one asks them to refresh, through the hook they hang on.
+TEST_F(WriterTest, EveryFileWriteAsksTheWindowsToRefresh) {
+  int refreshes = 0;
+  core::hooks().AutoEstimate = [&] { ++refreshes; };
+  for (const std::string word : {"save", "write"}) {
+    // A command that changes nothing: the estimate is calculated and the
+    // windows are up to date afterwards.
+    ASSERT_EQ(Run("help"), -1);
+    ASSERT_EQ(core::curest->needscalc, 0);
+    ASSERT_FALSE(core::RecalcNeeded);
+    refreshes = 0;
+    const std::string path = PathOf(word + ".pmt");
+    ASSERT_EQ(Run(word + " \"" + path + "\""), -1);
+    EXPECT_EQ(core::curest->filename.str(), path) << word;
+    EXPECT_EQ(refreshes, 1) << word;
+  }
 }
 
 TEST_F(WriterTest, FieldForms) {

@@ -375,6 +375,29 @@ int Marks(const QImage& image, const QRect& area) {
 // The Cost Driver window draws its numbers in the smaller font; each keeps
 // its decimal point on the screen: the drawn number has one mark more than
 // the same number with a blank in the point's place.
+// The Comparison's "Filename" row and the Archive's "File:" line show the
+// name a save or a write gives the estimate as soon as the command is done.
+TEST_F(ReportWindowTest, ReportsShowTheNewFileNameAfterEveryWrite) {
+  const test_support::TempDir folder("pelmar_report_names_");
+  Load("cocomo2");
+  int written = 0;
+  for (const char* report : {"estcompare", "reparchive"}) {
+    for (const char* word : {"save", "write"}) {
+      SCOPED_TRACE(std::string(report) + " after " + word);
+      reports::gui::CloseAllReportWindows();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(test_support::RunLine(report), "OK");
+      ReportForm* window = OnlyWindow();
+      ASSERT_NE(window, nullptr);
+      const QImage before = window->PageImageShown().copy();
+      const std::string path = folder.File("name" + std::to_string(++written) + ".pmt");
+      ASSERT_EQ(test_support::RunLine(std::string(word) + " \"" + path + "\""), "OK");
+      QCoreApplication::processEvents();
+      EXPECT_NE(window->PageImageShown(), before) << "the page still shows the old name";
+    }
+  }
+}
+
 TEST_F(ReportWindowTest, CostDriverWindowShowsTheDecimalPointOfItsSmallNumbers) {
   Load("cocomo2");
   ASSERT_EQ(test_support::RunLine("cdreport"), "OK");

@@ -205,4 +205,113 @@ TEST_F(PhasesTest, DetailTextReportListsTheEnabledPhasesInTheirColumns) {
   EXPECT_EQ(labels, (std::vector<std::string>{"IN", "EL", "CN", "TR", "MN"}));
 }
 
+// The layout of the Detail, Activity and Comparison text reports for every
+// kind of phase set: the notes down the right side of the top page (with
+// increments) and of a component page read whole, a component page ends its
+// note with the level, the figures of every line stand in one column, and
+// only the model's own phases are named.
+struct LayoutCase {
+  const char* model;
+  const char* codes;    // the phase codes the Activity report heads its columns with
+  const char* initial;  // the first increment's initial phases; none without increments
+};
+
+const LayoutCase kLayouts[] = {
+    {"COCOMO_87", "RQ PD DD CT IT", "RQ & PD"},
+    {"COCOMO_II.2000_MBASE", "IN EL CN TR", "IN, EL & TR"},
+    {"REVIC_9.2", "RQ PD DD CT IT DT", "RQ, PD & DT"},
+    {"COSYSMO 2.0", "CN DV OP TR", nullptr},
+};
+
+// The pages of a printed report, each as its lines without the page header.
+std::vector<std::vector<std::string>> PageBodies(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> pages;
+  for (const std::string& line : lines) {
+    if (line.find("Page:") != std::string::npos) pages.emplace_back();
+    if (!pages.empty()) pages.back().push_back(line);
+  }
+  for (auto& page : pages) page.erase(page.begin(), page.begin() + std::min<size_t>(5, page.size()));
+  return pages;
+}
+
+// The column after which a Detail page's figures end (the cost of the phase
+// lines); -1 when the lines disagree.
+int FiguresEnd(const std::vector<std::string>& page) {
+  int end = 0;
+  for (const std::string& line : page) {
+    if (line.find(" -- ") != 3 && line.rfind(" Subtotals", 0) != 0 && line.rfind(" Totals", 0) != 0) continue;
+    if (line.find("(per year)") != std::string::npos) continue;
+    const size_t at = line.find('.', 30);
+    const int lineEnd = static_cast<int>(line.find('.', at + 1)) + 2;
+    if (end != 0 && lineEnd != end) return -1;
+    end = lineEnd;
+  }
+  return end;
+}
+
+// The words down the right side of a page, joined by single blanks.
+std::string Notes(const std::vector<std::string>& page, int from) {
+  std::string words;
+  for (const std::string& line : page) {
+    if (line.size() <= static_cast<size_t>(from)) continue;
+    std::string word;
+    for (char c : line.substr(static_cast<size_t>(from)) + " ") {
+      if (c != ' ') {
+        word += c;
+      } else if (!word.empty()) {
+        words += (words.empty() ? "" : " ") + word;
+        word.clear();
+      }
+    }
+  }
+  return words;
+}
+
+TEST_F(PhasesTest, TextReportLayoutForEveryPhaseSet) {
+  int made = 0;
+  for (const LayoutCase& c : kLayouts) {
+    SCOPED_TRACE(c.model);
+    const bool cosysmo = c.initial == nullptr;
+    ASSERT_EQ(RunAll({"estcreate \"L" + std::to_string(++made) + "\"", std::string("dbselect \"") + c.model + "\"",
+                      "rename \"Top\"", "subcomponent \"First\""}),
+              -1);
+    if (cosysmo) {
+      ASSERT_EQ(RunAll({"wsszdist y 0 1 0 0 1 120", "component \"Second\"", "wsszdist y 0 1 0 0 1 80"}), -1);
+    } else {
+      ASSERT_EQ(RunAll({"dsi 20000", "component \"Second\"", "dsi 9000", "increment 2"}), -1);
+    }
+    ASSERT_EQ(Run("goto \"Top\""), -1);
+    const auto pages = PageBodies(Printed("details"));
+    ASSERT_EQ(pages.size(), 3u);
+    for (const auto& page : pages) EXPECT_GT(FiguresEnd(page), 0) << "figures out of their column";
+    const int end = FiguresEnd(pages[0]);
+    if (!cosysmo) {
+      EXPECT_EQ(Notes(pages[0], end),
+                std::string("This page includes the Effort and Cost from each component AND any Effort and Cost due "
+                            "to breakage AND any Effort and Cost due to Increment #1 Initial ") +
+                    c.initial + ". See the Effort & Breakage report for details.");
+    }
+    EXPECT_EQ(Notes(pages[1], end), "Component Name -------------- First Component ID ---------------- Level "
+                                    "---------------- 2");
+
+    const auto activity = Printed("activity");
+    std::string codes;
+    for (const std::string& line : activity) {
+      if (line.rfind(" Activity    |", 0) == 0) codes = line.substr(14, line.find("Effort") - 14);
+    }
+    EXPECT_EQ(Notes({codes}, 0), c.codes);
+
+    // Beside an estimate of the waterfall phases.
+    ASSERT_EQ(RunAll({"estcreate \"W" + std::to_string(made) + "\"", "dbselect COCOMO_87", "dsi 5000",
+                      "estselect \"L" + std::to_string(made) + "\""}),
+              -1);
+    const std::string path = PathOf("comparison.rep");
+    ASSERT_EQ(Run("print comparison ( L" + std::to_string(made) + " W" + std::to_string(made) + " ) \"" + path + "\""),
+              -1);
+    for (const std::string& line : CrLfLines(ReadBytes(path))) {
+      EXPECT_EQ(line.find("Unused"), std::string::npos) << line;
+    }
+  }
+}
+
 }  // namespace

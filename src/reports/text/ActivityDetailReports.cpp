@@ -1,8 +1,10 @@
 // The Activity report (each phase's effort spread over the model's
 // activities) and the Detail report (effort, cost, duration and staff by
 // phase for the current component).
+#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Estimate.h"
@@ -12,6 +14,7 @@
 #include "core/Results.h"
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 #include "reports/ReportTexts.h"
 #include "reports/text/LegacyPages.h"
 #include "reports/text/ReportLine.h"
@@ -62,41 +65,54 @@ float ActivityShare(const models::ModelRecord& m, int mode, int phase, int activ
   return row[0];
 }
 
-const char* const kActivityRule = " ------------| -------  -------  -------  -------  -------  -------  -------"
-                                  "   -------   -------";
+// The phase columns: the phases the model enables among phase 0 to the
+// added phase 6; the maintenance column only when the model has maintenance.
+struct ActivityColumns {
+  std::vector<int> phases = ShownPhases();
+  bool maintenance = core::PhaseEnabled(7);
 
-bool ActivityHeadings(ReportBody& body) {
-  std::string phases = " Activity    |     ";
-  for (int p = 0; p <= 6; ++p) phases += PadRight(PA(p), 2) + (p < 6 ? "       " : "");
+  std::string Rule() const {
+    std::string rule = " ------------|";
+    for (size_t i = 0; i < phases.size(); ++i) rule += i == 0 ? " -------" : "  -------";
+    return rule + "   -------" + (maintenance ? "   -------" : "");
+  }
+};
+
+bool ActivityHeadings(ReportBody& body, const ActivityColumns& c) {
+  const int cells = static_cast<int>(c.phases.size());
+  std::string codes = " Activity    |     ";
+  for (int i = 0; i < cells; ++i) codes += (i > 0 ? "       " : "") + PadRight(PA(c.phases[static_cast<size_t>(i)]), 2);
   return body.Line("             |") && body.Line("             |             Effort in Staff-Months") &&
-         body.Line("             |" + std::string(67, ' ') + "Total     Maint") &&
-         body.Line(phases + "     Effort    Effort") && body.Line(kActivityRule);
+         body.Line("             |" + std::string(static_cast<size_t>(9 * cells + 4), ' ') + "Total" +
+                   (c.maintenance ? "     Maint" : "")) &&
+         body.Line(codes + "     Effort" + (c.maintenance ? "    Effort" : "")) && body.Line(c.Rule());
 }
 
-bool ActivityRows(ReportBody& body, const models::ModelRecord& m, const SizePlace& place) {
+// One row: the cells of the phase columns, their total and the maintenance cell.
+std::string ActivityRow(const std::string& label, const ActivityColumns& c, const std::array<float, 8>& cells) {
+  std::string line = label;
+  float total = 0;
+  for (size_t i = 0; i < c.phases.size(); ++i) {
+    const float cell = cells[static_cast<size_t>(c.phases[i])];
+    line += (i > 0 ? " " : "") + Real(8, 1, cell);
+    total += cell;
+  }
+  line += " " + Real(9, 1, total);
+  return c.maintenance ? line + " " + Real(9, 1, cells[7]) : line;
+}
+
+bool ActivityRows(ReportBody& body, const ActivityColumns& c, const models::ModelRecord& m, const SizePlace& place) {
   const int mode = core::curest->mode <= 2 ? core::curest->mode : 0;
   std::array<float, 8> sums{};
   for (int a = 1; a <= std::min<int>(m.ActivityCount, models::kActivityMax); ++a) {
-    std::string line = " " + core::ActivityNamePadded(a, 12) + "|";
-    float total = 0;
     std::array<float, 8> cells{};
     for (int p = 0; p <= 7; ++p) {
       cells[static_cast<size_t>(p)] = core::PhaseEffort(p) * ActivityShare(m, mode, p, a, place) / 100;
       sums[static_cast<size_t>(p)] += cells[static_cast<size_t>(p)];
     }
-    for (int p = 0; p <= 6; ++p) {
-      line += (p > 0 ? " " : "") + Real(8, 1, cells[static_cast<size_t>(p)]);
-      total += cells[static_cast<size_t>(p)];
-    }
-    if (!body.Line(line + " " + Real(9, 1, total) + " " + Real(9, 1, cells[7]))) return false;
+    if (!body.Line(ActivityRow(" " + core::ActivityNamePadded(a, 12) + "|", c, cells))) return false;
   }
-  std::string line = " Totals      |";
-  float total = 0;
-  for (int p = 0; p <= 6; ++p) {
-    line += (p > 0 ? " " : "") + Real(8, 1, sums[static_cast<size_t>(p)]);
-    total += sums[static_cast<size_t>(p)];
-  }
-  return body.Line(kActivityRule) && body.Line(line + " " + Real(9, 1, total) + " " + Real(9, 1, sums[7]));
+  return body.Line(c.Rule()) && body.Line(ActivityRow(" Totals      |", c, sums));
 }
 
 // ---- Detail report -----------------------------------------------------------------
@@ -125,23 +141,16 @@ struct DetailLine {
   DetailKind kind;
   int phase = 0;
   std::string common;
-  // A line left out still takes its number: the right-hand notes keep their
-  // places whether or not the delay line is written.
-  bool written = true;
 };
 
-std::string Figures(float effort, float cost) { return Real(11, 1, effort) + "     " + Real(11, 1, cost / 1000); }
-
-// The figures of every line stand after a label of 29 characters.
+// The figures of every line stand after a label of 29 characters; a model
+// whose labels are longer widens that column for the whole page, so that the
+// figures of every line stay in one column and no label is cut.
 constexpr int kLabelWidth = 29;
+// Where the right-hand texts begin: after the label and the effort and cost.
+constexpr int kFiguresEnd = kLabelWidth + 27;
 
-std::string Labelled(const std::string& label) {
-  return label.size() >= static_cast<size_t>(kLabelWidth) ? label : PadRight(label, kLabelWidth);
-}
-
-std::string PhaseCommon(const DetailFigures& d, int p) {
-  return PhaseLabel(p, kLabelWidth) + Figures(d.Effort(p, p), d.Cost(p, p));
-}
+std::string Figures(float effort, float cost) { return Real(11, 1, effort) + "     " + Real(11, 1, cost / 1000); }
 
 std::vector<int> DevelopmentPhases() {
   std::vector<int> phases;
@@ -149,38 +158,79 @@ std::vector<int> DevelopmentPhases() {
   return phases;
 }
 
+std::string SubtotalLabel() { return " Subtotals (" + JoinedCodes(DevelopmentPhases()) + ")"; }
+std::string TotalLabel() { return " Totals (" + JoinedCodes(ShownPhases()) + ")"; }
+std::string MaintenanceLabel() { return " " + PA(7) + " -- " + PN(7) + " (per year)"; }
+
+// How far the labels of this page reach past the usual 29 characters.
+int LabelExcess() {
+  size_t longest = std::max({core::TextLength(SubtotalLabel()), core::TextLength(TotalLabel()),
+                             core::PhaseEnabled(7) ? core::TextLength(MaintenanceLabel()) : size_t{0}});
+  for (int p : ShownPhases()) longest = std::max(longest, core::TextLength(PhaseLabel(p, 0)));
+  return std::max(0, static_cast<int>(longest) - kLabelWidth);
+}
+
+class DetailPage {
+ public:
+  explicit DetailPage(const DetailFigures& d) : d_(d), excess_(LabelExcess()) { Compose(); }
+
+  const std::vector<DetailLine>& Lines() const { return lines_; }
+  // The column after which the right-hand texts stand.
+  int FiguresEnd() const { return kFiguresEnd + excess_; }
+  // The place of the totals line.
+  size_t TotalIndex() const { return totalIndex_; }
+
+ private:
+  std::string Labelled(const std::string& label) const { return PadRight(label, kLabelWidth + excess_); }
+  void Add(DetailKind kind, std::string common = {}, int phase = 0) {
+    lines_.push_back({kind, phase, std::move(common)});
+  }
+  void AddPhase(int p) {
+    Add(DetailKind::Phase, Labelled(PhaseLabel(p, 0)) + Figures(d_.Effort(p, p), d_.Cost(p, p)), p);
+  }
+  void Compose();
+
+  const DetailFigures& d_;
+  int excess_;
+  std::vector<DetailLine> lines_;
+  size_t totalIndex_ = 0;
+};
+
 float FirstIncrementDelays() {
   float sum = 0;
   for (int p = 0; p <= LastDevelopmentPhase(); ++p) sum += core::IncrementDelay(core::curest, p, 1);
   return sum;
 }
 
-std::vector<DetailLine> DetailPageLines(const DetailFigures& d) {
-  const char* const kRule = " ------------------------     ------------     ---------";
+void DetailPage::Compose() {
+  const std::string gap(static_cast<size_t>(excess_), ' ');
+  const std::string rule = " ------------------------     " + gap + "------------     ---------";
   const int last = LastDevelopmentPhase();
-  std::vector<DetailLine> lines = {
-      {DetailKind::Heading, 0, " Phase                        Staff-Months     Cost (K" + Currency() + ")"},
-      {DetailKind::TopRule, 0, kRule}};
-  if (core::PhaseEnabled(0)) lines.insert(lines.end(), {{DetailKind::Phase, 0, PhaseCommon(d, 0)}, {DetailKind::Blank}});
-  for (int p = 1; p <= last; ++p) lines.push_back({DetailKind::Phase, p, PhaseCommon(d, p)});
-  lines.push_back({DetailKind::Rule, 0, kRule});
-  lines.push_back({DetailKind::Subtotal, 0,
-                   Labelled(" Subtotals (" + JoinedCodes(DevelopmentPhases()) + ")") +
-                       Figures(d.Effort(1, last), d.Cost(1, last))});
-  lines.push_back({DetailKind::Blank});
-  const float delays = FirstIncrementDelays();
-  lines.push_back({DetailKind::Delay, 0, " Delay between phases" + std::string(39, ' ') + Real(7, 1, delays),
-                   d.form == DetailForm::Single && delays > 0});
-  if (core::PhaseEnabled(6)) lines.insert(lines.end(), {{DetailKind::Phase, 6, PhaseCommon(d, 6)}, {DetailKind::Blank}});
-  lines.push_back({DetailKind::Total, 0,
-                   Labelled(" Totals (" + JoinedCodes(ShownPhases()) + ")") + Figures(d.Effort(0, 6), d.Cost(0, 6))});
-  if (core::PhaseEnabled(7)) {
-    lines.push_back({DetailKind::Blank});
-    lines.push_back({DetailKind::Maintenance, 7,
-                     " " + PA(7) + " -- " + PN(7) + " (per year) " + Real(10, 1, d.Effort(7, 7)) + "     " +
-                         Real(11, 1, d.Cost(7, 7) / 1000)});
+  Add(DetailKind::Heading, " Phase                        " + gap + "Staff-Months     Cost (K" + Currency() + ")");
+  Add(DetailKind::TopRule, rule);
+  if (core::PhaseEnabled(0)) {
+    AddPhase(0);
+    Add(DetailKind::Blank);
   }
-  return lines;
+  for (int p = 1; p <= last; ++p) AddPhase(p);
+  Add(DetailKind::Rule, rule);
+  Add(DetailKind::Subtotal, Labelled(SubtotalLabel()) + Figures(d_.Effort(1, last), d_.Cost(1, last)));
+  Add(DetailKind::Blank);
+  const float delays = FirstIncrementDelays();
+  if (d_.form == DetailForm::Single && delays > 0) {
+    Add(DetailKind::Delay, " Delay between phases" + std::string(39, ' ') + gap + Real(7, 1, delays));
+  }
+  if (core::PhaseEnabled(6)) {
+    AddPhase(6);
+    Add(DetailKind::Blank);
+  }
+  totalIndex_ = lines_.size();
+  Add(DetailKind::Total, Labelled(TotalLabel()) + Figures(d_.Effort(0, 6), d_.Cost(0, 6)));
+  if (core::PhaseEnabled(7)) {
+    Add(DetailKind::Blank);
+    Add(DetailKind::Maintenance, PadRight(MaintenanceLabel() + " ", kLabelWidth + 1 + excess_) +
+                                     Real(10, 1, d_.Effort(7, 7)) + "     " + Real(11, 1, d_.Cost(7, 7) / 1000));
+  }
 }
 
 std::string PhaseTail(const DetailFigures& d, int p) {
@@ -207,56 +257,93 @@ std::string SingleTail(const DetailFigures& d, const DetailLine& line) {
   }
 }
 
-// The note the increments form writes down its right side, line by line.
-std::string IncrementsTail(int line) {
-  switch (line) {
-    case 1: return "   This page includes";
-    case 2: return "   the Effort and Cost";
-    case 3: return "   from each component";
-    case 4: return std::string(65, ' ') + "AND";
-    case 5: return "   any Effort and Cost";
-    case 6: return "   due to breakage";
-    case 7: return "         AND";
-    case 8: return "   any Effort and Cost";
-    case 9: return "   due to Increment #1";
-    case 10: return "   Initial " + PA(0) + (core::PhaseEnabled(6) ? ", " + PA(1) + " & " + PA(6) : " & " + PA(1)) + ".";
-    case 13: return "   See the";
-    case 14: return std::string(59, ' ') + "Effort & Breakage  ";
-    case 15: return "   report for details.";
-    default: return {};
+using Notes = std::vector<std::string>;
+
+// The phases whose effort the first increment holds outside the increments:
+// "RQ & PD", or "RQ, PD & TX" with the added phase.
+std::string InitialPhases() {
+  std::vector<std::string> codes;
+  for (int p : {0, 1, 6}) {
+    if (core::PhaseEnabled(p)) codes.push_back(PA(p));
   }
+  std::string text;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == codes.size() ? " & " : ", ") + codes[i];
+  }
+  return text;
 }
 
-// The component's name, ID and level down the right side, line by line.
-std::string ComponentTail(const core::ComponentRecord* c, int line) {
-  switch (line) {
-    case 1: return "        Component Name";
-    case 2: return "        --------------";
-    case 3: return std::string(9, ' ') + core::PadTo12(c->name.view());
-    case 5: return "        Component ID     ";
-    case 6: return "        ---------------- ";
-    case 7: return std::string(9, ' ') + Fixed4(c->id.view());
-    case 9: return "        Level        ";
-    case 10: return "        ---------------- ";
-    case 11: return std::string(63, ' ') + core::FormatInt(c->level, 3);
-    default: return {};
-  }
+// The note the increments form writes down its right side: a sentence from
+// the first line on, and a pointer to the breakage report from the totals on.
+Notes IncrementsNote() {
+  return {"   This page includes", "   the Effort and Cost", "   from each component", "         AND",
+          "   any Effort and Cost", "   due to breakage",     "         AND",           "   any Effort and Cost",
+          "   due to Increment #1", "   Initial " + InitialPhases() + "."};
 }
+
+Notes BreakageReportNote() { return {"   See the", "   Effort & Breakage  ", "   report for details."}; }
+
+// The component's name, ID and level down the right side, from the first line on.
+Notes ComponentNote(const core::ComponentRecord* c) {
+  return {"        Component Name",
+          "        --------------",
+          std::string(9, ' ') + core::PadTo12(c->name.view()),
+          "",
+          "        Component ID     ",
+          "        ---------------- ",
+          std::string(9, ' ') + Fixed4(c->id.view()),
+          "",
+          "        Level        ",
+          "        ---------------- ",
+          std::string(7, ' ') + core::FormatInt(c->level, 3)};
+}
+
+// The page's lines with the right-hand texts placed on them: each note
+// line by line from its first line on, whatever lines the model's phases
+// give the page; lines are added when the page ends before a note does.
+class NotedLines {
+ public:
+  explicit NotedLines(const DetailPage& page) : width_(page.FiguresEnd()) {
+    for (const DetailLine& line : page.Lines()) rows_.push_back({line.common, {}});
+  }
+  // Places the note from line `first` on; answers the line after its end.
+  size_t Place(size_t first, const Notes& note) {
+    if (rows_.size() < first + note.size()) rows_.resize(first + note.size());
+    for (size_t i = 0; i < note.size(); ++i) rows_[first + i].second = note[i];
+    return first + note.size();
+  }
+  bool Write(ReportBody& body) const {
+    for (const auto& [common, note] : rows_) {
+      const size_t shown = core::TextLength(common);
+      std::string line = common;
+      if (!note.empty() && shown < static_cast<size_t>(width_)) line += std::string(width_ - shown, ' ');
+      if (!body.Line(line + note)) return false;
+    }
+    return true;
+  }
+
+ private:
+  int width_;
+  std::vector<std::pair<std::string, std::string>> rows_;
+};
 
 bool DetailLines(ReportBody& body, const DetailFigures& d) {
-  const std::vector<DetailLine> lines = DetailPageLines(d);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!lines[i].written) continue;
-    const int number = static_cast<int>(i) + 1;
-    std::string tail;
-    switch (d.form) {
-      case DetailForm::Single: tail = SingleTail(d, lines[i]); break;
-      case DetailForm::Increments: tail = IncrementsTail(number); break;
-      case DetailForm::Component: tail = ComponentTail(d.component, number); break;
+  const DetailPage page(d);
+  if (d.form == DetailForm::Single) {
+    for (const DetailLine& line : page.Lines()) {
+      if (!body.Line(line.common + SingleTail(d, line))) return false;
     }
-    if (!body.Line(lines[i].common + tail)) return false;
+    return true;
   }
-  return true;
+  NotedLines lines(page);
+  if (d.form == DetailForm::Component) {
+    lines.Place(0, ComponentNote(d.component));
+  } else {
+    // The pointer begins on the totals line, one line clear of the sentence.
+    const size_t end = lines.Place(0, IncrementsNote());
+    lines.Place(std::max(page.TotalIndex(), end + 1), BreakageReportNote());
+  }
+  return lines.Write(body);
 }
 
 DetailFigures DetailFormOf(core::EstimateRecord* e) {
@@ -277,7 +364,8 @@ void WriteActivityTextReport() {
   if (!body.Start() || !body.OpenPage()) return;
   const models::ModelRecord& m = *core::curest->model;
   SizePlace place = PlaceSize(m, core::SumDevelopedSizes(core::curest->topcomponent));
-  if (!ActivityHeadings(body) || !ActivityRows(body, m, place)) return;
+  const ActivityColumns columns;
+  if (!ActivityHeadings(body, columns) || !ActivityRows(body, columns, m, place)) return;
   body.Finish();
 }
 

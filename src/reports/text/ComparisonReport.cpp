@@ -1,7 +1,8 @@
 // The Estimate Comparison report: one, two or three estimates side by side,
 // one 19-character column each, with their identity, model, summary and the
-// cost, effort, duration and staffing of each phase RQ to IT and of annual
-// maintenance.
+// cost, effort, duration and staffing of each phase their models have and of
+// annual maintenance; an estimate whose model lacks a phase leaves its column
+// of that phase blank.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/EstimateDisplay.h"
 #include "core/FileSearch.h"
 #include "core/NumberText.h"
+#include "core/PadCopy.h"
 #include "core/Params.h"
 #include "core/Power.h"
 #include "core/Results.h"
@@ -113,28 +115,62 @@ std::string OneIncrementOnly(const core::EstimateRecord* e, float value) {
   return e->increments == 1 ? Number(1, value) : "           -" + kAfterNumber;
 }
 
-bool PhaseRows(ReportBody& body, const Estimates& list, int p) {
-  return body.BlankLine() && body.Line(" " + PN(p)) &&
-         Row(body, "   Cost (K" + Currency() + ")                ", list,
-             [p](auto* e) { return Number(1, core::EstPhaseCost(e, p) / 1000); }) &&
-         Row(body, "   Staff-Months             ", list,
-             [p](auto* e) { return Number(1, core::EstPhaseEffort(e, p)); }) &&
-         Row(body, "   Duration                 ", list,
-             [p](auto* e) { return OneIncrementOnly(e, core::EstPhaseDuration(e, p)); }) &&
-         Row(body, "   Average Staffing         ", list, [p](auto* e) {
-           float months = core::EstPhaseDuration(e, p);
-           return OneIncrementOnly(e, months == 0 ? 0.0f : core::EstPhaseEffort(e, p) / months);
-         });
+// The name of the phase in the estimate's model ("" when its model has no such phase).
+std::string PhaseNameOf(const core::EstimateRecord* e, int p) {
+  if (!core::EstPhaseEnabled(e, p)) return {};
+  return core::TrimTrailing(core::FieldText(e->model->PhaseNames[static_cast<size_t>(p)]));
 }
 
+// The heading of a phase's block: its name in the current estimate's model,
+// or, when that model has no such phase, in the first estimate's that has.
+std::string PhaseHeading(const Estimates& list, int p) {
+  if (core::PhaseEnabled(p)) return PN(p);
+  for (core::EstimateRecord* e : list) {
+    if (core::EstPhaseEnabled(e, p)) return PhaseNameOf(e, p);
+  }
+  return {};
+}
+
+// A figure of a phase, blank for an estimate whose model has no such phase.
+Column PhaseFigure(int p, const std::function<std::string(core::EstimateRecord*)>& figure) {
+  return [p, figure](core::EstimateRecord* e) {
+    return core::EstPhaseEnabled(e, p) ? figure(e) : std::string(19, ' ');
+  };
+}
+
+// Estimates of models that name the phase differently each show their name.
+bool PhaseNamesRow(ReportBody& body, const Estimates& list, int p) {
+  const std::string first = PhaseNameOf(list.front(), p);
+  bool same = true;
+  for (core::EstimateRecord* e : list) same = same && PhaseNameOf(e, p) == first;
+  if (same) return true;
+  return Row(body, "   Phase                   ", list, [p](auto* e) { return NameColumn(PhaseNameOf(e, p)); });
+}
+
+bool PhaseRows(ReportBody& body, const Estimates& list, int p) {
+  return body.BlankLine() && body.Line(" " + PhaseHeading(list, p)) && PhaseNamesRow(body, list, p) &&
+         Row(body, "   Cost (K" + Currency() + ")                ", list,
+             PhaseFigure(p, [p](auto* e) { return Number(1, core::EstPhaseCost(e, p) / 1000); })) &&
+         Row(body, "   Staff-Months             ", list,
+             PhaseFigure(p, [p](auto* e) { return Number(1, core::EstPhaseEffort(e, p)); })) &&
+         Row(body, "   Duration                 ", list,
+             PhaseFigure(p, [p](auto* e) { return OneIncrementOnly(e, core::EstPhaseDuration(e, p)); })) &&
+         Row(body, "   Average Staffing         ", list, PhaseFigure(p, [p](auto* e) {
+               float months = core::EstPhaseDuration(e, p);
+               return OneIncrementOnly(e, months == 0 ? 0.0f : core::EstPhaseEffort(e, p) / months);
+             }));
+}
+
+// Annual maintenance, when a model of the list has it.
 bool MaintenanceRows(ReportBody& body, const Estimates& list) {
-  return body.BlankLine() && body.Line(" " + PN(7)) &&
+  if (std::none_of(list.begin(), list.end(), [](auto* e) { return core::EstPhaseEnabled(e, 7); })) return true;
+  return body.BlankLine() && body.Line(" " + PhaseHeading(list, 7)) &&
          Row(body, "   Annual Cost (K" + Currency() + ")         ", list,
-             [](auto* e) { return Number(1, core::EstPhaseCost(e, 7) / 1000); }) &&
+             PhaseFigure(7, [](auto* e) { return Number(1, core::EstPhaseCost(e, 7) / 1000); })) &&
          Row(body, "   Staff-Months per Year    ", list,
-             [](auto* e) { return Number(1, core::EstPhaseEffort(e, 7)); }) &&
+             PhaseFigure(7, [](auto* e) { return Number(1, core::EstPhaseEffort(e, 7)); })) &&
          Row(body, "   Average Staffing         ", list,
-             [](auto* e) { return Number(1, core::EstPhaseEffort(e, 7) / 12); });
+             PhaseFigure(7, [](auto* e) { return Number(1, core::EstPhaseEffort(e, 7) / 12); }));
 }
 
 // Calculates each estimate that needs it, each made current in turn; false

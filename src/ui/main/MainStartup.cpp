@@ -211,7 +211,7 @@ void TMainPelmarForm::RunStartupFile() {
   if (core::CommandLineFileGiven()) {
     core::RunCommandLineFile();
   } else if (!startupFile_.empty() && !commands::PendingLines.empty()) {
-    commands::ReadMemoOfCommands(startupFile_);
+    core::RunStartupEstimate(startupFile_);
   }
 }
 

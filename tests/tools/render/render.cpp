@@ -4,9 +4,11 @@
 //
 //   pelmar_render FILE CODE PAGE OUT-PREFIX
 //
-// FILE is an estimate file or a command file (".cmd"); CODE a report code;
-// the outputs are OUT-PREFIX.txt, OUT-PREFIX.png and OUT-PREFIX.pdf. The
-// comparison report (37) compares the first three estimates in memory.
+// FILE is an estimate file or a command file (".cmd"), run as the program
+// runs the file named on its command line; CODE a report code; PAGE the page
+// (from 1: a lower number shows the first page); the outputs are
+// OUT-PREFIX.txt, OUT-PREFIX.png and OUT-PREFIX.pdf. The comparison report
+// (37) compares the first three estimates in memory.
 #include <QApplication>
 #include <QImage>
 #include <cstdlib>
@@ -25,12 +27,16 @@
 
 namespace {
 
-bool ReadFile(const std::string& path) {
-  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".cmd") == 0) {
-    commands::ReadTextCommandFile(path);
-  } else {
-    commands::ReadTextEstimateFile(path);
-  }
+// Starts as the program does with the file named on its command line: the
+// start-up estimate, then the file run as the program runs it (an estimate
+// file or a command file, each file read with the rules of a file), then every
+// estimate calculated. False when nothing could be read or calculated.
+bool StartWithFile(const std::string& path) {
+  if (!std::ifstream(path, std::ios::binary)) return false;
+  core::SetProgramArguments({path});
+  core::InitializeProgram();
+  commands::RealDoCommand("goto .c");
+  core::RunCommandLineFile();
   for (core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) {
     core::EstimateRecord* previous = core::curest;
     core::curest = e;
@@ -60,11 +66,9 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   platform::InstallFontSubstitutes();
-  core::SetProgramArguments({});
-  core::InitializeProgram();
   std::string prefix = argv[4];
   int code = std::atoi(argv[2]);
-  if (!ReadFile(argv[1])) {
+  if (!StartWithFile(argv[1])) {
     std::cerr << "pelmar_render: cannot read or calculate " << argv[1] << "\n";
     return 1;
   }

@@ -1,7 +1,13 @@
-// Replays a command file through the command executor and prints, for every
-// line the command window would echo, its code ("OK" or the error number in
-// three columns), two blanks and the line. Blank lines echo nothing. Message
-// boxes go to stderr. An EXIT line ends the run with the program's status.
+// Replays a command file as the program reads one (the file named at its
+// start, or READ): every line runs with the rules of a file being read (a
+// model selected by the file brings its own calculation model, an estimate
+// the file makes again replaces the one loaded) and the windows are not
+// refreshed in between. Unlike the program's reader, the replay goes on after
+// a failed line and after "set auto on", so that every line's code shows. For
+// every line the command window would echo it prints its code ("OK" or the
+// error number in three columns), two blanks and the line. Blank lines echo
+// nothing. Message boxes go to stderr. An EXIT line ends the run with the
+// program's status.
 //
 //   pelmar_replay commands.cmd
 #include <fstream>
@@ -9,6 +15,7 @@
 #include <string>
 
 #include "commands/CommandQueue.h"
+#include "commands/FileState.h"
 #include "core/Startup.h"
 #include "core/Utilities.h"
 
@@ -28,6 +35,7 @@ int main(int argc, char** argv) {
   int count = 0;
   while (core::ReadTextLine(in, line, count) && count >= 0) {
     long long before = commands::LastCommands().echoed;
+    commands::ReadingEstimateFile = true;
     commands::RealDoCommand(line);
     const commands::CommandEcho& echo = commands::LastCommands();
     if (echo.echoed == before) continue;

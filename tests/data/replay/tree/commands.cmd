@@ -19,6 +19,7 @@ estselect Estimate1
 goto Parser
 delete Core
 estcopy Copy
+estname other
 wsdelay 2 101 -1
 wsstartpoint 0
 wsdelay 2 101 -1
