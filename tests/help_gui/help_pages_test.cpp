@@ -17,6 +17,7 @@
 #include <set>
 
 #include "core/TextHelpers.h"
+#include "export/gui/ExportForm.h"
 #include "mainpages_gui/PagesFixture.h"
 #include "models/ModelRecord.h"
 #include "platform/qt/ModalRunner.h"
@@ -46,6 +47,8 @@ QString SectionText(const QString& file, const QString& anchor) {
   QString text = html.mid(from, to - from);
   text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
   text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
   text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
   return text.mid(text.indexOf(QLatin1Char('>')) + 1);
 }
@@ -164,8 +167,18 @@ TEST_F(HelpPagesTest, EveryCaptionAHelpPageQuotesIsInItsWindow) {
   const Section sections[] = {
       {"maintenance.html", "", [this] { return ShownTexts(NotebookPage(10)); }},
       {"size.html", "adapted", [this] { return ShownTexts(NotebookPage(3)); }},
+      {"size.html", "fp", [this] { return ShownTexts(NotebookPage(4)); }},
       {"estimate.html", "comment", [this] { return ShownTexts(NotebookPage(13)); }},
       {"component.html", "comment", [this] { return ShownTexts(NotebookPage(13)); }},
+      {"costs.html", "cost", [this] { return ShownTexts(NotebookPage(8)); }},
+      {"costs.html", "rates", [this] { return ShownTexts(NotebookPage(9)); }},
+      {"schedule.html", "filter", [this] { return ShownTexts(NotebookPage(11)); }},
+      {"reports.html", "export",
+       [] {
+         exports::gui::TExportForm form(nullptr, core::curest, 155, nullptr, [] { return QImage(632, 200, QImage::Format_RGB32); });
+         form.FormShow();
+         return ShownTexts(form);
+       }},
       {"drivers.html", "prec", [this] { return ShownTexts(NotebookPage(1)); }},
       {"drivers.html", "pmat", [this] { return ShownTexts(NotebookPage(1)); }},
       {"schedule.html", "constrain",

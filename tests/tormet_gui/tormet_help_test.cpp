@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/gui/CalibrationReportForm.h"
 #include "calibration/gui/CalibrationWindows.h"
 #include "calibration/gui/HistoryEditForm.h"
 #include "editor/PageTable.h"
@@ -191,6 +192,14 @@ TEST_F(TormetHelpTest, F1InTheDialogsShowsTheirSections) {
     Activate(editor);
   }
   editor->hide();
+
+  auto* report = new calibration::gui::TReportForm(calibration::CalibrationReportData{}, &form());
+  report->show();
+  Activate(report);
+  PressF1();
+  ExpectShown(4);
+  report->close();
+  Settle();
 }
 
 // Every context of the program, asked for directly: the menus' (also those
