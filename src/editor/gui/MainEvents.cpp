@@ -272,13 +272,14 @@ void TMainPelmarForm::SystemColoursChanged() {
   for (QWidget* form : QApplication::topLevelWidgets()) ui::ColorForm(form);
 }
 
-// F1 asks for the help of the focused control, else of the active page.
+// F1 asks for the help of the window's focused control, else of the active
+// page (the key may come while another window, the help itself, is active).
 void TMainPelmarForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_F1) {
     QMainWindow::keyPressEvent(event);
     return;
   }
-  for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+  for (QWidget* w = focusWidget() != nullptr ? focusWidget() : this; w != nullptr; w = w->parentWidget()) {
     const int context = w->property("HelpContext").toInt();
     if (context != 0) {
       Log("Mainform Onhelp(): HELP_CONTEXT  " + std::to_string(context));
