@@ -38,6 +38,17 @@ using dialog_test::In;
 using help_test::ShowsSection;
 using help_test::ShownPage;
 
+// One request of the sequence: where the user asks, what the help window
+// must then show (the page and the heading at the top of its text), and
+// whether the user then closes the help window with Escape.
+struct Request {
+  const char* window;
+  const char* control;
+  const char* page;
+  const char* heading;
+  bool closeAfter;
+};
+
 // Runs the gesture on each dialog as it opens (a wizard's Cost Driver
 // Wizard opens inside it).
 using OnDialog = std::function<void(QDialog&)>;
@@ -168,50 +179,9 @@ class HelpSectionsTest : public pages_test::PagesTest {
     EXPECT_FALSE(help_->isVisible());
   }
 
-  std::unique_ptr<ui::TRTFHelpForm> help_;
-};
-
-// One request of the sequence: where the user asks, what the help window
-// must then show (the page and the heading at the top of its text), and
-// whether the user then closes the help window with Escape.
-struct Request {
-  const char* window;
-  const char* control;
-  const char* page;
-  const char* heading;
-  bool closeAfter;
-};
-
-TEST_F(HelpSectionsTest, EveryRequestInOneRunShowsItsOwnSection) {
-  StartWithHelp(pages_test::kCocomoII);
-  const Request requests[] = {
-      {"Cost Driver Editor", "ACAP", "drivers.html", "ACAP, Analyst Capability.", true},
-      {"Cost Driver Editor", "TIME", "drivers.html", "TIME, Execution Time Constraint.", true},
-      {"Cost Driver Editor", "RELY", "drivers.html", "RELY, Required Software Reliability.", false},
-      {"Create Estimate Wizard", "PREC page", "drivers.html", "PREC, Precedentedness.", false},
-      {"Cost Driver Wizard", "ACAP page", "drivers.html", "ACAP, Analyst Capability.", false},
-      {"Cost Driver Wizard", "PCAP page", "drivers.html", "PCAP, Programmer Capability", true},
-      {"Reuse worksheet", "Help", "worksheets.html", "Reuse Factor Worksheets", false},
-      {"Model page", "PMAT", "drivers.html", "PMAT, Process Maturity.", false},
-      {"Model page", "FLEX", "drivers.html", "FLEX, Development Flexibility.", false},
-      {"Estimate bar", "EName", "estimate.html", "Estimate Name", false},
-      {"Maint. page", "AMCF", "maintenance.html", "Annual Change Factor (AMCF)", false},
-      {"Reuse page", "CWDM", "size.html", "Adapted Code", true},
-      {"Cost Driver Editor", "TIME", "drivers.html", "TIME, Execution Time Constraint.", false},
-  };
-  for (const Request& r : requests) {
-    SCOPED_TRACE(std::string(r.window) + ": " + r.control);
-    platform::ClearHelpRequests();
-    // What the user sees, checked at the moment of the request (a dialog is still open).
-    const auto check = [&] {
-      ASSERT_EQ(platform::HelpRequests().size(), 1u);
-      const QString section = QUrl(ui::HelpPageOf(platform::HelpRequests().back())).fragment();
-      EXPECT_EQ(ShownPage(*help_), QLatin1String(r.page));
-      EXPECT_TRUE(help_test::SectionText(*help_, section).startsWith(QLatin1String(r.heading)))
-          << help_test::SectionText(*help_, section).toStdString();
-      EXPECT_TRUE(ShowsSection(*help_, section));
-      if (r.closeAfter) CloseHelp();
-    };
+  // Asks for help where the request says, as the user does; the check runs
+  // at the moment of the request, while a dialog is still open.
+  void Ask(const Request& r, const std::function<void()>& check) {
     const std::string window = r.window;
     if (window == "Cost Driver Editor") {
       EditDriver(r.control, [&](QDialog& d) {
@@ -249,6 +219,42 @@ TEST_F(HelpSectionsTest, EveryRequestInOneRunShowsItsOwnSection) {
       ClickAndPressF1(field);
       check();
     }
+  }
+
+  std::unique_ptr<ui::TRTFHelpForm> help_;
+};
+
+TEST_F(HelpSectionsTest, EveryRequestInOneRunShowsItsOwnSection) {
+  StartWithHelp(pages_test::kCocomoII);
+  const Request requests[] = {
+      {"Cost Driver Editor", "ACAP", "drivers.html", "ACAP, Analyst Capability.", true},
+      {"Cost Driver Editor", "TIME", "drivers.html", "TIME, Execution Time Constraint.", true},
+      {"Cost Driver Editor", "RELY", "drivers.html", "RELY, Required Software Reliability.", false},
+      {"Create Estimate Wizard", "PREC page", "drivers.html", "PREC, Precedentedness.", false},
+      {"Cost Driver Wizard", "ACAP page", "drivers.html", "ACAP, Analyst Capability.", false},
+      {"Cost Driver Wizard", "PCAP page", "drivers.html", "PCAP, Programmer Capability", true},
+      {"Reuse worksheet", "F1", "worksheets.html", "Reuse Factor Worksheets", false},
+      {"Model page", "PMAT", "drivers.html", "PMAT, Process Maturity.", false},
+      {"Model page", "FLEX", "drivers.html", "FLEX, Development Flexibility.", false},
+      {"Estimate bar", "EName", "estimate.html", "Estimate Name", false},
+      {"Maint. page", "AMCF", "maintenance.html", "Annual Change Factor (AMCF)", false},
+      {"Reuse page", "CWDM", "size.html", "Adapted Code", true},
+      {"Cost Driver Editor", "TIME", "drivers.html", "TIME, Execution Time Constraint.", false},
+  };
+  for (const Request& r : requests) {
+    SCOPED_TRACE(std::string(r.window) + ": " + r.control);
+    platform::ClearHelpRequests();
+    // What the user sees, checked at the moment of the request (a dialog is still open).
+    const auto check = [&] {
+      ASSERT_EQ(platform::HelpRequests().size(), 1u);
+      const QString section = QUrl(ui::HelpPageOf(platform::HelpRequests().back())).fragment();
+      EXPECT_EQ(ShownPage(*help_), QLatin1String(r.page));
+      EXPECT_TRUE(help_test::SectionText(*help_, section).startsWith(QLatin1String(r.heading)))
+          << help_test::SectionText(*help_, section).toStdString();
+      EXPECT_TRUE(ShowsSection(*help_, section));
+      if (r.closeAfter) CloseHelp();
+    };
+    Ask(r, check);
   }
 }
 
