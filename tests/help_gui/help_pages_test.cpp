@@ -183,6 +183,12 @@ TEST_F(HelpPagesTest, EveryCaptionAHelpPageQuotesIsInItsWindow) {
       {"drivers.html", "pmat", [this] { return ShownTexts(NotebookPage(1)); }},
       {"schedule.html", "constrain",
        [this] { return DialogTexts([this] { ui::MenuItem(form(), "TotalSchedule1")->trigger(); }); }},
+      {"worksheets.html", "fpadjust",
+       [this] { return DialogTexts([this] { QTest::mouseClick(W<QPushButton>("FPAdjust"), Qt::LeftButton); }); }},
+      {"worksheets.html", "lpfp",
+       [this] { return DialogTexts([this] { QTest::mouseClick(W<QPushButton>("DSIperFPButton"), Qt::LeftButton); }); }},
+      {"worksheets.html", "labor",
+       [this] { return DialogTexts([this] { QTest::mouseClick(W<QPushButton>("UseWorksheet"), Qt::LeftButton); }); }},
       {"worksheets.html", "apm",
        [this] {
          Use(pages_test::kAda);
