@@ -1,13 +1,23 @@
 #pragma once
 // What the help window shows, as the user sees it: which page is loaded and
-// whether a section stands at the top of the visible text.
+// whether a section stands at the top of the visible text; and the texts a
+// help page quotes beside those a window shows.
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "ui/help/HelpWindow.h"
 
@@ -51,5 +61,59 @@ inline bool ShowsSection(const ui::TRTFHelpForm& help, const QString& anchor) {
 
 // The page loaded, without its section ("drivers.html").
 inline QString ShownPage(const ui::TRTFHelpForm& help) { return help.HelpRichEdit->source().fileName(); }
+
+// The file of a help page (a resource path).
+inline QString PageHtml(const QString& resource) {
+  QFile page(resource);
+  return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+}
+
+// The section of the page that the anchor opens, up to the next anchor (the
+// whole page for none), as plain text.
+inline QString PageSectionText(const QString& resource, const QString& anchor) {
+  const QString html = PageHtml(resource);
+  qsizetype from = html.indexOf(anchor.isEmpty() ? QStringLiteral("<h2>") : QStringLiteral("name=\"%1\"").arg(anchor));
+  if (from < 0) return {};
+  from = html.indexOf(QLatin1Char('>'), from) + 1;
+  qsizetype to = anchor.isEmpty() ? -1 : html.indexOf(QStringLiteral("<a name="), from);
+  if (to < 0) to = html.size();
+  QString text = html.mid(from, to - from);
+  text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+  return text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// The texts the user reads in the window: labels, buttons, group titles,
+// list items, tab titles, without access-key marks.
+inline std::set<QString> ShownTexts(QWidget& root) {
+  const auto plain = [](QString t) {
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    return t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  };
+  std::set<QString> texts;
+  for (QWidget* w : root.findChildren<QWidget*>()) {
+    if (auto* label = qobject_cast<QLabel*>(w)) texts.insert(plain(label->text()));
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts.insert(plain(button->text()));
+    if (auto* group = qobject_cast<QGroupBox*>(w)) texts.insert(plain(group->title()));
+    if (auto* box = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < box->count(); ++i) texts.insert(box->itemText(i));
+    }
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i) texts.insert(plain(tabs->tabText(i)));
+    }
+  }
+  return texts;
+}
+
+// The texts quoted in double quotes.
+inline std::vector<QString> Quoted(const QString& text) {
+  std::vector<QString> quoted;
+  QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("\"([^\"]+)\"")).globalMatch(text);
+  while (it.hasNext()) quoted.push_back(it.next().captured(1));
+  return quoted;
+}
 
 }  // namespace help_test

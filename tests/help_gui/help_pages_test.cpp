@@ -18,6 +18,7 @@
 
 #include "core/TextHelpers.h"
 #include "export/gui/ExportForm.h"
+#include "help_gui/HelpShown.h"
 #include "mainpages_gui/PagesFixture.h"
 #include "models/ModelRecord.h"
 #include "platform/qt/ModalRunner.h"
@@ -31,54 +32,13 @@
 
 namespace {
 
-QString PageHtml(const QString& file) {
-  QFile page(QStringLiteral(":/help/") + file);
-  return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
-}
-
-// The section of the page that the anchor opens, up to the next anchor
-// (the whole page for none), as plain text.
+// The section of Pelmar's help page that the anchor opens, as plain text.
 QString SectionText(const QString& file, const QString& anchor) {
-  const QString html = PageHtml(file);
-  qsizetype from = anchor.isEmpty() ? html.indexOf(QStringLiteral("<h2>")) : html.indexOf(QStringLiteral("name=\"%1\"").arg(anchor));
-  if (from < 0) return {};
-  qsizetype to = html.indexOf(QStringLiteral("<a name="), from + 8);
-  if (anchor.isEmpty() || to < 0) to = html.size();
-  QString text = html.mid(from, to - from);
-  text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-  text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-  text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-  text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-  text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-  return text.mid(text.indexOf(QLatin1Char('>')) + 1);
+  return help_test::PageSectionText(QStringLiteral(":/help/") + file, anchor);
 }
 
-// The texts the user reads in the window: labels, buttons, group titles,
-// list items, without access-key marks.
-std::set<QString> ShownTexts(QWidget& root) {
-  const auto plain = [](QString t) {
-    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    t.remove(QLatin1Char('&'));
-    return t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-  };
-  std::set<QString> texts;
-  for (QWidget* w : root.findChildren<QWidget*>()) {
-    if (auto* label = qobject_cast<QLabel*>(w)) texts.insert(plain(label->text()));
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts.insert(plain(button->text()));
-    if (auto* group = qobject_cast<QGroupBox*>(w)) texts.insert(plain(group->title()));
-    if (auto* box = qobject_cast<QComboBox*>(w)) {
-      for (int i = 0; i < box->count(); ++i) texts.insert(box->itemText(i));
-    }
-  }
-  return texts;
-}
-
-std::vector<QString> Quoted(const QString& text) {
-  std::vector<QString> quoted;
-  QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("\"([^\"]+)\"")).globalMatch(text);
-  while (it.hasNext()) quoted.push_back(it.next().captured(1));
-  return quoted;
-}
+using help_test::Quoted;
+using help_test::ShownTexts;
 
 const char* const kRatingNames[] = {"Extra Low", "Very Low", "Low", "Nominal", "High", "Very High", "Extra High"};
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/gui/CalResultsForm.h"
 #include "calibration/gui/CalibrationReportForm.h"
 #include "calibration/gui/CalibrationWindows.h"
 #include "calibration/gui/HistoryEditForm.h"
@@ -223,6 +224,24 @@ TEST_F(TormetHelpTest, EveryContextTheProgramAsksForHasASection) {
     platform::ShowHelpContext(context);
     Settle();
     ExpectShown(context);
+  }
+}
+
+// Every text a section of How to Calibrate quotes is shown in the window it
+// describes.
+TEST_F(TormetHelpTest, TheCaptionsHowToCalibrateQuotesAreInTheirWindows) {
+  const std::pair<const char*, QWidget*> sections[] = {
+      {"statistics", calibration::gui::CalResultsForm()},
+      {"editor", calibration::gui::HistoryEditForm()},
+  };
+  for (const auto& [anchor, window] : sections) {
+    SCOPED_TRACE(anchor);
+    ASSERT_NE(window, nullptr);
+    const std::set<QString> shown = help_test::ShownTexts(*window);
+    const std::vector<QString> quoted =
+        help_test::Quoted(help_test::PageSectionText(QStringLiteral(":/tormet_help/calibrate.html"), QLatin1String(anchor)));
+    EXPECT_GT(quoted.size(), 2u);
+    for (const QString& caption : quoted) EXPECT_EQ(shown.count(caption), 1u) << caption.toStdString();
   }
 }
 
