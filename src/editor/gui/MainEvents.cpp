@@ -317,8 +317,9 @@ bool TMainPelmarForm::HelpKey(QObject* watched) {
   int context = 0;
   if (auto* menu = qobject_cast<QMenu*>(watched)) {
     context = MenuHelpContext(*menu);
-    if (context != 0) {
-      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // The open menus close, the innermost first (a menu bar has few levels).
+    for (int level = 0; context != 0 && level < 8 && QApplication::activePopupWidget() != nullptr; ++level) {
+      QApplication::activePopupWidget()->close();
     }
   } else if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget->window() != this) {
     context = WidgetHelpContext(widget);
