@@ -34,6 +34,7 @@ void AddPair(QGridLayout* grid, int row, int column, const char* caption, const 
 TReportForm::TReportForm(CalibrationReportData report, QWidget* owner)
     : QWidget(owner, Qt::Window), report_(std::move(report)) {
   setObjectName(QStringLiteral("CalibrationReportForm"));
+  setProperty("HelpContext", 4);  // what F1 in the report asks for
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Tormet Calibration Report"));
   platform::InstallPrintShortcut(*this);

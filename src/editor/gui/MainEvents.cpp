@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -27,6 +28,7 @@
 #include "editor/gui/MainForm.h"
 #include "editor/gui/SelectModelForm.h"
 #include "editor/gui/SplashForm.h"
+#include "editor/gui/TormetHelp.h"
 #include "editor/ModelFileCommands.h"
 #include "modelfiles/DriverHelpTexts.h"
 #include "platform/HelpRequests.h"
@@ -36,6 +38,7 @@
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/ColorForm.h"
 #include "ui/controls/InputProtocol.h"
+#include "ui/help/HelpWindow.h"
 #include "ui/main/PelmarApplication.h"
 
 namespace editor::gui {
@@ -64,6 +67,7 @@ void TMainPelmarForm::startUp() {
   QCoreApplication::setApplicationName(QString::fromStdString(core::ApplicationTitle()));
   ui::SetHintColour();
   InstallHooks();
+  InstallHelp();
   qApp->installEventFilter(this);
   // A failed initialisation or a fatal stop ends the program inside; nothing
   // below runs after it.
@@ -80,6 +84,12 @@ void TMainPelmarForm::startUp() {
   RefreshTopPage();
   qApp->setProperty("helpFile", QDir(QCoreApplication::applicationDirPath())
                                     .filePath(QString::fromStdString(core::HelpFileBaseName() + ".chm")));
+}
+
+// Every help request goes to the help window, over the program's own pages.
+void TMainPelmarForm::InstallHelp() {
+  help_ = std::make_unique<ui::TRTFHelpForm>(TormetHelpBook());
+  ui::InstallHelpPages(*help_);
 }
 
 // The Equation Calibration page, the results window and the history editor,
@@ -262,13 +272,14 @@ void TMainPelmarForm::SystemColoursChanged() {
   for (QWidget* form : QApplication::topLevelWidgets()) ui::ColorForm(form);
 }
 
-// F1 asks for the help of the focused control, else of the active page.
+// F1 asks for the help of the window's focused control, else of the active
+// page (the key may come while another window, the help itself, is active).
 void TMainPelmarForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_F1) {
     QMainWindow::keyPressEvent(event);
     return;
   }
-  for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+  for (QWidget* w = focusWidget() != nullptr ? focusWidget() : this; w != nullptr; w = w->parentWidget()) {
     const int context = w->property("HelpContext").toInt();
     if (context != 0) {
       Log("Mainform Onhelp(): HELP_CONTEXT  " + std::to_string(context));
@@ -279,9 +290,52 @@ void TMainPelmarForm::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+namespace {
+
+// The context of the item highlighted in an open menu, else of the menu.
+int MenuHelpContext(const QMenu& menu) {
+  const QAction* item = menu.activeAction();
+  const int context = item != nullptr ? item->property("HelpContext").toInt() : 0;
+  return context != 0 ? context : menu.menuAction()->property("HelpContext").toInt();
+}
+
+// The context of the control or of the nearest window part around it that has one.
+int WidgetHelpContext(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (const int context = w->property("HelpContext").toInt(); context != 0) return context;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// F1 in an open menu asks for the help of its highlighted item (the menus
+// close first); in another window of the program (the history editor, a
+// dialog) for that of the focused control. The main window's own controls
+// are left to its key handler.
+bool TMainPelmarForm::HelpKey(QObject* watched) {
+  int context = 0;
+  if (auto* menu = qobject_cast<QMenu*>(watched)) {
+    context = MenuHelpContext(*menu);
+    // The open menus close, the innermost first (a menu bar has few levels).
+    for (int level = 0; context != 0 && level < 8 && QApplication::activePopupWidget() != nullptr; ++level) {
+      QApplication::activePopupWidget()->close();
+    }
+  } else if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget->window() != this) {
+    context = WidgetHelpContext(widget);
+  }
+  if (context == 0) return false;
+  Log("Mainform Onhelp(): HELP_CONTEXT  " + std::to_string(context));
+  platform::ShowHelpContext(context);
+  return true;
+}
+
 // Hints show only while "Show &Hints" is checked.
 bool TMainPelmarForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip && !ShowHints()) return true;
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && HelpKey(watched)) {
+    return true;
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -25,7 +25,9 @@
 #include "modelfiles/EditorServices.h"
 #include "editor/gui/EquationsPageView.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/HelpRequests.h"
 #include "platform/qt/WindowPrint.h"
+#include "ui/help/HelpWindow.h"
 
 namespace editor::gui {
 
@@ -66,6 +68,7 @@ TMainPelmarForm::TMainPelmarForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainPelmarForm::~TMainPelmarForm() {
+  if (help_) platform::InstallHelpViewer(nullptr);
   if (MainForm == this) MainForm = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "editor/PageTable.h"
@@ -18,6 +19,10 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
+
+namespace ui {
+class TRTFHelpForm;
+}
 
 namespace editor::gui {
 
@@ -91,6 +96,8 @@ class TMainPelmarForm : public QMainWindow {
 
   // The command window, which Ctrl+C in the About box shows (none in tests).
   QWidget* CommandWindow = nullptr;
+  // The help window over the program's own help pages (made by the start-up).
+  ui::TRTFHelpForm* HelpWindow() const { return help_.get(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -115,6 +122,8 @@ class TMainPelmarForm : public QMainWindow {
   void BuildPreferencesMenu(QMenu* customize);
   void BuildHelpMenu();
   void InstallCalibration();
+  void InstallHelp();
+  bool HelpKey(QObject* watched);
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, int helpContext,
                    std::function<void()> handler);
   void PreferenceItemClick(QAction* item);
@@ -148,6 +157,7 @@ class TMainPelmarForm : public QMainWindow {
   std::array<std::function<void()>, 7> leaveChecks_{};
   EquationsPageView* equations_ = nullptr;
   QAction* showHintsItem_ = nullptr;
+  std::unique_ptr<ui::TRTFHelpForm> help_;
   bool started_ = false;
 };
 

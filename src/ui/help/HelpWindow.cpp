@@ -6,10 +6,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 #include "core/DisplayNames.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
+#include "core/Messages.h"
 #include "modelfiles/DriverHelpTexts.h"
 #include "modelfiles/EditorServices.h"
 #include "platform/HelpRequests.h"
@@ -41,7 +43,7 @@ constexpr HelpPage kHelpPages[] = {
     {6001, 6001, "size.html#new"},
     {6002, 6002, "size.html#breakage"},
     {7001, 7001, "maintenance.html#amcf"},
-    {7002, 7002, "maintenance.html#years"},
+    {7002, 7002, "maintenance.html#pact"},
     {8001, 8001, "component.html#comment"},
     {12001, 12001, "component.html#list"},
     {12002, 12002, "estimate.html#list"},
@@ -99,15 +101,23 @@ const std::vector<std::string>* ModelHelpLines(int context) {
   return list.has_value() ? &*list : nullptr;
 }
 
+// "Sorry, no help available for this topic."
+constexpr int kNoHelpForTopic = 11;
+
 }  // namespace
 
 QString HelpPageOf(int context) { return QStringLiteral("qrc:/help/") + PageOf(context); }
 
-TRTFHelpForm::TRTFHelpForm()
+HelpBook PelmarHelpBook() {
+  return {QString::fromStdString(core::ProductNameAndVersion() + " Help"), HelpPageOf};
+}
+
+TRTFHelpForm::TRTFHelpForm(HelpBook book)
     : QWidget(nullptr, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                           Qt::WindowCloseButtonHint) {
+                           Qt::WindowCloseButtonHint),
+      book_(std::move(book)) {
   setObjectName(QStringLiteral("RTFHelpForm"));
-  setWindowTitle(QString::fromStdString(core::ProductNameAndVersion() + " Help"));
+  setWindowTitle(book_.caption);
   resize(710, 451);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -131,10 +141,22 @@ void TRTFHelpForm::ShowModelHelp(int context) {
   Present();
 }
 
+// The browser loads a document only when the page part of the address
+// changes, and reload() loads the address it last loaded, with the fragment
+// it had then. So the page is loaded afresh (a model document may have
+// replaced it), and the section is asked for once the window shows: a
+// hidden browser would only note the anchor, and a request for another
+// section of the page already loaded would scroll nowhere.
 void TRTFHelpForm::ShowHelpPage(int context) {
-  HelpRichEdit->setSource(QUrl(HelpPageOf(context)));
+  const QUrl section(book_.sectionOf ? book_.sectionOf(context) : QString());
+  if (section.isEmpty()) {
+    core::Error(kNoHelpForTopic);
+    return;
+  }
+  HelpRichEdit->setSource(section.adjusted(QUrl::RemoveFragment));
   HelpRichEdit->reload();
   Present();
+  HelpRichEdit->setSource(section);
 }
 
 // A modal dialog blocks every window but its own. Help asked for from one
@@ -170,6 +192,10 @@ void TRTFHelpForm::ShowHelpContext(int context) {
 void InstallProgramHelpTexts() {
   core::hooks().BuildDriverHelpTexts = modelfiles::BuildDriverHelpTexts;
   core::hooks().GetFileVersionText = [] { return platform::FamilyVersionText(platform::kProgramFileVersion); };
+}
+
+void InstallHelpPages(TRTFHelpForm& form) {
+  platform::InstallHelpViewer([&form](int context) { form.ShowHelpPage(context); });
 }
 
 void InstallHelpWindow(TRTFHelpForm& form) {

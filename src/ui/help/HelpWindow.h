@@ -1,10 +1,12 @@
 #pragma once
-// The estimation program's help window: the program's own help pages, one
-// per window or group of fields, found by help context, and the rich-text
-// help of the current model's size drivers (contexts 32611 to 32698). It is
-// made once at start and shown without being modal.
+// The help window of both programs: the program's own help pages, one per
+// window or group of fields, a section of a page found by help context, and
+// (in the estimation program) the rich-text help of the current model's size
+// drivers (contexts 32611 to 32698). It is made once at start and shown
+// without being modal.
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QTextBrowser;
 
@@ -17,14 +19,27 @@ inline constexpr int kLastModelHelpContext = 32698;
 // page for a context the program has no page for.
 QString HelpPageOf(int context);
 
+// One program's help: the caption of its window and the page section that
+// answers a context ("qrc:/folder/page.html#anchor"; empty where the program
+// has no help for the context, which then gets message 11).
+struct HelpBook {
+  QString caption;
+  std::function<QString(int context)> sectionOf;
+};
+// The estimation program's book (every context has a page).
+HelpBook PelmarHelpBook();
+
 class TRTFHelpForm final : public QWidget {
   Q_OBJECT
 
  public:
-  TRTFHelpForm();
+  explicit TRTFHelpForm(HelpBook book = PelmarHelpBook());
   // The size-driver help of context 32600 + 10 x driver + column in the
   // current estimate's model; "No help defined." where it has none.
   void ShowModelHelp(int context);
+  // The section of the context, scrolled to the top of the window, whether
+  // the window is hidden, shows another page or another section of the
+  // same page; message 11 where the book has no section for the context.
   void ShowHelpPage(int context);
   // Model help for contexts 32611 to 32698, the help page for any other.
   void ShowHelpContext(int context);
@@ -36,6 +51,8 @@ class TRTFHelpForm final : public QWidget {
 
  private:
   void Present();
+
+  HelpBook book_;
 };
 
 // Gives the program its model help texts and its version text; the start-up
@@ -43,5 +60,8 @@ class TRTFHelpForm final : public QWidget {
 void InstallProgramHelpTexts();
 // Routes every help request of the program to the window.
 void InstallHelpWindow(TRTFHelpForm& form);
+// Routes every help request to the window's pages alone (the model editor,
+// whose contexts are all page sections).
+void InstallHelpPages(TRTFHelpForm& form);
 
 }  // namespace ui

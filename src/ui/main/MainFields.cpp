@@ -303,7 +303,10 @@ void TMainPelmarForm::ComboBoxCloseUp(TMyComboBox* box, bool rating) {
     box->SetCB_ItemIndex(box->CB_OriginalIndex);
   }
   SetTag(box, 0);
-  if (QWidget* focus = focusWidget()) focus->clearFocus();
+  // The box the user clicked keeps the focus, as every field does, so that
+  // F1 and the arrow keys reach it; a box that went away leaves none.
+  if (box->isVisible() && box->Box()->isEnabled()) box->Box()->setFocus(Qt::MouseFocusReason);
+  else if (QWidget* focus = focusWidget()) focus->clearFocus();
 }
 
 }  // namespace ui

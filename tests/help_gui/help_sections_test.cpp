@@ -1,0 +1,293 @@
+// Every help request of the estimation program shows its own section, as
+// the user sees it at the top of the help window: in one run of the program,
+// from dialogs, wizards, a worksheet and the main window's fields in turn,
+// whether the help window was open, closed or on another page; and every
+// control of every page of the main window takes the focus on a click, so
+// that F1 then shows its section.
+#include <QComboBox>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/TextHelpers.h"
+#include "help_gui/HelpShown.h"
+#include "mainpages_gui/DialogGestures.h"
+#include "mainpages_gui/PagesFixture.h"
+#include "platform/HelpRequests.h"
+#include "platform/qt/ModalRunner.h"
+#include "ui/controls/MyComboBox.h"
+#include "ui/dialogs/CostDriverEditor.h"
+#include "ui/help/HelpWindow.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainTabs.h"
+#include "ui/wizards/CostDriverWizard.h"
+#include "ui/wizards/CostDriverWizardPages.h"
+#include "ui/wizards/EstimateWizard.h"
+#include "ui/worksheets/Worksheets.h"
+
+namespace {
+
+using dialog_test::Click;
+using dialog_test::In;
+using help_test::ShowsSection;
+using help_test::ShownPage;
+
+// One request of the sequence: where the user asks, what the help window
+// must then show (the page and the heading at the top of its text), and
+// whether the user then closes the help window with Escape.
+struct Request {
+  const char* window;
+  const char* control;
+  const char* page;
+  const char* heading;
+  bool closeAfter;
+};
+
+// Runs the gesture on each dialog as it opens (a wizard's Cost Driver
+// Wizard opens inside it).
+using OnDialog = std::function<void(QDialog&)>;
+
+class HelpSectionsTest : public pages_test::PagesTest {
+ protected:
+  void TearDown() override {
+    platform::InstallModalObserver(nullptr);
+    platform::InstallHelpViewer(nullptr);
+    help_.reset();
+    PagesTest::TearDown();
+  }
+  void StartWithHelp(const char* model) {
+    ui::InstallWorksheets();
+    StartWith(model);
+    help_ = std::make_unique<ui::TRTFHelpForm>();
+    ui::InstallHelpWindow(*help_);
+    platform::ClearHelpRequests();
+  }
+  // The notebook page shown by a click on its tab.
+  void ShowPage(int page) {
+    QTabBar* tabs = form().TabSet();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      if (ui::NotebookPageOfTab(form(), tab) == page) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+      }
+    }
+    Settle();
+    ASSERT_EQ(form().Notebook()->currentIndex(), page);
+  }
+  void Activate(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  // A click at the point of the widget, through the window system as the
+  // user's mouse gives it (which also decides where the focus goes).
+  void ClickAt(QWidget* widget, QPoint at) {
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+    Settle();
+  }
+  // The user clicks the control where a user clicks it (in a drop-down
+  // list, the click opens the list and a second click chooses the next
+  // item) and presses F1.
+  void ClickAndPressF1(QWidget* control) {
+    Activate(control->window());
+    if (auto* combo = qobject_cast<ui::TMyComboBox*>(control)) {
+      QComboBox* box = combo->Box();
+      ClickAt(box, box->rect().center());
+      EXPECT_TRUE(box->view()->isVisible());
+      const QModelIndex next = box->model()->index((box->currentIndex() + 1) % box->count(), 0);
+      ClickAt(box->view()->viewport(), box->view()->visualRect(next).center());
+      if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+    } else if (qobject_cast<QRadioButton*>(control) != nullptr) {
+      ClickAt(control, QPoint(6, control->height() / 2));
+    } else {
+      ClickAt(control, QPoint(4, control->height() / 2));
+    }
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    Settle();
+  }
+  // The Cost Driver Editor of the driver, as its button on the Drivers page opens it.
+  void EditDriver(const char* abbreviation, const OnDialog& steps) {
+    const models::ModelRecord& m = *core::curest->model;
+    for (int slot = 0; slot < models::kDriverCount; ++slot) {
+      if (m.DriverEnabled[slot] == 0 || core::TrimTrailing(ui::wizard::DriverAbbreviation(m, slot)) != abbreviation)
+        continue;
+      ShowPage(0);
+      Modal(steps, [&] { QTest::mouseClick(form().DriverButton[slot], Qt::LeftButton); });
+      return;
+    }
+    ADD_FAILURE() << "no driver " << abbreviation;
+  }
+  // Opens a dialog with the gesture; the steps run while it shows, then it is cancelled.
+  void Modal(const OnDialog& steps, const std::function<void()>& open) {
+    bool opened = false;
+    platform::InstallModalObserver([&](QDialog& d) {
+      opened = true;
+      Activate(&d);
+      steps(d);
+      d.reject();
+    });
+    open();
+    Settle();
+    platform::InstallModalObserver(nullptr);
+    EXPECT_TRUE(opened);
+  }
+  void HelpButton(QDialog& d, const char* name) {
+    Click(d, name);
+    Settle();
+  }
+  static QString Inner(QDialog& d) {
+    return In<QStackedWidget>(d, "PageControl_for_Scale_Drivers")->currentWidget()->objectName();
+  }
+  static QString Outer(QDialog& d) {
+    return In<QTabWidget>(d, "PageControl_for_Wizard")->currentWidget()->objectName();
+  }
+  // The Create Estimate Wizard's PREC page, or the Cost Driver Wizard
+  // launched from its Cost Drivers page.
+  static void ToPrecPage(QDialog& d) {
+    for (int i = 0; i < 12 && !(Outer(d) == QStringLiteral("Scale_Drivers_Top_Level") && Inner(d) == "PREC"); ++i)
+      Click(d, "Next");
+    EXPECT_EQ(Inner(d), QStringLiteral("PREC"));
+  }
+  static void ToDriverPage(QDialog& d, const char* abbreviation) {
+    for (int i = 0; i < 20 && !In<QLabel>(d, "CD_Name")->text().startsWith(QLatin1String(abbreviation)); ++i)
+      Click(d, "Next");
+    EXPECT_TRUE(In<QLabel>(d, "CD_Name")->text().startsWith(QLatin1String(abbreviation)));
+  }
+  void DriverWizard(const OnDialog& steps) {
+    Modal(
+        [&](QDialog& wizard) {
+          for (int i = 0; i < 12 && Outer(wizard) != QStringLiteral("Cost_Drivers_Top_Level"); ++i)
+            Click(wizard, "Next");
+          platform::InstallModalObserver([&](QDialog& drivers) {
+            Activate(&drivers);
+            steps(drivers);
+            drivers.reject();
+          });
+          Click(wizard, "LaunchCDWizard");
+        },
+        [&] { ui::MenuItem(form(), "CreateEstimateWizard1")->trigger(); });
+  }
+  void CloseHelp() {
+    QTest::keyClick(help_->windowHandle(), Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(help_->isVisible());
+  }
+
+  // Asks for help where the request says, as the user does; the check runs
+  // at the moment of the request, while a dialog is still open.
+  void Ask(const Request& r, const std::function<void()>& check) {
+    const std::string window = r.window;
+    if (window == "Cost Driver Editor") {
+      EditDriver(r.control, [&](QDialog& d) {
+        HelpButton(d, "HelpButton");
+        check();
+      });
+    } else if (window == "Create Estimate Wizard") {
+      Modal(
+          [&](QDialog& d) {
+            ToPrecPage(d);
+            HelpButton(d, "Help");
+            check();
+          },
+          [&] { ui::MenuItem(form(), "CreateEstimateWizard1")->trigger(); });
+    } else if (window == "Cost Driver Wizard") {
+      DriverWizard([&](QDialog& d) {
+        ToDriverPage(d, std::string(r.control).substr(0, 4).c_str());
+        HelpButton(d, "Help");
+        check();
+      });
+    } else if (window == "Reuse worksheet") {
+      ShowPage(3);
+      Modal(
+          [&](QDialog& d) {
+            QTest::keyClick(&d, Qt::Key_F1);
+            Settle();
+            check();
+          },
+          [&] { QTest::mouseClick(W<QPushButton>("AAButton"), Qt::LeftButton); });
+    } else {
+      const int page = window == "Model page" ? 1 : window == "Reuse page" ? 3 : window == "Maint. page" ? 10 : -1;
+      if (page >= 0) ShowPage(page);
+      const std::string control = r.control;
+      QWidget* field = page == 1 ? W<QWidget>((control + "ComboBox").c_str()) : W<QWidget>(r.control);
+      ClickAndPressF1(field);
+      check();
+    }
+  }
+
+  std::unique_ptr<ui::TRTFHelpForm> help_;
+};
+
+TEST_F(HelpSectionsTest, EveryRequestInOneRunShowsItsOwnSection) {
+  StartWithHelp(pages_test::kCocomoII);
+  const Request requests[] = {
+      {"Cost Driver Editor", "ACAP", "drivers.html", "ACAP, Analyst Capability.", true},
+      {"Cost Driver Editor", "TIME", "drivers.html", "TIME, Execution Time Constraint.", true},
+      {"Cost Driver Editor", "RELY", "drivers.html", "RELY, Required Software Reliability.", false},
+      {"Create Estimate Wizard", "PREC page", "drivers.html", "PREC, Precedentedness.", false},
+      {"Cost Driver Wizard", "ACAP page", "drivers.html", "ACAP, Analyst Capability.", false},
+      {"Cost Driver Wizard", "PCAP page", "drivers.html", "PCAP, Programmer Capability", true},
+      {"Reuse worksheet", "F1", "worksheets.html", "Reuse Factor Worksheets", false},
+      {"Model page", "PMAT", "drivers.html", "PMAT, Process Maturity.", false},
+      {"Model page", "FLEX", "drivers.html", "FLEX, Development Flexibility.", false},
+      {"Estimate bar", "EName", "estimate.html", "Estimate Name", false},
+      {"Maint. page", "AMCF", "maintenance.html", "Annual Change Factor (AMCF)", false},
+      {"Reuse page", "CWDM", "size.html", "Adapted Code", true},
+      {"Cost Driver Editor", "TIME", "drivers.html", "TIME, Execution Time Constraint.", false},
+  };
+  for (const Request& r : requests) {
+    SCOPED_TRACE(std::string(r.window) + ": " + r.control);
+    platform::ClearHelpRequests();
+    // What the user sees, checked at the moment of the request (a dialog is still open).
+    const auto check = [&] {
+      ASSERT_EQ(platform::HelpRequests().size(), 1u);
+      const QString section = QUrl(ui::HelpPageOf(platform::HelpRequests().back())).fragment();
+      EXPECT_EQ(ShownPage(*help_), QLatin1String(r.page));
+      EXPECT_TRUE(help_test::SectionText(*help_, section).startsWith(QLatin1String(r.heading)))
+          << help_test::SectionText(*help_, section).toStdString();
+      EXPECT_TRUE(ShowsSection(*help_, section));
+      if (r.closeAfter) CloseHelp();
+    };
+    Ask(r, check);
+  }
+}
+
+constexpr int kStartPointHelp = 23007;
+constexpr int kDelayHelp = 23001;
+
+// The pages of the main window by model, and for each control that has a
+// help context: a click, F1, and the control's section shown.
+TEST_F(HelpSectionsTest, AClickThenF1InEveryControlOfEveryPageShowsItsSection) {
+  StartWithHelp(pages_test::kCocomoII);
+  for (const char* model : {pages_test::kCocomoII, pages_test::kCocomo81, pages_test::kAda}) {
+    Use(model);
+    QTabBar* tabs = form().TabSet();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      const int page = ui::NotebookPageOfTab(form(), tab);
+      ShowPage(page);
+      for (QWidget* control : form().Notebook()->widget(page)->findChildren<QWidget*>()) {
+        const int context = control->property("HelpContext").toInt();
+        if (context == 0 || !control->isVisible() || !control->isEnabled()) continue;
+        SCOPED_TRACE(std::string(model) + ", " + tabs->tabText(tab).toStdString() + ", " +
+                     control->objectName().toStdString());
+        platform::ClearHelpRequests();
+        ClickAndPressF1(control);
+        // A start point's click moves on to the phasing delay field, which F1 then describes.
+        const int focused = context == kStartPointHelp ? kDelayHelp : context;
+        EXPECT_EQ(platform::HelpRequests(), std::vector<int>{focused});
+        const QUrl url(ui::HelpPageOf(focused));
+        EXPECT_EQ(ShownPage(*help_), url.fileName());
+        EXPECT_TRUE(ShowsSection(*help_, url.fragment()));
+        Activate(&form());
+      }
+    }
+  }
+}
+
+}  // namespace
