@@ -3,20 +3,27 @@
 // expat for the workbook reader.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct zip;
 
 namespace exports {
 
+struct XmlEvents;
+
 // An opened zip file, read-only. What its entries give when read is bounded
-// in total: a read that would pass the budget gives nothing and marks the
-// file too large.
+// in total, charged on the bytes as they are unpacked (never on what the
+// zip's directory declares): a read that passes the budget stops there, gives
+// nothing and marks the file too large. Every entry read is unpacked to its
+// end, so that libzip checks its CRC and its declared size.
 class ZipReader {
  public:
-  ZipReader(const std::string& path, unsigned long long budget);
+  // `elements` bounds the elements of all the parts parsed.
+  ZipReader(const std::string& path, unsigned long long budget, unsigned long long elements = 0);
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
@@ -27,7 +34,15 @@ class ZipReader {
   bool Has(const std::string& name) const;
   // The entry's bytes; none when it is missing or cannot be read.
   std::optional<std::string> Read(const std::string& name) const;
+  // Parses the entry as XML piece by piece as it is unpacked; false when it
+  // is missing, cannot be read, is not well-formed or passes XmlBounds, the
+  // budget or the elements.
+  bool Parse(const std::string& name, const XmlEvents& events) const;
   bool OverBudget() const { return overBudget_; }
+  // Unpacks the entry to its end in pieces, each charged to the budget and
+  // handed to `take` (which may stop it by answering false); false when any
+  // step fails.
+  bool Unpack(const std::string& name, const std::function<bool(std::string_view)>& take) const;
 
   // An entry as it is stored: its compressed bytes with what a zip's
   // directory says of them, for copying it into another zip unchanged.
@@ -43,6 +58,8 @@ class ZipReader {
  private:
   ::zip* archive_ = nullptr;
   mutable unsigned long long budget_ = 0;
+  mutable unsigned long long elements_ = 0;
+  bool elementsBounded_ = false;
   mutable bool overBudget_ = false;
 };
 
@@ -57,21 +74,48 @@ struct XmlEvents {
   std::function<void(const std::string& text)> text = [](auto&) {};
 };
 
-// What a parse takes at most, checked on the text before the parser stores
-// anything: a document past one of them is not parsed at all.
+// What a parse takes at most, checked on each piece of the text before the
+// parser sees it (so that the parser never buffers more than a tag or a run
+// of text), and on the names as the parser reports them (it keeps every
+// distinct name of a document).
 struct XmlBounds {
   static constexpr int kDepth = 256;                    // elements open at once
   static constexpr int kAttributes = 256;               // attributes of one element
-  static constexpr size_t kTagBytes = 1 << 20;          // one tag with its attributes
+  static constexpr size_t kTagBytes = 1 << 20;          // one tag with its attributes, a comment, an instruction
   static constexpr size_t kTextBytes = 1 << 20;         // text between two tags
+  static constexpr size_t kNames = 4096;                // distinct element and attribute names of a document
 };
 // True when the text keeps within XmlBounds (declarations of a document type
 // are refused: no part of a workbook has one).
 bool WithinXmlBounds(const std::string& xml);
 
-// Parses the text; false when it is not well-formed XML or passes XmlBounds. An exception thrown
-// by a callback stops the parse and is thrown again once the parser is gone,
-// so that it never passes through the parser's own frames.
+// A parse fed piece by piece. An exception thrown by a callback stops the
+// parse and is thrown again from Feed or Finish once the parser has
+// returned, so that it never passes through the parser's own frames.
+class XmlParse {
+ public:
+  // `elements`, when given, is counted down by each element and ends the
+  // parse when it runs out.
+  explicit XmlParse(const XmlEvents& events, unsigned long long* elements = nullptr);
+  ~XmlParse();
+  XmlParse(const XmlParse&) = delete;
+  XmlParse& operator=(const XmlParse&) = delete;
+  // False once the text is not well-formed or passes a bound.
+  bool Feed(std::string_view piece);
+  bool Finish();
+  // Why a parse ended early: a bound passed (the elements among them), or
+  // the elements ran out.
+  bool PastBound() const;
+  bool OutOfElements() const;
+
+  struct State;  // what the parser's callbacks share
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// Parses the whole text; false when it is not well-formed XML or passes
+// XmlBounds (exceptions as XmlParse throws them).
 bool ParseXml(const std::string& xml, const XmlEvents& events);
 
 // The part that a relationship's target names, from the folder of the part
