@@ -252,6 +252,8 @@ bool ReadNumberFormatId(const StyleTables& t, const std::string& id, CellStyle& 
   static const std::map<std::string, std::string> kBuiltIn = {{"1", "0"}, {"2", "0.00"}, {"3", "#,##0"}, {"4", "#,##0.00"}};
   if (id.empty() || id == "0") return true;
   auto defined = t.formats.find(id);
+  // Other programs define General under an id of their own.
+  if (defined != t.formats.end() && defined->second == "General") return true;
   if (defined != t.formats.end()) return ReadNumberFormat(defined->second, style);
   auto builtIn = kBuiltIn.find(id);
   return builtIn != kBuiltIn.end() && ReadNumberFormat(builtIn->second, style);

@@ -49,14 +49,25 @@ bool ZipReader::Has(const std::string& name) const {
 
 bool ZipReader::Unpack(const std::string& name, const std::function<bool(std::string_view)>& take) const {
   if (archive_ == nullptr || name.empty() || overBudget_) return false;
-  zip_file_t* file = zip_fopen(archive_, name.c_str(), 0);
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
+  // Closed however the reading ends (a callback of `take` may throw).
+  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive_, name.c_str(), 0), zip_fclose);
   if (file == nullptr) return false;
   std::unique_ptr<char[]> piece(new char[kPiece]);
   bool ok = true;
+  // The bytes unpacked must be the size declared, no more and no less.
+  zip_uint64_t unpacked = 0;
   for (;;) {
-    const zip_int64_t read = zip_fread(file, piece.get(), kPiece);
+    const zip_int64_t read = zip_fread(file.get(), piece.get(), kPiece);
     if (read <= 0) {
-      ok = read == 0;
+      ok = read == 0 && unpacked == stat.size;
+      break;
+    }
+    unpacked += static_cast<zip_uint64_t>(read);
+    if (unpacked > stat.size) {
+      ok = false;
       break;
     }
     if (static_cast<unsigned long long>(read) > budget_) {
@@ -70,7 +81,6 @@ bool ZipReader::Unpack(const std::string& name, const std::function<bool(std::st
       break;
     }
   }
-  zip_fclose(file);
   return ok;
 }
 
