@@ -447,9 +447,11 @@ bool Reader::ReadSheets(std::string& problem) {
 
 namespace {
 
+// The writer widens a column by the cell padding of 5 pixels, at 7 pixels a
+// character; taken off again on whole pixels, a width that another program
+// stored a little differently reads as the same width.
 double StoredWidth(double written) {
-  // The writer widens a column by the cell padding; take it off again.
-  const double width = written - 5.0 / 7.0;
+  const double width = (std::floor(written * 7 + 0.5) - 5) / 7;
   return width > 0 ? std::round(width * 100) / 100 : written;
 }
 
