@@ -32,6 +32,9 @@ struct SheetCell {
   bool grouped = false;
 };
 
+// The most characters (UTF-8) of a cell's text.
+inline constexpr size_t kMostCellCharacters = 32'767;
+
 // The most decimals a number format of a sheet shows.
 inline constexpr int kMostDecimals = 9;
 

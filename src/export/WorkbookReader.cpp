@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/Utf8.h"
 #include "export/WorkbookFile.h"
 #include "export/XmlParts.h"
 
@@ -85,6 +86,7 @@ class Reader {
   }
   bool Replaced(const std::string& name) const;
   void LookAt(const std::string& part, Sheet& sheet);
+  bool ListSheets(std::vector<std::pair<std::string, std::string>>& sheets);
   bool CarryOver(const std::string& name, const std::string& part, Sheet& sheet);
   // Parses a part as it is unpacked; one that is there but cannot be read
   // marks the file damaged. False when it is missing or damaged.
@@ -396,12 +398,8 @@ bool Reader::Keepable(const std::string& name) {
   return false;
 }
 
-bool Reader::ReadSheets(std::string& problem) {
-  if (!zip_.Has("xl/workbook.xml")) {
-    problem = "no workbook part";
-    return false;
-  }
-  std::vector<std::pair<std::string, std::string>> sheets;  // name, relationship id
+// The sheets the workbook part lists, in order: name and relationship id.
+bool Reader::ListSheets(std::vector<std::pair<std::string, std::string>>& sheets) {
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes& a) {
     if (name == "sheet") {
@@ -412,8 +410,13 @@ bool Reader::ReadSheets(std::string& problem) {
       Lose("named ranges");
     }
   };
-  if (!zip_.Parse("xl/workbook.xml", events)) {
-    problem = "the workbook part is not well-formed";
+  return zip_.Parse("xl/workbook.xml", events);
+}
+
+bool Reader::ReadSheets(std::string& problem) {
+  std::vector<std::pair<std::string, std::string>> sheets;
+  if (!zip_.Has("xl/workbook.xml") || !ListSheets(sheets)) {
+    problem = zip_.Has("xl/workbook.xml") ? "the workbook part is not well-formed" : "no workbook part";
     return false;
   }
   std::map<std::string, Relationship> relationships;
@@ -427,16 +430,10 @@ bool Reader::ReadSheets(std::string& problem) {
     if (!Keepable(name)) continue;
     Sheet sheet;
     sheet.name = name;
+    const std::string& part = it->second.target;
     if (options_.namesOnly) {
-      LookAt(it->second.target, sheet);
-      loaded_.workbook.sheets.push_back(std::move(sheet));
-      continue;
-    }
-    if (Replaced(name) || CarryOver(name, it->second.target, sheet)) {
-      loaded_.workbook.sheets.push_back(std::move(sheet));
-      continue;
-    }
-    if (!ReadSheet(name, it->second.target, sheet)) {
+      LookAt(part, sheet);
+    } else if (!Replaced(name) && !CarryOver(name, part, sheet) && !ReadSheet(name, part, sheet)) {
       problem = "sheet \"" + name + "\" cannot be read";
       return false;
     }
@@ -549,6 +546,11 @@ void Reader::EndCell(const CellBeingRead& cell, Sheet& sheet) {
   Hold(kCellBytes);
   SheetCell& stored = sheet.rows[cell.row][cell.column] = CellValue(cell);
   if (cell.type == "s" && stored.text.size() > 15) Hold(stored.text.size() + 1);
+  // The writer writes no longer text.
+  if (stored.text.size() > kMostCellCharacters && core::Utf8Length(stored.text) > kMostCellCharacters) {
+    stored.text = std::string(core::TextPrefix(stored.text, kMostCellCharacters));
+    Lose("the ends of texts longer than a cell holds");
+  }
 }
 
 void Reader::StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,

@@ -21,7 +21,6 @@ namespace exports {
 
 namespace {
 
-constexpr size_t kMostCellCharacters = 32767;
 constexpr size_t kFlushBytes = 1 << 18;
 const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";

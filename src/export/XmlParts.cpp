@@ -25,6 +25,7 @@ ZipReader::ZipReader(const std::string& path, unsigned long long budget, unsigne
   // Only a regular file is read: opening a pipe would wait for a writer.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
+  fileSize_ = std::filesystem::file_size(path, ec);
   archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
 }
 
@@ -108,8 +109,10 @@ std::optional<ZipReader::StoredEntry> ZipReader::ReadStored(const std::string& n
   zip_stat_init(&stat);
   constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
   if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & kNeeded) != kNeeded) return std::nullopt;
+  // Compressed bytes are never more than the file holds, whatever the
+  // directory says.
   if ((stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE) || stat.comp_size > 0xFFFFFFFFull ||
-      stat.size > 0xFFFFFFFFull) {
+      stat.size > 0xFFFFFFFFull || stat.comp_size > fileSize_) {
     return std::nullopt;
   }
   zip_file_t* file = zip_fopen(archive_, name.c_str(), ZIP_FL_COMPRESSED);

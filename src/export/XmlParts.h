@@ -57,6 +57,7 @@ class ZipReader {
 
  private:
   ::zip* archive_ = nullptr;
+  unsigned long long fileSize_ = 0;
   mutable unsigned long long budget_ = 0;
   mutable unsigned long long elements_ = 0;
   bool elementsBounded_ = false;

@@ -278,11 +278,17 @@ inline const std::vector<Row>& Rows() {
          parts.push_back({"xl/comments1.xml",
                           Repeated(std::string("<comments xmlns=\"") + kMain +
                                        "\"><commentList><comment ref=\"A1\"><text>",
-                                   "<r><t>" + std::string(1000, 'x') + "</t></r>", Sized(full, 1'000'000, 2'000),
+                                   "<r><t>" + std::string(1000, 'x') + "</t></r>", Sized(full, 1'100'000, 2'000),
                                    "</text></comment></commentList></comments>")});
          return parts;
        },
        Outcome::TooLarge},
+      {"a text longer than a cell holds",
+       [](bool) {
+         return OneSheet(Text(SheetHead() + "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
+                              std::string(40'000, 'x') + "</t></is></c></row>" + SheetTail()));
+       },
+       Outcome::Loaded},
       {"sheet names the writer refuses", [](bool) { return RefusedSheetNames(); }, Outcome::Loaded},
       {"more sheets than a workbook holds",
        [](bool full) { return ManySheets(Sized(full, 100'000, exports::kMostSheets + 10)); }, Outcome::Loaded},

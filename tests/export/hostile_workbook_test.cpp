@@ -76,8 +76,12 @@ const Case kCases[] = {
     {"deepest nesting", LoadStatus::Loaded, [](const auto& l) { OneCellAt(l, 0, 0); }},
     {"nesting past the bound", LoadStatus::Unreadable, nullptr},
     {"nested three million deep", LoadStatus::Unreadable, nullptr},
+    // Read whole, and cut to what a cell holds.
     {"longest text", LoadStatus::Loaded,
-     [](const auto& l) { EXPECT_EQ(Mine(l).CellAt(0, 0)->text.size(), size_t{1} << 20); }},
+     [](const auto& l) {
+       EXPECT_EQ(Mine(l).CellAt(0, 0)->text.size(), exports::kMostCellCharacters);
+       EXPECT_TRUE(Holds(l.lost, "the ends of texts longer than a cell holds"));
+     }},
     {"text past the bound", LoadStatus::Unreadable, nullptr},
     {"document type", LoadStatus::Unreadable, nullptr},
     {"overlapping column widths", LoadStatus::Unreadable, nullptr},
@@ -153,6 +157,12 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
        EXPECT_EQ(l.workbook.sheets.back().name, "S" + std::to_string(exports::kMostSheets - 2));
        EXPECT_EQ(l.lost.size(), 11u);
        EXPECT_TRUE(Holds(l.lost, "sheet \"S" + std::to_string(exports::kMostSheets + 9) + "\""));
+       WritesAfterAnExport(l.workbook, folder);
+     }},
+    {"a text longer than a cell holds",
+     [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
+       EXPECT_EQ(l.workbook.sheets.at(0).CellAt(0, 0)->text, std::string(exports::kMostCellCharacters, 'x'));
+       EXPECT_TRUE(Holds(l.lost, "the ends of texts longer than a cell holds"));
        WritesAfterAnExport(l.workbook, folder);
      }},
     {"unknown entries",
