@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export/WorkbookFile.h"
@@ -26,6 +27,10 @@ using Emit = std::function<void(std::string_view)>;
 using Content = std::function<void(const Emit&)>;
 
 struct Part {
+  Part(std::string name, Content content, std::optional<unsigned long long> declaredSize = std::nullopt,
+       std::optional<unsigned long> declaredCrc = std::nullopt)
+      : name(std::move(name)), content(std::move(content)), declaredSize(declaredSize), declaredCrc(declaredCrc) {}
+
   std::string name;
   Content content;
   // What the zip's directory says instead of the truth, when it lies.
