@@ -308,8 +308,10 @@ std::string HostileFile(const hostile::Row& row) {
   std::string name = row.kind;
   for (char& c : name) c = c == ' ' ? '-' : c;
   const std::string path = Folder() + "/hostile-" + name + ".xlsx";
-  if (!fs::exists(path) && !hostile::WriteZip(path, row.parts(true))) return {};
-  return path;
+  if (fs::exists(path)) return path;
+  if (hostile::WriteZip(path, row.parts(true))) return path;
+  fs::remove(path);
+  return {};
 }
 
 // Reads the file in a child process, as an export reads it; the child's

@@ -49,7 +49,7 @@ using Limits = WorkbookLimits;
 // for an entry of a table (a style, a sheet of the workbook part) what it
 // takes at most.
 constexpr unsigned long long kCellBytes = 128;
-constexpr unsigned long long kTextBytes = 32;
+constexpr unsigned long long kTextBytes = 40;
 constexpr unsigned long long kEntryBytes = 64;
 // The characters of a title or a comment that are compared, and one more.
 constexpr size_t kComparedCharacters = 1024;

@@ -3,6 +3,8 @@
 // parts that unpack to far more than they take, declared sizes and CRCs that
 // lie, millions of empty cells, texts or distinct names in a few kilobytes,
 // sheets the writer cannot write, and entries by the hundred thousand.
+// (A zip without its large-file extensions holds at most 65,535 entries,
+// which bounds the rows of many sheets and many entries.)
 // Each row comes in two sizes: the full one (files up to 25 MB, read with the
 // reader's own budgets, as bench/export_bench.cpp measures them) and a small
 // one (read with the small budgets below, as the unit test checks them).
@@ -296,8 +298,8 @@ inline const std::vector<Row>& Rows() {
        Outcome::Loaded},
       {"sheet names the writer refuses", [](bool) { return RefusedSheetNames(); }, Outcome::Loaded},
       {"more sheets than a workbook holds",
-       [](bool full) { return ManySheets(Sized(full, 100'000, exports::kMostSheets + 10)); }, Outcome::Loaded},
-      {"unknown entries", [](bool full) { return UnknownEntries(Sized(full, 100'000, 5'000)); }, Outcome::Loaded},
+       [](bool full) { return ManySheets(Sized(full, 60'000, exports::kMostSheets + 10)); }, Outcome::Loaded},
+      {"unknown entries", [](bool full) { return UnknownEntries(Sized(full, 60'000, 5'000)); }, Outcome::Loaded},
   };
   return rows;
 }
