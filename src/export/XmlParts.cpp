@@ -268,11 +268,10 @@ class BoundsScan {
   bool failed_ = false;
 };
 
-std::string LocalName(const char* name) {
-  std::string text(name);
-  if (text == "r:id" || text == "r:embed") return text;
-  const size_t colon = text.rfind(':');
-  return colon == std::string::npos ? text : text.substr(colon + 1);
+std::string_view LocalName(std::string_view name) {
+  if (name == "r:id" || name == "r:embed") return name;
+  const size_t colon = name.rfind(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
 }  // namespace
@@ -290,6 +289,8 @@ struct XmlParse::State {
   BoundsScan scan;
   std::unordered_set<std::string, NameHash, std::equal_to<>> names;
   unsigned long long* elements = nullptr;
+  XmlAttributes attributes;
+  std::string name;
   bool pastBound = false, outOfElements = false;
   std::exception_ptr thrown;
 
@@ -329,18 +330,22 @@ void Guarded(void* data, Call call) {
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   Guarded(data, [&](XmlParse::State& state) {
     bool known = state.Counted() && state.Known(name);
-    XmlAttributes map;
+    state.attributes.Clear();
     for (int i = 0; known && attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
       known = state.Known(attributes[i]);
-      map[LocalName(attributes[i])] = attributes[i + 1];
+      state.attributes.Add(LocalName(attributes[i]), attributes[i + 1]);
     }
     if (!known) return state.Stop();
-    state.events->start(LocalName(name), map);
+    state.name.assign(LocalName(name));
+    state.events->start(state.name, state.attributes);
   });
 }
 
 void XMLCALL OnEnd(void* data, const XML_Char* name) {
-  Guarded(data, [&](XmlParse::State& state) { state.events->end(LocalName(name)); });
+  Guarded(data, [&](XmlParse::State& state) {
+    state.name.assign(LocalName(name));
+    state.events->end(state.name);
+  });
 }
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
@@ -383,6 +388,23 @@ bool XmlParse::Finish() {
 
 bool XmlParse::PastBound() const { return state_->pastBound; }
 bool XmlParse::OutOfElements() const { return state_->outOfElements; }
+
+XmlAttributes::const_iterator XmlAttributes::find(std::string_view name) const {
+  return std::find_if(begin(), end(), [&](const Entry& entry) { return entry.first == name; });
+}
+
+const std::string& XmlAttributes::at(std::string_view name) const {
+  const const_iterator it = find(name);
+  if (it == end()) throw std::out_of_range("no attribute of that name");
+  return it->second;
+}
+
+void XmlAttributes::Add(std::string_view name, std::string_view value) {
+  if (size_ == entries_.size()) entries_.emplace_back();
+  entries_[size_].first.assign(name);
+  entries_[size_].second.assign(value);
+  ++size_;
+}
 
 bool WithinXmlBounds(const std::string& xml) {
   BoundsScan scan;

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the parts of a zip container as XML: a small layer over libzip and
 // expat for the workbook reader.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,7 +65,29 @@ class ZipReader {
   mutable bool overBudget_ = false;
 };
 
-using XmlAttributes = std::map<std::string, std::string>;
+// The attributes of an element, in the document's order, looked up by name.
+// The parser fills one of them again for every element, so that their
+// strings are made once.
+class XmlAttributes {
+ public:
+  using Entry = std::pair<std::string, std::string>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.begin() + static_cast<std::ptrdiff_t>(size_); }
+  const_iterator find(std::string_view name) const;
+  size_t count(std::string_view name) const { return find(name) != end() ? 1 : 0; }
+  // The value of a name that is there (std::out_of_range otherwise).
+  const std::string& at(std::string_view name) const;
+  size_t size() const { return size_; }
+
+  void Clear() { size_ = 0; }
+  void Add(std::string_view name, std::string_view value);
+
+ private:
+  std::vector<Entry> entries_;  // the first size_ of them are the element's
+  size_t size_ = 0;
+};
 
 // Callbacks of a streaming parse. Element and attribute names come without
 // their namespace prefix, except the relationship references "r:id" and
