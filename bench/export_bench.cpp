@@ -1,16 +1,28 @@
 // Speed and memory of workbook exports on large estimates: Export All into a
 // new workbook, and the live update of three live sheets after one edit, at
 // 1,000 and 10,000 components. The live update runs in a workbook that holds
-// every report (Export All first), as a user's workbook does.
+// every report (Export All first), as a user's workbook does. The same into
+// a workbook that LibreOffice saved (made with soffice once; skipped where
+// it is not installed). And the reading of every generated hostile workbook
+// (tests/export/HostileWorkbooks.h) at full size, each in a child process.
 //
 // Counters: peak_MB is the most that the program's own allocations (operator
 // new, counted here) grew above what they held before the first iteration;
-// held_MB is what they still hold after the last one.
+// held_MB is what they still hold after the last one. For a hostile
+// workbook: rss_MB the child's peak resident memory (getrusage), added_MB
+// that less what the process held when it started the child, seconds the
+// wall time of the child, file_MB the file's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 
 #include <filesystem>
@@ -27,6 +39,8 @@
 #include "export/LiveUpdate.h"
 #include "export/WorkbookFile.h"
 #include "export/WorkbookExport.h"
+#include "platform/ScriptedMessageBoxes.h"
+#include "../tests/export/HostileWorkbooks.h"
 
 namespace {
 
@@ -195,6 +209,156 @@ void BM_LiveUpdateThreeSheets(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
 }
 
+// ---- Workbooks that LibreOffice saved ---------------------------------------
+
+extern "C" char** environ;
+
+// Runs the program with the arguments (no shell); true when it ends with 0.
+bool RunProgram(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The estimate's workbook with every report and Detail, Size and Structure
+// live, as LibreOffice saves it; made once per size and kept in the bench
+// folder. Empty when soffice is not installed or fails.
+std::string LibreOfficeWorkbook(int total) {
+  const std::string saved = Folder() + "/libreoffice-" + std::to_string(total) + ".xlsx";
+  if (fs::exists(saved)) return saved;
+  const std::string path = exports::WorkbookPath(core::curest);
+  fs::remove(path);
+  bool ok = exports::ExportAllReports(core::curest);
+  for (int code : {135, 151, 155}) ok = ok && exports::ExportReport(core::curest, code, true);
+  const std::string out = Folder() + "/soffice";
+  fs::create_directories(out);
+  if (!ok || !RunProgram({"soffice", "--headless", "--convert-to", "xlsx", "--outdir", out, path})) return {};
+  std::error_code error;
+  fs::rename(fs::path(out) / fs::path(path).filename(), saved, error);
+  return error ? std::string() : saved;
+}
+
+// Export All into a workbook LibreOffice saved: no question (a question is
+// answered Cancel and fails the run), every sheet replaced.
+void BM_ExportAllIntoLibreOfficeWorkbook(benchmark::State& state) {
+  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
+  Folder();
+  const std::string saved = LibreOfficeWorkbook(static_cast<int>(state.range(0)));
+  if (saved.empty()) return state.SkipWithError("soffice is not installed or could not convert the workbook");
+  const std::string path = exports::WorkbookPath(core::curest);
+  platform::ScriptedMessageBoxes boxes;
+  platform::ScopedMessageBoxes scope(boxes);
+  const long long before = StartPeak();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(saved, path, fs::copy_options::overwrite_existing);
+    boxes.Answer(platform::mrCancel);
+    state.ResumeTiming();
+    if (!exports::ExportAllReports(core::curest)) return state.SkipWithError("a question was asked, or the export failed");
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak - before) / kMegabyte;
+  state.counters["questions"] = static_cast<double>(boxes.Shown().size());
+}
+
+// The live update of Detail, Size and Structure after one edit, in a
+// workbook that LibreOffice saved (second argument 0: the first update after
+// it was saved, which rewrites the file in this program's form; 1: the
+// updates after that).
+void BM_LiveUpdateInLibreOfficeWorkbook(benchmark::State& state) {
+  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
+  Folder();
+  const std::string saved = LibreOfficeWorkbook(static_cast<int>(state.range(0)));
+  if (saved.empty()) return state.SkipWithError("soffice is not installed or could not convert the workbook");
+  const std::string path = exports::WorkbookPath(core::curest);
+  exports::ResetLiveUpdate();
+  for (int code : {135, 151, 155}) exports::ExportReport(core::curest, code, true);
+  fs::copy_file(saved, path, fs::copy_options::overwrite_existing);
+  platform::ScriptedMessageBoxes boxes;
+  platform::ScopedMessageBoxes scope(boxes);
+  int rate = 7000;
+  if (state.range(1) == 1) exports::RealUpdateLiveSheets();
+  const long long before = StartPeak();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (state.range(1) == 0) fs::copy_file(saved, path, fs::copy_options::overwrite_existing);
+    boxes.Answer(platform::mrCancel);
+    commands::RealDoCommand("wscost  0  0 " + std::to_string(rate++));
+    state.ResumeTiming();
+    exports::RealUpdateLiveSheets();
+  }
+  if (!boxes.Shown().empty()) state.SkipWithError("a question was asked");
+  state.counters["peak_MB"] = static_cast<double>(peak - before) / kMegabyte;
+}
+
+// ---- Hostile workbooks ----------------------------------------------------------
+
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMegabyte;
+}
+
+// The row's file at full size, made once and kept in the bench folder.
+std::string HostileFile(const hostile::Row& row) {
+  std::string name = row.kind;
+  for (char& c : name) c = c == ' ' ? '-' : c;
+  const std::string path = Folder() + "/hostile-" + name + ".xlsx";
+  if (fs::exists(path)) return path;
+  if (hostile::WriteZip(path, row.parts(true))) return path;
+  fs::remove(path);
+  return {};
+}
+
+// Reads the file in a child process, as an export reads it; the child's
+// exit status is 0 when it was read, 1 when it was refused as too large, 2
+// when refused otherwise.
+void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row) {
+  const std::string path = HostileFile(*row);
+  if (path.empty()) return state.SkipWithError("the file could not be made");
+  double seconds = 0, rss = 0, added = 0;
+  int status = 0;
+  for (auto _ : state) {
+    const double held = ResidentMegabytes();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      exports::LoadOptions options;
+      options.replaced = {"Mine Info"};
+      exports::LoadedWorkbook loaded;
+      std::string problem;
+      const exports::LoadStatus read = exports::LoadWorkbook(path, loaded, problem, options);
+      _exit(read == exports::LoadStatus::Loaded ? 0 : problem.find("past what") != std::string::npos ? 1 : 2);
+    }
+    struct rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) return state.SkipWithError("the child failed");
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rss = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    added = rss - held;
+  }
+  state.counters["seconds"] = seconds;
+  state.counters["rss_MB"] = rss;
+  state.counters["added_MB"] = added;
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / kMegabyte;
+  state.counters["outcome"] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const int expected = row->outcome == hostile::Outcome::Loaded ? 0 : row->outcome == hostile::Outcome::TooLarge ? 1 : 2;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != expected) state.SkipWithError("not the outcome of the row");
+}
+
+// Registered first, so that they run while the process is small.
+const int kHostileRows = [] {
+  for (const hostile::Row& row : hostile::Rows()) {
+    benchmark::RegisterBenchmark((std::string("BM_ReadHostileWorkbook/") + row.kind).c_str(), BM_ReadHostileWorkbook, &row)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
+  return 0;
+}();
+
 BENCHMARK(BM_ExportAllTwiceKeepsEverySheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TabulateAllGrids)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportAllNewWorkbook)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -206,5 +370,11 @@ BENCHMARK(BM_LiveUpdateThreeSheets)
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK(BM_ExportAllIntoLibreOfficeWorkbook)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LiveUpdateInLibreOfficeWorkbook)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -44,13 +44,13 @@ std::vector<OpenReport> OpenReportsOf(core::EstimateRecord* estimate, bool withP
 }
 
 // The report codes of the live sheets of a workbook, in sheet order; none
-// when the workbook is not the estimate's. Its sheets are only looked at:
-// those this program wrote are not read into the model.
+// when the workbook is not the estimate's. Its sheets are only looked at,
+// none is read into the model.
 LoadStatus LiveSheetCodes(const core::EstimateRecord* estimate, const std::string& path, std::vector<int>& codes,
                           std::string& problem) {
   LoadedWorkbook loaded;
   LoadOptions options;
-  options.carryOver = true;
+  options.namesOnly = true;
   const LoadStatus status = LoadWorkbook(path, loaded, problem, options);
   if (status != LoadStatus::Loaded || !TitleMatches(loaded.workbook.title, estimate->name.str())) return status;
   Log("      Matches current estimate name.");

@@ -8,6 +8,7 @@
 #include "commands/ReportCodes.h"
 #include "core/DisplayNames.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 #include "export/TextEncoding.h"
 
 namespace exports {
@@ -140,6 +141,17 @@ std::string SanitizeSheetName(const std::string& text) {
   if (!name.empty() && name.back() == '\'') name = core::TrimTrailing(name.substr(0, name.size() - 1));
   name = core::TrimTrailing(name);
   return name.find_first_not_of(' ') == std::string::npos ? "Sheet" : Cp1252ToUtf8(name);
+}
+
+bool WritableSheetName(const std::string& name) {
+  return !name.empty() && core::Utf8Length(name) <= kMaxSheetName && name.find_first_of("[]:*?/\\") == std::string::npos &&
+         name.front() != '\'' && name.back() != '\'';
+}
+
+std::string SheetNameKey(const std::string& name) {
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
 }
 
 std::string HeadingSheetName(const std::string& estimateName) {

@@ -32,6 +32,9 @@ struct SheetCell {
   bool grouped = false;
 };
 
+// The most characters (UTF-8) of a cell's text.
+inline constexpr size_t kMostCellCharacters = 32'767;
+
 // The most decimals a number format of a sheet shows.
 inline constexpr int kMostDecimals = 9;
 
@@ -108,6 +111,16 @@ std::string LiveMarkerText();
 // trailing blanks go, and the name is cut to 31 characters; an empty result
 // becomes "Sheet". The text is Windows-1252; the name is UTF-8.
 std::string SanitizeSheetName(const std::string& text);
+
+// The most sheets a workbook holds: with every part a sheet may bring, the
+// file stays within the entries a zip without its large-file extensions has.
+inline constexpr long kMostSheets = 10'000;
+// A name the writer writes for a sheet: 1 to 31 characters (UTF-8), none of
+// [ ] : * ? / \, neither beginning nor ending with an apostrophe.
+bool WritableSheetName(const std::string& name);
+// The name as sheet names are compared (ASCII case ignored): two sheets of a
+// workbook never have the same key.
+std::string SheetNameKey(const std::string& name);
 // The heading sheet: the estimate's name cut to 26 characters and made a
 // sheet name, followed by " Info".
 std::string HeadingSheetName(const std::string& estimateName);

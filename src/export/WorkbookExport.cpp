@@ -30,9 +30,18 @@ void Log(const std::string& text) {
   if (core::DebugEnabled) core::DebugLog(text);
 }
 
+// What would be lost, as the question lists it: no more than fits a
+// screen, the rest counted ("and 12 more").
 std::string JoinLost(const std::vector<std::string>& lost) {
+  constexpr size_t kMostItems = 12, kMostCharacters = 600;
   std::string text;
-  for (const std::string& item : lost) text += (text.empty() ? "" : ", ") + item;
+  size_t listed = 0;
+  for (; listed < lost.size() && listed < kMostItems; ++listed) {
+    const std::string& item = lost[listed];
+    if (listed > 0 && core::TextLength(text) + 2 + core::TextLength(item) > kMostCharacters) break;
+    text += (text.empty() ? "" : ", ") + std::string(core::TextPrefix(item, kMostCharacters));
+  }
+  if (listed < lost.size()) text += " and " + std::to_string(lost.size() - listed) + " more";
   return text;
 }
 

@@ -9,8 +9,10 @@
 // numbers with the number formats this program writes, the comment of A1,
 // pictures, column widths, bold and bordered cells) and lists what it cannot
 // carry over: formulas, charts, comments other than the live marker, a
-// user's formatting (fonts, fills, other number formats, alignment, merged cells, conditional formats, validations, links,
-// tables) and parts it does not know.
+// user's formatting (fonts, fills, other number formats, alignment, merged
+// cells, conditional formats, validations, links, tables), parts it does not
+// know, and sheets the writer cannot write (their names, or past the most
+// sheets a workbook holds).
 #include <string>
 #include <vector>
 
@@ -30,15 +32,18 @@ enum class LoadStatus {
   Unreadable,  // not a workbook this program can read (damaged, or larger than the limits)
 };
 
-// What a workbook may cost to be read; a costlier one is not read at all.
-// The budgets lie well above the largest workbook this program writes
-// (every report of an estimate of 10,000 components: about 3.5 million
-// cells, some 200 MB of parts unpacked), so that a workbook it wrote can
-// always be read back whole, even where none of its sheets can be copied as
-// they are stored.
+// What a workbook may cost to be read; a costlier one is not read at all,
+// and its reading stops as soon as a budget is passed. The budgets lie above
+// the largest workbook this program writes (every report of an estimate of
+// 10,000 components: about 3.4 million cells, some 150 MB of parts unpacked
+// once another program has saved it, about 470 MiB held when read whole, some
+// 10 million elements), so that a workbook it wrote can always be read back
+// whole, even where none of its sheets can be copied as they are stored; and
+// they keep the reading of any file within about 512 MB and a few seconds.
 struct WorkbookLimits {
-  static constexpr unsigned long long kUnpackedBytes = 1024ull * 1024 * 1024;  // all parts read, unpacked
-  static constexpr unsigned long long kHeldBytes = 2048ull * 1024 * 1024;      // what the model read holds
+  static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
+  static constexpr unsigned long long kHeldBytes = 512ull * 1024 * 1024;       // what the model read holds
+  static constexpr unsigned long long kElements = 24'000'000;                  // elements of all parts read
   static constexpr long kPictures = 1'000;
   static constexpr int kRows = 1'048'576;                                       // a sheet's rows and columns
   static constexpr int kColumns = 16'384;
@@ -48,6 +53,7 @@ struct WorkbookLimits {
 struct ReadBudget {
   unsigned long long unpackedBytes = WorkbookLimits::kUnpackedBytes;
   unsigned long long heldBytes = WorkbookLimits::kHeldBytes;
+  unsigned long long elements = WorkbookLimits::kElements;
 };
 
 // How a workbook is read for a rewrite.
@@ -59,6 +65,9 @@ struct LoadOptions {
   // the live marker) is not read into the model but carried over: the
   // rewrite copies it from this file as it is stored.
   bool carryOver = false;
+  // Sheets are only looked at: their names, places and comments are read,
+  // not their cells.
+  bool namesOnly = false;
   ReadBudget budget;
 };
 

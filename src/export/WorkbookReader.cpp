@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <set>
+#include <stdexcept>
 
+#include "core/Utf8.h"
 #include "export/WorkbookFile.h"
 #include "export/XmlParts.h"
 
@@ -41,9 +45,19 @@ struct CellBeingRead {
 using Limits = WorkbookLimits;
 
 // What the model holds for a cell besides its text, and for a shared text
-// besides its characters: the tree node with its cell, the string itself.
+// besides its characters: the tree node with its cell, the string itself;
+// for an entry of a table (a style, a sheet of the workbook part) what it
+// takes at most.
 constexpr unsigned long long kCellBytes = 128;
-constexpr unsigned long long kTextBytes = 32;
+constexpr unsigned long long kTextBytes = 40;
+constexpr unsigned long long kEntryBytes = 64;
+// The characters of a title or a comment that are compared, and one more.
+constexpr size_t kComparedCharacters = 1024;
+
+// Thrown when what a read holds passes its budget: the read stops at once.
+struct PastBudget : std::runtime_error {
+  PastBudget() : std::runtime_error("past the budget") {}
+};
 
 class Reader {
  public:
@@ -55,32 +69,33 @@ class Reader {
   void Lose(const std::string& what) {
     if (lostSet_.insert(what).second) loaded_.lost.push_back(what);
   }
-  // The part's text; none when it is missing. A part that is there but cannot
-  // be read marks the file damaged.
-  std::optional<std::string> Part(const std::string& name) {
-    std::optional<std::string> text = zip_.Read(name);
-    if (!text && zip_.Has(name)) damaged_ = true;
-    return text;
+  // Counts one more of what the limits bound; the read stops once past the limit.
+  void Count(long& count, long limit) {
+    if (++count > limit) throw PastBudget();
   }
-  // Counts one more of what the limits bound; false once past the limit.
-  bool Count(long& count, long limit) {
-    if (++count <= limit) return true;
-    tooLarge_ = true;
-    return false;
-  }
-  // Counts bytes that the model read will hold; false once past the budget.
-  bool Hold(unsigned long long bytes) {
+  // Counts bytes that the model read will hold; the read stops once past the
+  // budget.
+  void Hold(unsigned long long bytes) {
     held_ += bytes;
-    if (held_ <= options_.budget.heldBytes) return true;
-    tooLarge_ = true;
+    if (held_ > options_.budget.heldBytes) throw PastBudget();
+  }
+  // Text that arrives for a string the model holds: charged as it comes.
+  void HoldText(std::string& into, const std::string& text) {
+    Hold(into.size() <= 15 && into.size() + text.size() > 15 ? into.size() + text.size() + 1 : text.size());
+    into += text;
+  }
+  bool Replaced(const std::string& name) const;
+  void LookAt(const std::string& part, Sheet& sheet);
+  bool ListSheets(std::vector<std::pair<std::string, std::string>>& sheets);
+  bool CarryOver(const std::string& name, const std::string& part, Sheet& sheet);
+  // Parses a part as it is unpacked; one that is there but cannot be read
+  // marks the file damaged. False when it is missing or damaged.
+  bool Parse(const std::string& part, const XmlEvents& events) {
+    if (zip_.Parse(part, events)) return true;
+    if (zip_.Has(part)) damaged_ = true;
     return false;
   }
-  static unsigned long long TextBytes(const std::string& text) { return text.size() > 15 ? text.size() + 1 : 0; }
-  bool Replaced(const std::string& name) const;
-  bool CarryOver(const std::string& name, const std::string& part, Sheet& sheet);
-  void Parse(const std::string& xml, const XmlEvents& events) {
-    if (!ParseXml(xml, events)) damaged_ = true;
-  }
+  bool Keepable(const std::string& name);
   void CheckParts();
   void ReadTitle();
   void ReadSharedStrings();
@@ -107,11 +122,13 @@ class Reader {
   const LoadOptions& options_;
   std::set<std::string> lostSet_;
   bool damaged_ = false;
-  bool tooLarge_ = false;
   bool ownStyles_ = false;  // the styles part is the one this program writes
+  bool stringsRead_ = false;
   unsigned long long held_ = 0;
   long pictures_ = 0;
-  std::vector<std::string> strings_;
+  long keptSheets_ = 0;                 // sheets kept besides the replaced ones
+  std::set<std::string> sheetNames_;    // as sheet names are compared
+  std::deque<std::string> strings_;
   std::map<std::string, PictureBytes> pictureBytes_;  // by part, shared by the anchors that name it
   Styles styles_;
 };
@@ -166,39 +183,43 @@ void Reader::CheckParts() {
   }
 }
 
+// Only the characters that are compared are kept of a title.
 void Reader::ReadTitle() {
-  std::optional<std::string> xml = Part("docProps/core.xml");
-  if (!xml) return;
   bool inTitle = false;
+  std::string& title = loaded_.workbook.title;
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes&) { inTitle = name == "title"; };
   events.end = [&](const std::string&) { inTitle = false; };
   events.text = [&](const std::string& text) {
-    if (inTitle) loaded_.workbook.title += text;
+    if (inTitle && title.size() < kComparedCharacters) title += text.substr(0, kComparedCharacters - title.size());
   };
-  Parse(*xml, events);
+  Parse("docProps/core.xml", events);
 }
 
+// Read when the first sheet is read whole: a sheet that is carried over or
+// replaced needs none of them.
 void Reader::ReadSharedStrings() {
-  std::optional<std::string> xml = Part("xl/sharedStrings.xml");
-  if (!xml) return;
+  if (stringsRead_) return;
+  stringsRead_ = true;
   int phonetic = 0;
   bool inText = false;
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes&) {
-    if (name == "si" && Hold(kTextBytes)) strings_.emplace_back();
+    if (name == "si") {
+      Hold(kTextBytes);
+      strings_.emplace_back();
+    }
     if (name == "rPh") ++phonetic;
     inText = name == "t" && phonetic == 0;
   };
   events.end = [&](const std::string& name) {
     if (name == "rPh") --phonetic;
-    if (name == "si" && !strings_.empty()) Hold(TextBytes(strings_.back()));
     inText = false;
   };
   events.text = [&](const std::string& text) {
-    if (inText && !strings_.empty()) strings_.back() += text;
+    if (inText && !strings_.empty()) HoldText(strings_.back(), text);
   };
-  Parse(*xml, events);
+  Parse("xl/sharedStrings.xml", events);
 }
 
 // ---- Styles ----------------------------------------------------------------
@@ -233,9 +254,38 @@ bool ReadNumberFormatId(const StyleTables& t, const std::string& id, CellStyle& 
   static const std::map<std::string, std::string> kBuiltIn = {{"1", "0"}, {"2", "0.00"}, {"3", "#,##0"}, {"4", "#,##0.00"}};
   if (id.empty() || id == "0") return true;
   auto defined = t.formats.find(id);
+  // Other programs define General under an id of their own.
+  if (defined != t.formats.end() && defined->second == "General") return true;
   if (defined != t.formats.end()) return ReadNumberFormat(defined->second, style);
   auto builtIn = kBuiltIn.find(id);
   return builtIn != kBuiltIn.end() && ReadNumberFormat(builtIn->second, style);
+}
+
+bool IsSet(const std::string& flag) { return flag == "1" || flag == "true"; }
+bool IsClear(const std::string& flag) { return flag == "0" || flag == "false"; }
+
+// An alignment or protection of a cell format whose every attribute has the
+// value it has when left out (as other programs write them into every cell
+// format) changes nothing the model cannot hold.
+bool AtDefaults(const std::string& element, const XmlAttributes& a) {
+  static const std::map<std::string, std::function<bool(const std::string&)>> kAlignment = {
+      {"horizontal", [](const std::string& v) { return v == "general"; }},
+      {"vertical", [](const std::string& v) { return v == "bottom"; }},
+      {"textRotation", [](const std::string& v) { return v == "0"; }},
+      {"indent", [](const std::string& v) { return v == "0"; }},
+      {"relativeIndent", [](const std::string& v) { return v == "0"; }},
+      {"readingOrder", [](const std::string& v) { return v == "0"; }},
+      {"wrapText", IsClear},
+      {"shrinkToFit", IsClear},
+      {"justifyLastLine", IsClear}};
+  static const std::map<std::string, std::function<bool(const std::string&)>> kProtection = {
+      {"locked", IsSet}, {"hidden", IsClear}};
+  const auto& defaults = element == "alignment" ? kAlignment : kProtection;
+  for (const auto& [name, value] : a) {
+    auto it = defaults.find(name);
+    if (it == defaults.end() || !it->second(value)) return false;
+  }
+  return true;
 }
 
 CellStyle StyleOfXf(const StyleTables& t, const XmlAttributes& a, bool aligned) {
@@ -281,7 +331,7 @@ XmlEvents StyleEvents(StyleTables& t, std::vector<CellStyle>& xfs, std::string& 
       xf = a;
       aligned = false;
     } else if (section == "cellXfs" && (name == "alignment" || name == "protection")) {
-      aligned = true;
+      aligned = aligned || !AtDefaults(name, a);
     }
   };
   events.end = [&](const std::string& name) {
@@ -300,39 +350,73 @@ XmlEvents StyleEvents(StyleTables& t, std::vector<CellStyle>& xfs, std::string& 
 
 }  // namespace
 
+// Every element of the part is charged as an entry of its tables. While it
+// is parsed, it is compared with the part this program writes.
 bool Reader::ReadStyles() {
-  std::optional<std::string> xml = Part("xl/styles.xml");
-  if (!xml) return true;
-  ownStyles_ = *xml == WorkbookStylesPart();
+  const std::string part = "xl/styles.xml";
+  if (!zip_.Has(part)) return true;
   StyleTables tables;
   std::string section, borderStyles;
   XmlAttributes xf;
   bool aligned = false;
-  if (!ParseXml(*xml, StyleEvents(tables, styles_.xfs, section, xf, aligned, borderStyles))) return false;
+  XmlEvents events = StyleEvents(tables, styles_.xfs, section, xf, aligned, borderStyles);
+  events.start = [this, start = events.start](const std::string& name, const XmlAttributes& a) {
+    Hold(kEntryBytes);
+    start(name, a);
+  };
+  const std::string& own = WorkbookStylesPart();
+  size_t at = 0;
+  bool same = true;
+  XmlParse parse(events);
+  const bool parsed = zip_.Unpack(part, [&](std::string_view piece) {
+    same = same && at + piece.size() <= own.size() && own.compare(at, piece.size(), piece) == 0;
+    at += piece.size();
+    return parse.Feed(piece);
+  }) && parse.Finish();
+  if (!parsed) return false;
+  ownStyles_ = same && at == own.size();
   if (tables.fonts.empty()) styles_.xfs.clear();
   return true;
 }
 
 // ---- Sheets ----------------------------------------------------------------
 
-bool Reader::ReadSheets(std::string& problem) {
-  std::optional<std::string> xml = zip_.Read("xl/workbook.xml");
-  if (!xml) {
-    problem = "no workbook part";
-    return false;
+// A sheet is kept only where the writer can write it: under a name that it
+// takes and that no sheet before it has, and while the workbook, with the
+// sheets the export puts in, holds no more sheets than a workbook can.
+bool Reader::Keepable(const std::string& name) {
+  const bool replaced = Replaced(name);
+  const std::string key = SheetNameKey(name);
+  const long room = kMostSheets - static_cast<long>(options_.replaced.size());
+  if (WritableSheetName(name) && sheetNames_.count(key) == 0 && (replaced || keptSheets_ < room)) {
+    Hold(kEntryBytes + key.size());
+    sheetNames_.insert(key);
+    keptSheets_ += replaced ? 0 : 1;
+    return true;
   }
-  std::vector<std::pair<std::string, std::string>> sheets;  // name, relationship id
+  Lose("sheet \"" + name + "\"");
+  return false;
+}
+
+// The sheets the workbook part lists, in order: name and relationship id.
+bool Reader::ListSheets(std::vector<std::pair<std::string, std::string>>& sheets) {
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes& a) {
     if (name == "sheet") {
+      Hold(kEntryBytes + Attribute(a, "name").size() + Attribute(a, "r:id").size());
       sheets.emplace_back(Attribute(a, "name"), Attribute(a, "r:id"));
       if (!Attribute(a, "state").empty() && Attribute(a, "state") != "visible") Lose("hidden sheets");
     } else if (name == "definedName") {
       Lose("named ranges");
     }
   };
-  if (!ParseXml(*xml, events)) {
-    problem = "the workbook part is not well-formed";
+  return zip_.Parse("xl/workbook.xml", events);
+}
+
+bool Reader::ReadSheets(std::string& problem) {
+  std::vector<std::pair<std::string, std::string>> sheets;
+  if (!zip_.Has("xl/workbook.xml") || !ListSheets(sheets)) {
+    problem = zip_.Has("xl/workbook.xml") ? "the workbook part is not well-formed" : "no workbook part";
     return false;
   }
   std::map<std::string, Relationship> relationships;
@@ -343,13 +427,13 @@ bool Reader::ReadSheets(std::string& problem) {
       Lose(it != relationships.end() && it->second.type == "chartsheet" ? "charts" : "sheets of other kinds");
       continue;
     }
+    if (!Keepable(name)) continue;
     Sheet sheet;
     sheet.name = name;
-    if (Replaced(name) || CarryOver(name, it->second.target, sheet)) {
-      loaded_.workbook.sheets.push_back(std::move(sheet));
-      continue;
-    }
-    if (!ReadSheet(name, it->second.target, sheet)) {
+    const std::string& part = it->second.target;
+    if (options_.namesOnly) {
+      LookAt(part, sheet);
+    } else if (!Replaced(name) && !CarryOver(name, part, sheet) && !ReadSheet(name, part, sheet)) {
       problem = "sheet \"" + name + "\" cannot be read";
       return false;
     }
@@ -360,9 +444,11 @@ bool Reader::ReadSheets(std::string& problem) {
 
 namespace {
 
+// The writer widens a column by the cell padding of 5 pixels, at 7 pixels a
+// character; taken off again on whole pixels, a width that another program
+// stored a little differently reads as the same width.
 double StoredWidth(double written) {
-  // The writer widens a column by the cell padding; take it off again.
-  const double width = written - 5.0 / 7.0;
+  const double width = (std::floor(written * 7 + 0.5) - 5) / 7;
   return width > 0 ? std::round(width * 100) / 100 : written;
 }
 
@@ -377,8 +463,6 @@ const char* LostByElement(const std::string& element) {
   }
   return nullptr;
 }
-
-bool IsSet(const std::string& flag) { return flag == "1" || flag == "true"; }
 
 }  // namespace
 
@@ -455,10 +539,18 @@ void Reader::StartCell(const XmlAttributes& a, CellBeingRead& cell) {
   cell.style = static_cast<size_t>(std::atoi(Attribute(a, "s").c_str()));
 }
 
+// A cell's own text was charged as it came; a shared one is charged again
+// for the copy the cell holds.
 void Reader::EndCell(const CellBeingRead& cell, Sheet& sheet) {
   if (!cell.placed) return;
+  Hold(kCellBytes);
   SheetCell& stored = sheet.rows[cell.row][cell.column] = CellValue(cell);
-  Hold(kCellBytes + TextBytes(stored.text));
+  if (cell.type == "s" && stored.text.size() > 15) Hold(stored.text.size() + 1);
+  // The writer writes no longer text.
+  if (stored.text.size() > kMostCellCharacters && core::Utf8Length(stored.text) > kMostCellCharacters) {
+    stored.text = std::string(core::TextPrefix(stored.text, kMostCellCharacters));
+    Lose("the ends of texts longer than a cell holds");
+  }
 }
 
 void Reader::StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,
@@ -478,8 +570,7 @@ void Reader::StartSheetElement(const std::string& element, const XmlAttributes& 
 
 bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& sheet) {
   sheet.name = name;
-  std::optional<std::string> xml = zip_.Read(part);
-  if (!xml) return false;
+  ReadSharedStrings();
   CellBeingRead cell;
   long widthsSet = 0;
   XmlEvents events;
@@ -487,15 +578,15 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
     StartSheetElement(element, a, cell, sheet, widthsSet);
   };
   events.text = [&](const std::string& text) {
-    if (cell.inValue) cell.value += text;
-    if (cell.inInline) cell.inlineText += text;
+    if (cell.inValue) HoldText(cell.value, text);
+    if (cell.inInline) HoldText(cell.inlineText, text);
   };
   events.end = [&](const std::string& element) {
     if (element == "v") cell.inValue = false;
     if (element == "is") cell.inInline = false;
     if (element == "c") EndCell(cell, sheet);
   };
-  if (!ParseXml(*xml, events)) return false;
+  if (!zip_.Parse(part, events)) return false;
   std::map<std::string, Relationship> relationships;
   if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
   for (const auto& [id, r] : relationships) {
@@ -508,6 +599,14 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
     }
   }
   return true;
+}
+
+void Reader::LookAt(const std::string& part, Sheet& sheet) {
+  std::map<std::string, Relationship> relationships;
+  if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
+  for (const auto& [id, r] : relationships) {
+    if (r.type == "comments") ReadComments(r.target, sheet);
+  }
 }
 
 bool Reader::Replaced(const std::string& name) const {
@@ -540,9 +639,8 @@ bool Reader::CarryOver(const std::string& name, const std::string& part, Sheet& 
   return true;
 }
 
+// Only the characters that are compared are kept of a comment.
 int Reader::ReadComments(const std::string& part, Sheet& sheet) {
-  std::optional<std::string> xml = Part(part);
-  if (!xml) return 0;
   int count = 0;
   std::string reference, text;
   bool inComment = false, inText = false;
@@ -556,7 +654,7 @@ int Reader::ReadComments(const std::string& part, Sheet& sheet) {
     inText = inComment && name == "t";
   };
   events.text = [&](const std::string& t) {
-    if (inText) text += t;
+    if (inText && text.size() < kComparedCharacters) text += t.substr(0, kComparedCharacters - text.size());
   };
   events.end = [&](const std::string& name) {
     inText = false;
@@ -566,15 +664,24 @@ int Reader::ReadComments(const std::string& part, Sheet& sheet) {
     if (reference == "A1" && text == LiveMarkerText()) sheet.comment = text;
     else Lose("comments");
   };
-  Parse(*xml, events);
+  Parse(part, events);
   return count;
 }
 
+// A picture's bytes are charged as they are unpacked.
 PictureBytes Reader::PictureOf(const std::string& target) {
   auto known = pictureBytes_.find(target);
   if (known != pictureBytes_.end()) return known->second;
-  std::optional<std::string> bytes = Part(target);
-  PictureBytes shared = bytes && Hold(bytes->size()) ? SharePictureBytes({bytes->begin(), bytes->end()}) : nullptr;
+  Hold(kEntryBytes + target.size());
+  std::vector<unsigned char> bytes;
+  const bool read = zip_.Unpack(target, [&](std::string_view piece) {
+    const size_t before = bytes.capacity();
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+    Hold(bytes.capacity() - before);
+    return true;
+  });
+  if (!read && zip_.Has(target)) damaged_ = true;
+  PictureBytes shared = read ? SharePictureBytes(std::move(bytes)) : nullptr;
   pictureBytes_[target] = shared;
   return shared;
 }
@@ -596,8 +703,7 @@ int AnchorNumber(const std::string& text, int limit) {
 }  // namespace
 
 void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
-  std::optional<std::string> xml = Part(part);
-  if (!xml) return;
+  if (!zip_.Has(part)) return;
   std::map<std::string, Relationship> relationships;
   if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
   SheetPicture picture;
@@ -635,7 +741,7 @@ void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
     if (name == "from") inFrom = false;
     if (IsAnchor(name) && !embed.empty()) EndPicture(relationships, embed, picture, sheet);
   };
-  Parse(*xml, events);
+  Parse(part, events);
 }
 
 void Reader::EndPicture(const std::map<std::string, Relationship>& relationships, const std::string& embed,
@@ -648,23 +754,26 @@ void Reader::EndPicture(const std::map<std::string, Relationship>& relationships
     Lose("pictures of other kinds");
     return;
   }
-  if (picture.row < 0 || picture.column < 0 || !Count(pictures_, Limits::kPictures)) return;
+  if (picture.row < 0 || picture.column < 0) return;
+  Count(pictures_, Limits::kPictures);
   picture.extension = extension == "png" ? "png" : "jpeg";
   picture.data = std::move(bytes);
   sheet.pictures.push_back(std::move(picture));
 }
 
+const char* const kTooLarge = "the file holds more than a workbook that can be kept (past what its reading may cost)";
+
 bool Reader::Run(std::string& problem) {
   CheckParts();
   ReadTitle();
-  ReadSharedStrings();
-  if (!ReadStyles()) {
+  const bool stylesRead = ReadStyles();
+  if (!stylesRead && !zip_.OverBudget()) {
     problem = "the styles part is not well-formed";
     return false;
   }
-  const bool sheetsRead = ReadSheets(problem);
-  if (tooLarge_ || zip_.OverBudget()) {
-    problem = "the file holds more than a workbook that can be kept (past what its reading may cost)";
+  const bool sheetsRead = stylesRead && ReadSheets(problem);
+  if (zip_.OverBudget()) {
+    problem = kTooLarge;
     return false;
   }
   if (!sheetsRead) return false;
@@ -682,13 +791,15 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
     return LoadStatus::Unreadable;
   }
   try {
-    ZipReader zip(path, options.budget.unpackedBytes);
+    ZipReader zip(path, options.budget.unpackedBytes, options.budget.elements);
     if (!zip.IsOpen()) {
       problem = "not a workbook file";
       return LoadStatus::Unreadable;
     }
     Reader reader(path, zip, loaded, options);
     if (reader.Run(problem)) return LoadStatus::Loaded;
+  } catch (const PastBudget&) {
+    problem = kTooLarge;
   } catch (const std::exception& error) {
     problem = std::string("the file cannot be read whole: ") + error.what();
   }

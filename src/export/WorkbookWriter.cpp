@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "core/DisplayNames.h"
 #include "core/Utf8.h"
@@ -22,8 +23,6 @@ namespace exports {
 
 namespace {
 
-constexpr size_t kMostCellCharacters = 32767;
-constexpr size_t kMostSheetNameCharacters = 31;
 constexpr size_t kFlushBytes = 1 << 18;
 const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -506,19 +505,16 @@ class SheetWriter {
 // ---- The workbook ------------------------------------------------------------------
 
 bool ValidSheetNames(const Workbook& workbook, std::string& problem) {
-  std::vector<std::string> seen;
+  if (static_cast<long>(workbook.sheets.size()) > kMostSheets) {
+    problem = "more sheets than a workbook holds";
+    return false;
+  }
+  std::set<std::string> seen;
   for (const Sheet& sheet : workbook.sheets) {
-    const std::string& name = sheet.name;
-    std::string folded = name;
-    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const bool valid = !name.empty() && core::Utf8Length(name) <= kMostSheetNameCharacters &&
-                       name.find_first_of("[]:*?/\\") == std::string::npos && name.front() != '\'' &&
-                       name.back() != '\'' && std::find(seen.begin(), seen.end(), folded) == seen.end();
-    if (!valid) {
-      problem = "sheet name \"" + name + "\" refused";
+    if (!WritableSheetName(sheet.name) || !seen.insert(SheetNameKey(sheet.name)).second) {
+      problem = "sheet name \"" + sheet.name + "\" refused";
       return false;
     }
-    seen.push_back(folded);
   }
   return true;
 }

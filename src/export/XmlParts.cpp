@@ -4,15 +4,28 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <unordered_set>
+#include <utility>
 #include <zip.h>
 
 namespace exports {
 
-ZipReader::ZipReader(const std::string& path, unsigned long long budget) : budget_(budget) {
+namespace {
+
+constexpr size_t kPiece = 1 << 16;  // what is unpacked or parsed at once
+constexpr size_t kMostRelationships = 0xFFFF;
+
+}  // namespace
+
+ZipReader::ZipReader(const std::string& path, unsigned long long budget, unsigned long long elements)
+    : budget_(budget), elements_(elements), elementsBounded_(elements > 0) {
   int error = 0;
   // Only a regular file is read: opening a pipe would wait for a writer.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
+  fileSize_ = std::filesystem::file_size(path, ec);
   archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
 }
 
@@ -35,23 +48,59 @@ bool ZipReader::Has(const std::string& name) const {
   return archive_ != nullptr && !name.empty() && zip_name_locate(archive_, name.c_str(), 0) >= 0;
 }
 
-std::optional<std::string> ZipReader::Read(const std::string& name) const {
-  if (archive_ == nullptr || name.empty()) return std::nullopt;
+bool ZipReader::Unpack(const std::string& name, const std::function<bool(std::string_view)>& take) const {
+  if (archive_ == nullptr || name.empty() || overBudget_) return false;
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return std::nullopt;
-  if (stat.size > budget_) {
-    overBudget_ = true;
-    return std::nullopt;
+  if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
+  // Closed however the reading ends (a callback of `take` may throw).
+  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive_, name.c_str(), 0), zip_fclose);
+  if (file == nullptr) return false;
+  std::unique_ptr<char[]> piece(new char[kPiece]);
+  bool ok = true;
+  // The bytes unpacked must be the size declared, no more and no less.
+  zip_uint64_t unpacked = 0;
+  for (;;) {
+    const zip_int64_t read = zip_fread(file.get(), piece.get(), kPiece);
+    if (read <= 0) {
+      ok = read == 0 && unpacked == stat.size;
+      break;
+    }
+    unpacked += static_cast<zip_uint64_t>(read);
+    if (unpacked > stat.size) {
+      ok = false;
+      break;
+    }
+    if (static_cast<unsigned long long>(read) > budget_) {
+      overBudget_ = true;
+      ok = false;
+      break;
+    }
+    budget_ -= static_cast<unsigned long long>(read);
+    if (!take(std::string_view(piece.get(), static_cast<size_t>(read)))) {
+      ok = false;
+      break;
+    }
   }
-  budget_ -= stat.size;
-  zip_file_t* file = zip_fopen(archive_, name.c_str(), 0);
-  if (file == nullptr) return std::nullopt;
-  std::string bytes(static_cast<size_t>(stat.size), '\0');
-  const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-  zip_fclose(file);
-  if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) return std::nullopt;
+  return ok;
+}
+
+std::optional<std::string> ZipReader::Read(const std::string& name) const {
+  std::string bytes;
+  const bool read = Unpack(name, [&](std::string_view piece) {
+    bytes.append(piece);
+    return true;
+  });
+  if (!read) return std::nullopt;
   return bytes;
+}
+
+bool ZipReader::Parse(const std::string& name, const XmlEvents& events) const {
+  XmlParse parse(events, elementsBounded_ ? &elements_ : nullptr);
+  const bool unpacked = Unpack(name, [&](std::string_view piece) { return parse.Feed(piece); });
+  const bool parsed = unpacked && parse.Finish();
+  if (parse.OutOfElements()) overBudget_ = true;
+  return parsed;
 }
 
 std::optional<ZipReader::StoredEntry> ZipReader::ReadStored(const std::string& name) const {
@@ -60,8 +109,10 @@ std::optional<ZipReader::StoredEntry> ZipReader::ReadStored(const std::string& n
   zip_stat_init(&stat);
   constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
   if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & kNeeded) != kNeeded) return std::nullopt;
+  // Compressed bytes are never more than the file holds, whatever the
+  // directory says.
   if ((stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE) || stat.comp_size > 0xFFFFFFFFull ||
-      stat.size > 0xFFFFFFFFull) {
+      stat.size > 0xFFFFFFFFull || stat.comp_size > fileSize_) {
     return std::nullopt;
   }
   zip_file_t* file = zip_fopen(archive_, name.c_str(), ZIP_FL_COMPRESSED);
@@ -79,98 +130,197 @@ std::optional<ZipReader::StoredEntry> ZipReader::ReadStored(const std::string& n
 
 namespace {
 
-// Walks the markup of a document as the parser will, without storing
-// anything: tags, their attributes, the depth of open elements and the text
-// between tags, each against XmlBounds.
+// Walks the markup of a document as the parser will, piece by piece and
+// without storing anything: tags, their attributes, comments and
+// instructions, the depth of open elements and the text between tags, each
+// against XmlBounds.
 class BoundsScan {
  public:
-  explicit BoundsScan(const std::string& xml) : xml_(xml) {}
-  bool Run() {
-    while (at_ < xml_.size()) {
-      if (!(xml_[at_] == '<' ? Markup() : Text())) return false;
+  bool Scan(std::string_view piece) {
+    size_t at = 0;
+    while (at < piece.size() && !failed_) {
+      if (state_ == State::Text) {
+        // Text runs to the next "<" at once.
+        const size_t next = std::min(piece.find('<', at), piece.size());
+        text_ += next - at;
+        at = next;
+        failed_ = text_ > XmlBounds::kTextBytes;
+        if (at < piece.size() && !failed_) failed_ = !Open(), ++at;
+      } else if (Closing()) {
+        at = SkipToEnd(piece, at);
+      } else {
+        failed_ = !Step(piece[at++]);
+      }
+    }
+    Remember(piece);
+    return !failed_;
+  }
+  // True when the document ended outside any markup.
+  bool Ended() const { return !failed_ && state_ == State::Text; }
+
+ private:
+  enum class State { Text, Opened, Comment, CData, Instruction, EndTag, StartTag };
+
+  bool Step(char c) { return state_ == State::Opened ? Classify(c) : InTag(c); }
+  // Markup that runs to a fixed end: a comment, a CDATA section, an
+  // instruction, an end tag.
+  bool Closing() const {
+    return state_ == State::Comment || state_ == State::CData || state_ == State::Instruction ||
+           state_ == State::EndTag;
+  }
+  std::string_view End() const {
+    switch (state_) {
+      case State::Comment: return "-->";
+      case State::CData: return "]]>";
+      case State::Instruction: return "?>";
+      default: return ">";
+    }
+  }
+  // From `at` to just past the end of the markup (the piece's end when it
+  // does not end in it); its length bounded as a tag's, or as text.
+  size_t SkipToEnd(std::string_view piece, size_t at) {
+    const std::string_view end = End();
+    for (;;) {
+      const size_t close = piece.find('>', at);
+      const size_t past = close == std::string_view::npos ? piece.size() : close + 1;
+      size_t& length = state_ == State::CData ? text_ : length_;
+      length += past - at;
+      const size_t bound = state_ == State::CData ? XmlBounds::kTextBytes : XmlBounds::kTagBytes;
+      if (length > bound) {
+        failed_ = true;
+        return piece.size();
+      }
+      if (close == std::string_view::npos) return piece.size();
+      if (EndsAt(piece, close, end)) {
+        state_ = State::Text;
+        return past;
+      }
+      at = past;
+    }
+  }
+  // Whether the characters up to `close` (a ">") are `end`, taking those
+  // before the piece from the last ones seen.
+  bool EndsAt(std::string_view piece, size_t close, std::string_view end) const {
+    for (size_t k = 1; k < end.size(); ++k) {
+      const char c = close >= k ? piece[close - k] : seen_[seen_.size() - (k - close)];
+      if (c != end[end.size() - 1 - k]) return false;
+    }
+    return true;
+  }
+  // Keeps the last two characters seen.
+  void Remember(std::string_view piece) {
+    seen_ += piece.substr(piece.size() - std::min<size_t>(piece.size(), 2));
+    seen_.erase(0, seen_.size() - 2);
+  }
+  bool Open() {
+    state_ = State::Opened;
+    head_.clear();
+    length_ = 1;
+    return true;
+  }
+  // The characters after "<" tell what the markup is.
+  bool Classify(char c) {
+    head_ += c;
+    ++length_;
+    if (head_ == "?") return Enter(State::Instruction);
+    if (head_ == "/") return --depth_, text_ = 0, Enter(State::EndTag);
+    if (head_ == "!--") return Enter(State::Comment);
+    if (head_ == "![CDATA[") return Enter(State::CData);
+    if (head_[0] == '!') {
+      // A declaration of a document type, or anything else after "<!".
+      return std::string_view("!--").starts_with(head_) || std::string_view("![CDATA[").starts_with(head_);
+    }
+    text_ = 0;
+    state_ = State::StartTag;
+    quote_ = 0;
+    attributes_ = 0;
+    previous_ = '<';
+    return InTag(c, false);
+  }
+  bool Enter(State state) {
+    state_ = state;
+    return true;
+  }
+  // Attributes are counted by their "=" outside quoted values.
+  bool InTag(char c, bool counted = true) {
+    if (counted && ++length_ > XmlBounds::kTagBytes) return false;
+    const char before = previous_;
+    previous_ = c;
+    if (quote_ != 0) {
+      if (c == quote_) quote_ = 0;
+    } else if (c == '"' || c == '\'') {
+      quote_ = c;
+    } else if (c == '=') {
+      return ++attributes_ <= XmlBounds::kAttributes;
+    } else if (c == '>') {
+      state_ = State::Text;
+      return before == '/' || ++depth_ <= XmlBounds::kDepth;
     }
     return true;
   }
 
- private:
-  bool Text() {
-    const size_t next = std::min(xml_.find('<', at_), xml_.size());
-    text_ += next - at_;
-    at_ = next;
-    return text_ <= XmlBounds::kTextBytes;
-  }
-  // Skips to just past `end`; false when it never comes.
-  bool SkipPast(const char* end, bool countsAsText) {
-    const size_t found = xml_.find(end, at_);
-    if (found == std::string::npos) return false;
-    const size_t past = found + std::char_traits<char>::length(end);
-    if (countsAsText) text_ += past - at_;
-    at_ = past;
-    return text_ <= XmlBounds::kTextBytes;
-  }
-  bool StartsHere(const char* text) const { return xml_.compare(at_, std::char_traits<char>::length(text), text) == 0; }
-  bool Markup() {
-    if (StartsHere("<!--")) return SkipPast("-->", false);
-    if (StartsHere("<![CDATA[")) return SkipPast("]]>", true);
-    if (StartsHere("<?")) return SkipPast("?>", false);
-    if (StartsHere("<!")) return false;
-    text_ = 0;
-    if (StartsHere("</")) {
-      --depth_;
-      return SkipPast(">", false);
-    }
-    return StartTag();
-  }
-  // Attributes are counted by their "=" outside quoted values.
-  bool StartTag() {
-    const size_t start = at_;
-    int attributes = 0;
-    char quote = 0;
-    for (++at_; at_ < xml_.size(); ++at_) {
-      const char c = xml_[at_];
-      if (at_ - start > XmlBounds::kTagBytes) return false;
-      if (quote != 0) {
-        if (c == quote) quote = 0;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '=') {
-        if (++attributes > XmlBounds::kAttributes) return false;
-      } else if (c == '>') {
-        const bool empty = xml_[at_ - 1] == '/';
-        ++at_;
-        return empty || ++depth_ <= XmlBounds::kDepth;
-      }
-    }
-    return false;
-  }
-
-  const std::string& xml_;
-  size_t at_ = 0;
-  size_t text_ = 0;
-  int depth_ = 0;
+  State state_ = State::Text;
+  std::string head_;
+  std::string seen_ = "  ";  // the last two characters seen
+  size_t length_ = 0, text_ = 0;
+  int depth_ = 0, attributes_ = 0;
+  char quote_ = 0, previous_ = 0;
+  bool failed_ = false;
 };
 
-std::string LocalName(const char* name) {
-  std::string text(name);
-  if (text == "r:id" || text == "r:embed") return text;
-  const size_t colon = text.rfind(':');
-  return colon == std::string::npos ? text : text.substr(colon + 1);
+std::string_view LocalName(std::string_view name) {
+  if (name == "r:id" || name == "r:embed") return name;
+  const size_t colon = name.rfind(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-// What the callbacks share: the events, the parser to stop, and the first
-// exception a callback threw.
-struct ParseState {
+}  // namespace
+
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
+// What the callbacks share: the events, the parser to stop, the bounds and
+// the first exception a callback threw.
+struct XmlParse::State {
   const XmlEvents* events = nullptr;
   XML_Parser parser = nullptr;
+  BoundsScan scan;
+  std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+  unsigned long long* elements = nullptr;
+  XmlAttributes attributes;
+  std::string name;
+  bool pastBound = false, outOfElements = false;
   std::exception_ptr thrown;
+
+  void Stop() {
+    pastBound = true;
+    XML_StopParser(parser, XML_FALSE);
+  }
+  // Counts a name the parser now keeps; false once there are too many.
+  bool Known(std::string_view name) {
+    if (names.find(name) != names.end()) return true;
+    if (names.size() >= XmlBounds::kNames) return false;
+    names.emplace(name);
+    return true;
+  }
+  bool Counted() {
+    if (elements == nullptr) return true;
+    if (*elements == 0) return outOfElements = true, false;
+    --*elements;
+    return true;
+  }
 };
+
+namespace {
 
 template <typename Call>
 void Guarded(void* data, Call call) {
-  auto* state = static_cast<ParseState*>(data);
-  if (state->thrown) return;
+  auto* state = static_cast<XmlParse::State*>(data);
+  if (state->thrown || state->pastBound) return;
   try {
-    call(*state->events);
+    call(*state);
   } catch (...) {
     state->thrown = std::current_exception();
     XML_StopParser(state->parser, XML_FALSE);
@@ -178,46 +328,92 @@ void Guarded(void* data, Call call) {
 }
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-  Guarded(data, [&](const XmlEvents& events) {
-    XmlAttributes map;
-    for (int i = 0; attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
-      map[LocalName(attributes[i])] = attributes[i + 1];
+  Guarded(data, [&](XmlParse::State& state) {
+    bool known = state.Counted() && state.Known(name);
+    state.attributes.Clear();
+    for (int i = 0; known && attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
+      known = state.Known(attributes[i]);
+      state.attributes.Add(LocalName(attributes[i]), attributes[i + 1]);
     }
-    events.start(LocalName(name), map);
+    if (!known) return state.Stop();
+    state.name.assign(LocalName(name));
+    state.events->start(state.name, state.attributes);
   });
 }
 
 void XMLCALL OnEnd(void* data, const XML_Char* name) {
-  Guarded(data, [&](const XmlEvents& events) { events.end(LocalName(name)); });
+  Guarded(data, [&](XmlParse::State& state) {
+    state.name.assign(LocalName(name));
+    state.events->end(state.name);
+  });
 }
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
-  Guarded(data, [&](const XmlEvents& events) { events.text(std::string(text, static_cast<size_t>(length))); });
+  Guarded(data, [&](XmlParse::State& state) { state.events->text(std::string(text, static_cast<size_t>(length))); });
 }
 
 }  // namespace
 
-bool WithinXmlBounds(const std::string& xml) { return BoundsScan(xml).Run(); }
+XmlParse::XmlParse(const XmlEvents& events, unsigned long long* elements) : state_(std::make_unique<State>()) {
+  state_->events = &events;
+  state_->elements = elements;
+  state_->parser = XML_ParserCreate("UTF-8");
+  if (state_->parser == nullptr) throw std::bad_alloc();
+  XML_SetUserData(state_->parser, state_.get());
+  XML_SetElementHandler(state_->parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(state_->parser, OnText);
+}
+
+XmlParse::~XmlParse() { XML_ParserFree(state_->parser); }
+
+bool XmlParse::Feed(std::string_view piece) {
+  State& s = *state_;
+  for (size_t at = 0; at < piece.size() && !s.pastBound; at += kPiece) {
+    const std::string_view part = piece.substr(at, kPiece);
+    if (!s.scan.Scan(part)) return s.pastBound = true, false;
+    const bool parsed = XML_Parse(s.parser, part.data(), static_cast<int>(part.size()), 0) == XML_STATUS_OK;
+    if (s.thrown) std::rethrow_exception(std::exchange(s.thrown, nullptr));
+    if (!parsed) return false;
+  }
+  return !s.pastBound;
+}
+
+bool XmlParse::Finish() {
+  State& s = *state_;
+  if (s.pastBound || !s.scan.Ended()) return false;
+  const bool parsed = XML_Parse(s.parser, "", 0, 1) == XML_STATUS_OK;
+  if (s.thrown) std::rethrow_exception(std::exchange(s.thrown, nullptr));
+  return parsed && !s.pastBound;
+}
+
+bool XmlParse::PastBound() const { return state_->pastBound; }
+bool XmlParse::OutOfElements() const { return state_->outOfElements; }
+
+XmlAttributes::const_iterator XmlAttributes::find(std::string_view name) const {
+  return std::find_if(begin(), end(), [&](const Entry& entry) { return entry.first == name; });
+}
+
+const std::string& XmlAttributes::at(std::string_view name) const {
+  const const_iterator it = find(name);
+  if (it == end()) throw std::out_of_range("no attribute of that name");
+  return it->second;
+}
+
+void XmlAttributes::Add(std::string_view name, std::string_view value) {
+  if (size_ == entries_.size()) entries_.emplace_back();
+  entries_[size_].first.assign(name);
+  entries_[size_].second.assign(value);
+  ++size_;
+}
+
+bool WithinXmlBounds(const std::string& xml) {
+  BoundsScan scan;
+  return scan.Scan(xml) && scan.Ended();
+}
 
 bool ParseXml(const std::string& xml, const XmlEvents& events) {
-  if (!WithinXmlBounds(xml)) return false;
-  ParseState state;
-  state.events = &events;
-  state.parser = XML_ParserCreate("UTF-8");
-  if (state.parser == nullptr) return false;
-  XML_SetUserData(state.parser, &state);
-  XML_SetElementHandler(state.parser, OnStart, OnEnd);
-  XML_SetCharacterDataHandler(state.parser, OnText);
-  bool ok = true;
-  constexpr size_t kChunk = 1 << 20;
-  for (size_t at = 0; ok && at < xml.size(); at += kChunk) {
-    const size_t length = std::min(kChunk, xml.size() - at);
-    ok = XML_Parse(state.parser, xml.data() + at, static_cast<int>(length), 0) == XML_STATUS_OK;
-  }
-  ok = ok && XML_Parse(state.parser, "", 0, 1) == XML_STATUS_OK;
-  XML_ParserFree(state.parser);
-  if (state.thrown) std::rethrow_exception(state.thrown);
-  return ok;
+  XmlParse parse(events);
+  return parse.Feed(xml) && parse.Finish();
 }
 
 std::string ResolvePartName(const std::string& sourcePart, const std::string& target) {
@@ -252,11 +448,12 @@ bool ReadRelationships(const ZipReader& zip, const std::string& part,
                        std::map<std::string, Relationship>& relationships) {
   relationships.clear();
   const std::string name = RelationshipsPart(part);
-  std::optional<std::string> xml = zip.Read(name);
-  if (!xml) return !zip.Has(name);
+  if (!zip.Has(name)) return true;
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes& a) {
     if (name != "Relationship" || !a.count("Id")) return;
+    // No part of a workbook has more relationships than a zip has entries.
+    if (relationships.size() >= kMostRelationships) throw std::length_error("a part has too many relationships");
     Relationship r;
     const std::string type = a.count("Type") ? a.at("Type") : std::string();
     r.type = type.substr(type.rfind('/') + 1);
@@ -265,7 +462,7 @@ bool ReadRelationships(const ZipReader& zip, const std::string& part,
     r.target = r.external ? target : ResolvePartName(part, target);
     relationships[a.at("Id")] = r;
   };
-  return ParseXml(*xml, events);
+  return zip.Parse(name, events);
 }
 
 }  // namespace exports

@@ -1,22 +1,30 @@
 #pragma once
 // Reading the parts of a zip container as XML: a small layer over libzip and
 // expat for the workbook reader.
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct zip;
 
 namespace exports {
 
+struct XmlEvents;
+
 // An opened zip file, read-only. What its entries give when read is bounded
-// in total: a read that would pass the budget gives nothing and marks the
-// file too large.
+// in total, charged on the bytes as they are unpacked (never on what the
+// zip's directory declares): a read that passes the budget stops there, gives
+// nothing and marks the file too large. Every entry read is unpacked to its
+// end, so that libzip checks its CRC and its declared size.
 class ZipReader {
  public:
-  ZipReader(const std::string& path, unsigned long long budget);
+  // `elements` bounds the elements of all the parts parsed.
+  ZipReader(const std::string& path, unsigned long long budget, unsigned long long elements = 0);
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
@@ -27,7 +35,15 @@ class ZipReader {
   bool Has(const std::string& name) const;
   // The entry's bytes; none when it is missing or cannot be read.
   std::optional<std::string> Read(const std::string& name) const;
+  // Parses the entry as XML piece by piece as it is unpacked; false when it
+  // is missing, cannot be read, is not well-formed or passes XmlBounds, the
+  // budget or the elements.
+  bool Parse(const std::string& name, const XmlEvents& events) const;
   bool OverBudget() const { return overBudget_; }
+  // Unpacks the entry to its end in pieces, each charged to the budget and
+  // handed to `take` (which may stop it by answering false); false when any
+  // step fails.
+  bool Unpack(const std::string& name, const std::function<bool(std::string_view)>& take) const;
 
   // An entry as it is stored: its compressed bytes with what a zip's
   // directory says of them, for copying it into another zip unchanged.
@@ -42,11 +58,36 @@ class ZipReader {
 
  private:
   ::zip* archive_ = nullptr;
+  unsigned long long fileSize_ = 0;
   mutable unsigned long long budget_ = 0;
+  mutable unsigned long long elements_ = 0;
+  bool elementsBounded_ = false;
   mutable bool overBudget_ = false;
 };
 
-using XmlAttributes = std::map<std::string, std::string>;
+// The attributes of an element, in the document's order, looked up by name.
+// The parser fills one of them again for every element, so that their
+// strings are made once.
+class XmlAttributes {
+ public:
+  using Entry = std::pair<std::string, std::string>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.begin() + static_cast<std::ptrdiff_t>(size_); }
+  const_iterator find(std::string_view name) const;
+  size_t count(std::string_view name) const { return find(name) != end() ? 1 : 0; }
+  // The value of a name that is there (std::out_of_range otherwise).
+  const std::string& at(std::string_view name) const;
+  size_t size() const { return size_; }
+
+  void Clear() { size_ = 0; }
+  void Add(std::string_view name, std::string_view value);
+
+ private:
+  std::vector<Entry> entries_;  // the first size_ of them are the element's
+  size_t size_ = 0;
+};
 
 // Callbacks of a streaming parse. Element and attribute names come without
 // their namespace prefix, except the relationship references "r:id" and
@@ -57,21 +98,48 @@ struct XmlEvents {
   std::function<void(const std::string& text)> text = [](auto&) {};
 };
 
-// What a parse takes at most, checked on the text before the parser stores
-// anything: a document past one of them is not parsed at all.
+// What a parse takes at most, checked on each piece of the text before the
+// parser sees it (so that the parser never buffers more than a tag or a run
+// of text), and on the names as the parser reports them (it keeps every
+// distinct name of a document).
 struct XmlBounds {
   static constexpr int kDepth = 256;                    // elements open at once
   static constexpr int kAttributes = 256;               // attributes of one element
-  static constexpr size_t kTagBytes = 1 << 20;          // one tag with its attributes
+  static constexpr size_t kTagBytes = 1 << 20;          // one tag with its attributes, a comment, an instruction
   static constexpr size_t kTextBytes = 1 << 20;         // text between two tags
+  static constexpr size_t kNames = 4096;                // distinct element and attribute names of a document
 };
 // True when the text keeps within XmlBounds (declarations of a document type
 // are refused: no part of a workbook has one).
 bool WithinXmlBounds(const std::string& xml);
 
-// Parses the text; false when it is not well-formed XML or passes XmlBounds. An exception thrown
-// by a callback stops the parse and is thrown again once the parser is gone,
-// so that it never passes through the parser's own frames.
+// A parse fed piece by piece. An exception thrown by a callback stops the
+// parse and is thrown again from Feed or Finish once the parser has
+// returned, so that it never passes through the parser's own frames.
+class XmlParse {
+ public:
+  // `elements`, when given, is counted down by each element and ends the
+  // parse when it runs out.
+  explicit XmlParse(const XmlEvents& events, unsigned long long* elements = nullptr);
+  ~XmlParse();
+  XmlParse(const XmlParse&) = delete;
+  XmlParse& operator=(const XmlParse&) = delete;
+  // False once the text is not well-formed or passes a bound.
+  bool Feed(std::string_view piece);
+  bool Finish();
+  // Why a parse ended early: a bound passed (the elements among them), or
+  // the elements ran out.
+  bool PastBound() const;
+  bool OutOfElements() const;
+
+  struct State;  // what the parser's callbacks share
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// Parses the whole text; false when it is not well-formed XML or passes
+// XmlBounds (exceptions as XmlParse throws them).
 bool ParseXml(const std::string& xml, const XmlEvents& events);
 
 // The part that a relationship's target names, from the folder of the part

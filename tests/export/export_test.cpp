@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "core/DebugLog.h"
 #include "core/Globals.h"
@@ -16,6 +17,7 @@
 #include "core/Messages.h"
 #include "core/ReplacingOutput.h"
 #include "export/GridFixture.h"
+#include "export/HostileWorkbooks.h"
 #include "export/LiveUpdate.h"
 #include "export/Workbook.h"
 #include "export/WorkbookExport.h"
@@ -346,6 +348,84 @@ TEST_F(WorkbookExportTest, TheUserIsAskedBeforeLosingContentAndNothingIsWrittenW
   EXPECT_TRUE(exports::ExportReport(core::curest, 155, false));
   EXPECT_EQ(SheetNames(Load("Estimate1.xlsx")), (std::vector<std::string>{"Estimate1 Info", "Mine", "Structure"}));
   EXPECT_EQ(Load("Estimate1.xlsx").Find("Mine")->CellAt(1, 0)->text, "kept text");
+}
+
+// Everything of a sheet that the model holds.
+void ExpectSameSheet(const exports::Sheet& kept, const exports::Sheet& before) {
+  SCOPED_TRACE(before.name);
+  EXPECT_EQ(kept.comment, before.comment);
+  EXPECT_EQ(kept.columnWidths, before.columnWidths);
+  ASSERT_EQ(kept.rows.size(), before.rows.size());
+  for (const auto& [row, cells] : before.rows) {
+    for (const auto& [column, cell] : cells) {
+      const exports::SheetCell* after = kept.CellAt(row, column);
+      ASSERT_NE(after, nullptr) << row << "," << column;
+      EXPECT_EQ(std::tie(after->text, after->number, after->bold, after->border, after->decimals, after->grouped),
+                std::tie(cell.text, cell.number, cell.bold, cell.border, cell.decimals, cell.grouped))
+          << row << "," << column;
+    }
+  }
+}
+
+// A workbook this program wrote (every report of an estimate of two
+// components, Structure live), opened and saved by LibreOffice 7.4
+// ("soffice --headless --convert-to xlsx"): its texts shared, styles of its
+// own with General under an id of its own, and alignment and protection at
+// their defaults in every cell format. Exported into again, it asks nothing
+// and keeps every sheet as it was; once rewritten the file is the program's
+// own, so that the next export copies its sheets as they are stored.
+TEST_F(WorkbookExportTest, AWorkbookSavedByLibreOfficeIsExportedIntoWithoutAQuestion) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  std::filesystem::copy_file(std::string(PELMAR_TEST_DATA) + "/workbooks/saved-by-libreoffice.xlsx", path);
+  const exports::Workbook before = Load("Estimate1.xlsx");
+  ASSERT_EQ(before.sheets.size(), 20u);
+  Run({"dbselect COCOMO_85", "ndsi 12500", "subcomp Parser", "dsi 2300"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 135, false));
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+  const exports::Workbook after = Load("Estimate1.xlsx");
+  ASSERT_EQ(SheetNames(after), SheetNames(before));
+  for (size_t i = 1; i < before.sheets.size(); ++i) {
+    if (before.sheets[i].name != "Detail") ExpectSameSheet(after.sheets[i], before.sheets[i]);
+  }
+
+  exports::LoadOptions options;
+  options.carryOver = true;
+  exports::LoadedWorkbook loaded;
+  std::string problem;
+  ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
+  for (const exports::Sheet& sheet : loaded.workbook.sheets) EXPECT_FALSE(sheet.carried.part.empty()) << sheet.name;
+}
+
+// Live update of a workbook that LibreOffice saved in between asks nothing.
+TEST_F(WorkbookExportTest, LiveUpdateOfAWorkbookSavedByLibreOfficeAsksNothing) {
+  Run({"dbselect COCOMO_85", "ndsi 12500", "subcomp Parser", "dsi 2300"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  std::filesystem::copy_file(std::string(PELMAR_TEST_DATA) + "/workbooks/saved-by-libreoffice.xlsx",
+                             folder_.File("Estimate1.xlsx"), std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(SizeCell("Estimate1.xlsx"), "2300");
+  Run({"dsi 4600"});
+  exports::RunPostedCalls();
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+  exports::Workbook after = Load("Estimate1.xlsx");
+  EXPECT_EQ(after.sheets.size(), 20u);
+  EXPECT_TRUE(after.Find("Structure")->HasMarker());
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "4600");
+}
+
+// What would be lost is listed as far as a screen holds it; the rest is
+// counted.
+TEST_F(WorkbookExportTest, TheQuestionListsAScreenfulOfWhatWouldBeLostAndCountsTheRest) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(path, hostile::UnknownEntries(5'000)));
+  boxes_.Answer(platform::mrCancel);
+  EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  const std::string text = boxes_.LastText();
+  EXPECT_LT(text.size(), 1'000u);
+  EXPECT_NE(text.find("(its title of another estimate, other content (custom/item0), other content (custom/item1), "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(", other content (custom/item10) and 4989 more would be lost)"), std::string::npos) << text;
 }
 
 TEST_F(WorkbookExportTest, AFailedWriteShowsTheNumberedErrorAndKeepsTheOldWorkbook) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <new>
 #include <stdexcept>
 
+#include "export/HostileWorkbooks.h"
 #include "export/WorkbookFile.h"
 #include "export/WorkbookSupport.h"
 #include "export/XmlParts.h"
@@ -74,8 +76,12 @@ const Case kCases[] = {
     {"deepest nesting", LoadStatus::Loaded, [](const auto& l) { OneCellAt(l, 0, 0); }},
     {"nesting past the bound", LoadStatus::Unreadable, nullptr},
     {"nested three million deep", LoadStatus::Unreadable, nullptr},
+    // Read whole, and cut to what a cell holds.
     {"longest text", LoadStatus::Loaded,
-     [](const auto& l) { EXPECT_EQ(Mine(l).CellAt(0, 0)->text.size(), size_t{1} << 20); }},
+     [](const auto& l) {
+       EXPECT_EQ(Mine(l).CellAt(0, 0)->text.size(), exports::kMostCellCharacters);
+       EXPECT_TRUE(Holds(l.lost, "the ends of texts longer than a cell holds"));
+     }},
     {"text past the bound", LoadStatus::Unreadable, nullptr},
     {"document type", LoadStatus::Unreadable, nullptr},
     {"overlapping column widths", LoadStatus::Unreadable, nullptr},
@@ -115,6 +121,89 @@ TEST(HostileWorkbookTest, EachIsRefusedOrReadWithinTheLimits) {
       EXPECT_TRUE(loaded.workbook.sheets.empty());
     }
     if (c.check) c.check(loaded);
+  }
+}
+
+std::vector<std::string> SheetNamesOf(const exports::Workbook& workbook) {
+  std::vector<std::string> names;
+  for (const exports::Sheet& sheet : workbook.sheets) names.push_back(sheet.name);
+  return names;
+}
+
+// The workbook read, with the sheets an export puts in, is one the writer
+// writes.
+void WritesAfterAnExport(exports::Workbook workbook, const TempFolder& folder) {
+  workbook.PutFirst(NamedSheet("Mine Info"));
+  workbook.Put(NamedSheet("S5"));
+  std::string problem;
+  EXPECT_TRUE(exports::SaveWorkbook(folder.File("written.xlsx"), workbook, problem)) << problem;
+}
+
+// What the rows that are read must hold; read as an export reads them, with
+// two sheets about to be replaced.
+const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, const TempFolder&)>> kReadRows = {
+    {"sheet names the writer refuses",
+     [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
+       EXPECT_EQ(SheetNamesOf(l.workbook), (std::vector<std::string>{"Kept", "Detail", "Also kept"}));
+       for (const std::string& name : std::vector<std::string>{"a/b", "DETAIL", std::string(40, 'n'), "'quoted'"}) {
+         EXPECT_TRUE(Holds(l.lost, "sheet \"" + name + "\"")) << name;
+       }
+       WritesAfterAnExport(l.workbook, folder);
+     }},
+    {"more sheets than a workbook holds",
+     [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
+       // S5 is replaced, so it keeps its place without counting.
+       ASSERT_EQ(static_cast<long>(l.workbook.sheets.size()), exports::kMostSheets - 1);
+       EXPECT_EQ(l.workbook.sheets.back().name, "S" + std::to_string(exports::kMostSheets - 2));
+       EXPECT_EQ(l.lost.size(), 11u);
+       EXPECT_TRUE(Holds(l.lost, "sheet \"S" + std::to_string(exports::kMostSheets + 9) + "\""));
+       WritesAfterAnExport(l.workbook, folder);
+     }},
+    {"a text longer than a cell holds",
+     [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
+       EXPECT_EQ(l.workbook.sheets.at(0).CellAt(0, 0)->text, std::string(exports::kMostCellCharacters, 'x'));
+       EXPECT_TRUE(Holds(l.lost, "the ends of texts longer than a cell holds"));
+       WritesAfterAnExport(l.workbook, folder);
+     }},
+    {"unknown entries",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.lost.size(), 5'000u);
+       EXPECT_TRUE(Holds(l.lost, "other content (custom/item4999)"));
+       EXPECT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
+     }},
+};
+
+// The generated rows, small: each is refused at once with the error of the
+// bound it passes (a row past a budget read with small budgets), or read.
+// bench/export_bench.cpp reads the same rows at full size and measures them.
+TEST(HostileWorkbookTest, GeneratedRowsAreRefusedWithTheirErrorOrRead) {
+  TempFolder folder;
+  for (const hostile::Row& row : hostile::Rows()) {
+    SCOPED_TRACE(row.kind);
+    const std::string path = folder.File("row.xlsx");
+    ASSERT_TRUE(hostile::WriteZip(path, row.parts(false)));
+    exports::LoadOptions options;
+    options.replaced = {"Mine Info", "S5"};
+    if (row.outcome == hostile::Outcome::TooLarge) options.budget = hostile::SmallBudget();
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    const LoadStatus status = exports::LoadWorkbook(path, loaded, problem, options);
+    switch (row.outcome) {
+      case hostile::Outcome::Loaded:
+        ASSERT_EQ(status, LoadStatus::Loaded) << problem;
+        ASSERT_EQ(kReadRows.count(row.kind), 1u);
+        kReadRows.at(row.kind)(loaded, folder);
+        break;
+      case hostile::Outcome::TooLarge:
+        EXPECT_EQ(status, LoadStatus::Unreadable);
+        EXPECT_NE(problem.find("past what its reading may cost"), std::string::npos) << problem;
+        break;
+      case hostile::Outcome::Damaged:
+        EXPECT_EQ(status, LoadStatus::Unreadable);
+        EXPECT_TRUE(problem.find("damaged") != std::string::npos || problem.find("cannot be read") != std::string::npos)
+            << problem;
+        break;
+    }
   }
 }
 
