@@ -512,7 +512,7 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
 
 bool Reader::Replaced(const std::string& name) const {
   Workbook names;
-  for (const std::string& replaced : options_.replaced) names.sheets.push_back(Sheet{replaced});
+  for (const std::string& replaced : options_.replaced) names.sheets.emplace_back().name = replaced;
   return names.Find(name) != nullptr;
 }
 

@@ -124,7 +124,7 @@ enum class DetailKind { Heading, TopRule, Phase, Blank, Rule, Subtotal, Delay, T
 struct DetailLine {
   DetailKind kind;
   int phase = 0;
-  std::string common;
+  std::string common{};
   // A line left out still takes its number: the right-hand notes keep their
   // places whether or not the delay line is written.
   bool written = true;
