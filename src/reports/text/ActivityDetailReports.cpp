@@ -213,7 +213,7 @@ std::string IncrementsTail(int line) {
     case 1: return "   This page includes";
     case 2: return "   the Effort and Cost";
     case 3: return "   from each component";
-    case 4: return std::string(65, ' ') + "AND";
+    case 4: return std::string(65, ' ').append("AND");
     case 5: return "   any Effort and Cost";
     case 6: return "   due to breakage";
     case 7: return "         AND";
@@ -221,7 +221,7 @@ std::string IncrementsTail(int line) {
     case 9: return "   due to Increment #1";
     case 10: return "   Initial " + PA(0) + (core::PhaseEnabled(6) ? ", " + PA(1) + " & " + PA(6) : " & " + PA(1)) + ".";
     case 13: return "   See the";
-    case 14: return std::string(59, ' ') + "Effort & Breakage  ";
+    case 14: return std::string(59, ' ').append("Effort & Breakage  ");
     case 15: return "   report for details.";
     default: return {};
   }
