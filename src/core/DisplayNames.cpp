@@ -80,9 +80,7 @@ std::string PhaseCostKeyword(int phase) { return Pick(kPhaseCost, phase); }
 
 std::string ApmRatingText(int item, int rating) {
   if (item < 0 || item >= kApmItemCount || rating < 0 || rating >= kApmRatingCount) return {};
-  std::string text = kApm[item][rating];
-  text.resize(kApmRatingTextWidth, ' ');
-  return text;
+  return std::string(kApm[item][rating]).append(kApmRatingTextWidth, ' ').substr(0, kApmRatingTextWidth);
 }
 
 std::string EffortUnitAbbrev(bool* usedPerHour) {

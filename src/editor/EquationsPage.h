@@ -16,7 +16,7 @@ struct CellSetup {
   std::string command;  // the prefix the cell's edits are sent with
   std::string picture;
   int maxLength = 0;
-  std::string hint;
+  std::string hint{};
   int left = 0;
   int top = 0;
   int width = 0;

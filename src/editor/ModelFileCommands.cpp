@@ -126,6 +126,13 @@ std::string CommandFilter() {
   return "Command files (*" + ext + ")|*" + ext + "|All files (*.*)|*.*";
 }
 
+// History lines often come in ".hcmd" files: the import offers them beside
+// the command files.
+std::string ImportFilter() {
+  const std::string& ext = core::CommandFileExtension;
+  return "Command and history files (*" + ext + ";*.hcmd)|*" + ext + ";*.hcmd|" + CommandFilter();
+}
+
 FileDialogSetup& CommandDialog() {
   FileDialogSetup& setup = Dialogs().commands;
   setup.filter = CommandFilter();
@@ -290,7 +297,9 @@ void SaveCommandsAs1Click() {
 }
 
 void ImportCommands1Click() {
-  const std::string path = Choose(CommandDialog(), nullptr, false, "Import Commands");
+  FileDialogSetup& setup = CommandDialog();
+  setup.filter = ImportFilter();
+  const std::string path = Choose(setup, nullptr, false, "Import Commands");
   if (!path.empty()) ImportCommandsFile(path);
   modelfiles::ForbidDuplicateModelNames();
 }

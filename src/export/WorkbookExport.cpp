@@ -78,7 +78,7 @@ bool OpenEstimateWorkbook(const core::EstimateRecord* estimate, const std::strin
     case LoadStatus::Loaded:
       break;
   }
-  if (!TitleMatches(loaded.workbook.title, name)) loaded.lost.insert(loaded.lost.begin(), "title of another estimate");
+  if (!TitleMatches(loaded.workbook.title, name)) loaded.lost.emplace(loaded.lost.begin(), "title of another estimate");
   if (!loaded.lost.empty() &&
       !core::GetPermission(9, path + " (its " + JoinLost(loaded.lost) + " would be lost" + refusal + ")")) {
     return false;

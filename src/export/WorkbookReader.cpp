@@ -611,7 +611,7 @@ void Reader::LookAt(const std::string& part, Sheet& sheet) {
 
 bool Reader::Replaced(const std::string& name) const {
   Workbook names;
-  for (const std::string& replaced : options_.replaced) names.sheets.push_back(Sheet{replaced});
+  for (const std::string& replaced : options_.replaced) names.sheets.emplace_back().name = replaced;
   return names.Find(name) != nullptr;
 }
 

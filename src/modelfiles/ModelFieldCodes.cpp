@@ -115,7 +115,7 @@ bool Code19(CommandContext& ctx) {
   if (cls == 999) {
     bounds.fill(0);
     cls = 0;
-    sizeWord = "1";
+    sizeWord.assign(1, '1');
   }
   if (cls < 0 || cls > 4 || !ParseShortInt(sizeWord, size) || size <= 0) return false;
   float value = static_cast<float>(size) * 1000.0f;

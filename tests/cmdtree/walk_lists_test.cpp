@@ -101,7 +101,7 @@ TEST_F(WalkLists, SeveralEstimatesEachAnswerForTheirOwnTree) {
       }
       for (const char* absent : {"A", "B", "W", "A2"}) {
         ComponentRecord* found = core::FindComponentInEstimate(e, absent);
-        if (found != nullptr) EXPECT_TRUE(core::SameName(found->name.view(), absent)) << line;
+        if (found != nullptr) { EXPECT_TRUE(core::SameName(found->name.view(), absent)) << line; }
       }
     }
   }

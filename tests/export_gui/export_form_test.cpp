@@ -161,6 +161,39 @@ TEST_F(ExportFormTest, AFailedWorkbookExportShowsTheErrorAndKeepsTheDialogOpen) 
   EXPECT_TRUE(fs::exists(folder_ / "Estimate1.xlsx"));
 }
 
+// A workbook written is named in a message, with its full path also when the
+// workbook folder is the working folder; a failed export names none.
+TEST_F(ExportFormTest, AWorkbookExportNamesTheFileWritten) {
+  const fs::path before = fs::current_path();
+  struct Case {
+    const char* choice;
+    const char* workbooks;  // the Workbooks folder below the test's folder; none: the working folder
+    bool written;
+  } cases[] = {{"Excel", "", true}, {"ExcelAll", "", true}, {"Excel", "books", true}, {"Excel", "missing", false}};
+  for (const Case& c : cases) {
+    exports::Folders() = exports::ExportFolders{};
+    fs::create_directories(folder_ / "books");
+    fs::path where = folder_ / c.workbooks;
+    if (*c.workbooks != '\0') {
+      exports::Folders().workbooks = where.string();
+    } else {
+      fs::current_path(folder_);
+      where = fs::current_path();
+    }
+    boxes_.Clear();
+    auto form = Form(155);
+    QTest::mouseClick(form->findChild<QRadioButton*>(c.choice), Qt::LeftButton);
+    QTest::mouseClick(form->ExportButton, Qt::LeftButton);
+    fs::current_path(before);
+    const fs::path file = where / "Estimate1.xlsx";
+    const std::string named = "The export went into the workbook\r" + file.lexically_normal().string();
+    const std::vector<std::string> texts = BoxTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), named), c.written ? 1 : 0) << c.choice << " " << c.workbooks;
+    EXPECT_EQ(fs::exists(file), c.written) << c.choice << " " << c.workbooks;
+    fs::remove(file);
+  }
+}
+
 // The darkest grey in a rectangle of the picture.
 int DarkestIn(const QImage& image, const QRect& rect) {
   int darkest = 255;

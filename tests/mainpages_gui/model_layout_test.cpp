@@ -40,7 +40,7 @@ TEST_F(PagesTest, EachModelKindGetsItsLayout) {
     EXPECT_EQ(Shown("Panel_for_Model_Tab2"), c.summaryCentred);
     EXPECT_EQ(Shown("Panel_for_Model_Tab"), !c.summaryCentred);
     EXPECT_EQ(Shown("Panel_for_APM_on_Model_tab"), !c.summaryCentred);
-    if (c.summaryCentred) EXPECT_EQ(W("Panel_for_Model_Tab2")->pos(), QPoint(123, 26));
+    if (c.summaryCentred) { EXPECT_EQ(W("Panel_for_Model_Tab2")->pos(), QPoint(123, 26)); }
     EXPECT_EQ(W("APMButton")->isEnabled(), c.apmEnabled);
     for (const char* name : {"IncrementLabelA", "CIncrement", "IncrementButton"}) {
       EXPECT_EQ(Shown(name), c.increments) << name;

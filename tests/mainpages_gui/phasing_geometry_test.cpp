@@ -94,8 +94,8 @@ TEST(PhasingGeometry, ClicksHitCellsAndTriangles) {
     SCOPED_TRACE(c.what);
     const ui::PhasingHit hit = ui::PhasingHitAt(Layout(c.startPoint, 5), c.x, c.y);
     EXPECT_EQ(hit.kind, c.kind);
-    if (c.kind != PhasingHitKind::None) EXPECT_EQ(hit.increment, c.increment);
-    if (c.kind == PhasingHitKind::Bar) EXPECT_EQ(hit.phase, c.phase);
+    if (c.kind != PhasingHitKind::None) { EXPECT_EQ(hit.increment, c.increment); }
+    if (c.kind == PhasingHitKind::Bar) { EXPECT_EQ(hit.phase, c.phase); }
   }
 }
 

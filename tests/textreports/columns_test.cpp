@@ -150,7 +150,7 @@ TEST_F(ColumnsTest, TheArchiveNamesTheEstimatesFileWhole) {
     }
     std::filesystem::create_directories(folder);
     const std::string file = folder + tail;
-    if (length != 0) ASSERT_EQ(file.size(), length);
+    if (length != 0) { ASSERT_EQ(file.size(), length); }
     ASSERT_EQ(Run("write \"" + file + "\""), -1);
     ASSERT_EQ(Run("print reparchive \"" + PathOf("a.rep") + "\""), -1);
     const std::vector<std::string> lines = CrLfLines(ReadBytes(PathOf("a.rep")));

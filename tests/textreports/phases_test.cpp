@@ -171,7 +171,7 @@ TEST_F(PhasesTest, TextReportTotalsHoldEveryPhaseTheDetailPageDoes) {
       ASSERT_EQ(Run("estimate"), -1);
       const PageTotals page = DetailPageTotals();
       ASSERT_GT(page.effort, 0);
-      if (m.totalsLabel != nullptr) EXPECT_EQ(page.label, m.totalsLabel);
+      if (m.totalsLabel != nullptr) { EXPECT_EQ(page.label, m.totalsLabel); }
       for (const ReportCase& r : kReports) {
         if (r.when != Increments::Any && r.when != shape) continue;
         SCOPED_TRACE(r.report);
@@ -182,7 +182,7 @@ TEST_F(PhasesTest, TextReportTotalsHoldEveryPhaseTheDetailPageDoes) {
       for (const std::string& line : Printed("details")) {
         if (named.empty() && line.rfind(" Totals (", 0) == 0) named = line.substr(1, line.find(')'));
       }
-      if (m.totalsLabel != nullptr) EXPECT_EQ(named, page.label);
+      if (m.totalsLabel != nullptr) { EXPECT_EQ(named, page.label); }
     }
   }
 }

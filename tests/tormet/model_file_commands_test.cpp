@@ -189,6 +189,21 @@ TEST_F(ModelFileCommands, HistoryLinesFillTheCurrentHistory) {
   EXPECT_FLOAT_EQ(calibration::CurrentHistory()->ActualEffort, 123.5f);
 }
 
+// The import dialog offers the history-line files (".hcmd") with the command
+// files, the save dialog the command files alone.
+TEST_F(ModelFileCommands, TheImportDialogOffersHistoryFiles) {
+  Write("projects.hcmd", "1033 ProjA\r\n1006 123.5\r\n");
+  dialogs.Answer(File("projects.hcmd"));
+  editor::ImportCommands1Click();
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].filter,
+            "Command and history files (*.cmd;*.hcmd)|*.cmd;*.hcmd|Command files (*.cmd)|*.cmd|All files (*.*)|*.*");
+  EXPECT_FLOAT_EQ(calibration::CurrentHistory()->ActualEffort, 123.5f);
+  dialogs.Answer("");
+  editor::SaveCommandsAs1Click();
+  EXPECT_EQ(dialogs.Shown().back().filter, "Command files (*.cmd)|*.cmd|All files (*.*)|*.*");
+}
+
 // A model file imported as commands becomes a new model (renamed when its
 // name is taken); a bad line discards it and keeps the previous model.
 TEST_F(ModelFileCommands, ImportingAModelFile) {

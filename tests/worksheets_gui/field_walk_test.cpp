@@ -119,7 +119,7 @@ void ExpectCaptionsWhole(QWidget& window) {
       // A push button's hint has a style's least width; its caption is what must fit.
       const bool push = qobject_cast<QPushButton*>(button) != nullptr;
       const int needed = push ? button->fontMetrics().horizontalAdvance(button->text()) + 8 : button->sizeHint().width();
-      if (!button->text().isEmpty()) EXPECT_LE(needed, button->width()) << name;
+      if (!button->text().isEmpty()) { EXPECT_LE(needed, button->width()) << name; }
     }
     if (QWidget* parent = w->parentWidget(); parent != nullptr && parent != &window) {
       EXPECT_TRUE(parent->rect().contains(w->geometry())) << name;

@@ -12,7 +12,7 @@ namespace editor::gui {
 FilterPageView::FilterPageView(QWidget* page, FilterKind kind, CellAt cell)
     : QObject(page), kind_(kind), cell_(std::move(cell)) {
   const char* prefix = kind == FilterKind::Effort ? "EF_" : "SF_";
-  PageLabel(page, (std::string(prefix) + "Increment_Label").c_str(), QStringLiteral("Increment"), 300, 22);
+  PageLabel(page, std::string(prefix).append("Increment_Label").c_str(), QStringLiteral("Increment"), 300, 22);
   for (int c = 1; c <= kFilterIncrements; ++c) {
     const std::string name = std::string(prefix) + "Col" + std::to_string(c) + "_Label";
     PageLabel(page, name.c_str(), QString::number(c), 27 + 33 * (c - 1) + 8, 153 - kPageTop - 20);

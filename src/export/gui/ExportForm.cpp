@@ -44,6 +44,13 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, int 
 // Paths stay in the file system's own encoding (UTF-8), never Windows-1252.
 std::string FolderOf(const QString& path) { return QFileInfo(path).absolutePath().toStdString(); }
 
+// Names the workbook written, as a print to a PDF file names its file.
+void TellWorkbookWritten(const core::EstimateRecord* estimate) {
+  const QString path = QDir::cleanPath(QFileInfo(QString::fromStdString(WorkbookPath(estimate))).absoluteFilePath());
+  core::MsgDlg(platform::ToCp1252("The export went into the workbook\r" + QDir::toNativeSeparators(path)),
+               platform::DialogType::Information, platform::mbOK);
+}
+
 }  // namespace
 
 SaveFileChooser& SaveFileDialog() {
@@ -133,6 +140,7 @@ void TExportForm::ExportButtonClick() {
   }
   // A failed export has shown its numbered error; the dialog stays open so
   // that another file or choice can be tried.
+  if (done && (Excel->isChecked() || ExcelAll->isChecked())) TellWorkbookWritten(Estimate);
   if (done) accept();
 }
 

@@ -15,6 +15,7 @@ QString QtNameFilters(const std::string& filter) {
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
     QString description = parts[i];
     if (!description.contains(QLatin1Char('('))) description += QStringLiteral(" (") + patterns + QLatin1Char(')');
+    else description.replace(QLatin1Char(';'), QLatin1Char(' '));  // Qt takes the blank-separated patterns in it
     filters << description;
   }
   return filters.join(QStringLiteral(";;"));

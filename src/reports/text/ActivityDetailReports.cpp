@@ -140,7 +140,7 @@ enum class DetailKind { Heading, TopRule, Phase, Blank, Rule, Subtotal, Delay, T
 struct DetailLine {
   DetailKind kind;
   int phase = 0;
-  std::string common;
+  std::string common{};
 };
 
 // The figures of every line stand after a label of 29 characters; a model

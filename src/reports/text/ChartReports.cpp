@@ -81,7 +81,7 @@ bool ProfileLines(ReportBody& body, bool cost) {
     if (!body.EndLine()) return false;
   }
   return body.Line(BuildTimeAxis(scale.tick, scale.width)) &&
-         body.Line(std::string(9, ' ') + BuildMonthLabels(scale)) && body.Line(std::string(34, ' ') + "Months");
+         body.Line(std::string(9, ' ') + BuildMonthLabels(scale)) && body.Line(std::string(34, ' ').append("Months"));
 }
 
 void WriteProfile(int code, bool cost) {
@@ -104,7 +104,7 @@ char PhaseLetter(int increment, float t) {
 
 bool MilestoneLines(ReportBody& body) {
   TimeScale scale = ChartTimeScale();
-  if (!body.Line(std::string(34, ' ') + "Months") || !body.Line("   Incr  " + BuildMonthLabels(scale)) ||
+  if (!body.Line(std::string(34, ' ').append("Months")) || !body.Line("   Incr  " + BuildMonthLabels(scale)) ||
       !body.Line(BuildTimeAxis(scale.tick, scale.width))) {
     return false;
   }

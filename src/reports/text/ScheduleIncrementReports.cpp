@@ -85,7 +85,7 @@ bool IncrementDetailHead(ReportBody& body, int i) {
                    "       Milestone in previous increment:  " + PreviousMilestone(i) + " ") &&
          body.Line(" Total DSI this increment:" + RoundedText(8, core::SumIncrementSizes(e->topcomponent, i)) +
                    "       Starting point, each increment:   " + StartPointCode(e->startpoint)) &&
-         body.Line(std::string(41, ' ') + "Breakage (previous DSI Modified):" +
+         body.Line(std::string(41, ' ').append("Breakage (previous DSI Modified):") +
                    (i == 1 ? std::string("  0") : Int(e->breakage[static_cast<size_t>(i)], 3)) + "%") &&
          body.BlankLine();
 }

@@ -42,7 +42,7 @@ struct StructureDecimals {
 };
 
 bool StructureHeadings(ReportBody& body) {
-  return body.Line(std::string(47, ' ') + "   Staff-      Cost            ") &&
+  return body.Line(std::string(47, ' ').append("   Staff-      Cost            ")) &&
          body.Line(" Level/Component Name                   "
                    "  DSI     Months      (K" + Currency() + ")   Increment") &&
          body.Line(" ------------------------               --"
@@ -130,9 +130,9 @@ bool SizeNoteBlock(ReportBody& body) {
 
 bool MaintenanceHeadings(ReportBody& body) {
   bool amcf = core::curest->useamcf != 0;
-  return body.Line(std::string("           Component        ") + "Size       Size  Sizing       " +
+  return body.Line(std::string("           Component        ").append("Size       Size  Sizing       ") +
                    (amcf ? "Maint  Maint" : "")) &&
-         body.Line(std::string(" Level          Name  Maintained  ") + "Developed  Method  " +
+         body.Line(std::string(" Level          Name  Maintained  ").append("Developed  Method  ") +
                    (amcf ? "AMCF   SU %   UNFM" : "PACT")) &&
          body.Line(std::string(" -----  ------------  ----------  ") +
                    (amcf ? "---------  ------  ----  -----  -----" : "---------  ------  ----"));

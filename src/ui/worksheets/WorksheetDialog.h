@@ -26,12 +26,12 @@ struct ControlDesign {
   std::string name;
   std::string caption;
   QRect place;
-  std::string parent;
-  std::string command;  // fields and boxes: the command word
-  std::string picture;  // fields: the input picture
+  std::string parent{};
+  std::string command{};  // fields and boxes: the command word
+  std::string picture{};  // fields: the input picture
   int length = 0;       // fields: the most characters
-  std::string hint;
-  std::vector<std::string> items;  // boxes
+  std::string hint{};
+  std::vector<std::string> items{};  // boxes
 };
 using FormDesign = std::vector<ControlDesign>;
 
