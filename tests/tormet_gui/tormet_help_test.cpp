@@ -69,7 +69,9 @@ class TormetHelpTest : public tormetgui::TormetWindowTest {
     EXPECT_EQ(Help().HelpRichEdit->source().adjusted(QUrl::RemoveFragment).toString().toStdString(),
               section.adjusted(QUrl::RemoveFragment).toString().toStdString());
     EXPECT_TRUE(ShowsSection(Help(), section.fragment())) << context;
-    if (section.hasFragment()) EXPECT_FALSE(SectionText(Help(), section.fragment()).isEmpty()) << context;
+    if (section.hasFragment()) {
+      EXPECT_FALSE(SectionText(Help(), section.fragment()).isEmpty()) << context;
+    }
     EXPECT_TRUE(BoxTexts().empty());
     CloseHelp();
   }
