@@ -135,14 +135,14 @@ void TCommandForm::SetUpWithoutCommandLanguage() {
 void TCommandForm::ShowEcho() {
   const CommandEcho& echo = LastCommands();
   for (int i = 0; i < kEchoLines; ++i) {
-    commandList_->item(i)->setText(platform::FromCp1252(echo.commands[static_cast<size_t>(i)]));
-    commandErrorList_->item(i)->setText(platform::FromCp1252(echo.codes[static_cast<size_t>(i)]));
+    commandList_->item(i)->setText(platform::TextToQString(echo.commands[static_cast<size_t>(i)]));
+    commandErrorList_->item(i)->setText(platform::TextToQString(echo.codes[static_cast<size_t>(i)]));
   }
   if (commandLine_->isEnabled()) commandLine_->clear();
 }
 
 void TCommandForm::CommandLineEntered() {
-  RealDoCommand(platform::ToCp1252(commandLine_->text()));
+  RealDoCommand(platform::QStringToText(commandLine_->text()));
 }
 
 void TCommandForm::changeEvent(QEvent* event) {
@@ -187,7 +187,7 @@ void TCommandForm::LogStartOfDebugging() {
   Log("MainForm.Width  = " + Number(frame.width()));
   Log("MainForm.ClientHeight = " + Number(client.height()));
   Log("MainForm.ClientWidth  = " + Number(client.width()));
-  Log("Help file is: " + platform::ToCp1252(qApp->property("helpFile").toString()));
+  Log("Help file is: " + platform::QStringToText(qApp->property("helpFile").toString()));
 }
 
 void TCommandForm::Button1Click() {

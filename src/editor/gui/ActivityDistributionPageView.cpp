@@ -133,8 +133,8 @@ void ActivityDistributionPageView::Layout() {
   for (int k = 0; k < kActivityRowsPages; ++k) rowsButtons_[k]->setEnabled(layout.rowsPageEnabled[k]);
   for (int p = 0; p < models::kPhaseCount; ++p) {
     phaseButtons_[p]->setEnabled(layout.phaseEnabled[p]);
-    phaseButtons_[p]->setText(platform::FromCp1252(layout.phaseCaptions[p]));
-    phaseButtons_[p]->setToolTip(platform::FromCp1252(layout.phaseHints[p]));
+    phaseButtons_[p]->setText(platform::TextToQString(layout.phaseCaptions[p]));
+    phaseButtons_[p]->setToolTip(platform::TextToQString(layout.phaseHints[p]));
   }
   for (QRadioButton* b : modeButtons_) b->setEnabled(layout.modeGroupEnabled);
   modeGroup_->setEnabled(layout.modeGroupEnabled);
@@ -148,7 +148,7 @@ void ActivityDistributionPageView::Layout() {
   ApplyCellSetups(layout.cells, cell_);
   for (int r = 1; r <= kActivityRows; ++r) {
     QLabel* label = rowLabel_(r);
-    label->setText(platform::FromCp1252(layout.rowLabels[r - 1]));
+    label->setText(platform::TextToQString(layout.rowLabels[r - 1]));
     label->adjustSize();
     label->move(12, 121 + 25 * (r - 1));
     label->setVisible(true);

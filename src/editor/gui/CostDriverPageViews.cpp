@@ -63,7 +63,7 @@ QRect LocationPlace(int row, int column) {
   return {117 + 120 * (column - 1) - kLocationGroup.left(), top - kPageTop - kLocationGroup.top(), 112, 18};
 }
 
-QString Text(const std::string& text) { return platform::FromCp1252(text); }
+QString Text(const std::string& text) { return platform::TextToQString(text); }
 
 void FillList(QListWidget* list, const std::vector<std::string>& items) {
   const QSignalBlocker quiet(list);
@@ -75,7 +75,7 @@ void FillList(QListWidget* list, const std::vector<std::string>& items) {
 std::optional<std::string> SelectedItem(const QListWidget* list) {
   const QList<QListWidgetItem*> items = list->selectedItems();
   if (items.isEmpty()) return std::nullopt;
-  return platform::ToCp1252(items.front()->text());
+  return platform::QStringToText(items.front()->text());
 }
 
 }  // namespace

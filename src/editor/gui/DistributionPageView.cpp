@@ -113,7 +113,7 @@ void DistributionPageView::Fill() {
   }
   if (const models::ModelRecord* m = modelfiles::CurrentModel()) {
     for (int r = 0; r < kDistributionRows; ++r) {
-      rowLabels_[r]->setText(platform::FromCp1252(core::FieldText(m->PhaseNames[r])));
+      rowLabels_[r]->setText(platform::TextToQString(core::FieldText(m->PhaseNames[r])));
       rowLabels_[r]->adjustSize();
     }
   }

@@ -117,7 +117,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   pages_->setObjectName(QStringLiteral("NotebookPages"));
   pages_->setGeometry(0, kPageTop, kClientWidth, kClientHeight - kPageTop);
   for (const PageEntry& entry : Pages()) {
-    tabBar_->addTab(platform::FromCp1252(std::string(entry.caption)));
+    tabBar_->addTab(platform::TextToQString(std::string(entry.caption)));
     auto* page = new QWidget;
     page->setObjectName(QString::fromStdString("Page_" + std::string(entry.unit)));
     pages_->addWidget(page);
@@ -251,7 +251,7 @@ void TMainPelmarForm::ShowModelIdentity() {
   const models::ModelRecord* model = modelfiles::CurrentModel();
   if (model == nullptr) return;
   auto text = [](const auto& chars) {
-    return platform::FromCp1252(core::TrimTrailing(std::string_view(chars.data(), chars.size())));
+    return platform::TextToQString(core::TrimTrailing(std::string_view(chars.data(), chars.size())));
   };
   calDBType_->setText(QString::fromStdString(core::ModelTypeShortName(model->ModelKind)));
   calDBType_->adjustSize();
