@@ -8,15 +8,19 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace page_geometry {
 
@@ -179,6 +183,91 @@ void CheckInside(QWidget* page, int margin) {
         break;
       }
       if (parent == page) break;
+    }
+  }
+}
+
+// ---- Frames ----------------------------------------------------------------
+
+// The lines a shown frame draws, as strips in `root`'s coordinates: a group
+// box's four sides (the top one at its title's middle), a framed QFrame's
+// sides or its one horizontal or vertical line.
+inline std::vector<QRect> FrameLines(const QWidget* frame, QWidget* root) {
+  QRect box;
+  int width = 2;
+  if (const auto* group = qobject_cast<const QGroupBox*>(frame)) {
+    if (group->isFlat()) return {};
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.textAlignment = group->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | (group->title().isEmpty() ? QStyle::SC_None
+                                                                               : QStyle::SC_GroupBoxLabel);
+    box = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
+  } else if (const auto* plain = qobject_cast<const QFrame*>(frame)) {
+    const QFrame::Shape shape = plain->frameShape();
+    width = std::max(plain->frameWidth(), 1);
+    box = plain->frameRect();
+    if (shape == QFrame::HLine) return {QRect(frame->mapTo(root, QPoint(box.left(), box.center().y())), QSize(box.width(), 1))};
+    if (shape == QFrame::VLine) return {QRect(frame->mapTo(root, QPoint(box.center().x(), box.top())), QSize(1, box.height()))};
+    if (shape == QFrame::NoFrame || plain->frameWidth() == 0) return {};
+  } else {
+    return {};
+  }
+  const QRect r(frame->mapTo(root, box.topLeft()), box.size());
+  return {QRect(r.left(), r.top(), r.width(), width), QRect(r.left(), r.bottom() + 1 - width, r.width(), width),
+          QRect(r.left(), r.top(), width, r.height()), QRect(r.right() + 1 - width, r.top(), width, r.height())};
+}
+
+// What of a control must stay clear of frame lines: the drawn text of a
+// label, the indicator and caption of a check or radio button, the whole of
+// any other button or field.
+template <class T>
+QRect DrawnPart(const T* control) {
+  if constexpr (std::is_same_v<T, QLabel>) {
+    return PlaceOf(control).text;
+  } else if constexpr (std::is_same_v<T, QAbstractButton>) {
+    if (qobject_cast<const QCheckBox*>(control) == nullptr && qobject_cast<const QRadioButton*>(control) == nullptr) {
+      return control->rect();
+    }
+    const TextPlace place = PlaceOf(control);
+    const int height = control->fontMetrics().height();
+    return QRect(0, (control->height() - height) / 2, place.text.right() + 1, height);
+  } else {
+    return control->rect();
+  }
+}
+
+// No shown T (a label, a button or a field) under `page` crosses or touches
+// a line of a shown frame under `root`: a pixel at least between them.
+template <class T>
+void CheckClearOfFrames(QWidget* page, QWidget* root) {
+  std::vector<std::pair<const QWidget*, std::vector<QRect>>> frames;
+  for (const QWidget* frame : root->findChildren<QWidget*>()) {
+    if (!frame->isVisible()) continue;
+    std::vector<QRect> lines = FrameLines(frame, root);
+    if (!lines.empty()) frames.emplace_back(frame, std::move(lines));
+  }
+  for (const T* control : page->findChildren<T*>()) {
+    if (!control->isVisible()) continue;
+    if constexpr (std::is_same_v<T, QLabel>) {
+      if (control->text().trimmed().isEmpty()) continue;
+    }
+    const QRect part = DrawnPart(control);
+    const QRect drawn(control->mapTo(root, part.topLeft()), part.size());
+    for (const auto& [frame, lines] : frames) {
+      if (frame == control) continue;
+      for (const QRect& line : lines) {
+        if (!drawn.adjusted(-1, -1, 1, 1).intersects(line)) continue;
+        QString text;
+        if constexpr (std::is_same_v<T, QLabel> || std::is_same_v<T, QAbstractButton>) text = control->text();
+        ADD_FAILURE() << "on a frame line: " << Describe(control, text) << " at (" << drawn.x() << ", " << drawn.y()
+                      << ", " << drawn.width() << " x " << drawn.height() << ") and the line of "
+                      << Describe(frame, QString()) << " at (" << line.x() << ", " << line.y() << ", "
+                      << line.width() << " x " << line.height() << ")";
+        break;
+      }
     }
   }
 }

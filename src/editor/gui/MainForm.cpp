@@ -26,6 +26,7 @@
 #include "editor/gui/EquationsPageView.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/WindowPrint.h"
+#include "ui/controls/FormPosition.h"
 
 namespace editor::gui {
 
@@ -62,6 +63,7 @@ TMainPelmarForm::TMainPelmarForm(QWidget* parent) : QMainWindow(parent) {
   // The design size; from here on the window can shrink but never grow.
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   setMaximumSize(size());
+  ui::CentreOnScreen(*this);
   platform::InstallPrintShortcut(*this);
 }
 
