@@ -39,7 +39,7 @@ void ExpectPlacedOnAxis(const char* axis, int start, int size, int anchorStart, 
 }
 
 void ExpectPlaced(const QWidget& form, const QRect& anchor) {
-  const QRect frame = form.frameGeometry();
+  const QRect frame = form.geometry();
   const QRect area = ScreenArea();
   ExpectPlacedOnAxis("x", frame.x(), frame.width(), anchor.x(), anchor.width(), area.x(), area.width());
   ExpectPlacedOnAxis("y", frame.y(), frame.height(), anchor.y(), anchor.height(), area.y(), area.height());
@@ -60,7 +60,7 @@ class FormPositionTest : public MenusTest {
     int seen = 0;
     platform::InstallModalObserver([&](QDialog& dialog) {
       ++seen;
-      ExpectPlaced(dialog, anchor == Anchor::Screen ? ScreenArea() : form().frameGeometry());
+      ExpectPlaced(dialog, anchor == Anchor::Screen ? ScreenArea() : form().geometry());
       dialog.reject();
     });
     Item(item)->trigger();
@@ -92,6 +92,7 @@ TEST_F(FormPositionTest, EachFormOpensWhereItsFormSays) {
        [this] {
          commandsWindow_ = std::make_unique<commands::TCommandForm>();
          commandsWindow_->show();
+         mark_ = commands::LastCommands().echoed;  // the window starts the echo afresh
          ExpectPlaced(*commandsWindow_, ScreenArea());
        }},
       {"report window", Anchor::Screen,
@@ -104,19 +105,19 @@ TEST_F(FormPositionTest, EachFormOpensWhereItsFormSays) {
        [this] {
          Item("ComponentList1")->trigger();
          Settle();
-         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Components), form().frameGeometry());
+         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Components), form().geometry());
        }},
       {"Estimate List", Anchor::Owner,
        [this] {
          Item("EstimateList1")->trigger();
          Settle();
-         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Estimates), form().frameGeometry());
+         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Estimates), form().geometry());
        }},
       {"Component Tree View", Anchor::Owner,
        [this] {
          Item("ComponentTreeView1")->trigger();
          Settle();
-         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Tree), form().frameGeometry());
+         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Tree), form().geometry());
        }},
       {"Window List", Anchor::Owner, [this] { ExpectModalPlaced("WindowList1", Anchor::Owner); }},
       {"Create Estimate Wizard", Anchor::Screen,

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "PagesFixture.h"
+#include "commands/EstimateFileReader.h"
 #include "commands/gui/CommandForm.h"
 #include "core/Component.h"
 #include "core/Messages.h"
@@ -62,15 +63,16 @@ class StoredTextTest : public pages_test::PagesTest {
     Settle();
     return field;
   }
-  // Saves the estimate, renames the one in memory and loads the file back:
-  // the loaded estimate is current and shown.
-  void SaveAndLoadBack() {
+  // Saves the estimate, renames the one in memory and blanks its texts, and
+  // opens the file again: the estimate read back is current and shown.
+  void SaveAndReadBack() {
     const std::string path = dir_.File("saved.pmt");
     Run("save \"" + path + "\"");
     ASSERT_EQ(core::LastError, -1);
-    Run("estname Before");
-    Run("load \"" + path + "\"");
+    for (const char* line : {"estname Before", "estcomment \"-\"", "comment \"-\""}) Run(line);
+    commands::ReadTextEstimateFile(path);
     ASSERT_EQ(core::LastError, -1);
+    ASSERT_EQ(core::curest->name.str(), "Paged");
     FillAll();
   }
 
@@ -122,8 +124,7 @@ TEST_F(StoredTextTest, ALineTypedIntoTheCommandsWindowKeepsEveryCharacter) {
   Settle();
   EXPECT_EQ(core::curest->comment.str(), comment.toStdString());
   EXPECT_TRUE(PreviousCommandsHold(comment));
-  SaveAndLoadBack();
-  EXPECT_EQ(core::curest->name.str(), "Paged");
+  SaveAndReadBack();
   EXPECT_EQ(form().Field("EComment")->text(), comment);
 }
 
@@ -134,6 +135,7 @@ TEST_F(StoredTextTest, APastedDescriptionIsSavedAndShownBackExactly) {
   StartWith(pages_test::kCocomoII);
   const QString pasted = QStringLiteral("Bau \u65e5\u672c \U0001F600 \u00fc");
   ui::TMyEdit* field = EnterField("Comment");
+  LinesSent();
   QTest::keyClicks(field, QStringLiteral("Ok "));
   platform::ResetBeepCount();
   ui_test::TypeCharacters(field, QStringLiteral("\u65e5\U0001F600"));
@@ -147,7 +149,7 @@ TEST_F(StoredTextTest, APastedDescriptionIsSavedAndShownBackExactly) {
   const std::string stored = (QStringLiteral("Ok ") + pasted).toStdString();
   EXPECT_EQ(LinesSent(), std::vector<std::string>{"COMMENT \"" + stored + "\""});
   EXPECT_EQ(core::curest->curcomponent->comment.str(), stored);
-  SaveAndLoadBack();
+  SaveAndReadBack();
   EXPECT_EQ(form().Field("Comment")->text(), QStringLiteral("Ok ") + pasted);
 }
 

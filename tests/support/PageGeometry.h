@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionGroupBox>
+#include <QImage>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
@@ -189,35 +189,63 @@ void CheckInside(QWidget* page, int margin) {
 
 // ---- Frames ----------------------------------------------------------------
 
-// The lines a shown frame draws, as strips in `root`'s coordinates: a group
-// box's four sides (the top one at its title's middle), a framed QFrame's
-// sides or its one horizontal or vertical line.
-inline std::vector<QRect> FrameLines(const QWidget* frame, QWidget* root) {
-  QRect box;
-  int width = 2;
-  if (const auto* group = qobject_cast<const QGroupBox*>(frame)) {
-    if (group->isFlat()) return {};
-    QStyleOptionGroupBox option;
-    option.initFrom(group);
-    option.text = group->title();
-    option.textAlignment = group->alignment();
-    option.lineWidth = 1;
-    option.subControls = QStyle::SC_GroupBoxFrame | (group->title().isEmpty() ? QStyle::SC_None
-                                                                               : QStyle::SC_GroupBoxLabel);
-    box = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
-  } else if (const auto* plain = qobject_cast<const QFrame*>(frame)) {
-    const QFrame::Shape shape = plain->frameShape();
-    width = std::max(plain->frameWidth(), 1);
-    box = plain->frameRect();
-    if (shape == QFrame::HLine) return {QRect(frame->mapTo(root, QPoint(box.left(), box.center().y())), QSize(box.width(), 1))};
-    if (shape == QFrame::VLine) return {QRect(frame->mapTo(root, QPoint(box.center().x(), box.top())), QSize(1, box.height()))};
-    if (shape == QFrame::NoFrame || plain->frameWidth() == 0) return {};
-  } else {
-    return {};
+// Whether the widget draws a frame: a group box that is not flat, or a
+// QFrame with a shape and a width.
+inline bool DrawsFrame(const QWidget* w) {
+  if (const auto* group = qobject_cast<const QGroupBox*>(w)) return !group->isFlat();
+  const auto* frame = qobject_cast<const QFrame*>(w);
+  return frame != nullptr && qobject_cast<const QLabel*>(w) == nullptr && frame->frameShape() != QFrame::NoFrame &&
+         frame->frameWidth() > 0;
+}
+
+// The run of line pixels (drawn, and not in the colour the frame fills its
+// inside with) met first from one end of a line of pixels: its start and
+// length (length 0: none).
+struct Run {
+  int first = -1;
+  int length = 0;
+};
+
+inline Run FirstRun(const QImage& image, QRgb inside, QPoint from, QPoint step, int count) {
+  int start = -1, length = 0;
+  for (int i = 0; i < count; ++i) {
+    const QPoint p = from + step * i;
+    const QRgb pixel = image.pixel(p);
+    const bool drawn = qAlpha(pixel) > 0 && pixel != inside;
+    if (drawn && start < 0) start = i;
+    if (drawn) ++length;
+    if (!drawn && start >= 0) break;
   }
-  const QRect r(frame->mapTo(root, box.topLeft()), box.size());
-  return {QRect(r.left(), r.top(), r.width(), width), QRect(r.left(), r.bottom() + 1 - width, r.width(), width),
-          QRect(r.left(), r.top(), width, r.height()), QRect(r.right() + 1 - width, r.top(), width, r.height())};
+  return {start, length};
+}
+
+// The lines a shown frame draws, as strips in `root`'s coordinates, found
+// where the style really paints them: the frame is drawn alone (without its
+// children) and each side's line is the first drawn run met from that side,
+// away from a group box's title.
+inline std::vector<QRect> FrameLines(QWidget* frame, QWidget* root) {
+  if (!DrawsFrame(frame) || frame->width() < 8 || frame->height() < 8) return {};
+  QImage image(frame->size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  frame->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  const int w = frame->width(), h = frame->height();
+  const QRgb inside = image.pixel(w / 2, h / 2 + h / 4);
+  const Run top = FirstRun(image, inside, QPoint(w - 4, 0), QPoint(0, 1), h / 2);
+  const Run bottom = FirstRun(image, inside, QPoint(w - 4, h - 1), QPoint(0, -1), h / 2);
+  const int middle = top.first >= 0 && bottom.first >= 0 ? (top.first + h - 1 - bottom.first) / 2 : h / 2;
+  const Run left = FirstRun(image, inside, QPoint(0, middle), QPoint(1, 0), w / 2);
+  const Run right = FirstRun(image, inside, QPoint(w - 1, middle), QPoint(-1, 0), w / 2);
+  std::vector<QRect> lines;
+  const QPoint origin = frame->mapTo(root, QPoint(0, 0));
+  // The sides run between the top and the bottom line, the top and bottom
+  // lines between the sides.
+  const int y0 = top.length > 0 ? top.first : 0, y1 = bottom.length > 0 ? h - bottom.first : h;
+  const int x0 = left.length > 0 ? left.first : 0, x1 = right.length > 0 ? w - right.first : w;
+  if (top.length > 0) lines.emplace_back(origin + QPoint(x0, y0), QSize(x1 - x0, top.length));
+  if (bottom.length > 0) lines.emplace_back(origin + QPoint(x0, y1 - bottom.length), QSize(x1 - x0, bottom.length));
+  if (left.length > 0) lines.emplace_back(origin + QPoint(x0, y0), QSize(left.length, y1 - y0));
+  if (right.length > 0) lines.emplace_back(origin + QPoint(x1 - right.length, y0), QSize(right.length, y1 - y0));
+  return lines;
 }
 
 // What of a control must stay clear of frame lines: the drawn text of a
@@ -226,7 +254,7 @@ inline std::vector<QRect> FrameLines(const QWidget* frame, QWidget* root) {
 template <class T>
 QRect DrawnPart(const T* control) {
   if constexpr (std::is_same_v<T, QLabel>) {
-    return PlaceOf(control).text;
+    return control->wordWrap() ? control->contentsRect() : PlaceOf(control).text;
   } else if constexpr (std::is_same_v<T, QAbstractButton>) {
     if (qobject_cast<const QCheckBox*>(control) == nullptr && qobject_cast<const QRadioButton*>(control) == nullptr) {
       return control->rect();
@@ -244,7 +272,7 @@ QRect DrawnPart(const T* control) {
 template <class T>
 void CheckClearOfFrames(QWidget* page, QWidget* root) {
   std::vector<std::pair<const QWidget*, std::vector<QRect>>> frames;
-  for (const QWidget* frame : root->findChildren<QWidget*>()) {
+  for (QWidget* frame : root->findChildren<QWidget*>()) {
     if (!frame->isVisible()) continue;
     std::vector<QRect> lines = FrameLines(frame, root);
     if (!lines.empty()) frames.emplace_back(frame, std::move(lines));

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QThread>
@@ -23,6 +22,7 @@
 #include "core/DisplayNames.h"
 #include "core/Hooks.h"
 #include "platform/qt/Cp1252.h"
+#include "ui/controls/FormPosition.h"
 
 namespace commands {
 
@@ -77,9 +77,7 @@ TCommandForm::TCommandForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   // The window can shrink (scroll bars appear) but never grow beyond its design.
   setMaximumSize(kClientWidth, kClientHeight);
   resize(kClientWidth, kClientHeight);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  ui::CentreOnScreen(*this);
   ClearCommandEcho();
   SetCommandEchoListener([this] { ShowEcho(); });
   Log("Command form has been created");

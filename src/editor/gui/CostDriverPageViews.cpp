@@ -33,8 +33,10 @@ constexpr std::array<SettingButton, kDefaultRatingButtons + 1> kSettings = {{
     {"CD_Default_Multiplier", "Set Multiplier:", kSetMultiplier},
 }};
 
-// The location group and the setting group, in page coordinates.
-constexpr QRect kLocationGroup(110, 70, 372, 280);
+// The location group and the setting group, in page coordinates. The
+// location group's frame line, which the style draws under its title, runs
+// above the group titles' cells.
+constexpr QRect kLocationGroup(110, 59, 372, 291);
 constexpr QRect kSettingGroup(240, 60, 260, 200);
 
 // A place without a width sizes the label to its text; a label given a width

@@ -16,21 +16,17 @@ QRect AvailableArea(const QWidget& form, const QWidget* owner) {
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
-// The outer size: the frame once the window system has given it one.
-QSize OuterSize(const QWidget& form) {
-  const QRect frame = form.frameGeometry();
-  return frame.isValid() && frame.size().width() >= form.width() ? frame.size() : form.size();
-}
-
+// The window's own area (without the frame, which the window system adds
+// around it once shown) is what is centred.
 void CentreOn(QWidget& form, const QPoint& centre, const QRect& area) {
-  const QSize size = OuterSize(form);
+  const QSize size = form.size();
   int left = centre.x() - size.width() / 2;
   int top = centre.y() - size.height() / 2;
   if (area.isValid()) {
     left = std::max(area.left(), std::min(left, area.right() + 1 - size.width()));
     top = std::max(area.top(), std::min(top, area.bottom() + 1 - size.height()));
   }
-  form.move(left, top);
+  form.setGeometry(QRect(QPoint(left, top), size));
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ void CentreOnOwner(QWidget& form, const QWidget* owner) {
     return;
   }
   const QWidget* window = owner->window();
-  CentreOn(form, window->frameGeometry().center(), AvailableArea(form, window));
+  CentreOn(form, window->geometry().center(), AvailableArea(form, window));
 }
 
 }  // namespace ui
