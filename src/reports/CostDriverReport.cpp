@@ -56,15 +56,8 @@ std::string DriverAbbreviation(int slot) {
 
 namespace {
 
-// Blank pixels kept between a drawn number and the column rules beside it.
+// Blank pixels kept between the EAF and the rules on either side of it.
 constexpr int kRuleGap = 2;
-
-// Whether a text of that width, centred between start and start + cw + 2,
-// keeps kRuleGap blank pixels from the rules at start and start + cw.
-bool ClearOfRules(int width, int cw) {
-  const int left = (cw + 2 - width) / 2;
-  return left >= kRuleGap + 1 && cw - left - width >= kRuleGap;
-}
 
 struct DriverColumns {
   int e = 0, d0 = 0, cw = 0;
@@ -103,8 +96,7 @@ DriverColumns Layout(Canvas& canvas, const TablePage& t) {
     int width, decimals;
   } formats[] = {{"0.2345", 6, 4}, {"0.234", 5, 3}, {"0.23", 4, 2}, {"0.2", 3, 1}};
   for (const auto& f : formats) {
-    const int width = canvas.TextWidth(f.sample);
-    if (width <= c.cw - 1 && ClearOfRules(width, c.cw)) {
+    if (canvas.TextWidth(f.sample) <= c.cw - 1) {
       c.width = f.width;
       c.decimals = f.decimals;
       break;
