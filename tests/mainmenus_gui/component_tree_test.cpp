@@ -31,11 +31,11 @@ TEST_F(MenusTest, ATwelveLevelTreeShowsEveryNameWholeAndPicksEachNode) {
   std::vector<QTreeWidgetItem*> nodes;
   for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) nodes.push_back(*it);
   ASSERT_EQ(nodes.size(), static_cast<size_t>(kLevels));
-  window->grab().save(QStringLiteral("/tmp/h56g/tree_deep.png"));
-  // The current component, the deepest, shows its name when the view opens.
+  // The current component, the deepest, shows its whole name when the view opens.
   const QRect current = tree->visualItemRect(tree->currentItem());
   EXPECT_EQ(tree->currentItem(), nodes.back());
-  EXPECT_TRUE(tree->viewport()->rect().contains(current.left() + 4, current.center().y()));
+  EXPECT_GE(current.left(), 0);
+  EXPECT_LE(current.left() + tree->fontMetrics().horizontalAdvance(nodes.back()->text(0)), tree->viewport()->width());
   QApplication::setActiveWindow(window);
   Settle();
   // From the deepest up, so that every click changes the selection.

@@ -425,7 +425,6 @@ TEST_F(ReportWindowTest, CostDriverWindowKeepsTwoPixelsBetweenItsFiguresAndTheRu
   ReportForm* window = OnlyWindow();
   ASSERT_NE(window, nullptr);
   const QImage shown = window->PageImageShown();
-  shown.save(QStringLiteral("/tmp/h56g/cost_driver_window.png"));
   QImage probe(reports::kScreenPageWidth, reports::kScreenPageHeight, QImage::Format_RGB32);
   platform::QtTextMetrics metrics(&probe);
   reports::PageRequest request;

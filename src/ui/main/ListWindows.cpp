@@ -211,16 +211,17 @@ class TreeWindow final : public ToolWindow {
     tree_->setUpdatesEnabled(true);
   }
 
-  // Scrolls the node's name into view, sideways too, with the branch line
-  // that leads to it.
+  // Scrolls the node's whole name into view, sideways too, with as much of
+  // the branch line that leads to it as there is room for.
   void ShowName(QTreeWidgetItem* node) {
     tree_->scrollToItem(node);
     const QRect cell = tree_->visualItemRect(node);
     const int name = tree_->fontMetrics().horizontalAdvance(node->text(0)) + 8;
+    const int room = tree_->viewport()->width();
+    if (cell.left() >= 0 && cell.left() + name <= room) return;
+    const int margin = std::max(0, std::min(tree_->indentation(), room - name));
     QScrollBar* bar = tree_->horizontalScrollBar();
-    if (cell.left() < 0 || cell.left() + name > tree_->viewport()->width()) {
-      bar->setValue(bar->value() + cell.left() - tree_->indentation());
-    }
+    bar->setValue(bar->value() + cell.left() - margin);
   }
 
   void Change() {
