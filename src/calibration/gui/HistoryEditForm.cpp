@@ -469,7 +469,9 @@ void THistoryEditForm::SaveHistoryDescription() {
   if (!MakeRowHistoryCurrent()) return;
   uint8_t wasModified = CurrentHistory()->Modified;
   std::vector<std::string> lines;
-  for (const QString& line : memo_->toPlainText().split(QLatin1Char('\n'))) lines.push_back(platform::QStringToText(line));
+  for (const QString& line : memo_->toPlainText().split(QLatin1Char('\n'))) {
+    lines.push_back(platform::QStringToText(line));
+  }
   calibration::SaveHistoryDescription(lines);
   if (CurrentHistory()->Modified != wasModified) ShowCalibrationPage();
 }

@@ -86,7 +86,8 @@ void EffortMultiplierPageView::Layout() {
 void EffortMultiplierPageView::DriverClick() {
   const QListWidgetItem* item = list_->currentItem();
   const bool selected = item != nullptr && item->isSelected();
-  ApplyCellSetups(SelectEffortMultiplierDriver(selected ? platform::QStringToText(item->text()) : std::string()), cell_);
+  const std::string driver = selected ? platform::QStringToText(item->text()) : std::string();
+  ApplyCellSetups(SelectEffortMultiplierDriver(driver), cell_);
   Fill();
 }
 

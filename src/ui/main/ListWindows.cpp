@@ -28,8 +28,8 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PostedCalls.h"
 #include "ui/controls/ColorForm.h"
-#include "ui/main/MainMenus.h"
 #include "ui/controls/FormPosition.h"
+#include "ui/main/MainMenus.h"
 
 namespace ui {
 
