@@ -1,13 +1,15 @@
 #pragma once
-// A text of at most N characters kept in a fixed buffer with a length, as the
+// A text of at most N bytes kept in a fixed buffer with a length, as the
 // estimate and component records hold their names, IDs and comments. The
 // record stays flat and trivially copyable; a longer text is cut to N
-// characters when it is stored. Characters are 8-bit (Windows-1252) bytes.
+// bytes when it is stored, on a whole character when it is UTF-8.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/Utf8.h"
 
 namespace core {
 
@@ -25,9 +27,9 @@ struct BoundedText {
     return *this;
   }
 
-  // Stores the first N characters of the text.
+  // Stores at most the first N bytes of the text.
   void assign(std::string_view text) {
-    const std::size_t n = text.size() < N ? text.size() : N;
+    const std::size_t n = TextBytePrefix(text, N).size();
     for (std::size_t i = 0; i < n; ++i) chars[i] = text[i];
     for (std::size_t i = n; i < N; ++i) chars[i] = 0;
     length = static_cast<uint8_t>(n);

@@ -73,6 +73,15 @@ std::string_view TextPrefix(std::string_view text, size_t count) {
   return text.substr(0, end);
 }
 
+std::string_view TextBytePrefix(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = limit;
+  if (IsValidUtf8(text)) {
+    while (end > 0 && IsContinuation(text[end])) --end;
+  }
+  return text.substr(0, end);
+}
+
 std::string TextPadded(std::string_view text, size_t width) {
   const std::string_view kept = TextPrefix(text, width);
   return std::string(kept) + std::string(width - TextLength(kept), ' ');

@@ -27,6 +27,10 @@ size_t TextLength(std::string_view text);
 std::string_view TextPrefix(std::string_view text, size_t count);
 std::string TextPadded(std::string_view text, size_t width);
 
+// At most `limit` bytes of a stored text: cut on a whole character when the
+// text is valid UTF-8, so that the part kept still reads as UTF-8.
+std::string_view TextBytePrefix(std::string_view text, size_t limit);
+
 // The number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view text);
 

@@ -1,6 +1,7 @@
 // The Cost Driver report: each component's EAF and the development setting
 // of every cost driver that some component of the page defines, one narrow
 // column per driver.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ std::string DriverAbbreviation(int slot) {
 
 namespace {
 
+// Blank pixels kept between the EAF and the rules on either side of it.
+constexpr int kRuleGap = 2;
+
 struct DriverColumns {
   int e = 0, d0 = 0, cw = 0;
   std::vector<int> slots, start;
@@ -71,7 +75,14 @@ DriverColumns Layout(Canvas& canvas, const TablePage& t) {
   const ReportGeometry& g = Geometry;
   DriverColumns c;
   c.e = Check16(AtWidth(0.2) + g.M / 6);
-  c.d0 = Check16(c.e + canvas.TextWidth("1.2345") + 2);
+  // The EAF is drawn in the smaller font; where that is as wide as the body
+  // font (the screen's smallest size), the column widens to keep it off the
+  // rules on both sides.
+  const int bodyWidth = canvas.TextWidth("1.2345");
+  SetSmallerTextFont(canvas);
+  const int eafWidth = canvas.TextWidth("1.2345");
+  SetReportTextFont(canvas);
+  c.d0 = Check16(c.e + std::max(bodyWidth + 2, eafWidth + 2 * kRuleGap + 1));
   c.slots = ShownDrivers(t);
   const int s = static_cast<int>(c.slots.size());
   // A page on which no component defines a driver has no driver columns.

@@ -23,10 +23,12 @@
 #include "commands/EstimateFileReader.h"
 #include "commands/ReportCodes.h"
 #include "core/Calculate.h"
+#include "core/Component.h"
 #include "core/DisplayNames.h"
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/UiState.h"
+#include "models/Catalogue.h"
 #include "platform/qt/PagePainter.h"
 #include "platform/qt/PrintDestination.h"
 #include "reports/ReportToCanvas.h"
@@ -423,6 +425,62 @@ TEST_F(ReportWindowTest, CostDriverWindowShowsTheDecimalPointOfItsSmallNumbers) 
     EXPECT_EQ(Marks(shown, area), Marks(without, area) + 1) << item.text << " at " << item.x1 << "," << item.y1;
   }
   EXPECT_GE(numbers, 2);
+}
+
+// Every number and rating of the Cost Driver window keeps two blank pixels
+// from the column rules on either side, typed multipliers of the narrow
+// driver columns and the EAF column included.
+TEST_F(ReportWindowTest, CostDriverWindowKeepsTwoPixelsBetweenItsFiguresAndTheRules) {
+  Load("cocomo2");
+  const models::ModelRecord* model = core::curest->model;
+  int typed = 0;
+  for (int slot = 0; slot < core::kDriverSlots && typed < 3; ++slot) {
+    if (model->DriverEnabled[slot] == 0) continue;
+    auto& drivers = core::curest->topcomponent->drivers.Edit();
+    drivers.devinherit[slot] = 0;
+    drivers.devrated[slot] = 0;
+    drivers.devvalue[slot] = 1.1734f + 0.1f * static_cast<float>(typed++);
+  }
+  bool failed = false;
+  core::CalculateEstimate(failed);
+  ASSERT_FALSE(failed);
+  ASSERT_EQ(test_support::RunLine("cdreport"), "OK");
+  ReportForm* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  const QImage shown = window->PageImageShown();
+  QImage probe(reports::kScreenPageWidth, reports::kScreenPageHeight, QImage::Format_RGB32);
+  platform::QtTextMetrics metrics(&probe);
+  reports::PageRequest request;
+  request.page = 1;
+  request.headers = true;
+  const reports::RecordedPage page = reports::RecordPage(core::curest, 30, request, metrics);
+  std::vector<const platform::PageItem*> rules;
+  for (const platform::PageItem& item : page.page.items) {
+    if (item.kind == platform::PageItem::Line && item.x1 == item.x2) rules.push_back(&item);
+  }
+  auto dark = [&shown](int x, int y) { return qGray(shown.pixel(x, y)) < 160; };
+  int figures = 0;
+  for (const platform::PageItem& item : page.page.items) {
+    if (item.kind != platform::PageItem::Text || item.font.pointSize >= reports::ScreenFonts.body.pointSize) continue;
+    if (item.text.find_first_not_of(' ') == std::string::npos) continue;
+    ++figures;
+    const int top = item.y1, bottom = item.y1 + metrics.TextHeight(item.font, item.text) - 1;
+    const int left = item.x1, right = item.x1 + metrics.TextWidth(item.font, item.text) - 1;
+    for (const platform::PageItem* rule : rules) {
+      if (std::min(rule->y1, rule->y2) > top || std::max(rule->y1, rule->y2) < bottom) continue;
+      const int x = rule->x1;
+      // The two columns of pixels beside the rule, on the text's side.
+      const int from = x > right ? x - 2 : x + 1;
+      if (x > right + 8 || x < left - 8) continue;
+      for (int y = top; y <= bottom; ++y) {
+        for (int dx = from; dx < from + 2; ++dx) {
+          EXPECT_FALSE(dark(dx, y)) << item.text << " at " << item.x1 << "," << item.y1 << " touches the rule at "
+                                    << x << " (pixel " << dx << "," << y << ")";
+        }
+      }
+    }
+  }
+  EXPECT_GE(figures, 6);
 }
 
 // A page text from a UTF-8 file draws as the same text stored in

@@ -8,15 +8,19 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
+#include <QImage>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace page_geometry {
 
@@ -179,6 +183,119 @@ void CheckInside(QWidget* page, int margin) {
         break;
       }
       if (parent == page) break;
+    }
+  }
+}
+
+// ---- Frames ----------------------------------------------------------------
+
+// Whether the widget draws a frame: a group box that is not flat, or a
+// QFrame with a shape and a width.
+inline bool DrawsFrame(const QWidget* w) {
+  if (const auto* group = qobject_cast<const QGroupBox*>(w)) return !group->isFlat();
+  const auto* frame = qobject_cast<const QFrame*>(w);
+  return frame != nullptr && qobject_cast<const QLabel*>(w) == nullptr && frame->frameShape() != QFrame::NoFrame &&
+         frame->frameWidth() > 0;
+}
+
+// The run of line pixels (drawn, and not in the colour the frame fills its
+// inside with) met first from one end of a line of pixels: its start and
+// length (length 0: none).
+struct Run {
+  int first = -1;
+  int length = 0;
+};
+
+inline Run FirstRun(const QImage& image, QRgb inside, QPoint from, QPoint step, int count) {
+  int start = -1, length = 0;
+  for (int i = 0; i < count; ++i) {
+    const QPoint p = from + step * i;
+    const QRgb pixel = image.pixel(p);
+    const bool drawn = qAlpha(pixel) > 0 && pixel != inside;
+    if (drawn && start < 0) start = i;
+    if (drawn) ++length;
+    if (!drawn && start >= 0) break;
+  }
+  return {start, length};
+}
+
+// The lines a shown frame draws, as strips in `root`'s coordinates, found
+// where the style really paints them: the frame is drawn alone (without its
+// children) and each side's line is the first drawn run met from that side,
+// away from a group box's title.
+inline std::vector<QRect> FrameLines(QWidget* frame, QWidget* root) {
+  if (!DrawsFrame(frame) || frame->width() < 8 || frame->height() < 8) return {};
+  QImage image(frame->size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  frame->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  const int w = frame->width(), h = frame->height();
+  const QRgb inside = image.pixel(w / 2, h / 2 + h / 4);
+  const Run top = FirstRun(image, inside, QPoint(w - 4, 0), QPoint(0, 1), h / 2);
+  const Run bottom = FirstRun(image, inside, QPoint(w - 4, h - 1), QPoint(0, -1), h / 2);
+  const int middle = top.first >= 0 && bottom.first >= 0 ? (top.first + h - 1 - bottom.first) / 2 : h / 2;
+  const Run left = FirstRun(image, inside, QPoint(0, middle), QPoint(1, 0), w / 2);
+  const Run right = FirstRun(image, inside, QPoint(w - 1, middle), QPoint(-1, 0), w / 2);
+  std::vector<QRect> lines;
+  const QPoint origin = frame->mapTo(root, QPoint(0, 0));
+  // The sides run between the top and the bottom line, the top and bottom
+  // lines between the sides.
+  const int y0 = top.length > 0 ? top.first : 0, y1 = bottom.length > 0 ? h - bottom.first : h;
+  const int x0 = left.length > 0 ? left.first : 0, x1 = right.length > 0 ? w - right.first : w;
+  if (top.length > 0) lines.emplace_back(origin + QPoint(x0, y0), QSize(x1 - x0, top.length));
+  if (bottom.length > 0) lines.emplace_back(origin + QPoint(x0, y1 - bottom.length), QSize(x1 - x0, bottom.length));
+  if (left.length > 0) lines.emplace_back(origin + QPoint(x0, y0), QSize(left.length, y1 - y0));
+  if (right.length > 0) lines.emplace_back(origin + QPoint(x1 - right.length, y0), QSize(right.length, y1 - y0));
+  return lines;
+}
+
+// What of a control must stay clear of frame lines: the drawn text of a
+// label, the indicator and caption of a check or radio button, the whole of
+// any other button or field.
+template <class T>
+QRect DrawnPart(const T* control) {
+  if constexpr (std::is_same_v<T, QLabel>) {
+    return control->wordWrap() ? control->contentsRect() : PlaceOf(control).text;
+  } else if constexpr (std::is_same_v<T, QAbstractButton>) {
+    if (qobject_cast<const QCheckBox*>(control) == nullptr && qobject_cast<const QRadioButton*>(control) == nullptr) {
+      return control->rect();
+    }
+    const TextPlace place = PlaceOf(control);
+    const int height = control->fontMetrics().height();
+    return QRect(0, (control->height() - height) / 2, place.text.right() + 1, height);
+  } else {
+    return control->rect();
+  }
+}
+
+// No shown T (a label, a button or a field) under `page` crosses or touches
+// a line of a shown frame under `root`: a pixel at least between them.
+template <class T>
+void CheckClearOfFrames(QWidget* page, QWidget* root) {
+  std::vector<std::pair<const QWidget*, std::vector<QRect>>> frames;
+  for (QWidget* frame : root->findChildren<QWidget*>()) {
+    if (!frame->isVisible()) continue;
+    std::vector<QRect> lines = FrameLines(frame, root);
+    if (!lines.empty()) frames.emplace_back(frame, std::move(lines));
+  }
+  for (const T* control : page->findChildren<T*>()) {
+    if (!control->isVisible()) continue;
+    if constexpr (std::is_same_v<T, QLabel>) {
+      if (control->text().trimmed().isEmpty()) continue;
+    }
+    const QRect part = DrawnPart(control);
+    const QRect drawn(control->mapTo(root, part.topLeft()), part.size());
+    for (const auto& [frame, lines] : frames) {
+      if (frame == control) continue;
+      for (const QRect& line : lines) {
+        if (!drawn.adjusted(-1, -1, 1, 1).intersects(line)) continue;
+        QString text;
+        if constexpr (std::is_same_v<T, QLabel> || std::is_same_v<T, QAbstractButton>) text = control->text();
+        ADD_FAILURE() << "on a frame line: " << Describe(control, text) << " at (" << drawn.x() << ", " << drawn.y()
+                      << ", " << drawn.width() << " x " << drawn.height() << ") and the line of "
+                      << Describe(frame, QString()) << " at (" << line.x() << ", " << line.y() << ", "
+                      << line.width() << " x " << line.height() << ")";
+        break;
+      }
     }
   }
 }

@@ -2,6 +2,8 @@
 // menus and the window's size.
 #include <QAction>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QDialog>
 #include <QMenu>
@@ -212,6 +214,16 @@ TEST_F(MainWindow, TheWindowCanShrinkButNeverGrow) {
   form().resize(start.width() - 100, start.height() - 50);
   Settle();
   EXPECT_EQ(form().size(), QSize(start.width() - 100, start.height() - 50));
+}
+
+// The window opens centred on the screen, not at its corner.
+TEST_F(MainWindow, OpensCentredOnTheScreen) {
+  ASSERT_EQ(Start(), -1);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect window = form().geometry();
+  EXPECT_NEAR(window.center().x(), area.center().x(), 1);
+  if (window.height() <= area.height()) EXPECT_NEAR(window.center().y(), area.center().y(), 1);
+  else EXPECT_EQ(window.top(), area.top());
 }
 
 TEST_F(MainWindow, CtrlPPrintsTheWindowScaled) {

@@ -1,6 +1,6 @@
 // Every page of the model editor as the user sees it, for a model of each
 // family: no label or caption cut, covered by another control or reaching
-// outside the panel that holds it. Each page is also saved as a picture.
+// outside the panel that holds it, nor on a frame's line. Each page is also saved as a picture.
 #include <QDir>
 #include <QGroupBox>
 
@@ -40,6 +40,9 @@ TEST_P(TormetPageGeometry, EveryCaptionIsWholeUncoveredAndInside) {
     page_geometry::CheckInside<QLabel>(form().Page(page), 1);
     page_geometry::CheckInside<QAbstractButton>(form().Page(page), 1);
     page_geometry::CheckInside<QGroupBox>(form().Page(page), 1);
+    page_geometry::CheckClearOfFrames<QLabel>(client, client);
+    page_geometry::CheckClearOfFrames<QAbstractButton>(client, client);
+    page_geometry::CheckClearOfFrames<QLineEdit>(client, client);
     const QString name = QStringLiteral("tormet_pages/%1_%2.png").arg(QString::fromStdString(file)).arg(page, 2, 10,
                                                                                                        QLatin1Char('0'));
     EXPECT_TRUE(form().grab().save(name)) << name.toStdString();

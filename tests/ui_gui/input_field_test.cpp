@@ -46,6 +46,13 @@ const TypingCase kTypingCases[] = {
     {"", "5", "6x5", "5", 2, "WORD \"5\""},
     {"", "T", "a\"b", "ab", 1, "WORD \"ab\""},
     {"", "Q", "12", "0", 2, "WORD \"0\""},
+    // Characters no single byte holds are refused as every other character
+    // outside the key filter is, never kept as "?".
+    {"Comment", "", "a\u65e5\u672cb", "ab", 2, "COMMENT \"ab\""},
+    {"EComment", "", "x\U0001F600y", "xy", 1, "ESTCOMM \"xy\""},
+    {"EID", "", "A\u03a9B", "AB", 1, "ESTID \"AB\""},
+    {"EName", "", "P\u65e5", "P", 1, "ESTNAME \"P\""},
+    {"", "I", "1\U0001F600", "1", 1, "WORD \"1\""},
 };
 
 class InputFieldTest : public MainWindowTest {
@@ -93,7 +100,7 @@ TEST_F(InputFieldTest, TypedKeysAreFilteredByThePictureAndEnterSendsOneLine) {
     QTest::keyClick(field, Qt::Key_Delete);
     LinesSent();
     platform::ResetBeepCount();
-    QTest::keyClicks(field, QString::fromLatin1(c.keys));
+    ui_test::TypeCharacters(field, QString::fromUtf8(c.keys));
     EXPECT_EQ(field->Text(), c.text);
     EXPECT_EQ(platform::BeepCount(), c.beeps);
     QTest::keyClick(field, Qt::Key_Return);

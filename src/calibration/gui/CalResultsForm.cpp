@@ -23,7 +23,7 @@ constexpr int kClientWidth = 441;
 constexpr int kExponentLeft = 230;
 constexpr int kCosysmoExponentLeft = 260;
 
-QString Text(const std::string& text) { return platform::FromCp1252(text); }
+QString Text(const std::string& text) { return platform::TextToQString(text); }
 
 QLabel* NamedLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);

@@ -69,7 +69,7 @@ const char* const kConstantItems[4] = {"CalibrateEffortEquationConstant1",
                                        "CalibrateScheduleEquationConstant1",
                                        "CalibrateScheduleEquationConstantCOCOMOIIStyle1"};
 
-QString Text(const std::string& text) { return platform::FromCp1252(text); }
+QString Text(const std::string& text) { return platform::TextToQString(text); }
 
 // Cells draw their text 2 pixels in from the edge and clip it, as a string
 // grid does: the style's wider item margins would cut "1.0997" in a column of
@@ -207,7 +207,7 @@ HistoryRecord* TCalibrationPage::SelectedHistory() const {
   int row = grid_->currentRow();
   QTableWidgetItem* name = row < 0 ? nullptr : grid_->item(row, 1);
   if (name == nullptr) return nullptr;
-  return HistoryAtGridRow(row + 1, platform::ToCp1252(name->text()));
+  return HistoryAtGridRow(row + 1, platform::QStringToText(name->text()));
 }
 
 void TCalibrationPage::GridClick() {

@@ -18,7 +18,7 @@ namespace calibration::gui {
 
 namespace {
 
-QString Text(const std::string& text) { return platform::FromCp1252(text); }
+QString Text(const std::string& text) { return platform::TextToQString(text); }
 
 QString SourceText(const std::string& text) { return Text(text).replace(QStringLiteral("&&"), QStringLiteral("&")); }
 

@@ -43,7 +43,7 @@ const char* const kRatingNames[6] = {"Very Low", "Low", "Nominal", "High", "Very
 const char* const kModeButtons[3] = {"OrganicRadioButton", "SemidetachedRadioButton", "EmbeddedRadioButton"};
 const char* const kModeCaptions[3] = {"Organic", "Semidetached", "Embedded"};
 
-QString Text(const std::string& text) { return platform::FromCp1252(text); }
+QString Text(const std::string& text) { return platform::TextToQString(text); }
 
 QLabel* Caption(const char* text) { return new QLabel(QString::fromLatin1(text)); }
 
@@ -469,7 +469,9 @@ void THistoryEditForm::SaveHistoryDescription() {
   if (!MakeRowHistoryCurrent()) return;
   uint8_t wasModified = CurrentHistory()->Modified;
   std::vector<std::string> lines;
-  for (const QString& line : memo_->toPlainText().split(QLatin1Char('\n'))) lines.push_back(platform::ToCp1252(line));
+  for (const QString& line : memo_->toPlainText().split(QLatin1Char('\n'))) {
+    lines.push_back(platform::QStringToText(line));
+  }
   calibration::SaveHistoryDescription(lines);
   if (CurrentHistory()->Modified != wasModified) ShowCalibrationPage();
 }

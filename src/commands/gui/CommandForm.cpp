@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QThread>
@@ -23,6 +22,7 @@
 #include "core/DisplayNames.h"
 #include "core/Hooks.h"
 #include "platform/qt/Cp1252.h"
+#include "ui/controls/FormPosition.h"
 
 namespace commands {
 
@@ -77,9 +77,7 @@ TCommandForm::TCommandForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   // The window can shrink (scroll bars appear) but never grow beyond its design.
   setMaximumSize(kClientWidth, kClientHeight);
   resize(kClientWidth, kClientHeight);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  ui::CentreOnScreen(*this);
   ClearCommandEcho();
   SetCommandEchoListener([this] { ShowEcho(); });
   Log("Command form has been created");
@@ -135,14 +133,14 @@ void TCommandForm::SetUpWithoutCommandLanguage() {
 void TCommandForm::ShowEcho() {
   const CommandEcho& echo = LastCommands();
   for (int i = 0; i < kEchoLines; ++i) {
-    commandList_->item(i)->setText(platform::FromCp1252(echo.commands[static_cast<size_t>(i)]));
-    commandErrorList_->item(i)->setText(platform::FromCp1252(echo.codes[static_cast<size_t>(i)]));
+    commandList_->item(i)->setText(platform::TextToQString(echo.commands[static_cast<size_t>(i)]));
+    commandErrorList_->item(i)->setText(platform::TextToQString(echo.codes[static_cast<size_t>(i)]));
   }
   if (commandLine_->isEnabled()) commandLine_->clear();
 }
 
 void TCommandForm::CommandLineEntered() {
-  RealDoCommand(platform::ToCp1252(commandLine_->text()));
+  RealDoCommand(platform::QStringToText(commandLine_->text()));
 }
 
 void TCommandForm::changeEvent(QEvent* event) {
@@ -187,7 +185,7 @@ void TCommandForm::LogStartOfDebugging() {
   Log("MainForm.Width  = " + Number(frame.width()));
   Log("MainForm.ClientHeight = " + Number(client.height()));
   Log("MainForm.ClientWidth  = " + Number(client.width()));
-  Log("Help file is: " + platform::ToCp1252(qApp->property("helpFile").toString()));
+  Log("Help file is: " + platform::QStringToText(qApp->property("helpFile").toString()));
 }
 
 void TCommandForm::Button1Click() {

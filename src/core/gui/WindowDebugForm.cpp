@@ -37,7 +37,7 @@ void TWindowDebugForm::Receive(DebugLogDelivery delivery) {
 
 void TWindowDebugForm::Apply(const DebugLogDelivery& delivery) {
   if (delivery.replace) debugMemo_->clear();
-  for (const std::string& line : delivery.lines) debugMemo_->appendPlainText(platform::FromCp1252(line));
+  for (const std::string& line : delivery.lines) debugMemo_->appendPlainText(platform::TextToQString(line));
   // Lines arrive a little later than they were logged: a line logged just
   // before the user closed the window must not bring it back.
   if (delivery.show && DebugEnabled && !isVisible()) show();

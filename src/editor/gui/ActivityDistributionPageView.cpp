@@ -26,10 +26,15 @@ constexpr int kGroupWidth = 140;
 constexpr int kButtonStep = 18;
 constexpr int kPhaseStep = 20;
 constexpr int kGroupGap = 3;
+// The first button of a group stands under the title and the frame's top
+// line (which the style draws under the title), clear of both.
+constexpr int kFirstButtonTop = 21;
 // The phase group's eight buttons, then the mode and the activities groups
 // of three buttons each, one under the other within the page.
-constexpr int kPhaseGroupHeight = 16 + kPhaseStep * models::kPhaseCount + 4;
-constexpr int kThreeButtonsHeight = 16 + 3 * kButtonStep + 4;
+constexpr int kPhaseGroupHeight = kFirstButtonTop + kPhaseStep * models::kPhaseCount + 4;
+// A COSYSMO model has no TX and MN, the two last buttons of the phase group.
+constexpr int kCosysmoPhaseGroupHeight = kPhaseGroupHeight - 2 * kPhaseStep;
+constexpr int kThreeButtonsHeight = kFirstButtonTop + 3 * kButtonStep + 4;
 constexpr int kModeGroupTop = kPhaseGroupHeight + kGroupGap;
 constexpr int kRowsGroupTop = kModeGroupTop + kThreeButtonsHeight + kGroupGap;
 constexpr int kFirstCellTop = 116 - kPageTop;
@@ -40,7 +45,7 @@ int ColumnLeft(int column) { return 145 + 65 * column; }
 QRadioButton* NewButton(QGroupBox* group, const std::string& name, const QString& caption, int index) {
   auto* button = new QRadioButton(caption, group);
   button->setObjectName(QString::fromStdString(name));
-  button->setGeometry(10, 16 + kButtonStep * index, kGroupWidth - 20, kButtonStep);
+  button->setGeometry(10, kFirstButtonTop + kButtonStep * index, kGroupWidth - 20, kButtonStep);
   return button;
 }
 
@@ -92,7 +97,7 @@ void ActivityDistributionPageView::BuildPhaseGroup(QWidget* page) {
   phaseGroup_ = NewGroup(page, "ACT_GroupBox2", "Phase", 1, kPhaseGroupHeight);
   for (int phase = 0; phase < models::kPhaseCount; ++phase) {
     QRadioButton* b = NewButton(phaseGroup_, kPhaseButtonNames[phase], QString(), phase);
-    b->setGeometry(10, 16 + kPhaseStep * phase, kGroupWidth - 20, kPhaseStep);
+    b->setGeometry(10, kFirstButtonTop + kPhaseStep * phase, kGroupWidth - 20, kPhaseStep);
     connect(b, &QRadioButton::clicked, this, [this, phase] {
       SelectActivityPhase(phase);
       ShowCellsOf(ActivityCells());
@@ -133,14 +138,15 @@ void ActivityDistributionPageView::Layout() {
   for (int k = 0; k < kActivityRowsPages; ++k) rowsButtons_[k]->setEnabled(layout.rowsPageEnabled[k]);
   for (int p = 0; p < models::kPhaseCount; ++p) {
     phaseButtons_[p]->setEnabled(layout.phaseEnabled[p]);
-    phaseButtons_[p]->setText(platform::FromCp1252(layout.phaseCaptions[p]));
-    phaseButtons_[p]->setToolTip(platform::FromCp1252(layout.phaseHints[p]));
+    phaseButtons_[p]->setText(platform::TextToQString(layout.phaseCaptions[p]));
+    phaseButtons_[p]->setToolTip(platform::TextToQString(layout.phaseHints[p]));
   }
   for (QRadioButton* b : modeButtons_) b->setEnabled(layout.modeGroupEnabled);
   modeGroup_->setEnabled(layout.modeGroupEnabled);
   modeGroup_->setVisible(!layout.cosysmo);
   for (int p : {0, 6, 7}) phaseButtons_[p]->setVisible(!layout.cosysmo);
-  phaseGroup_->resize(kGroupWidth, layout.cosysmo ? 189 : 213);
+  // As high as its shown buttons, so that it ends above the mode group.
+  phaseGroup_->resize(kGroupWidth, layout.cosysmo ? kCosysmoPhaseGroupHeight : kPhaseGroupHeight);
   for (int c = 0; c < kActivityColumns; ++c) {
     sizeLabels_[c]->setVisible(!layout.cosysmo);
     totals_[c]->setVisible(!layout.cosysmo || c == 2);
@@ -148,7 +154,7 @@ void ActivityDistributionPageView::Layout() {
   ApplyCellSetups(layout.cells, cell_);
   for (int r = 1; r <= kActivityRows; ++r) {
     QLabel* label = rowLabel_(r);
-    label->setText(platform::FromCp1252(layout.rowLabels[r - 1]));
+    label->setText(platform::TextToQString(layout.rowLabels[r - 1]));
     label->adjustSize();
     label->move(12, 121 + 25 * (r - 1));
     label->setVisible(true);

@@ -63,7 +63,7 @@ void AdaptationDefaultsPageView::BuildGroup(QWidget* page, const DefaultsGroupEn
   auto* group = new QGroupBox(QString::fromLatin1(entry.title), page);
   group->setObjectName(QString::fromLatin1(entry.name));
   group->setGeometry(left, kGroupTop, places.groupWidth, userTop + kButtonHeight + 10);
-  int top = 18;
+  int top = 21;  // below the frame line that the style draws under the title
   for (const DefaultsButton& b : entry.buttons) {
     auto* button = new QRadioButton(QString::fromLatin1(b.caption), group);
     button->setObjectName(QString::fromLatin1(b.name));

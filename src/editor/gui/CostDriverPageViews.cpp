@@ -33,8 +33,10 @@ constexpr std::array<SettingButton, kDefaultRatingButtons + 1> kSettings = {{
     {"CD_Default_Multiplier", "Set Multiplier:", kSetMultiplier},
 }};
 
-// The location group and the setting group, in page coordinates.
-constexpr QRect kLocationGroup(110, 70, 372, 280);
+// The location group and the setting group, in page coordinates. The
+// location group's frame line, which the style draws under its title, runs
+// above the group titles' cells.
+constexpr QRect kLocationGroup(110, 59, 372, 291);
 constexpr QRect kSettingGroup(240, 60, 260, 200);
 
 // A place without a width sizes the label to its text; a label given a width
@@ -63,7 +65,7 @@ QRect LocationPlace(int row, int column) {
   return {117 + 120 * (column - 1) - kLocationGroup.left(), top - kPageTop - kLocationGroup.top(), 112, 18};
 }
 
-QString Text(const std::string& text) { return platform::FromCp1252(text); }
+QString Text(const std::string& text) { return platform::TextToQString(text); }
 
 void FillList(QListWidget* list, const std::vector<std::string>& items) {
   const QSignalBlocker quiet(list);
@@ -75,7 +77,7 @@ void FillList(QListWidget* list, const std::vector<std::string>& items) {
 std::optional<std::string> SelectedItem(const QListWidget* list) {
   const QList<QListWidgetItem*> items = list->selectedItems();
   if (items.isEmpty()) return std::nullopt;
-  return platform::ToCp1252(items.front()->text());
+  return platform::QStringToText(items.front()->text());
 }
 
 }  // namespace

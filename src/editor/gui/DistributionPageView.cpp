@@ -44,13 +44,13 @@ void DistributionPageView::BuildModeGroup(QWidget* page) {
   const Names n = NamesOf(kind_);
   modeGroup_ = new QGroupBox(QStringLiteral("COCOMO 81 Mode"), page);
   modeGroup_->setObjectName(QString::fromStdString(std::string(n.prefix) + "GroupBox"));
-  modeGroup_->setGeometry(8, 2, kClientWidth - 16, 40);  // clear of the tab bar
+  modeGroup_->setGeometry(8, 1, kClientWidth - 16, 41);  // clear of the tab bar
   for (int mode = 0; mode < 3; ++mode) {
     auto* button = new QRadioButton(QString::fromStdString(ModeName(mode)), modeGroup_);
     button->setObjectName(QString::fromStdString(std::string(n.prefix) + "RadioButton" + std::to_string(mode + 1)));
     button->setToolTip(QStringLiteral("Click here to display & edit the distribution for %1 mode")
                            .arg(QString::fromStdString(ModeName(mode))));
-    button->setGeometry(16 + 200 * mode, 16, 180, 22);
+    button->setGeometry(16 + 200 * mode, 21, 180, 18);  // below the frame line under the title
     connect(button, &QRadioButton::clicked, this, [this, mode] { ModeButtonClick(mode); });
     modeButtons_[mode] = button;
   }
@@ -113,7 +113,7 @@ void DistributionPageView::Fill() {
   }
   if (const models::ModelRecord* m = modelfiles::CurrentModel()) {
     for (int r = 0; r < kDistributionRows; ++r) {
-      rowLabels_[r]->setText(platform::FromCp1252(core::FieldText(m->PhaseNames[r])));
+      rowLabels_[r]->setText(platform::TextToQString(core::FieldText(m->PhaseNames[r])));
       rowLabels_[r]->adjustSize();
     }
   }

@@ -74,7 +74,7 @@ void EffortMultiplierPageView::Layout() {
   {
     const QSignalBlocker quiet(list_);
     list_->clear();
-    for (const std::string& name : layout.drivers) list_->addItem(platform::FromCp1252(name));
+    for (const std::string& name : layout.drivers) list_->addItem(platform::TextToQString(name));
     list_->setCurrentRow(layout.selectedItem);
   }
   for (QLabel* label : ratingLabels_) label->move(layout.ratingLabelLeft, label->y());
@@ -86,14 +86,15 @@ void EffortMultiplierPageView::Layout() {
 void EffortMultiplierPageView::DriverClick() {
   const QListWidgetItem* item = list_->currentItem();
   const bool selected = item != nullptr && item->isSelected();
-  ApplyCellSetups(SelectEffortMultiplierDriver(selected ? platform::ToCp1252(item->text()) : std::string()), cell_);
+  const std::string driver = selected ? platform::QStringToText(item->text()) : std::string();
+  ApplyCellSetups(SelectEffortMultiplierDriver(driver), cell_);
   Fill();
 }
 
 void EffortMultiplierPageView::Fill() {
-  title_->setText(platform::FromCp1252(EffortMultiplierDriverTitle()));
+  title_->setText(platform::TextToQString(EffortMultiplierDriverTitle()));
   for (int p = 1; p <= 5; ++p) {
-    columnLabels_[p + 1]->setText(platform::FromCp1252(EffortMultiplierPhaseLabel(p)));
+    columnLabels_[p + 1]->setText(platform::TextToQString(EffortMultiplierPhaseLabel(p)));
   }
   for (int r = 1; r <= kEffortMultiplierRatings; ++r) {
     for (int c = 1; c <= kEffortMultiplierColumns; ++c) {

@@ -31,7 +31,7 @@ void FilterPageView::Layout() {
 
 void FilterPageView::Fill() {
   for (int slot = 0; slot < kFilterPhaseSlots; ++slot) {
-    rowLabels_[slot]->setText(platform::FromCp1252(FilterRowLabelText(slot)));
+    rowLabels_[slot]->setText(platform::TextToQString(FilterRowLabelText(slot)));
     rowLabels_[slot]->adjustSize();
   }
   for (int row = 1; row <= kFilterPhaseSlots; ++row) {

@@ -93,9 +93,9 @@ void CostPerPMPageView::Show() {
   ApplyCellSetups(cells, cell_);
   FillCells(cells, cell_, [](int row, int) { return CostPerPMText(row); });
   for (int slot = 0; slot < kPhaseRows; ++slot) {
-    names_[slot]->setText(platform::FromCp1252(core::FieldText(m->PhaseNames[slot])));
+    names_[slot]->setText(platform::TextToQString(core::FieldText(m->PhaseNames[slot])));
     names_[slot]->adjustSize();
-    codes_[slot]->setText(platform::FromCp1252(core::FieldText(m->PhaseAbbrev[slot])));
+    codes_[slot]->setText(platform::TextToQString(core::FieldText(m->PhaseAbbrev[slot])));
     codes_[slot]->adjustSize();
     const QSignalBlocker quiet(boxes_[slot]);
     boxes_[slot]->setChecked(PhaseUsesOwnCost(slot));

@@ -92,13 +92,13 @@ void LaborDistributionPageView::Layout() {
 void LaborDistributionPageView::Show() {
   for (int k = 1; k <= kLaborClasses; ++k) {
     QLabel* heading = headings_[k - 1];
-    heading->setText(platform::FromCp1252(LaborClassName(k)));
+    heading->setText(platform::TextToQString(LaborClassName(k)));
     heading->adjustSize();
     // A name that would run past the edge ends at it instead.
     heading->move(std::min(ColumnLeft(k), kClientWidth - 4 - heading->width()), heading->y());
   }
   for (int row = 1; row <= kPhaseRows; ++row) {
-    captions_[row - 1]->setText(platform::FromCp1252(PhaseCodeText(row)));
+    captions_[row - 1]->setText(platform::TextToQString(PhaseCodeText(row)));
     captions_[row - 1]->adjustSize();
     totals_[row - 1]->setText(QString::fromStdString(LaborTotalText(row)));
   }

@@ -27,6 +27,7 @@
 #include "platform/qt/Cp1252.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/WindowPrint.h"
+#include "ui/controls/FormPosition.h"
 #include "ui/help/HelpWindow.h"
 
 namespace editor::gui {
@@ -64,6 +65,7 @@ TMainPelmarForm::TMainPelmarForm(QWidget* parent) : QMainWindow(parent) {
   // The design size; from here on the window can shrink but never grow.
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   setMaximumSize(size());
+  ui::CentreOnScreen(*this);
   platform::InstallPrintShortcut(*this);
 }
 
@@ -120,7 +122,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   pages_->setObjectName(QStringLiteral("NotebookPages"));
   pages_->setGeometry(0, kPageTop, kClientWidth, kClientHeight - kPageTop);
   for (const PageEntry& entry : Pages()) {
-    tabBar_->addTab(platform::FromCp1252(std::string(entry.caption)));
+    tabBar_->addTab(platform::TextToQString(std::string(entry.caption)));
     auto* page = new QWidget;
     page->setObjectName(QString::fromStdString("Page_" + std::string(entry.unit)));
     pages_->addWidget(page);
@@ -254,7 +256,7 @@ void TMainPelmarForm::ShowModelIdentity() {
   const models::ModelRecord* model = modelfiles::CurrentModel();
   if (model == nullptr) return;
   auto text = [](const auto& chars) {
-    return platform::FromCp1252(core::TrimTrailing(std::string_view(chars.data(), chars.size())));
+    return platform::TextToQString(core::TrimTrailing(std::string_view(chars.data(), chars.size())));
   };
   calDBType_->setText(QString::fromStdString(core::ModelTypeShortName(model->ModelKind)));
   calDBType_->adjustSize();

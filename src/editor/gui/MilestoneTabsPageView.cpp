@@ -47,7 +47,7 @@ void MilestoneHintsPageView::Fill() {
   ApplyCellSetups(cells, cell_);  // the arrow keys skip a barred third start point
   FillPageCells(cells, cell_, [](int, int column) { return MilestoneHintText(column - 1); });
   for (int k = 0; k < kStartPoints; ++k) {
-    labels_[k]->setText(platform::FromCp1252(StartPointLabelText(k)));
+    labels_[k]->setText(platform::TextToQString(StartPointLabelText(k)));
     labels_[k]->adjustSize();
   }
   const QSignalBlocker quiet(permitThird_);

@@ -17,7 +17,7 @@ namespace editor::gui {
 namespace {
 
 void ShowHeading(QLabel* label, const std::string& text, bool enabled) {
-  label->setText(platform::FromCp1252(text));
+  label->setText(platform::TextToQString(text));
   label->adjustSize();
   label->setEnabled(enabled);
 }
@@ -93,7 +93,7 @@ void ReuseWeightsPageView::Layout() {
   {
     const QSignalBlocker quiet(classes_);
     classes_->clear();
-    for (const std::string& name : ReuseClassChoices()) classes_->addItem(platform::FromCp1252(name));
+    for (const std::string& name : ReuseClassChoices()) classes_->addItem(platform::TextToQString(name));
     if (classes_->count() > 0) classes_->setCurrentIndex(0);
   }
   ApplyCellSetups(ReuseWeightCells(ShownReuseClass(classes_->currentIndex())), cell_);

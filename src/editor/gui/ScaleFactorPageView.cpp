@@ -26,13 +26,14 @@ int CellTop(int factor) { return 60 * factor + 67 - kPageTop; }
 ScaleFactorPageView::ScaleFactorPageView(QWidget* page, CellAt cell) : QObject(page), cell_(std::move(cell)) {
   for (int r = 1; r <= kScaleFactorRatings; ++r) {
     auto* heading = new QLabel(QString::fromLatin1(kRatings[r - 1]), page);
-    heading->move(CellLeft(r), 4);
+    heading->move(CellLeft(r), 2);
   }
   auto* note = new QLabel(QStringLiteral("Edit the COCOMO II Scale Factors & select the default setting for each one."), page);
   note->move(8, CellTop(kScaleFactorRows) + 56);
   for (int f = 1; f <= kScaleFactorRows; ++f) {
     auto* group = new QGroupBox(QString::fromLatin1(kFactors[f - 1]), page);
-    group->setGeometry(8, CellTop(f) - 20, kClientWidth - 16, 58);
+    // Its frame lines (the top one under the title) clear of the row's cells.
+    group->setGeometry(8, CellTop(f) - 22, kClientWidth - 12, 60);
     for (int r = 1; r <= kScaleFactorRatings; ++r) {
       auto* button = new QRadioButton(group);
       button->setObjectName(QStringLiteral("Scale_RB_%1_%2").arg(f).arg(r));

@@ -75,7 +75,7 @@ void TModelForm::BuildControls() {
   connect(help, &QPushButton::clicked, this, [] { platform::ShowHelpContext(kSelectModelHelp); });
   connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (filling_ || item == nullptr) return;
-    if (models::ModelRecord* m = models::FindModelByName(platform::ToCp1252(item->text(0)))) chosen_ = m;
+    if (models::ModelRecord* m = models::FindModelByName(platform::QStringToText(item->text(0)))) chosen_ = m;
   });
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
 }
@@ -83,7 +83,7 @@ void TModelForm::BuildControls() {
 void TModelForm::FillModelList() {
   for (const ModelListRow& row : ModelListRows()) {
     QStringList texts;
-    for (const std::string& t : row.texts) texts << platform::FromCp1252(t);
+    for (const std::string& t : row.texts) texts << platform::TextToQString(t);
     auto* item = new QTreeWidgetItem(list_, texts);
     if (row.model == opening_) {
       list_->setCurrentItem(item);

@@ -148,10 +148,10 @@ QString TExportForm::ChooseFile(const QString& caption, std::string& folder, con
                                 const QString& filter) {
   const std::string name =
       DefaultExportFileName(Estimate != nullptr ? Estimate->name.str() : std::string(), ReportCode,
-                            platform::ToCp1252(extension));
+                            platform::QStringToText(extension));
   // No folder chosen yet: the working folder, as the other file dialogs.
   const QString start = folder.empty() ? QDir::currentPath() : QString::fromStdString(folder);
-  const QString path = SaveFileDialog()(this, caption, start, platform::FromCp1252(name), filter);
+  const QString path = SaveFileDialog()(this, caption, start, platform::TextToQString(name), filter);
   if (!path.isEmpty()) folder = FolderOf(path);
   return path;
 }
@@ -163,7 +163,7 @@ bool TExportForm::ExportCsv() {
 }
 
 bool TExportForm::ExportLegacyText() {
-  const QString extension = platform::FromCp1252(core::ReportFileExtension);
+  const QString extension = platform::TextToQString(core::ReportFileExtension);
   const QString filter = "ASCII Reports (*" + extension + ");;All files (*)";
   const QString path = ChooseFile("Save Text Report", Folders().reports, extension, filter);
   return path.isEmpty() || exports::ExportLegacyText(ReportCode, path.toStdString());

@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kModelFormHelp = 21001;
 
-QString Q(std::string_view text) { return platform::FromCp1252(std::string(text)); }
+QString Q(std::string_view text) { return platform::TextToQString(std::string(text)); }
 
 std::string Trimmed(std::string_view text) { return core::TrimLeading(core::TrimTrailing(text)); }
 
@@ -166,7 +166,7 @@ void TModelForm::BuildControls() {
   layout->addWidget(BuildBottomPanel());
   connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (filling_ || item == nullptr) return;
-    if (ModelRecord* m = FindModelByName(platform::ToCp1252(item->text(0)))) selected_ = m;
+    if (ModelRecord* m = FindModelByName(platform::QStringToText(item->text(0)))) selected_ = m;
   });
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
 }

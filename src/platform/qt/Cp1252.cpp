@@ -1,6 +1,7 @@
 #include "platform/qt/Cp1252.h"
 
 #include "core/Cp1252.h"
+#include "core/Utf8.h"
 
 namespace platform {
 
@@ -14,7 +15,35 @@ char ByteOf(char16_t unit) {
   return '?';
 }
 
+// The Windows-1252 bytes of the text; false when a character has none.
+bool EncodeCp1252(const QString& text, std::string& out) {
+  out.reserve(static_cast<size_t>(text.size()));
+  for (QChar c : text) {
+    const char byte = c.isSurrogate() ? '?' : ByteOf(c.unicode());
+    if (byte == '?' && c != QLatin1Char('?')) return false;
+    out += byte;
+  }
+  return true;
+}
+
+bool HasHighByte(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+QString TextToQString(const std::string& text) { return QString::fromStdString(core::TextToUtf8(text)); }
+
+std::string QStringToText(const QString& text) {
+  std::string bytes;
+  // Bytes that are valid UTF-8 would be read back as UTF-8: such a text is
+  // stored as UTF-8 so that it reads back as typed.
+  if (EncodeCp1252(text, bytes) && !(HasHighByte(bytes) && core::IsValidUtf8(bytes))) return bytes;
+  return text.toStdString();
+}
 
 QString FromCp1252(const std::string& text) {
   QString out;

@@ -83,7 +83,7 @@ bool WriteWhole(const QString& path, const QByteArray& bytes) {
 
 void Tell(const QString& text, const QString& path, DialogType type) {
   MessageRequest box;
-  box.text = ToCp1252(text + QLatin1Char('\r') + QDir::toNativeSeparators(path));
+  box.text = QStringToText(text + QLatin1Char('\r') + QDir::toNativeSeparators(path));
   box.type = type;
   Messages().Show(box);
 }

@@ -8,7 +8,7 @@
 namespace platform {
 
 QString QtNameFilters(const std::string& filter) {
-  QStringList parts = FromCp1252(filter).split(QLatin1Char('|'));
+  QStringList parts = TextToQString(filter).split(QLatin1Char('|'));
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
@@ -22,7 +22,7 @@ QString QtNameFilters(const std::string& filter) {
 }
 
 std::string QtFileDialogs::Choose(const FileDialogRequest& request) {
-  QFileDialog dialog(parent_, FromCp1252(request.title), FromCp1252(request.initialDirectory),
+  QFileDialog dialog(parent_, TextToQString(request.title), TextToQString(request.initialDirectory),
                      QtNameFilters(request.filter));
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -54,7 +54,7 @@ QString CaptionOf(const ButtonSpec& entry, const MessageRequest& request) {
   if (entry.button == mbOK) custom = &request.okCaption;
   if (entry.button == mbCancel) custom = &request.cancelCaption;
   if (entry.button == mbIgnore) custom = &request.ignoreCaption;
-  return (custom && !custom->empty()) ? FromCp1252(*custom) : QString::fromLatin1(entry.caption);
+  return (custom && !custom->empty()) ? TextToQString(*custom) : QString::fromLatin1(entry.caption);
 }
 
 void AddButtons(QMessageBox& box, const MessageRequest& request) {
@@ -152,7 +152,7 @@ QString TabbedTextAsTable(const QString& text) {
 }  // namespace
 
 QString MessageTextForDisplay(const std::string& text) {
-  QString shown = FromCp1252(text);
+  QString shown = TextToQString(text);
   shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   shown.replace(QChar(u'\r'), QChar(u'\n'));

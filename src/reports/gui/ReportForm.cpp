@@ -20,6 +20,7 @@
 #include "platform/qt/PagePainter.h"
 #include "reports/ReportToCanvas.h"
 #include "reports/gui/ReportWindows.h"
+#include "ui/controls/FormPosition.h"
 
 namespace reports::gui {
 
@@ -158,7 +159,7 @@ void ReportForm::SetControlsEnabled(bool enabled) {
 
 bool ReportForm::RenderReportPage() {
   LegacyPrintingOff legacy;
-  setWindowTitle(platform::FromCp1252(estimate_->name.str() + " - " + commands::ReportTitle(code_)));
+  setWindowTitle(platform::TextToQString(estimate_->name.str() + " - " + commands::ReportTitle(code_)));
   reports::StampReportDateTime();
   reports::PageRequest request;
   request.page = static_cast<int16_t>(page_);
@@ -180,7 +181,10 @@ bool ReportForm::RenderReportPage() {
   stale_ = false;
   Layout(drawn);
   ShowImage();
-  if (!isVisible()) show();
+  if (!isVisible()) {
+    if (!testAttribute(Qt::WA_Moved)) ui::CentreOnScreen(*this);
+    show();
+  }
   return isVisible();
 }
 
@@ -215,7 +219,7 @@ void ReportForm::GreyOut() {
 
 bool ReportForm::PrintPages(int first, int last) {
   platform::PrintJob job;
-  job.title = platform::FromCp1252(core::ProductName() + " " + commands::ReportTitle(code_));
+  job.title = platform::TextToQString(core::ProductName() + " " + commands::ReportTitle(code_));
   job.first = first;
   job.last = last;
   reports::StampReportDateTime();

@@ -11,6 +11,7 @@
 #include "core/NumberText.h"
 #include "core/ProgramProfile.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 #include "platform/Beep.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/PostedCalls.h"
@@ -55,7 +56,7 @@ void LeaveField(TMyEdit* field) {
 
 void SelectAll(TMyEdit* field) {
   field->selectAll();
-  Log("   SelText = " + platform::ToCp1252(field->selectedText()));
+  Log("   SelText = " + platform::QStringToText(field->selectedText()));
 }
 
 void StartEditing(TMyEdit* field) {
@@ -126,7 +127,7 @@ void CommitInPlace(TMyEdit* field) {
 
 std::string CommittedLine(const std::string& command, const std::string& text) {
   std::string quoted;
-  core::QuoteText(text.substr(0, core::kMaxQuotedText), quoted);
+  core::QuoteText(core::TextBytePrefix(text, core::kMaxQuotedText), quoted);
   return command + " " + quoted;
 }
 

@@ -57,12 +57,12 @@ TMyComboBox::~TMyComboBox() {
   delete box_;
 }
 
-std::string TMyComboBox::CB_Text() const { return platform::ToCp1252(box_->currentText()); }
+std::string TMyComboBox::CB_Text() const { return platform::QStringToText(box_->currentText()); }
 
 void TMyComboBox::SetCB_Items(const std::vector<std::string>& items) {
   int index = box_->currentIndex();
   box_->clear();
-  for (const std::string& item : items) box_->addItem(platform::FromCp1252(item));
+  for (const std::string& item : items) box_->addItem(platform::TextToQString(item));
   box_->setCurrentIndex(index < box_->count() ? index : -1);
 }
 

@@ -103,18 +103,18 @@ char CharacterOf(const QKeyEvent& event) {
     return 0;
   }
   QString text = event.text();
-  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127) return 0;
-  std::string bytes = platform::ToCp1252(text);
-  return bytes.size() == 1 ? bytes[0] : 0;
+  if (text.isEmpty() || text[0].unicode() < 32 || text[0].unicode() == 127) return 0;
+  std::string bytes = platform::QStringToText(text);
+  return bytes.size() == 1 ? bytes[0] : kUnheldCharacter;
 }
 
 TMyEdit::TMyEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, [this] { TextEditedOutsideKeystroke(); });
 }
 
-std::string TMyEdit::Text() const { return platform::ToCp1252(text()); }
+std::string TMyEdit::Text() const { return platform::QStringToText(text()); }
 
-void TMyEdit::SetText(const std::string& text) { setText(platform::FromCp1252(text)); }
+void TMyEdit::SetText(const std::string& text) { setText(platform::TextToQString(text)); }
 
 void TMyEdit::SetSelection(int start, int length) {
   if (length > 0) setSelection(start, length);

@@ -60,7 +60,7 @@ class TMyEdit : public QLineEdit {
 
   // The events object of the field's form (not owned); none: the protocol.
   void SetInputEvents(InputEvents* events) { events_ = events; }
-  // The text as Windows-1252 bytes, and back.
+  // The text as stored (platform::QStringToText), and back.
   std::string Text() const;
   void SetText(const std::string& text);
   // Caret and selection as the protocol sets them.
@@ -83,7 +83,10 @@ class TMyEdit : public QLineEdit {
 // The virtual-key code of a key event (0 for keys without one; a printable
 // character never gets the code of a navigation key) and
 // the character it types (0 for none): Enter 13, Escape 27, backspace 8,
-// Ctrl-C 3, Ctrl-V 22, Ctrl-X 24, else the printable character.
+// Ctrl-C 3, Ctrl-V 22, Ctrl-X 24, else the printable character's byte, or
+// kUnheldCharacter for a character that no single byte holds (Japanese, an
+// emoji), which the key filter of every picture refuses.
+inline constexpr char kUnheldCharacter = 127;
 int VirtualKeyOf(const QKeyEvent& event);
 char CharacterOf(const QKeyEvent& event);
 

@@ -35,6 +35,7 @@
 #include "ui/main/MainPageControls.h"
 #include "ui/main/MainPelmarForm.h"
 #include "ui/controls/Tags.h"
+#include "ui/controls/FormPosition.h"
 
 namespace ui {
 
@@ -249,7 +250,7 @@ TTotalScheduleForm::TTotalScheduleForm(QWidget* owner, bool editSCEDAllowed)
   naturalHeight_ = static_cast<int16_t>(clientHeight);
   setMaximumSize(naturalWidth_, naturalHeight_);
   ColorForm(this);
-  if (owner != nullptr) move(owner->frameGeometry().center() - rect().center());
+  CentreOnOwner(*this, owner);
 }
 
 void TTotalScheduleForm::BuildControls() {

@@ -36,6 +36,7 @@
 #include "ui/main/MainPageControls.h"
 #include "ui/main/MainPelmarForm.h"
 #include "ui/controls/MyEdit.h"
+#include "ui/controls/FormPosition.h"
 
 namespace ui {
 
@@ -138,6 +139,7 @@ TDistributionForm::TDistributionForm(QWidget* owner, bool sizeCell, int proxy, i
                          : saved_.slocdist;
   StateOf(sizeCell_) = {true, committed_, [this] { ShowValues(); }};
   OpenDialog(sizeCell_) = this;
+  CentreOnScreen(*this);
 }
 
 TDistributionForm::~TDistributionForm() {

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -26,6 +28,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PostedCalls.h"
 #include "ui/controls/ColorForm.h"
+#include "ui/controls/FormPosition.h"
 #include "ui/main/MainMenus.h"
 
 namespace ui {
@@ -40,7 +43,7 @@ void Log(const std::string& text) {
 
 void SendQuoted(const std::string& word, const QString& name) {
   std::string quoted;
-  if (core::QuoteText(platform::ToCp1252(name), quoted)) commands::DoCommand(word + " " + quoted);
+  if (core::QuoteText(platform::QStringToText(name), quoted)) commands::DoCommand(word + " " + quoted);
 }
 
 std::vector<core::ComponentRecord*> PreOrderComponents() {
@@ -102,7 +105,7 @@ class NameListWindow final : public ToolWindow {
     if (!isVisible()) return;
     Refreshing = true;
     std::vector<std::string> entries;
-    for (int i = 0; i < list_->count(); ++i) entries.push_back(platform::ToCp1252(list_->item(i)->text()));
+    for (int i = 0; i < list_->count(); ++i) entries.push_back(platform::QStringToText(list_->item(i)->text()));
     core::ListCheck check = core::CheckNameList(entries, names, current);
     if (check.stale) Rebuild(names, current);
     else if (check.currentIndex >= 0) list_->setCurrentRow(check.currentIndex);
@@ -113,14 +116,14 @@ class NameListWindow final : public ToolWindow {
   void Rebuild(const std::vector<std::string>& names, int current) {
     list_->clear();
     list_->setSortingEnabled(false);
-    for (const std::string& n : names) list_->addItem(platform::FromCp1252(n));
+    for (const std::string& n : names) list_->addItem(platform::TextToQString(n));
     list_->setSortingEnabled(true);
     list_->sortItems();
     if (current < 0) return;
     core::ListCheck check = core::CheckNameList(
         [this] {
           std::vector<std::string> e;
-          for (int i = 0; i < list_->count(); ++i) e.push_back(platform::ToCp1252(list_->item(i)->text()));
+          for (int i = 0; i < list_->count(); ++i) e.push_back(platform::QStringToText(list_->item(i)->text()));
           return e;
         }(),
         names, current);
@@ -146,6 +149,12 @@ class TreeWindow final : public ToolWindow {
     tree_->setHeaderHidden(true);
     tree_->setToolTip(QStringLiteral("Select a new Current Component"));
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A deep tree keeps every name whole: the column is as wide as its
+    // widest row and the view scrolls sideways.
+    tree_->setTextElideMode(Qt::ElideNone);
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Layout()->addWidget(tree_);
     AddCloseButton("CloseButton");
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { Change(); });
@@ -163,6 +172,7 @@ class TreeWindow final : public ToolWindow {
     QTreeWidgetItem* current = nullptr;
     if (Stale(components, current)) Rebuild(components);
     else if (current != nullptr) tree_->setCurrentItem(current);
+    if (tree_->currentItem() != nullptr) ShowName(tree_->currentItem());
     Refreshing = false;
   }
 
@@ -179,7 +189,7 @@ class TreeWindow final : public ToolWindow {
   bool Stale(const std::vector<core::ComponentRecord*>& components, QTreeWidgetItem*& current) {
     size_t i = 0;
     for (QTreeWidgetItemIterator it(tree_); *it != nullptr; ++it, ++i) {
-      if (i >= components.size() || platform::ToCp1252((*it)->text(0)) != components[i]->name.str()) return true;
+      if (i >= components.size() || platform::QStringToText((*it)->text(0)) != components[i]->name.str()) return true;
       if (core::curest && components[i] == core::curest->curcomponent) current = *it;
     }
     return i != components.size();
@@ -192,13 +202,26 @@ class TreeWindow final : public ToolWindow {
     for (core::ComponentRecord* c : components) {
       auto parent = nodes.find(c->parent);
       QTreeWidgetItem* node = parent == nodes.end() ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parent->second);
-      node->setText(0, platform::FromCp1252(c->name.str()));
+      node->setText(0, platform::TextToQString(c->name.str()));
       node->setExpanded(true);
       nodes[c] = node;
       if (core::curest && c == core::curest->curcomponent) tree_->setCurrentItem(node);
     }
     tree_->expandAll();
     tree_->setUpdatesEnabled(true);
+  }
+
+  // Scrolls the node's whole name into view, sideways too, with as much of
+  // the branch line that leads to it as there is room for.
+  void ShowName(QTreeWidgetItem* node) {
+    tree_->scrollToItem(node);
+    const QRect cell = tree_->visualItemRect(node);
+    const int name = tree_->fontMetrics().horizontalAdvance(node->text(0)) + 8;
+    const int room = tree_->viewport()->width();
+    if (cell.left() >= 0 && cell.left() + name <= room) return;
+    const int margin = std::max(0, std::min(tree_->indentation(), room - name));
+    QScrollBar* bar = tree_->horizontalScrollBar();
+    bar->setValue(bar->value() + cell.left() - margin);
   }
 
   void Change() {
@@ -258,6 +281,8 @@ void ShowListWindow(ListWindow which) {
   QWidget* window = ListWindowOf(which);
   if (window == nullptr) return;
   try {
+    // First shown centred on the main window; later where the user left it.
+    if (!window->testAttribute(Qt::WA_Moved)) CentreOnOwner(*window, window->parentWidget());
     window->show();
     window->raise();
     if (which == ListWindow::Components) RefreshComponentList();
@@ -319,7 +344,7 @@ TWindowListForm::TWindowListForm(QWidget* owner) : QDialog(owner) {
   Log("Windows:");
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (!w->isVisible() || w == this) continue;
-    Log("    " + platform::ToCp1252(w->windowTitle()) + "  Width = " + std::to_string(w->width()) +
+    Log("    " + platform::QStringToText(w->windowTitle()) + "  Width = " + std::to_string(w->width()) +
         "  Height = " + std::to_string(w->height()));
     list_->addItem(w->windowTitle());
     windows_.push_back(w);
@@ -331,7 +356,7 @@ void TWindowListForm::ActivateSelection() {
   const int row = list_->currentRow();
   if (row < 0 || row >= static_cast<int>(windows_.size())) return;
   QWidget* w = windows_[row];
-  Log("About to Activate this selection: " + std::to_string(row) + " " + platform::ToCp1252(w->windowTitle()));
+  Log("About to Activate this selection: " + std::to_string(row) + " " + platform::QStringToText(w->windowTitle()));
   w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   w->show();
   w->raise();
@@ -364,7 +389,7 @@ TEstimatePickForm::TEstimatePickForm(QWidget* owner) : QDialog(owner) {
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   filling_ = true;
   for (core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) {
-    auto* item = new QListWidgetItem(platform::FromCp1252(e->name.str()), list_);
+    auto* item = new QListWidgetItem(platform::TextToQString(e->name.str()), list_);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(e == core::curest ? Qt::Checked : Qt::Unchecked);
   }
@@ -401,7 +426,7 @@ std::string TEstimatePickForm::ComparisonLine() const {
   bool any = false;
   for (int i = 0; i < list_->count(); ++i) {
     if (list_->item(i)->checkState() != Qt::Checked) continue;
-    line += " \"" + platform::ToCp1252(list_->item(i)->text()) + "\"";
+    line += " \"" + platform::QStringToText(list_->item(i)->text()) + "\"";
     any = true;
   }
   return any ? line : std::string();

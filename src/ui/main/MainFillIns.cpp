@@ -39,7 +39,7 @@ void ShowText(TMainPelmarForm& form, const char* field, const std::string& text)
   }
 }
 
-void ShowCaption(TMainPelmarForm& form) { form.setWindowTitle(platform::FromCp1252(MainCaption())); }
+void ShowCaption(TMainPelmarForm& form) { form.setWindowTitle(platform::TextToQString(MainCaption())); }
 
 void Log(const std::string& text) {
   if (core::DebugEnabled) core::DebugLog(text);
@@ -54,7 +54,7 @@ void ShowName(TMainPelmarForm& form, const char* field, const std::string& name)
 void SelectItem(TMainPelmarForm& form, const char* box, const std::string& item) {
   TMyComboBox* b = form.ComboBox(box);
   if (b == nullptr) return;
-  int index = b->Box()->findText(platform::FromCp1252(item), Qt::MatchExactly);
+  int index = b->Box()->findText(platform::TextToQString(item), Qt::MatchExactly);
   if (index >= 0) b->SetCB_ItemIndex(index);
 }
 

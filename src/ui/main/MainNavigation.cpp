@@ -118,7 +118,7 @@ void ChangePage(TMainPelmarForm& form, int page) {
 
 void EWNotebookPageChanged(TMainPelmarForm& form) {
   const int page = form.Notebook()->currentIndex();
-  Log("EW page changed to \"" + platform::ToCp1252(form.TabSet()->tabText(page)) + "\"");
+  Log("EW page changed to \"" + platform::QStringToText(form.TabSet()->tabText(page)) + "\"");
   if (core::curest == nullptr) {
     Focus(form.Field("EName"));
     return;

@@ -55,8 +55,8 @@ T* Make(QWidget* parent, const char* name, int left, int top, int width = 0, int
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top, int width = 0,
                   int height = 0);
 
-inline QString Q(const std::string& text) { return platform::FromCp1252(text); }
-inline std::string S(const QString& text) { return platform::ToCp1252(text); }
+inline QString Q(const std::string& text) { return platform::TextToQString(text); }
+inline std::string S(const QString& text) { return platform::QStringToText(text); }
 
 // A hint is "short|long" (or one text for both); the whole text is kept on the
 // control so that it can be read back and changed.

@@ -56,7 +56,7 @@ void AdaptSizingItems(TMainPelmarForm& form, const models::ModelRecord* model) {
     if (!reuse) continue;
     std::string caption = "Sizing: Rows = " + DimensionCaption(*model, kRowsColumns[i].first) +
                           ", Columns = " + DimensionCaption(*model, kRowsColumns[i].second);
-    item->setText(platform::FromCp1252(caption));
+    item->setText(platform::TextToQString(caption));
   }
 }
 

@@ -42,6 +42,7 @@
 #include "ui/main/MainTabs.h"
 #include "ui/main/MainTotals.h"
 #include "ui/main/PelmarApplication.h"
+#include "ui/controls/FormPosition.h"
 
 namespace ui {
 
@@ -110,6 +111,7 @@ void TMainPelmarForm::startUp() {
       for (MainBar bar : {MainBar::ReportBar, MainBar::Titles, MainBar::HintBar}) ViewItem(bar)->setChecked(false);
       LayoutMainPanels();
     }
+    CentreOnScreen(*this);
     ChooseStartupEstimate(wizardAtStart);
     commands::RealDoCommand("goto .c");
     core::hooks().LoadRememberedModels(ProgramKey());

@@ -186,11 +186,11 @@ void FillInNotebookTitle() {
     return;
   }
   QWidget* page = form->Notebook()->currentWidget();
-  const std::string caption = page ? platform::ToCp1252(Caption(page)) : std::string();
+  const std::string caption = page ? platform::QStringToText(Caption(page)) : std::string();
   const int kind = e->model != nullptr ? e->model->ModelKind : 0;
   const std::string title = NotebookTitle(caption, kind, e->name.str(), e->curcomponent->name.str());
   if (PageOfCaption(caption) < 0) Log("Unknown page in FillInNotebookTitle");
-  label->setText(platform::FromCp1252(SingleAmpersands(title)));
+  label->setText(platform::TextToQString(SingleAmpersands(title)));
 }
 
 void InstallNotebookTabs(TMainPelmarForm& form) {

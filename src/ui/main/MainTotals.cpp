@@ -186,7 +186,7 @@ int TopOf(const char* name) { return Widget(name) ? Widget(name)->y() : 0; }
 int WidthOf(const char* name) { return Widget(name) ? Widget(name)->width() : 0; }
 
 void SetCaption(const char* name, const std::string& text) {
-  if (QLabel* label = Label(name)) label->setText(platform::FromCp1252(SingleAmpersands(text)));
+  if (QLabel* label = Label(name)) label->setText(platform::TextToQString(SingleAmpersands(text)));
 }
 
 void AlignColumn(std::initializer_list<const char*> names, const char* bevel) {
@@ -325,8 +325,8 @@ void ShowSwitchedOff() {
 void ApplyLabel(const std::string& name, const LabelText& text) {
   QLabel* label = Label(name.c_str());
   if (label == nullptr) return;
-  if (text.setText) label->setText(platform::FromCp1252(text.text));
-  if (text.setHint) label->setToolTip(platform::FromCp1252(text.hint));
+  if (text.setText) label->setText(platform::TextToQString(text.text));
+  if (text.setHint) label->setToolTip(platform::TextToQString(text.hint));
 }
 
 void ShowSizePanel(bool equal) {
@@ -438,7 +438,7 @@ std::array<int, kStatusPanels> StatusPanelWidths(const std::array<int, kStatusPa
 void SetStatusPanel(int panel, const std::string& text) {
   if (panel < 0 || panel >= kStatusPanels) return;
   if (QLabel* label = StatusPanel(panel)) {
-    label->setText(platform::FromCp1252(text));
+    label->setText(platform::TextToQString(text));
     PlaceStatusPanels(label->parentWidget());
   }
 }

@@ -17,6 +17,7 @@
 #include "ui/main/MainPageControls.h"
 #include "ui/controls/MyTabSheet.h"
 #include "ui/controls/Tags.h"
+#include "ui/controls/FormPosition.h"
 
 namespace ui {
 
@@ -107,6 +108,7 @@ TWizardCDForm::TWizardCDForm(QWidget* owner, const models::ModelRecord& model)
     : WizardDialog(owner, "WizardCDForm", "Cost Driver Wizard", "OnClose in Wizard CD"), model_(model) {
   FormCreate();
   Connect();
+  CentreOnScreen(*this);
 }
 
 void TWizardCDForm::FormCreate() {

@@ -28,6 +28,7 @@
 #include "ui/controls/MyEdit.h"
 #include "ui/controls/MyTabSheet.h"
 #include "ui/controls/Tags.h"
+#include "ui/controls/FormPosition.h"
 
 namespace ui {
 
@@ -255,6 +256,7 @@ TWizardForm::TWizardForm(QWidget* owner, const std::string& name, bool startupMo
     : WizardDialog(owner, "WizardForm", "Create Estimate Wizard", "OnClose in Wizard"), StartupWizardMode(startupMode) {
   FormCreate();
   C<TMyEdit>("Wizard_EName")->SetText(name);
+  CentreOnScreen(*this);
 }
 
 TWizardForm::~TWizardForm() {
