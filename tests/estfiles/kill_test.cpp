@@ -159,7 +159,9 @@ TEST_F(KillTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     EXPECT_GT(seen[kOld], 0);
     EXPECT_GT(seen[kNew], 0);
     EXPECT_EQ(seen[kCopyingOver] > 0, inPlace);
-    if (!inPlace) EXPECT_FALSE(LeftBeside().empty()) << "killed ordinary saves leave their new files";
+    if (!inPlace) {
+      EXPECT_FALSE(LeftBeside().empty()) << "killed ordinary saves leave their new files";
+    }
   }
   core::RefuseFilesBesideForTests(0);
   ASSERT_EQ(Run("save \"" + path + "\""), -1);

@@ -512,7 +512,9 @@ class ComponentLinesTest : public EveryLineTest {
       SCOPED_TRACE("phase " + std::to_string(p));
       EXPECT_EQ(top.costinherit[p], 0);
       EXPECT_EQ(top.labormix[p], p % 2);
-      if (p % 2 == 0) EXPECT_EQ(top.costperpm[p], 5000 + p);
+      if (p % 2 == 0) {
+        EXPECT_EQ(top.costperpm[p], 5000 + p);
+      }
       for (int k = 1; k <= 12; ++k) EXPECT_EQ(top.labormixpercent[p][k], p % 2 == 0 ? 0 : MixPercent(p, k)) << k;
     }
   }
@@ -554,10 +556,18 @@ class ComponentLinesTest : public EveryLineTest {
     for (int k = 1; k <= 8; ++k) {
       SCOPED_TRACE("setting " + std::to_string(k));
       const core::ComponentRecord& c = *Named("L" + std::to_string(10 + k));
-      if (k >= 2 && k <= 7) EXPECT_EQ(c.aasetting, k);
-      if (k >= 2 && k != 3) EXPECT_EQ(c.susetting, k);
-      if (k != 3) EXPECT_EQ(c.mnsusetting, k);
-      if (k != 1) EXPECT_EQ(c.unfmsetting, k);
+      if (k >= 2 && k <= 7) {
+        EXPECT_EQ(c.aasetting, k);
+      }
+      if (k >= 2 && k != 3) {
+        EXPECT_EQ(c.susetting, k);
+      }
+      if (k != 3) {
+        EXPECT_EQ(c.mnsusetting, k);
+      }
+      if (k != 1) {
+        EXPECT_EQ(c.unfmsetting, k);
+      }
       EXPECT_EQ(c.mnunfmsetting, k);
       if (k != 2) continue;
       EXPECT_EQ((std::vector<float>{float(c.aa), float(c.su), float(c.mnsu), c.unfm, c.mnunfm}),

@@ -133,7 +133,9 @@ TEST_F(TargetTest, AFailedSaveNamesTheFileAndTheCause) {
       {"name past the file system's limit", false, false, PathOf(std::string(256, 'n') + ".pmt"), 24,
        "File name too long"},
   };
-  if (::geteuid() == 0) ASSERT_EQ(::mknod(PathOf("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::mknod(PathOf("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
   for (const Case& c : cases) {
     if (c.needsRoot && ::geteuid() != 0) continue;
     SCOPED_TRACE(c.kind);

@@ -35,7 +35,9 @@ void ExpectPlacedOnAxis(const char* axis, int start, int size, int anchorStart, 
   EXPECT_GE(start, areaStart);
   EXPECT_LE(start + size, areaStart + areaSize);
   const int centred = anchorStart + (anchorSize - size) / 2;
-  if (centred >= areaStart && centred + size <= areaStart + areaSize) EXPECT_NEAR(start, centred, 1);
+  if (centred >= areaStart && centred + size <= areaStart + areaSize) {
+    EXPECT_NEAR(start, centred, 1);
+  }
 }
 
 void ExpectPlaced(const QWidget& form, const QRect& anchor) {
