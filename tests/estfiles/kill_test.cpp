@@ -149,7 +149,13 @@ TEST_F(KillTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
       SCOPED_TRACE("killed after " + std::to_string(bytes) + " bytes");
       kill(bytes, {});
     }
-    // Real kills at random moments of a save.
+    // The limits after the one that lets a save finish (and sweep what the
+    // kills before it left) all stop a save before its rename.
+    if (!inPlace) {
+      EXPECT_FALSE(LeftBeside().empty()) << "killed ordinary saves leave their new files";
+    }
+    // Real kills at random moments of a save; one that comes after the save
+    // has finished finds the new file in place.
     for (int i = 0; i < 4; ++i) {
       const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(
           saveTime * std::uniform_real_distribution<double>(0.2, 1.2)(random));
@@ -159,9 +165,6 @@ TEST_F(KillTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     EXPECT_GT(seen[kOld], 0);
     EXPECT_GT(seen[kNew], 0);
     EXPECT_EQ(seen[kCopyingOver] > 0, inPlace);
-    if (!inPlace) {
-      EXPECT_FALSE(LeftBeside().empty()) << "killed ordinary saves leave their new files";
-    }
   }
   core::RefuseFilesBesideForTests(0);
   ASSERT_EQ(Run("save \"" + path + "\""), -1);
