@@ -505,15 +505,6 @@ void ShowCantOpen(const std::string& fileName, const std::string& cause) {
 
 }  // namespace
 
-void OutputError(int code) {
-  if (code != 24 || lastFailure.empty()) {
-    Error(code);
-    return;
-  }
-  const std::string text = ErrorMessageText(code);
-  ShowOutputError(code, text.substr(0, text.find('\n')) + "\n " + lastFailure + ".");
-}
-
 void OutputError(int code, const std::string& fileName, const std::string& otherCause) {
   const bool known = lastFailureName == fileName && !fileName.empty();
   const std::string cause = known && !lastFailure.empty() ? lastFailure : otherCause;

@@ -59,10 +59,6 @@ bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk);
 // output does. Null when it cannot be opened.
 std::FILE* OpenFileInPlace(const std::string& path, bool append);
 
-// The numbered error of a writer whose output could not be opened (24 "Can't
-// open file."): the cause the last failed open gave takes the place of the
-// message's second line. Any other code is shown as Error() shows it.
-void OutputError(int code);
 // The numbered error of a writer that could not open or write the named file
 // (the name given to OpenReplacingOutput): the message's first line, the
 // cause the system gave for that file's last failed open or write (else
