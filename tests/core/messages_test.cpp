@@ -138,9 +138,9 @@ TEST_F(Errors, AnOutputThatCannotBeOpenedNamesItsCause) {
     bool named;  // OutputFileError rather than OutputError
     std::string shown;
   } cases[] = {
-      {taken, false, " Can't open file.\n Is a directory."},
+      {taken, false, "Can't open file.  Is a directory:\r" + taken},
       {taken, true, "Can't open file.  Is a directory:\r" + taken},
-      {free, false, " Can't open file.\n File not found."},
+      {free, false, "Can't open file.  File not found:\r" + free},
       {free, true, "Can't open file.  File not found:\r" + free},
   };
   for (const auto& c : cases) {
@@ -150,15 +150,15 @@ TEST_F(Errors, AnOutputThatCannotBeOpenedNamesItsCause) {
     boxes.Clear();
     core::ClearLastErrorCode();
     if (c.named) core::OutputFileError(c.path);
-    else core::OutputError(24);
+    else core::OutputError(24, c.path);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, c.shown);
     EXPECT_EQ(core::LastErrorCode(), 24);
   }
   boxes.Clear();
-  core::OutputError(29);
+  core::OutputError(29, free);
   ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text, " I/O error while writing file.\n");
+  EXPECT_EQ(boxes.Shown()[0].text, " I/O error while writing file.\n" + free);
 }
 
 TEST_F(Errors, TheTableHoldsLinesOf49Characters) {
