@@ -41,6 +41,23 @@ namespace {
 
 using reports::gui::ReportForm;
 
+// Page 1 of a report of the current estimate as recorded for the screen,
+// with the metrics that measured its texts.
+struct FirstScreenPage {
+  explicit FirstScreenPage(int code) : page(reports::RecordPage(core::curest, code, Request(), metrics)) {}
+  FirstScreenPage(const FirstScreenPage&) = delete;
+  FirstScreenPage& operator=(const FirstScreenPage&) = delete;
+  static reports::PageRequest Request() {
+    reports::PageRequest request;
+    request.page = 1;
+    request.headers = true;
+    return request;
+  }
+  QImage probe{reports::kScreenPageWidth, reports::kScreenPageHeight, QImage::Format_RGB32};
+  platform::QtTextMetrics metrics{&probe};
+  reports::RecordedPage page;
+};
+
 class ReportWindowTest : public test_support::StartedProgram {
  protected:
   ReportWindowTest() : test_support::StartedProgram({.fixedClock = true, .startupEstimate = true}) {}
@@ -406,12 +423,9 @@ TEST_F(ReportWindowTest, CostDriverWindowShowsTheDecimalPointOfItsSmallNumbers) 
   ReportForm* window = OnlyWindow();
   ASSERT_NE(window, nullptr);
   const QImage shown = window->PageImageShown();
-  QImage probe(reports::kScreenPageWidth, reports::kScreenPageHeight, QImage::Format_RGB32);
-  platform::QtTextMetrics metrics(&probe);
-  reports::PageRequest request;
-  request.page = 1;
-  request.headers = true;
-  const reports::RecordedPage page = reports::RecordPage(core::curest, 30, request, metrics);
+  const FirstScreenPage recorded(30);
+  const platform::QtTextMetrics& metrics = recorded.metrics;
+  const reports::RecordedPage& page = recorded.page;
   int numbers = 0;
   for (const platform::PageItem& item : page.page.items) {
     if (item.kind != platform::PageItem::Text || item.font.pointSize >= reports::ScreenFonts.body.pointSize) continue;
@@ -448,12 +462,9 @@ TEST_F(ReportWindowTest, CostDriverWindowKeepsTwoPixelsBetweenItsFiguresAndTheRu
   ReportForm* window = OnlyWindow();
   ASSERT_NE(window, nullptr);
   const QImage shown = window->PageImageShown();
-  QImage probe(reports::kScreenPageWidth, reports::kScreenPageHeight, QImage::Format_RGB32);
-  platform::QtTextMetrics metrics(&probe);
-  reports::PageRequest request;
-  request.page = 1;
-  request.headers = true;
-  const reports::RecordedPage page = reports::RecordPage(core::curest, 30, request, metrics);
+  const FirstScreenPage recorded(30);
+  const platform::QtTextMetrics& metrics = recorded.metrics;
+  const reports::RecordedPage& page = recorded.page;
   std::vector<const platform::PageItem*> rules;
   for (const platform::PageItem& item : page.page.items) {
     if (item.kind == platform::PageItem::Line && item.x1 == item.x2) rules.push_back(&item);
