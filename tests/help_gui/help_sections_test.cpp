@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/TextHelpers.h"
+#include "help_gui/HelpFixture.h"
 #include "help_gui/HelpShown.h"
 #include "mainpages_gui/DialogGestures.h"
 #include "mainpages_gui/PagesFixture.h"
@@ -53,20 +54,11 @@ struct Request {
 // Wizard opens inside it).
 using OnDialog = std::function<void(QDialog&)>;
 
-class HelpSectionsTest : public pages_test::PagesTest {
+class HelpSectionsTest : public help_test::HelpFixture {
  protected:
-  void TearDown() override {
-    platform::InstallModalObserver(nullptr);
-    platform::InstallHelpViewer(nullptr);
-    help_.reset();
-    PagesTest::TearDown();
-  }
   void StartWithHelp(const char* model) {
     ui::InstallWorksheets();
-    StartWith(model);
-    help_ = std::make_unique<ui::TRTFHelpForm>();
-    ui::InstallHelpWindow(*help_);
-    platform::ClearHelpRequests();
+    HelpFixture::StartWithHelp(model);
   }
   // The notebook page shown by a click on its tab.
   void ShowPage(int page) {
@@ -221,7 +213,6 @@ class HelpSectionsTest : public pages_test::PagesTest {
     }
   }
 
-  std::unique_ptr<ui::TRTFHelpForm> help_;
 };
 
 TEST_F(HelpSectionsTest, EveryRequestInOneRunShowsItsOwnSection) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/TextHelpers.h"
+#include "help_gui/HelpFixture.h"
 #include "mainpages_gui/PagesFixture.h"
 #include "models/ModelRecord.h"
 #include "platform/HelpRequests.h"
@@ -30,20 +31,8 @@ namespace {
 const char* const kTitles[] = {"Number of System Requirements", "Number of System Interfaces",
                                "Number of System-Specific Algorithms", "Number of Operational Scenarios"};
 
-class HelpWindowTest : public pages_test::PagesTest {
+class HelpWindowTest : public help_test::HelpFixture {
  protected:
-  void TearDown() override {
-    platform::InstallModalObserver(nullptr);
-    platform::InstallHelpViewer(nullptr);
-    help_.reset();
-    PagesTest::TearDown();
-  }
-  void StartWithHelp(const char* model) {
-    StartWith(model);
-    help_ = std::make_unique<ui::TRTFHelpForm>();
-    ui::InstallHelpWindow(*help_);
-    platform::ClearHelpRequests();
-  }
   void ShowSizingPage() {
     QTabBar* tabs = form().TabSet();
     for (int tab = 0; tab < tabs->count(); ++tab) {
@@ -64,7 +53,6 @@ class HelpWindowTest : public pages_test::PagesTest {
   QString FirstLine() const { return help_->HelpRichEdit->document()->begin().text(); }
   QString Page() const { return help_->HelpRichEdit->source().toString(); }
 
-  std::unique_ptr<ui::TRTFHelpForm> help_;
 };
 
 TEST_F(HelpWindowTest, F1InASizingCellShowsThatDriversDocument) {
