@@ -17,8 +17,10 @@
 #include "commands/EstimateFileFormat.h"
 #include "commands/EstimateFileReader.h"
 #include "core/Clock.h"
+#include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
+#include "platform/VersionText.h"
 #include "support/FileBytes.h"
 #include "support/StartedProgram.h"
 #include "support/TestPaths.h"
@@ -67,6 +69,19 @@ std::string OnTheProgram(const std::string& file, const std::string& folder) {
 }
 
 void FixClock() { core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; }); }
+
+// The version text the program writes into its estimate files, which the
+// program's window code gives it at start.
+void GiveProgramVersion() {
+  core::hooks().GetFileVersionText = [] { return platform::FamilyVersionText(platform::kProgramFileVersion); };
+}
+
+// A program of this process, freshly started as the suites start one.
+void Restart() {
+  ResetProgramState();
+  FixClock();
+  GiveProgramVersion();
+}
 
 void Execute(const std::string& program, const std::vector<std::string>& arguments, const std::string& home) {
   ::setenv("HOME", home.c_str(), 1);
@@ -144,6 +159,7 @@ const std::vector<std::string>& EndingLines() {
 }
 
 std::string GiveLines(Way way, const std::vector<std::string>& lines, const std::string& folder) {
+  GiveProgramVersion();
   if (way == Way::Typed) return Typed(lines);
   const std::string file = folder + "/given.cmd";
   if (way == Way::Read) {
@@ -173,8 +189,7 @@ ProgramRun RunProgramOnFile(const std::string& file, const std::string& home, in
 }
 
 void StartProgramOn(const std::string& file) {
-  ResetProgramState();
-  FixClock();
+  Restart();
   core::SetProgramArguments({file});
   core::InitializeProgram();
   commands::RealDoCommand("goto .c");
@@ -184,8 +199,7 @@ void StartProgramOn(const std::string& file) {
 std::string OpenSaved(OpenWay way, const std::string& file, const std::vector<std::string>& after,
                       const std::string& folder) {
   if (way == OpenWay::Opened) {
-    ResetProgramState();
-    FixClock();
+    Restart();
     core::InitializeProgram();
     commands::RealDoCommand("goto .c");
     commands::ReadTextEstimateFile(file);
