@@ -58,15 +58,16 @@ void WriteBody() {
 
 // The result lines carry the results of the inputs the file holds: an
 // estimate that needs recalculation (while a file is read, or with automatic
-// estimation off) is calculated first. A warning the calculation shows is not
-// the outcome of the write; a failed calculation is, and the inputs are
-// written all the same.
+// estimation off) is calculated first. The calculation shows its own
+// messages, as it does after a typed command; the outcome of the command is
+// the write's, so that an estimate that cannot be calculated is still saved
+// and a file being read goes on.
 void CalculateBeforeWriting(const core::EstimateRecord& estimate) {
   if (estimate.needscalc == 0) return;
   const int16_t before = core::LastError;
   bool failed = false;
   core::CalculateEstimate(failed);
-  if (!failed) core::LastError = before;
+  core::LastError = before;
 }
 
 }  // namespace

@@ -65,16 +65,11 @@ std::string Replayed(const std::string& file, const std::string& folder) {
 std::string OnTheProgram(const std::string& file, const std::string& folder) {
   const std::string home = folder + "/home";
   std::filesystem::create_directories(home);
+  std::filesystem::permissions(home, std::filesystem::perms::owner_all);
   return Ended("Pelmar", RunProgramOnFile(file, home));
 }
 
 void FixClock() { core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; }); }
-
-// The version text the program writes into its estimate files, which the
-// program's window code gives it at start.
-void GiveProgramVersion() {
-  core::hooks().GetFileVersionText = [] { return platform::FamilyVersionText(platform::kProgramFileVersion); };
-}
 
 // A program of this process, freshly started as the suites start one.
 void Restart() {
@@ -130,6 +125,10 @@ bool Dated(size_t index, const std::string& line) {
 
 }  // namespace
 
+void GiveProgramVersion() {
+  core::hooks().GetFileVersionText = [] { return platform::FamilyVersionText(platform::kProgramFileVersion); };
+}
+
 const char* WayName(Way way) {
   switch (way) {
     case Way::Typed: return "typed";
@@ -171,8 +170,10 @@ std::string GiveLines(Way way, const std::vector<std::string>& lines, const std:
     WriteCommandFile(file, lines);
     return Replayed(file, folder);
   }
+  // The program reads no further than "set auto on".
   std::vector<std::string> ended = lines;
-  ended.insert(ended.end(), EndingLines().begin(), EndingLines().end());
+  ended.insert(std::find(ended.begin(), ended.end(), commands::kSetAutoOn), EndingLines().begin(),
+               EndingLines().end());
   WriteCommandFile(file, ended);
   return OnTheProgram(file, folder);
 }

@@ -23,15 +23,19 @@ const std::vector<std::string>& EndingLines();
 
 // Gives the lines to Pelmar the way named, its files in `folder`: typed and
 // READ in this process, in the program the caller started; the program
-// itself (started on a command file of the lines and EndingLines) and
-// pelmar_replay each in a process of its own. What went wrong, "" when every
-// line ran.
+// itself (started on a command file of the lines with EndingLines before
+// "set auto on" or at the end) and pelmar_replay each in a process of its
+// own. What went wrong, "" when every line ran.
 std::string GiveLines(Way way, const std::vector<std::string>& lines, const std::string& folder);
 
 // The program itself started on `file` without a screen, its preferences in
 // `home`; killed (status -1) when it has not ended after `seconds` (a line
 // that fails shows a box and waits for a user).
 ProgramRun RunProgramOnFile(const std::string& file, const std::string& home, int seconds = 120);
+
+// The version text the program writes into its estimate files, which its
+// window code gives it at start, given to the program of this process.
+void GiveProgramVersion();
 
 // In this process, the program started as the main window starts it with the
 // file named on its command line: the start-up estimate, then the file; the
