@@ -163,5 +163,30 @@ TEST_F(MaintenanceStyleTest, ASavedEstimateReadsBackInItsStyleEveryWay) {
   }
 }
 
+// A command file that an estimate file reads follows the rule of command
+// files, and the estimate file's own lines after it the rule of estimate
+// files again: the command file's AMCF line turns the saved PACT style over,
+// the estimate file's PACT line after it gives the value only.
+TEST_F(MaintenanceStyleTest, ACommandFileReadFromAnEstimateFileKeepsEachFilesRule) {
+  const Row row = Rows().front();
+  ASSERT_FALSE(row.last.amcf);
+  const std::string saved = Folder("saved");
+  ASSERT_EQ(test_support::GiveLines(Way::Typed, RowLines(row, saved), saved), "");
+  const std::string inner = PathOf("inner.cmd");
+  test_support::WriteCommandFile(inner, {"goto \"Part\"", "amcf 20"});
+  for (OpenWay way : test_support::kEveryOpenWay) {
+    SCOPED_TRACE(test_support::OpenWayName(way));
+    const std::string folder = Folder("nested" + std::to_string(static_cast<int>(way)));
+    const std::vector<std::string> lines = {"read \"" + inner + "\"", "goto \"Top\"", "pact 12",
+                                            "save \"" + folder + "/after.pmt\""};
+    WriteBytes(folder + "/edited.pmt", test_support::WithLinesBeforeAutoOn(Output(saved, row, ".pmt"), lines));
+    ASSERT_EQ(test_support::OpenSaved(way, folder + "/edited.pmt", {}, folder), "");
+    const std::vector<std::string> after = CrLfLines(ReadBytes(folder + "/after.pmt"));
+    for (const char* line : {"amcf *", "pact 12", "amcf 20"}) {
+      EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace maintenance_style
