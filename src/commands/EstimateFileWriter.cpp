@@ -4,6 +4,7 @@
 #include "commands/EstimateScript.h"
 #include "commands/OldEstimateFiles.h"
 #include "commands/Tokenizer.h"
+#include "core/Calculate.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
 #include "core/FileSearch.h"
@@ -55,6 +56,20 @@ void WriteBody() {
   for (const std::string& line : EstimateResultLines()) modelfiles::WritePlainLine(line);
 }
 
+// The result lines carry the results of the inputs the file holds: an
+// estimate that needs recalculation (while a file is read, or with automatic
+// estimation off) is calculated first. The calculation shows its own
+// messages, as it does after a typed command; the outcome of the command is
+// the write's, so that an estimate that cannot be calculated is still saved
+// and a file being read goes on.
+void CalculateBeforeWriting(const core::EstimateRecord& estimate) {
+  if (estimate.needscalc == 0) return;
+  const int16_t before = core::LastError;
+  bool failed = false;
+  core::CalculateEstimate(failed);
+  core::LastError = before;
+}
+
 }  // namespace
 
 bool WriteEstimateFile(const std::string& fileName) {
@@ -63,6 +78,7 @@ bool WriteEstimateFile(const std::string& fileName) {
   bool exists = core::FileExistsByName(fileName);
   if (exists && !core::GetPermission(9, fileName)) return false;
   if (exists && core::ReadFileSignature(fileName) == ".PELMAR 6.00" && !MoveOldEstimateAside(fileName)) return false;
+  CalculateBeforeWriting(*estimate);
   if (!modelfiles::OpenCountedOutput(fileName)) {
     core::OutputFileError(fileName);
     return false;

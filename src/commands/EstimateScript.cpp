@@ -347,9 +347,11 @@ const char* KindLetter(int kind) {
   }
 }
 
-const char* ModeLetter(const models::ModelRecord& m) {
+// The estimate's development mode, which its history is calibrated in;
+// COCOMO II and COSYSMO estimates have the one mode, semidetached.
+const char* ModeLetter(const EstimateRecord& e, const models::ModelRecord& m) {
   if (m.ModelKind >= 2) return "s";
-  switch (m.DefaultMode) {
+  switch (e.mode) {
     case 0: return "o";
     case 1: return "s";
     default: return "e";
@@ -460,7 +462,7 @@ Lines EstimateResultLines() {
   for (int k = 0; k < 5; ++k) out.push_back(ResultLine(1016 + k, N(scaleRatings[k], 1)));
   out.push_back(ResultLine(1021, R(ModpOffset(e), 4, 0)));
   AppendEquationLines(out);
-  out.push_back(ResultLine(1030, ModeLetter(m)));
+  out.push_back(ResultLine(1030, ModeLetter(e, m)));
   out.push_back(ResultLine(1031, QuotedWhole(e.comment.str())));
   return out;
 }

@@ -4,4 +4,6 @@ namespace commands {
 
 bool ImportingUSCFile = false;
 
+bool ReadingSavedEstimate() { return ReadingEstimateFile && EstimateFileType != 0; }
+
 }  // namespace commands

@@ -11,6 +11,11 @@ namespace commands {
 using models::EstimateFileType;
 using models::ReadingEstimateFile;
 
+// True while the lines of an estimate file the program wrote run: a file read
+// with the estimate-file header lines (EstimateFileType 997 or 998), not a
+// command file, whether typed by hand or written by the program.
+bool ReadingSavedEstimate();
+
 // Set while a USC COCOMO II file is being imported.
 extern bool ImportingUSCFile;
 

@@ -104,17 +104,18 @@ Outcome SetInheritedValue(const InheritedValue<T>& field) {
 
 core::ComponentRecord* Current() { return core::curest->curcomponent; }
 
-// PACT and AMCF: the maintenance style follows the last of the two given.
-// A file being read states the style once, on its estimate's "pact *" or
-// "amcf *" line; a component's own PACT or AMCF that follows it gives the
-// value only, or the last such line would turn the saved style over.
+// PACT and AMCF: the maintenance style follows the last of the two given,
+// typed or in a command file. An estimate file the program wrote states its
+// style once, on its estimate's "pact *" or "amcf *" line; a component's own
+// PACT or AMCF that follows it gives the value only, or the last such line
+// would turn the saved style over.
 void MaintenanceTrafficCommand(bool amcf) {
   if (!HasExactArguments(1)) return;
   core::ComponentRecord* c = Current();
   const Outcome outcome =
       amcf ? SetInheritedValue<int16_t>({c->amcfinherit, c->amcf, kHighestPercent, kErrPercent, nullptr})
            : SetInheritedValue<int16_t>({c->pactinherit, c->pact, kHighestPercent, kErrPercent, nullptr});
-  if (outcome != Outcome::Stored || (ReadingEstimateFile && Argv[2] != "*")) return;
+  if (outcome != Outcome::Stored || (ReadingSavedEstimate() && Argv[2] != "*")) return;
   core::curest->useamcf = amcf ? 1 : 0;
   if (amcf) {
     core::hooks().FillInAMCF();

@@ -44,15 +44,6 @@ std::string pendingPath;
 std::function<void(int)> terminator;
 bool startupFileRunning = false;
 
-// Marks the file named at start as running for as long as it lives.
-class StartupFileScope {
- public:
-  StartupFileScope() { startupFileRunning = true; }
-  ~StartupFileScope() { startupFileRunning = false; }
-  StartupFileScope(const StartupFileScope&) = delete;
-  StartupFileScope& operator=(const StartupFileScope&) = delete;
-};
-
 void Log(const std::string& text) {
   if (DebugEnabled) DebugLog(text);
 }
@@ -208,6 +199,9 @@ void RunStartupEstimate(const std::string& path) {
 }
 
 bool StartupFileRunning() { return startupFileRunning; }
+
+StartupFileScope::StartupFileScope() { startupFileRunning = true; }
+StartupFileScope::~StartupFileScope() { startupFileRunning = false; }
 
 void FatalStop(int code) {
   std::string message = FatalStopMessage(code);

@@ -43,6 +43,15 @@ void RunStartupEstimate(const std::string& path);
 // True while the file named at start runs: the first estimate it makes
 // replaces the untouched start-up placeholder "Estimate1" at once.
 bool StartupFileRunning();
+// Marks the file named at start as running for as long as it lives; the
+// tools that run a file as the program runs it hold one too.
+class StartupFileScope {
+ public:
+  StartupFileScope();
+  ~StartupFileScope();
+  StartupFileScope(const StartupFileScope&) = delete;
+  StartupFileScope& operator=(const StartupFileScope&) = delete;
+};
 
 // Shows the stop's message (code 1 usage, 2 and 3 memory, 4 missing model; 0
 // none), saves the preferences when they were read in this run, and ends the

@@ -107,5 +107,30 @@ TEST_F(EstimateImport, AnEmbeddedEstimateUnderCocomo81IsImportedUntagged) {
   EXPECT_EQ(calibration::CurrentHistory()->Tagged, 0);
 }
 
+// An estimate of each development mode, saved by the estimation program,
+// becomes a history of that mode: a history records the mode of its project,
+// not the model's default mode.
+TEST_F(EstimateImport, AnEstimateOfEachModeBecomesAHistoryOfThatMode) {
+  struct Case {
+    const char* model;
+    const char* mode;
+    int history;
+  };
+  const Case cases[] = {{"COCOMO_87", "organic", 0},  {"COCOMO_87", "semidetached", 1}, {"COCOMO_87", "embedded", 2},
+                        {"APM_88", "organic", 0},     {"APM_88", "semidetached", 1},    {"APM_88", "embedded", 2},
+                        {"REVIC_9.2", "embedded", 2}};
+  modelfiles::SetCurrentModel(models::FindModelByName("COCOMO_85"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + ", " + c.mode);
+    const std::string path = dir_.File(std::string(c.model) + "_" + c.mode + ".pmt");
+    for (const std::string& line : {std::string("dbselect ") + c.model, std::string("mode ") + c.mode,
+                                    std::string("ndsi 20000"), "save \"" + path + "\""}) {
+      ASSERT_EQ(test_support::RunLine(line), "OK") << line;
+    }
+    EXPECT_EQ(ImportFile(path), -1);
+    EXPECT_EQ(calibration::CurrentHistory()->Mode, c.history);
+  }
+}
+
 }  // namespace
 }  // namespace calibration_test

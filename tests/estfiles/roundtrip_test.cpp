@@ -1,6 +1,7 @@
 // Writing an estimate and reading it back gives the same estimate: saving
 // the read estimate again gives the same file, apart from the date line and
-// the two checksums over it.
+// the two checksums over it, whichever way the file is read back (opened,
+// named at start, replayed; a command file also typed and by READ).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "models/Catalogue.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelFileWriter.h"
+#include "support/EveryWay.h"
 
 namespace {
 
@@ -32,13 +34,32 @@ using namespace estfiles_test;
 
 class RoundTripTest : public StartedProgram {
  protected:
+  // The program as it writes its files, with the version text its window
+  // code gives it.
+  void SetUp() override {
+    StartedProgram::SetUp();
+    test_support::GiveProgramVersion();
+  }
+  void Restart() {
+    StartedProgram::Restart();
+    test_support::GiveProgramVersion();
+  }
+
   std::vector<std::string> Save(const std::string& name) {
     EXPECT_EQ(Run("save \"" + PathOf(name) + "\""), -1);
     return CrLfLines(ReadBytes(PathOf(name)));
   }
 
-  // Reads the file in a freshly started program, later by the clock.
+  // Reads the file back each way a user reads one and saves it again: the
+  // same file each way. Last it is read in a freshly started program, later by
+  // the clock, as the main window opens an estimate file (or as READ reads a
+  // command file), and stays in memory.
   void ReadFresh(const std::string& name, bool estimateFile = true) {
+    if (estimateFile) {
+      ExpectEveryWaySavesItAgain(name);
+    } else {
+      ExpectEveryWayRunsTheCommands(name);
+    }
     Restart();
     core::SetClock([] { return core::LocalTime{2031, 12, 24, 8, 30, 0, 0}; });
     if (estimateFile) {
@@ -47,6 +68,44 @@ class RoundTripTest : public StartedProgram {
       commands::RealDoCommand("read \"" + PathOf(name) + "\"");
     }
     ASSERT_EQ(core::LastError, -1);
+  }
+
+  // The estimate file opened, named at start and replayed, each saving it
+  // again.
+  void ExpectEveryWaySavesItAgain(const std::string& name) {
+    const std::string original = ReadBytes(PathOf(name));
+    for (test_support::OpenWay way : test_support::kEveryOpenWay) {
+      SCOPED_TRACE(test_support::OpenWayName(way));
+      const std::string folder = Folder(name + "_" + std::to_string(static_cast<int>(way)));
+      const std::string again = folder + "/again.pmt";
+      std::filesystem::remove(again);
+      ASSERT_EQ(test_support::OpenSaved(way, PathOf(name), {"save \"" + again + "\""}, folder), "");
+      EXPECT_EQ(test_support::SavedFilesDiffer(ReadBytes(again), original), "");
+    }
+  }
+
+  // The commands of a command file the program wrote, through "set auto on",
+  // given each way with a SAVE before that line: the estimate file each way
+  // saves is the one the program saved beside it, under the same stem, from
+  // the estimate the file was written from.
+  void ExpectEveryWayRunsTheCommands(const std::string& name) {
+    const std::string saved = ReadBytes(std::filesystem::path(PathOf(name)).replace_extension(".pmt").string());
+    std::vector<std::string> lines = CrLfLines(ReadBytes(PathOf(name)));
+    lines.erase(std::find(lines.begin(), lines.end(), "set auto on"), lines.end());
+    for (test_support::Way way : test_support::kEveryWay) {
+      SCOPED_TRACE(test_support::WayName(way));
+      Restart();
+      const std::string folder = Folder(name + "_" + std::to_string(static_cast<int>(way)));
+      std::vector<std::string> given = lines;
+      given.insert(given.end(), {"save \"" + folder + "/again.pmt\"", "set auto on"});
+      ASSERT_EQ(test_support::GiveLines(way, given, folder), "");
+      EXPECT_EQ(test_support::SavedFilesDiffer(ReadBytes(folder + "/again.pmt"), saved), "");
+    }
+  }
+
+  std::string Folder(const std::string& name) {
+    std::filesystem::create_directories(PathOf(name));
+    return PathOf(name);
   }
 
   static void ExpectSameExceptTheDate(const std::vector<std::string>& a, const std::vector<std::string>& b) {
@@ -475,6 +534,9 @@ class ComponentLinesTest : public EveryLineTest {
       rated.mnrating[d] = static_cast<uint8_t>((d + 3) % 7);
     }
     ASSERT_EQ(RunAll({"goto Top"}), -1);
+    // As the rating commands leave it: to be calculated, and not saved.
+    core::curest->needscalc = 1;
+    core::curest->modified = 1;
   }
 
   void ExpectTopSettings(const core::ComponentRecord& top) const {

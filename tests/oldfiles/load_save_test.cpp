@@ -112,13 +112,17 @@ TEST_F(LoadSaveTest, ALoadedOlderFileSavesAsTheCommandsThatRebuildIt) {
   };
   EXPECT_EQ(CommandSection(Contents(PathOf("saved.pmt"))), expected);
 
-  // Read back, the saved file rebuilds the same estimate in place of the loaded one.
-  const core::EstimateRecord* loaded = core::curest;
+  // Read back, the saved file rebuilds the same estimate in place of the
+  // loaded one: the loaded estimate goes (a text it holds only in memory goes
+  // with it) and the one read takes its name and its place in the list.
+  core::curest->comment = "only in memory";
+  const size_t estimates = CurrentEstimateList().estimates.size();
   modelfiles::SetEstimateFileMode();
   commands::ReadTextEstimateFile(PathOf("saved.pmt"));
   ASSERT_EQ(core::LastErrorCode(), -1);
   const core::EstimateRecord& e = *core::curest;
-  EXPECT_NE(&e, loaded);
+  EXPECT_EQ(e.comment.str(), "");
+  EXPECT_EQ(CurrentEstimateList().estimates.size(), estimates);
   EXPECT_EQ(core::FindEstimate("Crudest"), &e);
   EXPECT_EQ(e.id.str(), "CR1");
   const core::ComponentRecord* top = e.topcomponent;

@@ -4,7 +4,10 @@
 // and the expected files under expected/. A report without an expected file,
 // or an expected file that no report wrote, fails.
 //
-// Set TEXTREPORTS_UPDATE=1 to write the outputs over the expected files
+// Each case runs the four ways a user gives Pelmar lines, and each way must
+// write the expected files.
+//
+// Set TEXTREPORTS_UPDATE=1 to write the typed outputs over the expected files
 // (then check them by hand before keeping them).
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "support/EveryWay.h"
 #include "support/TestPaths.h"
 #include "TextReportFixture.h"
 #include "core/Clock.h"
@@ -61,15 +65,26 @@ void ExpectLinesFit(const std::string& name, const std::string& bytes) {
   }
 }
 
+using test_support::Way;
+
+// The case's reports as one way wrote them: exactly, or without the date and
+// time of the page headers when another process wrote them by its own clock.
+std::string Comparable(Way way, const std::string& bytes) {
+  return way == Way::Typed || way == Way::Read ? bytes : test_support::WithoutClock(bytes);
+}
+
 class GoldenTextReports : public textreports_test::TextReportTest {
  protected:
-  void RunCase(const fs::path& folder) {
-    fs::path out = directory_ / folder.filename();
+  // The case's lines given one way (each in a program of its own), the
+  // reports compared with the expected files.
+  void RunCase(const fs::path& folder, Way way) {
+    fs::path work = directory_ / folder.filename() / std::to_string(static_cast<int>(way));
+    fs::path out = work / "reports";
     fs::create_directories(out);
-    for (const std::string& line : CommandLines(folder / "commands.cmd", out.string())) {
-      EXPECT_EQ(Run(line), -1) << line;
-    }
-    const bool update = std::getenv("TEXTREPORTS_UPDATE") != nullptr;
+    Restart();
+    core::SetShortDateFormat("m/d/yyyy");
+    EXPECT_EQ(test_support::GiveLines(way, CommandLines(folder / "commands.cmd", out.string()), work.string()), "");
+    const bool update = way == Way::Typed && std::getenv("TEXTREPORTS_UPDATE") != nullptr;
     fs::path expected = folder / "expected";
     if (update) fs::create_directories(expected);
     std::set<std::string> written;
@@ -81,7 +96,7 @@ class GoldenTextReports : public textreports_test::TextReportTest {
       ExpectPagesOpenWithBanners(name, bytes);
       ExpectLinesFit(name, bytes);
       ASSERT_TRUE(fs::exists(expected / name)) << "no expected file for " << name;
-      EXPECT_EQ(bytes, ReadBytes((expected / name).string())) << name;
+      EXPECT_EQ(Comparable(way, bytes), Comparable(way, ReadBytes((expected / name).string()))) << name;
     }
     for (const auto& entry : fs::directory_iterator(expected)) {
       EXPECT_TRUE(written.count(entry.path().filename().string())) << "not written: " << entry.path();
@@ -89,17 +104,19 @@ class GoldenTextReports : public textreports_test::TextReportTest {
   }
 };
 
-TEST_F(GoldenTextReports, EveryCaseEqualsItsExpectedFiles) {
+// Each case the four ways a user gives the lines: typed, READ of the command
+// file, the program itself started on it, and pelmar_replay.
+TEST_F(GoldenTextReports, EveryCaseEqualsItsExpectedFilesEachWay) {
   std::set<fs::path> folders;
   for (const auto& entry : fs::directory_iterator(kCases)) {
     if (fs::exists(entry.path() / "commands.cmd")) folders.insert(entry.path());
   }
   ASSERT_FALSE(folders.empty());
   for (const fs::path& folder : folders) {
-    SCOPED_TRACE(folder.filename().string());
-    Restart();
-    core::SetShortDateFormat("m/d/yyyy");
-    RunCase(folder);
+    for (Way way : test_support::kEveryWay) {
+      SCOPED_TRACE(folder.filename().string() + ", " + test_support::WayName(way));
+      RunCase(folder, way);
+    }
   }
 }
 

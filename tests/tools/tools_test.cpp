@@ -1,12 +1,16 @@
 // The test tools behave as the program: pelmar_replay and pelmar_render run a
 // file as the program runs the file named on its command line, so that what
 // they write and draw is what the program writes and draws for that file.
-// The program's side runs here, in this process, through the same start-up.
+// What the tools write is compared with what the program itself (Pelmar,
+// started on the same file without a screen) writes; the pages pelmar_render
+// draws, which the program shows only in its windows, with the program's
+// pages drawn here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,10 +20,12 @@
 #include "core/Estimate.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
+#include "core/TextHelpers.h"
 #include "platform/PageRecord.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "reports/PageMachinery.h"
 #include "reports/ReportToCanvas.h"
+#include "support/EveryWay.h"
 #include "support/FileBytes.h"
 #include "support/RunProgram.h"
 #include "support/StartedProgram.h"
@@ -31,45 +37,72 @@ namespace {
 namespace fs = std::filesystem;
 
 // Files of the kinds a user names at start, with the calculation model the
-// program gives the estimate: a model chosen by a file brings its own.
+// program gives the estimate (a model chosen by a file brings its own) and
+// the estimates the file leaves in memory, in list order.
 struct FileCase {
   const char* what;
   const char* name;
   std::vector<std::string> lines;
-  int calcmodel;  // 0 intermediate, 1 detailed
+  const char* calcmodelLine;
+  std::vector<std::string> estimates;
 };
 
 const FileCase kFiles[] = {
     {"a model whose default is the detailed model, no calcmodel line", "apm.cmd",
-     {"dbselect \"APM_88\"", "rename \"Top\"", "dsi 20000"}, 1},
+     {"dbselect \"APM_88\"", "rename \"Top\"", "dsi 20000"}, "calcmodel detailed", {"Estimate1"}},
     {"the same file asking for the intermediate model", "apm_int.cmd",
-     {"dbselect \"APM_88\"", "calcmodel intermediate", "rename \"Top\"", "dsi 20000"}, 0},
+     {"dbselect \"APM_88\"", "calcmodel intermediate", "rename \"Top\"", "dsi 20000"}, "calcmodel intermediate",
+     {"Estimate1"}},
+    {"one estimate", "one.cmd",
+     {"estcreate \"First\"", "dbselect \"COCOMO_87\"", "mode embedded", "dsi 32000", "pact 15"},
+     "calcmodel detailed", {"First"}},
     {"a COCOMO II model and two estimates", "two.cmd",
      {"estcreate \"First\"", "dbselect \"COCOMO_II.2000_Waterfall\"", "dsi 10000", "estcreate \"Second\"",
-      "dbselect \"COCOMO_87\"", "dsi 5000", "estselect \"First\""}, 0},
+      "dbselect \"COCOMO_87\"", "dsi 5000", "estselect \"First\""},
+     "calcmodel intermediate", {"First", "Second"}},
+    {"three estimates, the third a copy", "three.cmd",
+     {"estcreate \"First\"", "dbselect \"COCOMO_II.2000_Waterfall\"", "dsi 10000", "estcreate \"Second\"",
+      "dbselect \"COCOMO_87\"", "dsi 5000", "estselect \"First\"", "estcopy \"Third\"", "estselect \"Third\"",
+      "dsi 12000"},
+     "calcmodel intermediate", {"First", "Second", "Third"}},
 };
 
 class ToolsTest : public ::testing::Test {
  protected:
   void TearDown() override { test_support::ResetProgramState(); }
 
-  // Writes the file's lines and then a WRITE of the estimate to `written`.
-  std::string CommandFile(const FileCase& c, const std::string& stem, const std::string& written) {
-    const std::string path = folder_.File(stem + "_" + c.name);
-    std::ofstream out(path, std::ios::binary);
-    for (const std::string& line : c.lines) out << line << "\r\n";
-    out << "write \"" << written << "\"\r\n";
+  // The case's lines and then `tail`, as a command file in the runner's own
+  // folder.
+  std::string CommandFile(const FileCase& c, const std::string& runner, const std::vector<std::string>& tail) {
+    std::vector<std::string> lines = c.lines;
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    const std::string path = (Folder(runner) / c.name).string();
+    test_support::WriteCommandFile(path, lines);
     return path;
   }
 
-  // The program started with the file named on its command line, as its main
-  // window starts: the start-up estimate, then the file.
-  void StartProgramWith(const std::string& path) {
-    test_support::ResetProgramState();
-    core::SetProgramArguments({path});
-    core::InitializeProgram();
-    commands::RealDoCommand("goto .c");
-    core::RunCommandLineFile();
+  // Lines that write into the runner's folder the Names and Comparison
+  // reports, the estimate's commands (WRITE after a command file) and the
+  // estimate file (SAVE); then `ending`.
+  std::vector<std::string> Outputs(const std::string& runner, const std::vector<std::string>& ending) {
+    const fs::path out = Folder(runner);
+    std::vector<std::string> lines = {"print names \"" + (out / "names.rep").string() + "\"",
+                                      "print comparison \"" + (out / "comparison.rep").string() + "\"",
+                                      "write \"" + (out / "commands.cmd").string() + "\"",
+                                      "save \"" + (out / "saved.pmt").string() + "\""};
+    lines.insert(lines.end(), ending.begin(), ending.end());
+    return lines;
+  }
+
+  fs::path Folder(const std::string& runner) const {
+    const fs::path out = folder_.Path() / runner;
+    fs::create_directories(out);
+    return out;
+  }
+
+  // What a runner wrote, named as the file asked.
+  std::string Written(const std::string& runner, const std::string& name) const {
+    return test_support::ReadBytes((folder_.Path() / runner / name).string());
   }
 
   std::string Run(const char* tool, const std::vector<std::string>& arguments) {
@@ -82,6 +115,27 @@ class ToolsTest : public ::testing::Test {
   platform::ScriptedMessageBoxes boxes_;
   platform::ScopedMessageBoxes scope_{boxes_};
 };
+
+// The estimates the Names report lists, in its order.
+std::vector<std::string> ListedEstimates(const std::string& report) {
+  std::vector<std::string> names;
+  for (const std::string& line : test_support::CrLfLines(report)) {
+    if (line.rfind(" Estimate: ", 0) == 0) names.push_back(core::TrimTrailing(line.substr(11, 12)));
+  }
+  return names;
+}
+
+// The names the Comparison report heads its columns with.
+std::set<std::string> ComparedEstimates(const std::string& report) {
+  std::set<std::string> names;
+  for (const std::string& line : test_support::CrLfLines(report)) {
+    if (line.rfind(" Estimate Name  ", 0) != 0) continue;
+    std::istringstream words(line.substr(15));
+    for (std::string word; words >> word;) names.insert(word);
+    break;
+  }
+  return names;
+}
 
 // The texts of a page dump, in order, without the report's date and time
 // (the tool stamps its own clock) and without the positions (the tool
@@ -121,6 +175,17 @@ std::vector<std::string> ProgramPageTexts(int code) {
   return PageTexts(platform::DumpPage(reports::RecordPage(core::curest, code, request, metrics).page));
 }
 
+// The estimates a drawn page names, of those the files make and the start-up
+// placeholder.
+std::set<std::string> NamedOnPage(const std::vector<std::string>& texts) {
+  std::set<std::string> names;
+  for (const std::string& text : texts) {
+    const std::string name = core::TrimLeading(core::TrimTrailing(text));
+    if (name == "Estimate1" || name == "First" || name == "Second" || name == "Third") names.insert(name);
+  }
+  return names;
+}
+
 // The first text where the tool's page and the program's part.
 void ExpectSameTexts(const std::vector<std::string>& tool, const std::vector<std::string>& program) {
   for (size_t i = 0; i < std::min(tool.size(), program.size()); ++i) {
@@ -131,16 +196,43 @@ void ExpectSameTexts(const std::vector<std::string>& tool, const std::vector<std
   EXPECT_EQ(tool.size(), program.size());
 }
 
-TEST_F(ToolsTest, ReplayWritesWhatTheProgramWritesForTheSameFile) {
+// pelmar_replay and pelmar_render write what the program itself writes for
+// the same file (the program's file ends with the lines that end it): the
+// Names and Comparison reports and the estimate's files, for files that make
+// one, two and three estimates. The start-up placeholder "Estimate1" is gone
+// once a file makes an estimate of its own, and every estimate file carries
+// the program's version.
+TEST_F(ToolsTest, ReplayAndRenderWriteWhatTheProgramWritesForTheSameFile) {
+  if (!fs::exists(PELMAR_RENDER_TOOL)) GTEST_SKIP() << "built without the window code";
   for (const FileCase& c : kFiles) {
     SCOPED_TRACE(c.what);
-    const std::string byProgram = folder_.File("program.cmd");
-    StartProgramWith(CommandFile(c, "program", byProgram));
-    ASSERT_EQ(core::LastError, -1);
-    EXPECT_EQ(core::curest->calcmodel, c.calcmodel);
-    const std::string byReplay = folder_.File("replay.cmd");
-    Run(PELMAR_REPLAY_TOOL, {CommandFile(c, "replay", byReplay)});
-    EXPECT_EQ(test_support::ReadBytes(byReplay), test_support::ReadBytes(byProgram));
+    const fs::path home = folder_.Path() / "home";
+    fs::create_directories(home);
+    const test_support::ProgramRun program =
+        test_support::RunProgramOnFile(CommandFile(c, "program", Outputs("program", test_support::EndingLines())), home.string());
+    ASSERT_EQ(program.status, 0) << program.err;
+    Run(PELMAR_REPLAY_TOOL, {CommandFile(c, "replay", Outputs("replay", test_support::EndingLines()))});
+    Run(PELMAR_RENDER_TOOL, {CommandFile(c, "render", Outputs("render", {})), "37", "1", folder_.File("page")});
+
+    EXPECT_EQ(ListedEstimates(Written("program", "names.rep")), c.estimates);
+    const std::set<std::string> listed(c.estimates.begin(), c.estimates.end());
+    EXPECT_EQ(ComparedEstimates(Written("program", "comparison.rep")), listed);
+    const std::vector<std::string> saved = test_support::CrLfLines(Written("program", "saved.pmt"));
+    ASSERT_GT(saved.size(), 10u);
+    EXPECT_EQ(saved[4], "902 Build:          3.0.3.1003");
+    EXPECT_NE(std::find(saved.begin(), saved.end(), c.calcmodelLine), saved.end());
+    for (const char* tool : {"replay", "render"}) {
+      SCOPED_TRACE(tool);
+      for (const char* report : {"names.rep", "comparison.rep"}) {
+        EXPECT_EQ(test_support::WithoutClock(Written(tool, report)),
+                  test_support::WithoutClock(Written("program", report)))
+            << report;
+      }
+      EXPECT_EQ(Written(tool, "commands.cmd"), Written("program", "commands.cmd"));
+      EXPECT_EQ(test_support::SavedFilesDiffer(Written(tool, "saved.pmt"), Written("program", "saved.pmt")), "");
+    }
+    const std::vector<std::string> drawn = PageTexts(test_support::ReadBytes(folder_.File("page.txt")));
+    EXPECT_EQ(NamedOnPage(drawn), listed);
   }
 }
 
@@ -149,8 +241,8 @@ TEST_F(ToolsTest, RenderDrawsWhatTheProgramDrawsForTheSameFile) {
   for (const FileCase& c : kFiles) {
     for (int code : {135, 37, 155}) {
       SCOPED_TRACE(std::string(c.what) + ", report " + std::to_string(code));
-      const std::string file = CommandFile(c, "render", folder_.File("unused.cmd"));
-      StartProgramWith(file);
+      const std::string file = CommandFile(c, "pages", {});
+      test_support::StartProgramOn(file);
       ASSERT_TRUE(CalculateEveryEstimate());
       const std::string prefix = folder_.File("page");
       Run(PELMAR_RENDER_TOOL, {file, std::to_string(code), "1", prefix});
@@ -162,7 +254,7 @@ TEST_F(ToolsTest, RenderDrawsWhatTheProgramDrawsForTheSameFile) {
 // A page number below 1 is the first page, in every report the tool draws.
 TEST_F(ToolsTest, RenderTakesPageZeroForTheFirstPage) {
   if (!fs::exists(PELMAR_RENDER_TOOL)) GTEST_SKIP() << "built without the window code";
-  const std::string file = CommandFile(kFiles[2], "pages", folder_.File("unused.cmd"));
+  const std::string file = CommandFile(kFiles[3], "pages", {});
   for (int code : {155, 135, 143, 151, 8, 37}) {
     SCOPED_TRACE(code);
     const std::string first = folder_.File("first");

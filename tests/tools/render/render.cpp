@@ -24,16 +24,19 @@
 #include "platform/qt/FontSubstitutes.h"
 #include "platform/qt/PagePainter.h"
 #include "reports/ReportToCanvas.h"
+#include "ui/help/HelpWindow.h"
 
 namespace {
 
 // Starts as the program does with the file named on its command line: the
-// start-up estimate, then the file run as the program runs it (an estimate
-// file or a command file, each file read with the rules of a file), then every
-// estimate calculated. False when nothing could be read or calculated.
+// version text it writes and its models' help texts, the start-up estimate,
+// then the file run as the program runs it (an estimate file or a command
+// file, each file read with the rules of a file), then every estimate
+// calculated. False when nothing could be read or calculated.
 bool StartWithFile(const std::string& path) {
   if (!std::ifstream(path, std::ios::binary)) return false;
   core::SetProgramArguments({path});
+  ui::InstallProgramHelpTexts();
   core::InitializeProgram();
   commands::RealDoCommand("goto .c");
   core::RunCommandLineFile();

@@ -1,27 +1,79 @@
-// Replays a command file as the program reads one (the file named at its
-// start, or READ): every line runs with the rules of a file being read (a
-// model selected by the file brings its own calculation model, an estimate
-// the file makes again replaces the one loaded) and the windows are not
-// refreshed in between. Unlike the program's reader, the replay goes on after
-// a failed line and after "set auto on", so that every line's code shows. For
-// every line the command window would echo it prints its code ("OK" or the
-// error number in three columns), two blanks and the line. Blank lines echo
-// nothing. Message boxes go to stderr. An EXIT line ends the run with the
-// program's status.
+// Replays a file as the program runs the file named at its start: the
+// program comes up with its start-up estimate ("Estimate1", which the first
+// estimate the file makes replaces while it is untouched) and the version text
+// it writes into estimate files, and the file's lines run with the rules of a
+// file being read (a model selected by the file brings its own calculation
+// model, an estimate the file makes again replaces the one loaded) without
+// refreshing the windows in between.
 //
-//   pelmar_replay commands.cmd
+// An estimate file ("998" or "997") is read exactly as the program reads it:
+// checked, then its lines up to "set auto on", until one fails. In a command
+// file, unlike the program's reader, the replay goes on after a failed line
+// and after "set auto on", so that every line's code shows.
+//
+// For every line the command window would echo it prints its code ("OK" or
+// the error number in three columns), two blanks and the line. Blank lines
+// echo nothing. Message boxes go to stderr. An EXIT line ends the run with
+// the program's status.
+//
+//   pelmar_replay FILE
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "commands/CommandQueue.h"
+#include "commands/EstimateFileReader.h"
 #include "commands/FileState.h"
+#include "core/Hooks.h"
 #include "core/Startup.h"
 #include "core/Utilities.h"
+#include "modelfiles/CountedWriter.h"
+#include "platform/VersionText.h"
+
+namespace {
+
+void PrintEcho(const commands::CommandEcho& echo) {
+  std::string code = echo.codes.back();
+  code.resize(3, ' ');
+  std::cout << code << "  " << echo.commands.back() << std::endl;
+}
+
+// The program as its main window brings it up: the version text it writes,
+// then the start-up estimate.
+void StartAsTheProgram() {
+  core::SetProgramArguments({});
+  core::hooks().GetFileVersionText = [] { return platform::FamilyVersionText(platform::kProgramFileVersion); };
+  core::InitializeProgram();
+  commands::RealDoCommand("goto .c");
+}
+
+void ReplayEstimateFile(const std::string& path) {
+  commands::SetCommandEchoListener([] { PrintEcho(commands::LastCommands()); });
+  modelfiles::SetEstimateFileMode();
+  if (commands::LoadEstimateIntoMemo(path)) core::RunStartupEstimate(path);
+}
+
+// Every line of a command file, each echoed on its own (the lines of a file
+// it reads are not).
+void ReplayCommandFile(std::istream& in) {
+  const core::StartupFileScope running;
+  modelfiles::ClearEstimateFileMode();
+  std::string line;
+  int count = 0;
+  while (core::ReadTextLine(in, line, count) && count >= 0) {
+    long long before = commands::LastCommands().echoed;
+    commands::ReadingEstimateFile = true;
+    commands::EstimateFileType = 0;
+    commands::RealDoCommand(line);
+    if (commands::LastCommands().echoed != before) PrintEcho(commands::LastCommands());
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: pelmar_replay commands-file\n";
+    std::cerr << "usage: pelmar_replay FILE\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -29,19 +81,14 @@ int main(int argc, char** argv) {
     std::cerr << "pelmar_replay: cannot open " << argv[1] << "\n";
     return 2;
   }
-  core::SetProgramArguments({});
-  core::InitializeProgram();
-  std::string line;
-  int count = 0;
-  while (core::ReadTextLine(in, line, count) && count >= 0) {
-    long long before = commands::LastCommands().echoed;
-    commands::ReadingEstimateFile = true;
-    commands::RealDoCommand(line);
-    const commands::CommandEcho& echo = commands::LastCommands();
-    if (echo.echoed == before) continue;
-    std::string code = echo.codes.back();
-    code.resize(3, ' ');
-    std::cout << code << "  " << echo.commands.back() << std::endl;
+  StartAsTheProgram();
+  const std::string kind = core::ReadFileChars(in, 3);
+  in.clear();
+  in.seekg(0);
+  if (kind == "998" || kind == "997") {
+    ReplayEstimateFile(argv[1]);
+  } else {
+    ReplayCommandFile(in);
   }
   return 0;
 }

@@ -1,4 +1,5 @@
 dbselect APM_88
+calcmodel intermediate
 estname "AdaSystem"
 rename "Avionics"
 dsi 50000

@@ -1,4 +1,5 @@
 dbselect COCOMO_87
+calcmodel intermediate
 estname "Staged"
 estid "STG"
 rename "System"

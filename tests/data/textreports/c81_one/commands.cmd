@@ -1,4 +1,5 @@
 dbselect COCOMO_87
+calcmodel intermediate
 estname "Alpha"
 estid "ALF1"
 mode "Embedded"

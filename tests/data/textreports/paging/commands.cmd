@@ -1,4 +1,5 @@
 dbselect COCOMO_87
+calcmodel intermediate
 rename "Program"
 subcomponent "Unit01"
 dsi 1000

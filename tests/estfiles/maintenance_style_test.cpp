@@ -1,0 +1,192 @@
+// The maintenance style (PACT or AMCF) follows the last PACT or AMCF command
+// given, with or without "*", whichever way a user gives Pelmar the lines;
+// an estimate file the program wrote reads back in the style it was saved
+// in, whatever order its components' own PACT and AMCF lines stand in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+#include "core/Estimate.h"
+#include "core/TextHelpers.h"
+#include "support/EveryWay.h"
+
+namespace maintenance_style {
+namespace {
+
+using namespace estfiles_test;
+using test_support::OpenWay;
+using test_support::Way;
+
+struct Family {
+  const char* name;
+  std::vector<std::string> select;  // the model, its calculation model and mode
+  const char* size;                 // of the component that gives the last line
+  bool maintenance;                 // COSYSMO has no maintenance: no style line
+};
+
+const Family kFamilies[] = {
+    {"COCOMO 81", {"dbselect COCOMO_87", "calcmodel intermediate", "mode embedded"}, "dsi 32000", true},
+    {"REVIC", {"dbselect REVIC_9.2", "calcmodel intermediate", "mode embedded"}, "dsi 32000", true},
+    {"Ada", {"dbselect APM_88", "calcmodel intermediate", "mode embedded"}, "dsi 32000", true},
+    {"COCOMO II", {"dbselect COCOMO_II.2000_Waterfall"}, "dsi 32000", true},
+    {"COSYSMO", {"dbselect \"COSYSMO 2.0\""}, "wsszdist y 0 1 0 0 1 120", false},
+};
+
+// The last maintenance line, given on the sized component after the top
+// component has both values in the order that leaves the other style.
+struct Last {
+  const char* line;
+  bool amcf;
+};
+const Last kLast[] = {{"pact 15", false}, {"amcf 30", true}, {"pact *", false}, {"amcf *", true}};
+
+struct Row {
+  const Family& family;
+  const Last& last;
+  std::string name;  // of the estimate, its report and its file
+};
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  for (const Family& family : kFamilies) {
+    for (const Last& last : kLast) rows.push_back({family, last, "R" + std::to_string(rows.size() + 1)});
+  }
+  return rows;
+}
+
+std::string Trace(const Row& row) { return std::string(row.family.name) + ", last " + row.last.line; }
+
+// The row's estimate, its Detail report and its estimate file written into
+// `folder`.
+std::vector<std::string> RowLines(const Row& row, const std::string& folder) {
+  std::vector<std::string> lines = {"estcreate \"" + row.name + "\""};
+  lines.insert(lines.end(), row.family.select.begin(), row.family.select.end());
+  lines.push_back("rename \"Top\"");
+  if (row.last.amcf) {
+    lines.insert(lines.end(), {"amcf 30", "pact 15"});
+  } else {
+    lines.insert(lines.end(), {"pact 15", "amcf 30"});
+  }
+  lines.insert(lines.end(), {"subcomp \"Part\"", row.family.size, row.last.line});
+  lines.push_back("print details \"" + folder + "/" + row.name + ".rep\"");
+  lines.push_back("save \"" + folder + "/" + row.name + ".pmt\"");
+  return lines;
+}
+
+// The annual maintenance effort of a Detail report (its first page).
+std::string MaintenanceEffort(const std::string& report) {
+  for (const std::string& line : CrLfLines(report)) {
+    if (line.rfind(" MN -- ", 0) == 0) return core::TrimLeading(core::TrimTrailing(line.substr(30, 12)));
+  }
+  return "none";
+}
+
+class MaintenanceStyleTest : public StartedProgram {
+ protected:
+  std::string Folder(const std::string& name) {
+    std::filesystem::create_directories(PathOf(name));
+    return PathOf(name);
+  }
+  std::string Output(const std::string& folder, const Row& row, const char* extension) const {
+    return ReadBytes(folder + "/" + row.name + extension);
+  }
+  // The style line of the row's saved file is the style the row asks for.
+  void ExpectSavedStyle(const std::string& saved, const Row& row) const {
+    if (!row.family.maintenance) return;
+    const std::vector<std::string> lines = CrLfLines(saved);
+    const char* style = row.last.amcf ? "amcf *" : "pact *";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), style), lines.end()) << style;
+  }
+};
+
+// The lines of every row in one command file, given each way: each way
+// writes the typed way's reports and files, in the style of the last line.
+// Under COCOMO 81 the PACT style gives 15 % of the development effort of 32
+// KDSI, 0.15 x 2.8 x 32^1.2 = 26.88 SM, the AMCF style the effort of 30 % of
+// the size, 2.8 x 9.6^1.2 = 42.25 SM.
+TEST_F(MaintenanceStyleTest, TheLastPactOrAmcfLineSetsTheStyleEveryWay) {
+  const std::vector<Row> rows = Rows();
+  std::map<std::string, std::string> typedReports, typedFiles;
+  for (Way way : test_support::kEveryWay) {
+    SCOPED_TRACE(test_support::WayName(way));
+    Restart();
+    const std::string folder = Folder("way" + std::to_string(static_cast<int>(way)));
+    std::vector<std::string> lines;
+    for (const Row& row : rows) {
+      const std::vector<std::string> more = RowLines(row, folder);
+      lines.insert(lines.end(), more.begin(), more.end());
+    }
+    ASSERT_EQ(test_support::GiveLines(way, lines, folder), "");
+    for (const Row& row : rows) {
+      SCOPED_TRACE(Trace(row));
+      const std::string report = test_support::WithoutClock(Output(folder, row, ".rep"));
+      const std::string saved = Output(folder, row, ".pmt");
+      ExpectSavedStyle(saved, row);
+      if (row.family.name == std::string("COCOMO 81")) {
+        EXPECT_EQ(MaintenanceEffort(report), row.last.amcf ? "42.3" : "26.9");
+      }
+      if (way == Way::Typed) {
+        typedReports[row.name] = report;
+        typedFiles[row.name] = saved;
+        continue;
+      }
+      EXPECT_EQ(report, typedReports[row.name]);
+      EXPECT_EQ(test_support::SavedFilesDiffer(saved, typedFiles[row.name]), "");
+    }
+  }
+}
+
+// Each row's estimate file, as the program saved it, read back each way and
+// saved again: the same file and the same report, its style kept although a
+// component's PACT or AMCF line of the other style follows the style line.
+TEST_F(MaintenanceStyleTest, ASavedEstimateReadsBackInItsStyleEveryWay) {
+  const std::vector<Row> rows = Rows();
+  const std::string saved = Folder("saved");
+  for (const Row& row : rows) ASSERT_EQ(test_support::GiveLines(Way::Typed, RowLines(row, saved), saved), "");
+  for (OpenWay way : test_support::kEveryOpenWay) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(test_support::OpenWayName(way)) + ", " + Trace(row));
+      const std::string folder = Folder(std::string("read") + std::to_string(static_cast<int>(way)));
+      std::vector<std::string> again = RowLines(row, folder);
+      again.erase(again.begin(), again.end() - 2);
+      ASSERT_EQ(test_support::OpenSaved(way, saved + "/" + row.name + ".pmt", again, folder), "");
+      const std::string original = Output(saved, row, ".pmt");
+      ExpectSavedStyle(original, row);
+      EXPECT_EQ(test_support::SavedFilesDiffer(Output(folder, row, ".pmt"), original), "");
+      EXPECT_EQ(test_support::WithoutClock(Output(folder, row, ".rep")),
+                test_support::WithoutClock(Output(saved, row, ".rep")));
+    }
+  }
+}
+
+// A command file that an estimate file reads follows the rule of command
+// files, and the estimate file's own lines after it the rule of estimate
+// files again: the command file's AMCF line turns the saved PACT style over,
+// the estimate file's PACT line after it gives the value only.
+TEST_F(MaintenanceStyleTest, ACommandFileReadFromAnEstimateFileKeepsEachFilesRule) {
+  const Row row = Rows().front();
+  ASSERT_FALSE(row.last.amcf);
+  const std::string saved = Folder("saved");
+  ASSERT_EQ(test_support::GiveLines(Way::Typed, RowLines(row, saved), saved), "");
+  const std::string inner = PathOf("inner.cmd");
+  test_support::WriteCommandFile(inner, {"goto \"Part\"", "amcf 20"});
+  for (OpenWay way : test_support::kEveryOpenWay) {
+    SCOPED_TRACE(test_support::OpenWayName(way));
+    const std::string folder = Folder("nested" + std::to_string(static_cast<int>(way)));
+    const std::vector<std::string> lines = {"read \"" + inner + "\"", "goto \"Top\"", "pact 12",
+                                            "save \"" + folder + "/after.pmt\""};
+    WriteBytes(folder + "/edited.pmt", test_support::WithLinesBeforeAutoOn(Output(saved, row, ".pmt"), lines));
+    ASSERT_EQ(test_support::OpenSaved(way, folder + "/edited.pmt", {}, folder), "");
+    const std::vector<std::string> after = CrLfLines(ReadBytes(folder + "/after.pmt"));
+    for (const char* line : {"amcf *", "pact 12", "amcf 20"}) {
+      EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace maintenance_style
