@@ -429,11 +429,39 @@ void AppendComponentCommands(const ComponentRecord* component, Lines& out) {
   if (c.firstchild == nullptr && Kind() != kCosysmo) out.push_back("increment " + I(c.increment, 1));
 }
 
+namespace {
+
+bool IsMaintenanceLine(const std::string& line, bool amcf) {
+  return line.rfind(amcf ? "amcf " : "pact ", 0) == 0;
+}
+
+// Read as a command file, the last PACT or AMCF line sets the maintenance
+// style: when a component's own line of the other style comes last, the top
+// component's own setting of the estimate's style is given once more at the
+// end, so that the lines rebuild the estimate in its style.
+void AppendStyleAgain(Lines& out) {
+  const EstimateRecord& e = *core::curest;
+  if (Kind() == kCosysmo || e.topcomponent == nullptr) return;
+  const bool amcf = e.useamcf == 1;
+  auto last = std::find_if(out.rbegin(), out.rend(), [](const std::string& line) {
+    return IsMaintenanceLine(line, false) || IsMaintenanceLine(line, true);
+  });
+  if (last == out.rend() || IsMaintenanceLine(*last, amcf)) return;
+  const ComponentRecord& top = *e.topcomponent;
+  const bool inherit = amcf ? top.amcfinherit != 0 : top.pactinherit != 0;
+  const std::string value = inherit ? "*" : I(amcf ? top.amcf : top.pact, 1);
+  out.push_back("goto " + QuotedWhole(top.name.str()));
+  out.push_back((amcf ? "amcf " : "pact ") + value);
+}
+
+}  // namespace
+
 Lines EstimateScriptLines() {
   Lines lines;
   AppendEstimateCommands(lines);
   int count = core::ListComponentsPreOrder();
   for (int i = 1; i <= count; ++i) AppendComponentCommands(core::PreOrderList[i], lines);
+  AppendStyleAgain(lines);
   return lines;
 }
 

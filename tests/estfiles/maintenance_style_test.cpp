@@ -163,6 +163,42 @@ TEST_F(MaintenanceStyleTest, ASavedEstimateReadsBackInItsStyleEveryWay) {
   }
 }
 
+// The command file WRITE makes of each row's estimate (in place of the row's
+// SAVE, after which WRITE keeps the estimate file's form), given back each
+// way, rebuilds the estimate in its style: in the "pact *" rows the last of
+// the components' own lines is the top component's AMCF, so the writer gives
+// the style once more at the end.
+TEST_F(MaintenanceStyleTest, AWrittenCommandFileRebuildsTheEstimateInItsStyleEveryWay) {
+  const std::string written = Folder("written");
+  std::map<std::string, std::vector<std::string>> scripts;
+  for (const Row& row : Rows()) {
+    std::vector<std::string> lines = RowLines(row, written);
+    lines.back() = "write \"" + written + "/" + row.name + ".cmd\"";
+    ASSERT_EQ(test_support::GiveLines(Way::Typed, lines, written), "");
+    const std::vector<std::string> script = CrLfLines(Output(written, row, ".cmd"));
+    auto autoOff = std::find(script.begin(), script.end(), "set auto off");
+    auto autoOn = std::find(autoOff, script.end(), "set auto on");
+    ASSERT_NE(autoOn, script.end());
+    scripts[row.name].assign(autoOff + 1, autoOn);
+  }
+  for (Way way : test_support::kEveryWay) {
+    SCOPED_TRACE(test_support::WayName(way));
+    Restart();
+    const std::string folder = Folder("given" + std::to_string(static_cast<int>(way)));
+    std::vector<std::string> lines;
+    for (const Row& row : Rows()) {
+      lines.insert(lines.end(), scripts[row.name].begin(), scripts[row.name].end());
+      lines.push_back("print details \"" + folder + "/" + row.name + ".rep\"");
+    }
+    ASSERT_EQ(test_support::GiveLines(way, lines, folder), "");
+    for (const Row& row : Rows()) {
+      SCOPED_TRACE(Trace(row));
+      EXPECT_EQ(test_support::WithoutClock(Output(folder, row, ".rep")),
+                test_support::WithoutClock(Output(written, row, ".rep")));
+    }
+  }
+}
+
 // A command file that an estimate file reads follows the rule of command
 // files, and the estimate file's own lines after it the rule of estimate
 // files again: the command file's AMCF line turns the saved PACT style over,
