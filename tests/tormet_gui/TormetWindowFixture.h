@@ -4,9 +4,11 @@
 // file of a folder of the test's own, and the window's seams installed.
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
@@ -111,6 +113,27 @@ class TormetWindowTest : public tormettest::TormetTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return path.back()->isVisible(); })) << name;
     QTest::mouseClick(path.back(), Qt::LeftButton, {}, path.back()->actionGeometry(item).center());
     Settle();
+  }
+  // A right click in the history grid, then a click on the pop-up's item.
+  void ChoosePopupItem(const char* name) {
+    auto* grid = form().Page(editor::gui::kCalibrationPage)->findChild<QTableWidget*>(QStringLiteral("CGrid"));
+    ASSERT_NE(grid, nullptr);
+    const QPoint at = grid->viewport()->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &click);
+    auto* popup = form().findChild<QMenu*>(QStringLiteral("HistoryPopupMenu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+    QAction* item = nullptr;
+    for (QAction* a : popup->actions())
+      if (a->objectName() == QString::fromLatin1(name)) item = a;
+    ASSERT_NE(item, nullptr) << name;
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+    Settle();
+  }
+  static QWidget* ResultsWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("CalResultsForm") && w->isVisible()) return w;
+    return nullptr;
   }
   // Clicks the notebook's tab of the page.
   void ClickTab(int page) {

@@ -4,7 +4,6 @@
 // Save Model As; the estimation program's loader reads the saved model with
 // the new constant.
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -38,27 +37,6 @@ class CalibrateByMode : public TormetFileDialogsTest {
     });
     ChooseMenuItem("SelectCOCOMOModel1");
     platform::InstallModalObserver(nullptr);
-  }
-  // A right click in the history grid, then a click on the pop-up's item.
-  void ChoosePopupItem(const char* name) {
-    auto* grid = form().Page(editor::gui::kCalibrationPage)->findChild<QTableWidget*>(QStringLiteral("CGrid"));
-    ASSERT_NE(grid, nullptr);
-    const QPoint at = grid->viewport()->rect().center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid->viewport(), &click);
-    auto* popup = form().findChild<QMenu*>(QStringLiteral("HistoryPopupMenu"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
-    QAction* item = nullptr;
-    for (QAction* a : popup->actions())
-      if (a->objectName() == QString::fromLatin1(name)) item = a;
-    ASSERT_NE(item, nullptr) << name;
-    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
-    Settle();
-  }
-  static QWidget* ResultsWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QStringLiteral("CalResultsForm") && w->isVisible()) return w;
-    return nullptr;
   }
 };
 
