@@ -5,12 +5,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
-#include <QTableWidget>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -113,6 +116,21 @@ class TormetWindowTest : public tormettest::TormetTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return path.back()->isVisible(); })) << name;
     QTest::mouseClick(path.back(), Qt::LeftButton, {}, path.back()->actionGeometry(item).center());
     Settle();
+  }
+  // "Select Model...": a click on the model's name, then OK.
+  void SelectModel(const QString& name) {
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ModelListView"));
+      const auto found = list->findItems(name, Qt::MatchExactly, 0);
+      ASSERT_EQ(found.size(), 1);
+      list->scrollToItem(found[0]);
+      const QRect row = list->visualItemRect(found[0]);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 20, row.center().y()));
+      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+    });
+    ChooseMenuItem("SelectCOCOMOModel1");
+    platform::InstallModalObserver(nullptr);
   }
   // A right click in the history grid, then a click on the pop-up's item.
   void ChoosePopupItem(const char* name) {

@@ -21,24 +21,7 @@
 namespace tormetgui {
 namespace {
 
-class CalibrateByMode : public TormetFileDialogsTest {
- protected:
-  // "Select Model...": a click on the model's name, then OK.
-  void SelectModel(const QString& name) {
-    platform::InstallModalObserver([&](QDialog& dialog) {
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-      auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ModelListView"));
-      const auto found = list->findItems(name, Qt::MatchExactly, 0);
-      ASSERT_EQ(found.size(), 1);
-      list->scrollToItem(found[0]);
-      const QRect row = list->visualItemRect(found[0]);
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 20, row.center().y()));
-      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
-    });
-    ChooseMenuItem("SelectCOCOMOModel1");
-    platform::InstallModalObserver(nullptr);
-  }
-};
+using CalibrateByMode = TormetFileDialogsTest;
 
 TEST_F(CalibrateByMode, TheCopiedOrganicConstantIsInTheSavedModel) {
   ASSERT_EQ(Start(), -1);

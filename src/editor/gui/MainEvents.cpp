@@ -263,8 +263,10 @@ void TMainPelmarForm::Activated(bool active) {
       else if (!field->State.Editing) ui::GetInputEnter(field);
     });
   } else {
+    // A window that is active again when the message comes (a pop-up menu
+    // of its own closed, or the user came straight back) keeps its focus.
     platform::PostMessageCall(this, um_EWDeActivate, [self] {
-      if (self) self->ReleaseActiveControl();
+      if (self && !self->isActiveWindow()) self->ReleaseActiveControl();
     });
   }
 }
