@@ -23,6 +23,7 @@
 namespace {
 
 using menus_test::MenusTest;
+using test_support::CheckModalForms;
 using test_support::ExpectPlaced;
 using test_support::ScreenArea;
 
@@ -41,23 +42,9 @@ class FormPositionTest : public MenusTest {
     MenusTest::TearDown();
   }
   QRect Owner() { return form().geometry(); }
-  // The modal forms `open` shows, each checked by `check` while it is on
-  // screen and then closed; how many there were.
-  int Modal(const std::function<void()>& open, const std::function<void(QDialog&)>& check) {
-    int seen = 0;
-    platform::InstallModalObserver([&](QDialog& dialog) {
-      ++seen;
-      check(dialog);
-      dialog.reject();
-    });
-    open();
-    Settle();
-    platform::InstallModalObserver(nullptr);
-    return seen;
-  }
   // The form a menu item opens modally, centred on the anchor.
   void ExpectModalPlaced(const char* item, const std::function<QRect()>& anchor) {
-    EXPECT_EQ(Modal([&] { Item(item)->trigger(); }, [&](QDialog& d) { ExpectPlaced(d, anchor()); }), 1);
+    EXPECT_EQ(CheckModalForms([&] { Item(item)->trigger(); }, [&](QDialog& d) { ExpectPlaced(d, anchor()); }), 1);
   }
   QWidget* ReportWindow() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -69,25 +56,14 @@ class FormPositionTest : public MenusTest {
 };
 
 // The Create Estimate Wizard and, from its button, the Cost Driver Wizard.
-void ExpectWizardsPlaced(FormPositionTest& test, QAction* item) {
-  int drivers = 0;
-  std::function<void(QDialog&)> check = [&](QDialog& dialog) {
+void ExpectWizardsPlaced(QAction* item) {
+  const int seen = CheckModalForms([item] { item->trigger(); }, [](QDialog& dialog) {
     SCOPED_TRACE(dialog.windowTitle().toStdString());
     ExpectPlaced(dialog, ScreenArea());
-    if (auto* launch = dialog.findChild<QPushButton*>(QStringLiteral("LaunchCDWizard"))) {
-      launch->click();  // runs the Cost Driver Wizard modally, checked here too
-    } else {
-      ++drivers;
-    }
-  };
-  platform::InstallModalObserver([&](QDialog& dialog) {
-    check(dialog);
-    dialog.reject();
+    auto* launch = dialog.findChild<QPushButton*>(QStringLiteral("LaunchCDWizard"));
+    if (launch != nullptr) launch->click();  // the Cost Driver Wizard, checked here too
   });
-  item->trigger();
-  QCoreApplication::processEvents();
-  platform::InstallModalObserver(nullptr);
-  EXPECT_EQ(drivers, 1);
+  EXPECT_EQ(seen, 2);
 }
 
 TEST_F(FormPositionTest, EachFormOpensWhereItsFormSays) {
@@ -98,7 +74,6 @@ TEST_F(FormPositionTest, EachFormOpensWhereItsFormSays) {
     const char* form;
     std::function<void()> check;
   };
-  auto screen = [] { return ScreenArea(); };
   auto owner = [this] { return Owner(); };
   const Case cases[] = {
       {"main window", [this] { ExpectPlaced(form(), ScreenArea()); }},
@@ -149,19 +124,20 @@ TEST_F(FormPositionTest, EachFormOpensWhereItsFormSays) {
       {"Window List", [&] { ExpectModalPlaced("WindowList1", owner); }},
       {"Select Model", [&] { ExpectModalPlaced("SelectModelFromList", owner); }},
       {"Create Estimate Wizard and Cost Driver Wizard",
-       [this] { ExpectWizardsPlaced(*this, Item("CreateEstimateWizard1")); }},
+       [this] { ExpectWizardsPlaced(Item("CreateEstimateWizard1")); }},
       {"Constrain Project", [&] { ExpectModalPlaced("TotalSchedule1", owner); }},
       {"SLOC distribution",
-       [&] { EXPECT_EQ(Modal([this] { ui::DistributionClick(form(), "DSI"); }, [&](QDialog& d) {
-           ExpectPlaced(d, screen());
-         }), 1); }},
+       [this] {
+         const auto check = [](QDialog& d) { ExpectPlaced(d, ScreenArea()); };
+         EXPECT_EQ(CheckModalForms([this] { ui::DistributionClick(form(), "DSI"); }, check), 1);
+       }},
       {"Cost Driver Editor",
        [this] {
          // At the main window's top left the first time.
          ui::ResetCostDriverEditorPosition();
          QPushButton* driver = form().DriverButton[0];
          ASSERT_NE(driver, nullptr);
-         EXPECT_EQ(Modal([driver] { driver->click(); }, [this](QDialog& d) {
+         EXPECT_EQ(CheckModalForms([driver] { driver->click(); }, [this](QDialog& d) {
            EXPECT_EQ(d.frameGeometry().topLeft(), form().frameGeometry().topLeft());
            EXPECT_GE(d.frameGeometry().top(), ScreenArea().top());
          }), 1);

@@ -5,12 +5,16 @@
 // bar can be reached.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <functional>
 #include <string>
 
+#include "platform/qt/ModalRunner.h"
 #include "support/OtherScreens.h"
 
 namespace test_support {
@@ -55,6 +59,21 @@ inline void ExpectPlaced(const QWidget& form, const QRect& anchor) {
                       area.width()});
   ExpectPlacedOnAxis({"y", frame.y(), frame.height(), own.y(), own.height(), anchor.y(), anchor.height(), area.y(),
                       area.height()});
+}
+
+// The modal forms `open` shows, each checked by `check` while it is on screen
+// and then closed; how many there were.
+inline int CheckModalForms(const std::function<void()>& open, const std::function<void(QDialog&)>& check) {
+  int seen = 0;
+  platform::InstallModalObserver([&](QDialog& dialog) {
+    ++seen;
+    check(dialog);
+    dialog.reject();
+  });
+  open();
+  QCoreApplication::processEvents();
+  platform::InstallModalObserver(nullptr);
+  return seen;
 }
 
 }  // namespace test_support

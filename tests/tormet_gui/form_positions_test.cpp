@@ -15,26 +15,13 @@
 namespace tormetgui {
 namespace {
 
+using test_support::CheckModalForms;
 using test_support::ExpectPlaced;
 using test_support::ScreenArea;
 
 class TormetFormPositions : public TormetFileDialogsTest {
  protected:
   QRect MainWindow() { return form().geometry(); }
-  // The modal forms `open` shows, each checked by `check` while it is on
-  // screen and then closed; how many there were.
-  int Modal(const std::function<void()>& open, const std::function<void(QDialog&)>& check) {
-    int seen = 0;
-    platform::InstallModalObserver([&](QDialog& dialog) {
-      ++seen;
-      check(dialog);
-      dialog.reject();
-    });
-    open();
-    Settle();
-    platform::InstallModalObserver(nullptr);
-    return seen;
-  }
   static QWidget* Shown(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
@@ -45,7 +32,7 @@ class TormetFormPositions : public TormetFileDialogsTest {
     commands::TCommandForm commandForm;
     commandForm.SetUpWithoutCommandLanguage();
     form().CommandWindow = &commandForm;
-    const int seen = Modal([this] { ChooseMenuItem("About1"); }, [](QDialog& about) {
+    const int seen = CheckModalForms([this] { ChooseMenuItem("About1"); }, [](QDialog& about) {
       ExpectPlaced(about, ScreenArea());
       QTest::keyClick(&about, Qt::Key_C, Qt::ControlModifier);
     });
@@ -76,7 +63,7 @@ TEST_F(TormetFormPositions, EachFormOpensWhereItsFormSays) {
       {"About Tormet", [this] { ExpectAboutAndCommandsPlaced(); }},
       {"Select Model",
        [this] {
-         EXPECT_EQ(Modal([this] { ChooseMenuItem("SelectCOCOMOModel1"); },
+         EXPECT_EQ(CheckModalForms([this] { ChooseMenuItem("SelectCOCOMOModel1"); },
                          [this](QDialog& d) { ExpectPlaced(d, MainWindow()); }),
                    1);
        }},
@@ -107,7 +94,7 @@ TEST_F(TormetFormPositions, EachFormOpensWhereItsFormSays) {
          ClickTab(0);  // the sizing worksheet page and its button
          auto* edit = form().findChild<QPushButton*>(QStringLiteral("AddHelpButton"));
          ASSERT_NE(edit, nullptr);
-         EXPECT_EQ(Modal([edit] { QTest::mouseClick(edit, Qt::LeftButton); },
+         EXPECT_EQ(CheckModalForms([edit] { QTest::mouseClick(edit, Qt::LeftButton); },
                          [](QDialog& d) { ExpectPlaced(d, ScreenArea()); }),
                    1);
        }},
