@@ -292,24 +292,29 @@ QWidget* THistoryEditForm::BuildModePage() {
   names->Follow(factors_[0]);
   layout->addWidget(modeBox, 0, 0);
   layout->addWidget(factorBox, 0, 1, 2, 1);
-  static const char* const kEquationNames[2][4] = {{"Effort Equation", "SSF_E_Label", "ESum", "EBase"},
-                                                   {"Schedule Equation", "SSF_S_Label", "SSum", "SBase"}};
   auto* equations = new QHBoxLayout;  // side by side, below the factors
-  for (int e = 0; e < 2; ++e) {
-    auto* box = new QGroupBox(QString::fromLatin1(kEquationNames[e][0]));
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(NewValue(box, kEquationNames[e][1]), 0, 0);
-    grid->addWidget(NewValue(box, kEquationNames[e][2]), 0, 1, Qt::AlignRight);
-    grid->addWidget(Caption("Exponent Base:"), 1, 0);
-    grid->addWidget(NewValue(box, kEquationNames[e][3]), 1, 1, Qt::AlignRight);
-    grid->addWidget(Caption("Exponent:"), 2, 0);
-    grid->addWidget(NewValue(box, e == 0 ? "EExponentTotal" : "SExponentTotal"), 2, 1, Qt::AlignRight);
-    equations->addWidget(box);
-  }
+  for (int e = 0; e < 2; ++e) equations->addWidget(BuildEquationBox(e));
   layout->addLayout(equations, 2, 0, 1, 2);
   return sheet;
+}
+
+// The scale-factor sum, base and exponent of the effort (0) or schedule (1)
+// equation.
+QWidget* THistoryEditForm::BuildEquationBox(int equation) {
+  static const char* const kNames[2][5] = {{"Effort Equation", "SSF_E_Label", "ESum", "EBase", "EExponentTotal"},
+                                           {"Schedule Equation", "SSF_S_Label", "SSum", "SBase", "SExponentTotal"}};
+  const char* const* names = kNames[equation];
+  auto* box = new QGroupBox(QString::fromLatin1(names[0]));
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setVerticalSpacing(2);
+  grid->addWidget(NewValue(box, names[1]), 0, 0);
+  grid->addWidget(NewValue(box, names[2]), 0, 1, Qt::AlignRight);
+  grid->addWidget(Caption("Exponent Base:"), 1, 0);
+  grid->addWidget(NewValue(box, names[3]), 1, 1, Qt::AlignRight);
+  grid->addWidget(Caption("Exponent:"), 2, 0);
+  grid->addWidget(NewValue(box, names[4]), 2, 1, Qt::AlignRight);
+  return box;
 }
 
 QWidget* THistoryEditForm::BuildDescriptionPage() {
