@@ -222,13 +222,14 @@ void FitStatistics(int equation) {
   if (modelfiles::CurrentModel() == nullptr) return;
   CalibrationResult& r = ResultOf(equation);
   bool hours = equation == kEffortEquation && modelfiles::EffortInPersonHours();
+  float hoursPerPM = CalibrationHoursPerPM(Model());
   std::vector<Point> points = WalkHistories(equation).points;
   std::vector<std::array<float, 2>> pairs;
   float total = 0;
   for (const Point& p : points) {
     float power = Pow(p.x, r.Exponent + p.g);
-    float y = hours ? p.y * 152.0f : p.y;
-    if (hours) power = power * 152.0f;
+    float y = hours ? p.y * hoursPerPM : p.y;
+    if (hours) power = power * hoursPerPM;
     float estimate = Finite(p.eaf * r.Constant * power);
     pairs.push_back({y, estimate});
     total = Finite(total + y);

@@ -66,11 +66,11 @@ bool Values(const HistoryRecord& h, int equation, bool hours, float& y, float& e
     return true;
   }
   y = HistoryNormalizedEffort(h);
-  if (hours) y = y * 152.0f;
+  if (hours) y = y * CalibrationHoursPerPM(m);
   float eaf = HistoryEAF(h);
   if (!(h.ActualSize > 0 && eaf > 0 && y > 0) || m.SizeDivisor <= 0) return false;
   float power = Power(static_cast<float>(h.ActualSize / m.SizeDivisor), x);
-  if (hours) power = power * 152.0f;
+  if (hours) power = power * CalibrationHoursPerPM(m);
   estimate = eaf * r.Constant * power;
   return true;
 }

@@ -13,6 +13,8 @@ float HistoryNormalizedEffort(const HistoryRecord& h) {
   return hours * h.ActualEffort;
 }
 
+float CalibrationHoursPerPM(const models::ModelRecord& model) { return static_cast<float>(model.HoursPerPM); }
+
 float HistoryEAF(const HistoryRecord& h) {
   float product = h.EffortMultiplierProduct * h.Rvol;
   return product * h.Sced;

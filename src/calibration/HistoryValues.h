@@ -16,6 +16,10 @@ inline constexpr int kScheduleEquation = 1;
 
 // HPM / 152 x actual effort: the effort had the project worked 152 hours a month.
 float HistoryNormalizedEffort(const HistoryRecord& h);
+// The hours of a person-month whenever a calibration shows or uses effort in
+// person-hours: the model's own, so that the equation shown, the statistics
+// and the report's rows all count the same hours.
+float CalibrationHoursPerPM(const models::ModelRecord& model);
 // Product of the effort multipliers x RVOL x SCED.
 float HistoryEAF(const HistoryRecord& h);
 // Actual effort / SCED x HPM / 152; 0 when SCED is 0.

@@ -213,5 +213,32 @@ TEST_F(HistoryEditor, UnderACosysmoModelItsOwnEffortPageComesFirst) {
   EXPECT_EQ(VisiblePages(), (std::vector<std::string>{"TabSheet1", "TabSheet2", "TabSheet3"}));
 }
 
+// The window is as high as its form (477 with its frame) and ends 12 pixels
+// below its pages; no page leaves an empty band below its fields.
+TEST_F(HistoryEditor, ItsPagesFillTheWindow) {
+  for (bool cosysmo : {false, true}) {
+    SCOPED_TRACE(cosysmo ? "COSYSMO" : "COCOMO");
+    UseCocomoII();
+    if (cosysmo) model_->ModelKind = models::kModelKindCOSYSMO;
+    AddShown({"Sys", 120, 30, 12});
+    Open();
+    auto* pages = Named<QTabWidget>(&Editor(), "EditPageControl");
+    EXPECT_LT(Editor().height(), 477);
+    EXPECT_EQ(Editor().height(), pages->geometry().bottom() + 1 + 12);
+    for (int k = 0; k < pages->count(); ++k) {
+      if (!pages->isTabVisible(k)) continue;
+      pages->setCurrentIndex(k);
+      Settle();
+      QWidget* page = pages->widget(k);
+      int lowest = 0;
+      for (QWidget* w : page->findChildren<QWidget*>())
+        if (w->isVisibleTo(page)) lowest = std::max(lowest, w->mapTo(page, QPoint(0, w->height())).y());
+      SCOPED_TRACE(page->objectName().toStdString());
+      EXPECT_LE(page->height() - lowest, 40) << "empty below the page's fields";
+    }
+    Editor().close();
+  }
+}
+
 }  // namespace
 }  // namespace calibration_gui_test

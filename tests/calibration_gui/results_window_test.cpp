@@ -1,9 +1,10 @@
 // The results window opened by the six calibrate commands, its copy into the
 // model, and the calibration report it opens with its CSV export.
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
+#include <cmath>
 
 #include "CalibrationGuiFixture.h"
 #include "calibration/gui/CalibrationReportForm.h"
@@ -152,6 +153,75 @@ TEST_F(ResultsWindow, ShowDetailsOpensTheReportAndExportsItsCsv) {
   EXPECT_EQ(boxes_.LastText(), "Can't open file.  No such file or directory:\r" + dir_.File("missing/report.csv"));
   report->close();
   Settle();
+}
+
+// The reference fixture's three projects with a size, worked by hand in double
+// precision: t = EAF x KSLOC^1.05, A = sum(t y) / sum(t t), SSE = sum (y - A t)^2
+// (A 3.09918, as the engine's reference).
+struct HandFit {
+  double constant = 0, sse = 0;
+  std::vector<double> t, y;
+};
+HandFit ReferenceEffortByHand() {
+  HandFit fit;
+  const double ksloc[] = {10, 50, 120}, eaf[] = {1.0, 1.2, 0.9 * 1.1}, effort[] = {40, 200, 480};
+  double sty = 0, stt = 0;
+  for (int k = 0; k < 3; ++k) {
+    fit.t.push_back(eaf[k] * std::pow(ksloc[k], 1.05));
+    fit.y.push_back(effort[k]);
+    sty += fit.t[k] * fit.y[k];
+    stt += fit.t[k] * fit.t[k];
+  }
+  fit.constant = sty / stt;
+  for (int k = 0; k < 3; ++k) fit.sse += std::pow(fit.y[k] - fit.constant * fit.t[k], 2);
+  return fit;
+}
+
+// One figure of hours per person-month, the model's, in all a calibration
+// shows: the equation's constant, the statistics and the report's rows, each
+// of which recomputes from the equation shown.
+TEST_F(ResultsWindow, PersonHoursCountTheModelsHoursEverywhere) {
+  const HandFit fit = ReferenceEffortByHand();
+  ASSERT_NEAR(fit.constant, 3.09918, 1e-4);
+  struct Case {
+    int hours;
+    bool personHours;
+  };
+  for (const Case c : {Case{152, false}, Case{152, true}, Case{160, false}, Case{160, true}}) {
+    SCOPED_TRACE(std::to_string(c.hours) + (c.personHours ? " hours, in PH" : " hours, in PM"));
+    model_->HoursPerPM = static_cast<int16_t>(c.hours);
+    modelfiles::SetEffortInPersonHours(c.personHours);
+    const double unit = c.personHours ? c.hours : 1.0;
+    calibration::gui::CalibrateClick(2);
+    const double shown = Number("Equation");
+    EXPECT_NEAR(shown, fit.constant * unit, 1e-4 * unit + 5e-5);
+    const double sse = fit.sse * unit * unit;  // single precision: the last digits may differ
+    EXPECT_NEAR(Number("Stat3"), sse, 2e-6 * sse + 0.5);
+    EXPECT_EQ(Shown(&Results(), "Stat4"), "0.10");  // the relative errors do not depend on the unit
+    Click("ReportButton");
+    QList<calibration::gui::TReportForm*> reports = main_->findChildren<calibration::gui::TReportForm*>();
+    ASSERT_EQ(reports.size(), 1);
+    auto* list = Named<QTreeWidget>(reports.front(), "TheList");
+    EXPECT_EQ(list->headerItem()->text(5).toStdString(),
+              c.personHours ? "Estimated Effort (PH)" : "Estimated Effort (PM)");
+    for (int k = 0; k < 3; ++k) {
+      auto value = [&](int column) { return list->topLevelItem(k)->text(column).remove(QLatin1Char(',')).toDouble(); };
+      EXPECT_NEAR(value(4), fit.y[k] * unit, 0.006) << "actual, row " << k;
+      EXPECT_NEAR(value(5), shown * fit.t[k], 1e-5 * value(5) + 0.006) << "estimate from the equation shown, row " << k;
+    }
+    delete reports.front();
+  }
+}
+
+// The schedule constant in person-hours: C / HPM^F with the model's hours.
+TEST_F(ResultsWindow, PersonHoursDivideTheScheduleConstantByTheModelsHours) {
+  const double constant = 2.21470, exponent = 0.38;  // method 5 on the reference fixture
+  for (int hours : {152, 160}) {
+    model_->HoursPerPM = static_cast<int16_t>(hours);
+    modelfiles::SetEffortInPersonHours(true);
+    calibration::gui::CalibrateClick(5);
+    EXPECT_NEAR(Number("Equation"), constant / std::pow(hours, exponent), 1e-4) << hours;
+  }
 }
 
 }  // namespace

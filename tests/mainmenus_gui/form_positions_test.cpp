@@ -1,74 +1,50 @@
-// Where each form opens on the fixed offscreen screen: centred on the screen
-// or on its owner as its form says, never left at the screen's corner.
+// Where each form opens: centred on the screen or on its owner as its form
+// says, never left at the screen's corner, its title bar on the screen. The
+// table runs on the suite's own screen and again on a screen smaller than the
+// main window and on a large one.
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <functional>
 #include <memory>
 
 #include "MenusFixture.h"
 #include "commands/gui/CommandForm.h"
+#include "export/gui/ReportExport.h"
 #include "platform/qt/ModalRunner.h"
+#include "support/FormPlacement.h"
 #include "support/StartedProgram.h"
+#include "ui/dialogs/CostDriverEditor.h"
 #include "ui/dialogs/DistributionDialogs.h"
 #include "ui/main/ListWindows.h"
 
 namespace {
 
 using menus_test::MenusTest;
+using test_support::CheckModalForms;
+using test_support::ExpectPlaced;
+using test_support::ScreenArea;
 
-enum class Anchor { Screen, Owner };
-
-QRect ScreenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
-
-// On one axis: a form that fits stays inside the area and stands centred on
-// the anchor wherever that keeps it inside; a larger one starts at the
-// area's start.
-void ExpectPlacedOnAxis(const char* axis, int start, int size, int anchorStart, int anchorSize, int areaStart,
-                        int areaSize) {
-  SCOPED_TRACE(axis);
-  if (size > areaSize) {
-    EXPECT_EQ(start, areaStart);
-    return;
-  }
-  EXPECT_GE(start, areaStart);
-  EXPECT_LE(start + size, areaStart + areaSize);
-  const int centred = anchorStart + (anchorSize - size) / 2;
-  if (centred >= areaStart && centred + size <= areaStart + areaSize) {
-    EXPECT_NEAR(start, centred, 1);
-  }
-}
-
-void ExpectPlaced(const QWidget& form, const QRect& anchor) {
-  const QRect frame = form.geometry();
-  const QRect area = ScreenArea();
-  ExpectPlacedOnAxis("x", frame.x(), frame.width(), anchor.x(), anchor.width(), area.x(), area.width());
-  ExpectPlacedOnAxis("y", frame.y(), frame.height(), anchor.y(), anchor.height(), area.y(), area.height());
-}
+// The real program's screen height, for the choice of the main window's bars.
+int ScreenHeight() { return QGuiApplication::primaryScreen()->geometry().height(); }
 
 class FormPositionTest : public MenusTest {
  protected:
   void TearDown() override {
     platform::InstallModalObserver(nullptr);
+    exports::gui::RunExportDialog() = [](QDialog& dialog) { dialog.exec(); };
     commandsWindow_.reset();
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (w->objectName() == QLatin1String("ReportForm")) delete w;
     }
     MenusTest::TearDown();
   }
-  // The form a menu item opens modally, checked while it is on screen.
-  void ExpectModalPlaced(const char* item, Anchor anchor) {
-    int seen = 0;
-    platform::InstallModalObserver([&](QDialog& dialog) {
-      ++seen;
-      ExpectPlaced(dialog, anchor == Anchor::Screen ? ScreenArea() : form().geometry());
-      dialog.reject();
-    });
-    Item(item)->trigger();
-    Settle();
-    platform::InstallModalObserver(nullptr);
-    EXPECT_EQ(seen, 1);
+  QRect Owner() { return form().geometry(); }
+  // The form a menu item opens modally, centred on the anchor.
+  void ExpectModalPlaced(const char* item, const std::function<QRect()>& anchor) {
+    EXPECT_EQ(CheckModalForms([&] { Item(item)->trigger(); }, [&](QDialog& d) { ExpectPlaced(d, anchor()); }), 1);
   }
   QWidget* ReportWindow() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -79,63 +55,92 @@ class FormPositionTest : public MenusTest {
   std::unique_ptr<commands::TCommandForm> commandsWindow_;
 };
 
+// The Create Estimate Wizard and, from its button, the Cost Driver Wizard.
+void ExpectWizardsPlaced(QAction* item) {
+  const int seen = CheckModalForms([item] { item->trigger(); }, [](QDialog& dialog) {
+    SCOPED_TRACE(dialog.windowTitle().toStdString());
+    ExpectPlaced(dialog, ScreenArea());
+    auto* launch = dialog.findChild<QPushButton*>(QStringLiteral("LaunchCDWizard"));
+    if (launch != nullptr) launch->click();  // the Cost Driver Wizard, checked here too
+  });
+  EXPECT_EQ(seen, 2);
+}
+
 TEST_F(FormPositionTest, EachFormOpensWhereItsFormSays) {
-  Start();
+  Start(ScreenHeight());
   Given("SUBCOMP Child");
   Given("DSI 1000");
   struct Case {
     const char* form;
-    Anchor anchor;
     std::function<void()> check;
   };
+  auto owner = [this] { return Owner(); };
   const Case cases[] = {
-      {"main window", Anchor::Screen, [this] { ExpectPlaced(form(), ScreenArea()); }},
-      {"Commands", Anchor::Screen,
+      {"main window", [this] { ExpectPlaced(form(), ScreenArea()); }},
+      {"Commands",
        [this] {
          commandsWindow_ = std::make_unique<commands::TCommandForm>();
          commandsWindow_->show();
          mark_ = commands::LastCommands().echoed;  // the window starts the echo afresh
          ExpectPlaced(*commandsWindow_, ScreenArea());
        }},
-      {"report window", Anchor::Screen,
+      {"report window",
        [this] {
          Given("cdreport");
          ASSERT_NE(ReportWindow(), nullptr);
          ExpectPlaced(*ReportWindow(), ScreenArea());
        }},
-      {"Component List", Anchor::Owner,
+      {"Select Export Options",
+       [this] {
+         int seen = 0;
+         exports::gui::RunExportDialog() = [&seen](QDialog& dialog) {
+           ++seen;
+           dialog.show();
+           ExpectPlaced(dialog, ScreenArea());
+         };
+         ASSERT_NE(ReportWindow(), nullptr);
+         ReportWindow()->findChild<QPushButton*>(QStringLiteral("ExportButton"))->click();
+         Settle();
+         EXPECT_EQ(seen, 1);
+       }},
+      {"Component List",
        [this] {
          Item("ComponentList1")->trigger();
          Settle();
-         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Components), form().geometry());
+         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Components), Owner());
        }},
-      {"Estimate List", Anchor::Owner,
+      {"Estimate List",
        [this] {
          Item("EstimateList1")->trigger();
          Settle();
-         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Estimates), form().geometry());
+         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Estimates), Owner());
        }},
-      {"Component Tree View", Anchor::Owner,
+      {"Component Tree View",
        [this] {
          Item("ComponentTreeView1")->trigger();
          Settle();
-         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Tree), form().geometry());
+         ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Tree), Owner());
        }},
-      {"Window List", Anchor::Owner, [this] { ExpectModalPlaced("WindowList1", Anchor::Owner); }},
-      {"Create Estimate Wizard", Anchor::Screen,
-       [this] { ExpectModalPlaced("CreateEstimateWizard1", Anchor::Screen); }},
-      {"Constrain Project", Anchor::Owner, [this] { ExpectModalPlaced("TotalSchedule1", Anchor::Owner); }},
-      {"SLOC distribution", Anchor::Screen,
+      {"Window List", [&] { ExpectModalPlaced("WindowList1", owner); }},
+      {"Select Model", [&] { ExpectModalPlaced("SelectModelFromList", owner); }},
+      {"Create Estimate Wizard and Cost Driver Wizard",
+       [this] { ExpectWizardsPlaced(Item("CreateEstimateWizard1")); }},
+      {"Constrain Project", [&] { ExpectModalPlaced("TotalSchedule1", owner); }},
+      {"SLOC distribution",
        [this] {
-         int seen = 0;
-         platform::InstallModalObserver([&seen](QDialog& dialog) {
-           ++seen;
-           ExpectPlaced(dialog, ScreenArea());
-           dialog.reject();
-         });
-         ui::DistributionClick(form(), "DSI");
-         Settle();
-         EXPECT_EQ(seen, 1);
+         const auto check = [](QDialog& d) { ExpectPlaced(d, ScreenArea()); };
+         EXPECT_EQ(CheckModalForms([this] { ui::DistributionClick(form(), "DSI"); }, check), 1);
+       }},
+      {"Cost Driver Editor",
+       [this] {
+         // At the main window's top left the first time.
+         ui::ResetCostDriverEditorPosition();
+         QPushButton* driver = form().DriverButton[0];
+         ASSERT_NE(driver, nullptr);
+         EXPECT_EQ(CheckModalForms([driver] { driver->click(); }, [this](QDialog& d) {
+           EXPECT_EQ(d.frameGeometry().topLeft(), form().frameGeometry().topLeft());
+           EXPECT_GE(d.frameGeometry().top(), ScreenArea().top());
+         }), 1);
        }},
   };
   for (const Case& c : cases) {
@@ -149,7 +154,7 @@ TEST_F(FormPositionTest, EachFormOpensWhereItsFormSays) {
 
 // A list window the user moved opens again where it was left.
 TEST_F(FormPositionTest, AListWindowReopensWhereTheUserLeftIt) {
-  Start();
+  Start(ScreenHeight());
   Item("ComponentList1")->trigger();
   Settle();
   QWidget* list = ui::ListWindowOf(ui::ListWindow::Components);
@@ -159,6 +164,11 @@ TEST_F(FormPositionTest, AListWindowReopensWhereTheUserLeftIt) {
   Settle();
   EXPECT_EQ(list->pos(), ScreenArea().topLeft() + QPoint(30, 40));
   list->hide();
+}
+
+// The table again on a screen smaller than the main window and on a large one.
+TEST(FormPositionScreens, OnASmallAndALargeScreen) {
+  test_support::ExpectPassingOnEachScreen("FormPositionTest.*");
 }
 
 }  // namespace

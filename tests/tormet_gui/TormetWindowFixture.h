@@ -4,11 +4,16 @@
 // file of a folder of the test's own, and the window's seams installed.
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -111,6 +116,42 @@ class TormetWindowTest : public tormettest::TormetTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return path.back()->isVisible(); })) << name;
     QTest::mouseClick(path.back(), Qt::LeftButton, {}, path.back()->actionGeometry(item).center());
     Settle();
+  }
+  // "Select Model...": a click on the model's name, then OK.
+  void SelectModel(const QString& name) {
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ModelListView"));
+      const auto found = list->findItems(name, Qt::MatchExactly, 0);
+      ASSERT_EQ(found.size(), 1);
+      list->scrollToItem(found[0]);
+      const QRect row = list->visualItemRect(found[0]);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 20, row.center().y()));
+      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+    });
+    ChooseMenuItem("SelectCOCOMOModel1");
+    platform::InstallModalObserver(nullptr);
+  }
+  // A right click in the history grid, then a click on the pop-up's item.
+  void ChoosePopupItem(const char* name) {
+    auto* grid = form().Page(editor::gui::kCalibrationPage)->findChild<QTableWidget*>(QStringLiteral("CGrid"));
+    ASSERT_NE(grid, nullptr);
+    const QPoint at = grid->viewport()->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &click);
+    auto* popup = form().findChild<QMenu*>(QStringLiteral("HistoryPopupMenu"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+    QAction* item = nullptr;
+    for (QAction* a : popup->actions())
+      if (a->objectName() == QString::fromLatin1(name)) item = a;
+    ASSERT_NE(item, nullptr) << name;
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+    Settle();
+  }
+  static QWidget* ResultsWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("CalResultsForm") && w->isVisible()) return w;
+    return nullptr;
   }
   // Clicks the notebook's tab of the page.
   void ClickTab(int page) {

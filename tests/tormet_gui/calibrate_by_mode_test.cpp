@@ -4,7 +4,6 @@
 // Save Model As; the estimation program's loader reads the saved model with
 // the new constant.
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -22,45 +21,7 @@
 namespace tormetgui {
 namespace {
 
-class CalibrateByMode : public TormetFileDialogsTest {
- protected:
-  // "Select Model...": a click on the model's name, then OK.
-  void SelectModel(const QString& name) {
-    platform::InstallModalObserver([&](QDialog& dialog) {
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-      auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ModelListView"));
-      const auto found = list->findItems(name, Qt::MatchExactly, 0);
-      ASSERT_EQ(found.size(), 1);
-      list->scrollToItem(found[0]);
-      const QRect row = list->visualItemRect(found[0]);
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 20, row.center().y()));
-      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
-    });
-    ChooseMenuItem("SelectCOCOMOModel1");
-    platform::InstallModalObserver(nullptr);
-  }
-  // A right click in the history grid, then a click on the pop-up's item.
-  void ChoosePopupItem(const char* name) {
-    auto* grid = form().Page(editor::gui::kCalibrationPage)->findChild<QTableWidget*>(QStringLiteral("CGrid"));
-    ASSERT_NE(grid, nullptr);
-    const QPoint at = grid->viewport()->rect().center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid->viewport(), &click);
-    auto* popup = form().findChild<QMenu*>(QStringLiteral("HistoryPopupMenu"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
-    QAction* item = nullptr;
-    for (QAction* a : popup->actions())
-      if (a->objectName() == QString::fromLatin1(name)) item = a;
-    ASSERT_NE(item, nullptr) << name;
-    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
-    Settle();
-  }
-  static QWidget* ResultsWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QStringLiteral("CalResultsForm") && w->isVisible()) return w;
-    return nullptr;
-  }
-};
+using CalibrateByMode = TormetFileDialogsTest;
 
 TEST_F(CalibrateByMode, TheCopiedOrganicConstantIsInTheSavedModel) {
   ASSERT_EQ(Start(), -1);

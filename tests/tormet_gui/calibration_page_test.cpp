@@ -8,8 +8,11 @@
 
 #include "TormetWindowFixture.h"
 #include "calibration/History.h"
+#include "core/PadCopy.h"
+#include "core/TextHelpers.h"
 #include "modelfiles/TextHelpers.h"
 #include "platform/FileDialogs.h"
+#include "ui/controls/MyEdit.h"
 
 namespace tormetgui {
 namespace {
@@ -120,6 +123,42 @@ TEST_F(CalibrationTab, ANameWithControlCharactersStaysOnOneLineAndNamesItsFile) 
   ChooseMenuItem("SaveHistoryAs1");
   ASSERT_EQ(dialogs.Shown().size(), 1u);
   EXPECT_EQ(std::filesystem::path(dialogs.Shown()[0].initialDirectory).filename().string(), "Ground station 2019.hst");
+}
+
+// Every tag command of the pop-up menu, under a model of each kind, leaves
+// the focus in the history grid: the next key typed goes to the grid, never
+// into the model's name.
+TEST_F(CalibrationTab, TagCommandsLeaveTheFocusInTheGrid) {
+  ASSERT_EQ(Start(), -1);
+  struct Case {
+    const char* model;  // empty: the model at start (COCOMO II)
+    std::vector<const char*> items;
+  };
+  const Case cases[] = {{"", {"TagHistory1", "TagAll", "UnTagall"}},
+                        {"COCOMO_85", {"TagHistory1", "UnTagall", "TagOrganic", "TagSemidetached", "TagEmbedded"}}};
+  auto* name = form().findChild<ui::TMyEdit*>(QStringLiteral("CalDBName"));
+  ASSERT_NE(name, nullptr);
+  for (const Case& c : cases) {
+    if (*c.model != '\0') SelectModel(QString::fromLatin1(c.model));
+    ClickTab(kCalibrationTab);
+    const QString before = name->text();
+    const std::string stored = core::TrimTrailing(core::FieldText(modelfiles::CurrentModel()->ShortName));
+    QApplication::setActiveWindow(&form());
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->visualItemRect(Grid()->item(0, 1)).center());
+    ASSERT_EQ(QApplication::focusWidget(), Grid());
+    for (const char* item : c.items) {
+      SCOPED_TRACE(item);
+      ChoosePopupItem(item);
+      // The window system gives the window back its activation after the pop-up.
+      QApplication::setActiveWindow(&form());
+      Settle();
+      EXPECT_EQ(QApplication::focusWidget(), Grid());
+      QTest::keyClick(form().windowHandle(), Qt::Key_X);  // as typed: to whatever has the focus
+      Settle();
+      EXPECT_EQ(name->text().toStdString(), before.toStdString());
+      EXPECT_EQ(core::TrimTrailing(core::FieldText(modelfiles::CurrentModel()->ShortName)), stored);
+    }
+  }
 }
 
 }  // namespace

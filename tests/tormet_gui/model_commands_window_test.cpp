@@ -224,6 +224,36 @@ TEST_F(ModelCommandsWindowBase, MiscellaneousPageKindAndCurrency) {
   EXPECT_EQ(code->text().trimmed(), QStringLiteral("128"));
 }
 
+// Texts longer than their fields show from their beginning, as typed and when
+// the page is entered again.
+TEST_F(ModelCommandsWindowBase, LongIdentityTextsShowTheirBeginning) {
+  ASSERT_EQ(Start(), -1);
+  ClickTab(editor::gui::kMiscellaneousPage);
+  const QString phrase = QStringLiteral("R&D (phase 2), 50% don't ");
+  struct Case {
+    const char* field;
+    int length;
+  };
+  const Case cases[] = {{"CalDBName", 150}, {"CalDBShortName", 150}, {"CalDBComment", 70}};
+  for (const Case& c : cases) {
+    auto* field = form().findChild<ui::TMyEdit*>(QString::fromLatin1(c.field));
+    ASSERT_NE(field, nullptr) << c.field;
+    TypeInto(field, phrase.repeated(10).left(c.length));
+    QTest::keyClick(field, Qt::Key_Return);
+    Settle();
+  }
+  ClickTab(editor::gui::kPhasesPage);
+  ClickTab(editor::gui::kMiscellaneousPage);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    auto* field = form().findChild<ui::TMyEdit*>(QString::fromLatin1(c.field));
+    EXPECT_TRUE(field->text().startsWith(QStringLiteral("R&D (phase 2), 50%"))) << field->text().toStdString();
+    EXPECT_EQ(field->cursorPosition(), 0);
+    field->grab();  // lays the text out as shown
+    EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8) << "the first characters in view";
+  }
+}
+
 // "Hours per PM": what is typed into its one cell becomes the model's hours;
 // a fourth digit and a letter never reach the model.
 TEST_F(ModelCommandsWindowBase, HoursPerPersonMonthTypedIntoItsCell) {

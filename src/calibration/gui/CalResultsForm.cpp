@@ -13,6 +13,7 @@
 #include "editor/EditorHooks.h"
 #include "editor/PageFrame.h"
 #include "platform/qt/Cp1252.h"
+#include "ui/controls/FormPosition.h"
 
 namespace calibration::gui {
 
@@ -78,6 +79,7 @@ TCalResultsForm::TCalResultsForm(QWidget* parent) : QDialog(parent) {
   setFixedWidth(kClientWidth);
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   effortRadio_->setChecked(true);
+  ui::CentreWhenFirstShown(*this);
 }
 
 QLabel* TCalResultsForm::AddRow(QWidget* panel, int row, const char* caption, const char* name) {

@@ -151,7 +151,7 @@ void TCalibrationPage::BuildMenu() {
     }
     QAction* action = menu_->addAction(QString::fromLatin1(item.caption));
     action->setObjectName(QString::fromLatin1(item.name));
-    connect(action, &QAction::triggered, this, [run = item.run] { run(); });
+    connect(action, &QAction::triggered, this, [this, run = item.run] { RunMenuCommand(run); });
     if (*item.keys != '\0') {
       // The keys work while the page has the focus, as well as in the menu.
       action->setShortcut(QKeySequence(QString::fromLatin1(item.keys)));
@@ -163,6 +163,15 @@ void TCalibrationPage::BuildMenu() {
       action->setStatusTip(QString::fromLatin1(item.hint));
     }
   }
+}
+
+// A command releases the active control, so that an edit in progress
+// commits; the grid the command came from then takes the focus back, so that
+// the next key typed goes to the grid and not into another field.
+void TCalibrationPage::RunMenuCommand(void (*run)()) {
+  const bool fromGrid = grid_->window()->focusWidget() == grid_;
+  run();
+  if (fromGrid && grid_->isVisible()) grid_->setFocus(Qt::OtherFocusReason);
 }
 
 void TCalibrationPage::ApplyMenuState(const CalibrationPageData& page) {

@@ -37,6 +37,7 @@ class TCalibrationPage : public QWidget {
 
  private:
   void BuildMenu();
+  void RunMenuCommand(void (*run)());
   void ApplyMenuState(const CalibrationPageData& page);
   void GridClick();
   void GridDblClick();

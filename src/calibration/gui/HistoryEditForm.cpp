@@ -28,6 +28,7 @@
 #include "modelfiles/EditorServices.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/WindowPrint.h"
+#include "ui/controls/FormPosition.h"
 #include "ui/controls/InputProtocol.h"
 #include "ui/controls/MyEdit.h"
 
@@ -136,10 +137,15 @@ THistoryEditForm::THistoryEditForm(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuildTop());
   layout->addWidget(pages_, 1);
+  // The window ends 12 pixels below the page control.
+  QMargins margins = layout->contentsMargins();
+  margins.setBottom(12);
+  layout->setContentsMargins(margins);
   // Enter belongs to the edit fields: no button is pressed by it.
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   setFixedWidth(kClientWidth);
   SetCalibrationMode(1);
+  ui::CentreWhenFirstShown(*this);
 }
 
 ui::TMyEdit* THistoryEditForm::NewField(QWidget* parent, const char* name, const char* command, const char* picture,
@@ -265,6 +271,8 @@ QWidget* THistoryEditForm::BuildScaleFactorBox(int factor) {
 QWidget* THistoryEditForm::BuildModePage() {
   auto* sheet = new QWidget;
   auto* layout = new QGridLayout(sheet);
+  // Narrow margins: the two equation boxes stand side by side.
+  layout->setContentsMargins(4, 4, 4, 4);
   auto* modeBox = new QGroupBox(QStringLiteral("COCOMO 81 Mode"));
   auto* modeColumn = new QVBoxLayout(modeBox);
   modes_ = new QButtonGroup(modeBox);
@@ -284,22 +292,29 @@ QWidget* THistoryEditForm::BuildModePage() {
   names->Follow(factors_[0]);
   layout->addWidget(modeBox, 0, 0);
   layout->addWidget(factorBox, 0, 1, 2, 1);
-  static const char* const kEquationNames[2][4] = {{"Effort Equation", "SSF_E_Label", "ESum", "EBase"},
-                                                   {"Schedule Equation", "SSF_S_Label", "SSum", "SBase"}};
-  auto* equations = new QVBoxLayout;
-  for (int e = 0; e < 2; ++e) {
-    auto* box = new QGroupBox(QString::fromLatin1(kEquationNames[e][0]));
-    auto* grid = new QGridLayout(box);
-    grid->addWidget(NewValue(box, kEquationNames[e][1]), 0, 0);
-    grid->addWidget(NewValue(box, kEquationNames[e][2]), 0, 1, Qt::AlignRight);
-    grid->addWidget(Caption("Exponent Base:"), 1, 0);
-    grid->addWidget(NewValue(box, kEquationNames[e][3]), 1, 1, Qt::AlignRight);
-    grid->addWidget(Caption("Exponent:"), 2, 0);
-    grid->addWidget(NewValue(box, e == 0 ? "EExponentTotal" : "SExponentTotal"), 2, 1, Qt::AlignRight);
-    equations->addWidget(box);
-  }
+  auto* equations = new QHBoxLayout;  // side by side, below the factors
+  for (int e = 0; e < 2; ++e) equations->addWidget(BuildEquationBox(e));
   layout->addLayout(equations, 2, 0, 1, 2);
   return sheet;
+}
+
+// The scale-factor sum, base and exponent of the effort (0) or schedule (1)
+// equation.
+QWidget* THistoryEditForm::BuildEquationBox(int equation) {
+  static const char* const kNames[2][5] = {{"Effort Equation", "SSF_E_Label", "ESum", "EBase", "EExponentTotal"},
+                                           {"Schedule Equation", "SSF_S_Label", "SSum", "SBase", "SExponentTotal"}};
+  const char* const* names = kNames[equation];
+  auto* box = new QGroupBox(QString::fromLatin1(names[0]));
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setVerticalSpacing(2);
+  grid->addWidget(NewValue(box, names[1]), 0, 0);
+  grid->addWidget(NewValue(box, names[2]), 0, 1, Qt::AlignRight);
+  grid->addWidget(Caption("Exponent Base:"), 1, 0);
+  grid->addWidget(NewValue(box, names[3]), 1, 1, Qt::AlignRight);
+  grid->addWidget(Caption("Exponent:"), 2, 0);
+  grid->addWidget(NewValue(box, names[4]), 2, 1, Qt::AlignRight);
+  return box;
 }
 
 QWidget* THistoryEditForm::BuildDescriptionPage() {

@@ -58,6 +58,7 @@ class THistoryEditForm : public QDialog {
   QWidget* BuildDescriptionPage();
   QWidget* BuildCosysmoPage();
   QWidget* BuildScaleFactorBox(int factor);
+  QWidget* BuildEquationBox(int equation);
   ui::TMyEdit* NewField(QWidget* parent, const char* name, const char* command, const char* picture, int length);
   QLabel* NewValue(QWidget* parent, const char* name);
   void ArrangePages(bool cosysmo);

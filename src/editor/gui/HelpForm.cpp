@@ -20,6 +20,7 @@
 #include "platform/qt/RtfText.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/ColorForm.h"
+#include "ui/controls/FormPosition.h"
 
 namespace editor::gui {
 
@@ -102,6 +103,7 @@ TRTFHelpForm::TRTFHelpForm(QWidget* owner) : QDialog(owner) {
   MakeControls();
   ui::ColorForm(this);
   platform::InstallPrintShortcut(*this);
+  ui::CentreWhenFirstShown(*this);
 }
 
 void TRTFHelpForm::MakeControls() {

@@ -37,6 +37,7 @@
 #include "platform/qt/PostedCalls.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/ColorForm.h"
+#include "ui/controls/FormPosition.h"
 #include "ui/controls/InputProtocol.h"
 #include "ui/help/HelpWindow.h"
 #include "ui/main/PelmarApplication.h"
@@ -223,6 +224,7 @@ void TMainPelmarForm::Exit1Click() { ExitRequested(); }
 void TMainPelmarForm::About1Click() {
   ReleaseActiveControl();
   ui::TAboutBox box(this, CommandWindow, AboutTexts());
+  ui::CentreWhenFirstShown(box);
   platform::RunModal(box);
 }
 
@@ -261,8 +263,10 @@ void TMainPelmarForm::Activated(bool active) {
       else if (!field->State.Editing) ui::GetInputEnter(field);
     });
   } else {
+    // A window that is active again when the message comes (a pop-up menu
+    // of its own closed, or the user came straight back) keeps its focus.
     platform::PostMessageCall(this, um_EWDeActivate, [self] {
-      if (self) self->ReleaseActiveControl();
+      if (self && !self->isActiveWindow()) self->ReleaseActiveControl();
     });
   }
 }

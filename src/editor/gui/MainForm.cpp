@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <stdexcept>
+#include <utility>
 
 #include "core/DisplayNames.h"
 #include "editor/DistributionPages.h"
@@ -260,10 +261,15 @@ void TMainPelmarForm::ShowModelIdentity() {
   };
   calDBType_->setText(QString::fromStdString(core::ModelTypeShortName(model->ModelKind)));
   calDBType_->adjustSize();
-  calDBName_->setText(text(model->ShortName));
-  calDBShortName_->setText(text(model->LongName));
-  calDBID_->setText(text(model->Year));
-  calDBComment_->setText(text(model->Description));
+  // Each text shows from its beginning, however long.
+  const std::pair<ui::TMyEdit*, QString> shown[] = {{calDBName_, text(model->ShortName)},
+                                                   {calDBShortName_, text(model->LongName)},
+                                                   {calDBID_, text(model->Year)},
+                                                   {calDBComment_, text(model->Description)}};
+  for (const auto& [field, value] : shown) {
+    field->setText(value);
+    field->setCursorPosition(0);
+  }
   SetMenusForModelKind();
 }
 

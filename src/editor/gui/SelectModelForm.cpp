@@ -20,6 +20,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/ColorForm.h"
+#include "ui/controls/FormPosition.h"
 
 namespace editor::gui {
 
@@ -46,6 +47,7 @@ TModelForm::TModelForm(QWidget* owner) : QDialog(owner) {
   platform::InstallPrintShortcut(*this);
   FillModelList();
   filling_ = false;
+  ui::CentreWhenFirstShown(*this, owner);
 }
 
 void TModelForm::BuildControls() {

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QScreen>
 
 #include "core/DisplayNames.h"
 #include "core/Hooks.h"
 #include "platform/qt/Cp1252.h"
+#include "ui/controls/FormPosition.h"
 
 namespace editor::gui {
 
@@ -47,9 +47,7 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
     p.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
     label->setPalette(p);
   }
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  ui::CentreOnScreen(*this);
 }
 
 void TSplashForm::ShowNow() {

@@ -19,6 +19,7 @@
 #include "export/FileReplace.h"
 #include "export/WorkbookExport.h"
 #include "platform/qt/Cp1252.h"
+#include "ui/controls/FormPosition.h"
 
 namespace exports::gui {
 
@@ -72,6 +73,7 @@ TExportForm::TExportForm(QWidget* parent, core::EstimateRecord* estimate, int re
   setFont(font);
   BuildControls();
   setFixedSize(279, ExportButton->geometry().bottom() + 1 + 10);
+  ui::CentreWhenFirstShown(*this);
 }
 
 void TExportForm::BuildControls() {

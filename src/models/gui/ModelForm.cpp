@@ -28,6 +28,7 @@
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/ModalRunner.h"
 #include "ui/controls/ColorForm.h"
+#include "ui/controls/FormPosition.h"
 
 namespace models {
 
@@ -147,6 +148,7 @@ TModelForm::TModelForm(QWidget* owner) : QDialog(owner) {
   ui::ColorForm(this);
   FillModelList();
   filling_ = false;
+  ui::CentreWhenFirstShown(*this, owner);
 }
 
 void TModelForm::BuildControls() {

@@ -1,11 +1,53 @@
 #include "platform/qt/QtFileDialogs.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/ModalRunner.h"
 
 namespace platform {
+
+namespace {
+
+// The longest last part of a path the file systems take, in bytes.
+constexpr int kLongestName = 255;
+
+bool NameTooLong(const QString& path) { return QFileInfo(path).fileName().toUtf8().size() > kLongestName; }
+
+// Qt's own save dialog greys out Save, and refuses the name silently, when the
+// name's last part is too long for the file system. Here such a name is
+// taken like any other, so that the command that writes the file says what is
+// wrong with it ("File name too long").
+class SaveDialog final : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void KeepSaveOpenToLongNames() {
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (name == nullptr || buttons == nullptr) return;
+    connect(name, &QLineEdit::textChanged, this, [buttons](const QString& text) {
+      QPushButton* save = buttons->button(QDialogButtonBox::Save);
+      if (save != nullptr && NameTooLong(text)) save->setEnabled(true);
+    });
+  }
+
+ protected:
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (acceptMode() == AcceptSave && !files.isEmpty() && NameTooLong(files.first())) {
+      QDialog::accept();
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
 
 QString QtNameFilters(const std::string& filter) {
   QStringList parts = TextToQString(filter).split(QLatin1Char('|'));
@@ -22,12 +64,13 @@ QString QtNameFilters(const std::string& filter) {
 }
 
 std::string QtFileDialogs::Choose(const FileDialogRequest& request) {
-  QFileDialog dialog(parent_, TextToQString(request.title), TextToQString(request.initialDirectory),
-                     QtNameFilters(request.filter));
+  SaveDialog dialog(parent_, TextToQString(request.title), TextToQString(request.initialDirectory),
+                    QtNameFilters(request.filter));
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (request.save) dialog.KeepSaveOpenToLongNames();
+  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first().toStdString();
 }
 

@@ -1,10 +1,15 @@
 #include "ui/controls/FormPosition.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 
@@ -16,24 +21,78 @@ QRect AvailableArea(const QWidget& form, const QWidget* owner) {
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
-// The window's own area (without the frame, which the window system adds
-// around it once shown) is what is centred.
-void CentreOn(QWidget& form, const QPoint& centre, const QRect& area) {
-  const QSize size = form.size();
-  int left = centre.x() - size.width() / 2;
-  int top = centre.y() - size.height() / 2;
-  if (area.isValid()) {
-    left = std::max(area.left(), std::min(left, area.right() + 1 - size.width()));
-    top = std::max(area.top(), std::min(top, area.bottom() + 1 - size.height()));
-  }
-  form.setGeometry(QRect(QPoint(left, top), size));
+bool Framed(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  return handle != nullptr && !handle->frameMargins().isNull();
 }
+
+// The frame the window system puts around the form: its own once it has been
+// framed, before that the frame of the owner's or another framed window of the
+// program, nothing around a frameless form; unknown while no window has been
+// framed yet.
+std::optional<QMargins> FrameOf(const QWidget& form, const QWidget* owner) {
+  if (form.windowFlags().testFlag(Qt::FramelessWindowHint)) return QMargins();
+  if (Framed(form)) return form.windowHandle()->frameMargins();
+  if (owner != nullptr && Framed(*owner->window())) return owner->window()->windowHandle()->frameMargins();
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other->isVisible() && Framed(*other)) return other->windowHandle()->frameMargins();
+  }
+  return std::nullopt;
+}
+
+// The start of a form on one axis: where centring puts it, but never past
+// `last`, and never before `first`, which wins when the form is larger.
+int Clamp(int start, int first, int last) { return std::max(first, std::min(start, last)); }
+
+// The window's own area (without the frame) is what is centred; then the
+// frame is kept inside the area.
+void CentreOn(QWidget& form, const QPoint& centre, const QRect& area, const QWidget* owner) {
+  const QSize size = form.size();
+  QPoint at(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+  if (!area.isValid()) {
+    form.setGeometry(QRect(at, size));
+    return;
+  }
+  const std::optional<QMargins> frame = FrameOf(form, owner);
+  const QMargins m = frame.value_or(QMargins());
+  at.setX(Clamp(at.x(), area.left() + m.left(), area.right() + 1 - m.right() - size.width()));
+  at.setY(Clamp(at.y(), area.top() + m.top(), area.bottom() + 1 - m.bottom() - size.height()));
+  const QSize whole = size.grownBy(m);
+  if (!frame && (whole.width() > area.width() || whole.height() > area.height())) {
+    // A window not framed yet: the window system puts its frame, title bar
+    // included, at the point asked for.
+    form.resize(size);
+    form.move(at);
+    return;
+  }
+  form.setGeometry(QRect(at, size));
+}
+
+// Centres its form once, when the form is first shown.
+class CentreOnFirstShow final : public QObject {
+ public:
+  CentreOnFirstShow(QWidget& form, const QWidget* owner) : QObject(&form), owner_(owner) {
+    form.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::Show) {
+      auto* form = static_cast<QWidget*>(parent());
+      form->removeEventFilter(this);
+      CentreOnOwner(*form, owner_);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<const QWidget> owner_;
+};
 
 }  // namespace
 
 void CentreOnScreen(QWidget& form) {
   const QRect area = AvailableArea(form, nullptr);
-  CentreOn(form, area.center(), area);
+  CentreOn(form, area.center(), area, nullptr);
 }
 
 void CentreOnOwner(QWidget& form, const QWidget* owner) {
@@ -42,7 +101,9 @@ void CentreOnOwner(QWidget& form, const QWidget* owner) {
     return;
   }
   const QWidget* window = owner->window();
-  CentreOn(form, window->geometry().center(), AvailableArea(form, window));
+  CentreOn(form, window->geometry().center(), AvailableArea(form, window), window);
 }
+
+void CentreWhenFirstShown(QWidget& form, const QWidget* owner) { new CentreOnFirstShow(form, owner); }
 
 }  // namespace ui

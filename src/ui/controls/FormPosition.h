@@ -1,7 +1,8 @@
 #pragma once
 // Where a form opens: centred on the screen, or on the window of its owner,
-// and kept inside the screen's available area (a form larger than the area
-// starts at its top left, so that its caption and menu stay reachable).
+// then kept inside the screen's available area with its frame: a form larger
+// than the area starts at the area's top left, so that its title bar and menu
+// stay on the screen and can be reached.
 class QWidget;
 
 namespace ui {
@@ -9,5 +10,8 @@ namespace ui {
 void CentreOnScreen(QWidget& form);
 // On the owner's window; without an owner, on the screen.
 void CentreOnOwner(QWidget& form, const QWidget* owner);
+// Centred (on the owner's window, or on the screen without one) when it is
+// first shown, at the size it has then; afterwards it opens where it was left.
+void CentreWhenFirstShown(QWidget& form, const QWidget* owner = nullptr);
 
 }  // namespace ui

@@ -350,6 +350,7 @@ TWindowListForm::TWindowListForm(QWidget* owner) : QDialog(owner) {
     windows_.push_back(w);
   }
   ColorForm(this);
+  CentreWhenFirstShown(*this, owner);
 }
 
 void TWindowListForm::ActivateSelection() {

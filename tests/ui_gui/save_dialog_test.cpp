@@ -1,0 +1,87 @@
+// Save Estimate As through the program's own save dialog, a name typed into
+// it as a user does: a name whose last part is too long for the file system
+// is not refused silently, the program says "File name too long".
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "MainWindowFixture.h"
+#include "core/Estimate.h"
+#include "platform/FileDialogs.h"
+#include "platform/qt/ModalRunner.h"
+#include "platform/qt/QtFileDialogs.h"
+#include "support/TempDir.h"
+
+namespace ui_test {
+namespace {
+
+class SaveDialog : public MainWindowTest {
+ protected:
+  void TearDown() override {
+    platform::InstallModalObserver(nullptr);
+    platform::InstallFileDialogs(nullptr);
+    MainWindowTest::TearDown();
+  }
+  // Save Estimate As with the name typed into the dialog's name field and
+  // its Save button clicked; whether the button could be clicked.
+  bool SaveAs(const QString& name) {
+    bool enabled = false;
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      ASSERT_TRUE(field != nullptr && buttons != nullptr);
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Delete);
+      TypeCharacters(field, name);
+      QPushButton* save = buttons->button(QDialogButtonBox::Save);
+      enabled = save->isEnabled();
+      if (enabled) QTest::mouseClick(save, Qt::LeftButton);
+      if (dialog.isVisible()) dialog.reject();
+    });
+    LinesSent();
+    ui::MenuItem(form(), "SaveEstimateAs")->trigger();
+    Settle();
+    return enabled;
+  }
+  bool Said(const std::string& text) {
+    for (const platform::MessageRequest& r : boxes_.Shown())
+      if (r.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+  test_support::TempDir dir_{"save_dialog_"};
+};
+
+TEST_F(SaveDialog, ANameTooLongForTheFileSystemIsSaidToBeSo) {
+  Start();
+  platform::QtFileDialogs dialogs(&form());
+  platform::InstallFileDialogs(&dialogs);
+  ui::dialogFolders().Estimates = dir_.Path().string();
+  const std::string before = core::curest->filename.str();
+  struct Case {
+    const char* what;
+    QString name;
+  };
+  const Case cases[] = {{"300 letters", QString(300, QLatin1Char('n'))},
+                        {"256 letters and the extension", QString(252, QLatin1Char('n')) + ".pmt"},
+                        {"200 letters of 2 bytes", QString(200, QChar(0xE9))}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.Clear();
+    EXPECT_TRUE(SaveAs(c.name)) << "Save stays clickable";
+    EXPECT_TRUE(Said("File name too long")) << "and the program says why it cannot save";
+    EXPECT_TRUE(LinesSent().empty());
+    EXPECT_EQ(core::curest->filename.str(), before);
+  }
+  // A name that fits is saved as before.
+  boxes_.Clear();
+  EXPECT_TRUE(SaveAs(QStringLiteral("R&D (phase 2), 50% don't.pmt")));
+  const std::string path = (dir_.Path() / "R&D (phase 2), 50% don't.pmt").string();
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"WRITE \"" + path + "\""});
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace ui_test
