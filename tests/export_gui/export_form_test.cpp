@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -21,6 +23,7 @@
 #include "export/WorkbookExport.h"
 #include "export/gui/ExportServices.h"
 #include "export/gui/ExportForm.h"
+#include "platform/qt/ModalRunner.h"
 #include "support/StartedProgram.h"
 #include "support/TempDir.h"
 
@@ -191,6 +194,48 @@ TEST_F(ExportFormTest, AWorkbookExportNamesTheFileWritten) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), named), c.written ? 1 : 0) << c.choice << " " << c.workbooks;
     EXPECT_EQ(fs::exists(file), c.written) << c.choice << " " << c.workbooks;
     fs::remove(file);
+  }
+}
+
+// The program's own save dialog, a name typed into it: a last part too long
+// for the file system is not refused silently by a greyed Save button, the
+// export says why it cannot write the file and the form stays open; a name
+// that fits is written.
+TEST_F(ExportFormTest, TheSaveDialogTakesTheNameTypedAndALongOneIsSaidToBeTooLong) {
+  exports::gui::SaveFileDialog() = saved_;
+  struct Case {
+    QString name;
+    bool fits;
+  } cases[] = {{QString(300, QLatin1Char('n')) + ".csv", false}, {"R&D (phase 2), 50% don't.csv", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString().substr(0, 30));
+    bool clickable = false;
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      ASSERT_TRUE(field != nullptr && buttons != nullptr);
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, c.name);
+      QPushButton* save = buttons->button(QDialogButtonBox::Save);
+      clickable = QTest::qWaitFor([save] { return save->isEnabled(); }, 2000);
+      if (clickable) QTest::mouseClick(save, Qt::LeftButton);
+      if (dialog.isVisible()) dialog.reject();
+    });
+    boxes_.Clear();
+    auto form = Form(110);
+    QTest::mouseClick(form->CSV, Qt::LeftButton);
+    QTest::mouseClick(form->ExportButton, Qt::LeftButton);
+    platform::InstallModalObserver(nullptr);
+    EXPECT_TRUE(clickable);
+    const std::vector<std::string> texts = BoxTexts();
+    EXPECT_EQ(std::any_of(texts.begin(), texts.end(),
+                          [](const std::string& text) { return text.find("File name too long") != std::string::npos; }),
+              !c.fits);
+    EXPECT_EQ(form->result() == QDialog::Accepted, c.fits);
+    if (c.fits) {
+      EXPECT_TRUE(fs::exists(folder_ / c.name.toStdString()));
+    }
   }
 }
 

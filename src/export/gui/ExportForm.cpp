@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "export/FileReplace.h"
 #include "export/WorkbookExport.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/QtFileDialogs.h"
 #include "ui/controls/FormPosition.h"
 
 namespace exports::gui {
@@ -57,7 +57,7 @@ void TellWorkbookWritten(const core::EstimateRecord* estimate) {
 SaveFileChooser& SaveFileDialog() {
   static SaveFileChooser chooser = [](QWidget* parent, const QString& caption, const QString& folder,
                                       const QString& name, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, folder + "/" + name, filter);
+    return platform::ChooseSaveFileName(parent, caption, folder + "/" + name, filter);
   };
   return chooser;
 }

@@ -21,30 +21,41 @@ bool NameTooLong(const QString& path) { return QFileInfo(path).fileName().toUtf8
 
 // Qt's own save dialog greys out Save, and refuses the name silently, when the
 // name's last part is too long for the file system. Here such a name is
-// taken like any other, so that the command that writes the file says what is
-// wrong with it ("File name too long").
+// taken like any other, as typed, so that the command that writes the file
+// says what is wrong with it ("File name too long").
 class SaveDialog final : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
   void KeepSaveOpenToLongNames() {
-    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    if (name == nullptr || buttons == nullptr) return;
-    connect(name, &QLineEdit::textChanged, this, [buttons](const QString& text) {
+    if (name_ == nullptr || buttons == nullptr) return;
+    connect(name_, &QLineEdit::textChanged, this, [buttons](const QString& text) {
       QPushButton* save = buttons->button(QDialogButtonBox::Save);
       if (save != nullptr && NameTooLong(text)) save->setEnabled(true);
     });
   }
+  // The chosen file; empty when cancelled.
+  QString Run() {
+    if (RunModal(*this) != QDialog::Accepted) return {};
+    if (!longName_.isEmpty()) return longName_;
+    return selectedFiles().isEmpty() ? QString() : selectedFiles().first();
+  }
 
  protected:
   void accept() override {
-    const QStringList files = selectedFiles();
-    if (acceptMode() == AcceptSave && !files.isEmpty() && NameTooLong(files.first())) {
+    if (acceptMode() == AcceptSave && name_ != nullptr && NameTooLong(name_->text())) {
+      const QString typed = name_->text();
+      longName_ = QFileInfo(typed).isAbsolute() ? typed : directory().absoluteFilePath(typed);
       QDialog::accept();
       return;
     }
     QFileDialog::accept();
   }
+
+ private:
+  QLineEdit* name_ = nullptr;
+  QString longName_;
 };
 
 }  // namespace
@@ -63,6 +74,16 @@ QString QtNameFilters(const std::string& filter) {
   return filters.join(QStringLiteral(";;"));
 }
 
+QString ChooseSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters) {
+  const QFileInfo proposed(path);
+  SaveDialog dialog(parent, caption, proposed.path(), filters);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.selectFile(proposed.fileName());
+  dialog.KeepSaveOpenToLongNames();
+  return dialog.Run();
+}
+
 std::string QtFileDialogs::Choose(const FileDialogRequest& request) {
   SaveDialog dialog(parent_, TextToQString(request.title), TextToQString(request.initialDirectory),
                     QtNameFilters(request.filter));
@@ -70,8 +91,7 @@ std::string QtFileDialogs::Choose(const FileDialogRequest& request) {
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
   if (request.save) dialog.KeepSaveOpenToLongNames();
-  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first().toStdString();
+  return dialog.Run().toStdString();
 }
 
 }  // namespace platform

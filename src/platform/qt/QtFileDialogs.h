@@ -12,6 +12,12 @@ namespace platform {
 // "Estimate files (*.pmt)|*.pmt|All files (*.*)|*.*" as the dialog's name filters.
 QString QtNameFilters(const std::string& filter);
 
+// The save dialog of the windows that name their file themselves (a folder and
+// a proposed name in `path`, Qt's filter form "Text (*.txt);;All files (*)"):
+// a name too long for the file system is taken like any other, so that the
+// writer says what is wrong with it. Empty when cancelled.
+QString ChooseSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters);
+
 class QtFileDialogs final : public FileDialogs {
  public:
   explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
