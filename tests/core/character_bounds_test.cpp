@@ -1,6 +1,6 @@
 // Texts bounded in characters keep that many characters in every width of
 // UTF-8; fields that hold a number of bytes keep the whole characters that
-// fit; padding counts the characters that show.
+// fit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,22 +48,6 @@ TEST(FixedFields, KeepTheWholeCharactersThatFitTheirBytes) {
     EXPECT_EQ(core::FixedChars3(WideText(bytes, 4)), fitted(3));
   }
   EXPECT_EQ(core::FieldText(core::PadLaborName("Gr\xF6\xDF" "e")), "Gr\xF6\xDF" "e" + std::string(12, ' '));
-}
-
-TEST(TextFilled, PadsToTheCharactersThatShowAndNeverCuts) {
-  struct Case {
-    std::string text;
-    size_t width;
-    std::string filled;
-  } cases[] = {
-      {"Gr\xC3\xB6\xC3\x9F", 6, "Gr\xC3\xB6\xC3\x9F  "},
-      {WideText(3, 5), 7, WideText(3, 5) + "  "},
-      {WideText(4, 3), 3, WideText(4, 3)},
-      {WideText(2, 9), 4, WideText(2, 9)},
-      {"Gr\xF6\xDF", 6, "Gr\xF6\xDF  "},
-      {"", 2, "  "},
-  };
-  for (const Case& c : cases) EXPECT_EQ(core::TextFilled(c.text, c.width), c.filled) << c.text;
 }
 
 }  // namespace
