@@ -12,8 +12,8 @@
 namespace core {
 
 // Copies the first `width` characters of `text` that fit in `width` bytes into
-// field[0..width-1] and fills the positions past the text's end with blanks. Never writes past
-// field[width-1].
+// field[0..width-1] and fills the positions past the text's end with blanks.
+// Never writes past field[width-1].
 void PadCopy(std::string_view text, char* field, std::size_t width);
 
 template <std::size_t N>
