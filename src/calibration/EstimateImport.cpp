@@ -7,6 +7,7 @@
 #include "calibration/HistoryTags.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/Utf8.h"
 #include "models/Catalogue.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
@@ -44,7 +45,7 @@ bool RunResultLines(std::istream& in) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = line.substr(0, 255);
+    line = std::string(core::TextBytePrefix(line, 255));
     if (line.size() >= 2 && line.compare(0, 2, "10") == 0 && !modelfiles::TormetCommand(line)) return false;
   }
   return true;

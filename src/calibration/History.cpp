@@ -304,7 +304,14 @@ std::string ControlCharactersBlank(std::string text) {
 }
 
 void CopyTextToChars(const std::string& text, std::array<char, kDescriptionSize>& description) {
-  std::copy_n(text.begin(), std::min(text.size(), description.size()), description.begin());
+  std::string_view rest = text;
+  for (std::size_t k = 0; !rest.empty() && k < kDescriptionLines; ++k) {
+    const std::string_view kept = core::TextBytePrefix(rest, kDescriptionLineWidth);
+    char* line = description.data() + k * kDescriptionLineWidth;
+    std::copy(kept.begin(), kept.end(), line);
+    if (kept.size() < rest.size()) std::fill(line + kept.size(), line + kDescriptionLineWidth, ' ');
+    rest.remove_prefix(kept.size());
+  }
 }
 
 void ResetHistories() {

@@ -126,9 +126,10 @@ void SaveHistoryDescription(const std::vector<std::string>& lines) {
   if (h == nullptr) return;
   std::array<char, kDescriptionSize> description;
   description.fill(' ');
-  for (std::size_t k = 0; k < lines.size() && k < kDescriptionLines; ++k)
-    lines[k].copy(description.data() + k * kDescriptionLineWidth,
-                  std::min<std::size_t>(lines[k].size(), kDescriptionLineWidth));
+  for (std::size_t k = 0; k < lines.size() && k < kDescriptionLines; ++k) {
+    const std::string_view kept = core::TextFit(lines[k], kDescriptionLineWidth, kDescriptionLineWidth);
+    std::copy(kept.begin(), kept.end(), description.data() + k * kDescriptionLineWidth);
+  }
   if (description == h->Description) return;
   h->Description = description;
   h->Modified = 1;

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Startup.h"
+#include "core/Utf8.h"
 
 namespace commands::edit {
 
@@ -55,7 +56,7 @@ bool ReadIdArgument(std::string& id) {
     return true;
   }
   id = std::string(Argument(2));
-  if (id.size() > 4) {
+  if (core::TextLength(id) > 4) {
     core::Error(3);
     return false;
   }
@@ -66,8 +67,9 @@ bool ReadIdArgument(std::string& id) {
 }
 
 std::string CommentArgument() {
-  std::string text(Argument(2).substr(0, 255));
-  for (size_t i = 0; i < text.size() && i < 79; ++i) {
+  std::string text(core::TextPrefix(Argument(2), 255));
+  const size_t first79 = core::TextPrefix(text, 79).size();
+  for (size_t i = 0; i < first79; ++i) {
     if (text[i] == core::kDeleteKey) text[i] = ' ';
   }
   return text;

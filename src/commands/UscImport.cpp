@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/NumberText.h"
+#include "core/Utf8.h"
 #include "core/Utilities.h"
 
 namespace commands {
@@ -78,7 +79,7 @@ bool ScanLanguageTable(const std::string& line, UscProject& project) {
 bool ReadDescription(UscLines& lines, UscProject& project) {
   std::string line;
   if (!lines.Next(line)) return false;
-  project.description = line.substr(0, 79);
+  project.description = std::string(core::TextPrefix(line, 79));
   do {
     if (!lines.Next(line)) return false;
   } while (line != "#");

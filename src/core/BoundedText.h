@@ -1,8 +1,10 @@
 #pragma once
-// A text of at most N bytes kept in a fixed buffer with a length, as the
+// A text of at most N characters kept in a fixed buffer with a length, as the
 // estimate and component records hold their names, IDs and comments. The
-// record stays flat and trivially copyable; a longer text is cut to N
-// bytes when it is stored, on a whole character when it is UTF-8.
+// record stays flat and trivially copyable. A character of UTF-8 takes up to
+// four bytes, so the buffer has room for N of them, but never for more than
+// the 255 bytes that the length byte counts and that a command's argument
+// holds; a longer text is cut when it is stored, on a whole character.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +18,10 @@ namespace core {
 template <std::size_t N>
 struct BoundedText {
   static_assert(N > 0 && N <= 255, "the length is one byte");
+  static constexpr std::size_t kBytes = N < 255 / 4 ? N * 4 : 255;
 
   uint8_t length = 0;
-  std::array<char, N> chars{};
+  std::array<char, kBytes> chars{};
 
   BoundedText() = default;
   BoundedText(std::string_view text) { assign(text); }  // NOLINT: implicit on purpose
@@ -27,16 +30,16 @@ struct BoundedText {
     return *this;
   }
 
-  // Stores at most the first N bytes of the text.
+  // Stores the first N characters of the text, as many as the buffer holds.
   void assign(std::string_view text) {
-    const std::size_t n = TextBytePrefix(text, N).size();
+    const std::size_t n = TextFit(text, N, kBytes).size();
     for (std::size_t i = 0; i < n; ++i) chars[i] = text[i];
-    for (std::size_t i = n; i < N; ++i) chars[i] = 0;
+    for (std::size_t i = n; i < kBytes; ++i) chars[i] = 0;
     length = static_cast<uint8_t>(n);
   }
   void clear() { assign(std::string_view{}); }
 
-  static constexpr std::size_t capacity() { return N; }
+  static constexpr std::size_t capacity() { return N; }  // in characters
   std::size_t size() const { return length; }
   bool empty() const { return length == 0; }
   std::string_view view() const { return std::string_view(chars.data(), length); }

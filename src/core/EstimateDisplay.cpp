@@ -10,6 +10,7 @@
 #include "core/ProgramProfile.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
+#include "core/Utf8.h"
 
 namespace core {
 
@@ -160,9 +161,7 @@ std::string ActivityName(int activity) {
 
 std::string ActivityNamePadded(int activity, int width) {
   if (activity < 1 || activity > models::kActivityMax) return {};
-  std::string name = ActivityName(activity);
-  name.resize(static_cast<std::size_t>(width < 0 ? 0 : (width > 80 ? 80 : width)), ' ');
-  return name;
+  return TextPadded(ActivityName(activity), static_cast<std::size_t>(width < 0 ? 0 : (width > 80 ? 80 : width)));
 }
 
 std::string ModelNameForReport(const models::ModelRecord* model) { return ModelName(model, ShortNameInReport); }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/Utf8.h"
+
 namespace core {
 
 void PadCopy(std::string_view text, char* field, std::size_t width) {
-  const std::size_t n = std::min(text.size(), width);
+  const std::size_t n = TextFit(text, width, width).size();
   std::copy_n(text.data(), n, field);
   std::fill(field + n, field + width, ' ');
 }

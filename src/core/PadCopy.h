@@ -1,7 +1,8 @@
 #pragma once
 // Fixed-width, blank-padded copies for the character fields of the model
-// record: no length byte, no terminator. A text longer than the field is cut
-// at the field's width; a shorter one is filled with blanks.
+// record: no length byte, no terminator. The field holds `width` bytes, as the
+// record's image does: a longer text is cut on a whole character (a UTF-8
+// character is never split), and the rest is filled with blanks.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +11,9 @@
 
 namespace core {
 
-// Copies the first `width` characters of `text` into field[0..width-1] and
-// fills the positions past the text's end with blanks. Never writes past
-// field[width-1].
+// Copies the first `width` characters of `text` that fit in `width` bytes into
+// field[0..width-1] and fills the positions past the text's end with blanks.
+// Never writes past field[width-1].
 void PadCopy(std::string_view text, char* field, std::size_t width);
 
 template <std::size_t N>

@@ -9,6 +9,7 @@
 #include "core/InheritedSettings.h"
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 
 namespace core {
 
@@ -363,9 +364,7 @@ std::string LaborClassName(int laborClass) {
 }
 
 std::string LaborClassNamePadded(int laborClass) {
-  std::string name = LaborClassName(laborClass);
-  name.resize(models::kLaborNameWidth, ' ');
-  return name;
+  return TextPadded(LaborClassName(laborClass), models::kLaborNameWidth);
 }
 
 // ---- Inherited component settings ----

@@ -18,8 +18,9 @@ std::string_view WithoutTrailing(std::string_view text) {
   return text.substr(0, end);
 }
 
+// The field holds `width` bytes: the characters that fit, whole.
 std::string FixedChars(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
+  std::string out(TextFit(text, width, width));
   out.resize(width, ' ');
   return out;
 }

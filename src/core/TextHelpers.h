@@ -44,7 +44,8 @@ std::string DoubleAmpersands(std::string_view text);
 std::string PadTo12(std::string_view text);
 
 // The model editor's fixed-width copies: the first 4 (3) characters,
-// blank-padded when shorter.
+// blank-padded when shorter; the copy takes 4 (3) bytes, as the fields of the
+// records it goes into, so it keeps the whole characters that fit.
 std::string FixedChars4(std::string_view text);
 std::string FixedChars3(std::string_view text);
 // The text without any double-quote character.

@@ -82,6 +82,15 @@ std::string_view TextBytePrefix(std::string_view text, size_t limit) {
   return text.substr(0, end);
 }
 
+std::string_view TextFit(std::string_view text, size_t count, size_t limit) {
+  return TextBytePrefix(TextPrefix(text, count), limit);
+}
+
+std::string TextFilled(std::string_view text, size_t width) {
+  const size_t length = TextLength(text);
+  return std::string(text) + std::string(length < width ? width - length : 0, ' ');
+}
+
 std::string TextPadded(std::string_view text, size_t width) {
   const std::string_view kept = TextPrefix(text, width);
   return std::string(kept) + std::string(width - TextLength(kept), ' ');

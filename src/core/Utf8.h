@@ -30,6 +30,13 @@ std::string TextPadded(std::string_view text, size_t width);
 // At most `limit` bytes of a stored text: cut on a whole character when the
 // text is valid UTF-8, so that the part kept still reads as UTF-8.
 std::string_view TextBytePrefix(std::string_view text, size_t limit);
+// The first `count` characters of a stored text that fit in `limit` bytes,
+// cut on a whole character: how a text bounded in characters is kept where
+// a field or a file holds at most so many bytes.
+std::string_view TextFit(std::string_view text, size_t count, size_t limit);
+// The text blank-padded to at least `width` characters; a longer text stands
+// whole.
+std::string TextFilled(std::string_view text, size_t width);
 
 // The number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "core/Equations.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 #include "editor/EditorHooks.h"
 #include "editor/PageFrame.h"
 #include "modelfiles/EditorServices.h"
@@ -47,7 +48,7 @@ bool EditCellCommandLine(const std::string& prefix, const std::string& text, std
   std::string quoted;
   line.clear();
   if (!core::QuoteText(text, quoted)) return false;
-  line = (prefix + " " + quoted).substr(0, kMaxCommandLine);
+  line = core::TextBytePrefix(prefix + " " + quoted, kMaxCommandLine);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
+#include "core/Utf8.h"
 #include "export/ArchiveTable.h"
 #include "reports/PageReports.h"
 
@@ -268,7 +269,7 @@ void AddPhaseCosts(const GridContext& x, Columns& out) {
 void AddLaborDistribution(const GridContext& x, Columns& out) {
   const std::vector<int> phases = CostPhases(x);
   for (int k = 1; k <= 12; ++k) {
-    const std::string prefix = (core::LaborClassName(k) + " -- ").substr(0, 21);
+    const std::string prefix(core::TextPrefix(core::LaborClassName(k) + " -- ", 21));
     for (int p : phases) {
       const std::string above = k == 1 && p == phases.front() ? "Labor Distribution Worksheet" : "";
       out.push_back({above, prefix + PhaseCode(x, p), [k, p](ComponentRecord* c) {

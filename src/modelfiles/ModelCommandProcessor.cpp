@@ -131,8 +131,8 @@ bool CommandContext::PhaseNoMaint(int k, int& phase) const {
 }
 
 std::string CommandContext::Column(int n, std::size_t limit) const {
-  std::size_t from = static_cast<std::size_t>(n - 1);
-  return from < line.size() ? line.substr(from, limit) : std::string();
+  const std::size_t from = core::TextPrefix(line, static_cast<std::size_t>(n - 1)).size();
+  return std::string(core::TextPrefix(std::string_view(line).substr(from), limit));
 }
 
 void SetEndOfCountedPart(bool on) { endOfCountedPart = on; }
@@ -141,7 +141,7 @@ void ClearTrailerTexts() { trailerTexts.fill(std::string()); }
 
 bool TormetCommand(const std::string& givenLine) {
   core::ClearLastErrorCode();
-  std::string line = givenLine.substr(0, 255);
+  std::string line(core::TextBytePrefix(givenLine, 255));
   if (core::DebugEnabled && logSingleCommands) core::DebugLog("TormetCommand(" + line + ")");
   CommandWords words = SplitCommandWords(line);
   CommandContext ctx{line, words};

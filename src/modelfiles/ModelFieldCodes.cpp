@@ -34,7 +34,7 @@ bool NameIsFree(const CommandContext& ctx, const std::string& name) {
 bool Code1(CommandContext& ctx) { return SetModelShortName(ctx, true); }
 
 bool Code2(CommandContext& ctx) {
-  PadInto(ctx.model->Year, StripQuotes(ctx.Column(3)).substr(0, 4));
+  PadInto(ctx.model->Year, core::TextPrefix(StripQuotes(ctx.Column(3)), 4));
   return true;
 }
 
@@ -298,7 +298,7 @@ bool Code43(CommandContext& ctx) {
 bool Code44(CommandContext& ctx) {
   int k = 0;
   if (!ctx.Index(2, 1, 12, k)) return false;
-  std::string name = StripQuotes(TrimTrailing(ctx.Column(8))).substr(0, models::kLanguageNameWidth);
+  const std::string name(core::TextPrefix(StripQuotes(TrimTrailing(ctx.Column(8))), models::kLanguageNameWidth));
   auto& field = ctx.model->LanguageNames[k];
   field.Length = models::kLanguageNameWidth;
   PadInto(field.Chars, name);

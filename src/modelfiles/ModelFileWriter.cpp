@@ -36,7 +36,7 @@ const ModelRecord& FreshRecord() {
   return fresh;
 }
 
-void Line(const std::string& text) { WriteCountedLine(text.substr(0, kMaxLine)); }
+void Line(const std::string& text) { WriteCountedLine(std::string(core::TextBytePrefix(text, kMaxLine))); }
 void Part(const std::string& text) { WriteCountedPart(text); }
 
 std::string N(int64_t v, int w) { return IntField(v, w); }
@@ -511,7 +511,7 @@ std::string RealField(float value, int width, int decimals) {
 }
 
 std::string QuotedField(const std::string& text) {
-  std::string body = core::TrimTrailing(text).substr(0, 253);
+  std::string body(core::TextBytePrefix(core::TrimTrailing(text), 253));
   for (char& c : body)
     if (c == '"') c = '\'';
     else if (c == '\r' || c == '\n') c = ' ';

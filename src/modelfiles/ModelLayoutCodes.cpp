@@ -62,14 +62,15 @@ bool AbbrevTaken(const ModelRecord& model, int slot, const std::string& abbrev) 
 bool Code59(CommandContext& ctx) {
   int d = 0;
   std::string abbrev = StripQuotes(ctx.words[3]);
-  if (!ctx.Index(2, 0, kLastDriver, d) || abbrev.empty() || abbrev.size() > 4) return false;
+  if (!ctx.Index(2, 0, kLastDriver, d) || abbrev.empty() || core::TextLength(abbrev) > 4) return false;
   if (AbbrevTaken(*ctx.model, d, abbrev)) {
     ctx.Fail(13);
     return false;
   }
   auto& field = ctx.model->DriverAbbrev[d];
-  field.Length = static_cast<uint8_t>(abbrev.size());
-  PadInto(field.Chars, abbrev);
+  const std::string_view kept = core::TextFit(abbrev, 4, field.Chars.size());
+  field.Length = static_cast<uint8_t>(kept.size());
+  PadInto(field.Chars, kept);
   return true;
 }
 
@@ -170,14 +171,14 @@ bool Code80(CommandContext& ctx) {
 bool Code81(CommandContext& ctx) {
   int phase = 0;
   if (!ctx.Phase(2, phase)) return false;
-  PadInto(ctx.model->PhaseAbbrev[phase], StripQuotes(ctx.words[3]).substr(0, 2));
+  PadInto(ctx.model->PhaseAbbrev[phase], core::TextPrefix(StripQuotes(ctx.words[3]), 2));
   return true;
 }
 
 bool Code82(CommandContext& ctx) {
   int i = 0;
   if (!ctx.Index(2, 0, 8, i)) return false;
-  std::string abbrev = StripQuotes(ctx.words[3]).substr(0, 3);
+  const std::string abbrev(core::TextPrefix(StripQuotes(ctx.words[3]), 3));
   PadInto(ctx.model->MilestoneAbbrev[i], abbrev);
   if (i <= 3) PadInto(ctx.model->StartPointAbbrev[i], abbrev);
   return true;

@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 
 namespace modelfiles {
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/Utf8.h"
+
 namespace reports {
 
 int16_t Check16(long long value) {
@@ -28,10 +30,11 @@ void TextOutCentred(platform::Canvas& canvas, int x1, int x2, int y, std::string
 
 std::string FitTextToWidth(const TextWidthFunction& textWidth, int width, std::string_view text) {
   if (text.empty() || textWidth(text) <= width) return std::string(text);
-  for (size_t n = text.size(); n > 1; --n) {
-    if (textWidth(text.substr(0, n)) < width) return std::string(text.substr(0, n));
+  for (size_t n = core::TextLength(text); n > 1; --n) {
+    const std::string_view kept = core::TextPrefix(text, n);
+    if (textWidth(kept) < width) return std::string(kept);
   }
-  return std::string(text.substr(0, 1));
+  return std::string(core::TextPrefix(text, 1));
 }
 
 std::string FitTextToWidth(platform::Canvas& canvas, int width, std::string_view text) {

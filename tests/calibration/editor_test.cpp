@@ -1,6 +1,7 @@
 // The history editor's own changes mark the history modified.
 #include "CalibrationTestSupport.h"
 #include "calibration/HistoryEditor.h"
+#include "support/WideText.h"
 
 namespace calibration_test {
 namespace {
@@ -43,6 +44,18 @@ TEST_F(Editor, DescriptionKeepsFortyLinesOf150) {
   h_->Modified = 0;
   calibration::SaveHistoryDescription(back);
   EXPECT_EQ(h_->Modified, 0);
+}
+
+// A memo line keeps its first 150 characters, as many of them whole as the
+// line's 150 bytes hold.
+TEST_F(Editor, DescriptionLinesKeepWholeCharacters) {
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    calibration::SaveHistoryDescription({test_support::WideText(bytes, 160), "next"});
+    const std::vector<std::string> back = calibration::LoadHistoryDescription();
+    EXPECT_EQ(back[0], test_support::WideText(bytes, 150 / static_cast<size_t>(bytes)));
+    EXPECT_EQ(back[1], "next");
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // history.
 #include "CalibrationTestSupport.h"
 #include "calibration/EstimateImport.h"
+#include "calibration/HistoryEditor.h"
 #include "support/StartedProgram.h"
+#include "support/WideText.h"
 
 namespace calibration_test {
 namespace {
@@ -53,6 +55,21 @@ TEST_F(EstimateImport, ASavedEstimateBecomesOneTaggedHistory) {
   EXPECT_EQ(h.ActualSize, 20000.0);
   EXPECT_GT(h.ActualEffort, 0);
   EXPECT_EQ(boxes_.LastText().substr(0, 8), "Loaded: ");
+}
+
+// The estimate's ID and comment of wide characters reach the history with as
+// many whole characters as its fields hold.
+TEST_F(EstimateImport, WideTextsReachTheHistoryAsWholeCharacters) {
+  const std::string comment = test_support::WideText(4, 63);  // 252 bytes, as much as a command carries
+  EXPECT_EQ(test_support::RunLine("estcomment \"" + comment + "\""), "OK");
+  EXPECT_EQ(test_support::RunLine("estid \"" + test_support::WideText(3, 4) + "\""), "OK");
+  EXPECT_EQ(ImportFile(Saved()), -1);
+  EXPECT_EQ(std::string(calibration::CurrentHistory()->Id.data(), 4), test_support::WideText(3, 1) + " ");
+  // The result line cut to 255 bytes keeps 62 characters: 37 fill the first
+  // line of the description, the next 25 begin the second.
+  const std::vector<std::string> lines = calibration::LoadHistoryDescription();
+  EXPECT_EQ(lines[0], test_support::WideText(4, 37));
+  EXPECT_EQ(lines[1], comment.substr(37 * 4, 25 * 4));
 }
 
 TEST_F(EstimateImport, ARefusedLineLeavesNoHistory) {

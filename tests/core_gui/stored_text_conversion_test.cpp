@@ -36,15 +36,16 @@ TEST(StoredText, TypedTextIsStoredSoThatItShowsBackExactly) {
   }
 }
 
-// A UTF-8 text longer than a record's field is cut on a whole character, so
-// that it still reads as UTF-8; a Windows-1252 text is cut at the byte.
+// A record's field of four characters keeps four characters, not four
+// bytes: a longer UTF-8 text is cut on a whole character, so that it still
+// reads as UTF-8; a Windows-1252 text is cut at the byte.
 TEST(StoredText, ARecordFieldCutsUtf8OnAWholeCharacter) {
-  const core::BoundedText<4> japanese(std::string("\xE6\x97\xA5\xE6\x9C\xAC"));
-  EXPECT_EQ(japanese.str(), "\xE6\x97\xA5");
+  const core::BoundedText<4> japanese(std::string("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA7\xE3\x81\x99"));
+  EXPECT_EQ(japanese.str(), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA7");
   const core::BoundedText<4> cp1252(std::string("caf\xE9\xE9"));
   EXPECT_EQ(cp1252.str(), "caf\xE9");
-  const core::BoundedText<4> exact(std::string("a\xF0\x9F\x98\x80"));
-  EXPECT_EQ(exact.str(), "a");
+  const core::BoundedText<4> exact(std::string("a\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"));
+  EXPECT_EQ(exact.str(), "a\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
 }
 
 }  // namespace

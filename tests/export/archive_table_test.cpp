@@ -3,6 +3,8 @@
 // component leaves a driver undefined, and every column kept however wide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/DisplayNames.h"
 #include "core/Enumerations.h"
 #include "core/TextHelpers.h"
@@ -11,6 +13,7 @@
 #include "export/GridFixture.h"
 #include "export/WorkbookFile.h"
 #include "export/WorkbookSupport.h"
+#include "support/WideText.h"
 
 namespace export_test {
 namespace {
@@ -73,6 +76,25 @@ TEST_F(ArchiveTableTest, EveryRowSharesTheUnionColumnSet) {
   }
   EXPECT_EQ(extent.rows, 5);
   EXPECT_EQ(extent.columns, static_cast<int>(columns.size()) + 1);
+}
+
+// The labour distribution's headings begin with the class name and " -- ",
+// the two cut to 21 characters, whatever bytes the name's characters take.
+TEST_F(ArchiveTableTest, LabourHeadingsCutTheNameByCharacters) {
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    const std::string name = test_support::WideText(bytes, 17);
+    Run({"wsname 0 \"" + name + "\""});
+    exports::GridContext context = exports::MakeGridContext(core::curest);
+    exports::ScopedGridState state(context);
+    std::vector<std::string> headers;
+    for (const exports::ArchiveColumn& column : exports::ArchiveComponentColumns(context)) {
+      headers.push_back(column.header);
+    }
+    const std::string start = name + " -- ";
+    EXPECT_GT(std::count_if(headers.begin(), headers.end(), [&start](const std::string& h) { return h.rfind(start, 0) == 0; }),
+              0);
+  }
 }
 
 // A table wider than the 255 columns of old spreadsheet formats keeps every

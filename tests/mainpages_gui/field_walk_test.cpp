@@ -59,7 +59,7 @@ std::string ValueFor(const ui::TMyEdit* field) {
   else if (picture == "XXX.X") value = "123.5";
   else if (picture == "PX.X") value = "-1.5";
   else value = "42";
-  return value.substr(0, static_cast<size_t>(field->maxLength()));
+  return value.substr(0, static_cast<size_t>(field->MaxCharacters()));
 }
 
 class FieldWalkTest : public PagesTest {

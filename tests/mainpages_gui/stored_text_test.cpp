@@ -1,11 +1,14 @@
 // Texts beyond Windows-1252 in the main window and the Commands window: what a
 // UTF-8 command file stores shows as written in every field and list, and
 // what the user types or pastes is kept, saved and shown back exactly.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -16,9 +19,12 @@
 #include "core/Messages.h"
 #include "platform/Beep.h"
 #include "support/TempDir.h"
+#include "support/WideText.h"
 #include "ui/controls/MyEdit.h"
 
 namespace {
+
+using test_support::WideText;
 
 const char* const kEstimateComment = "Sch\xC3\xA4tzung f\xC3\xBCr Gr\xC3\xB6\xC3\x9F" "e \xE2\x80\x94 caf\xC3\xA9 "
                                      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
@@ -54,8 +60,8 @@ class StoredTextTest : public pages_test::PagesTest {
     }
     return false;
   }
-  ui::TMyEdit* EnterField(const char* name) {
-    ui::TMyEdit* field = form().Field(name);
+  ui::TMyEdit* EnterField(const char* name) { return EnterField(form().Field(name)); }
+  ui::TMyEdit* EnterField(ui::TMyEdit* field) {
     for (QWidget* w = field; w != nullptr; w = w->parentWidget()) {
       if (auto* notebook = qobject_cast<QStackedWidget*>(w->parentWidget())) notebook->setCurrentWidget(w);
     }
@@ -63,13 +69,15 @@ class StoredTextTest : public pages_test::PagesTest {
     Settle();
     return field;
   }
-  // Saves the estimate, renames the one in memory and blanks its texts, and
-  // opens the file again: the estimate read back is current and shown.
-  void SaveAndReadBack() {
+  // Saves the estimate, renames the one in memory (to a name no other
+  // estimate has) and blanks its texts, and opens the file again: the estimate
+  // read back is current and shown.
+  void SaveAndReadBack(const std::string& renamed = "Before") {
     const std::string path = dir_.File("saved.pmt");
     Run("save \"" + path + "\"");
     ASSERT_EQ(core::LastError, -1);
-    for (const char* line : {"estname Before", "estcomment \"-\"", "comment \"-\""}) Run(line);
+    for (const std::string& line : {"estname " + renamed, std::string("estcomment \"-\""), std::string("comment \"-\"")})
+      Run(line);
     commands::ReadTextEstimateFile(path);
     ASSERT_EQ(core::LastError, -1);
     ASSERT_EQ(core::curest->name.str(), "Paged");
@@ -151,6 +159,61 @@ TEST_F(StoredTextTest, APastedDescriptionIsSavedAndShownBackExactly) {
   EXPECT_EQ(core::curest->curcomponent->comment.str(), stored);
   SaveAndReadBack();
   EXPECT_EQ(form().Field("Comment")->text(), QStringLiteral("Ok ") + pasted);
+}
+
+// The text fields bounded in characters, given one character more than they
+// hold, of characters of 1 to 4 bytes, pasted or committed by an input method
+// (the key filter lets only ASCII through): each holds its characters, sends
+// them (as many as a command's argument carries) and shows them again after
+// the estimate is saved and read back.
+TEST_F(StoredTextTest, TextFieldsHoldTheirCharactersInEveryWidth) {
+  struct BoundedField {
+    const char* what;
+    std::function<ui::TMyEdit*()> field;
+    size_t limit;
+    std::function<std::string()> stored;
+  };
+  const BoundedField fields[] = {
+      {"estimate ID", [this] { return form().Field("EID"); }, 4, [] { return core::curest->id.str(); }},
+      {"component ID", [this] { return form().Field("CID"); }, 4,
+       [] { return core::curest->curcomponent->id.str(); }},
+      {"estimate description", [this] { return form().Field("EComment"); }, 70,
+       [] { return core::curest->comment.str(); }},
+      {"component description", [this] { return form().Field("Comment"); }, 70,
+       [] { return core::curest->curcomponent->comment.str(); }},
+      {"first labour class", [this] { return form().LaborNameEdit[0]; }, 17,
+       [] { return core::curest->laborname[1].str(); }},
+      {"last labour class", [this] { return form().LaborNameEdit[11]; }, 17,
+       [] { return core::curest->laborname[12].str(); }},
+  };
+  StartWith(pages_test::kCocomoII);
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    const bool paste = bytes % 2 == 0;
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character, " + (paste ? "pasted" : "by an input method"));
+    // A command's argument carries at most 253 bytes.
+    const auto kept = [bytes](size_t limit) { return WideText(bytes, std::min<size_t>(limit, 253 / bytes)); };
+    for (const BoundedField& f : fields) {
+      SCOPED_TRACE(f.what);
+      ui::TMyEdit* field = EnterField(f.field());
+      LinesSent();
+      const QString given = QString::fromStdString(WideText(bytes, f.limit + 1));
+      if (paste) {
+        QGuiApplication::clipboard()->setText(given);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+      } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(given);
+        QApplication::sendEvent(field, &commit);
+      }
+      EXPECT_EQ(field->text(), QString::fromStdString(WideText(bytes, f.limit)));
+      QTest::keyClick(field, Qt::Key_Return);
+      Settle();
+      EXPECT_EQ(LinesSent(), std::vector<std::string>{field->PelmarCommand + " \"" + kept(f.limit) + "\""});
+      EXPECT_EQ(f.stored(), kept(f.limit));
+    }
+    SaveAndReadBack("Before" + std::to_string(bytes));
+    for (const BoundedField& f : fields) EXPECT_EQ(f.field()->text(), QString::fromStdString(kept(f.limit))) << f.what;
+  }
 }
 
 }  // namespace

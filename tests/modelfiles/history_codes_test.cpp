@@ -1,5 +1,6 @@
 // History codes 1000 to 1033 act on the current history.
 #include "ModelFileTestSupport.h"
+#include "support/WideText.h"
 
 namespace modelfile_test {
 namespace {
@@ -62,6 +63,15 @@ TEST_F(HistoryCodes, StoredValues) {
   Run("1030 s");
   EXPECT_EQ(Current().Mode, 1);
   EXPECT_EQ(Current().Modified, 1);
+}
+
+// A line longer than 255 bytes is cut on a whole character: the description
+// takes the 62 characters of four bytes that the cut line keeps.
+TEST_F(HistoryCodes, ALongLineIsCutOnAWholeCharacter) {
+  const std::string text = test_support::WideText(4, 63);
+  EXPECT_EQ(Run("1031 \"" + text + "\""), -1);
+  EXPECT_EQ(std::string(Current().Description.data() + 150, 100), text.substr(37 * 4, 25 * 4));
+  EXPECT_EQ(Current().Description[250], ' ');
 }
 
 TEST_F(HistoryCodes, NewHistoriesGetFreeNames) {

@@ -1,14 +1,19 @@
 // The model command processor: word counts, range checks and the numbered
 // error of every refusal, as one table of (line, expected error), and the
 // effects of the codes whose effect is more than storing the value.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "ModelFileTestSupport.h"
+#include "support/WideText.h"
 
 namespace modelfile_test {
 namespace {
 
 constexpr int kAccepted = -1;
+
+using test_support::WideText;
 
 struct ProcessorCase {
   std::string line;
@@ -315,6 +320,50 @@ TEST_F(Processor, TextsReadByColumn) {
   std::string description(120, 'd');
   ASSERT_EQ(Run(*model_, "3 \"" + description + "\""), kAccepted);
   EXPECT_EQ(Trimmed(model_->Description), description);
+}
+
+// Texts the codes bound in characters, of characters of 1 to 4 bytes: each
+// field keeps the characters that fit its bytes whole, so it reads as UTF-8.
+TEST_F(Processor, TextsOfWideCharactersKeepWholeCharactersInTheirFields) {
+  struct TextCode {
+    const char* line;  // the text follows, quoted
+    size_t given;      // characters given
+    size_t limit;      // characters the code takes
+    std::function<std::string(const ModelRecord&)> field;
+    size_t bytes;      // of the field
+  };
+  const TextCode codes[] = {
+      {"2 ", 5, 4, [](const ModelRecord& m) { return core::FieldText(m.Year); }, 4},
+      {"24   1 ", 18, 17, [](const ModelRecord& m) { return core::FieldText(m.LaborClassNames[1]); }, 17},
+      {"44   1 ", 15, 14, [](const ModelRecord& m) { return core::FieldText(m.LanguageNames[1].Chars); }, 14},
+      {"60 3 ", 51, 50, [](const ModelRecord& m) { return core::FieldText(m.DriverLongName[3]); }, 50},
+      {"81   1 ", 3, 2, [](const ModelRecord& m) { return core::FieldText(m.PhaseAbbrev[1]); }, 2},
+      {"82  0 ", 4, 3, [](const ModelRecord& m) { return core::FieldText(m.StartPointAbbrev[0]); }, 3},
+  };
+  for (const TextCode& c : codes) {
+    for (int bytes = 1; bytes <= 4; ++bytes) {
+      SCOPED_TRACE(std::string(c.line) + "with " + std::to_string(bytes) + " bytes a character");
+      auto model = FreshCocomo85();
+      ASSERT_EQ(Run(*model, c.line + ("\"" + WideText(bytes, c.given) + "\"")), kAccepted);
+      const size_t kept = std::min(c.limit, c.bytes / static_cast<size_t>(bytes));
+      const std::string expected = WideText(bytes, kept);
+      EXPECT_EQ(c.field(*model), expected + std::string(c.bytes - expected.size(), ' '));
+    }
+  }
+}
+
+// A driver's abbreviation has 1 to 4 characters, which its four bytes keep as
+// many of as fit.
+TEST_F(Processor, DriverAbbreviationsCountCharacters) {
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    auto model = FreshCocomo85();
+    EXPECT_EQ(Run(*model, "59 3 \"" + WideText(bytes, 5) + "\""), 9);
+    ASSERT_EQ(Run(*model, "59 3 \"" + WideText(bytes, 4) + "\""), kAccepted);
+    const std::string kept = WideText(bytes, 4 / static_cast<size_t>(bytes));
+    const models::ShortText<4>& abbrev = model->DriverAbbrev[3];
+    EXPECT_EQ(std::string(abbrev.Chars.data(), abbrev.Length), kept);
+  }
 }
 
 TEST_F(Processor, WithoutACurrentModelModelCodesAreRefused) {

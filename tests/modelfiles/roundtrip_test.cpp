@@ -1,6 +1,7 @@
 // Every built-in model written as a model file and read back is the same
 // record, and writing it again gives the same bytes.
 #include "ModelFileTestSupport.h"
+#include "support/WideText.h"
 
 namespace modelfile_test {
 namespace {
@@ -75,6 +76,20 @@ TEST_F(RoundTrip, AModelWithoutReuseWeightsReadsBackWithOneWholeReuseClass) {
   for (int i = 1; i <= 8; ++i)
     for (int j = 1; j <= 5; ++j)
       for (int k = 1; k <= 6; ++k) EXPECT_EQ(m.SizeDriverWeights[i][j][k], k == 1 ? 100000 : 0) << i << j << k;
+}
+
+// A long name that fills its 255 bytes with characters of three bytes is
+// written in a line cut to 255 bytes, on a whole character, and reads back as
+// the characters the line kept.
+TEST_F(RoundTrip, ALongTextOfWideCharactersReadsBackWithWholeCharacters) {
+  auto model = FreshCocomo85();
+  core::PadCopy(test_support::WideText(3, 85), model->LongName);
+  const std::string path = dir_.File("wide.mdl");
+  ASSERT_TRUE(Write(*model, path));
+  models::LoadResult loaded = modelfiles::DBLoad(path);
+  ASSERT_EQ(loaded.error, 0) << boxes_.LastText();
+  // "90 ", the opening quote and 83 characters make 253 bytes; an 84th would not fit.
+  EXPECT_EQ(Trimmed(loaded.model->LongName), test_support::WideText(3, 83));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ModelFileTestSupport.h"
 #include "modelfiles/CommandWords.h"
 #include "modelfiles/TextHelpers.h"
+#include "support/WideText.h"
 
 namespace modelfile_test {
 namespace {
@@ -104,6 +105,23 @@ TEST(HistoryRecordTest, DescriptionTextIsCopiedOverTheStart) {
   EXPECT_EQ(std::string(area.data(), 5), "abc..");
   calibration::CopyTextToChars("", area);
   EXPECT_EQ(std::string(area.data(), 5), "abc..");
+}
+
+// An imported comment longer than a line goes on in the next line, and no
+// character is split between the two.
+TEST(HistoryRecordTest, DescriptionTextGoesOnInTheNextLineWithWholeCharacters) {
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    std::array<char, calibration::kDescriptionSize> area;
+    area.fill('.');
+    const size_t first = 150 / static_cast<size_t>(bytes);
+    const std::string text = test_support::WideText(bytes, first + 3);
+    calibration::CopyTextToChars(text, area);
+    const std::string firstLine = test_support::WideText(bytes, first);
+    EXPECT_EQ(std::string(area.data(), 150), firstLine + std::string(150 - firstLine.size(), ' '));
+    const std::string rest = text.substr(firstLine.size());
+    EXPECT_EQ(std::string(area.data() + 150, rest.size() + 1), rest + ".");
+  }
 }
 
 using FileLines = ModelFileTest;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "core/Estimate.h"
 #include "core/Messages.h"
 #include "support/TempDir.h"
+#include "support/WideText.h"
 
 namespace {
 
@@ -131,6 +133,19 @@ TEST_F(UscImportTest, EachHeaderFormOfAOneModuleProjectGivesTheSameCommands) {
     const bool described = header == kHeader2002 || header == kHeader2003;
     EXPECT_EQ(core::curest->comment.str(), described ? "A project from the USC tool" : "") << header;
     core::curest->comment.clear();
+  }
+}
+
+// The description's first 79 characters become the comment, as many of them
+// whole as its 255 bytes hold.
+TEST_F(UscImportTest, TheDescriptionsFirst79CharactersBecomeTheComment) {
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    UscProjectSpec project;
+    project.header = kHeader2003;
+    project.description = test_support::WideText(bytes, 90);
+    ASSERT_TRUE(Import(UscFileText(project)));
+    EXPECT_EQ(core::curest->comment.str(), test_support::WideText(bytes, std::min<size_t>(79, 255 / bytes)));
   }
 }
 

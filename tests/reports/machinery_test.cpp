@@ -26,6 +26,9 @@ TEST(FitTextToWidth, KeepsExactWidthAndCutsToStrictlyNarrower) {
       {34, "ABCDE", "ABCD"},   // 28 < 34
       {28, "ABCDE", "ABC"},    // 28 is not strictly narrower than 28
       {3, "ABCDE", "A"},       // never shorter than one character
+      // Cut between characters, never inside one (these metrics measure bytes).
+      {36, "\xC3\xA4\xC3\xB6\xC3\x9F", "\xC3\xA4\xC3\xB6"},
+      {3, "\xE3\x83\x97\xE3\x83\xAD", "\xE3\x83\x97"},
       {0, "", ""},
   };
   for (const Case& c : cases) {

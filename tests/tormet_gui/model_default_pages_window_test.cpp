@@ -57,7 +57,7 @@ TEST_F(DefaultPagesWindow, LaborCostTypedPerPersonHourIsStoredPerPersonMonth) {
   ChooseMenuItem("LaborClasses1");
   EXPECT_EQ(form().Heading()->text(), QStringLiteral("Labor Names & Costs"));
   EXPECT_EQ(Named<QLabel>("PX_Label1")->text(), QStringLiteral("Cost per Person-Hour"));
-  EXPECT_EQ(form().Cell(1, 2)->maxLength(), 3);
+  EXPECT_EQ(form().Cell(1, 2)->MaxCharacters(), 3);
   Enter(form().Cell(1, 2), QStringLiteral("120"));
   EXPECT_EQ(Text(1, 2), QStringLiteral("120"));
   Enter(form().Cell(2, 3), QStringLiteral("R&D (2), 5% ok!"));
@@ -235,7 +235,7 @@ TEST_F(DefaultPagesWindow, SizeClassesInThousandsAndInOrder) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{core::ErrorMessageText(7)});
   EXPECT_EQ(Model().SizeClassBounds[2], 32000);
   EXPECT_EQ(Text(3, 1), QStringLiteral("32"));
-  EXPECT_EQ(form().Cell(5, 1)->maxLength(), 4);
+  EXPECT_EQ(form().Cell(5, 1)->MaxCharacters(), 4);
 }
 
 TEST_F(DefaultPagesWindow, ComplexityDerivedFromFourteenFactors) {
@@ -291,7 +291,7 @@ TEST_F(DefaultPagesWindow, EveryCellTypedReadsBackItsOwnValue) {
   using ValueOf = std::function<QString(int n, const ui::TMyEdit& cell)>;
   const ValueOf number = [](int n, const ui::TMyEdit&) { return QString::number(n % 99 + 1); };
   const ValueOf name = [](int n, const ui::TMyEdit& cell) {
-    return QStringLiteral("%1 R&D (x), 5% don't!").arg(n).left(cell.maxLength()).trimmed();
+    return QStringLiteral("%1 R&D (x), 5% don't!").arg(n).left(cell.MaxCharacters()).trimmed();
   };
   const ValueOf nameOrNumber = [&](int n, const ui::TMyEdit& cell) {
     return cell.PelmarFormat == "T" ? name(n, cell) : number(n, cell);

@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, TheFieldsCarryTheirDesignedSettings) {
     ASSERT_NE(f, nullptr) << c.name;
     EXPECT_EQ(f->PelmarCommand, c.command) << c.name;
     EXPECT_EQ(f->PelmarFormat, c.picture) << c.name;
-    EXPECT_EQ(f->maxLength(), c.maxLength) << c.name;
+    EXPECT_EQ(f->MaxCharacters(), c.maxLength) << c.name;
     EXPECT_EQ(f->property("HelpContext").toInt(), c.help) << c.name;
   }
   EXPECT_EQ(form().Field("FPEdit7")->toolTip(), QStringLiteral("Enter the number of Average External Outputs"));

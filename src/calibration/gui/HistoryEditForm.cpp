@@ -154,7 +154,7 @@ ui::TMyEdit* THistoryEditForm::NewField(QWidget* parent, const char* name, const
   field->setObjectName(QString::fromLatin1(name));
   field->PelmarCommand = command;
   field->PelmarFormat = picture;
-  field->setMaxLength(length);
+  field->SetMaxCharacters(length);
   QFont fixed(QStringLiteral("Courier New"));
   fixed.setPixelSize(13);
   field->setFont(fixed);

@@ -22,7 +22,7 @@ ui::TMyEdit* NewEditField(QWidget* parent, const char* name, const char* command
   field->setObjectName(QString::fromLatin1(name));
   field->PelmarCommand = command;
   field->PelmarFormat = picture;
-  field->setMaxLength(maxLength);
+  field->SetMaxCharacters(maxLength);
   field->setToolTip(QString::fromLatin1(hint));
   field->setFont(FieldFont());
   field->setGeometry(geometry);
@@ -42,7 +42,7 @@ void ApplyCellSetups(const std::vector<CellSetup>& cells, const CellAt& cell) {
     ui::TMyEdit* c = cell(s.row, s.column);
     c->PelmarCommand = s.command;
     c->PelmarFormat = s.picture;
-    c->setMaxLength(s.maxLength);
+    c->SetMaxCharacters(s.maxLength);
     c->setToolTip(QString::fromStdString(s.hint));
     c->setGeometry(s.left, s.top, s.width, kCellHeight);
     c->setProperty("HelpContext", s.helpContext);

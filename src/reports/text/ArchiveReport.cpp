@@ -58,13 +58,15 @@ bool IsAda() {
 // The labelled text whole: what does not fit the line goes on in further
 // lines, under its first character.
 bool WholeLines(ReportBody& body, const std::string& label, const std::string& text) {
-  const size_t room = static_cast<size_t>(kReportLineWidth) - label.size();
+  const size_t room = static_cast<size_t>(kReportLineWidth) - core::TextLength(label);
   std::string head = label;
   size_t at = 0;
+  size_t shown = 0;
   do {
-    if (!body.Line(head + text.substr(at, room))) return false;
-    head.assign(label.size(), ' ');
-    at += room;
+    const std::string_view kept = core::TextPrefix(text, shown += room);
+    if (!body.Line(head + std::string(kept.substr(at)))) return false;
+    head.assign(core::TextLength(label), ' ');
+    at = kept.size();
   } while (at < text.size());
   return true;
 }

@@ -12,6 +12,7 @@
 #include "core/Params.h"
 #include "core/Results.h"
 #include "core/Sizes.h"
+#include "core/Utf8.h"
 #include "reports/PageReports.h"
 #include "reports/text/LegacyPages.h"
 #include "reports/text/ReportLine.h"
@@ -96,7 +97,7 @@ const char* const kIncrementRule = " ---------------------- ------------"
 // The label of a phase's line, blank-padded to 23 characters (a longer one
 // stands whole).
 std::string IncrementPhaseLabel(const std::string& label) {
-  return label.size() >= 23 ? label : PadRight(label, 23);
+  return core::TextFilled(label, 23);
 }
 
 bool IncrementDetailTable(ReportBody& body, int i) {

@@ -63,12 +63,11 @@ std::string DevelopmentCodes() {
   std::vector<int> phases;
   for (int p = 1; p <= reports::LastDevelopmentPhase(); ++p) phases.push_back(p);
   const std::string joined = JoinedCodes(phases);
-  return PadRight(joined.size() <= 11 ? joined : DevelopmentRange(), 11);
+  return PadRight(core::TextLength(joined) <= 11 ? joined : DevelopmentRange(), 11);
 }
 
 std::string PhaseLabel(int phase, int width) {
-  std::string label = " " + PA(phase) + " -- " + PN(phase);
-  return label.size() >= static_cast<size_t>(width) ? label : PadRight(label, width);
+  return core::TextFilled(" " + PA(phase) + " -- " + PN(phase), static_cast<size_t>(std::max(width, 0)));
 }
 
 std::string StartPointCode(int startPoint) {

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QValidator>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -78,6 +79,33 @@ int CharacterKeyOf(char c) {
   return 0;
 }
 
+int CharacterCount(const QString& text) { return static_cast<int>(text.toUcs4().size()); }
+
+// The units of the character that ends at `end`: two for a surrogate pair.
+int UnitsBefore(const QString& text, int end) {
+  return end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? 2 : 1;
+}
+
+// Keeps a field within its characters: the ones just before the caret, which
+// were inserted last, go first, so that an insertion keeps its beginning.
+class CharacterLimit : public QValidator {
+ public:
+  CharacterLimit(int count, QObject* parent) : QValidator(parent), count_(count) {}
+
+  State validate(QString& input, int& pos) const override {
+    for (int excess = CharacterCount(input) - count_; excess > 0; --excess) {
+      int end = pos > 0 ? pos : static_cast<int>(input.size());
+      const int units = UnitsBefore(input, end);
+      input.remove(end - units, units);
+      if (pos > 0) pos -= units;
+    }
+    return Acceptable;
+  }
+
+ private:
+  int count_;
+};
+
 }  // namespace
 
 int VirtualKeyOf(const QKeyEvent& event) {
@@ -120,6 +148,15 @@ void TMyEdit::SetSelection(int start, int length) {
   if (length > 0) setSelection(start, length);
   else setCursorPosition(start < 0 ? 0 : start);
 }
+
+void TMyEdit::SetMaxCharacters(int count) {
+  maxCharacters_ = count;
+  delete validator();
+  setValidator(new CharacterLimit(count, this));
+  setMaxLength(2 * count);
+}
+
+int TMyEdit::MaxCharacters() const { return maxCharacters_ > 0 ? maxCharacters_ : maxLength(); }
 
 InputEvents& TMyEdit::Events() { return events_ ? *events_ : ProtocolEvents(); }
 

@@ -65,6 +65,12 @@ class TMyEdit : public QLineEdit {
   void SetText(const std::string& text);
   // Caret and selection as the protocol sets them.
   void SetSelection(int start, int length);
+  // The most characters the field holds, counted as the user sees them: a
+  // character beyond the 16-bit range (an emoji) is one, not the two units
+  // that QLineEdit's own maximum counts. What is typed, pasted or shown past
+  // the limit keeps its first characters, and no character is ever split.
+  void SetMaxCharacters(int count);
+  int MaxCharacters() const;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -78,6 +84,7 @@ class TMyEdit : public QLineEdit {
   void TextEditedOutsideKeystroke();
 
   InputEvents* events_ = nullptr;
+  int maxCharacters_ = 0;
 };
 
 // The virtual-key code of a key event (0 for keys without one; a printable

@@ -154,7 +154,7 @@ TMyEdit* TMainPelmarForm::NewField(QWidget* parent, const char* name, const std:
   field->setObjectName(QString::fromLatin1(name));
   field->PelmarCommand = command;
   field->PelmarFormat = picture;
-  if (maxLength > 0) field->setMaxLength(maxLength);
+  if (maxLength > 0) field->SetMaxCharacters(maxLength);
   if (!hint.isEmpty()) {
     int bar = hint.indexOf(QLatin1Char('|'));
     field->setToolTip(bar < 0 ? hint : hint.left(bar));

@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 
 #include "core/Hooks.h"
+#include "core/Utf8.h"
 #include "ui/controls/InputProtocol.h"
 #include "ui/main/MainPageControls.h"
 #include "ui/main/MainSteps.h"
@@ -64,8 +65,8 @@ void SetCaption(const char* name, const std::string& text) {
 void ShowFieldText(TMyEdit* field, const std::string& text) {
   if (field == nullptr) return;
   std::string shown = text;
-  const size_t room = static_cast<size_t>(field->maxLength());
-  while (shown.size() > room && !shown.empty() && shown[0] == ' ') shown.erase(0, 1);
+  const size_t room = static_cast<size_t>(field->MaxCharacters());
+  while (core::TextLength(shown) > room && !shown.empty() && shown[0] == ' ') shown.erase(0, 1);
   field->State.Editing = false;
   field->SetText(shown);
   field->setCursorPosition(0);
