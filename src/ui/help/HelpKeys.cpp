@@ -36,10 +36,11 @@ void CloseMenus() {
 
 }  // namespace
 
+// A drop-down list's pop-up belongs to the box it drops from.
 int HelpContextAt(const QWidget* control) {
   for (const QWidget* w = control; w != nullptr; w = w->parentWidget()) {
     if (const int context = ContextOf(w); context != 0) return context;
-    if (w->isWindow()) break;
+    if (w->isWindow() && w->windowType() != Qt::Popup) break;
   }
   return 0;
 }

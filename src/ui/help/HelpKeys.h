@@ -17,7 +17,8 @@ class QWidget;
 namespace ui {
 
 // The context of the control, else of the nearest part of its window that
-// has one, else of the window; 0 for none.
+// has one, else of the window (for a pop-up list, of the box it drops from);
+// 0 for none.
 int HelpContextAt(const QWidget* control);
 // The context F1 asks for in an open menu: the highlighted item's, else the
 // menu's own, else that of its first item that has one; 0 for none.
