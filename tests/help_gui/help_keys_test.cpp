@@ -150,7 +150,7 @@ TEST_F(HelpKeysTest, F1InAFieldsPopUpMenuShowsTheFieldsSection) {
   ui::TMyEdit* size = form().Field("CEDSI");
   Activate(&form());
   QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(4, 8));
-  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 8));
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 8), QCursor::pos());
   QApplication::sendEvent(size, &rightClick);
   Settle();
   auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -226,7 +226,9 @@ TEST(HelpScrolling, EverySectionOfBothProgramsStandsAtTheTop) {
         QCoreApplication::processEvents();
         const QString anchor = QUrl(section).fragment();
         EXPECT_TRUE(help_test::ShowsSection(help, anchor));
-        if (!anchor.isEmpty()) EXPECT_FALSE(help_test::SectionText(help, anchor).isEmpty());
+        if (!anchor.isEmpty()) {
+          EXPECT_FALSE(help_test::SectionText(help, anchor).isEmpty());
+        }
       }
     }
   }
