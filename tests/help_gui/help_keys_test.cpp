@@ -58,6 +58,9 @@ class HelpKeysTest : public help_test::HelpFixture {
  protected:
   void TearDown() override {
     platform::InstallModalObserver(nullptr);
+    // A report window is the program's: it goes before the estimates do.
+    for (QWidget* report : reports::gui::OpenReportWindows()) report->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     HelpFixture::TearDown();
   }
   QString TopText() { return help_test::TopText(*help_, platform::HelpRequests(), ui::HelpPageOf); }
