@@ -143,8 +143,6 @@ TCalibrationPage::TCalibrationPage(QWidget* parent) : QWidget(parent) {
 void TCalibrationPage::BuildMenu() {
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("HistoryPopupMenu"));
-  // F1 in the menu: the help's section on the calibration page and its menu.
-  menu_->menuAction()->setProperty("HelpContext", 200400);
   menu_->setToolTipsVisible(true);
   for (const MenuItem& item : kMenuItems) {
     if (item.run == nullptr) {

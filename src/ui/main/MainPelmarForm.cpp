@@ -293,15 +293,14 @@ void TMainPelmarForm::BuildNotebook() {
   for (const char* name : kNotebookPageNames) {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
-    // F1 on a control of the page without a context of its own describes the page.
-    page->setProperty("HelpContext", kFirstPageHelpContext + notebook_->count());
     notebook_->addWidget(page);
   }
   connect(tabSet_, &QTabBar::currentChanged, this, [this](int tab) {
     const int page = NotebookPageOfTab(*this, tab);
     if (page >= 0) notebook_->setCurrentIndex(page);
   });
-  // F1 on the tabs (or the titles) describes the page shown.
+  // F1 on a control of the page shown without a context of its own, on the
+  // tabs or on the titles describes the page.
   connect(notebook_, &QStackedWidget::currentChanged, this, [this](int page) {
     notebookPanel_->setProperty("HelpContext", kFirstPageHelpContext + page);
   });
