@@ -64,10 +64,6 @@ class HelpKeysTest : public help_test::HelpFixture {
     HelpFixture::TearDown();
   }
   QString TopText() { return help_test::TopText(*help_, platform::HelpRequests(), ui::HelpPageOf); }
-  void Activate(QWidget* window) {
-    QApplication::setActiveWindow(window);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-  }
   // The menu's own entry and each of its items, highlighted in the open menu.
   void CheckMenu(QMenu* menu, const QString& section) {
     if (!menu->menuAction()->isVisible()) return;
@@ -116,19 +112,6 @@ class HelpKeysTest : public help_test::HelpFixture {
       EXPECT_TRUE(TopText().startsWith(QLatin1String(heading))) << TopText().toStdString();
     }
   }
-  // The steps run while the dialog the gesture opens is on screen.
-  void WhileOpen(const std::function<void()>& open, const std::function<void(QDialog&)>& steps) {
-    bool opened = false;
-    platform::InstallModalObserver([&](QDialog& d) {
-      opened = true;
-      steps(d);
-      d.reject();
-    });
-    open();
-    Settle();
-    platform::InstallModalObserver(nullptr);
-    EXPECT_TRUE(opened);
-  }
 };
 
 // Every item of every menu, for a software and a systems model (each offers
@@ -170,10 +153,10 @@ TEST_F(HelpKeysTest, F1InAFieldsPopUpMenuShowsTheFieldsSection) {
 TEST_F(HelpKeysTest, F1InEveryOtherWindowShowsItsSection) {
   StartWithHelp(pages_test::kCocomoII);
   const auto menu = [this](const char* item) { return [this, item] { ui::MenuItem(form(), item)->trigger(); }; };
-  WhileOpen(menu("About1"), [&](QDialog& d) { CheckWindow(d, "The Help Menu"); });
-  WhileOpen(menu("WindowList1"), [&](QDialog& d) { CheckWindow(d, "The View Menu"); });
+  Modal([&](QDialog& d) { CheckWindow(d, "The Help Menu"); }, menu("About1"));
+  Modal([&](QDialog& d) { CheckWindow(d, "The View Menu"); }, menu("WindowList1"));
   for (const char* name : {"Second", "Third", "Fourth"}) Run(std::string("estcreate \"") + name + "\"");
-  WhileOpen(menu("EstimateComparisonReport"), [&](QDialog& d) { CheckWindow(d, "Estimate Comparison Report."); });
+  Modal([&](QDialog& d) { CheckWindow(d, "Estimate Comparison Report."); }, menu("EstimateComparisonReport"));
   const std::pair<ui::ListWindow, const char*> lists[] = {{ui::ListWindow::Components, "Component List and Tree"},
                                                           {ui::ListWindow::Tree, "Component List and Tree"},
                                                           {ui::ListWindow::Estimates, "Estimate List"}};

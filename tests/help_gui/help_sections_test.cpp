@@ -72,10 +72,6 @@ class HelpSectionsTest : public help_test::HelpFixture {
     Settle();
     ASSERT_EQ(form().Notebook()->currentIndex(), page);
   }
-  void Activate(QWidget* window) {
-    QApplication::setActiveWindow(window);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-  }
   // A click at the point of the widget, through the window system as the
   // user's mouse gives it (which also decides where the focus goes).
   void ClickAt(QWidget* widget, QPoint at) {
@@ -121,20 +117,6 @@ class HelpSectionsTest : public help_test::HelpFixture {
       return;
     }
     ADD_FAILURE() << "no driver " << abbreviation;
-  }
-  // Opens a dialog with the gesture; the steps run while it shows, then it is cancelled.
-  void Modal(const OnDialog& steps, const std::function<void()>& open) {
-    bool opened = false;
-    platform::InstallModalObserver([&](QDialog& d) {
-      opened = true;
-      Activate(&d);
-      steps(d);
-      d.reject();
-    });
-    open();
-    Settle();
-    platform::InstallModalObserver(nullptr);
-    EXPECT_TRUE(opened);
   }
   void HelpButton(QDialog& d, const char* name) {
     Click(d, name);
