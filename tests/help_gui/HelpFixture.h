@@ -2,6 +2,9 @@
 // The main window started on a model with the program's help window
 // installed, as the program installs it at start; the help window goes with
 // the test.
+#include <QDialog>
+#include <QTest>
+#include <functional>
 #include <memory>
 
 #include "mainpages_gui/PagesFixture.h"
@@ -24,6 +27,26 @@ class HelpFixture : public pages_test::PagesTest {
     help_ = std::make_unique<ui::TRTFHelpForm>();
     ui::InstallHelpWindow(*help_);
     platform::ClearHelpRequests();
+  }
+
+  void Activate(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  // Opens a dialog with the gesture; the steps run while it shows, in
+  // front, then it is cancelled.
+  void Modal(const std::function<void(QDialog&)>& steps, const std::function<void()>& open) {
+    bool opened = false;
+    platform::InstallModalObserver([&](QDialog& d) {
+      opened = true;
+      Activate(&d);
+      steps(d);
+      d.reject();
+    });
+    open();
+    Settle();
+    platform::InstallModalObserver(nullptr);
+    EXPECT_TRUE(opened);
   }
 
   std::unique_ptr<ui::TRTFHelpForm> help_;

@@ -15,6 +15,8 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -40,23 +42,38 @@ inline QString SectionText(const ui::TRTFHelpForm& help, const QString& anchor) 
 }
 
 // Whether the window is visible with the anchor's line at the top of its
-// text area; a section too near the end of its page to get there must be
-// inside the area with the text scrolled to its end. A page asked for
-// without a section shows its beginning.
+// text area, however near the end of its page the section is. A page asked
+// for without a section shows its beginning.
 inline bool ShowsSection(const ui::TRTFHelpForm& help, const QString& anchor) {
   QTextBrowser* browser = help.HelpRichEdit;
   if (!help.isVisible()) return false;
-  const QScrollBar* bar = browser->verticalScrollBar();
-  if (anchor.isEmpty()) return bar->value() == 0;
+  if (anchor.isEmpty()) return browser->verticalScrollBar()->value() == 0;
   const std::optional<int> at = AnchorPosition(*browser->document(), anchor);
   if (!at) return false;
   QTextCursor cursor(browser->document());
   cursor.setPosition(*at);
   const QRect line = browser->cursorRect(cursor);
-  const int height = browser->viewport()->height();
-  const bool atTop = line.top() >= 0 && line.top() <= line.height();
-  const bool inEndView = bar->value() == bar->maximum() && line.top() >= 0 && line.bottom() < height;
-  return atTop || inEndView;
+  return line.top() >= 0 && line.top() <= line.height();
+}
+
+// The text at the top of the help window after the one request: the
+// heading (or first words) of the section the context leads to, which must
+// stand at the top; the first line of a model's document; the page's first
+// heading for a page asked for without a section. The book gives the
+// sections (a context it has none for says so).
+inline QString TopText(const ui::TRTFHelpForm& help, const std::vector<int>& asked,
+                       const std::function<QString(int)>& sectionOf) {
+  if (asked.size() != 1) return QStringLiteral("%1 requests").arg(asked.size());
+  if (!help.isVisible()) return QStringLiteral("no help shown");
+  const QTextDocument& document = *help.HelpRichEdit->document();
+  if (asked[0] >= ui::kFirstModelHelpContext && asked[0] <= ui::kLastModelHelpContext) return document.begin().text();
+  const QString section = QUrl(sectionOf(asked[0])).fragment();
+  if (!ShowsSection(help, section)) return QStringLiteral("not at the top: ") + section;
+  if (!section.isEmpty()) return SectionText(help, section);
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.blockFormat().headingLevel() > 0) return block.text();
+  }
+  return {};
 }
 
 // The page loaded, without its section ("drivers.html").
@@ -85,14 +102,17 @@ inline QString PageSectionText(const QString& resource, const QString& anchor) {
   return text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
+// A caption as the user reads it: without its access-key marks ("&&" is one "&").
+inline QString WithoutAccessKeys(QString text) {
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
 // The texts the user reads in the window: labels, buttons, group titles,
 // list items, tab titles, without access-key marks.
 inline std::set<QString> ShownTexts(QWidget& root) {
-  const auto plain = [](QString t) {
-    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    t.remove(QLatin1Char('&'));
-    return t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-  };
+  const auto plain = WithoutAccessKeys;
   std::set<QString> texts;
   for (QWidget* w : root.findChildren<QWidget*>()) {
     if (auto* label = qobject_cast<QLabel*>(w)) texts.insert(plain(label->text()));

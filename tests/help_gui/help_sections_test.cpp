@@ -4,6 +4,7 @@
 // whether the help window was open, closed or on another page; and every
 // control of every page of the main window takes the focus on a click, so
 // that F1 then shows its section.
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -71,10 +72,6 @@ class HelpSectionsTest : public help_test::HelpFixture {
     Settle();
     ASSERT_EQ(form().Notebook()->currentIndex(), page);
   }
-  void Activate(QWidget* window) {
-    QApplication::setActiveWindow(window);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-  }
   // A click at the point of the widget, through the window system as the
   // user's mouse gives it (which also decides where the focus goes).
   void ClickAt(QWidget* widget, QPoint at) {
@@ -86,9 +83,17 @@ class HelpSectionsTest : public help_test::HelpFixture {
   // list, the click opens the list and a second click chooses the next
   // item) and presses F1.
   void ClickAndPressF1(QWidget* control) {
+    ClickInto(control);
+    PressF1();
+  }
+  void PressF1() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    Settle();
+  }
+  void ClickInto(QWidget* control) {
     Activate(control->window());
-    if (auto* combo = qobject_cast<ui::TMyComboBox*>(control)) {
-      QComboBox* box = combo->Box();
+    auto* combo = qobject_cast<ui::TMyComboBox*>(control);
+    if (QComboBox* box = combo != nullptr ? combo->Box() : qobject_cast<QComboBox*>(control)) {
       ClickAt(box, box->rect().center());
       EXPECT_TRUE(box->view()->isVisible());
       const QModelIndex next = box->model()->index((box->currentIndex() + 1) % box->count(), 0);
@@ -99,8 +104,6 @@ class HelpSectionsTest : public help_test::HelpFixture {
     } else {
       ClickAt(control, QPoint(4, control->height() / 2));
     }
-    Settle();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     Settle();
   }
   // The Cost Driver Editor of the driver, as its button on the Drivers page opens it.
@@ -114,20 +117,6 @@ class HelpSectionsTest : public help_test::HelpFixture {
       return;
     }
     ADD_FAILURE() << "no driver " << abbreviation;
-  }
-  // Opens a dialog with the gesture; the steps run while it shows, then it is cancelled.
-  void Modal(const OnDialog& steps, const std::function<void()>& open) {
-    bool opened = false;
-    platform::InstallModalObserver([&](QDialog& d) {
-      opened = true;
-      Activate(&d);
-      steps(d);
-      d.reject();
-    });
-    open();
-    Settle();
-    platform::InstallModalObserver(nullptr);
-    EXPECT_TRUE(opened);
   }
   void HelpButton(QDialog& d, const char* name) {
     Click(d, name);
@@ -249,34 +238,135 @@ TEST_F(HelpSectionsTest, EveryRequestInOneRunShowsItsOwnSection) {
   }
 }
 
-constexpr int kStartPointHelp = 23007;
-constexpr int kDelayHelp = 23001;
+// What F1 must show in each part of the main window, written from the
+// window's own pages and fields: the heading (or first words) at the top of
+// the help window.
+struct FieldSection {
+  const char* name;
+  const char* heading;
+};
 
-// The pages of the main window by model, and for each control that has a
-// help context: a click, F1, and the control's section shown.
-TEST_F(HelpSectionsTest, AClickThenF1InEveryControlOfEveryPageShowsItsSection) {
+// The fields and boxes that have a section of their own, by object name.
+const FieldSection kFieldSections[] = {
+    {"EName", "Estimate Name"},
+    {"EID", "Estimate ID"},
+    {"CName", "Component Name"},
+    {"CID", "Component ID"},
+    {"CEDSI", "New Size"},
+    {"BRAK", "REVL: Requirements Evolution and Volatility"},
+    {"CWDM", "Adapted Code"},
+    {"CWCM", "Adapted Code"},
+    {"CWIM", "Adapted Code"},
+    {"CPI", "Adapted Code"},
+    {"ADSI", "Adapted Code"},
+    {"NDSI", "Adapted Code"},
+    {"AMCF", "Annual Change Factor (AMCF)"},
+    {"PACT", "Annual Change Traffic (PACT)"},
+    {"EComment", "Estimate Description"},
+    {"Comment", "Component Description"},
+    {"PRECComboBox", "PREC, Precedentedness."},
+    {"FLEXComboBox", "FLEX, Development Flexibility."},
+    {"RESLComboBox", "RESL, Architecture / Risk Resolution."},
+    {"TEAMComboBox", "TEAM, Team Cohesion."},
+    {"PMATComboBox", "PMAT, Process Maturity."},
+    {"DELAYMyEdit", "Delay Before a Phase"},
+    {"SDRRadioButton", "Start Point"},
+    {"SSRRadioButton", "Start Point"},
+    {"PDWRadioButton", "Start Point"},
+    {"PDRRadioButton", "Start Point"},
+};
+
+// Every other control of a notebook page shows the page's section; the
+// tabs show the section of the page shown.
+const char* const kPageSections[] = {
+    "Cost Drivers (the Drivers & Size Page)", "The Model Page",
+    "REVL: Requirements Evolution and Volatility", "Adapted Code (the Reuse Page)",
+    "Function Points (the Function Points Page)", "Sizing Grid (the Sizing Page)",
+    "The Increments Page", "The Breakage Page",
+    "Labour Cost per Phase (the Costs Page)", "Labour Rates (the Rates Page)",
+    "Maintenance (the Maint. Page)", "Filters (the Filter Page)",
+    "The Schedule Page", "The Description Page",
+};
+
+// A size-driver cell shows the model's document of its row's driver.
+const char* const kDriverTitles[] = {"Number of System Requirements", "Number of System Interfaces",
+                                     "Number of System-Specific Algorithms", "Number of Operational Scenarios"};
+
+class EveryControlTest : public HelpSectionsTest {
+ protected:
+  // The heading F1 must show for the focused control of the page.
+  QString Expected(QWidget* focused, int page) {
+    for (int r = 0; r < ui::kSizingCells; ++r) {
+      for (int c = 0; c < ui::kSizingCells; ++c) {
+        if (form().SizingEdit[r][c] == focused) return QLatin1String(kDriverTitles[std::min(r, 3)]);
+      }
+    }
+    for (QWidget* w = focused; w != nullptr; w = w->parentWidget()) {
+      for (const FieldSection& f : kFieldSections) {
+        if (w->objectName() == QLatin1String(f.name)) return QLatin1String(f.heading);
+      }
+    }
+    return QLatin1String(kPageSections[page]);
+  }
+  QString TopText() { return help_test::TopText(*help_, platform::HelpRequests(), ui::HelpPageOf); }
+  // A click into the control (where a user clicks it), F1, and the section
+  // shown for the control that then has the focus.
+  void CheckControl(QWidget* control, int page) {
+    platform::ClearHelpRequests();
+    boxes_.Clear();
+    if (qobject_cast<QAbstractButton*>(control) != nullptr) {
+      // A button is reached with the Tab key (a click would carry it out).
+      Activate(control->window());
+      control->setFocus(Qt::TabFocusReason);
+      Settle();
+    } else {
+      ClickInto(control);
+    }
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    PressF1();
+    EXPECT_TRUE(boxes_.Shown().empty()) << "a message instead of the help";
+    EXPECT_TRUE(TopText().startsWith(Expected(focused, page)))
+        << focused->metaObject()->className() << " " << focused->objectName().toStdString() << ": "
+        << TopText().toStdString();
+    Activate(&form());
+  }
+};
+
+// Every control of every page of the main window that takes the focus, for
+// each kind of model, and the fields of the estimate and component bars and
+// the tabs: a click, F1, and the section of that field or of its page at the
+// top of the help window. No F1 is silent.
+TEST_F(EveryControlTest, F1InEveryControlOfEveryPageShowsTheSectionOfItsFieldOrPage) {
   StartWithHelp(pages_test::kCocomoII);
-  for (const char* model : {pages_test::kCocomoII, pages_test::kCocomo81, pages_test::kAda}) {
+  platform::InstallModalObserver([](QDialog& d) {
+    ADD_FAILURE() << "opened " << d.windowTitle().toStdString();
+    d.reject();
+  });
+  for (const char* model : {pages_test::kCocomoII, pages_test::kCocomo81, pages_test::kAda, pages_test::kCosysmo}) {
     Use(model);
     QTabBar* tabs = form().TabSet();
     for (int tab = 0; tab < tabs->count(); ++tab) {
       const int page = ui::NotebookPageOfTab(form(), tab);
       ShowPage(page);
       for (QWidget* control : form().Notebook()->widget(page)->findChildren<QWidget*>()) {
-        const int context = control->property("HelpContext").toInt();
-        if (context == 0 || !control->isVisible() || !control->isEnabled()) continue;
+        if (control->focusPolicy() == Qt::NoFocus || !control->isVisible() || !control->isEnabled()) continue;
+        // A drop-down list is clicked as a whole.
+        if (auto* box = qobject_cast<ui::TMyComboBox*>(control->parentWidget())) control = box;
         SCOPED_TRACE(std::string(model) + ", " + tabs->tabText(tab).toStdString() + ", " +
-                     control->objectName().toStdString());
-        platform::ClearHelpRequests();
-        ClickAndPressF1(control);
-        // A start point's click moves on to the phasing delay field, which F1 then describes.
-        const int focused = context == kStartPointHelp ? kDelayHelp : context;
-        EXPECT_EQ(platform::HelpRequests(), std::vector<int>{focused});
-        const QUrl url(ui::HelpPageOf(focused));
-        EXPECT_EQ(ShownPage(*help_), url.fileName());
-        EXPECT_TRUE(ShowsSection(*help_, url.fragment()));
-        Activate(&form());
+                     control->metaObject()->className() + " " + control->objectName().toStdString());
+        CheckControl(control, page);
       }
+      for (const char* bar : {"EName", "EID", "CName", "CID"}) {
+        SCOPED_TRACE(std::string(model) + ", " + bar);
+        CheckControl(W<QWidget>(bar), page);
+      }
+      SCOPED_TRACE(std::string(model) + ", the tabs on " + tabs->tabText(tab).toStdString());
+      tabs->setFocus(Qt::TabFocusReason);
+      platform::ClearHelpRequests();
+      QTest::keyClick(tabs, Qt::Key_F1);
+      Settle();
+      EXPECT_TRUE(TopText().startsWith(QLatin1String(kPageSections[page]))) << TopText().toStdString();
     }
   }
 }

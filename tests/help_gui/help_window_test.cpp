@@ -14,6 +14,7 @@
 
 #include "core/TextHelpers.h"
 #include "help_gui/HelpFixture.h"
+#include "help_gui/HelpShown.h"
 #include "mainpages_gui/PagesFixture.h"
 #include "models/ModelRecord.h"
 #include "platform/HelpRequests.h"
@@ -118,6 +119,51 @@ TEST_F(HelpWindowTest, EachContextGoesWhereItsNumberSays) {
       EXPECT_EQ(FirstLine(), QStringLiteral("Contents")) << c.context;
     } else {
       EXPECT_EQ(FirstLine(), QString::fromLatin1(c.firstLine)) << c.context;
+    }
+  }
+}
+
+// The user's requests in one run, model documents between pages: F1 in a
+// field, in a size-driver cell, in the same field again (the page comes back
+// in place of the document, at its section), in the other field of the same
+// page, Escape between some, and the contents from the Help menu. Each step
+// is checked by what the window then shows.
+TEST_F(HelpWindowTest, PagesAndModelDocumentsInOneRunShowEachRequestsText) {
+  StartWithHelp(pages_test::kCosysmo);
+  ShowSizingPage();
+  ui::TMyEdit* requirements = form().SizingEdit[0][0];
+  ui::TMyEdit* interfaces = form().SizingEdit[1][0];
+  const auto contents = [this] { ui::MenuItem(form(), "MainHelp")->trigger(); };
+  const struct Step {
+    std::function<void()> ask;
+    const char* top;
+    bool closeAfter;
+  } steps[] = {
+      {[&] { PressF1In(form().Field("EName")); }, "Estimate Name", false},
+      {[&] { PressF1In(requirements); }, "Number of System Requirements", false},
+      {[&] { PressF1In(form().Field("EName")); }, "Estimate Name", false},
+      {[&] { PressF1In(interfaces); }, "Number of System Interfaces", true},
+      {[&] { PressF1In(form().Field("EName")); }, "Estimate Name", false},
+      {[&] { PressF1In(requirements); }, "Number of System Requirements", false},
+      {[&] { PressF1In(form().Field("EID")); }, "Estimate ID", false},
+      {[&] { PressF1In(interfaces); }, "Number of System Interfaces", false},
+      {contents, "Halvermont Help", false},
+      {[&] { PressF1In(requirements); }, "Number of System Requirements", true},
+      {contents, "Halvermont Help", false},
+      {[&] { PressF1In(form().Field("EID")); }, "Estimate ID", false},
+  };
+  int step = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE("step " + std::to_string(++step));
+    platform::ClearHelpRequests();
+    s.ask();
+    Settle();
+    const QString top = help_test::TopText(*help_, platform::HelpRequests(), ui::HelpPageOf);
+    EXPECT_TRUE(top.startsWith(QLatin1String(s.top))) << top.toStdString();
+    if (s.closeAfter) {
+      QTest::keyClick(help_->windowHandle(), Qt::Key_Escape);
+      Settle();
+      ASSERT_FALSE(help_->isVisible());
     }
   }
 }

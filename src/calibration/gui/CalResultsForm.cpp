@@ -43,6 +43,7 @@ QWidget* Panel(const char* name) {
 TCalResultsForm::TCalResultsForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CalResultsForm"));
   setWindowTitle(QStringLiteral("Calibration Results"));
+  setProperty("HelpContext", 3);  // what F1 in the results asks for: what each statistic means
   setModal(false);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(13);

@@ -67,6 +67,7 @@ std::string Number(long long value) { return std::to_string(value); }
 TCommandForm::TCommandForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("CommandForm"));
   setWindowTitle(QStringLiteral("Commands"));
+  setProperty("HelpContext", 22001);  // F1: the help's section on the command window
   setFont(QFont(QStringLiteral("Arial")));
   scrollArea_ = new QScrollArea(this);
   scrollArea_->setFrameShape(QFrame::NoFrame);

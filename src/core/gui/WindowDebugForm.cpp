@@ -12,6 +12,7 @@ namespace core {
 
 TWindowDebugForm::TWindowDebugForm(QWidget* parent) : QWidget(parent, Qt::Window), debugMemo_(new QPlainTextEdit(this)) {
   setWindowTitle(QStringLiteral("Debug Log"));
+  setProperty("HelpContext", 22001);  // F1: the help's section on the command window and the log
   resize(838, 273);
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::Monospace);

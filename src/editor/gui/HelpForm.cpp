@@ -13,6 +13,7 @@
 #include "core/DisplayNames.h"
 #include "core/Messages.h"
 #include "editor/EditorHooks.h"
+#include "editor/gui/TormetHelp.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/TextHelpers.h"
 #include "platform/qt/Cp1252.h"
@@ -98,6 +99,7 @@ QString Heading(const std::array<char, N>& field) {
 TRTFHelpForm::TRTFHelpForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("RTFHelpForm"));
   setWindowTitle(QString::fromStdString(core::ProductTitle() + " Help Editor"));
+  setProperty("HelpContext", kHelpMessagesHelpContext);
   resize(kWidth, kHeight);
   ResetWorkingCopies();
   MakeControls();

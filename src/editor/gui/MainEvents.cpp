@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -31,7 +29,6 @@
 #include "editor/gui/TormetHelp.h"
 #include "editor/ModelFileCommands.h"
 #include "modelfiles/DriverHelpTexts.h"
-#include "platform/HelpRequests.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PostedCalls.h"
@@ -276,70 +273,9 @@ void TMainPelmarForm::SystemColoursChanged() {
   for (QWidget* form : QApplication::topLevelWidgets()) ui::ColorForm(form);
 }
 
-// F1 asks for the help of the window's focused control, else of the active
-// page (the key may come while another window, the help itself, is active).
-void TMainPelmarForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_F1) {
-    QMainWindow::keyPressEvent(event);
-    return;
-  }
-  for (QWidget* w = focusWidget() != nullptr ? focusWidget() : this; w != nullptr; w = w->parentWidget()) {
-    const int context = w->property("HelpContext").toInt();
-    if (context != 0) {
-      Log("Mainform Onhelp(): HELP_CONTEXT  " + std::to_string(context));
-      platform::ShowHelpContext(context);
-      break;
-    }
-  }
-  event->accept();
-}
-
-namespace {
-
-// The context of the item highlighted in an open menu, else of the menu.
-int MenuHelpContext(const QMenu& menu) {
-  const QAction* item = menu.activeAction();
-  const int context = item != nullptr ? item->property("HelpContext").toInt() : 0;
-  return context != 0 ? context : menu.menuAction()->property("HelpContext").toInt();
-}
-
-// The context of the control or of the nearest window part around it that has one.
-int WidgetHelpContext(const QWidget* widget) {
-  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-    if (const int context = w->property("HelpContext").toInt(); context != 0) return context;
-  }
-  return 0;
-}
-
-}  // namespace
-
-// F1 in an open menu asks for the help of its highlighted item (the menus
-// close first); in another window of the program (the history editor, a
-// dialog) for that of the focused control. The main window's own controls
-// are left to its key handler.
-bool TMainPelmarForm::HelpKey(QObject* watched) {
-  int context = 0;
-  if (auto* menu = qobject_cast<QMenu*>(watched)) {
-    context = MenuHelpContext(*menu);
-    // The open menus close, the innermost first (a menu bar has few levels).
-    for (int level = 0; context != 0 && level < 8 && QApplication::activePopupWidget() != nullptr; ++level) {
-      QApplication::activePopupWidget()->close();
-    }
-  } else if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget->window() != this) {
-    context = WidgetHelpContext(widget);
-  }
-  if (context == 0) return false;
-  Log("Mainform Onhelp(): HELP_CONTEXT  " + std::to_string(context));
-  platform::ShowHelpContext(context);
-  return true;
-}
-
 // Hints show only while "Show &Hints" is checked.
 bool TMainPelmarForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip && !ShowHints()) return true;
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && HelpKey(watched)) {
-    return true;
-  }
   return QMainWindow::eventFilter(watched, event);
 }
 

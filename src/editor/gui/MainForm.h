@@ -102,7 +102,6 @@ class TMainPelmarForm : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -123,7 +122,6 @@ class TMainPelmarForm : public QMainWindow {
   void BuildHelpMenu();
   void InstallCalibration();
   void InstallHelp();
-  bool HelpKey(QObject* watched);
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, int helpContext,
                    std::function<void()> handler);
   void PreferenceItemClick(QAction* item);

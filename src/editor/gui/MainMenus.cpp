@@ -156,7 +156,9 @@ void TMainPelmarForm::BuildPageMenus() {
     menu->menuAction()->setProperty("HelpContext", design.helpContext);
     for (const PageItem& item : design.items) {
       const std::optional<int> page = PageIndexByCaption(item.page);
-      AddItem(menu, item.name, item.caption, item.helpContext, [page] {
+      // An item without a context of its own: F1 describes the page it opens.
+      const int help = item.helpContext != kNoHelp || !page ? item.helpContext : Pages()[*page].helpContext;
+      AddItem(menu, item.name, item.caption, help, [page] {
         if (page) ChangePage(*page);
       });
     }

@@ -6,6 +6,8 @@ namespace editor::gui {
 
 namespace {
 
+constexpr int kContents = 10;
+
 struct HelpSection {
   int context;
   const char* section;
@@ -14,11 +16,12 @@ struct HelpSection {
 // Every context of the menus, the pages, their cells and the dialogs.
 constexpr HelpSection kSections[] = {
     {2, "calibrate.html"},
+    {3, "calibrate.html#statistics"},
     {4, "calibrate.html#report"},
     {7, "functionpoints.html#languages"},
     {8, "functionpoints.html#complexity"},
     {9, "functionpoints.html#weights"},
-    {10, "index.html"},
+    {kContents, "index.html"},
     {1000, "files.html#file"},
     {2000, "equation.html"},
     {3000, "drivers.html"},
@@ -28,6 +31,8 @@ constexpr HelpSection kSections[] = {
     {6500, "files.html#preferences"},
     {7000, "index.html#help"},
     {21001, "files.html#select"},
+    {ui::kHelpMenuHelpContext, "index.html#help"},
+    {ui::kCommandWindowHelpContext, "index.html#commands"},
     {200100, "equation.html#equations"},
     {200200, "equation.html#hours"},
     {200300, "equation.html#scale"},
@@ -64,6 +69,7 @@ constexpr HelpSection kSections[] = {
     {700200, "calibrate.html#editormode"},
     {700300, "calibrate.html#editordescription"},
     {700311, "customize.html#sizing"},
+    {kHelpMessagesHelpContext, "customize.html#helpmessages"},
     {700316, "customize.html#reuse"},
     {700318, "customize.html#reuseweights"},
 };
@@ -78,7 +84,7 @@ QString TormetHelpSection(int context) {
 }
 
 ui::HelpBook TormetHelpBook() {
-  return {QString::fromStdString(core::ProductTitle() + " Help"), TormetHelpSection};
+  return {QString::fromStdString(core::ProductTitle() + " Help"), TormetHelpSection, kContents};
 }
 
 }  // namespace editor::gui

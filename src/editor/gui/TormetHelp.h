@@ -9,6 +9,9 @@
 
 namespace editor::gui {
 
+// What F1 in the help-message editor asks for.
+inline constexpr int kHelpMessagesHelpContext = 700312;
+
 // "qrc:/tormet_help/page.html#anchor"; empty for a context without a page
 // (which then gets message 11).
 QString TormetHelpSection(int context);

@@ -68,6 +68,7 @@ TExportForm::TExportForm(QWidget* parent, core::EstimateRecord* estimate, int re
       PageImage(std::move(pageImage)) {
   setObjectName("ExportForm");
   setWindowTitle("Select Export Options");
+  setProperty("HelpContext", kHelpContext);
   QFont font("Arial");
   font.setPixelSize(13);
   setFont(font);

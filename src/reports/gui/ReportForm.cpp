@@ -67,6 +67,7 @@ ReportForm::ReportForm(uint8_t code, core::EstimateRecord* estimate, core::Estim
     : QWidget(nullptr), estimate_(estimate), compared_{e1, e2, e3}, code_(code) {
   setObjectName("ReportForm");
   setWindowTitle("ReportForm");
+  setProperty("HelpContext", 13000);  // F1: the help's section on the reports
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(QFont("Arial", 10));
   QPalette palette = this->palette();

@@ -10,6 +10,7 @@
 #include "core/Hooks.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/ColorForm.h"
+#include "ui/help/HelpWindow.h"
 #include "ui/help/SplashForm.h"
 
 namespace ui {
@@ -60,6 +61,7 @@ TAboutBox::TAboutBox(QWidget* owner, QWidget* commandWindow, const AboutTexts& t
       commandWindow_(commandWindow),
       ctrlCCloses_(texts.ctrlCCloses) {
   setObjectName(QStringLiteral("AboutBox"));
+  setProperty("HelpContext", kHelpMenuHelpContext);
   setWindowTitle(texts.caption);
   AddPanel(*this, texts);
   AddContacts(*this);

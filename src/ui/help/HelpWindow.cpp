@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextFrame>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -28,11 +30,21 @@ struct HelpPage {
   int first;
   int last;
   const char* page;
+  // The section is named after the context: the page's text + the number.
+  bool numbered = false;
 };
 
-// Contexts of the windows and fields and the page that tells about them.
+// Contexts of the windows, fields, notebook pages and menu items and the
+// section that tells about them; the first row that holds a context counts.
 constexpr HelpPage kHelpPages[] = {
     {1, 1, "index.html"},
+    // The drivers the help describes one by one (the contexts the Cost Driver
+    // Editor and the Cost Driver Wizard ask for); any other driver context
+    // shows the introduction.
+    {1000, 1020, "drivers.html#d", true},
+    {1050, 1063, "drivers.html#d", true},
+    {1070, 1081, "drivers.html#d", true},
+    {1090, 1090, "drivers.html#d", true},
     {1000, 1099, "drivers.html#cost"},
     {2002, 2002, "component.html#name"},
     {2003, 2003, "component.html#id"},
@@ -41,23 +53,38 @@ constexpr HelpPage kHelpPages[] = {
     {5000, 5000, "costs.html#cost"},
     {5001, 5001, "size.html#distribution"},
     {6001, 6001, "size.html#new"},
-    {6002, 6002, "size.html#breakage"},
+    {6002, 6002, "size.html#revl"},
     {7001, 7001, "maintenance.html#amcf"},
     {7002, 7002, "maintenance.html#pact"},
     {8001, 8001, "component.html#comment"},
+    {11000, 11000, "menus.html#file"},
+    {11001, 11009, "menus.html#f", true},
+    {11011, 11011, "menus.html#f", true},
+    {11015, 11018, "menus.html#f", true},
     {12001, 12001, "component.html#list"},
     {12002, 12002, "estimate.html#list"},
     {12008, 12008, "component.html#list"},
     {13000, 13000, "reports.html#reports"},
+    {13001, 13005, "reports.html#r", true},
+    {13007, 13009, "reports.html#r", true},
+    {13013, 13025, "reports.html#r", true},
+    {14000, 14000, "menus.html#view"},
     {15001, 15001, "schedule.html#constrain"},
+    {16000, 16000, "menus.html#components"},
+    {17000, 17000, "menus.html#tools"},
+    {18000, 18000, "menus.html#preferences"},
+    {19000, 19000, "menus.html#montecarlo"},
     {20001, 20001, "estimate.html#name"},
     {20002, 20002, "estimate.html#id"},
+    {20007, 20007, "reports.html#r", true},
     {21001, 21001, "models.html#model"},
     {21004, 21004, "drivers.html#prec"},
     {21005, 21005, "drivers.html#flex"},
     {21006, 21006, "drivers.html#resl"},
     {21007, 21007, "drivers.html#team"},
     {21008, 21008, "drivers.html#pmat"},
+    {kHelpMenuHelpContext, kHelpMenuHelpContext, "menus.html#help"},
+    {kCommandWindowHelpContext, kCommandWindowHelpContext, "menus.html#commands"},
     {23001, 23001, "schedule.html#delay"},
     {23007, 23007, "schedule.html#start"},
     {24000, 24000, "costs.html#rates"},
@@ -72,20 +99,28 @@ constexpr HelpPage kHelpPages[] = {
     {31100, 31100, "worksheets.html#labor"},
     {31200, 31200, "wizards.html#create"},
     {31300, 31300, "wizards.html#drivers"},
+    // The notebook pages, in the notebook's order.
+    {kFirstPageHelpContext + 0, kFirstPageHelpContext + 0, "drivers.html#cost"},
+    {kFirstPageHelpContext + 1, kFirstPageHelpContext + 1, "models.html#page"},
+    {kFirstPageHelpContext + 2, kFirstPageHelpContext + 2, "size.html#revl"},
+    {kFirstPageHelpContext + 3, kFirstPageHelpContext + 3, "size.html#adapted"},
+    {kFirstPageHelpContext + 4, kFirstPageHelpContext + 4, "size.html#fp"},
+    {kFirstPageHelpContext + 5, kFirstPageHelpContext + 5, "size.html#sizing"},
+    {kFirstPageHelpContext + 6, kFirstPageHelpContext + 6, "schedule.html#increments"},
+    {kFirstPageHelpContext + 7, kFirstPageHelpContext + 7, "schedule.html#breakage"},
+    {kFirstPageHelpContext + 8, kFirstPageHelpContext + 8, "costs.html#cost"},
+    {kFirstPageHelpContext + 9, kFirstPageHelpContext + 9, "costs.html#rates"},
+    {kFirstPageHelpContext + 10, kFirstPageHelpContext + 10, "maintenance.html#page"},
+    {kFirstPageHelpContext + 11, kFirstPageHelpContext + 11, "schedule.html#filter"},
+    {kFirstPageHelpContext + 12, kFirstPageHelpContext + 12, "schedule.html#schedule"},
+    {kFirstPageHelpContext + 13, kFirstPageHelpContext + 13, "estimate.html#descr"},
 };
 
-// The drivers the help page describes one by one (the contexts the Cost
-// Driver Editor and the Cost Driver Wizard ask for); any other driver
-// context shows the page's introduction.
-bool DescribedDriver(int context) {
-  return (context >= 1000 && context <= 1020) || (context >= 1050 && context <= 1063) ||
-         (context >= 1070 && context <= 1081) || context == 1090;
-}
-
 QString PageOf(int context) {
-  if (DescribedDriver(context)) return QStringLiteral("drivers.html#d%1").arg(context);
   for (const HelpPage& p : kHelpPages) {
-    if (context >= p.first && context <= p.last) return QString::fromLatin1(p.page);
+    if (context < p.first || context > p.last) continue;
+    const QString page = QString::fromLatin1(p.page);
+    return p.numbered ? page + QString::number(context) : page;
   }
   return QStringLiteral("index.html");
 }
@@ -109,7 +144,7 @@ constexpr int kNoHelpForTopic = 11;
 QString HelpPageOf(int context) { return QStringLiteral("qrc:/help/") + PageOf(context); }
 
 HelpBook PelmarHelpBook() {
-  return {QString::fromStdString(core::ProductNameAndVersion() + " Help"), HelpPageOf};
+  return {QString::fromStdString(core::ProductNameAndVersion() + " Help"), HelpPageOf, 1};
 }
 
 TRTFHelpForm::TRTFHelpForm(HelpBook book)
@@ -118,6 +153,7 @@ TRTFHelpForm::TRTFHelpForm(HelpBook book)
       book_(std::move(book)) {
   setObjectName(QStringLiteral("RTFHelpForm"));
   setWindowTitle(book_.caption);
+  setProperty("HelpContext", book_.contents);
   resize(710, 451);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -146,7 +182,8 @@ void TRTFHelpForm::ShowModelHelp(int context) {
 // it had then. So the page is loaded afresh (a model document may have
 // replaced it), and the section is asked for once the window shows: a
 // hidden browser would only note the anchor, and a request for another
-// section of the page already loaded would scroll nowhere.
+// section of the page already loaded would scroll nowhere. The room below
+// the page is made before the section is scrolled to.
 void TRTFHelpForm::ShowHelpPage(int context) {
   const QUrl section(book_.sectionOf ? book_.sectionOf(context) : QString());
   if (section.isEmpty()) {
@@ -157,6 +194,23 @@ void TRTFHelpForm::ShowHelpPage(int context) {
   HelpRichEdit->reload();
   Present();
   HelpRichEdit->setSource(section);
+  KeepRoomBelow();
+  if (section.hasFragment()) HelpRichEdit->scrollToAnchor(section.fragment());
+  else HelpRichEdit->verticalScrollBar()->setValue(0);
+}
+
+void TRTFHelpForm::KeepRoomBelow() {
+  QTextFrame* root = HelpRichEdit->document()->rootFrame();
+  QTextFrameFormat format = root->frameFormat();
+  const int room = HelpRichEdit->viewport()->height();
+  if (static_cast<int>(format.bottomMargin()) == room) return;
+  format.setBottomMargin(room);
+  root->setFrameFormat(format);
+}
+
+void TRTFHelpForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  KeepRoomBelow();
 }
 
 // A modal dialog blocks every window but its own. Help asked for from one

@@ -14,6 +14,12 @@ namespace ui {
 
 inline constexpr int kFirstModelHelpContext = 32611;
 inline constexpr int kLastModelHelpContext = 32698;
+// The estimation program's notebook pages: this context + the page (0..13).
+inline constexpr int kFirstPageHelpContext = 40000;
+// The Help menu and the About box, in both programs.
+inline constexpr int kHelpMenuHelpContext = 22000;
+// The command window and the debug log, in both programs.
+inline constexpr int kCommandWindowHelpContext = 22001;
 
 // The help page of a context ("qrc:/help/page.html#anchor"); the contents
 // page for a context the program has no page for.
@@ -25,6 +31,8 @@ QString HelpPageOf(int context);
 struct HelpBook {
   QString caption;
   std::function<QString(int context)> sectionOf;
+  // What F1 in the help window itself shows: the contents.
+  int contents = 0;
 };
 // The estimation program's book (every context has a page).
 HelpBook PelmarHelpBook();
@@ -48,9 +56,13 @@ class TRTFHelpForm final : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Present();
+  // Room below the last section, as high as the window, so that any
+  // section can be scrolled to the top however short the page.
+  void KeepRoomBelow();
 
   HelpBook book_;
 };

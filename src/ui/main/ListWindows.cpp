@@ -327,6 +327,7 @@ void RefreshComponentTree() {
 TWindowListForm::TWindowListForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("WindowListForm"));
   setWindowTitle(QStringLiteral("Window List"));
+  setProperty("HelpContext", 14000);  // the View menu's section, which tells of this list
   auto* layout = new QVBoxLayout(this);
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("WindowListBox"));
@@ -374,6 +375,7 @@ void RunWindowList(TMainPelmarForm& form) {
 TEstimatePickForm::TEstimatePickForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("EstimatePickForm"));
   setWindowTitle(QStringLiteral("Pick Estimate Names"));
+  setProperty("HelpContext", 13017);  // the Estimate Comparison Report's section
   auto* layout = new QVBoxLayout(this);
   auto* label = new QLabel(QStringLiteral("Pick up to 3 estimates for the Comparison Report."), this);
   layout->addWidget(label);

@@ -27,6 +27,7 @@
 #include "platform/qt/PrintDestination.h"
 #include "reports/gui/ReportWindows.h"
 #include "ui/help/AboutBox.h"
+#include "ui/help/HelpWindow.h"
 #include "ui/main/ListWindows.h"
 #include "ui/main/MainSteps.h"
 
@@ -94,7 +95,7 @@ void Recalculate() {
 // ---- File ------------------------------------------------------------------
 
 void BuildFileMenu(TMainPelmarForm& form) {
-  QMenu* file = AddMenu(form, "File1", "&File");
+  QMenu* file = AddMenu(form, "File1", "&File", 11000);
   const QString product = QString::fromStdString(core::ProductName());
   OnClick(form, AddItem(file, {"NewCOCOMOEstimate", "&New COCOMO Estimate", "Create a new COCOMO Estimate", 11001}),
           [](TMainPelmarForm& f) { NewEstimateClick(f, 2); });
@@ -157,7 +158,7 @@ constexpr std::array<Item, kMainBarCount> kViewBars{{
 }};
 
 void BuildViewMenu(TMainPelmarForm& form, std::array<QAction*, kMainBarCount>& viewItems) {
-  QMenu* view = AddMenu(form, "View1", "&View");
+  QMenu* view = AddMenu(form, "View1", "&View", 14000);
   for (int i = 0; i < kMainBarCount; ++i) {
     QAction* item = AddItem(view, kViewBars[i]);
     item->setCheckable(true);
@@ -241,7 +242,7 @@ void BuildReportsMenu(TMainPelmarForm& form) {
 // ---- Components ------------------------------------------------------------
 
 void BuildComponentsMenu(TMainPelmarForm& form) {
-  QMenu* menu = AddMenu(form, "Components1", "&Components");
+  QMenu* menu = AddMenu(form, "Components1", "&Components", 16000);
   OnClick(form, AddItem(menu, {"GotoParentComponent1", "Go to &Parent Component", "Go to Parent Component", 0}),
           [](TMainPelmarForm& f) { ComponentNavigate(f, 'u'); });
   OnClick(form, AddItem(menu, {"GotoSubcomponent1", "Go to &Subcomponent", "Go to Subcomponent", 0}),
@@ -272,7 +273,7 @@ void BuildComponentsMenu(TMainPelmarForm& form) {
 // ---- Tools -----------------------------------------------------------------
 
 void BuildToolsMenu(TMainPelmarForm& form) {
-  QMenu* menu = AddMenu(form, "Constraints1", "&Tools");
+  QMenu* menu = AddMenu(form, "Constraints1", "&Tools", 17000);
   OnClick(form, AddItem(menu, {"TotalSchedule1", "Constrain &Project...", "", 0}),
           [](TMainPelmarForm&) { menuSeams().ConstrainProject(); });
   OnClick(form, AddItem(menu, {"CreateEstimateWizard1", "Create Estimate &Wizard...", "", 0}),
@@ -383,7 +384,7 @@ void BuildSizingItems(TMainPelmarForm& form, QMenu* menu) {
 }
 
 void BuildPreferencesMenu(TMainPelmarForm& form) {
-  QMenu* menu = AddMenu(form, "Preferences1", "&Preferences");
+  QMenu* menu = AddMenu(form, "Preferences1", "&Preferences", 18000);
   BuildStartWithItems(form, menu);
   menu->addSeparator();
   BuildUnitItems(form, menu);
@@ -397,7 +398,7 @@ void BuildPreferencesMenu(TMainPelmarForm& form) {
 }
 
 void BuildMonteCarloMenu(TMainPelmarForm& form) {
-  QMenu* menu = AddMenu(form, "MonteCarlo1", "&Monte Carlo");
+  QMenu* menu = AddMenu(form, "MonteCarlo1", "&Monte Carlo", 19000);
   QActionGroup* trials = Group(form);
   const std::array<Item, 6> items{{
       {"UsePointEstimates", "Use Point Estimates", "", 0},
@@ -417,7 +418,7 @@ void BuildMonteCarloMenu(TMainPelmarForm& form) {
 }
 
 void BuildHelpMenu(TMainPelmarForm& form) {
-  QMenu* help = AddMenu(form, "Help1", "&Help");
+  QMenu* help = AddMenu(form, "Help1", "&Help", kHelpMenuHelpContext);
   OnClick(form,
           AddItem(help, "MainHelp", QString::fromStdString(core::ProductName() + " Help"), QString(), 0),
           [](TMainPelmarForm&) { platform::ShowHelpContext(1); });

@@ -27,12 +27,12 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
-#include "platform/HelpRequests.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PostedCalls.h"
 #include "ui/help/AboutBox.h"
+#include "ui/help/HelpWindow.h"
 #include "ui/controls/ColorForm.h"
 #include "ui/controls/InputProtocol.h"
 #include "ui/controls/MyComboBox.h"
@@ -299,6 +299,12 @@ void TMainPelmarForm::BuildNotebook() {
     const int page = NotebookPageOfTab(*this, tab);
     if (page >= 0) notebook_->setCurrentIndex(page);
   });
+  // F1 on a control of the page shown without a context of its own, on the
+  // tabs or on the titles describes the page.
+  connect(notebook_, &QStackedWidget::currentChanged, this, [this](int page) {
+    notebookPanel_->setProperty("HelpContext", kFirstPageHelpContext + page);
+  });
+  notebookPanel_->setProperty("HelpContext", kFirstPageHelpContext);
 }
 
 QWidget* TMainPelmarForm::Bar(MainBar bar) const { return bars_[static_cast<int>(bar)]; }
@@ -436,21 +442,11 @@ void TMainPelmarForm::dropEvent(QDropEvent* event) {
   QueueDroppedFiles(*this, paths);
 }
 
-// F1 asks for the help of the focused control.
+// Ctrl+P prints the window. (F1 goes to the help of the control it was
+// pressed in, as in every window: ui/help/HelpKeys.h.)
 void TMainPelmarForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_P && (event->modifiers() & Qt::ControlModifier)) {
     PrintForm(*this);
-    event->accept();
-    return;
-  }
-  if (event->key() == Qt::Key_F1) {
-    for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
-      int context = w->property("HelpContext").toInt();
-      if (context != 0) {
-        platform::ShowHelpContext(context);
-        break;
-      }
-    }
     event->accept();
     return;
   }

@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBoxes.h"
+#include "ui/help/HelpKeys.h"
 
 namespace ui {
 
@@ -20,6 +21,9 @@ TPelmarApplication::TPelmarApplication(int& argc, char** argv) : QApplication(ar
 
 bool TPelmarApplication::notify(QObject* receiver, QEvent* event) {
   try {
+    if (IsHelpKey(event)) {
+      return DeliverHelpKey(receiver, event, [this, receiver, event] { return QApplication::notify(receiver, event); });
+    }
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
     ReportApplicationException(e.what());

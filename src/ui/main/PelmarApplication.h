@@ -1,7 +1,8 @@
 #pragma once
 // The application object of the programs: an exception that leaves an event
 // handler goes to the installed exception handler (the main window shows its
-// message) and the program goes on.
+// message) and the program goes on; F1 in a menu, and F1 that no window
+// took, asks for help (ui/help/HelpKeys.h).
 #include <QApplication>
 #include <functional>
 #include <string>
