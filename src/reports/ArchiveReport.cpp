@@ -306,7 +306,7 @@ void DrawBreakageBlock(Canvas& canvas, int c, bool developed) {
       cost += core::IncrementBreakageCost(i, p);
     }
   }
-  std::string initial = "   Increment #1 Initial " + PhaseAbbrev(1) + (a.tx ? " and " + PhaseAbbrev(6) : "");
+  std::string initial = "   Increment #1 Initial " + EnabledPhaseList({1, 6});
   float initialEffort = e->effort[1][0] + (a.tx ? e->effort[6][0] : 0.0f);
   float initialCost = e->cost[1][0] + (a.tx ? e->cost[6][0] : 0.0f);
   ResultRow(canvas, "   Total Breakage Effort (all increments)", core::FormatEffortGrouped(9, 1, effort));

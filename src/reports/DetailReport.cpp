@@ -124,17 +124,13 @@ void DrawIncludedNote(Canvas& canvas, int x, int y, int bottom, int top, int rul
     for (int p = 1; p <= LastDevelopmentPhase(); ++p) br += core::IncrementBreakageEffort(i, p);
   }
   DrawLine(canvas, ruleX, top, ruleX, bottom);
-  std::vector<std::string> lines = {"This page includes the", "Effort and Cost from", "every component PLUS",
-                                    "the Effort and Cost from"};
-  if (core::PhaseEnabled(6)) {
-    lines.push_back("Increment #1 " + PhaseAbbrev(0) + ", " + PhaseAbbrev(1) + ",");
-    lines.push_back("and " + PhaseAbbrev(6) + " PLUS the Effort");
-    lines.push_back("and Cost due to breakage.");
-  } else {
-    lines.push_back("Increment #1 " + PhaseAbbrev(0) + " and " + PhaseAbbrev(1));
-    lines.push_back("PLUS the Effort and Cost");
-    lines.push_back("due to breakage.");
-  }
+  const std::vector<std::string> lines = {"This page includes the",
+                                          "Effort and Cost from",
+                                          "every component PLUS",
+                                          "the Effort and Cost from",
+                                          "Increment #1 " + InitialPhaseList(),
+                                          "PLUS the Effort and Cost",
+                                          "due to breakage."};
   for (const std::string& line : lines) {
     TextOutAt(canvas, x, y, line);
     y = Check16(y + g.LH);
@@ -196,7 +192,7 @@ int TotalRows(Canvas& canvas, const DetailPage& d, int y) {
   }
   if (core::PhaseEnabled(0) || core::PhaseEnabled(6)) {
     y = Check16(y + 3 * g.G + g.LH);
-    TextOutAt(canvas, g.M, y, "Totals (" + PhaseAbbrev(0) + "+" + JoinedAbbrevs(1, 6, true) + ")");
+    TextOutAt(canvas, g.M, y, "Totals (" + JoinedAbbrevs(0, 6, true) + ")");
     Values(canvas, d, y, Effort(d, 0, 6), Cost(d, 0, 6));
     if (d.kind == 0) TextOutRight(canvas, d.D, y, core::FormatRealGrouped(7, 1, e->completion));
   }

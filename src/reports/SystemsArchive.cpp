@@ -184,7 +184,7 @@ std::vector<Line> IncrementLines() {
     }
   }
   const bool tx = core::PhaseEnabled(6);
-  std::string phases = PhaseAbbrev(1) + (tx ? " and " + PhaseAbbrev(6) : "");
+  std::string phases = EnabledPhaseList({1, 6});
   float initialEffort = e->effort[1][0] + (tx ? e->effort[6][0] : 0);
   float initialCost = e->cost[1][0] + (tx ? e->cost[6][0] : 0);
   lines.push_back({"   Total Breakage Effort (all increments)", core::FormatEffortGrouped(9, 1, effort)});

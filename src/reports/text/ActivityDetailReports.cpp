@@ -259,26 +259,12 @@ std::string SingleTail(const DetailFigures& d, const DetailLine& line) {
 
 using Notes = std::vector<std::string>;
 
-// The phases whose effort the first increment holds outside the increments:
-// "RQ & PD", or "RQ, PD & TX" with the added phase.
-std::string InitialPhases() {
-  std::vector<std::string> codes;
-  for (int p : {0, 1, 6}) {
-    if (core::PhaseEnabled(p)) codes.push_back(PA(p));
-  }
-  std::string text;
-  for (size_t i = 0; i < codes.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == codes.size() ? " & " : ", ") + codes[i];
-  }
-  return text;
-}
-
 // The note the increments form writes down its right side: a sentence from
 // the first line on, and a pointer to the breakage report from the totals on.
 Notes IncrementsNote() {
   return {"   This page includes", "   the Effort and Cost", "   from each component", "         AND",
           "   any Effort and Cost", "   due to breakage",     "         AND",           "   any Effort and Cost",
-          "   due to Increment #1", "   Initial " + InitialPhases() + "."};
+          "   due to Increment #1", "   Initial " + InitialPhaseList() + "."};
 }
 
 Notes BreakageReportNote() { return {"   See the", "   Effort & Breakage  ", "   report for details."}; }

@@ -113,8 +113,7 @@ bool IncrementTotals(ReportBody& body, const Figures& f, int i, double size) {
 // What increment 1 holds outside the increments: phase 0, the first
 // development phase and, where the model adds it, phase 6.
 std::string InitialLine(const Figures& f) {
-  const bool added = core::PhaseEnabled(6);
-  std::string line = PadRight(" Initial " + PA(0) + (added ? ", " + PA(1) + " & " + PA(6) : " & " + PA(1)), 21);
+  std::string line = PadRight(" Initial " + InitialPhaseList(), 21);
   float sum = 0;
   for (int p : ShownPhases()) {
     if (p != 0 && p != 1 && p != 6) {

@@ -94,9 +94,10 @@ bool InputRows(ReportBody& body, const Slots& slots) {
              [](auto* c) { return Mark(c->pactinherit != 0) + Int(core::ComponentPact(c), 9) + "%     "; });
 }
 
+// One row for each phase the model enables, maintenance included.
 bool CostRows(ReportBody& body, const Slots& slots) {
   for (int p = 0; p <= 7; ++p) {
-    if (!Row(body, " " + PadRight(PA(p), 2) + "COST   ", slots, [p](auto* c) {
+    if (core::PhaseEnabled(p) && !Row(body, " " + PadRight(PA(p), 2) + "COST   ", slots, [p](auto* c) {
           return Mark(c->costinherit[static_cast<size_t>(p)] != 0) +
                  Real(9, 0, static_cast<float>(core::CostPerPersonMonth(c, p))) + std::string(6, ' ');
         })) {
