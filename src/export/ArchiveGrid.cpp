@@ -56,7 +56,7 @@ int Phases(const GridContext& context) { return context.phaseCount; }
 // "PD+DD+CT+IT": the development phases.
 std::string PhaseList(const GridContext& context) {
   std::string list = PhaseCode(context, 1);
-  for (int p = 2; p <= Phases(context); ++p) list += "+" + PhaseCode(context, p);
+  for (int p = 2; p <= Phases(context); ++p) list.append("+").append(PhaseCode(context, p));
   return list;
 }
 

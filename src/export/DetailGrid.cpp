@@ -61,7 +61,7 @@ std::string Staff(float effort, float months) { return core::FormatRealGrouped(1
 // "(RQ+PD+...)" over the given phases.
 std::string PhaseList(const GridContext& context, const std::vector<int>& phases) {
   std::string list;
-  for (int phase : phases) list += (list.empty() ? "(" : "+") + PhaseCode(context, phase);
+  for (int phase : phases) list.append(list.empty() ? "(" : "+").append(PhaseCode(context, phase));
   return list + ")";
 }
 

@@ -111,11 +111,7 @@ void ArchiveSectionEnd(Canvas& canvas, int top) {
   ArchiveBox(canvas, a.M, top, a.W - a.M, a.Y + 3 * a.G / 2);
 }
 
-std::string JoinedPhaseCodes(int c) {
-  std::string codes;
-  for (int p = 1; p <= c; ++p) codes += (p > 1 ? "+" : "") + PhaseAbbrev(p);
-  return codes;
-}
+std::string JoinedPhaseCodes(int c) { return EnabledPhaseCodes(1, c); }
 
 // ---- The page routine ---------------------------------------------------------
 
@@ -252,7 +248,7 @@ void DrawArchiveScaleFactors(Canvas& canvas) {
 
 std::string ApmText(bool worksheet, float value) {
   if (!IsModelKind(1)) return "n/a";
-  return (worksheet ? "<" : " ") + core::FormatReal(4, 2, value) + (worksheet ? ">" : " ");
+  return core::Concat({worksheet ? "<" : " ", core::FormatReal(4, 2, value), worksheet ? ">" : " "});
 }
 
 void DrawArchiveAdaFactors(Canvas& canvas) {

@@ -45,6 +45,16 @@ double ComponentEaf(const core::ComponentRecord* component) {
 
 std::string PhaseAbbrev(int phase) { return core::ModelPhaseAbbrev(phase); }
 
+std::string EnabledPhaseCodes(int first, int last) {
+  std::string text;
+  for (int p = first; p <= last; ++p) {
+    if (!core::PhaseEnabled(p)) continue;
+    if (!text.empty()) text += '+';
+    text += PhaseAbbrev(p);
+  }
+  return text;
+}
+
 std::string EnabledPhaseList(std::initializer_list<int> phases) {
   std::vector<std::string> codes;
   for (int p : phases) {

@@ -30,6 +30,9 @@ int LastDevelopmentPhase();
 double ComponentEaf(const core::ComponentRecord* component);
 // "RQ+PD+..." style joins of the current model's phase codes.
 std::string PhaseAbbrev(int phase);
+// The codes of the phases first..last that the current model enables,
+// joined by "+": "RQ+PD+DD+CT+IT".
+std::string EnabledPhaseCodes(int first, int last);
 // The codes of those of the phases that the current model enables, as one
 // label: "RQ & PD", "IN, EL & TR", "CN".
 std::string EnabledPhaseList(std::initializer_list<int> phases);

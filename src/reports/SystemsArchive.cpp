@@ -41,11 +41,7 @@ std::string Currency() {
 }
 std::string CostLabel() { return "Cost (K" + Currency().substr(0, 1) + ")"; }
 // The codes of phases 1 .. the last development phase joined by "+".
-std::string DevelopmentPhases() {
-  std::string text;
-  for (int p = 1; p <= LastDevelopmentPhase(); ++p) text += (p > 1 ? "+" : "") + PhaseAbbrev(p);
-  return text;
-}
+std::string DevelopmentPhases() { return EnabledPhaseCodes(1, LastDevelopmentPhase()); }
 float PerHour(float perMonth) {
   float hours = core::curest->model->HoursPerPM;
   return hours > 0 ? perMonth / hours : 0;

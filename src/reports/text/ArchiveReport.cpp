@@ -97,7 +97,7 @@ bool LaborWorksheet(ReportBody& body) {
   }
   for (int k = 1; k <= 12; ++k) {
     std::string rates;
-    for (int y = 1; y <= 10; ++y) rates += " " + Int(core::LaborRate(k), 5);
+    for (int y = 1; y <= 10; ++y) rates.append(" ").append(Int(core::LaborRate(k), 5));
     if (!Framed(body, {D("  ! "), P(core::LaborClassNamePadded(k) + Blanks(55)), D("!")}) ||
         !Framed(body, {D("  !"), P(Blanks(13) + rates), D("!")})) {
       return false;

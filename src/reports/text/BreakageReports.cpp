@@ -74,10 +74,10 @@ bool LeafLines(ReportBody& body, const Figures& f, int i, const std::vector<core
     if (!core::IsLeaf(c) || c->increment != i) continue;
     double leafSize = core::ComponentDevelopedSize(c);
     size += leafSize;
-    std::string line = " " + core::PadTo12(c->name.view()) + RoundedText(8, leafSize);
+    std::string line = core::Concat({" ", core::PadTo12(c->name.view()), RoundedText(8, leafSize)});
     float sum = 0;
     for (int p : ShownPhases()) {
-      line += " " + Real(8, 1, f.Component(c, p));
+      line.append(" ").append(Real(8, 1, f.Component(c, p)));
       sum += f.Component(c, p);
     }
     if (!body.Line(line + Real(12, 1, sum))) return false;
@@ -95,7 +95,7 @@ bool IncrementTotals(ReportBody& body, const Figures& f, int i, double size) {
         line += std::string(9, ' ');
         continue;
       }
-      line += " " + Real(8, 1, f.Breakage(i, p));
+      line.append(" ").append(Real(8, 1, f.Breakage(i, p)));
       sum += f.Breakage(i, p);
     }
     if (!body.Line(line + Real(12, 1, sum))) return false;
@@ -104,7 +104,7 @@ bool IncrementTotals(ReportBody& body, const Figures& f, int i, double size) {
                      RoundedText(8, size);
   float sum = 0;
   for (int p : ShownPhases()) {
-    line += " " + Real(8, 1, f.Increment(i, p));
+    line.append(" ").append(Real(8, 1, f.Increment(i, p)));
     sum += f.Increment(i, p);
   }
   return body.Line(line + Real(12, 1, sum)) && body.BlankLine() && body.BlankLine();
@@ -120,7 +120,7 @@ std::string InitialLine(const Figures& f) {
       line += std::string(9, ' ');
       continue;
     }
-    line += " " + Real(8, 1, f.Initial(p));
+    line.append(" ").append(Real(8, 1, f.Initial(p)));
     sum += f.Initial(p);
   }
   return line + Real(12, 1, sum);

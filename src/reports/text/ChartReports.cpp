@@ -10,6 +10,7 @@
 #include "core/Estimate.h"
 #include "core/NumberText.h"
 #include "core/Results.h"
+#include "core/TextHelpers.h"
 #include "reports/text/ChartScales.h"
 #include "reports/text/LegacyPages.h"
 #include "reports/text/ReportLine.h"
@@ -58,7 +59,7 @@ std::string RowLabel(const ValueScale& v, int r, bool cost) {
   if (r == 7) return cost ? " K" + Currency().substr(0, 1) + "/Month|" : std::string(" Staffing|");
   if (r % v.labelInterval != 0) return "         |";
   float value = v.step > 0 ? v.step * r : static_cast<float>(r / v.rowsPerUnit);
-  return " " + core::FormatReal(7, 0, value) + " |";
+  return core::Concat({" ", core::FormatReal(7, 0, value), " |"});
 }
 
 TimeScale ChartTimeScale() {
