@@ -43,7 +43,7 @@ std::vector<std::string> ComponentLines(int total) {
   std::vector<std::string> lines = {"set auto off", "estcreate Bench", "rename Top", "id TOP"};
   int made = 1;
   for (int g = 1; made < total; ++g) {
-    const std::string group = "G" + std::to_string(g);
+    const std::string group = std::string("G").append(std::to_string(g));
     lines.insert(lines.end(), {"goto Top", "subcomp " + group, "id G", "comment \"a group\""});
     ++made;
     for (int k = 1; k <= 100 && made < total; ++k, ++made) {

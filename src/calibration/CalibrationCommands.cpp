@@ -35,7 +35,7 @@ std::string ExponentSourceText(const CalibrationResult& r, bool effort) {
 }
 
 std::string RSquaredText(float r) {
-  if (r < 0) return "-" + core::TrimLeading(core::FormatReal(4, 2, -r));
+  if (r < 0) return core::Concat({"-", core::TrimLeading(core::FormatReal(4, 2, -r))});
   return core::TrimLeading(core::FormatReal(4, 2, r));
 }
 

@@ -60,7 +60,7 @@ std::string ExponentColumn(const HistoryRecord& h, const models::ModelRecord& m)
 CalibrationGridRow RowOf(const HistoryRecord& h, const models::ModelRecord& m, bool hours) {
   CalibrationGridRow row;
   row[0] = h.Tagged != 0 ? "Yes" : "";
-  row[1] = (h.Modified != 0 ? "*" : " ") + ControlCharactersBlank(core::FieldText(h.Name));
+  row[1] = core::Concat({h.Modified != 0 ? "*" : " ", ControlCharactersBlank(core::FieldText(h.Name))});
   row[2] = core::FieldText(h.Id).substr(0, std::min<std::size_t>(h.IdLength, 4));
   row[3] = ExponentColumn(h, m);
   row[4] = core::FormatRealGrouped(7, 4, HistoryEAF(h));

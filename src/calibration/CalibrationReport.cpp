@@ -124,7 +124,7 @@ std::string CsvLine(const std::vector<std::string>& cells) {
   std::size_t last = cells.size();
   while (last > 0 && cells[last - 1].empty()) --last;
   std::string line;
-  for (std::size_t k = 0; k < last; ++k) line += (k > 0 ? "," : "") + CsvCell(cells[k]);
+  for (std::size_t k = 0; k < last; ++k) line.append(k > 0 ? "," : "").append(CsvCell(cells[k]));
   return line;
 }
 

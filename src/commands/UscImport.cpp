@@ -51,7 +51,7 @@ std::string ScanDigits(const std::string& line, size_t& position, bool withPoint
          ((line[position] >= '0' && line[position] <= '9') || (withPoint && line[position] == '.'))) {
     ++position;
   }
-  return "0" + line.substr(start, position - start);
+  return std::string("0").append(line, start, position - start);
 }
 
 // A name line: the line without its last character; none for a shorter line.

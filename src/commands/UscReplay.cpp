@@ -43,7 +43,7 @@ bool RunUscCommand(const std::string& text) {
   return core::LastErrorCode() == -1;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return core::Concat({"\"", text, "\""}); }
 
 void Inform(const std::string& text) { core::MsgDlg(text, platform::DialogType::Information, platform::mbOK); }
 

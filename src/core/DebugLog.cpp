@@ -42,7 +42,7 @@ void DebugLog(const std::string& text) {
       delivery.replace = true;
       delivery.lines = std::move(*state.buffer);
       state.buffer.reset();
-      delivery.lines.push_back("WindowDebugForm now exists.");
+      delivery.lines.emplace_back("WindowDebugForm now exists.");
     }
     delivery.lines.push_back(std::move(line));
     delivery.show = enabled;

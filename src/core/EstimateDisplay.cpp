@@ -176,7 +176,7 @@ std::string DistributionText(const DistributionRecord& d) {
   auto n = [](double v) { return TrimLeading(FormatReal(8, 0, v)); };
   auto list = [&n](const char* name, std::initializer_list<double> values) {
     std::string text = name;
-    for (double v : values) text += (text.back() == '(' ? "" : ",") + n(v);
+    for (double v : values) text.append(text.back() == '(' ? "" : ",").append(n(v));
     return text + ").  ";
   };
   switch (d.shape) {

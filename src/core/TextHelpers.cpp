@@ -117,6 +117,15 @@ std::string DoubleAmpersands(std::string_view text) {
 
 // Only the text reports use it: their widths count characters.
 std::string PadTo12(std::string_view text) { return TextPadded(text, 12); }
+
+std::string Concat(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
 std::string FixedChars4(std::string_view text) { return FixedChars(text, 4); }
 std::string FixedChars3(std::string_view text) { return FixedChars(text, 3); }
 

@@ -3,6 +3,7 @@
 // comparison and file-name cleaning. Texts are 8-bit (Windows-1252); every
 // character of code 32 or below counts as blank or control.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,11 @@ std::string SanitizeFileName(std::string_view text);
 std::string DoubleAmpersands(std::string_view text);
 // The first 12 characters, blank-padded to exactly 12.
 std::string PadTo12(std::string_view text);
+// The texts one after another, appended in order. Where a text is put in
+// front of a returned one ("(" + Name() + ")"), this is the form to use:
+// inserting at the front of a temporary string is what gcc 12 at -O3 takes
+// for an overflow and warns about.
+std::string Concat(std::initializer_list<std::string_view> parts);
 
 // The model editor's fixed-width copies: the first 4 (3) characters,
 // blank-padded when shorter; the copy takes 4 (3) bytes, as the fields of the

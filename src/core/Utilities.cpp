@@ -31,7 +31,7 @@ std::string TodayText() {
   std::string format = ShortDateFormat();
   bool dayFirst = !format.empty() && (format[0] == 'd' || format[0] == 'D');
   SetShortDateFormat(dayFirst ? "dd/mm/yy" : "mm/dd/yy");
-  return " " + FormatDate(ShortDateFormat(), Now());
+  return std::string(" ").append(FormatDate(ShortDateFormat(), Now()));
 }
 
 std::string LongDateText() { return FormatDate("mmmm d, yyyy", Now()); }

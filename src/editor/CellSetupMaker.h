@@ -23,7 +23,7 @@ inline CellSetup MakeCell(CellPlace at, const char* picture, int maxLength, std:
   c.column = at.column;
   c.left = at.left;
   c.top = at.top;
-  c.picture = picture;
+  c.picture = std::string(picture);
   c.maxLength = maxLength;
   c.width = 8 * maxLength + 8;
   c.command = std::move(command);

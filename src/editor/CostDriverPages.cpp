@@ -65,7 +65,7 @@ CellSetup TextCell(int row, int column, int left, int top, int maxLength, std::s
   c.row = row;
   c.column = column;
   c.command = std::move(command);
-  c.picture = "T";
+  c.picture = std::string("T");
   c.maxLength = maxLength;
   c.width = row <= 2 ? 8 * maxLength + 8 : 112;
   c.hint = std::move(hint);

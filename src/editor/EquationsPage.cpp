@@ -37,7 +37,7 @@ const models::ModelRecord* Model() { return modelfiles::CurrentModel(); }
 
 int Kind() { return Model() != nullptr ? Model()->ModelKind : 0; }
 
-std::string Right2(int value) { return (value < 10 ? " " : "") + std::to_string(value); }
+std::string Right2(int value) { return std::string(value < 10 ? " " : "").append(std::to_string(value)); }
 
 CellSetup Cell(int equation, int item) {
   CellSetup c;

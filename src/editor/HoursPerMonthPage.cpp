@@ -9,8 +9,8 @@ CellSetup HoursPerMonthCell() {
   CellSetup c;
   c.row = 1;
   c.column = 1;
-  c.command = "5";
-  c.picture = "I";
+  c.command = std::string("5");
+  c.picture = std::string("I");
   c.maxLength = 3;
   c.width = 32;
   c.left = 400;

@@ -68,7 +68,7 @@ CellSetup TextCell(int row, int column, int maxLength, int left, int top, std::s
   CellSetup c;
   c.row = row;
   c.column = column;
-  c.picture = "T";
+  c.picture = std::string("T");
   c.maxLength = maxLength;
   c.width = 8 * maxLength + 8;
   c.left = left;

@@ -65,7 +65,7 @@ void AddResults(const GridContext& x, Columns& out) {
   const int n = x.phaseCount;
   const std::string cur = Currency(x);
   std::string p = PhaseCode(x, 1);
-  for (int k = 2; k <= n; ++k) p += "+" + PhaseCode(x, k);
+  for (int k = 2; k <= n; ++k) p.append("+").append(PhaseCode(x, k));
   const bool perHour = core::IsProductivityPerHour();
   out.push_back({p, "EAF", [n](ComponentRecord* c) {
                    return core::FormatReal(9, 4, Ratio(core::ComponentPhaseEffortSum(c, 1, n), core::ComponentNominalPdToP5(c)));

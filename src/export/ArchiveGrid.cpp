@@ -56,7 +56,7 @@ int Phases(const GridContext& context) { return context.phaseCount; }
 // "PD+DD+CT+IT": the development phases.
 std::string PhaseList(const GridContext& context) {
   std::string list = PhaseCode(context, 1);
-  for (int p = 2; p <= Phases(context); ++p) list += "+" + PhaseCode(context, p);
+  for (int p = 2; p <= Phases(context); ++p) list.append("+").append(PhaseCode(context, p));
   return list;
 }
 
@@ -158,8 +158,7 @@ void WriteBreakageResults(Blocks& b, int r) {
       cost += core::IncrementBreakageCost(i, p);
     }
   }
-  const std::string initial = "   Increment #1 Initial " + PhaseCode(b.context, 1) +
-                              (tx ? " and " + PhaseCode(b.context, 6) : std::string());
+  const std::string initial = "   Increment #1 Initial " + reports::EnabledPhaseList({1, 6});
   b.Line(r + 10, {"   Total Breakage Effort (all increments)", EffortG(9, effort)});
   b.Line(r + 11, {initial + " Effort", EffortG(9, Initial(e->effort, tx))});
   b.Line(r + 12, {"   Total Breakage Cost (all increments)", CostG(9, cost)});
@@ -235,9 +234,7 @@ void WriteBreakageRows(Blocks& b, int r) {
 
 void WriteBreakage(Blocks& b) {
   const GridContext& x = b.context;
-  const std::string q = GridPhaseEnabled(x, 6)
-                            ? PhaseCode(x, 0) + ", " + PhaseCode(x, 1) + ", and " + PhaseCode(x, 6)
-                            : PhaseCode(x, 0) + " and " + PhaseCode(x, 1);
+  const std::string q = reports::InitialPhaseList();
   const int r = b.Next();
   b.Line(r, {"Notes: Breakage Effort is not"});
   b.Line(r + 1, {"associated with individual components."});

@@ -9,6 +9,7 @@
 #include "core/Results.h"
 #include "core/Sizes.h"
 #include "export/GridReport.h"
+#include "reports/ReportTexts.h"
 
 namespace exports {
 
@@ -73,11 +74,7 @@ int WriteInitialRow(const Layout& l, ReportGrid& grid, int row) {
   const core::PhaseByColumn& table = l.context.estimate->*l.m.table;
   const bool tx = GridPhaseEnabled(l.context, 6);
   row = GridIndex(row + 1);
-  WriteLabel(grid, row,
-             "--  Initial " + PhaseCode(l.context, 0) +
-                 (tx ? ", " + PhaseCode(l.context, 1) + ", and " + PhaseCode(l.context, 6)
-                     : " & " + PhaseCode(l.context, 1)),
-             1);
+  WriteLabel(grid, row, "--  Initial " + reports::InitialPhaseList(), 1);
   RowSum sum(l, grid, row);
   sum.Add(0, table[0][0]);
   sum.Add(1, table[1][0]);

@@ -10,6 +10,7 @@
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
 #include "export/GridReport.h"
+#include "reports/ReportTexts.h"
 
 namespace exports {
 
@@ -60,7 +61,7 @@ std::string Staff(float effort, float months) { return core::FormatRealGrouped(1
 // "(RQ+PD+...)" over the given phases.
 std::string PhaseList(const GridContext& context, const std::vector<int>& phases) {
   std::string list;
-  for (int phase : phases) list += (list.empty() ? "(" : "+") + PhaseCode(context, phase);
+  for (int phase : phases) list.append(list.empty() ? "(" : "+").append(PhaseCode(context, phase));
   return list + ")";
 }
 
@@ -170,9 +171,7 @@ void WritePartCells(const DetailLayout& d, ReportGrid& grid, int row, int first,
 void WriteInitialRow(const GridContext& context, const DetailLayout& d, ReportGrid& grid, int row) {
   const core::EstimateRecord* e = context.estimate;
   const bool tx = GridPhaseEnabled(context, 6);
-  grid.Set(1, row, "--  Initial " + PhaseCode(context, 0) +
-                       (tx ? " + " + PhaseCode(context, 1) + " + " + PhaseCode(context, 6)
-                           : " & " + PhaseCode(context, 1)));
+  grid.Set(1, row, "--  Initial " + reports::InitialPhaseList());
   grid.Set(4, row, "1");
   const auto initial = [&](const core::PhaseByColumn& table, auto cell) {
     std::vector<std::pair<int, std::string>> cells = {{0, cell(table[0][0])}, {1, cell(table[1][0])}};

@@ -8,6 +8,7 @@
 #include "core/Sizes.h"
 #include "core/TextHelpers.h"
 #include "export/GridReport.h"
+#include "reports/ReportTexts.h"
 
 namespace exports {
 
@@ -40,18 +41,12 @@ void WriteComponentRow(const GridContext& context, ReportGrid& grid, int row, co
 
 float InitialPart(const core::PhaseByColumn& table) { return table[0][0] + table[1][0] + table[6][0]; }
 
-std::string InitialLabel(const GridContext& context) {
-  std::string label = "Increment #1 Initial " + PhaseCode(context, 0);
-  if (GridPhaseEnabled(context, 6)) return label + ", " + PhaseCode(context, 1) + ", and " + PhaseCode(context, 6);
-  return label + " & " + PhaseCode(context, 1);
-}
-
 // The summary rows after the last component; answers the last row written.
 int WriteSummaryRows(const GridContext& context, ReportGrid& grid, int row) {
   core::EstimateRecord* e = context.estimate;
   if (InitialPart(e->effort) > 0) {
     ++row;
-    grid.Set(2, row, InitialLabel(context));
+    grid.Set(2, row, "Increment #1 Initial " + reports::InitialPhaseList());
     grid.Set(4, row, EffortCell(InitialPart(e->effort)));
     grid.Set(5, row, CostCell(InitialPart(e->cost)));
   }

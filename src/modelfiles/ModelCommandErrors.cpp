@@ -38,8 +38,10 @@ const std::map<int, std::pair<const char*, const char*>>& Texts() {
 std::string ModelCommandErrorText(int code) {
   auto it = Texts().find(code);
   if (it == Texts().end()) return {};
-  std::string second = it->second.second;
-  return " " + std::string(it->second.first) + "\n" + (second.empty() ? "" : " " + second);
+  const std::string second = it->second.second;
+  std::string text = std::string(" ").append(it->second.first).append("\n");
+  if (!second.empty()) text.append(" ").append(second);
+  return text;
 }
 
 void ShowModelCommandError(int code) {

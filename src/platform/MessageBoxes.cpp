@@ -66,7 +66,7 @@ std::string DialogTitle(DialogType type) {
 
 std::string DescribeForLog(const MessageRequest& request) {
   std::string title = DialogTitle(request.type);
-  std::string out = "[" + (title.empty() ? std::string("Message") : title) + "] ";
+  std::string out = std::string("[").append(title.empty() ? std::string("Message") : title).append("] ");
   for (size_t i = 0; i < request.text.size(); ++i) {
     char c = request.text[i];
     if (c == '\r' && i + 1 < request.text.size() && request.text[i + 1] == '\n') continue;

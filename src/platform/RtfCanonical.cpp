@@ -22,7 +22,7 @@ std::string FontTableLine(const std::vector<std::string>& fonts) {
   std::string line = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720{\\fonttbl";
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     const std::string kind = i < 6 ? kKinds[i] : "\\fnil";
-    line += "{" + Number("f", static_cast<int>(i)) + kind + " " + fonts[i] + ";}";
+    line.append("{").append(Number("f", static_cast<int>(i))).append(kind).append(" ").append(fonts[i]).append(";}");
   }
   return line + "}";
 }

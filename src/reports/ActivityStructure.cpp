@@ -253,10 +253,7 @@ void StructureTotals(Canvas& canvas, StructurePage& s) {
   bool initial = i1 > 0;
   if (initial) {
     s.y = Check16(s.y + 3 * g.G + g.LH);
-    std::string label = core::PhaseEnabled(6) ? "Increment #1 Initial " + PhaseAbbrev(0) + ", " + PhaseAbbrev(1) +
-                                                    ", and " + PhaseAbbrev(6)
-                                              : "Increment #1 Initial " + PhaseAbbrev(0) + " & " + PhaseAbbrev(1);
-    TextOutAt(canvas, g.M, s.y, label);
+    TextOutAt(canvas, g.M, s.y, "Increment #1 Initial " + InitialPhaseList());
     TextOutRight(canvas, s.ER, s.y, core::FormatEffortGrouped(9, s.De, i1));
     TextOutRight(canvas, s.CR, s.y, core::FormatRealGrouped(9, s.Dc, c1 / 1000));
   }

@@ -174,7 +174,7 @@ int DrawResultsColumn(Canvas& canvas, ComponentRecord* c, int B, int H) {
   core::EstimateRecord* e = core::curest;
   if (c != e->topcomponent || e->increments <= 1) return y;
   y = Check16(y + 3 * a.G);
-  TextOutAt(canvas, X(0.46), y, "Excludes Increment #1 initial PD.");
+  TextOutAt(canvas, X(0.46), y, "Excludes Increment #1 initial " + PhaseAbbrev(1) + ".");
   if (core::TotalBreakageSize(e) > 0) {
     y = Check16(y + a.LH);
     TextOutAt(canvas, X(0.46), y, "Excludes breakage SLOC, Effort & Cost.  See Page 1.");

@@ -79,11 +79,6 @@ void DrawArchiveIncrementWorksheets(Canvas& canvas) {
   });
 }
 
-std::string FirstIncrementPhases() {
-  if (Archive.tx) return PhaseAbbrev(0) + ", " + PhaseAbbrev(1) + ", and " + PhaseAbbrev(6);
-  return PhaseAbbrev(0) + " and " + PhaseAbbrev(1);
-}
-
 void BreakageRowOne(Canvas& canvas) {
   const ArchiveLayout& a = Archive;
   const core::EstimateRecord* e = core::curest;
@@ -101,7 +96,7 @@ void DrawArchiveBreakageEffort(Canvas& canvas) {
   const core::EstimateRecord* e = core::curest;
   int top = ArchiveSectionStart(canvas, a.LH, "Breakage Effort -- not Associated with Individual Components");
   TextOutAt(canvas, a.X(0.01), a.Y,
-            "Increment 1 may contain " + FirstIncrementPhases() + " effort for " +
+            "Increment 1 may contain " + InitialPhaseList() + " effort for " +
                 "components developed in later increments.");
   NextLine();
   TextOutAt(canvas, a.X(0.01), a.Y,

@@ -111,11 +111,7 @@ void ArchiveSectionEnd(Canvas& canvas, int top) {
   ArchiveBox(canvas, a.M, top, a.W - a.M, a.Y + 3 * a.G / 2);
 }
 
-std::string JoinedPhaseCodes(int c) {
-  std::string codes;
-  for (int p = 1; p <= c; ++p) codes += (p > 1 ? "+" : "") + PhaseAbbrev(p);
-  return codes;
-}
+std::string JoinedPhaseCodes(int c) { return EnabledPhaseCodes(1, c); }
 
 // ---- The page routine ---------------------------------------------------------
 
@@ -252,7 +248,7 @@ void DrawArchiveScaleFactors(Canvas& canvas) {
 
 std::string ApmText(bool worksheet, float value) {
   if (!IsModelKind(1)) return "n/a";
-  return (worksheet ? "<" : " ") + core::FormatReal(4, 2, value) + (worksheet ? ">" : " ");
+  return core::Concat({worksheet ? "<" : " ", core::FormatReal(4, 2, value), worksheet ? ">" : " "});
 }
 
 void DrawArchiveAdaFactors(Canvas& canvas) {
@@ -306,7 +302,7 @@ void DrawBreakageBlock(Canvas& canvas, int c, bool developed) {
       cost += core::IncrementBreakageCost(i, p);
     }
   }
-  std::string initial = "   Increment #1 Initial " + PhaseAbbrev(1) + (a.tx ? " and " + PhaseAbbrev(6) : "");
+  std::string initial = "   Increment #1 Initial " + EnabledPhaseList({1, 6});
   float initialEffort = e->effort[1][0] + (a.tx ? e->effort[6][0] : 0.0f);
   float initialCost = e->cost[1][0] + (a.tx ? e->cost[6][0] : 0.0f);
   ResultRow(canvas, "   Total Breakage Effort (all increments)", core::FormatEffortGrouped(9, 1, effort));

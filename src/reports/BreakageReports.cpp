@@ -131,9 +131,7 @@ void PhaseValues(Canvas& canvas, const BreakagePage& b, int first, int last, Val
 void InitialRow(Canvas& canvas, BreakagePage& b) {
   const ReportGeometry& g = Geometry;
   bool six = core::PhaseEnabled(6);
-  std::string label = six ? "Initial " + PhaseAbbrev(0) + ", " + PhaseAbbrev(1) + ", and " + PhaseAbbrev(6)
-                          : "Initial " + PhaseAbbrev(0) + " & " + PhaseAbbrev(1);
-  TextOutAt(canvas, g.M, b.y, label);
+  TextOutAt(canvas, g.M, b.y, "Initial " + InitialPhaseList());
   float sum = 0;
   for (int p : {0, 1, 6}) {
     if (p == 6 && !six) continue;

@@ -10,6 +10,7 @@
 #include "core/Params.h"
 #include "core/Results.h"
 #include "core/Sizes.h"
+#include "core/TextHelpers.h"
 #include "reports/PageReports.h"
 #include "reports/ReportTexts.h"
 
@@ -89,7 +90,7 @@ void Underlines(Canvas& canvas, const DetailPage& d, int y, bool staffing) {
 
 int Headings(Canvas& canvas, const DetailPage& d, int h) {
   const ReportGeometry& g = Geometry;
-  std::string unit = "(" + core::EffortUnitName() + ")";
+  std::string unit = core::Concat({"(", core::EffortUnitName(), ")"});
   int y0 = Check16(h + 3 * g.G);
   TextOutCentred(canvas, d.E - d.U, d.E, y0, "Effort");
   if (d.kind == 0) TextOutRight(canvas, d.D, y0, "Duration");
@@ -105,16 +106,6 @@ int Headings(Canvas& canvas, const DetailPage& d, int h) {
   return y0;
 }
 
-std::string JoinedAbbrevs(int first, int last, bool enabledOnly) {
-  std::string text;
-  for (int p = first; p <= last; ++p) {
-    if (enabledOnly && !core::PhaseEnabled(p)) continue;
-    if (!text.empty()) text += "+";
-    text += PhaseAbbrev(p);
-  }
-  return text;
-}
-
 void DrawIncludedNote(Canvas& canvas, int x, int y, int bottom, int top, int ruleX) {
   const ReportGeometry& g = Geometry;
   const core::EstimateRecord* e = core::curest;
@@ -124,17 +115,13 @@ void DrawIncludedNote(Canvas& canvas, int x, int y, int bottom, int top, int rul
     for (int p = 1; p <= LastDevelopmentPhase(); ++p) br += core::IncrementBreakageEffort(i, p);
   }
   DrawLine(canvas, ruleX, top, ruleX, bottom);
-  std::vector<std::string> lines = {"This page includes the", "Effort and Cost from", "every component PLUS",
-                                    "the Effort and Cost from"};
-  if (core::PhaseEnabled(6)) {
-    lines.push_back("Increment #1 " + PhaseAbbrev(0) + ", " + PhaseAbbrev(1) + ",");
-    lines.push_back("and " + PhaseAbbrev(6) + " PLUS the Effort");
-    lines.push_back("and Cost due to breakage.");
-  } else {
-    lines.push_back("Increment #1 " + PhaseAbbrev(0) + " and " + PhaseAbbrev(1));
-    lines.push_back("PLUS the Effort and Cost");
-    lines.push_back("due to breakage.");
-  }
+  const std::vector<std::string> lines = {"This page includes the",
+                                          "Effort and Cost from",
+                                          "every component PLUS",
+                                          "the Effort and Cost from",
+                                          "Increment #1 " + InitialPhaseList(),
+                                          "PLUS the Effort and Cost",
+                                          "due to breakage."};
   for (const std::string& line : lines) {
     TextOutAt(canvas, x, y, line);
     y = Check16(y + g.LH);
@@ -164,7 +151,7 @@ void SetColumns(Canvas& canvas, DetailPage& d) {
   d.a = canvas.TextWidth("MN ");
   d.b = canvas.TextWidth("MN --  ");
   d.P = canvas.TextWidth("Development (PD+DD+CT+IT)");
-  d.U = canvas.TextWidth("(" + core::EffortUnitName() + ")");
+  d.U = canvas.TextWidth(core::Concat({"(", core::EffortUnitName(), ")"}));
   d.R = canvas.TextWidth("Duration");
   d.last = LastDevelopmentPhase();
 }
@@ -174,7 +161,7 @@ int TotalRows(Canvas& canvas, const DetailPage& d, int y) {
   const ReportGeometry& g = Geometry;
   const core::EstimateRecord* e = core::curest;
   std::string label = e->model->ModelKind == 3 ? "Total (" : "Development (";
-  TextOutAt(canvas, g.M, y, label + JoinedAbbrevs(1, d.last, false) + ")");
+  TextOutAt(canvas, g.M, y, label + EnabledPhaseCodes(1, d.last) + ")");
   Values(canvas, d, y, Effort(d, 1, d.last), Cost(d, 1, d.last));
   if (d.kind == 0) {
     float sum = 0;
@@ -196,7 +183,7 @@ int TotalRows(Canvas& canvas, const DetailPage& d, int y) {
   }
   if (core::PhaseEnabled(0) || core::PhaseEnabled(6)) {
     y = Check16(y + 3 * g.G + g.LH);
-    TextOutAt(canvas, g.M, y, "Totals (" + PhaseAbbrev(0) + "+" + JoinedAbbrevs(1, 6, true) + ")");
+    TextOutAt(canvas, g.M, y, "Totals (" + EnabledPhaseCodes(0, 6) + ")");
     Values(canvas, d, y, Effort(d, 0, 6), Cost(d, 0, 6));
     if (d.kind == 0) TextOutRight(canvas, d.D, y, core::FormatRealGrouped(7, 1, e->completion));
   }

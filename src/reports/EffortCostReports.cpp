@@ -40,7 +40,7 @@ struct PhaseValues {
 std::string EffortTitle() { return "Effort per Component (" + core::EffortUnitName() + ")"; }
 std::string CostTitle() {
   std::string currency = CurrencyText(core::curest->model);
-  return "Cost per Component (K" + (currency.empty() ? std::string("$") : currency.substr(0, 1)) + ")";
+  return core::Concat({"Cost per Component (K", currency.empty() ? std::string("$") : currency.substr(0, 1), ")"});
 }
 float Thousands(float value) { return value / 1000; }
 

@@ -131,7 +131,7 @@ void DrawIncrementDetailPage(Canvas& canvas, const PageRequest& request, PageRes
   int a = canvas.TextWidth("MN ");
   int c = canvas.TextWidth("MN --  ");
   std::string all = "Total (";
-  for (int p = 0; p <= 6; ++p) all += (p ? "+" : "") + PhaseAbbrev(p);
+  for (int p = 0; p <= 6; ++p) all.append(p ? "+" : "").append(PhaseAbbrev(p));
   int P = canvas.TextWidth(all + ")");
   int y4 = Check16(h + 3 * g.G + 3 * g.LH);
   InformationRows(canvas, k, Check16(h + 3 * g.G));
@@ -145,7 +145,7 @@ void DrawIncrementDetailPage(Canvas& canvas, const PageRequest& request, PageRes
   for (int p = 0; p <= 6; ++p) {
     if (!core::PhaseEnabled(p)) continue;
     if (p == 1 || p == 6) y = Check16(y + g.LH);
-    label += (p ? "+" : "") + PhaseAbbrev(p);
+    label.append(p ? "+" : "").append(PhaseAbbrev(p));
     TextOutAt(canvas, g.M, y, PhaseAbbrev(p));
     TextOutAt(canvas, g.M + a, y, "--");
     TextOutAt(canvas, g.M + c, y, core::PhaseName(p));

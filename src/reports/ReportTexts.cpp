@@ -1,10 +1,13 @@
 #include "reports/ReportTexts.h"
 
+#include <vector>
+
 #include "core/DistributionRecord.h"
 #include "core/Estimate.h"
 #include "core/NumberText.h"
 #include "core/EstimateDisplay.h"
 #include "core/PadCopy.h"
+#include "core/Params.h"
 #include "core/Results.h"
 #include "core/TextHelpers.h"
 
@@ -41,6 +44,30 @@ double ComponentEaf(const core::ComponentRecord* component) {
 }
 
 std::string PhaseAbbrev(int phase) { return core::ModelPhaseAbbrev(phase); }
+
+std::string EnabledPhaseCodes(int first, int last) {
+  std::string text;
+  for (int p = first; p <= last; ++p) {
+    if (!core::PhaseEnabled(p)) continue;
+    if (!text.empty()) text += '+';
+    text += PhaseAbbrev(p);
+  }
+  return text;
+}
+
+std::string EnabledPhaseList(std::initializer_list<int> phases) {
+  std::vector<std::string> codes;
+  for (int p : phases) {
+    if (core::PhaseEnabled(p)) codes.push_back(PhaseAbbrev(p));
+  }
+  std::string text;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == codes.size() ? " & " : ", ") + codes[i];
+  }
+  return text;
+}
+
+std::string InitialPhaseList() { return EnabledPhaseList({0, 1, 6}); }
 
 std::string DistributionText(const core::DistributionRecord& d, const char* triangular) {
   auto n = [](double v) { return core::TrimLeading(core::FormatReal(8, 0, v)); };

@@ -1,5 +1,6 @@
 #pragma once
 // Texts and values that several page reports show the same way.
+#include <initializer_list>
 #include <string>
 
 namespace core {
@@ -29,6 +30,16 @@ int LastDevelopmentPhase();
 double ComponentEaf(const core::ComponentRecord* component);
 // "RQ+PD+..." style joins of the current model's phase codes.
 std::string PhaseAbbrev(int phase);
+// The codes of the phases first..last that the current model enables,
+// joined by "+": "RQ+PD+DD+CT+IT".
+std::string EnabledPhaseCodes(int first, int last);
+// The codes of those of the phases that the current model enables, as one
+// label: "RQ & PD", "IN, EL & TR", "CN".
+std::string EnabledPhaseList(std::initializer_list<int> phases);
+// The phases whose effort and cost the first increment holds outside the
+// increments: phase 0, the first development phase and phase 6, where the
+// model has them.
+std::string InitialPhaseList();
 
 // A distribution as "Uniform(a,b)", triangular + "(a,b,c)", "Trap(a,b,c,d)"
 // or "Normal(mean,sd)", each value 8 wide without decimals, leading blanks

@@ -8,6 +8,7 @@
 #include "core/Estimate.h"
 #include "core/EstimateDisplay.h"
 #include "core/NumberText.h"
+#include "core/TextHelpers.h"
 #include "reports/PageReports.h"
 #include "reports/ReportTexts.h"
 #include "reports/TrialSorts.h"
@@ -60,7 +61,7 @@ void Titles(Canvas& canvas, const RiskColumns& c, int y) {
   int y2 = Check16(y + g.LH);
   TextOutCentred(canvas, g.M, c.p, y2, "Probability");
   TextOutRight(canvas, c.size, y2, "Size");
-  TextOutRight(canvas, c.effort, y2, "(" + core::EffortUnitName() + ")");
+  TextOutRight(canvas, c.effort, y2, core::Concat({"(", core::EffortUnitName(), ")"}));
   std::string currency = CurrencyText(core::curest->model);
   TextOutRight(canvas, c.cost, y2, "(K" + (currency.empty() ? std::string("$") : currency.substr(0, 1)) + ")");
   TextOutRight(canvas, c.duration, y2, "(Months)");

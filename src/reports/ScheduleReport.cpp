@@ -9,6 +9,7 @@
 #include "core/NumberText.h"
 #include "core/Params.h"
 #include "core/Results.h"
+#include "core/TextHelpers.h"
 #include "reports/PageReports.h"
 #include "reports/ReportTexts.h"
 
@@ -58,7 +59,7 @@ int ScheduleHeadings(Canvas& canvas, const ScheduleColumns& c, int h) {
   TextOutCentred(canvas, c.Mo, c.To, y, "Effort this Month");
   TextOutRight(canvas, c.Co, y, "Cost");
   int y2 = Check16(y + g.LH);
-  TextOutCentred(canvas, c.Mo, c.To, y2, "(" + core::EffortUnitName() + ")");
+  TextOutCentred(canvas, c.Mo, c.To, y2, core::Concat({"(", core::EffortUnitName(), ")"}));
   TextOutRight(canvas, c.CE, y2, "Cumulative");
   std::string thisMonth = CostHeading("(K", 3, ") This");
   if (thisMonth.size() > 9) thisMonth.resize(9);

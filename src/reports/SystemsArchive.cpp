@@ -41,11 +41,7 @@ std::string Currency() {
 }
 std::string CostLabel() { return "Cost (K" + Currency().substr(0, 1) + ")"; }
 // The codes of phases 1 .. the last development phase joined by "+".
-std::string DevelopmentPhases() {
-  std::string text;
-  for (int p = 1; p <= LastDevelopmentPhase(); ++p) text += (p > 1 ? "+" : "") + PhaseAbbrev(p);
-  return text;
-}
+std::string DevelopmentPhases() { return EnabledPhaseCodes(1, LastDevelopmentPhase()); }
 float PerHour(float perMonth) {
   float hours = core::curest->model->HoursPerPM;
   return hours > 0 ? perMonth / hours : 0;
@@ -184,7 +180,7 @@ std::vector<Line> IncrementLines() {
     }
   }
   const bool tx = core::PhaseEnabled(6);
-  std::string phases = PhaseAbbrev(1) + (tx ? " and " + PhaseAbbrev(6) : "");
+  std::string phases = EnabledPhaseList({1, 6});
   float initialEffort = e->effort[1][0] + (tx ? e->effort[6][0] : 0);
   float initialCost = e->cost[1][0] + (tx ? e->cost[6][0] : 0);
   lines.push_back({"   Total Breakage Effort (all increments)", core::FormatEffortGrouped(9, 1, effort)});

@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/Params.h"
 #include "core/Results.h"
+#include "core/TextHelpers.h"
 #include "reports/Graphs.h"
 #include "reports/ReportTexts.h"
 
@@ -365,7 +366,7 @@ void DrawStaffingGraph(Canvas& canvas, const PageRequest& request, PageResult& r
 
 void DrawCostProfileGraph(Canvas& canvas, const PageRequest& request, PageResult& result) {
   DrawColumnGraph(canvas, request, result, 83, ThousandsInWindow,
-                  "K" + CurrencyText(core::curest->model) + "/Month");
+                  core::Concat({"K", CurrencyText(core::curest->model), "/Month"}));
 }
 
 void DrawMilestoneGraph(Canvas& canvas, const PageRequest& request, PageResult& result) {

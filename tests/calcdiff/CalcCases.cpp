@@ -263,7 +263,7 @@ void SetEstimate(Draw& r, const CalcCase& k, const models::ModelRecord& m) {
 
 ComponentRecord* Link(ComponentRecord* parent, int index) {
   ComponentRecord* c = core::NewComponent(core::curest);
-  c->name = "C" + std::to_string(index);
+  c->name = std::string("C").append(std::to_string(index));
   c->level = static_cast<int16_t>(parent->level + 1);
   core::LinkAsLastChild(parent, c);
   return c;

@@ -52,7 +52,7 @@ TEST_F(CalibrationPage, TheGridShowsEveryHistoryUnderItsTwoLineHeader) {
 TEST_F(CalibrationPage, ManyHistoriesLeaveRoomForTheScrollBar) {
   host_->show();
   Settle();
-  for (int k = 0; k < 30; ++k) Add({"P" + std::to_string(k), 1000, 5, 3});
+  for (int k = 0; k < 30; ++k) Add({std::string("P").append(std::to_string(k)), 1000, 5, 3});
   calibration::gui::ShowCalibrationPage();
   EXPECT_LT(Page().Grid()->columnWidth(1), 177);
 }

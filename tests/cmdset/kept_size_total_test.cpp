@@ -52,7 +52,7 @@ std::string SizeWord(std::mt19937& rng, bool decimals) {
   return Pick(rng, whole);
 }
 
-std::string ComponentName(std::mt19937& rng) { return "C" + std::to_string(1 + rng() % 6); }
+std::string ComponentName(std::mt19937& rng) { return std::string("C").append(std::to_string(1 + rng() % 6)); }
 
 std::string RandomLine(std::mt19937& rng, bool decimals, const std::vector<std::string>& models) {
   const std::vector<std::string> percent = {"*", "0", "10", "50", "100"};

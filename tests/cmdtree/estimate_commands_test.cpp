@@ -246,7 +246,7 @@ class FullEstimate : public EstimateCommands {
       if ((n - 2) % 100 != 0) parent = group;
       ComponentRecord* c = core::NewComponent(Est());
       ASSERT_NE(c, nullptr) << n;
-      c->name = "C" + std::to_string(n);
+      c->name = std::string("C").append(std::to_string(n));
       c->level = static_cast<int16_t>(parent->level + 1);
       core::LinkAsLastChild(parent, c);
       core::ComponentAppended(Est(), c);

@@ -135,7 +135,7 @@ TEST_F(WalkLists, ComponentsLinkedWithoutReportAreFound) {
   Build({"rename T"});
   ComponentRecord* parent = Top();
   for (int i = 1; i <= 5; ++i) {
-    const std::string name = "R" + std::to_string(i);
+    const std::string name = std::string("R").append(std::to_string(i));
     ComponentRecord* c = core::NewComponent(Est());
     c->name = name;
     ASSERT_EQ(core::FindComponent(parent->name.view()), parent) << name;

@@ -74,7 +74,7 @@ TEST_F(WorksheetCommands, ArgumentCounts) {
 TEST_F(WorksheetCommands, LaborMixWithThirteenPercentagesIsTooMany) {
   Est()->needscalc = 0;
   commands::Argc = 15;
-  for (int i = 2; i <= commands::kMaxArguments; ++i) commands::Argv[static_cast<size_t>(i)] = "0";
+  for (int i = 2; i <= commands::kMaxArguments; ++i) commands::Argv[static_cast<size_t>(i)] = std::string("0");
   core::ClearLastErrorCode();
   commands::WsDistribCommand();
   EXPECT_EQ(core::LastError, 12);

@@ -77,7 +77,7 @@ TEST_F(TokenizerTest, LimitsArgumentCountAndLength) {
 
 // Tokenizes "W <word>" and matches argument 2 in the context.
 int MatchWord(const std::string& word, int context, int* indexAfter = nullptr) {
-  commands::Argv[1] = "W";
+  commands::Argv[1] = std::string("W");
   commands::Argv[2] = word;
   commands::Argc = 2;
   int index = 2;

@@ -114,7 +114,9 @@ TEST_F(DebugLogTest, LinesFromSeveralThreadsArriveWholeAndInOrder) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t] {
-      for (int i = 0; i < kLines; ++i) core::DebugLog("t" + std::to_string(t) + " " + std::to_string(i));
+      for (int i = 0; i < kLines; ++i) {
+        core::DebugLog(std::string("t").append(std::to_string(t)).append(" ").append(std::to_string(i)));
+      }
     });
   }
   core::AttachDebugLogWindow(&window);

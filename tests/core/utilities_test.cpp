@@ -89,7 +89,7 @@ TEST_F(FileSignature, KeepsBadVersionWhereNothingWasRead) {
       {std::string("\0\x1A", 2) + "x", std::string("\0\x1Ax VERSION!", 12)},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    std::string file = dir.Write("f" + std::to_string(i), cases[i].bytes);
+    std::string file = dir.Write(std::string("f").append(std::to_string(i)), cases[i].bytes);
     EXPECT_EQ(core::ReadFileSignature(file), cases[i].expected) << i;
   }
   EXPECT_EQ(core::ReadFileSignature(dir.Path("missing.pmt")), "BAD VERSION!");

@@ -172,8 +172,11 @@ TEST_F(MessageBoxTest, TheBoxIsEnlarged) {
 // characters without a '/') shows the whole path, wrapped inside a box that
 // fits the screen, and every line of it inside the box.
 TEST_F(MessageBoxTest, ALongPathIsShownWholeAndWrapped) {
-  std::string path = "/home/analyst/" + std::string(120, 'p');
-  while (path.size() < 280) path += "/" + std::string(std::min<size_t>(30, 279 - path.size()), 'd');
+  std::string path = std::string("/home/analyst/").append(120, 'p');
+  while (path.size() < 280) {
+    const size_t part = std::min<size_t>(30, 279 - path.size());
+    path.append("/").append(part, 'd');
+  }
   path += "/e.pmt";
   ASSERT_EQ(path.size(), 286u);
   const platform::MessageRequest request{"Can't open file.  File name too long:\r" + path,

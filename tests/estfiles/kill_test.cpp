@@ -50,7 +50,7 @@ class KillTest : public StartedProgram {
   void BuildMidSizeEstimate() {
     std::vector<std::string> lines = {"set auto off", "rename Top"};
     for (int g = 1; g <= 60; ++g) {
-      const std::string group = "G" + std::to_string(g);
+      const std::string group = std::string("G").append(std::to_string(g));
       lines.insert(lines.end(), {"goto Top", "subcomp " + group});
       for (int k = 1; k <= 40; ++k) {
         lines.insert(lines.end(), {"goto " + group, "subcomp " + group + "L" + std::to_string(k),

@@ -459,7 +459,7 @@ class ComponentLinesTest : public EveryLineTest {
         continue;
       }
       std::string mix = "wsdistrib " + std::to_string(200 + p);
-      for (int k = 1; k <= 12; ++k) mix += " " + std::to_string(MixPercent(p, k));
+      for (int k = 1; k <= 12; ++k) mix.append(" ").append(std::to_string(MixPercent(p, k)));
       lines.push_back(mix);
     }
     for (int s = 0; s <= 4; ++s) {

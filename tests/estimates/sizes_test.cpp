@@ -269,7 +269,7 @@ TEST_F(SizesTest, BreakageReworksEarlierIncrements) {
     ResetEstimateModule();
     StartEstimate();
     for (const auto& [increment, size] : c.leaves) {
-      ComponentRecord* leaf = AddChild(est_->topcomponent, "L" + std::to_string(increment));
+      ComponentRecord* leaf = AddChild(est_->topcomponent, std::string("L").append(std::to_string(increment)));
       core::SetIncrement(leaf, increment);
       leaf->dsi = size;
     }

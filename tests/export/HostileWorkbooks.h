@@ -176,7 +176,7 @@ inline std::vector<Part> EmptyCells(unsigned long long rows) {
 // The names of `count` sheets, most of which the writer takes.
 inline std::vector<std::string> ManySheetNames(unsigned long long count) {
   std::vector<std::string> names;
-  for (unsigned long long i = 0; i < count; ++i) names.push_back("S" + std::to_string(i));
+  for (unsigned long long i = 0; i < count; ++i) names.push_back(std::string("S").append(std::to_string(i)));
   return names;
 }
 

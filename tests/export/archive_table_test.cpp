@@ -103,7 +103,8 @@ TEST_F(ArchiveTableTest, KeepsEveryColumnPastTheSheetLimit) {
   exports::GridContext context = exports::MakeGridContext(core::curest);
   std::vector<exports::ArchiveColumn> columns;
   for (int k = 1; k <= 300; ++k) {
-    columns.push_back({"", "C" + std::to_string(k), [k](core::ComponentRecord*) { return std::to_string(k); }});
+    columns.push_back(
+        {"", std::string("C").append(std::to_string(k)), [k](core::ComponentRecord*) { return std::to_string(k); }});
   }
   exports::ReportGrid grid;
   const exports::GridExtent extent = exports::WriteArchiveTable(columns, context.components, 1, grid);

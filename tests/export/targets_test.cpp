@@ -229,8 +229,10 @@ TEST_F(ExportTargetTest, EveryFailedExportNamesTheFileAndTheCause) {
        },
        29, "No space left on device"},
       {"name past the file system's limit", false, false,
-       [](const TempFolder& f, const std::string& name) { return f.File(std::string(256, 'd') + "/" + name); }, 24,
-       "File name too long"},
+       [](const TempFolder& f, const std::string& name) {
+         return f.File(std::string(256, 'd').append("/").append(name));
+       },
+       24, "File name too long"},
   };
   const bool root = ::geteuid() == 0;
   for (const Writer& writer : writers_) {

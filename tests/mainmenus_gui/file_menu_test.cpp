@@ -77,10 +77,10 @@ TEST_F(MenusTest, SaveAsWithANameTooLongToWriteSaysSo) {
   const std::string tail = "/e.pmt";
   for (const size_t length : {size_t{253}, size_t{254}, size_t{300}}) {
     SCOPED_TRACE(length);
-    std::string folder = dir_.File("f" + std::to_string(length));
+    std::string folder = dir_.File(std::string("f").append(std::to_string(length)));
     while (folder.size() + tail.size() < length) {
       const size_t left = length - tail.size() - folder.size() - 1;
-      folder += "/" + std::string(left <= 100 ? left : std::min<size_t>(100, left - 2), 'a');
+      folder.append("/").append(left <= 100 ? left : std::min<size_t>(100, left - 2), 'a');
     }
     std::filesystem::create_directories(folder);
     const std::string path = folder + tail;

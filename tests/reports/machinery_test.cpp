@@ -164,7 +164,7 @@ TEST_F(MachineryTest, IncrementPagesCoverEveryLeafOfAllTwentyIncrements) {
   core::ComponentRecord* top = e->topcomponent;
   auto leaves = [&](int n, int increment) {
     for (int i = 0; i < n; ++i) {
-      const std::string name = "L" + std::to_string(increment) + "_" + std::to_string(i);
+      const std::string name = std::string("L").append(std::to_string(increment)).append("_").append(std::to_string(i));
       core::SetIncrement(test_support::AppendChild(e, top, name), increment);
     }
   };

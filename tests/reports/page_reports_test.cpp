@@ -169,7 +169,7 @@ TEST_F(PageReportTest, BreakageReportsPageByIncrement) {
   DrawnPage first = Draw(61, 1);
   DrawnPage second = Draw(61, 2);
   EXPECT_TRUE(first.Has("Increment 1 of 2"));
-  EXPECT_TRUE(first.Has("Initial RQ, PD, and TX") || first.Has("Initial RQ & PD"));
+  EXPECT_TRUE(first.Has("Initial RQ & PD"));
   EXPECT_FALSE(first.Has("Breakage"));
   EXPECT_FALSE(first.Has("Grand Total"));
   EXPECT_TRUE(second.Has("Increment 2 of 2"));

@@ -146,7 +146,7 @@ TEST_F(ColumnsTest, TheArchiveNamesTheEstimatesFileWhole) {
     std::filesystem::remove_all(folder);
     while (folder.size() + tail.size() < length) {
       const size_t left = length - tail.size() - folder.size() - 1;  // after the slash
-      folder += "/" + std::string(left <= 100 ? left : std::min<size_t>(100, left - 2), 'a');
+      folder.append("/").append(left <= 100 ? left : std::min<size_t>(100, left - 2), 'a');
     }
     std::filesystem::create_directories(folder);
     const std::string file = folder + tail;

@@ -74,7 +74,7 @@ TEST_F(SavedCustomizedModels, EveryBoxOfTheMilestoneAndTabPagesSavesAFileBothPro
       ChooseMenuItem("MilestoneHints1");
       for (int round = 0; round < 2; ++round) {
         Click(QStringLiteral("PDW_CheckBox"));
-        SaveAndReadBack("PDW_CheckBox, click " + std::to_string(round + 1));
+        SaveAndReadBack(std::string("PDW_CheckBox, click ").append(std::to_string(round + 1)));
       }
     }
     ChooseMenuItem("Tabs1");

@@ -66,7 +66,7 @@ class InputFieldTest : public MainWindowTest {
     auto* field = new ui::TMyEdit(form().Field("Comment")->parentWidget());
     field->setObjectName(QStringLiteral("FreeField"));
     field->PelmarCommand = "WORD";
-    field->PelmarFormat = picture;
+    field->PelmarFormat = std::string(picture);
     field->setGeometry(10, 200, 200, 23);
     return field;
   }

@@ -220,7 +220,7 @@ TEST_F(TotalsTest, TheTaxPhaseAddsARowAndPhaseNamesShowTheirAmpersand) {
     EXPECT_EQ(shown("TXEffort"), c.tx);
     EXPECT_EQ(Text(form(), "LabelFirstPhase"), "Plans & Requirements");
     std::string d;
-    for (int p = 1; p <= model.PhaseCount; ++p) d += (p > 1 ? "+" : "") + core::ModelPhaseAbbrev(p);
+    for (int p = 1; p <= model.PhaseCount; ++p) d.append(p > 1 ? "+" : "").append(core::ModelPhaseAbbrev(p));
     EXPECT_EQ(Text(form(), "Label4Phases"), d + ":");
     const std::string tx = c.tx ? "+" + core::ModelPhaseAbbrev(6) : std::string();
     EXPECT_EQ(Text(form(), "Label5Phases"), core::ModelPhaseAbbrev(0) + "+" + d + tx + ":");

@@ -94,10 +94,10 @@ std::string ActivityRow(const std::string& label, const ActivityColumns& c, cons
   float total = 0;
   for (size_t i = 0; i < c.phases.size(); ++i) {
     const float cell = cells[static_cast<size_t>(c.phases[i])];
-    line += (i > 0 ? " " : "") + Real(8, 1, cell);
+    line.append(i > 0 ? " " : "").append(Real(8, 1, cell));
     total += cell;
   }
-  line += " " + Real(9, 1, total);
+  line.append(" ").append(Real(9, 1, total));
   return c.maintenance ? line + " " + Real(9, 1, cells[7]) : line;
 }
 
@@ -110,7 +110,7 @@ bool ActivityRows(ReportBody& body, const ActivityColumns& c, const models::Mode
       cells[static_cast<size_t>(p)] = core::PhaseEffort(p) * ActivityShare(m, mode, p, a, place) / 100;
       sums[static_cast<size_t>(p)] += cells[static_cast<size_t>(p)];
     }
-    if (!body.Line(ActivityRow(" " + core::ActivityNamePadded(a, 12) + "|", c, cells))) return false;
+    if (!body.Line(ActivityRow(core::Concat({" ", core::ActivityNamePadded(a, 12), "|"}), c, cells))) return false;
   }
   return body.Line(c.Rule()) && body.Line(ActivityRow(" Totals      |", c, sums));
 }
@@ -160,7 +160,7 @@ std::vector<int> DevelopmentPhases() {
 
 std::string SubtotalLabel() { return " Subtotals (" + JoinedCodes(DevelopmentPhases()) + ")"; }
 std::string TotalLabel() { return " Totals (" + JoinedCodes(ShownPhases()) + ")"; }
-std::string MaintenanceLabel() { return " " + PA(7) + " -- " + PN(7) + " (per year)"; }
+std::string MaintenanceLabel() { return core::Concat({" ", PA(7), " -- ", PN(7), " (per year)"}); }
 
 // How far the labels of this page reach past the usual 29 characters.
 int LabelExcess() {
@@ -259,26 +259,12 @@ std::string SingleTail(const DetailFigures& d, const DetailLine& line) {
 
 using Notes = std::vector<std::string>;
 
-// The phases whose effort the first increment holds outside the increments:
-// "RQ & PD", or "RQ, PD & TX" with the added phase.
-std::string InitialPhases() {
-  std::vector<std::string> codes;
-  for (int p : {0, 1, 6}) {
-    if (core::PhaseEnabled(p)) codes.push_back(PA(p));
-  }
-  std::string text;
-  for (size_t i = 0; i < codes.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == codes.size() ? " & " : ", ") + codes[i];
-  }
-  return text;
-}
-
 // The note the increments form writes down its right side: a sentence from
 // the first line on, and a pointer to the breakage report from the totals on.
 Notes IncrementsNote() {
   return {"   This page includes", "   the Effort and Cost", "   from each component", "         AND",
           "   any Effort and Cost", "   due to breakage",     "         AND",           "   any Effort and Cost",
-          "   due to Increment #1", "   Initial " + InitialPhases() + "."};
+          "   due to Increment #1", "   Initial " + InitialPhaseList() + "."};
 }
 
 Notes BreakageReportNote() { return {"   See the", "   Effort & Breakage  ", "   report for details."}; }

@@ -4,6 +4,7 @@
 // worksheets; then one framed page per component. Frames are spelled with
 // line-drawing code letters (WriteLineDrawing); the texts between them are
 // appended as they are.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,7 @@ bool LaborWorksheet(ReportBody& body) {
   }
   for (int k = 1; k <= 12; ++k) {
     std::string rates;
-    for (int y = 1; y <= 10; ++y) rates += " " + Int(core::LaborRate(k), 5);
+    for (int y = 1; y <= 10; ++y) rates.append(" ").append(Int(core::LaborRate(k), 5));
     if (!Framed(body, {D("  ! "), P(core::LaborClassNamePadded(k) + Blanks(55)), D("!")}) ||
         !Framed(body, {D("  !"), P(Blanks(13) + rates), D("!")})) {
       return false;
@@ -161,43 +162,70 @@ bool EquationBoxes(ReportBody& body) {
                      " Staff-Months = EAF *" + Real(8, 3, core::MaintenanceCoefficient()) + " * (KDSI)");
 }
 
+// The increment worksheets carry one delay column for each phase the model
+// enables up to phase 6; with fewer than five the first column takes the
+// room of the missing ones, so that the titles keep their width.
+struct IncrementColumns {
+  std::vector<int> phases = ShownPhases();
+  int n = static_cast<int>(phases.size());
+  int first = 10 + 8 * std::max(0, 5 - n);  // the increment column
+  int side = 4 * std::max(0, n - 5);        // blanks added at each end of a title
+  // A rule: the increment column, the breakage and milestone columns and
+  // the delay columns, joined and closed by the given code letters.
+  std::string Rule(char left, char line, char joint, char right) const {
+    std::string rule = std::string("  ") + left + std::string(static_cast<size_t>(first), line) + joint +
+                       std::string(8, line) + joint + std::string(11, line);
+    for (int k = 0; k < n; ++k) rule += joint + std::string(7, line);
+    return rule + right;
+  }
+  std::string Border(char left, char right) const {
+    return std::string("  ") + left + std::string(static_cast<size_t>(first + 21 + 8 * n), '=') + right;
+  }
+};
+
 bool IncrementWorksheetHead(ReportBody& body) {
+  const IncrementColumns x;
   std::string delays;
   std::string before;
-  for (int k = 0; k < 5; ++k) {
+  std::string phases;
+  for (int p : x.phases) {
     delays += TranslateLineDrawing("|") + " Delay ";
     before += TranslateLineDrawing("|") + " before";
+    phases += TranslateLineDrawing("|") + "   " + PadRight(PA(p), 2) + (p == x.phases.back() ? " " : "  ");
   }
-  std::string phases;
-  for (int p = 0; p <= 3; ++p) phases += TranslateLineDrawing("|") + "   " + PadRight(PA(p), 2) + "  ";
-  phases += TranslateLineDrawing("|") + "   " + PadRight(PA(4), 2) + " ";
-  return Framed(body, {D("  I=================================="), D("=====================================;")}) &&
-         Framed(body, {D("  !       "), P("--  Increment Phasing & Increment Breakage Worksheets  --       "), D("!")}) &&
-         Framed(body, {D("  L=================================="), D("=====================================9")}) &&
+  const std::string head = Blanks(x.first) + "|        |";
+  return Framed(body, {D(x.Border('I', ';'))}) &&
          Framed(body, {D("  !"),
-                       P(Blanks(17) + "Starting point for each increment: " +
-                         StartPointCode(core::curest->startpoint) + Blanks(16)),
+                       P(Blanks(x.side + 7) + "--  Increment Phasing & Increment Breakage Worksheets  --" +
+                         Blanks(x.side + 7)),
                        D("!")}) &&
-         Framed(body, {D("  G----------B--------B-----------B-------B-------"), D("B-------B-------B-------6")}) &&
-         Framed(body, {D("  !          |        |"), P(" Milestone " + delays), D("!")}) &&
-         Framed(body, {D("  !          |        |"), P("in previous" + before), D("!")}) &&
-         Framed(body, {D("  !"), P(" Increment"), D("|"), P("Breakage"), D("|"), P(" Increment " + phases), D(" !")}) &&
-         Framed(body, {D("  G----------E--------E-----------E-------E-------E-------"), D("E-------E-------6")});
+         Framed(body, {D(x.Border('L', '9'))}) &&
+         Framed(body, {D("  !"),
+                       P(Blanks(x.side + 17) + "Starting point for each increment: " +
+                         StartPointCode(core::curest->startpoint) + Blanks(x.side + 16)),
+                       D("!")}) &&
+         Framed(body, {D(x.Rule('G', '-', 'B', '6'))}) &&
+         Framed(body, {D("  !" + head), P(" Milestone " + delays), D("!")}) &&
+         Framed(body, {D("  !" + head), P("in previous" + before), D("!")}) &&
+         Framed(body, {D("  !"), P(PadRight(" Increment", x.first)), D("|"), P("Breakage"), D("|"),
+                       P(" Increment " + phases), D(" !")}) &&
+         Framed(body, {D(x.Rule('G', '-', 'E', '6'))});
 }
 
 bool IncrementWorksheetRows(ReportBody& body) {
+  const IncrementColumns x;
   core::EstimateRecord* e = core::curest;
   for (int i = 1; i <= core::kIncrementMax; ++i) {
     std::string breakage = i == 1 ? "     - " : Int(e->breakage[static_cast<size_t>(i)], 6) + "%";
     std::string milestone = i == 1 ? "  -" : MilestoneCode(core::IncrementStartMilestone(i));
     std::string delays;
-    for (int p = 0; p <= 4; ++p) delays += TranslateLineDrawing(" |") + Real(6, 1, core::IncrementDelay(e, p, i));
-    if (!Framed(body, {D("  !"), P(Int(i, 9)), D(" |"), P(breakage), D(" |"), P(Blanks(7) + milestone + delays),
-                       D(" !")})) {
+    for (int p : x.phases) delays += TranslateLineDrawing(" |") + Real(6, 1, core::IncrementDelay(e, p, i));
+    if (!Framed(body, {D("  !"), P(Int(i, x.first - 1)), D(" |"), P(breakage), D(" |"),
+                       P(Blanks(7) + milestone + delays), D(" !")})) {
       return false;
     }
   }
-  return Framed(body, {D("  H==========O========O===========O======="), D("O=======O=======O=======O=======<")});
+  return Framed(body, {D(x.Rule('H', '=', 'O', '<'))});
 }
 
 // ---- Component pages ------------------------------------------------------------------
@@ -243,28 +271,51 @@ bool DriverBlock(ReportBody& body, core::ComponentRecord* c) {
                        D("!")});
 }
 
+// The phases whose costs per staff-month the component page lists: those the
+// model enables, maintenance included, down the rows from the one above
+// "-Product-" (at most seven; the seventh takes the blank room before INCR).
+std::vector<int> CostPhases() {
+  std::vector<int> phases;
+  for (int p = 0; p <= 7; ++p) {
+    if (core::PhaseEnabled(p)) phases.push_back(p);
+  }
+  return phases;
+}
+
+// The k-th cost of the component page, or blanks as wide where the model has
+// fewer phases.
+std::string CostText(core::ComponentRecord* c, const std::vector<int>& phases, size_t k) {
+  if (k < phases.size()) return PA(phases[k]) + "COST:" + CostCell(c, phases[k]);
+  return Blanks(static_cast<int>(7 + core::TextLength(CostCell(c, 0))));
+}
+
+// "-Maintenance-" over the maintenance settings, where the model has the phase.
+std::string MaintenanceHeading() {
+  const std::string heading = core::PhaseEnabled(7) ? "  -" + PN(7) + "-" : std::string();
+  return heading + Blanks(15 - static_cast<int>(std::min<size_t>(core::TextLength(heading), 15)));
+}
+
 bool ProjectBlock(ReportBody& body, core::ComponentRecord* c) {
   // RELY 7, MODP 5, DATA 3, TOOL 13, CPLX 2, SCED 9, RUSE 8, SECU 10.
   bool derived = c->adapted != 0 || c->fpsizing != 0;
-  return Framed(body, {D(" !"), P(Blanks(42) + "  " + PA(0) + "COST:" + CostCell(c, 0) + Blanks(15)), D("!")}) &&
-         Framed(body, {D(" !   "), P("-Product-             -Project-          " + PA(1) + "COST:" + CostCell(c, 1) +
-                                     "  -" + PN(7) + "-"),
+  const std::vector<int> phases = CostPhases();
+  auto cost = [&](size_t k) { return CostText(c, phases, k); };
+  return Framed(body, {D(" !"), P(Blanks(42) + "  " + cost(0) + Blanks(15)), D("!")}) &&
+         Framed(body, {D(" !   "), P("-Product-             -Project-          " + cost(1) + MaintenanceHeading()),
                        D("!")}) &&
-         Framed(body, {D(" !"), P("RELY:" + Cell(c, 7) + " MODP:" + Cell(c, 5) + " " + PA(2) + "COST:" +
-                                  CostCell(c, 2) + "  PACT:" + Mark(c->pactinherit != 0) +
-                                  Int(core::ComponentPact(c), 6) + "%"),
+         Framed(body, {D(" !"), P("RELY:" + Cell(c, 7) + " MODP:" + Cell(c, 5) + " " + cost(2) + "  PACT:" +
+                                  Mark(c->pactinherit != 0) + Int(core::ComponentPact(c), 6) + "%"),
                        D("!")}) &&
-         Framed(body, {D(" !"), P("DATA:" + Cell(c, 3) + " TOOL:" + Cell(c, 13) + " " + PA(3) + "COST:" +
-                                  CostCell(c, 3) + Blanks(15)),
+         Framed(body, {D(" !"), P("DATA:" + Cell(c, 3) + " TOOL:" + Cell(c, 13) + " " + cost(3) + Blanks(15)),
                        D("!")}) &&
-         Framed(body, {D(" !"), P("CPLX:" + Cell(c, 2) + " SCED:" + Cell(c, kScedSlot) + " " + PA(4) + "COST:" +
-                                  CostCell(c, 4) + "  -Size & Incr-"),
+         Framed(body, {D(" !"), P("CPLX:" + Cell(c, 2) + " SCED:" + Cell(c, kScedSlot) + " " + cost(4) +
+                                  "  -Size & Incr-"),
                        D("!")}) &&
-         Framed(body, {D(" !"), P("RUSE:" + Cell(c, 8) + " SECU:" + Cell(c, 10) + " " + PA(7) + "COST:" +
-                                  CostCell(c, 7) + "  DSI:" + Mark(derived, '<') +
-                                  RoundedText(7, core::SumDevelopedSizes(c)) + Mark(derived, '>')),
+         Framed(body, {D(" !"), P("RUSE:" + Cell(c, 8) + " SECU:" + Cell(c, 10) + " " + cost(5) + "  DSI:" +
+                                  Mark(derived, '<') + RoundedText(7, core::SumDevelopedSizes(c)) +
+                                  Mark(derived, '>')),
                        D("!")}) &&
-         Framed(body, {D(" !"), P(Blanks(62) + "INCR:" + IncrementsText(c)), D("!")}) &&
+         Framed(body, {D(" !"), P(Blanks(44) + cost(6) + "  INCR:" + IncrementsText(c)), D("!")}) &&
          Framed(body, {D(" H====================================="), D("======================================<")});
 }
 
@@ -364,27 +415,47 @@ std::string ResultsPart(core::ComponentRecord* c, int k) {
   }
 }
 
-bool LaborDistribution(ReportBody& body, core::ComponentRecord* c) {
-  std::string heading;
-  for (int p : {0, 1, 2, 3, 4, 7}) heading += TranslateLineDrawing("|") + " " + PadRight(PA(p), 2);
-  if (!Framed(body, {D(" I====================================="), D("====;         !"),
-                     P("Multiple Sites     " + Real(4, 2, Influence(c, 12))), D("!")}) ||
-      !Framed(body, {D(" !   "), P("--  Labor Distribution Worksheet  --  "), D("!         !"),
-                     P("Facilitate Change  " + Real(4, 2, Influence(c, 13))), D("!")}) ||
-      !Framed(body, {D(" G-----------------B---B---B---B---B---"), D("B---6         H=======================<")}) ||
-      !Framed(body, {D(" !"), P("Labor Class      " + heading), D("!")}) ||
-      !Framed(body, {D(" G-----------------E---E---E---E---E---E---6")})) {
-    return false;
+// The Labor Distribution Worksheet has a column for each phase the model
+// enables; with fewer than six the class column takes the room of the
+// missing ones, so that the boxes beside it keep their places.
+struct LaborColumns {
+  std::vector<int> phases = CostPhases();
+  int n = static_cast<int>(phases.size());
+  int label = 17 + 4 * std::max(0, 6 - n);  // the labour class column
+  int gap = 9 - 4 * std::max(0, n - 6);     // blanks before the adjustment box
+  std::string Rule(char left, char line, char joint, char right) const {
+    std::string rule = std::string(" ") + left + std::string(static_cast<size_t>(label), line);
+    for (int k = 0; k < n; ++k) rule += joint + std::string(3, line);
+    return rule + right;
   }
+};
+
+bool LaborDistributionHead(ReportBody& body, core::ComponentRecord* c, const LaborColumns& x) {
+  std::string heading;
+  for (int p : x.phases) heading += TranslateLineDrawing("|") + " " + PadRight(PA(p), 2);
+  const std::string gap = Blanks(x.gap);
+  return Framed(body, {D(x.Rule('I', '=', '=', ';') + gap + "!"),
+                       P("Multiple Sites     " + Real(4, 2, Influence(c, 12))), D("!")}) &&
+         Framed(body, {D(" !   "), P(PadRight("--  Labor Distribution Worksheet  --", x.label + 4 * x.n - 3)),
+                       D("!" + gap + "!"), P("Facilitate Change  " + Real(4, 2, Influence(c, 13))), D("!")}) &&
+         Framed(body, {D(x.Rule('G', '-', 'B', '6') + gap + "H=======================<")}) &&
+         Framed(body, {D(" !"), P(PadRight("Labor Class", x.label) + heading), D("!")}) &&
+         Framed(body, {D(x.Rule('G', '-', 'E', '6'))});
+}
+
+bool LaborDistribution(ReportBody& body, core::ComponentRecord* c) {
+  const LaborColumns x;
+  if (!LaborDistributionHead(body, c, x)) return false;
   for (int k = 1; k <= 12; ++k) {
     std::string mix;
-    for (int p = 0; p <= 7; ++p) {
-      if (!core::PhaseEnabled(p)) continue;
+    for (int p : x.phases) {
       mix += TranslateLineDrawing("|") + Int(c->labormixpercent[static_cast<size_t>(p)][static_cast<size_t>(k)], 3);
     }
-    if (!Framed(body, {D(" !"), P(core::LaborClassNamePadded(k) + mix + ResultsPart(c, k))})) return false;
+    if (!Framed(body, {D(" !"), P(core::LaborClassNamePadded(k) + Blanks(x.label - 17) + mix + ResultsPart(c, k))})) {
+      return false;
+    }
   }
-  return Framed(body, {D(" H=================O===O===O===O===O==="), D("O===< H=========O===========O=========<")});
+  return Framed(body, {D(x.Rule('H', '=', 'O', '<') + " H=========O===========O=========<")});
 }
 
 bool ComponentPage(ReportBody& body, core::ComponentRecord* c) {

@@ -74,10 +74,10 @@ bool LeafLines(ReportBody& body, const Figures& f, int i, const std::vector<core
     if (!core::IsLeaf(c) || c->increment != i) continue;
     double leafSize = core::ComponentDevelopedSize(c);
     size += leafSize;
-    std::string line = " " + core::PadTo12(c->name.view()) + RoundedText(8, leafSize);
+    std::string line = core::Concat({" ", core::PadTo12(c->name.view()), RoundedText(8, leafSize)});
     float sum = 0;
     for (int p : ShownPhases()) {
-      line += " " + Real(8, 1, f.Component(c, p));
+      line.append(" ").append(Real(8, 1, f.Component(c, p)));
       sum += f.Component(c, p);
     }
     if (!body.Line(line + Real(12, 1, sum))) return false;
@@ -95,7 +95,7 @@ bool IncrementTotals(ReportBody& body, const Figures& f, int i, double size) {
         line += std::string(9, ' ');
         continue;
       }
-      line += " " + Real(8, 1, f.Breakage(i, p));
+      line.append(" ").append(Real(8, 1, f.Breakage(i, p)));
       sum += f.Breakage(i, p);
     }
     if (!body.Line(line + Real(12, 1, sum))) return false;
@@ -104,7 +104,7 @@ bool IncrementTotals(ReportBody& body, const Figures& f, int i, double size) {
                      RoundedText(8, size);
   float sum = 0;
   for (int p : ShownPhases()) {
-    line += " " + Real(8, 1, f.Increment(i, p));
+    line.append(" ").append(Real(8, 1, f.Increment(i, p)));
     sum += f.Increment(i, p);
   }
   return body.Line(line + Real(12, 1, sum)) && body.BlankLine() && body.BlankLine();
@@ -113,15 +113,14 @@ bool IncrementTotals(ReportBody& body, const Figures& f, int i, double size) {
 // What increment 1 holds outside the increments: phase 0, the first
 // development phase and, where the model adds it, phase 6.
 std::string InitialLine(const Figures& f) {
-  const bool added = core::PhaseEnabled(6);
-  std::string line = PadRight(" Initial " + PA(0) + (added ? ", " + PA(1) + " & " + PA(6) : " & " + PA(1)), 21);
+  std::string line = PadRight(" Initial " + InitialPhaseList(), 21);
   float sum = 0;
   for (int p : ShownPhases()) {
     if (p != 0 && p != 1 && p != 6) {
       line += std::string(9, ' ');
       continue;
     }
-    line += " " + Real(8, 1, f.Initial(p));
+    line.append(" ").append(Real(8, 1, f.Initial(p)));
     sum += f.Initial(p);
   }
   return line + Real(12, 1, sum);

@@ -3,12 +3,14 @@
 // (which phase each increment is in). Phases RQ to IT only.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "core/Estimate.h"
 #include "core/NumberText.h"
 #include "core/Results.h"
+#include "core/TextHelpers.h"
 #include "reports/text/ChartScales.h"
 #include "reports/text/LegacyPages.h"
 #include "reports/text/ReportLine.h"
@@ -57,7 +59,7 @@ std::string RowLabel(const ValueScale& v, int r, bool cost) {
   if (r == 7) return cost ? " K" + Currency().substr(0, 1) + "/Month|" : std::string(" Staffing|");
   if (r % v.labelInterval != 0) return "         |";
   float value = v.step > 0 ? v.step * r : static_cast<float>(r / v.rowsPerUnit);
-  return " " + core::FormatReal(7, 0, value) + " |";
+  return core::Concat({" ", core::FormatReal(7, 0, value), " |"});
 }
 
 TimeScale ChartTimeScale() {
@@ -90,14 +92,16 @@ void WriteProfile(int code, bool cost) {
   body.Finish();
 }
 
-// The phase an increment is in at month t: r, p, d, c, i or a blank.
+// The phase an increment is in at month t, by the first letter of its code
+// in lower case (r, p, d, c, i for the waterfall's phases), or a blank. The
+// earlier phase wins where two overlap.
 char PhaseLetter(int increment, float t) {
-  static const char kLetters[] = {'r', 'p', 'd', 'c', 'i'};
   const core::EstimateRecord* e = core::curest;
-  for (int p = 0; p <= 4; ++p) {
+  for (int p : ShownPhases()) {
     float start = e->phasestart[p][increment];
     float end = start + e->duration[p][increment];
-    if (t > start && t < end) return kLetters[p];
+    const std::string code = PA(p);
+    if (t > start && t < end && !code.empty()) return static_cast<char>(std::tolower(static_cast<unsigned char>(code[0])));
   }
   return ' ';
 }

@@ -148,7 +148,7 @@ bool PhaseNamesRow(ReportBody& body, const Estimates& list, int p) {
 }
 
 bool PhaseRows(ReportBody& body, const Estimates& list, int p) {
-  return body.BlankLine() && body.Line(" " + PhaseHeading(list, p)) && PhaseNamesRow(body, list, p) &&
+  return body.BlankLine() && body.Line(core::Concat({" ", PhaseHeading(list, p)})) && PhaseNamesRow(body, list, p) &&
          Row(body, "   Cost (K" + Currency() + ")                ", list,
              PhaseFigure(p, [p](auto* e) { return Number(1, core::EstPhaseCost(e, p) / 1000); })) &&
          Row(body, "   Staff-Months             ", list,
@@ -164,7 +164,7 @@ bool PhaseRows(ReportBody& body, const Estimates& list, int p) {
 // Annual maintenance, when a model of the list has it.
 bool MaintenanceRows(ReportBody& body, const Estimates& list) {
   if (std::none_of(list.begin(), list.end(), [](auto* e) { return core::EstPhaseEnabled(e, 7); })) return true;
-  return body.BlankLine() && body.Line(" " + PhaseHeading(list, 7)) &&
+  return body.BlankLine() && body.Line(core::Concat({" ", PhaseHeading(list, 7)})) &&
          Row(body, "   Annual Cost (K" + Currency() + ")         ", list,
              PhaseFigure(7, [](auto* e) { return Number(1, core::EstPhaseCost(e, 7) / 1000); })) &&
          Row(body, "   Staff-Months per Year    ", list,

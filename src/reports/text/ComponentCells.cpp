@@ -7,6 +7,7 @@
 #include "core/Power.h"
 #include "core/Results.h"
 #include "core/Sizes.h"
+#include "core/TextHelpers.h"
 #include "reports/text/TextReportSupport.h"
 
 namespace reports::text {
@@ -23,7 +24,7 @@ std::string DevelopmentPart(core::ComponentRecord* c, int d) {
   core::EffectiveDriverRating(c, d, true, same, rated, rating, value);
   if (rated) {
     if (core::DriverMultiplier(c, d, true, 1) < kUndefined) return "undefined";
-    return " " + core::RatingLevelNameLower(static_cast<core::RatingLevel>(rating), true);
+    return core::Concat({" ", core::RatingLevelNameLower(static_cast<core::RatingLevel>(rating), true)});
   }
   return value < kUndefined ? "undefined" : core::FormatReal(9, 2, value);
 }
@@ -41,7 +42,7 @@ std::string MaintenancePart(core::ComponentRecord* c, int d) {
   uint8_t rating = 0;
   float value = 0;
   core::EffectiveDriverRating(c, d, false, same, rated, rating, value);
-  std::string part = " " + Mark(c->drivers->mninherit[static_cast<size_t>(d)] != 0);
+  std::string part = core::Concat({" ", Mark(c->drivers->mninherit[static_cast<size_t>(d)] != 0)});
   if (rated) {
     bool undefined = core::DriverMultiplier(c, d, false, 1) < kUndefined;
     return part + (undefined ? "(un)" : core::RatingLevelNameLower(static_cast<core::RatingLevel>(rating), false));

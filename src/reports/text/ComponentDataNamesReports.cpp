@@ -44,7 +44,7 @@ bool FramedRow(ReportBody& body, const std::string& label, const Slots& slots, c
 
 // A row of 16-character cells.
 bool Row(ReportBody& body, const std::string& label, const Slots& slots, const Cell& cell) {
-  return FramedRow(body, label, slots, [&cell](core::ComponentRecord* c) { return "|" + cell(c); });
+  return FramedRow(body, label, slots, [&cell](core::ComponentRecord* c) { return core::Concat({"|", cell(c)}); });
 }
 
 bool IdentityRows(ReportBody& body, const Slots& slots) {
@@ -73,7 +73,8 @@ std::string DriverAbbrev(int slot) {
 
 bool InputRows(ReportBody& body, const Slots& slots) {
   for (int slot : driverRows) {
-    if (!Row(body, " " + DriverAbbrev(slot) + "     ", slots, [slot](auto* c) { return DriverCell(c, slot); })) {
+    const std::string label = core::Concat({" ", DriverAbbrev(slot), "     "});
+    if (!Row(body, label, slots, [slot](auto* c) { return DriverCell(c, slot); })) {
       return false;
     }
   }
@@ -94,9 +95,10 @@ bool InputRows(ReportBody& body, const Slots& slots) {
              [](auto* c) { return Mark(c->pactinherit != 0) + Int(core::ComponentPact(c), 9) + "%     "; });
 }
 
+// One row for each phase the model enables, maintenance included.
 bool CostRows(ReportBody& body, const Slots& slots) {
   for (int p = 0; p <= 7; ++p) {
-    if (!Row(body, " " + PadRight(PA(p), 2) + "COST   ", slots, [p](auto* c) {
+    if (core::PhaseEnabled(p) && !Row(body, core::Concat({" ", PadRight(PA(p), 2), "COST   "}), slots, [p](auto* c) {
           return Mark(c->costinherit[static_cast<size_t>(p)] != 0) +
                  Real(9, 0, static_cast<float>(core::CostPerPersonMonth(c, p))) + std::string(6, ' ');
         })) {

@@ -145,8 +145,8 @@ std::string LegacyBanner(int code) {
 }
 
 void WriteLegacyPageHeader(int code, int page, uint8_t& status) {
-  ReportLineAppend(" " + core::ProductNameColumn() + "       *******" + LegacyBanner(code) +
-                   "********       Page: " + core::FormatInt(page, 3));
+  ReportLineAppend(core::Concat({" ", core::ProductNameColumn(), "       *******", LegacyBanner(code),
+                                 "********       Page: ", core::FormatInt(page, 3)}));
   if (!EndHeaderLine(status)) return;
   if (!EndHeaderLine(status)) return;
   ReportLineAppend(EstimateLine());

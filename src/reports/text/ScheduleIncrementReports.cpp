@@ -12,6 +12,7 @@
 #include "core/Params.h"
 #include "core/Results.h"
 #include "core/Sizes.h"
+#include "core/TextHelpers.h"
 #include "core/Utf8.h"
 #include "reports/PageReports.h"
 #include "reports/text/LegacyPages.h"
@@ -60,7 +61,7 @@ std::string MonthLine(int month, Cumulative& sums) {
   float cost = 0;
   for (int p : ShownPhases()) {
     float part = core::PhaseEffortInWindow(p, static_cast<float>(month - 1), static_cast<float>(month));
-    line += " " + Real(6, 1, part);
+    line.append(" ").append(Real(6, 1, part));
     effort += part;
     cost += core::PhaseCostInWindow(p, static_cast<float>(month - 1), static_cast<float>(month));
   }
@@ -115,7 +116,7 @@ bool IncrementDetailTable(ReportBody& body, int i) {
     float months = PhaseMonths(i, p);
     effort += core::IncrementPhaseEffort(i, p);
     cost += core::IncrementPhaseCost(i, p);
-    std::string line = IncrementPhaseLabel(" " + PA(p) + " " + PN(p)) +
+    std::string line = IncrementPhaseLabel(core::Concat({" ", PA(p), " ", PN(p)})) +
                        Real(13, 1, core::IncrementPhaseEffort(i, p)) + " " +
                        Real(12, 1, core::IncrementPhaseCost(i, p) / 1000) + " " +
                        Real(7, 1, core::IncrementDelay(core::curest, p, i)) + " " + Real(6, 1, start) + " " +

@@ -57,13 +57,6 @@ std::string StructureLine(core::ComponentRecord* c, const StructureDecimals& d) 
          Real(9, d.cost, core::ComponentPhaseCostSum(c, 0, 6) / 1000) + "    " + IncrementsText(c) + " ";
 }
 
-// The phases held outside the increments: phase 0, the first development
-// phase and, where the model adds it, phase 6.
-std::string InitialPhasesLabel() {
-  if (!core::PhaseEnabled(6)) return " Increment #1 Initial " + PA(0) + " & " + PA(1);
-  return " Increment #1 Initial " + PA(0) + ", " + PA(1) + ", and " + PA(6);
-}
-
 // The Increment #1 initial line and the breakage line of an estimate with
 // more than one increment.
 bool StructureIncrementLines(PagedBody& body, const StructureDecimals& d) {
@@ -72,9 +65,9 @@ bool StructureIncrementLines(PagedBody& body, const StructureDecimals& d) {
   float initialCost = e->cost[0][0] + e->cost[1][0] + e->cost[6][0];
   bool initialWritten = false;
   if (initialEffort > 0) {
+    const std::string label = PadRight(" Increment #1 Initial " + InitialPhaseList(), 47);
     if (!body.CountedLine("") ||
-        !body.CountedLine(PadRight(InitialPhasesLabel(), 47) + Real(9, d.effort, initialEffort) + " " +
-                          Real(9, d.cost, initialCost / 1000))) {
+        !body.CountedLine(label + Real(9, d.effort, initialEffort) + " " + Real(9, d.cost, initialCost / 1000))) {
       return false;
     }
     initialWritten = true;

@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/Params.h"
 #include "core/Sizes.h"
+#include "core/TextHelpers.h"
 #include "core/Utf8.h"
 #include "reports/ReportTexts.h"
 #include "reports/text/LegacyPages.h"
@@ -53,7 +54,7 @@ std::vector<int> ShownPhases() {
 
 std::string JoinedCodes(const std::vector<int>& phases) {
   std::string text;
-  for (int p : phases) text += (text.empty() ? "" : "+") + PA(p);
+  for (int p : phases) text.append(text.empty() ? "" : "+").append(PA(p));
   return text;
 }
 
@@ -67,7 +68,7 @@ std::string DevelopmentCodes() {
 }
 
 std::string PhaseLabel(int phase, int width) {
-  return core::TextFilled(" " + PA(phase) + " -- " + PN(phase), static_cast<size_t>(std::max(width, 0)));
+  return core::TextFilled(core::Concat({" ", PA(phase), " -- ", PN(phase)}), static_cast<size_t>(std::max(width, 0)));
 }
 
 std::string StartPointCode(int startPoint) {

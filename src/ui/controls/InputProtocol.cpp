@@ -87,7 +87,7 @@ void CommitText(TMyEdit* field) {
     field->SetText(s.EntryText);
     return;
   }
-  if (field->PelmarFormat != "T" && text.empty()) field->SetText(text = "0");
+  if (field->PelmarFormat != "T" && text.empty()) field->SetText(text = std::string("0"));
   if (text == s.EditText && !CommitsUnchanged(field)) {
     field->SetText(s.EntryText);
     return;

@@ -113,7 +113,7 @@ std::string ScedLine(float em, float scheduleFactor) {
 std::string PhaseRangeText(int first, int last) {
   std::string text = core::ModelPhaseAbbrev(first);
   for (int p = first + 1; p <= last; ++p) {
-    if (core::PhaseEnabled(p)) text += "+" + core::ModelPhaseAbbrev(p);
+    if (core::PhaseEnabled(p)) text.append("+").append(core::ModelPhaseAbbrev(p));
   }
   return text;
 }

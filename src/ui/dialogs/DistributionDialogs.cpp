@@ -179,7 +179,7 @@ void TDistributionForm::BuildControls() {
       field->setObjectName(QString::fromLatin1(kFields[f].name));
       field->setGeometry(140 + column * 100, 34, 90, 22);
       field->setFont(fixed);
-      field->PelmarFormat = "I";
+      field->PelmarFormat = std::string("I");
       field->setMaxLength(sizeCell_ ? 5 : 8);
       field->setEnabled(f == 0);
       fields_[f] = field;

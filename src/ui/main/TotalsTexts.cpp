@@ -219,7 +219,7 @@ TotalsLayoutTexts ComputeTotalsLayout() {
   l.labelFirstPhase = DoubleAmpersands(core::PhaseName(0));
   l.labelPhaseOne = core::ModelPhaseAbbrev(0) + ":";
   std::string d;
-  for (int p = 1; p <= e->model->PhaseCount; ++p) d += (p > 1 ? "+" : "") + core::ModelPhaseAbbrev(p);
+  for (int p = 1; p <= e->model->PhaseCount; ++p) d.append(p > 1 ? "+" : "").append(core::ModelPhaseAbbrev(p));
   l.label4Phases = d + ":";
   const bool tx = core::PhaseEnabled(kTX);
   if (tx) {
