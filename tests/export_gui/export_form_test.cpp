@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -24,6 +22,7 @@
 #include "export/gui/ExportServices.h"
 #include "export/gui/ExportForm.h"
 #include "platform/qt/ModalRunner.h"
+#include "support/SaveDialogGesture.h"
 #include "support/StartedProgram.h"
 #include "support/TempDir.h"
 
@@ -210,18 +209,7 @@ TEST_F(ExportFormTest, TheSaveDialogTakesTheNameTypedAndALongOneIsSaidToBeTooLon
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString().substr(0, 30));
     bool clickable = false;
-    platform::InstallModalObserver([&](QDialog& dialog) {
-      auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      ASSERT_TRUE(field != nullptr && buttons != nullptr);
-      field->setFocus();
-      field->selectAll();
-      QTest::keyClicks(field, c.name);
-      QPushButton* save = buttons->button(QDialogButtonBox::Save);
-      clickable = QTest::qWaitFor([save] { return save->isEnabled(); }, 2000);
-      if (clickable) QTest::mouseClick(save, Qt::LeftButton);
-      if (dialog.isVisible()) dialog.reject();
-    });
+    platform::InstallModalObserver([&](QDialog& dialog) { clickable = test_support::TypeNameAndSave(dialog, c.name); });
     boxes_.Clear();
     auto form = Form(110);
     QTest::mouseClick(form->CSV, Qt::LeftButton);

@@ -17,25 +17,14 @@
 #include "platform/Registry.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "support/StartedProgram.h"
+#include "support/Typing.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainPelmarForm.h"
 #include "ui/main/PelmarApplication.h"
 
 namespace ui_test {
 
-// Types the text as a keyboard does: one key event per character, a
-// character outside the Basic Multilingual Plane (an emoji) included.
-inline void TypeCharacters(QWidget* widget, const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    if (n == 1 && text[i].unicode() < 127) {
-      QTest::keyClick(widget, text[i].toLatin1());
-    } else {
-      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
-    }
-    i += n - 1;
-  }
-}
+using test_support::TypeCharacters;
 
 inline std::string PreferencesKey() { return ui::ProgramKey() + "\\Preferences"; }
 

@@ -1,10 +1,6 @@
 // Save Estimate As through the program's own save dialog, a name typed into
 // it as a user does: a name whose last part is too long for the file system
 // is not refused silently, the program says "File name too long".
-#include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QPushButton>
 #include <filesystem>
 
 #include "MainWindowFixture.h"
@@ -12,6 +8,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/QtFileDialogs.h"
+#include "support/SaveDialogGesture.h"
 #include "support/TempDir.h"
 
 namespace ui_test {
@@ -28,19 +25,7 @@ class SaveDialog : public MainWindowTest {
   // its Save button clicked; whether the button could be clicked.
   bool SaveAs(const QString& name) {
     bool enabled = false;
-    platform::InstallModalObserver([&](QDialog& dialog) {
-      auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      ASSERT_TRUE(field != nullptr && buttons != nullptr);
-      field->setFocus();
-      field->selectAll();
-      QTest::keyClick(field, Qt::Key_Delete);
-      TypeCharacters(field, name);
-      QPushButton* save = buttons->button(QDialogButtonBox::Save);
-      enabled = save->isEnabled();
-      if (enabled) QTest::mouseClick(save, Qt::LeftButton);
-      if (dialog.isVisible()) dialog.reject();
-    });
+    platform::InstallModalObserver([&](QDialog& dialog) { enabled = test_support::TypeNameAndSave(dialog, name); });
     LinesSent();
     ui::MenuItem(form(), "SaveEstimateAs")->trigger();
     Settle();
