@@ -320,7 +320,7 @@ std::string HostileFile(const hostile::Row& row) {
 void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row) {
   const std::string path = HostileFile(*row);
   if (path.empty()) return state.SkipWithError("the file could not be made");
-  double seconds = 0, rss = 0, added = 0;
+  double seconds = 0, cpu = 0, rss = 0, added = 0;
   int status = 0;
   for (auto _ : state) {
     const double held = ResidentMegabytes();
@@ -329,6 +329,7 @@ void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row) {
     if (child == 0) {
       exports::LoadOptions options;
       options.replaced = {"Mine Info"};
+      options.carryOver = true;
       exports::LoadedWorkbook loaded;
       std::string problem;
       const exports::LoadStatus read = exports::LoadWorkbook(path, loaded, problem, options);
@@ -337,10 +338,13 @@ void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row) {
     struct rusage usage {};
     if (child < 0 || wait4(child, &status, 0, &usage) != child) return state.SkipWithError("the child failed");
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     rss = static_cast<double>(usage.ru_maxrss) / 1024.0;
     added = rss - held;
   }
   state.counters["seconds"] = seconds;
+  state.counters["cpu_s"] = cpu;
   state.counters["rss_MB"] = rss;
   state.counters["added_MB"] = added;
   state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / kMegabyte;

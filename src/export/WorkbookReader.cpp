@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
 #include "core/Utf8.h"
+#include "export/SharedTexts.h"
+#include "export/SheetXml.h"
 #include "export/WorkbookFile.h"
 #include "export/XmlParts.h"
 
@@ -33,30 +35,89 @@ struct Styles {
   CellStyle Of(size_t index) const { return index < xfs.size() ? xfs[index] : CellStyle{false, false, false}; }
 };
 
+// A text gathered from the pieces the parser gives: no more of it is kept
+// than a cell holds, and one character more, which tells that it was cut.
+struct GatheredText {
+  std::string text;
+  size_t characters = 0;
+
+  void Add(std::string_view piece) {
+    if (characters > kMostCellCharacters) return;
+    // A character takes at least a byte.
+    const std::string_view kept = characters + piece.size() <= kMostCellCharacters
+                                      ? piece
+                                      : core::TextPrefix(piece, kMostCellCharacters + 1 - characters);
+    characters += core::Utf8Length(kept);
+    text.append(kept);
+  }
+  // Takes the text off to what a cell holds; true when it was longer.
+  bool Cut() {
+    if (characters <= kMostCellCharacters) return false;
+    text.resize(core::TextPrefix(text, kMostCellCharacters).size());
+    characters = kMostCellCharacters;
+    return true;
+  }
+  void Clear() {
+    text.clear();
+    characters = 0;
+  }
+};
+
+enum class CellType { Number, Shared, Inline, Text, Other };
+
+CellType CellTypeOf(std::string_view type) {
+  if (type.empty() || type == "n") return CellType::Number;
+  if (type == "s") return CellType::Shared;
+  if (type == "inlineStr") return CellType::Inline;
+  return type == "str" ? CellType::Text : CellType::Other;
+}
+
 // The cell being read, and the position of the last cell read.
 struct CellBeingRead {
   int row = -1, column = -1;
-  std::string type, value, inlineText;
+  CellType type = CellType::Number;
+  GatheredText value, inlineText;
   size_t style = 0;
   bool inValue = false, inInline = false;
-  bool placed = true;  // false when its reference was damaged
 };
 
 using Limits = WorkbookLimits;
 
-// What the model holds for a cell besides its text, and for a shared text
-// besides its characters: the tree node with its cell, the string itself;
-// for an entry of a table (a style, a sheet of the workbook part) what it
-// takes at most.
+// What the model holds for a cell besides its text: the tree node with its
+// cell; for an entry of a table (a style, a sheet of the workbook part) what
+// it takes at most.
 constexpr unsigned long long kCellBytes = 128;
-constexpr unsigned long long kTextBytes = 40;
 constexpr unsigned long long kEntryBytes = 64;
+
+// The bytes a string holds beside itself (none for one short enough to be
+// kept inside it).
+unsigned long long HeapBytes(const std::string& text) {
+  return text.capacity() > 15 ? text.capacity() + 1 : 0;
+}
 // The characters of a title or a comment that are compared, and one more.
 constexpr size_t kComparedCharacters = 1024;
 
 // Thrown when what a read holds passes its budget: the read stops at once.
 struct PastBudget : std::runtime_error {
   PastBudget() : std::runtime_error("past the budget") {}
+};
+
+// Thrown when a part is found damaged: the read stops at once.
+struct DamagedPart : std::runtime_error {
+  DamagedPart() : std::runtime_error("damaged") {}
+};
+
+// Thrown when a sheet being converted has a cell before one it already gave.
+struct OutOfOrder : std::runtime_error {
+  OutOfOrder() : std::runtime_error("cells out of order") {}
+};
+
+// A sheet being converted as it is read: its cells, and what their deflated
+// bytes have been charged so far.
+struct Converting {
+  SheetData& data;
+  ConvertedCells& cells;
+  unsigned long long held = 0;
 };
 
 class Reader {
@@ -79,10 +140,11 @@ class Reader {
     held_ += bytes;
     if (held_ > options_.budget.heldBytes) throw PastBudget();
   }
-  // Text that arrives for a string the model holds: charged as it comes.
-  void HoldText(std::string& into, const std::string& text) {
-    Hold(into.size() <= 15 && into.size() + text.size() > 15 ? into.size() + text.size() + 1 : text.size());
-    into += text;
+  // Ends the read: the file is damaged (or, where a part could not be read
+  // because the budget ran out, too large).
+  [[noreturn]] void Damaged() const {
+    if (zip_.OverBudget()) throw PastBudget();
+    throw DamagedPart();
   }
   bool Replaced(const std::string& name) const;
   void LookAt(const std::string& part, Sheet& sheet);
@@ -92,7 +154,7 @@ class Reader {
   // marks the file damaged. False when it is missing or damaged.
   bool Parse(const std::string& part, const XmlEvents& events) {
     if (zip_.Parse(part, events)) return true;
-    if (zip_.Has(part)) damaged_ = true;
+    if (zip_.Has(part)) Damaged();
     return false;
   }
   bool Keepable(const std::string& name);
@@ -100,18 +162,23 @@ class Reader {
   void ReadTitle();
   void ReadSharedStrings();
   bool ReadStyles();
+  void KeepSharedText(GatheredText& text);
   bool ReadSheets(std::string& problem);
   bool ReadSheet(const std::string& name, const std::string& part, Sheet& sheet);
+  bool ConvertSheet(const std::string& name, const std::string& part, Sheet& sheet);
   void StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,
                          long& widthsSet);
   void ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet);
   void StartRow(const XmlAttributes& a, CellBeingRead& cell);
   void StartCell(const XmlAttributes& a, CellBeingRead& cell);
-  void EndCell(const CellBeingRead& cell, Sheet& sheet);
+  void EndCell(CellBeingRead& cell, Sheet& sheet);
+  void Convert(int row, int column, const SheetCell& value);
+  CellText SharedText(const std::string& index);
+  CellText TakenText(GatheredText& text);
   PictureBytes PictureOf(const std::string& target);
   void EndPicture(const std::map<std::string, Relationship>& relationships, const std::string& embed,
                   SheetPicture& picture, Sheet& sheet);
-  SheetCell CellValue(const CellBeingRead& cell);
+  SheetCell CellValue(CellBeingRead& cell);
   // The number of comments read.
   int ReadComments(const std::string& part, Sheet& sheet);
   void ReadDrawing(const std::string& part, Sheet& sheet);
@@ -121,14 +188,14 @@ class Reader {
   LoadedWorkbook& loaded_;
   const LoadOptions& options_;
   std::set<std::string> lostSet_;
-  bool damaged_ = false;
   bool ownStyles_ = false;  // the styles part is the one this program writes
   bool stringsRead_ = false;
   unsigned long long held_ = 0;
   long pictures_ = 0;
   long keptSheets_ = 0;                 // sheets kept besides the replaced ones
   std::set<std::string> sheetNames_;    // as sheet names are compared
-  std::deque<std::string> strings_;
+  SharedTexts strings_;
+  Converting* converting_ = nullptr;
   std::map<std::string, PictureBytes> pictureBytes_;  // by part, shared by the anchors that name it
   Styles styles_;
 };
@@ -140,17 +207,28 @@ std::string Attribute(const XmlAttributes& a, const std::string& name) {
   return it == a.end() ? std::string() : it->second;
 }
 
+// The number that the text is, digits only and at most `most` of them; -1
+// for anything else.
+long Digits(std::string_view text, size_t most) {
+  long number = 0;
+  if (text.empty() || text.size() > most) return -1;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
 // A row number of 1 to the sheet's last row, digits only: from 0; -1 for
 // anything else.
-int RowNumber(const std::string& digits) {
-  if (digits.empty() || digits.size() > 7 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-  const int row = std::atoi(digits.c_str());
-  return row >= 1 && row <= WorkbookLimits::kRows ? row - 1 : -1;
+int RowNumber(std::string_view digits) {
+  const long row = Digits(digits, 7);
+  return row >= 1 && row <= WorkbookLimits::kRows ? static_cast<int>(row - 1) : -1;
 }
 
 // "B3" -> row 2, column 1 (from 0): one to three capital letters naming a
 // column of the sheet, then its row number; false for anything else.
-bool ParseCellReference(const std::string& reference, int& row, int& column) {
+bool ParseCellReference(std::string_view reference, int& row, int& column) {
   size_t i = 0;
   int letters = 0;
   while (i < reference.size() && i < 3 && reference[i] >= 'A' && reference[i] <= 'Z') {
@@ -190,36 +268,46 @@ void Reader::ReadTitle() {
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes&) { inTitle = name == "title"; };
   events.end = [&](const std::string&) { inTitle = false; };
-  events.text = [&](const std::string& text) {
+  events.text = [&](std::string_view text) {
     if (inTitle && title.size() < kComparedCharacters) title += text.substr(0, kComparedCharacters - title.size());
   };
   Parse("docProps/core.xml", events);
 }
 
-// Read when the first sheet is read whole: a sheet that is carried over or
-// replaced needs none of them.
+// Read when the first sheet is read or converted: a sheet that is carried
+// over or replaced needs none of them. Of a text, no more is kept than a
+// cell holds.
 void Reader::ReadSharedStrings() {
   if (stringsRead_) return;
   stringsRead_ = true;
   int phonetic = 0;
-  bool inText = false;
+  bool inString = false, inText = false;
+  GatheredText text;
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes&) {
     if (name == "si") {
-      Hold(kTextBytes);
-      strings_.emplace_back();
+      inString = true;
+      text.Clear();
     }
     if (name == "rPh") ++phonetic;
-    inText = name == "t" && phonetic == 0;
+    inText = inString && name == "t" && phonetic == 0;
   };
   events.end = [&](const std::string& name) {
     if (name == "rPh") --phonetic;
+    if (name == "si" && inString) KeepSharedText(text);
+    inString = inString && name != "si";
     inText = false;
   };
-  events.text = [&](const std::string& text) {
-    if (inText && !strings_.empty()) HoldText(strings_.back(), text);
+  events.text = [&](std::string_view piece) {
+    if (inText) text.Add(piece);
   };
   Parse("xl/sharedStrings.xml", events);
+}
+
+void Reader::KeepSharedText(GatheredText& text) {
+  const bool cut = text.Cut();
+  Hold(strings_.Add(std::move(text.text), cut));
+  text.Clear();
 }
 
 // ---- Styles ----------------------------------------------------------------
@@ -420,7 +508,7 @@ bool Reader::ReadSheets(std::string& problem) {
     return false;
   }
   std::map<std::string, Relationship> relationships;
-  if (!ReadRelationships(zip_, "xl/workbook.xml", relationships)) damaged_ = true;
+  if (!ReadRelationships(zip_, "xl/workbook.xml", relationships)) Damaged();
   for (const auto& [name, id] : sheets) {
     auto it = relationships.find(id);
     if (it == relationships.end() || it->second.type != "worksheet") {
@@ -433,7 +521,8 @@ bool Reader::ReadSheets(std::string& problem) {
     const std::string& part = it->second.target;
     if (options_.namesOnly) {
       LookAt(part, sheet);
-    } else if (!Replaced(name) && !CarryOver(name, part, sheet) && !ReadSheet(name, part, sheet)) {
+    } else if (!Replaced(name) && !CarryOver(name, part, sheet) &&
+               !(options_.carryOver ? ConvertSheet(name, part, sheet) : ReadSheet(name, part, sheet))) {
       problem = "sheet \"" + name + "\" cannot be read";
       return false;
     }
@@ -452,9 +541,24 @@ double StoredWidth(double written) {
   return width > 0 ? std::round(width * 100) / 100 : written;
 }
 
+// The elements of a sheet that hold its cells, by name: the names of the
+// elements that come by the million are told apart by their first letters.
+enum class SheetElement { Cell, Value, Inline, Row, Column, Other };
+
+SheetElement SheetElementOf(std::string_view name) {
+  switch (name.size()) {
+    case 1: return name[0] == 'c' ? SheetElement::Cell : name[0] == 'v' ? SheetElement::Value : SheetElement::Other;
+    case 2: return name[0] == 'i' && name[1] == 's' ? SheetElement::Inline : SheetElement::Other;
+    case 3:
+      if (name == "row") return SheetElement::Row;
+      return name == "col" ? SheetElement::Column : SheetElement::Other;
+    default: return SheetElement::Other;
+  }
+}
+
 // Sheet content the model cannot hold, by element.
-const char* LostByElement(const std::string& element) {
-  static const std::pair<const char*, const char*> kLost[] = {
+const char* LostByElement(std::string_view element) {
+  static const std::pair<std::string_view, const char*> kLost[] = {
       {"f", "formulas"},          {"mergeCell", "merged cells"}, {"conditionalFormatting", "conditional formats"},
       {"dataValidation", "data validation"}, {"hyperlink", "links"}, {"tablePart", "tables"},
       {"autoFilter", "filters"}};
@@ -474,16 +578,13 @@ void Reader::ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet) {
   const int last = std::min(std::atoi(Attribute(a, "max").c_str()), Limits::kColumns);
   if (first < 1 || last < first || !IsSet(Attribute(a, "customWidth"))) return;
   widthsSet += last - first + 1;
-  if (widthsSet > Limits::kColumns) {
-    damaged_ = true;
-    return;
-  }
+  if (widthsSet > Limits::kColumns) Damaged();
   if (static_cast<int>(sheet.columnWidths.size()) < last) sheet.columnWidths.resize(static_cast<size_t>(last));
   const double width = StoredWidth(std::atof(Attribute(a, "width").c_str()));
   for (int c = first; c <= last; ++c) sheet.columnWidths[static_cast<size_t>(c - 1)] = width;
 }
 
-SheetCell Reader::CellValue(const CellBeingRead& cell) {
+SheetCell Reader::CellValue(CellBeingRead& cell) {
   const CellStyle style = styles_.Of(cell.style);
   if (!style.known) Lose("formatting");
   SheetCell read;
@@ -491,80 +592,100 @@ SheetCell Reader::CellValue(const CellBeingRead& cell) {
   read.border = style.border;
   read.decimals = style.decimals;
   read.grouped = style.grouped;
-  if (cell.type == "s") {
-    const size_t index = static_cast<size_t>(std::atoi(cell.value.c_str()));
-    if (index >= strings_.size()) damaged_ = true;
-    read.text = index < strings_.size() ? strings_[index] : std::string();
-  } else if (cell.type == "inlineStr") {
-    read.text = cell.inlineText;
-  } else if (cell.type.empty() || cell.type == "n") {
-    read.number = !cell.value.empty();
-    read.text = cell.value;
-    read.value = std::strtod(cell.value.c_str(), nullptr);
-  } else {
-    if (cell.type != "str") Lose("logical and error values");
-    read.text = cell.value;
+  switch (cell.type) {
+    case CellType::Shared: read.text = SharedText(cell.value.text); break;
+    case CellType::Inline: read.text = TakenText(cell.inlineText); break;
+    case CellType::Number:
+      read.number = !cell.value.text.empty();
+      read.value = std::strtod(cell.value.text.c_str(), nullptr);
+      read.text = TakenText(cell.value);
+      break;
+    case CellType::Other: Lose("logical and error values"); [[fallthrough]];
+    case CellType::Text: read.text = TakenText(cell.value); break;
   }
   return read;
 }
 
+// A shared text is held once; each cell that shows it is charged its bytes
+// to the budget of what the reading makes, as a rewrite writes it for each.
+CellText Reader::SharedText(const std::string& index) {
+  const long at = Digits(index, 9);
+  if (at < 0 || static_cast<size_t>(at) >= strings_.size()) Damaged();
+  if (strings_.Cut(at)) Lose("the ends of texts longer than a cell holds");
+  CellText text = strings_.At(at);
+  if (!zip_.Charge(text.size())) throw PastBudget();
+  return text;
+}
+
+// The writer writes no longer text than a cell holds.
+CellText Reader::TakenText(GatheredText& text) {
+  if (text.Cut()) Lose("the ends of texts longer than a cell holds");
+  text.characters = 0;
+  return CellText(std::move(text.text));
+}
+
 // A row without a number follows the row before it.
 void Reader::StartRow(const XmlAttributes& a, CellBeingRead& cell) {
-  const std::string number = Attribute(a, "r");
-  const int row = number.empty() ? cell.row + 1 : RowNumber(number);
-  if (row < 0 || row >= Limits::kRows) damaged_ = true;
-  cell.row = std::clamp(row, 0, Limits::kRows - 1);
+  const auto number = a.find("r");
+  const int row = number == a.end() ? cell.row + 1 : RowNumber(number->second);
+  if (row < 0 || row >= Limits::kRows) Damaged();
+  cell.row = row;
   cell.column = -1;
   if (IsSet(Attribute(a, "customFormat")) || IsSet(Attribute(a, "customHeight"))) Lose("formatting");
 }
 
 // A cell without a reference follows the cell before it in its row.
 void Reader::StartCell(const XmlAttributes& a, CellBeingRead& cell) {
-  const int row = std::max(cell.row, 0), column = cell.column;
-  cell = CellBeingRead{};
-  const std::string reference = Attribute(a, "r");
-  if (reference.empty()) {
-    cell.row = row;
-    cell.column = column + 1;
-    cell.placed = cell.column < Limits::kColumns;
-  } else {
-    cell.placed = ParseCellReference(reference, cell.row, cell.column);
+  const auto reference = a.find("r");
+  if (reference == a.end()) {
+    cell.row = std::max(cell.row, 0);
+    if (++cell.column >= Limits::kColumns) Damaged();
+  } else if (!ParseCellReference(reference->second, cell.row, cell.column)) {
+    Damaged();
   }
-  if (!cell.placed) {
-    damaged_ = true;
-    cell.row = row;
-    cell.column = std::min(column, Limits::kColumns - 1);
-  }
-  cell.type = Attribute(a, "t");
-  cell.style = static_cast<size_t>(std::atoi(Attribute(a, "s").c_str()));
+  const auto type = a.find("t");
+  cell.type = CellTypeOf(type == a.end() ? std::string_view() : std::string_view(type->second));
+  const auto style = a.find("s");
+  // A style that is no number is none of the table's.
+  const long index = style == a.end() ? 0 : Digits(style->second, 9);
+  cell.style = index < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(index);
+  cell.value.Clear();
+  cell.inlineText.Clear();
+  cell.inValue = cell.inInline = false;
 }
 
-// A cell's own text was charged as it came; a shared one is charged again
-// for the copy the cell holds.
-void Reader::EndCell(const CellBeingRead& cell, Sheet& sheet) {
-  if (!cell.placed) return;
-  Hold(kCellBytes);
-  SheetCell& stored = sheet.rows[cell.row][cell.column] = CellValue(cell);
-  if (cell.type == "s" && stored.text.size() > 15) Hold(stored.text.size() + 1);
-  // The writer writes no longer text.
-  if (stored.text.size() > kMostCellCharacters && core::Utf8Length(stored.text) > kMostCellCharacters) {
-    stored.text = std::string(core::TextPrefix(stored.text, kMostCellCharacters));
-    Lose("the ends of texts longer than a cell holds");
-  }
+// A cell that shows nothing is neither held nor written. A cell's own text
+// is charged as the model holds it; a shared one was charged once.
+void Reader::EndCell(CellBeingRead& cell, Sheet& sheet) {
+  SheetCell value = CellValue(cell);
+  if (ShowsNothing(value)) return;
+  if (converting_ != nullptr) return Convert(cell.row, cell.column, value);
+  Hold(kCellBytes + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text)));
+  sheet.rows[cell.row][cell.column] = std::move(value);
+}
+
+// The cell goes into the converted sheet at once; its bytes, deflated, are
+// held.
+void Reader::Convert(int row, int column, const SheetCell& value) {
+  Converting& converting = *converting_;
+  if (!converting.data.Follows(row, column)) throw OutOfOrder();
+  if (!converting.data.Cell(row, column, value)) Damaged();
+  const unsigned long long held = converting.cells.body.Compressed().capacity();
+  if (held > converting.held) Hold(held - converting.held);
+  converting.held = std::max(held, converting.held);
 }
 
 void Reader::StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,
                                long& widthsSet) {
-  if (element == "row") {
-    StartRow(a, cell);
-  } else if (element == "c") {
-    StartCell(a, cell);
-  } else if (element == "v" || element == "is") {
-    (element == "v" ? cell.inValue : cell.inInline) = true;
-  } else if (element == "col") {
-    ReadColumn(a, sheet, widthsSet);
-  } else if (const char* lost = LostByElement(element)) {
-    Lose(lost);
+  switch (SheetElementOf(element)) {
+    case SheetElement::Cell: StartCell(a, cell); break;
+    case SheetElement::Value: cell.inValue = true; break;
+    case SheetElement::Inline: cell.inInline = true; break;
+    case SheetElement::Row: StartRow(a, cell); break;
+    case SheetElement::Column: ReadColumn(a, sheet, widthsSet); break;
+    case SheetElement::Other:
+      if (const char* lost = LostByElement(element)) Lose(lost);
+      break;
   }
 }
 
@@ -577,18 +698,21 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
   events.start = [&](const std::string& element, const XmlAttributes& a) {
     StartSheetElement(element, a, cell, sheet, widthsSet);
   };
-  events.text = [&](const std::string& text) {
-    if (cell.inValue) HoldText(cell.value, text);
-    if (cell.inInline) HoldText(cell.inlineText, text);
+  events.text = [&](std::string_view text) {
+    if (cell.inValue) cell.value.Add(text);
+    if (cell.inInline) cell.inlineText.Add(text);
   };
   events.end = [&](const std::string& element) {
-    if (element == "v") cell.inValue = false;
-    if (element == "is") cell.inInline = false;
-    if (element == "c") EndCell(cell, sheet);
+    switch (SheetElementOf(element)) {
+      case SheetElement::Value: cell.inValue = false; break;
+      case SheetElement::Inline: cell.inInline = false; break;
+      case SheetElement::Cell: EndCell(cell, sheet); break;
+      default: break;
+    }
   };
   if (!zip_.Parse(part, events)) return false;
   std::map<std::string, Relationship> relationships;
-  if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
+  if (!ReadRelationships(zip_, part, relationships)) Damaged();
   for (const auto& [id, r] : relationships) {
     if (r.type == "comments") {
       ReadComments(r.target, sheet);
@@ -601,9 +725,38 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
   return true;
 }
 
+// Another program's sheet is carried over in this program's form: its cells
+// are made so as they are read and held deflated, never in the model. A
+// sheet whose cells are out of order (as no program stores them) is read
+// whole instead.
+bool Reader::ConvertSheet(const std::string& name, const std::string& part, Sheet& sheet) {
+  auto cells = std::make_shared<ConvertedCells>();
+  std::string problem;
+  SheetData data(name, problem, cells->body);
+  Converting converting{data, *cells};
+  converting_ = &converting;
+  bool read = false;
+  try {
+    read = ReadSheet(name, part, sheet);
+  } catch (const OutOfOrder&) {
+    converting_ = nullptr;
+    held_ -= converting.held;
+    sheet = Sheet{};
+    return ReadSheet(name, part, sheet);
+  }
+  converting_ = nullptr;
+  if (!read) return false;
+  data.Finish();
+  Hold(cells->body.Compressed().capacity() - converting.held);
+  cells->lastRow = data.LastRow();
+  cells->lastColumn = data.LastColumn();
+  sheet.converted = std::move(cells);
+  return true;
+}
+
 void Reader::LookAt(const std::string& part, Sheet& sheet) {
   std::map<std::string, Relationship> relationships;
-  if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
+  if (!ReadRelationships(zip_, part, relationships)) Damaged();
   for (const auto& [id, r] : relationships) {
     if (r.type == "comments") ReadComments(r.target, sheet);
   }
@@ -653,7 +806,7 @@ int Reader::ReadComments(const std::string& part, Sheet& sheet) {
     }
     inText = inComment && name == "t";
   };
-  events.text = [&](const std::string& t) {
+  events.text = [&](std::string_view t) {
     if (inText && text.size() < kComparedCharacters) text += t.substr(0, kComparedCharacters - text.size());
   };
   events.end = [&](const std::string& name) {
@@ -680,7 +833,7 @@ PictureBytes Reader::PictureOf(const std::string& target) {
     Hold(bytes.capacity() - before);
     return true;
   });
-  if (!read && zip_.Has(target)) damaged_ = true;
+  if (!read && zip_.Has(target)) Damaged();
   PictureBytes shared = read ? SharePictureBytes(std::move(bytes)) : nullptr;
   pictureBytes_[target] = shared;
   return shared;
@@ -694,10 +847,8 @@ bool IsAnchor(const std::string& name) {
 
 // A picture's cell number from 0 below the limit; -1 for anything else.
 int AnchorNumber(const std::string& text, int limit) {
-  const std::string digits = text.substr(0, text.find_last_not_of(" \t\r\n") + 1);
-  if (digits.empty() || digits.size() > 7 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-  const int number = std::atoi(digits.c_str());
-  return number < limit ? number : -1;
+  const long number = Digits(std::string_view(text).substr(0, text.find_last_not_of(" \t\r\n") + 1), 7);
+  return number < limit ? static_cast<int>(number) : -1;
 }
 
 }  // namespace
@@ -705,7 +856,7 @@ int AnchorNumber(const std::string& text, int limit) {
 void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
   if (!zip_.Has(part)) return;
   std::map<std::string, Relationship> relationships;
-  if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
+  if (!ReadRelationships(zip_, part, relationships)) Damaged();
   SheetPicture picture;
   std::string embed, position, text;
   bool inFrom = false;
@@ -727,15 +878,15 @@ void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
       Lose("shapes");
     }
   };
-  events.text = [&](const std::string& t) {
-    if (!position.empty()) text += t;
+  events.text = [&](std::string_view t) {
+    if (!position.empty() && text.size() < kComparedCharacters) text += t.substr(0, kComparedCharacters - text.size());
   };
   events.end = [&](const std::string& name) {
     if (!position.empty()) {
       const bool column = position == "col";
       int& place = column ? picture.column : picture.row;
       place = AnchorNumber(text, column ? Limits::kColumns : Limits::kRows);
-      if (place < 0) damaged_ = true;
+      if (place < 0) Damaged();
       position.clear();
     }
     if (name == "from") inFrom = false;
@@ -776,9 +927,7 @@ bool Reader::Run(std::string& problem) {
     problem = kTooLarge;
     return false;
   }
-  if (!sheetsRead) return false;
-  if (damaged_) problem = "a part of the file is damaged";
-  return !damaged_;
+  return sheetsRead;
 }
 
 LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem,
@@ -793,13 +942,15 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
   try {
     ZipReader zip(path, options.budget.unpackedBytes, options.budget.elements);
     if (!zip.IsOpen()) {
-      problem = "not a workbook file";
+      problem = zip.Fault().empty() ? "not a workbook file" : "a part of the file is damaged (" + zip.Fault() + ")";
       return LoadStatus::Unreadable;
     }
     Reader reader(path, zip, loaded, options);
     if (reader.Run(problem)) return LoadStatus::Loaded;
   } catch (const PastBudget&) {
     problem = kTooLarge;
+  } catch (const DamagedPart&) {
+    problem = "a part of the file is damaged";
   } catch (const std::exception& error) {
     problem = std::string("the file cannot be read whole: ") + error.what();
   }

@@ -30,6 +30,9 @@ class ZipReader {
   ZipReader& operator=(const ZipReader&) = delete;
 
   bool IsOpen() const { return archive_ != nullptr; }
+  // Why a file that opened as a zip is not read after all: its directory is
+  // ambiguous or its entries overlap (ZipDirectory.h). Empty when it is read.
+  const std::string& Fault() const { return fault_; }
   // The entries' names, an empty one included, in the file's order.
   std::vector<std::string> EntryNames() const;
   bool Has(const std::string& name) const;
@@ -40,6 +43,10 @@ class ZipReader {
   // budget or the elements.
   bool Parse(const std::string& name, const XmlEvents& events) const;
   bool OverBudget() const { return overBudget_; }
+  // Charges bytes that the reading makes out of what it unpacked (a shared
+  // text for every cell that shows it) to the same budget; false, and the
+  // file too large, once that passes it.
+  bool Charge(unsigned long long bytes) const;
   // Unpacks the entry to its end in pieces, each charged to the budget and
   // handed to `take` (which may stop it by answering false); false when any
   // step fails.
@@ -58,6 +65,7 @@ class ZipReader {
 
  private:
   ::zip* archive_ = nullptr;
+  std::string fault_;
   unsigned long long fileSize_ = 0;
   mutable unsigned long long budget_ = 0;
   mutable unsigned long long elements_ = 0;
@@ -91,11 +99,13 @@ class XmlAttributes {
 
 // Callbacks of a streaming parse. Element and attribute names come without
 // their namespace prefix, except the relationship references "r:id" and
-// "r:embed", which keep it so that they can be told from plain ids.
+// "r:embed", which keep it so that they can be told from plain ids. A text
+// may come in several pieces (the parser ends one at a line end or a
+// reference).
 struct XmlEvents {
   std::function<void(const std::string& name, const XmlAttributes& attributes)> start = [](auto&, auto&) {};
   std::function<void(const std::string& name)> end = [](auto&) {};
-  std::function<void(const std::string& text)> text = [](auto&) {};
+  std::function<void(std::string_view text)> text = [](auto) {};
 };
 
 // What a parse takes at most, checked on each piece of the text before the
@@ -108,6 +118,7 @@ struct XmlBounds {
   static constexpr size_t kTagBytes = 1 << 20;          // one tag with its attributes, a comment, an instruction
   static constexpr size_t kTextBytes = 1 << 20;         // text between two tags
   static constexpr size_t kNames = 4096;                // distinct element and attribute names of a document
+  static constexpr size_t kNameBytes = 256;             // one element or attribute name, with its prefix
 };
 // True when the text keeps within XmlBounds (declarations of a document type
 // are refused: no part of a workbook has one).
@@ -118,8 +129,9 @@ bool WithinXmlBounds(const std::string& xml);
 // returned, so that it never passes through the parser's own frames.
 class XmlParse {
  public:
-  // `elements`, when given, is counted down by each element and ends the
-  // parse when it runs out.
+  // `elements`, when given, is counted down by each element, each piece of
+  // text, each comment and each instruction, and ends the parse when it runs
+  // out: it bounds the parser's steps, not only what it stores.
   explicit XmlParse(const XmlEvents& events, unsigned long long* elements = nullptr);
   ~XmlParse();
   XmlParse(const XmlParse&) = delete;

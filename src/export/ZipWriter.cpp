@@ -56,7 +56,9 @@ DeflatedBytes::DeflatedBytes() : stream_(std::make_unique<Stream>()) {
   crc_ = crc32(0L, Z_NULL, 0);
 }
 
-DeflatedBytes::~DeflatedBytes() { deflateEnd(&stream_->z); }
+DeflatedBytes::~DeflatedBytes() {
+  if (stream_) deflateEnd(&stream_->z);
+}
 
 void DeflatedBytes::Deflate(std::string_view bytes, int flush) {
   z_stream& z = stream_->z;
@@ -81,7 +83,14 @@ void DeflatedBytes::Add(std::string_view bytes) {
   }
 }
 
-void DeflatedBytes::Finish(bool last) { Deflate({}, last ? Z_FINISH : Z_SYNC_FLUSH); }
+// The compressor's state (some 300 KB) goes once the stream is finished, so
+// that the many finished streams a workbook holds until it is written cost
+// only their bytes.
+void DeflatedBytes::Finish(bool last) {
+  Deflate({}, last ? Z_FINISH : Z_SYNC_FLUSH);
+  deflateEnd(&stream_->z);
+  stream_.reset();
+}
 
 bool ZipOut::Put(std::string_view bytes) {
   if (ok_ && !bytes.empty()) ok_ = std::fwrite(bytes.data(), 1, bytes.size(), out_) == bytes.size();

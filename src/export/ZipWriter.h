@@ -25,6 +25,7 @@ class DeflatedBytes {
   DeflatedBytes& operator=(const DeflatedBytes&) = delete;
 
   void Add(std::string_view bytes);
+  // Ends the stream; nothing is added after it.
   void Finish(bool last);
   const std::string& Compressed() const { return out_; }
   unsigned long Crc() const { return crc_; }

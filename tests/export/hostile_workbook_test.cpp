@@ -212,7 +212,7 @@ TEST(HostileWorkbookTest, GeneratedRowsAreRefusedWithTheirErrorOrRead) {
 TEST(HostileWorkbookTest, AnExceptionInACallbackLeavesTheParserCleanly) {
   const std::function<void(exports::XmlEvents&)> throwers[] = {
       [](exports::XmlEvents& e) { e.start = [](auto&, auto&) { throw std::bad_alloc(); }; },
-      [](exports::XmlEvents& e) { e.text = [](auto&) { throw std::bad_alloc(); }; },
+      [](exports::XmlEvents& e) { e.text = [](auto) { throw std::bad_alloc(); }; },
       [](exports::XmlEvents& e) { e.end = [](auto&) { throw std::length_error("too long"); }; },
   };
   for (const auto& install : throwers) {
