@@ -4,7 +4,6 @@
 // showing it share. An entry takes 8 bytes besides its text, so that a table
 // of millions of empty texts costs little more than the bytes it came in.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,7 +18,7 @@ class SharedTexts {
   // Adds the next text (`cut` when it was cut to what a cell holds); answers
   // the bytes the table holds more than before.
   unsigned long long Add(std::string text, bool cut);
-  size_t size() const { return entries_.size(); }
+  size_t size() const { return size_; }
   // The text of an entry below size(), as a cell shows it.
   CellText At(size_t index) const;
   bool Cut(size_t index) const { return cut_.count(index) != 0; }
@@ -27,9 +26,14 @@ class SharedTexts {
  private:
   static constexpr size_t kShort = 15;
   static constexpr uint64_t kLong = uint64_t{1} << 63;
+  static constexpr int kChunkBits = 16;  // entries are held 65,536 to a block
 
-  std::string pool_;                 // the short texts
-  std::deque<uint64_t> entries_;     // a short text's place << 4 | its length; kLong | a longer one's index
+  uint64_t& Entry(size_t index) const { return chunks_[index >> kChunkBits][index & ((size_t{1} << kChunkBits) - 1)]; }
+
+  std::string pool_;  // the short texts
+  // Each entry: a short text's place << 4 | its length; kLong | a longer one's index.
+  std::vector<std::unique_ptr<uint64_t[]>> chunks_;
+  size_t size_ = 0;
   std::vector<std::shared_ptr<const std::string>> long_;
   std::set<size_t> cut_;
 };

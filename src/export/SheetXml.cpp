@@ -1,6 +1,7 @@
 #include "export/SheetXml.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -22,16 +23,30 @@ bool IsNumber(const SheetCell& cell) { return cell.number && std::isfinite(cell.
 
 }  // namespace
 
+// The characters that are not written as they are.
+constexpr std::array<bool, 256> kEscaped = [] {
+  std::array<bool, 256> escaped{};
+  for (int c = 0; c < 32; ++c) escaped[static_cast<size_t>(c)] = c != '\t' && c != '\n';
+  for (unsigned char c : std::string_view("&<>\"")) escaped[c] = true;
+  return escaped;
+}();
+
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t plain = at;
+    while (plain < text.size() && !kEscaped[static_cast<unsigned char>(text[plain])]) ++plain;
+    out.append(text.substr(at, plain - at));
+    if (plain == text.size()) return;
+    switch (text[plain]) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\r': out += "&#13;"; break;
-      default: out += static_cast<unsigned char>(c) < 32 && c != '\t' && c != '\n' ? ' ' : c;
+      default: out += ' ';
     }
+    at = plain + 1;
   }
 }
 
@@ -82,7 +97,10 @@ bool SheetData::Cell(int row, int column, const SheetCell& cell) {
   }
   if (ShowsNothing(cell)) return true;
   const std::string& text = cell.text;
-  if (!IsNumber(cell) && core::Utf8Length(text) > kMostCellCharacters) return Fail("has a cell longer than a cell can be");
+  // A character takes at least a byte.
+  if (!IsNumber(cell) && text.size() > kMostCellCharacters && core::Utf8Length(text) > kMostCellCharacters) {
+    return Fail("has a cell longer than a cell can be");
+  }
   if (row != openRow_) StartRow(row);
   xml_ += "<c";
   if (column != lastInRow_ + 1) {

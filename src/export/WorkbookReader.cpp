@@ -10,9 +10,11 @@
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "core/Utf8.h"
 #include "export/SharedTexts.h"
+#include "export/SheetCells.h"
 #include "export/SheetXml.h"
 #include "export/WorkbookFile.h"
 #include "export/XmlParts.h"
@@ -21,103 +23,29 @@ namespace exports {
 
 namespace {
 
-// The cell formats the model can hold: bold or not, bordered or not.
-struct CellStyle {
-  bool known = true;
-  bool bold = false;
-  bool border = false;
-  int8_t decimals = -1;  // the number format's, as SheetCell has it
-  bool grouped = false;
-};
-
-struct Styles {
-  std::vector<CellStyle> xfs;
-  CellStyle Of(size_t index) const { return index < xfs.size() ? xfs[index] : CellStyle{false, false, false}; }
-};
-
-// A text gathered from the pieces the parser gives: no more of it is kept
-// than a cell holds, and one character more, which tells that it was cut.
-struct GatheredText {
-  std::string text;
-  size_t characters = 0;
-
-  void Add(std::string_view piece) {
-    if (characters > kMostCellCharacters) return;
-    // A character takes at least a byte.
-    const std::string_view kept = characters + piece.size() <= kMostCellCharacters
-                                      ? piece
-                                      : core::TextPrefix(piece, kMostCellCharacters + 1 - characters);
-    characters += core::Utf8Length(kept);
-    text.append(kept);
-  }
-  // Takes the text off to what a cell holds; true when it was longer.
-  bool Cut() {
-    if (characters <= kMostCellCharacters) return false;
-    text.resize(core::TextPrefix(text, kMostCellCharacters).size());
-    characters = kMostCellCharacters;
-    return true;
-  }
-  void Clear() {
-    text.clear();
-    characters = 0;
-  }
-};
-
-enum class CellType { Number, Shared, Inline, Text, Other };
-
-CellType CellTypeOf(std::string_view type) {
-  if (type.empty() || type == "n") return CellType::Number;
-  if (type == "s") return CellType::Shared;
-  if (type == "inlineStr") return CellType::Inline;
-  return type == "str" ? CellType::Text : CellType::Other;
-}
-
-// The cell being read, and the position of the last cell read.
-struct CellBeingRead {
-  int row = -1, column = -1;
-  CellType type = CellType::Number;
-  GatheredText value, inlineText;
-  size_t style = 0;
-  bool inValue = false, inInline = false;
-};
-
 using Limits = WorkbookLimits;
 
-// What the model holds for a cell besides its text: the tree node with its
-// cell; for an entry of a table (a style, a sheet of the workbook part) what
-// it takes at most.
-constexpr unsigned long long kCellBytes = 128;
+// For an entry of a table (a style, a sheet of the workbook part) what it
+// takes at most.
 constexpr unsigned long long kEntryBytes = 64;
-
-// The bytes a string holds beside itself (none for one short enough to be
-// kept inside it).
-unsigned long long HeapBytes(const std::string& text) {
-  return text.capacity() > 15 ? text.capacity() + 1 : 0;
-}
 // The characters of a title or a comment that are compared, and one more.
 constexpr size_t kComparedCharacters = 1024;
+// Other programs' sheets are converted this many at a time at most, and only
+// sheets this large take a thread of their own (a small one costs less than
+// a thread's start).
+constexpr unsigned kMostConverting = 4;
+constexpr unsigned long long kLargeSheetBytes = 1 << 20;
 
-// Thrown when what a read holds passes its budget: the read stops at once.
-struct PastBudget : std::runtime_error {
-  PastBudget() : std::runtime_error("past the budget") {}
-};
-
-// Thrown when a part is found damaged: the read stops at once.
-struct DamagedPart : std::runtime_error {
-  DamagedPart() : std::runtime_error("damaged") {}
-};
-
-// Thrown when a sheet being converted has a cell before one it already gave.
-struct OutOfOrder : std::runtime_error {
-  OutOfOrder() : std::runtime_error("cells out of order") {}
-};
-
-// A sheet being converted as it is read: its cells, and what their deflated
-// bytes have been charged so far.
-struct Converting {
-  SheetData& data;
-  ConvertedCells& cells;
-  unsigned long long held = 0;
+// A sheet whose cells are read (or converted) once the workbook's sheets are
+// known, several at a time where they are converted: its part, and what the
+// reading came to.
+struct CellsToRead {
+  size_t sheet = 0;  // in the workbook read
+  std::string part;
+  unsigned long long size = 0;  // unpacked, as the zip's directory says
+  bool read = false;
+  std::vector<std::string> lost;
+  std::exception_ptr error;
 };
 
 class Reader {
@@ -136,10 +64,7 @@ class Reader {
   }
   // Counts bytes that the model read will hold; the read stops once past the
   // budget.
-  void Hold(unsigned long long bytes) {
-    held_ += bytes;
-    if (held_ > options_.budget.heldBytes) throw PastBudget();
-  }
+  void Hold(unsigned long long bytes) { held_.Hold(bytes); }
   // Ends the read: the file is damaged (or, where a part could not be read
   // because the budget ran out, too large).
   [[noreturn]] void Damaged() const {
@@ -164,21 +89,14 @@ class Reader {
   bool ReadStyles();
   void KeepSharedText(GatheredText& text);
   bool ReadSheets(std::string& problem);
-  bool ReadSheet(const std::string& name, const std::string& part, Sheet& sheet);
-  bool ConvertSheet(const std::string& name, const std::string& part, Sheet& sheet);
-  void StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,
-                         long& widthsSet);
-  void ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet);
-  void StartRow(const XmlAttributes& a, CellBeingRead& cell);
-  void StartCell(const XmlAttributes& a, CellBeingRead& cell);
-  void EndCell(CellBeingRead& cell, Sheet& sheet);
-  void Convert(int row, int column, const SheetCell& value);
-  CellText SharedText(const std::string& index);
-  CellText TakenText(GatheredText& text);
+  bool ListSheet(const std::string& name, const std::string& part, std::vector<CellsToRead>& cells);
+  void ReadCells(std::vector<CellsToRead>& cells);
+  void ReadCellsOf(const ZipReader& zip, CellsToRead& cells);
+  bool TakeCells(CellsToRead& cells, std::string& problem);
+  void ReadSheetParts(const std::string& part, Sheet& sheet);
   PictureBytes PictureOf(const std::string& target);
   void EndPicture(const std::map<std::string, Relationship>& relationships, const std::string& embed,
                   SheetPicture& picture, Sheet& sheet);
-  SheetCell CellValue(CellBeingRead& cell);
   // The number of comments read.
   int ReadComments(const std::string& part, Sheet& sheet);
   void ReadDrawing(const std::string& part, Sheet& sheet);
@@ -190,55 +108,16 @@ class Reader {
   std::set<std::string> lostSet_;
   bool ownStyles_ = false;  // the styles part is the one this program writes
   bool stringsRead_ = false;
-  unsigned long long held_ = 0;
+  HeldBytes held_{options_.budget.heldBytes};
   long pictures_ = 0;
   long keptSheets_ = 0;                 // sheets kept besides the replaced ones
   std::set<std::string> sheetNames_;    // as sheet names are compared
   SharedTexts strings_;
-  Converting* converting_ = nullptr;
   std::map<std::string, PictureBytes> pictureBytes_;  // by part, shared by the anchors that name it
   Styles styles_;
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
-
-std::string Attribute(const XmlAttributes& a, const std::string& name) {
-  auto it = a.find(name);
-  return it == a.end() ? std::string() : it->second;
-}
-
-// The number that the text is, digits only and at most `most` of them; -1
-// for anything else.
-long Digits(std::string_view text, size_t most) {
-  long number = 0;
-  if (text.empty() || text.size() > most) return -1;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    number = number * 10 + (c - '0');
-  }
-  return number;
-}
-
-// A row number of 1 to the sheet's last row, digits only: from 0; -1 for
-// anything else.
-int RowNumber(std::string_view digits) {
-  const long row = Digits(digits, 7);
-  return row >= 1 && row <= WorkbookLimits::kRows ? static_cast<int>(row - 1) : -1;
-}
-
-// "B3" -> row 2, column 1 (from 0): one to three capital letters naming a
-// column of the sheet, then its row number; false for anything else.
-bool ParseCellReference(std::string_view reference, int& row, int& column) {
-  size_t i = 0;
-  int letters = 0;
-  while (i < reference.size() && i < 3 && reference[i] >= 'A' && reference[i] <= 'Z') {
-    letters = letters * 26 + (reference[i++] - 'A' + 1);
-  }
-  if (i == 0 || letters > WorkbookLimits::kColumns) return false;
-  row = RowNumber(reference.substr(i));
-  column = letters - 1;
-  return row >= 0;
-}
 
 void Reader::CheckParts() {
   static const char* kKnown[] = {"[Content_Types].xml", "_rels/",        "docProps/",         "xl/workbook.xml",
@@ -284,7 +163,7 @@ void Reader::ReadSharedStrings() {
   bool inString = false, inText = false;
   GatheredText text;
   XmlEvents events;
-  events.start = [&](const std::string& name, const XmlAttributes&) {
+  events.start = [&](std::string_view name, const XmlAttributes&) {
     if (name == "si") {
       inString = true;
       text.Clear();
@@ -292,7 +171,7 @@ void Reader::ReadSharedStrings() {
     if (name == "rPh") ++phonetic;
     inText = inString && name == "t" && phonetic == 0;
   };
-  events.end = [&](const std::string& name) {
+  events.end = [&](std::string_view name) {
     if (name == "rPh") --phonetic;
     if (name == "si" && inString) KeepSharedText(text);
     inString = inString && name != "si";
@@ -349,24 +228,24 @@ bool ReadNumberFormatId(const StyleTables& t, const std::string& id, CellStyle& 
   return builtIn != kBuiltIn.end() && ReadNumberFormat(builtIn->second, style);
 }
 
-bool IsSet(const std::string& flag) { return flag == "1" || flag == "true"; }
-bool IsClear(const std::string& flag) { return flag == "0" || flag == "false"; }
+bool IsClear(std::string_view flag) { return flag == "0" || flag == "false"; }
 
 // An alignment or protection of a cell format whose every attribute has the
 // value it has when left out (as other programs write them into every cell
 // format) changes nothing the model cannot hold.
 bool AtDefaults(const std::string& element, const XmlAttributes& a) {
-  static const std::map<std::string, std::function<bool(const std::string&)>> kAlignment = {
-      {"horizontal", [](const std::string& v) { return v == "general"; }},
-      {"vertical", [](const std::string& v) { return v == "bottom"; }},
-      {"textRotation", [](const std::string& v) { return v == "0"; }},
-      {"indent", [](const std::string& v) { return v == "0"; }},
-      {"relativeIndent", [](const std::string& v) { return v == "0"; }},
-      {"readingOrder", [](const std::string& v) { return v == "0"; }},
+  using Rule = std::function<bool(std::string_view)>;
+  static const std::map<std::string, Rule, std::less<>> kAlignment = {
+      {"horizontal", [](std::string_view v) { return v == "general"; }},
+      {"vertical", [](std::string_view v) { return v == "bottom"; }},
+      {"textRotation", [](std::string_view v) { return v == "0"; }},
+      {"indent", [](std::string_view v) { return v == "0"; }},
+      {"relativeIndent", [](std::string_view v) { return v == "0"; }},
+      {"readingOrder", [](std::string_view v) { return v == "0"; }},
       {"wrapText", IsClear},
       {"shrinkToFit", IsClear},
       {"justifyLastLine", IsClear}};
-  static const std::map<std::string, std::function<bool(const std::string&)>> kProtection = {
+  static const std::map<std::string, Rule, std::less<>> kProtection = {
       {"locked", IsSet}, {"hidden", IsClear}};
   const auto& defaults = element == "alignment" ? kAlignment : kProtection;
   for (const auto& [name, value] : a) {
@@ -501,6 +380,10 @@ bool Reader::ListSheets(std::vector<std::pair<std::string, std::string>>& sheets
   return zip_.Parse("xl/workbook.xml", events);
 }
 
+// The sheets are listed first (a replaced sheet by its name and place, one
+// of this program's carried over as it is stored), then the others' cells
+// are read: another program's sheets, for a rewrite, converted several at a
+// time. What is lost comes in the sheets' order either way.
 bool Reader::ReadSheets(std::string& problem) {
   std::vector<std::pair<std::string, std::string>> sheets;
   if (!zip_.Has("xl/workbook.xml") || !ListSheets(sheets)) {
@@ -509,208 +392,98 @@ bool Reader::ReadSheets(std::string& problem) {
   }
   std::map<std::string, Relationship> relationships;
   if (!ReadRelationships(zip_, "xl/workbook.xml", relationships)) Damaged();
+  std::vector<CellsToRead> cells;
   for (const auto& [name, id] : sheets) {
     auto it = relationships.find(id);
     if (it == relationships.end() || it->second.type != "worksheet") {
       Lose(it != relationships.end() && it->second.type == "chartsheet" ? "charts" : "sheets of other kinds");
-      continue;
-    }
-    if (!Keepable(name)) continue;
-    Sheet sheet;
-    sheet.name = name;
-    const std::string& part = it->second.target;
-    if (options_.namesOnly) {
-      LookAt(part, sheet);
-    } else if (!Replaced(name) && !CarryOver(name, part, sheet) &&
-               !(options_.carryOver ? ConvertSheet(name, part, sheet) : ReadSheet(name, part, sheet))) {
+    } else if (Keepable(name) && !ListSheet(name, it->second.target, cells)) {
       problem = "sheet \"" + name + "\" cannot be read";
       return false;
     }
-    loaded_.workbook.sheets.push_back(std::move(sheet));
+  }
+  ReadCells(cells);
+  for (CellsToRead& sheet : cells) {
+    if (!TakeCells(sheet, problem)) return false;
   }
   return true;
 }
 
-namespace {
-
-// The writer widens a column by the cell padding of 5 pixels, at 7 pixels a
-// character; taken off again on whole pixels, a width that another program
-// stored a little differently reads as the same width.
-double StoredWidth(double written) {
-  const double width = (std::floor(written * 7 + 0.5) - 5) / 7;
-  return width > 0 ? std::round(width * 100) / 100 : written;
-}
-
-// The elements of a sheet that hold its cells, by name: the names of the
-// elements that come by the million are told apart by their first letters.
-enum class SheetElement { Cell, Value, Inline, Row, Column, Other };
-
-SheetElement SheetElementOf(std::string_view name) {
-  switch (name.size()) {
-    case 1: return name[0] == 'c' ? SheetElement::Cell : name[0] == 'v' ? SheetElement::Value : SheetElement::Other;
-    case 2: return name[0] == 'i' && name[1] == 's' ? SheetElement::Inline : SheetElement::Other;
-    case 3:
-      if (name == "row") return SheetElement::Row;
-      return name == "col" ? SheetElement::Column : SheetElement::Other;
-    default: return SheetElement::Other;
-  }
-}
-
-// Sheet content the model cannot hold, by element.
-const char* LostByElement(std::string_view element) {
-  static const std::pair<std::string_view, const char*> kLost[] = {
-      {"f", "formulas"},          {"mergeCell", "merged cells"}, {"conditionalFormatting", "conditional formats"},
-      {"dataValidation", "data validation"}, {"hyperlink", "links"}, {"tablePart", "tables"},
-      {"autoFilter", "filters"}};
-  for (const auto& [name, lost] : kLost) {
-    if (element == name) return lost;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-// A sheet's column ranges do not overlap, so no sheet sets more widths than
-// it has columns: more marks the part damaged.
-void Reader::ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet) {
-  if (!Attribute(a, "style").empty() && Attribute(a, "style") != "0") Lose("formatting");
-  const int first = std::atoi(Attribute(a, "min").c_str());
-  const int last = std::min(std::atoi(Attribute(a, "max").c_str()), Limits::kColumns);
-  if (first < 1 || last < first || !IsSet(Attribute(a, "customWidth"))) return;
-  widthsSet += last - first + 1;
-  if (widthsSet > Limits::kColumns) Damaged();
-  if (static_cast<int>(sheet.columnWidths.size()) < last) sheet.columnWidths.resize(static_cast<size_t>(last));
-  const double width = StoredWidth(std::atof(Attribute(a, "width").c_str()));
-  for (int c = first; c <= last; ++c) sheet.columnWidths[static_cast<size_t>(c - 1)] = width;
-}
-
-SheetCell Reader::CellValue(CellBeingRead& cell) {
-  const CellStyle style = styles_.Of(cell.style);
-  if (!style.known) Lose("formatting");
-  SheetCell read;
-  read.bold = style.bold;
-  read.border = style.border;
-  read.decimals = style.decimals;
-  read.grouped = style.grouped;
-  switch (cell.type) {
-    case CellType::Shared: read.text = SharedText(cell.value.text); break;
-    case CellType::Inline: read.text = TakenText(cell.inlineText); break;
-    case CellType::Number:
-      read.number = !cell.value.text.empty();
-      read.value = std::strtod(cell.value.text.c_str(), nullptr);
-      read.text = TakenText(cell.value);
-      break;
-    case CellType::Other: Lose("logical and error values"); [[fallthrough]];
-    case CellType::Text: read.text = TakenText(cell.value); break;
-  }
-  return read;
-}
-
-// A shared text is held once; each cell that shows it is charged its bytes
-// to the budget of what the reading makes, as a rewrite writes it for each.
-CellText Reader::SharedText(const std::string& index) {
-  const long at = Digits(index, 9);
-  if (at < 0 || static_cast<size_t>(at) >= strings_.size()) Damaged();
-  if (strings_.Cut(at)) Lose("the ends of texts longer than a cell holds");
-  CellText text = strings_.At(at);
-  if (!zip_.Charge(text.size())) throw PastBudget();
-  return text;
-}
-
-// The writer writes no longer text than a cell holds.
-CellText Reader::TakenText(GatheredText& text) {
-  if (text.Cut()) Lose("the ends of texts longer than a cell holds");
-  text.characters = 0;
-  return CellText(std::move(text.text));
-}
-
-// A row without a number follows the row before it.
-void Reader::StartRow(const XmlAttributes& a, CellBeingRead& cell) {
-  const auto number = a.find("r");
-  const int row = number == a.end() ? cell.row + 1 : RowNumber(number->second);
-  if (row < 0 || row >= Limits::kRows) Damaged();
-  cell.row = row;
-  cell.column = -1;
-  if (IsSet(Attribute(a, "customFormat")) || IsSet(Attribute(a, "customHeight"))) Lose("formatting");
-}
-
-// A cell without a reference follows the cell before it in its row.
-void Reader::StartCell(const XmlAttributes& a, CellBeingRead& cell) {
-  const auto reference = a.find("r");
-  if (reference == a.end()) {
-    cell.row = std::max(cell.row, 0);
-    if (++cell.column >= Limits::kColumns) Damaged();
-  } else if (!ParseCellReference(reference->second, cell.row, cell.column)) {
-    Damaged();
-  }
-  const auto type = a.find("t");
-  cell.type = CellTypeOf(type == a.end() ? std::string_view() : std::string_view(type->second));
-  const auto style = a.find("s");
-  // A style that is no number is none of the table's.
-  const long index = style == a.end() ? 0 : Digits(style->second, 9);
-  cell.style = index < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(index);
-  cell.value.Clear();
-  cell.inlineText.Clear();
-  cell.inValue = cell.inInline = false;
-}
-
-// A cell that shows nothing is neither held nor written. A cell's own text
-// is charged as the model holds it; a shared one was charged once.
-void Reader::EndCell(CellBeingRead& cell, Sheet& sheet) {
-  SheetCell value = CellValue(cell);
-  if (ShowsNothing(value)) return;
-  if (converting_ != nullptr) return Convert(cell.row, cell.column, value);
-  Hold(kCellBytes + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text)));
-  sheet.rows[cell.row][cell.column] = std::move(value);
-}
-
-// The cell goes into the converted sheet at once; its bytes, deflated, are
-// held.
-void Reader::Convert(int row, int column, const SheetCell& value) {
-  Converting& converting = *converting_;
-  if (!converting.data.Follows(row, column)) throw OutOfOrder();
-  if (!converting.data.Cell(row, column, value)) Damaged();
-  const unsigned long long held = converting.cells.body.Compressed().capacity();
-  if (held > converting.held) Hold(held - converting.held);
-  converting.held = std::max(held, converting.held);
-}
-
-void Reader::StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,
-                               long& widthsSet) {
-  switch (SheetElementOf(element)) {
-    case SheetElement::Cell: StartCell(a, cell); break;
-    case SheetElement::Value: cell.inValue = true; break;
-    case SheetElement::Inline: cell.inInline = true; break;
-    case SheetElement::Row: StartRow(a, cell); break;
-    case SheetElement::Column: ReadColumn(a, sheet, widthsSet); break;
-    case SheetElement::Other:
-      if (const char* lost = LostByElement(element)) Lose(lost);
-      break;
-  }
-}
-
-bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& sheet) {
+// Adds the sheet to the workbook read; one whose cells are to be read goes
+// on the list. False for a part that is not there.
+bool Reader::ListSheet(const std::string& name, const std::string& part, std::vector<CellsToRead>& cells) {
+  Sheet& sheet = loaded_.workbook.sheets.emplace_back();
   sheet.name = name;
+  if (options_.namesOnly) {
+    LookAt(part, sheet);
+  } else if (!Replaced(name) && !CarryOver(name, part, sheet)) {
+    if (!zip_.Has(part)) return false;
+    CellsToRead& read = cells.emplace_back();
+    read.sheet = loaded_.workbook.sheets.size() - 1;
+    read.part = part;
+    read.size = zip_.UnpackedSize(part);
+  }
+  return true;
+}
+
+// The largest sheets first, so that the last to end is a small one.
+void Reader::ReadCells(std::vector<CellsToRead>& cells) {
+  if (cells.empty()) return;
   ReadSharedStrings();
-  CellBeingRead cell;
-  long widthsSet = 0;
-  XmlEvents events;
-  events.start = [&](const std::string& element, const XmlAttributes& a) {
-    StartSheetElement(element, a, cell, sheet, widthsSet);
+  std::vector<CellsToRead*> order;
+  for (CellsToRead& sheet : cells) order.push_back(&sheet);
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->size > b->size; });
+  const auto large = static_cast<unsigned>(
+      std::count_if(order.begin(), order.end(), [](auto* sheet) { return sheet->size >= kLargeSheetBytes; }));
+  const unsigned threads =
+      options_.carryOver ? std::min<unsigned>({kMostConverting, std::thread::hardware_concurrency(), large}) : 1;
+  std::atomic<size_t> next{0};
+  const auto work = [&](const ZipReader& zip) {
+    for (size_t i = next++; i < order.size(); i = next++) ReadCellsOf(zip, *order[i]);
   };
-  events.text = [&](std::string_view text) {
-    if (cell.inValue) cell.value.Add(text);
-    if (cell.inInline) cell.inlineText.Add(text);
-  };
-  events.end = [&](const std::string& element) {
-    switch (SheetElementOf(element)) {
-      case SheetElement::Value: cell.inValue = false; break;
-      case SheetElement::Inline: cell.inInline = false; break;
-      case SheetElement::Cell: EndCell(cell, sheet); break;
-      default: break;
-    }
-  };
-  if (!zip_.Parse(part, events)) return false;
+  if (threads <= 1) return work(zip_);
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) {
+    // A thread that cannot even start its reading leaves the sheets to the
+    // others (and those left unread fail to read).
+    pool.emplace_back([&] {
+      try {
+        const ZipReader zip(path_, zip_.Allowance());
+        work(zip);
+      } catch (...) {
+      }
+    });
+  }
+  for (std::thread& thread : pool) thread.join();
+}
+
+// Runs in any thread: touches nothing but its own sheet and what it reads.
+void Reader::ReadCellsOf(const ZipReader& zip, CellsToRead& cells) {
+  try {
+    if (!zip.IsOpen()) throw DamagedPart();
+    SheetCells reading(zip, strings_, styles_, held_);
+    cells.read = reading.Read(cells.part, loaded_.workbook.sheets[cells.sheet], options_.carryOver);
+    cells.lost = reading.Lost();
+  } catch (...) {
+    cells.error = std::current_exception();
+  }
+}
+
+// What reading the sheet's cells came to, in the sheets' order; then the
+// parts the sheet refers to.
+bool Reader::TakeCells(CellsToRead& cells, std::string& problem) {
+  if (cells.error) std::rethrow_exception(cells.error);
+  Sheet& sheet = loaded_.workbook.sheets[cells.sheet];
+  if (!cells.read) {
+    problem = "sheet \"" + sheet.name + "\" cannot be read";
+    return false;
+  }
+  for (const std::string& lost : cells.lost) Lose(lost);
+  ReadSheetParts(cells.part, sheet);
+  return true;
+}
+
+void Reader::ReadSheetParts(const std::string& part, Sheet& sheet) {
   std::map<std::string, Relationship> relationships;
   if (!ReadRelationships(zip_, part, relationships)) Damaged();
   for (const auto& [id, r] : relationships) {
@@ -722,36 +495,6 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
       Lose("other content (" + r.type + ")");
     }
   }
-  return true;
-}
-
-// Another program's sheet is carried over in this program's form: its cells
-// are made so as they are read and held deflated, never in the model. A
-// sheet whose cells are out of order (as no program stores them) is read
-// whole instead.
-bool Reader::ConvertSheet(const std::string& name, const std::string& part, Sheet& sheet) {
-  auto cells = std::make_shared<ConvertedCells>();
-  std::string problem;
-  SheetData data(name, problem, cells->body);
-  Converting converting{data, *cells};
-  converting_ = &converting;
-  bool read = false;
-  try {
-    read = ReadSheet(name, part, sheet);
-  } catch (const OutOfOrder&) {
-    converting_ = nullptr;
-    held_ -= converting.held;
-    sheet = Sheet{};
-    return ReadSheet(name, part, sheet);
-  }
-  converting_ = nullptr;
-  if (!read) return false;
-  data.Finish();
-  Hold(cells->body.Compressed().capacity() - converting.held);
-  cells->lastRow = data.LastRow();
-  cells->lastColumn = data.LastColumn();
-  sheet.converted = std::move(cells);
-  return true;
 }
 
 void Reader::LookAt(const std::string& part, Sheet& sheet) {

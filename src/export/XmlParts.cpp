@@ -22,14 +22,34 @@ constexpr size_t kMostRelationships = 0xFFFF;
 
 }  // namespace
 
+bool ReadAllowance::Take(std::atomic<unsigned long long>& left, unsigned long long count) {
+  unsigned long long now = left.load();
+  do {
+    if (count > now) return false;
+  } while (!left.compare_exchange_weak(now, now - count));
+  return true;
+}
+
 ZipReader::ZipReader(const std::string& path, unsigned long long budget, unsigned long long elements)
-    : budget_(budget), elements_(elements), elementsBounded_(elements > 0) {
+    : path_(path), allowance_(std::make_shared<ReadAllowance>()) {
+  allowance_->bytes = budget;
+  allowance_->elements = elements;
+  allowance_->elementsBounded = elements > 0;
+  Open();
+}
+
+ZipReader::ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> allowance)
+    : path_(path), allowance_(std::move(allowance)) {
+  Open();
+}
+
+void ZipReader::Open() {
   int error = 0;
   // Only a regular file is read: opening a pipe would wait for a writer.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return;
-  fileSize_ = std::filesystem::file_size(path, ec);
-  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  if (!std::filesystem::is_regular_file(path_, ec)) return;
+  fileSize_ = std::filesystem::file_size(path_, ec);
+  archive_ = zip_open(path_.c_str(), ZIP_RDONLY, &error);
   if (archive_ == nullptr) return;
   std::vector<std::string> raw;
   const zip_int64_t count = zip_get_num_entries(archive_, 0);
@@ -37,7 +57,7 @@ ZipReader::ZipReader(const std::string& path, unsigned long long budget, unsigne
     const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     raw.emplace_back(name != nullptr ? name : "");
   }
-  fault_ = ZipDirectoryFault(path, raw);
+  fault_ = ZipDirectoryFault(path_, raw);
   if (fault_.empty()) return;
   zip_discard(archive_);
   archive_ = nullptr;
@@ -62,8 +82,15 @@ bool ZipReader::Has(const std::string& name) const {
   return archive_ != nullptr && !name.empty() && zip_name_locate(archive_, name.c_str(), 0) >= 0;
 }
 
+unsigned long long ZipReader::UnpackedSize(const std::string& name) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (!Has(name) || zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return 0;
+  return stat.size;
+}
+
 bool ZipReader::Unpack(const std::string& name, const std::function<bool(std::string_view)>& take) const {
-  if (archive_ == nullptr || name.empty() || overBudget_) return false;
+  if (archive_ == nullptr || name.empty() || OverBudget()) return false;
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
@@ -85,12 +112,10 @@ bool ZipReader::Unpack(const std::string& name, const std::function<bool(std::st
       ok = false;
       break;
     }
-    if (static_cast<unsigned long long>(read) > budget_) {
-      overBudget_ = true;
+    if (!Charge(static_cast<unsigned long long>(read))) {
       ok = false;
       break;
     }
-    budget_ -= static_cast<unsigned long long>(read);
     if (!take(std::string_view(piece.get(), static_cast<size_t>(read)))) {
       ok = false;
       break;
@@ -100,9 +125,10 @@ bool ZipReader::Unpack(const std::string& name, const std::function<bool(std::st
 }
 
 bool ZipReader::Charge(unsigned long long bytes) const {
-  if (bytes > budget_) overBudget_ = true;
-  if (overBudget_) return false;
-  budget_ -= bytes;
+  if (OverBudget() || !ReadAllowance::Take(allowance_->bytes, bytes)) {
+    allowance_->overBudget = true;
+    return false;
+  }
   return true;
 }
 
@@ -117,10 +143,10 @@ std::optional<std::string> ZipReader::Read(const std::string& name) const {
 }
 
 bool ZipReader::Parse(const std::string& name, const XmlEvents& events) const {
-  XmlParse parse(events, elementsBounded_ ? &elements_ : nullptr);
+  XmlParse parse(events, allowance_->elementsBounded ? allowance_.get() : nullptr);
   const bool unpacked = Unpack(name, [&](std::string_view piece) { return parse.Feed(piece); });
   const bool parsed = unpacked && parse.Finish();
-  if (parse.OutOfElements()) overBudget_ = true;
+  if (parse.OutOfElements()) allowance_->overBudget = true;
   return parsed;
 }
 
@@ -368,10 +394,12 @@ struct XmlParse::State {
   // come back to a few names.
   std::array<std::string_view, 8> recent{};
   size_t nextRecent = 0;
-  unsigned long long* elements = nullptr;
+  ReadAllowance* allowance = nullptr;
+  unsigned long long elements = 0;  // taken from the allowance, not yet counted
   XmlAttributes attributes;
   std::string name;
   bool pastBound = false, outOfElements = false;
+  bool inText = false;  // the last callback was a piece of text
   std::exception_ptr thrown;
 
   void Stop() {
@@ -393,11 +421,26 @@ struct XmlParse::State {
     recent[nextRecent++ % recent.size()] = *it;
     return true;
   }
+  // Counts elements down, taken from the allowance some thousands at a time
+  // (other threads may take from it too).
   bool Counted(unsigned long long count = 1) {
-    if (elements == nullptr) return true;
-    if (*elements < count) return *elements = 0, outOfElements = true, false;
-    *elements -= count;
+    if (allowance == nullptr) return true;
+    if (elements < count && !Refill(count)) return outOfElements = true, false;
+    elements -= count;
     return true;
+  }
+  bool Refill(unsigned long long count) {
+    constexpr unsigned long long kBatch = 1 << 16;
+    const unsigned long long wanted = std::max(count - elements, kBatch);
+    const unsigned long long left = allowance->elements.load();
+    const unsigned long long taken = std::min(wanted, left);
+    if (!ReadAllowance::Take(allowance->elements, taken)) return Refill(count);
+    elements += taken;
+    return elements >= count;
+  }
+  // What was taken and not counted goes back.
+  void GiveBack() {
+    if (allowance != nullptr) allowance->elements += std::exchange(elements, 0);
   }
 };
 
@@ -418,6 +461,7 @@ void Guarded(void* data, Call call) {
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   Guarded(data, [&](XmlParse::State& state) {
     const std::string_view element(name);
+    state.inText = false;
     bool known = state.Counted() && state.Known(element);
     state.attributes.Clear();
     for (int i = 0; known && attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
@@ -433,23 +477,26 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
 
 void XMLCALL OnEnd(void* data, const XML_Char* name) {
   Guarded(data, [&](XmlParse::State& state) {
+    state.inText = false;
     state.name.assign(LocalName(name));
     state.events->end(state.name);
   });
 }
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
+  // A text's first piece comes with its element; each further piece (the
+  // parser ends one at a line end or a reference) is a step of its own.
   Guarded(data, [&](XmlParse::State& state) {
-    if (!state.Counted()) return state.Stop();
+    if (std::exchange(state.inText, true) && !state.Counted()) return state.Stop();
     state.events->text(std::string_view(text, static_cast<size_t>(length)));
   });
 }
 
 }  // namespace
 
-XmlParse::XmlParse(const XmlEvents& events, unsigned long long* elements) : state_(std::make_unique<State>()) {
+XmlParse::XmlParse(const XmlEvents& events, ReadAllowance* allowance) : state_(std::make_unique<State>()) {
   state_->events = &events;
-  state_->elements = elements;
+  state_->allowance = allowance;
   state_->parser = XML_ParserCreate("UTF-8");
   if (state_->parser == nullptr) throw std::bad_alloc();
   XML_SetUserData(state_->parser, state_.get());
@@ -457,7 +504,10 @@ XmlParse::XmlParse(const XmlEvents& events, unsigned long long* elements) : stat
   XML_SetCharacterDataHandler(state_->parser, OnText);
 }
 
-XmlParse::~XmlParse() { XML_ParserFree(state_->parser); }
+XmlParse::~XmlParse() {
+  state_->GiveBack();
+  XML_ParserFree(state_->parser);
+}
 
 bool XmlParse::Feed(std::string_view piece) {
   State& s = *state_;
@@ -482,21 +532,28 @@ bool XmlParse::Finish() {
 bool XmlParse::PastBound() const { return state_->pastBound; }
 bool XmlParse::OutOfElements() const { return state_->outOfElements; }
 
+XmlAttributes& XmlAttributes::operator=(const XmlAttributes& other) {
+  if (this == &other) return *this;
+  std::vector<std::string> owned;
+  owned.reserve(2 * other.entries_.size());
+  for (const auto& [name, value] : other.entries_) {
+    owned.emplace_back(name);
+    owned.emplace_back(value);
+  }
+  owned_ = std::move(owned);
+  entries_.clear();
+  for (size_t i = 0; i < owned_.size(); i += 2) entries_.emplace_back(owned_[i], owned_[i + 1]);
+  return *this;
+}
+
 XmlAttributes::const_iterator XmlAttributes::find(std::string_view name) const {
   return std::find_if(begin(), end(), [&](const Entry& entry) { return entry.first == name; });
 }
 
-const std::string& XmlAttributes::at(std::string_view name) const {
+std::string_view XmlAttributes::at(std::string_view name) const {
   const const_iterator it = find(name);
   if (it == end()) throw std::out_of_range("no attribute of that name");
   return it->second;
-}
-
-void XmlAttributes::Add(std::string_view name, std::string_view value) {
-  if (size_ == entries_.size()) entries_.emplace_back();
-  entries_[size_].first.assign(name);
-  entries_[size_].second.assign(value);
-  ++size_;
 }
 
 bool WithinXmlBounds(const std::string& xml) {
@@ -548,12 +605,12 @@ bool ReadRelationships(const ZipReader& zip, const std::string& part,
     // No part of a workbook has more relationships than a zip has entries.
     if (relationships.size() >= kMostRelationships) throw std::length_error("a part has too many relationships");
     Relationship r;
-    const std::string type = a.count("Type") ? a.at("Type") : std::string();
+    const std::string_view type = a.count("Type") ? a.at("Type") : std::string_view();
     r.type = type.substr(type.rfind('/') + 1);
     r.external = a.count("TargetMode") && a.at("TargetMode") == "External";
-    const std::string target = a.count("Target") ? a.at("Target") : std::string();
+    const std::string target(a.count("Target") ? a.at("Target") : std::string_view());
     r.target = r.external ? target : ResolvePartName(part, target);
-    relationships[a.at("Id")] = r;
+    relationships[std::string(a.at("Id"))] = r;
   };
   return zip.Parse(name, events);
 }
