@@ -248,13 +248,24 @@ std::string LibreOfficeWorkbook(int total) {
   return error ? std::string() : saved;
 }
 
+// The estimate of the row's size and its workbook as LibreOffice saves it;
+// empty, and the row skipped, when either cannot be had.
+std::string SavedByLibreOffice(benchmark::State& state) {
+  if (!BuildEstimate(static_cast<int>(state.range(0)))) {
+    state.SkipWithError("estimate not built");
+    return {};
+  }
+  Folder();
+  const std::string saved = LibreOfficeWorkbook(static_cast<int>(state.range(0)));
+  if (saved.empty()) state.SkipWithError("soffice is not installed or could not convert the workbook");
+  return saved;
+}
+
 // Export All into a workbook LibreOffice saved: no question (a question is
 // answered Cancel and fails the run), every sheet replaced.
 void BM_ExportAllIntoLibreOfficeWorkbook(benchmark::State& state) {
-  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
-  Folder();
-  const std::string saved = LibreOfficeWorkbook(static_cast<int>(state.range(0)));
-  if (saved.empty()) return state.SkipWithError("soffice is not installed or could not convert the workbook");
+  const std::string saved = SavedByLibreOffice(state);
+  if (saved.empty()) return;
   const std::string path = exports::WorkbookPath(core::curest);
   platform::ScriptedMessageBoxes boxes;
   platform::ScopedMessageBoxes scope(boxes);
@@ -275,10 +286,8 @@ void BM_ExportAllIntoLibreOfficeWorkbook(benchmark::State& state) {
 // it was saved, which rewrites the file in this program's form; 1: the
 // updates after that).
 void BM_LiveUpdateInLibreOfficeWorkbook(benchmark::State& state) {
-  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
-  Folder();
-  const std::string saved = LibreOfficeWorkbook(static_cast<int>(state.range(0)));
-  if (saved.empty()) return state.SkipWithError("soffice is not installed or could not convert the workbook");
+  const std::string saved = SavedByLibreOffice(state);
+  if (saved.empty()) return;
   const std::string path = exports::WorkbookPath(core::curest);
   exports::ResetLiveUpdate();
   for (int code : {135, 151, 155}) exports::ExportReport(core::curest, code, true);
@@ -392,10 +401,8 @@ std::string ValuesKept(const std::string& before, const std::string& after, cons
 // Structure after an edit (1). In a child; no question may be asked, and
 // every sheet the write leaves alone must keep its values.
 void BM_FirstWriteIntoLibreOfficeWorkbook(benchmark::State& state) {
-  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
-  Folder();
-  const std::string saved = LibreOfficeWorkbook(static_cast<int>(state.range(0)));
-  if (saved.empty()) return state.SkipWithError("soffice is not installed or could not convert the workbook");
+  const std::string saved = SavedByLibreOffice(state);
+  if (saved.empty()) return;
   const std::string path = exports::WorkbookPath(core::curest);
   const bool live = state.range(1) == 1;
   exports::ResetLiveUpdate();

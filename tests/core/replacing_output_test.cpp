@@ -53,6 +53,16 @@ class ReplacingOutputTest : public CoreFixture {
     ::setenv("TMPDIR", temporary.c_str(), 1);
     return temporary;
   }
+  // A fresh test folder, its temporary folder, the target holding `content`,
+  // and no new file allowed beside it: the target is written in place.
+  std::string TargetWrittenInPlace(const std::string& name, const std::string& content) {
+    fs::remove_all(dir_);
+    UseTemporaryFolder();
+    const std::string target = PathOf(name);
+    Put(target, content);
+    core::RefuseFilesBesideForTests(EACCES);
+    return target;
+  }
   std::vector<std::string> TemporaryNames() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(PathOf("tmp"))) names.push_back(entry.path().filename().string());
@@ -285,11 +295,7 @@ TEST_F(ReplacingOutputTest, AFailedCopyOverATargetWrittenInPlaceKeepsItsOldConte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir_);
-    const std::string temporary = UseTemporaryFolder();
-    const std::string target = PathOf("out");
-    Put(target, old);
-    core::RefuseFilesBesideForTests(EACCES);
+    const std::string target = TargetWrittenInPlace("out", old), temporary = PathOf("tmp");
     core::ReplacingOutput output;
     ASSERT_TRUE(core::OpenReplacingOutput(target, output));
     core::RefuseFilesBesideForTests(0);
@@ -340,11 +346,7 @@ TEST_F(ReplacingOutputTest, AFullTemporaryFolderIsNamedAsTheCause) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir_);
-    const std::string temporary = UseTemporaryFolder();
-    const std::string target = PathOf("big.pmt");
-    Put(target, old);
-    core::RefuseFilesBesideForTests(EACCES);
+    const std::string target = TargetWrittenInPlace("big.pmt", old), temporary = PathOf("tmp");
     core::LimitWritesForTests(c.bytes, ENOSPC);
     bool opened = false;
     std::string failure;
