@@ -312,6 +312,17 @@ void SheetCells::Put(int row, int column, const SheetCell& value) {
   converting.held = held;
 }
 
+// A shared text is held once; each cell that shows it is charged its bytes
+// to the budget of what the reading makes, as a rewrite writes it for each.
+CellText SheetCells::SharedText(const std::string& index) {
+  const long at = Digits(index, 9);
+  if (at < 0 || static_cast<size_t>(at) >= strings_.size()) Damaged();
+  if (strings_.Cut(static_cast<size_t>(at))) Lose("the ends of texts longer than a cell holds");
+  CellText text = strings_.At(static_cast<size_t>(at));
+  if (!zip_.Charge(text.size())) throw PastBudget();
+  return text;
+}
+
 SheetCell SheetCells::CellValue(Cell& cell) {
   const CellStyle style = styles_.Of(cell.style);
   if (!style.known) Lose("formatting");
@@ -327,17 +338,7 @@ SheetCell SheetCells::CellValue(Cell& cell) {
     return CellText(std::move(text.text));
   };
   switch (cell.type) {
-    case CellType::Shared: {
-      // A shared text is held once; each cell that shows it is charged its
-      // bytes to the budget of what the reading makes, as a rewrite writes
-      // it for each.
-      const long at = Digits(cell.value.text, 9);
-      if (at < 0 || static_cast<size_t>(at) >= strings_.size()) Damaged();
-      if (strings_.Cut(static_cast<size_t>(at))) Lose("the ends of texts longer than a cell holds");
-      read.text = strings_.At(static_cast<size_t>(at));
-      if (!zip_.Charge(read.text.size())) throw PastBudget();
-      break;
-    }
+    case CellType::Shared: read.text = SharedText(cell.value.text); break;
     case CellType::Inline: read.text = taken(cell.inlineText); break;
     case CellType::Number:
       read.number = !cell.value.text.empty();

@@ -116,6 +116,7 @@ class SheetCells {
   void EndCell(Cell& cell, Sheet& sheet);
   void Put(int row, int column, const SheetCell& value);
   SheetCell CellValue(Cell& cell);
+  CellText SharedText(const std::string& index);
 
   const ZipReader& zip_;
   const SharedTexts& strings_;

@@ -120,16 +120,23 @@ bool SheetData::Cell(int row, int column, const SheetCell& cell) {
     xml_ += "><v>";
     AppendNumber(xml_, cell.value);
     xml_ += "</v></c>";
-  } else if (!text.empty()) {
-    const bool blanks = std::isspace(static_cast<unsigned char>(text.front())) ||
-                        std::isspace(static_cast<unsigned char>(text.back()));
-    xml_ += blanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
-    AppendEscaped(xml_, text);
-    xml_ += "</t></is></c>";
   } else {
-    xml_ += "/>";
+    Text(text);
   }
   return true;
+}
+
+// The rest of a cell that shows a text (or only its format).
+void SheetData::Text(const std::string& text) {
+  if (text.empty()) {
+    xml_ += "/>";
+    return;
+  }
+  const bool blanks =
+      std::isspace(static_cast<unsigned char>(text.front())) || std::isspace(static_cast<unsigned char>(text.back()));
+  xml_ += blanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+  AppendEscaped(xml_, text);
+  xml_ += "</t></is></c>";
 }
 
 void SheetData::Finish() {

@@ -66,6 +66,7 @@ class SheetData {
   bool Fail(const std::string& what);
   void StartRow(int row);
   void EndRow();
+  void Text(const std::string& text);
   const std::string& ColumnName(int column);
   void Flush();
 
