@@ -10,6 +10,7 @@
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "core/Utf8.h"
@@ -441,19 +442,23 @@ void Reader::ReadCells(std::vector<CellsToRead>& cells) {
   const auto work = [&](const ZipReader& zip) {
     for (size_t i = next++; i < order.size(); i = next++) ReadCellsOf(zip, *order[i]);
   };
-  if (threads <= 1) return work(zip_);
+  // This thread reads too; another that cannot start its reading leaves the
+  // sheets to the others, and where no more threads can be made, fewer share
+  // them.
   std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) {
-    // A thread that cannot even start its reading leaves the sheets to the
-    // others (and those left unread fail to read).
-    pool.emplace_back([&] {
-      try {
-        const ZipReader zip(path_, zip_.Allowance());
-        work(zip);
-      } catch (...) {
-      }
-    });
+  try {
+    for (unsigned t = 1; t < threads; ++t) {
+      pool.emplace_back([&] {
+        try {
+          const ZipReader zip(path_, zip_.Allowance());
+          work(zip);
+        } catch (...) {
+        }
+      });
+    }
+  } catch (const std::system_error&) {
   }
+  work(zip_);
   for (std::thread& thread : pool) thread.join();
 }
 
