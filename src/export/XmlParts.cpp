@@ -217,6 +217,9 @@ class BoundsScan {
   }
   // True when the document ended outside any markup.
   bool Ended() const { return !failed_ && state_ == State::Text; }
+  // The bytes of the markup the last piece ended in, from its "<" (none in
+  // text or a CDATA section, whose characters come as they are read).
+  size_t Unended() const { return state_ == State::Text || state_ == State::CData ? 0 : length_; }
   // The comments, instructions and CDATA sections passed since the last call.
   unsigned long long TakeMarkup() { return std::exchange(markup_, 0); }
 
@@ -400,6 +403,7 @@ struct XmlParse::State {
   std::string name;
   bool pastBound = false, outOfElements = false;
   bool inText = false;  // the last callback was a piece of text
+  std::string waiting;  // markup not yet ended, kept from the parser
   std::exception_ptr thrown;
 
   void Stop() {
@@ -509,14 +513,22 @@ XmlParse::~XmlParse() {
   XML_ParserFree(state_->parser);
 }
 
+// The parser is given markup only once it has ended: given a tag piece by
+// piece, it would read it anew from its start with every piece. What waits
+// is less than a tag may take.
 bool XmlParse::Feed(std::string_view piece) {
   State& s = *state_;
   for (size_t at = 0; at < piece.size() && !s.pastBound; at += kPiece) {
     const std::string_view part = piece.substr(at, kPiece);
     if (!s.scan.Scan(part) || !s.Counted(s.scan.TakeMarkup())) return s.pastBound = true, false;
-    const bool parsed = XML_Parse(s.parser, part.data(), static_cast<int>(part.size()), 0) == XML_STATUS_OK;
+    const bool waited = !s.waiting.empty();
+    const std::string_view all = waited ? std::string_view(s.waiting.append(part)) : part;
+    const size_t ready = all.size() - std::min(s.scan.Unended(), all.size());
+    const bool parsed = XML_Parse(s.parser, all.data(), static_cast<int>(ready), 0) == XML_STATUS_OK;
     if (s.thrown) std::rethrow_exception(std::exchange(s.thrown, nullptr));
     if (!parsed) return false;
+    if (waited) s.waiting.erase(0, ready);
+    else s.waiting.assign(part.substr(ready));
   }
   return !s.pastBound;
 }

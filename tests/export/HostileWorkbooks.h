@@ -308,10 +308,14 @@ inline std::vector<Part> TextShownByManyCells(unsigned long long cells) {
                                         std::string(30'000, 'x') + "</t></si></sst>"))});
 }
 
-// `count` elements of 250 attributes each, whose names are `length` bytes.
-inline std::vector<Part> LongAttributeNames(unsigned long long count, size_t length) {
+// `count` elements of 250 attributes each, whose names or values are
+// `length` bytes.
+inline std::vector<Part> LongAttributes(unsigned long long count, size_t length, bool names) {
   std::string element = "<x";
-  for (int a = 0; a < 250; ++a) element += " a" + std::to_string(a) + std::string(length, 'n') + "=\"\"";
+  for (int a = 0; a < 250; ++a) {
+    element += " a" + std::to_string(a) + std::string(names ? length : 0, 'n') + "=\"" +
+               std::string(names ? 0 : length, 'v') + "\"";
+  }
   return OneSheet(Repeated(SheetHead(), element + "/>", count, SheetTail()));
 }
 
@@ -426,8 +430,19 @@ inline const std::vector<Row>& Rows() {
        Outcome::Loaded},
       {"a shared text shown by millions of cells",
        [](bool full) { return TextShownByManyCells(Sized(full, 3'000'000, 100)); }, Outcome::TooLarge},
-      {"long attribute names", [](bool full) { return LongAttributeNames(Sized(full, 4'000, 2), 4'000); },
+      {"long attribute names", [](bool full) { return LongAttributes(Sized(full, 4'000, 2), 4'000, true); },
        Outcome::Damaged},
+      {"long attribute values", [](bool full) { return LongAttributes(Sized(full, 4'000, 2), 4'000, false); },
+       Outcome::TooLarge},
+      {"texts of references",
+       [](bool full) {
+         std::string text;
+         for (int i = 0; i < 200'000; ++i) text += "&#65;";
+         return OneSheet(Numbered(SheetHead(), [text](unsigned long long r) {
+           return "<row><c t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
+         }, Sized(full, 512, 2), SheetTail()));
+       },
+       Outcome::TooLarge},
       {"millions of valued cells", [](bool full) { return OneSheet(CellRows("<c><v>1</v></c>", Sized(full, 20'800'000, 50'000))); },
        Outcome::TooLarge},
       {"sheets on one stream", [](bool full) { return SheetsOnOneStream(Sized(full, 10'000, 10), Sized(full, 4'000'000, 10)); },
