@@ -65,7 +65,10 @@ struct LoadOptions {
   std::vector<std::string> replaced;
   // A sheet that this program wrote and that holds nothing but cells (and
   // the live marker) is not read into the model but carried over: the
-  // rewrite copies it from this file as it is stored.
+  // rewrite copies it from this file as it is stored. Another program's
+  // sheet is not read into the model either: its cells are made in this
+  // program's form as they are read (several sheets at a time) and held
+  // deflated until the rewrite writes them.
   bool carryOver = false;
   // Sheets are only looked at: their names, places and comments are read,
   // not their cells.

@@ -1,10 +1,10 @@
 #include "export/XmlParts.h"
 
 #include <expat.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <unordered_set>
@@ -43,12 +43,22 @@ ZipReader::ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> all
   Open();
 }
 
+// Only a regular file is read: opening a pipe would wait for a writer. The
+// readers that share an allowance read one file: should it have changed when
+// another opens it (saved anew meanwhile), that one reads nothing.
 void ZipReader::Open() {
   int error = 0;
-  // Only a regular file is read: opening a pipe would wait for a writer.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path_, ec)) return;
-  fileSize_ = std::filesystem::file_size(path_, ec);
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  fileSize_ = static_cast<unsigned long long>(info.st_size);
+  const std::string file = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+                           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+                           std::to_string(info.st_mtim.tv_nsec);
+  if (allowance_->file.empty()) allowance_->file = file;
+  if (allowance_->file != file) {
+    fault_ = "the file changed while it was read";
+    return;
+  }
   archive_ = zip_open(path_.c_str(), ZIP_RDONLY, &error);
   if (archive_ == nullptr) return;
   std::vector<std::string> raw;

@@ -25,6 +25,7 @@ struct ReadAllowance {
   std::atomic<unsigned long long> elements{0};
   bool elementsBounded = false;
   std::atomic<bool> overBudget{false};
+  std::string file;  // the file the first reader opened: its device, node, size and time
 
   // Takes `count` of what is left; false, taking nothing, when less is left.
   static bool Take(std::atomic<unsigned long long>& left, unsigned long long count);
