@@ -12,10 +12,11 @@
 // Counters: peak_MB is the most that the program's own allocations (operator
 // new, counted here) grew above what they held before the first iteration;
 // held_MB is what they still hold after the last one. For a run in a child:
-// cpu_s its processor time (user and system), seconds its wall time, rss_MB
-// its peak resident memory (getrusage, the parent's pages it started with
-// among them), added_MB that less what the process held when it started the
-// child; file_MB the file's size.
+// cpu_s its processor time (user and system), seconds its wall time, peak_MB
+// how far its own allocations grew, rss_MB its peak resident memory
+// (getrusage, the parent's pages it started with among them; the libraries'
+// own allocations too), added_MB that less what the process held when it
+// started the child; file_MB the file's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -325,14 +326,27 @@ double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + 
 // did not exit.
 int RunInChild(benchmark::State& state, const std::function<int()>& work) {
   double seconds = 0, cpu = 0, rss = 0, added = 0;
+  long long grown = 0;
   int status = 0;
   for (auto _ : state) {
     const double held = ResidentMegabytes();
+    int channel[2];
+    if (pipe(channel) != 0) return state.SkipWithError("no pipe"), -1;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
-    if (child == 0) _exit(work());
+    if (child == 0) {
+      // The child tells how far its own allocations grew.
+      const long long before = StartPeak();
+      const int code = work();
+      grown = peak - before;
+      _exit(write(channel[1], &grown, sizeof grown) == sizeof grown ? code : 4);
+    }
+    close(channel[1]);
     struct rusage usage {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+    const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
+    const bool told = read(channel[0], &grown, sizeof grown) == sizeof grown;
+    close(channel[0]);
+    if (!waited || !told) {
       state.SkipWithError("the child failed");
       return -1;
     }
@@ -345,6 +359,7 @@ int RunInChild(benchmark::State& state, const std::function<int()>& work) {
   state.counters["cpu_s"] = cpu;
   state.counters["rss_MB"] = rss;
   state.counters["added_MB"] = added;
+  state.counters["peak_MB"] = static_cast<double>(grown) / kMegabyte;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
