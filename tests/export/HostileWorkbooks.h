@@ -301,11 +301,12 @@ inline std::vector<Part> TextOfManyRuns(unsigned long long runs) {
                                             "</si></sst>"))});
 }
 
-// One shared text of 30,000 characters, shown by `cells` cells.
-inline std::vector<Part> TextShownByManyCells(unsigned long long cells) {
+// One shared text (of 30,000 characters), shown by `cells` cells (rounded
+// up to rows of 1,000).
+inline std::vector<Part> TextShownByManyCells(unsigned long long cells, size_t characters = 30'000) {
   return OneSheet(CellRows("<c t=\"s\"><v>0</v></c>", cells),
                   {SharedTextsPart(Text(std::string("<sst xmlns=\"") + kMain + "\"><si><t>" +
-                                        std::string(30'000, 'x') + "</t></si></sst>"))});
+                                        std::string(characters, 'x') + "</t></si></sst>"))});
 }
 
 // `count` elements of 250 attributes each, whose names or values are

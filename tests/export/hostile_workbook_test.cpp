@@ -225,6 +225,41 @@ TEST(HostileWorkbookTest, GeneratedRowsAreRefusedWithTheirErrorOrRead) {
   }
 }
 
+// A shared text is gathered no further than a cell holds (one of two
+// megabytes is read within a held budget of one), and held once however many
+// cells show it (a thousand cells of a 3,000-character text within the same
+// budget, each charged to what the reading makes), read whole or as an
+// export reads it.
+TEST(HostileWorkbookTest, ASharedTextIsHeldOnceAndNoLongerThanACellHolds) {
+  TempFolder folder;
+  const struct {
+    const char* what;
+    std::vector<hostile::Part> parts;
+    size_t characters;  // of the text of A1
+  } cases[] = {
+      {"a text of many runs", hostile::TextOfManyRuns(2'000), exports::kMostCellCharacters},
+      {"a text shown by a thousand cells", hostile::TextShownByManyCells(1'000, 3'000), 3'000},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.File("shared.xlsx");
+    ASSERT_TRUE(hostile::WriteZip(path, c.parts));
+    for (const bool converting : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (converting ? ", converted" : ", read whole"));
+      exports::LoadOptions options;
+      options.carryOver = converting;
+      options.budget = exports::ReadBudget{64 << 20, 1 << 20, 100'000};
+      exports::LoadedWorkbook loaded;
+      std::string problem;
+      ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
+      if (converting) continue;
+      const exports::Sheet& sheet = loaded.workbook.sheets.at(0);
+      EXPECT_EQ(sheet.CellAt(0, 0)->text.size(), c.characters);
+      const exports::SheetCell* last = sheet.CellAt(0, 999);
+      if (last != nullptr) EXPECT_EQ(&last->text.str(), &sheet.CellAt(0, 0)->text.str());
+    }
+  }
+}
+
 // An exception thrown while the parser runs (memory running out among them)
 // comes out of the parse as it was thrown, after the parser is gone.
 TEST(HostileWorkbookTest, AnExceptionInACallbackLeavesTheParserCleanly) {
