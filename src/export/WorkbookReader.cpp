@@ -178,10 +178,17 @@ void Reader::ReadSharedStrings() {
     inString = inString && name != "si";
     inText = false;
   };
+  // What a text being gathered holds is charged as it grows.
+  unsigned long long gathered = 0;
   events.text = [&](std::string_view piece) {
-    if (inText) text.Add(piece);
+    if (!inText) return;
+    text.Add(piece);
+    const unsigned long long holds = text.text.capacity();
+    if (holds > gathered) Hold(holds - gathered);
+    gathered = std::max(gathered, holds);
   };
   Parse("xl/sharedStrings.xml", events);
+  held_.Release(gathered);
 }
 
 void Reader::KeepSharedText(GatheredText& text) {
