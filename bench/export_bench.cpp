@@ -3,15 +3,20 @@
 // 1,000 and 10,000 components. The live update runs in a workbook that holds
 // every report (Export All first), as a user's workbook does. The same into
 // a workbook that LibreOffice saved (made with soffice once; skipped where
-// it is not installed). And the reading of every generated hostile workbook
-// (tests/export/HostileWorkbooks.h) at full size, each in a child process.
+// it is not installed: "scripts/setup --bench" installs it), and the first
+// export of one report and the first live update after LibreOffice saved it,
+// each in a child process, every sheet's values compared afterwards. And the
+// reading of every generated hostile workbook (tests/export/HostileWorkbooks.h)
+// at full size as an export reads it, each in a child process.
 //
 // Counters: peak_MB is the most that the program's own allocations (operator
 // new, counted here) grew above what they held before the first iteration;
-// held_MB is what they still hold after the last one. For a hostile
-// workbook: rss_MB the child's peak resident memory (getrusage), added_MB
-// that less what the process held when it started the child, seconds the
-// wall time of the child, file_MB the file's size.
+// held_MB is what they still hold after the last one. For a run in a child:
+// cpu_s its processor time (user and system), seconds its wall time, peak_MB
+// how far its own allocations grew, rss_MB its peak resident memory
+// (getrusage, the parent's pages it started with among them; the libraries'
+// own allocations too), added_MB that less what the process held when it
+// started the child; file_MB the file's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -19,7 +24,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -242,13 +249,24 @@ std::string LibreOfficeWorkbook(int total) {
   return error ? std::string() : saved;
 }
 
+// The estimate of the row's size and its workbook as LibreOffice saves it;
+// empty, and the row skipped, when either cannot be had.
+std::string SavedByLibreOffice(benchmark::State& state) {
+  if (!BuildEstimate(static_cast<int>(state.range(0)))) {
+    state.SkipWithError("estimate not built");
+    return {};
+  }
+  Folder();
+  const std::string saved = LibreOfficeWorkbook(static_cast<int>(state.range(0)));
+  if (saved.empty()) state.SkipWithError("soffice is not installed or could not convert the workbook");
+  return saved;
+}
+
 // Export All into a workbook LibreOffice saved: no question (a question is
 // answered Cancel and fails the run), every sheet replaced.
 void BM_ExportAllIntoLibreOfficeWorkbook(benchmark::State& state) {
-  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
-  Folder();
-  const std::string saved = LibreOfficeWorkbook(static_cast<int>(state.range(0)));
-  if (saved.empty()) return state.SkipWithError("soffice is not installed or could not convert the workbook");
+  const std::string saved = SavedByLibreOffice(state);
+  if (saved.empty()) return;
   const std::string path = exports::WorkbookPath(core::curest);
   platform::ScriptedMessageBoxes boxes;
   platform::ScopedMessageBoxes scope(boxes);
@@ -269,10 +287,8 @@ void BM_ExportAllIntoLibreOfficeWorkbook(benchmark::State& state) {
 // it was saved, which rewrites the file in this program's form; 1: the
 // updates after that).
 void BM_LiveUpdateInLibreOfficeWorkbook(benchmark::State& state) {
-  if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
-  Folder();
-  const std::string saved = LibreOfficeWorkbook(static_cast<int>(state.range(0)));
-  if (saved.empty()) return state.SkipWithError("soffice is not installed or could not convert the workbook");
+  const std::string saved = SavedByLibreOffice(state);
+  if (saved.empty()) return;
   const std::string path = exports::WorkbookPath(core::curest);
   exports::ResetLiveUpdate();
   for (int code : {135, 151, 155}) exports::ExportReport(core::curest, code, true);
@@ -294,7 +310,7 @@ void BM_LiveUpdateInLibreOfficeWorkbook(benchmark::State& state) {
   state.counters["peak_MB"] = static_cast<double>(peak - before) / kMegabyte;
 }
 
-// ---- Hostile workbooks ----------------------------------------------------------
+// ---- Runs in a child process ------------------------------------------------------
 
 double ResidentMegabytes() {
   std::ifstream statm("/proc/self/statm");
@@ -302,6 +318,129 @@ double ResidentMegabytes() {
   statm >> pages >> resident;
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMegabyte;
 }
+
+double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; }
+
+// Runs `work` in a child process once per iteration and reports what the
+// child cost (the counters above); the child's exit status, or -1 when it
+// did not exit.
+int RunInChild(benchmark::State& state, const std::function<int()>& work) {
+  double seconds = 0, cpu = 0, rss = 0, added = 0;
+  long long grown = 0;
+  int status = 0;
+  for (auto _ : state) {
+    const double held = ResidentMegabytes();
+    int channel[2];
+    if (pipe(channel) != 0) return state.SkipWithError("no pipe"), -1;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      // The child tells how far its own allocations grew.
+      const long long before = StartPeak();
+      const int code = work();
+      grown = peak - before;
+      _exit(write(channel[1], &grown, sizeof grown) == sizeof grown ? code : 4);
+    }
+    close(channel[1]);
+    struct rusage usage {};
+    const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
+    const bool told = read(channel[0], &grown, sizeof grown) == sizeof grown;
+    close(channel[0]);
+    if (!waited || !told) {
+      state.SkipWithError("the child failed");
+      return -1;
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    rss = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    added = rss - held;
+  }
+  state.counters["seconds"] = seconds;
+  state.counters["cpu_s"] = cpu;
+  state.counters["rss_MB"] = rss;
+  state.counters["added_MB"] = added;
+  state.counters["peak_MB"] = static_cast<double>(grown) / kMegabyte;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// ---- The first write into a workbook that LibreOffice saved ------------------------
+
+// The sheet of that name read whole (every other sheet passed over).
+exports::Sheet ReadOneSheet(const std::string& path, const std::string& name, const std::vector<std::string>& all) {
+  exports::LoadOptions options;
+  for (const std::string& other : all) {
+    if (other != name) options.replaced.push_back(other);
+  }
+  exports::LoadedWorkbook loaded;
+  std::string problem;
+  exports::LoadWorkbook(path, loaded, problem, options);
+  exports::Sheet* sheet = loaded.workbook.Find(name);
+  return sheet != nullptr ? std::move(*sheet) : exports::Sheet{};
+}
+
+bool SameCell(const exports::SheetCell& a, const exports::SheetCell& b) {
+  return a.text == b.text && a.number == b.number && (!a.number || a.value == b.value) && a.bold == b.bold &&
+         a.border == b.border && a.decimals == b.decimals && a.grouped == b.grouped;
+}
+
+// The sheets of the workbook, each with every cell as `before` has it (its
+// text, number and format), but for those named in `rewritten`; a
+// description of the first difference, or empty.
+std::string ValuesKept(const std::string& before, const std::string& after, const std::vector<std::string>& rewritten) {
+  exports::LoadOptions namesOnly;
+  namesOnly.namesOnly = true;
+  exports::LoadedWorkbook names;
+  std::string problem;
+  if (exports::LoadWorkbook(after, names, problem, namesOnly) != exports::LoadStatus::Loaded) return "unreadable: " + problem;
+  std::vector<std::string> all;
+  for (const exports::Sheet& sheet : names.workbook.sheets) all.push_back(sheet.name);
+  for (const std::string& name : all) {
+    if (std::find(rewritten.begin(), rewritten.end(), name) != rewritten.end()) continue;
+    const exports::Sheet old = ReadOneSheet(before, name, all), kept = ReadOneSheet(after, name, all);
+    size_t cells = 0;
+    for (const auto& [row, columns] : old.rows) {
+      for (const auto& [column, cell] : columns) {
+        const exports::SheetCell* now = kept.CellAt(row, column);
+        if (now == nullptr || !SameCell(*now, cell)) return name + ": a cell differs";
+        ++cells;
+      }
+    }
+    for (const auto& [row, columns] : kept.rows) cells -= columns.size();
+    if (cells != 0 || old.rows.empty()) return name + ": not the same cells";
+  }
+  return {};
+}
+
+// The first write after LibreOffice saved the workbook: one report exported
+// (Detail; second argument 0), or the live update of Detail, Size and
+// Structure after an edit (1). In a child; no question may be asked, and
+// every sheet the write leaves alone must keep its values.
+void BM_FirstWriteIntoLibreOfficeWorkbook(benchmark::State& state) {
+  const std::string saved = SavedByLibreOffice(state);
+  if (saved.empty()) return;
+  const std::string path = exports::WorkbookPath(core::curest);
+  const bool live = state.range(1) == 1;
+  exports::ResetLiveUpdate();
+  for (int code : {135, 151, 155}) exports::ExportReport(core::curest, code, live);
+  fs::copy_file(saved, path, fs::copy_options::overwrite_existing);
+  commands::RealDoCommand("wscost  0  0 7777");
+  const int outcome = RunInChild(state, [&] {
+    platform::ScriptedMessageBoxes boxes;
+    platform::ScopedMessageBoxes scope(boxes);
+    boxes.Answer(platform::mrCancel);
+    if (live) exports::RealUpdateLiveSheets();
+    const bool written = live || exports::ExportReport(core::curest, 135, false);
+    return !boxes.Shown().empty() ? 3 : written ? 0 : 1;
+  });
+  if (outcome != 0) return state.SkipWithError(outcome == 3 ? "a question was asked" : "the write failed");
+  std::vector<std::string> rewritten = {exports::HeadingSheetName(core::curest->name.str()), "Detail"};
+  if (live) rewritten.insert(rewritten.end(), {"Size", "Structure"});
+  const std::string differs = ValuesKept(saved, path, rewritten);
+  if (!differs.empty()) state.SkipWithError(("a sheet's values were not kept: " + differs).c_str());
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / kMegabyte;
+}
+
+// ---- Hostile workbooks ----------------------------------------------------------
 
 // The row's file at full size, made once and kept in the bench folder.
 std::string HostileFile(const hostile::Row& row) {
@@ -320,33 +459,19 @@ std::string HostileFile(const hostile::Row& row) {
 void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row) {
   const std::string path = HostileFile(*row);
   if (path.empty()) return state.SkipWithError("the file could not be made");
-  double seconds = 0, rss = 0, added = 0;
-  int status = 0;
-  for (auto _ : state) {
-    const double held = ResidentMegabytes();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-      exports::LoadOptions options;
-      options.replaced = {"Mine Info"};
-      exports::LoadedWorkbook loaded;
-      std::string problem;
-      const exports::LoadStatus read = exports::LoadWorkbook(path, loaded, problem, options);
-      _exit(read == exports::LoadStatus::Loaded ? 0 : problem.find("past what") != std::string::npos ? 1 : 2);
-    }
-    struct rusage usage {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) return state.SkipWithError("the child failed");
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rss = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    added = rss - held;
-  }
-  state.counters["seconds"] = seconds;
-  state.counters["rss_MB"] = rss;
-  state.counters["added_MB"] = added;
+  const int outcome = RunInChild(state, [&] {
+    exports::LoadOptions options;
+    options.replaced = {"Mine Info"};
+    options.carryOver = true;
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    const exports::LoadStatus read = exports::LoadWorkbook(path, loaded, problem, options);
+    return read == exports::LoadStatus::Loaded ? 0 : problem.find("past what") != std::string::npos ? 1 : 2;
+  });
   state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / kMegabyte;
-  state.counters["outcome"] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  state.counters["outcome"] = outcome;
   const int expected = row->outcome == hostile::Outcome::Loaded ? 0 : row->outcome == hostile::Outcome::TooLarge ? 1 : 2;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != expected) state.SkipWithError("not the outcome of the row");
+  if (outcome != expected) state.SkipWithError("not the outcome of the row");
 }
 
 // Registered first, so that they run while the process is small.
@@ -376,5 +501,11 @@ BENCHMARK(BM_LiveUpdateInLibreOfficeWorkbook)
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+// Second argument: 0 one report exported, 1 the live update.
+BENCHMARK(BM_FirstWriteIntoLibreOfficeWorkbook)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

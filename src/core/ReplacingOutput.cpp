@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -27,7 +28,8 @@ namespace fs = std::filesystem;
 // write or the close gave.
 struct OutputStream {
   int fd = -1;
-  int lock = -1;  // a second descriptor that holds the lock of a new file beside the target
+  int lock = -1;      // a second descriptor that holds the lock of the new file
+  int keptLock = -1;  // written in place: the descriptor that holds the lock of the kept copy
   int error = 0;
 };
 
@@ -142,8 +144,11 @@ std::FILE* StreamOn(int fd, std::shared_ptr<OutputStream>& stream, int& error, c
 }
 
 void ReleaseLock(ReplacingOutput& output) {
-  if (output.stream && output.stream->lock >= 0) ::close(output.stream->lock);
-  if (output.stream) output.stream->lock = -1;
+  if (!output.stream) return;
+  for (int* lock : {&output.stream->lock, &output.stream->keptLock}) {
+    if (*lock >= 0) ::close(*lock);
+    *lock = -1;
+  }
 }
 
 // ---- Opening and copying files -------------------------------------------
@@ -324,47 +329,124 @@ void RemoveLeftNewFiles(const std::string& target) {
 
 // ---- Writing in place -------------------------------------------------------
 
-// A new file in the temporary folder, made from the pattern ("...XXXXXX").
-std::string MakeTemporary(const char* pattern, int& fd, int& error) {
+std::string TemporaryFolder() {
   std::error_code ec;
   const fs::path folder = fs::temp_directory_path(ec);
-  std::string name = ((ec ? fs::path("/tmp") : folder) / pattern).string();
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) return name;
-  error = errno;
+  return ec ? std::string("/tmp") : folder.string();
+}
+
+// What a failure in the temporary folder adds to the system's cause, so that
+// the message names the folder that lacks room rather than the target.
+std::string InTemporaryFolder() { return " in the temporary folder " + TemporaryFolder(); }
+
+// The mark of a target in the names of the files that writing it in place
+// makes in the temporary folder: 16 hexadecimal digits of its full name.
+std::string TargetMark(const std::string& target) {
+  std::error_code ec;
+  const std::string full = fs::absolute(target, ec).lexically_normal().string();
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : ec ? target : full) hash = (hash ^ c) * 1099511628211ull;
+  static const char kDigits[] = "0123456789abcdef";
+  std::string mark;
+  for (int shift = 60; shift >= 0; shift -= 4) mark += kDigits[(hash >> shift) & 0xF];
+  return mark;
+}
+
+constexpr std::string_view kKept = "kept-", kScratch = "new-";
+constexpr size_t kUniqueLength = 6;  // the characters mkostemp puts in
+
+// Whether the name is one that writing the target with this mark in place
+// gives its kept copy or its new content: the prefix, the mark, "-" and the
+// six characters that made it unique.
+bool IsInPlaceNameOf(std::string_view name, const std::string& mark) {
+  for (std::string_view prefix : {kKept, kScratch}) {
+    if (name.size() != prefix.size() + mark.size() + 1 + kUniqueLength || !name.starts_with(prefix)) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    return rest.starts_with(mark) && rest[mark.size()] == '-' &&
+           std::all_of(rest.end() - kUniqueLength, rest.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  }
+  return false;
+}
+
+// What writes of the target in place left in the temporary folder when they
+// were killed, where no writer holds it any more.
+void RemoveLeftInPlaceFiles(const std::string& target) {
+  const std::string mark = TargetMark(target);
+  std::error_code ec;
+  fs::directory_iterator it(TemporaryFolder(), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (IsInPlaceNameOf(it->path().filename().string(), mark)) RemoveIfUnheld(it->path());
+  }
+}
+
+// A new file in the temporary folder, named by the prefix, the target's mark
+// and six unique characters, and locked for as long as `fd` (or a copy of
+// it) stays open. Should another write's sweep remove it before it is
+// locked, another is made.
+std::string MakeTemporary(std::string_view prefix, const std::string& target, int& fd, int& error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = (fs::path(TemporaryFolder()) / (std::string(prefix) + TargetMark(target) + "-XXXXXX")).string();
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+      error = errno;
+      return {};
+    }
+    struct stat made {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &made) == 0 && ::stat(name.c_str(), &named) == 0 &&
+        made.st_ino == named.st_ino && made.st_dev == named.st_dev) {
+      return name;
+    }
+    ::close(fd);
+  }
+  fd = -1;
+  error = EEXIST;
   return {};
 }
 
-// A copy of the file's content in the temporary folder; its name, or empty
-// when none could be made.
-std::string KeepCopy(const std::string& path, int& error) {
-  int out = -1;
-  std::string name = MakeTemporary("kept-XXXXXX", out, error);
+// A copy of the file's content in the temporary folder, locked through
+// `out`, which stays open; its name, or empty when none could be made.
+std::string KeepCopy(const std::string& path, int& out, int& error) {
+  std::string name = MakeTemporary(kKept, path, out, error);
   if (name.empty()) return name;
   const int in = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) error = errno;
-  bool ok = in >= 0 && CopyOver(in, out, error);
-  if (::close(out) != 0 && ok) {
-    error = errno;
-    ok = false;
-  }
+  const bool ok = in >= 0 && CopyOver(in, out, error);
   if (in >= 0) ::close(in);
-  if (!ok) RemoveQuietly(name);
+  if (ok) return name;
+  ::close(out);
+  out = -1;
+  RemoveQuietly(name);
   return name;
 }
 
 // The folder refused a new file beside the target: the old content is kept
-// aside and the new one goes to a scratch file, both in the temporary folder.
-bool WriteInPlace(ReplacingOutput& output, int& error) {
-  output.kept = KeepCopy(output.target, error);
-  if (output.kept.empty()) return false;
-  int fd = -1;
-  output.scratch = MakeTemporary("new-XXXXXX", fd, error);
+// aside and the new one goes to a scratch file, both in the temporary folder
+// (and named so that a later write of the target finds them, should this one
+// be killed). Either failing, `where` says that it was there.
+bool WriteInPlace(ReplacingOutput& output, int& error, std::string& where) {
+  int kept = -1, fd = -1;
+  output.kept = KeepCopy(output.target, kept, error);
+  if (!output.kept.empty()) output.scratch = MakeTemporary(kScratch, output.target, fd, error);
   if (!output.scratch.empty()) output.file = StreamOn(fd, output.stream, error);
-  if (output.file != nullptr) return true;
+  if (output.file != nullptr) {
+    output.stream->lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    output.stream->keptLock = kept;
+    return true;
+  }
+  if (kept >= 0) ::close(kept);
   RemoveQuietly(output.scratch);
   RemoveQuietly(output.kept);
+  where = InTemporaryFolder();
   return false;
+}
+
+// A kept copy that the error message will name is the user's: it takes a
+// name that no later write sweeps away.
+void KeepForTheUser(std::string& kept) {
+  const fs::path path(kept);
+  const std::string name = path.filename().string();
+  const fs::path renamed = path.parent_path() / ("old-" + name.substr(kKept.size()));
+  if (name.starts_with(kKept) && ::rename(kept.c_str(), renamed.c_str()) == 0) kept = renamed.string();
 }
 
 // Copies the finished new content over the target. Should that fail, the
@@ -381,6 +463,7 @@ bool FinishInPlace(ReplacingOutput& output, bool ok, int& error) {
   }
   RemoveQuietly(output.scratch);
   if (putBack) RemoveQuietly(output.kept);
+  else KeepForTheUser(output.kept);
   return ok;
 }
 
@@ -399,7 +482,7 @@ bool ReplaceTarget(ReplacingOutput& output, bool ok, int& error) {
   return true;
 }
 
-bool OpenTarget(ReplacingOutput& output, int& error) {
+bool OpenTarget(ReplacingOutput& output, int& error, std::string& where) {
   std::error_code ec;
   const fs::file_status status = fs::status(output.target, ec);
   // A name that cannot even be looked up (too long, a folder on the way that
@@ -423,7 +506,7 @@ bool OpenTarget(ReplacingOutput& output, int& error) {
     ::close(probe);
   }
   output.file = CreateTemporaryBeside(output, error);
-  if (output.file == nullptr) return replacing && WriteInPlace(output, error);
+  if (output.file == nullptr) return replacing && WriteInPlace(output, error, where);
   if (replacing) fs::permissions(output.temporary, status.permissions() & fs::perms::all, ec);
   return true;
 }
@@ -446,11 +529,12 @@ bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output) {
   output.name = path;
   NoteFailure({}, {});
   int error = ENOENT;
+  std::string where;
   if (!path.empty()) {
     output.target = ResolvedLinkTarget(path);
-    if (OpenTarget(output, error)) return true;
+    if (OpenTarget(output, error, where)) return true;
   }
-  output.failure = error != 0 ? Cause(error) : kNoFileOrDevice;
+  output.failure = error != 0 ? Cause(error) + where : kNoFileOrDevice;
   NoteFailure(path, output.failure);
   return false;
 }
@@ -461,13 +545,18 @@ bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk) {
   output.file = nullptr;
   int error = output.stream ? output.stream->error : 0;
   if (!closed && error == 0) error = EIO;
+  // Written in place, the new content went to the temporary folder.
+  const std::string where = !output.scratch.empty() && error != 0 ? InTemporaryFolder() : std::string();
   bool ok = closed && writesOk;
   const bool device = output.scratch.empty() && output.temporary.empty();
   if (!output.scratch.empty()) ok = FinishInPlace(output, ok, error);
   else if (!device) ok = ReplaceTarget(output, ok, error);
-  if (ok && !device) RemoveLeftNewFiles(output.target);
+  if (ok && !device) {
+    RemoveLeftNewFiles(output.target);
+    RemoveLeftInPlaceFiles(output.target);
+  }
   ReleaseLock(output);
-  output.failure = ok || error == 0 ? std::string() : Cause(error);
+  output.failure = ok || error == 0 ? std::string() : Cause(error) + where;
   NoteFailure(ok ? std::string() : output.name, output.failure, output.kept);
   return ok;
 }

@@ -19,10 +19,14 @@
 // new content is made whole in a scratch file there; only then is it copied
 // over the target. Should that copy fail, the old content is put back, and
 // should even that fail, the kept copy stays and the error message names it.
+// A failure in the temporary folder (no room there) says so, naming it.
 //
-// The new file beside a target is locked while it is written. A save that
-// succeeded removes what killed saves of the same target left beside it:
-// files with this writer's names for that target that no writer holds.
+// The new file beside a target, and the kept copy and the scratch file of a
+// target written in place, are locked while they are in use; the names of
+// the latter carry a mark of the target. A save that succeeded removes what
+// killed saves of the same target left, beside it and in the temporary
+// folder: files with this writer's names for that target that no writer
+// holds (a kept copy that an error message named is left to the user).
 #include <cstdio>
 #include <memory>
 #include <string>

@@ -74,7 +74,7 @@ SheetCell CellOf(const std::string& text) {
   if (ReadsAsNumber(cell.text, value)) {
     cell.number = true;
     cell.value = value;
-    cell.text = std::string(Trimmed(cell.text));
+    cell.text = std::string(Trimmed(cell.text.str()));
     TakeNumberFormat(cell);
   }
   return cell;
@@ -209,7 +209,7 @@ SheetRow GridSheetRow(const ReportGrid& grid, int row, int columns) {
 }
 
 double FittingWidth(const SheetCell& cell) {
-  return std::min(kMaxColumnWidth, static_cast<double>(Utf8Length(cell.text)) + 2);
+  return std::min(kMaxColumnWidth, static_cast<double>(Utf8Length(cell.text.str())) + 2);
 }
 
 Sheet SheetFromGrid(const std::string& name, const ReportGrid& grid, GridExtent extent) {

@@ -13,15 +13,53 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "export/ReportGrid.h"
 
 namespace exports {
 
+// A cell's text: its own, or one that several cells share (a workbook read
+// back holds each text of its shared-text table once, however many cells
+// show it). It reads as a std::string.
+class CellText {
+ public:
+  CellText() = default;
+  CellText(std::string text) : text_(std::move(text)) {}  // NOLINT: a cell's text is given as a string
+  static CellText Shared(std::shared_ptr<const std::string> text) {
+    CellText shared;
+    shared.text_ = std::move(text);
+    return shared;
+  }
+  CellText& operator=(std::string text) {
+    text_ = std::move(text);
+    return *this;
+  }
+
+  const std::string& str() const {
+    const auto* shared = std::get_if<std::shared_ptr<const std::string>>(&text_);
+    return shared != nullptr ? **shared : std::get<std::string>(text_);
+  }
+  operator const std::string&() const { return str(); }  // NOLINT: reads as the string it holds
+  size_t size() const { return str().size(); }
+  bool empty() const { return str().empty(); }
+
+  friend bool operator==(const CellText& a, const CellText& b) { return a.str() == b.str(); }
+  friend bool operator==(const CellText& a, std::string_view b) { return std::string_view(a.str()) == b; }
+  friend bool operator==(const CellText& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const CellText& a, const char* b) { return a.str() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const CellText& text) { return out << text.str(); }
+
+ private:
+  std::variant<std::string, std::shared_ptr<const std::string>> text_;
+};
+
 struct SheetCell {
-  std::string text;     // the text shown; for a number, the number as written
+  CellText text;        // the text shown; for a number, the number as written
   bool number = false;  // written as a number
   double value = 0;     // the number
   bool bold = false;
@@ -68,6 +106,8 @@ struct CarriedPart {
   std::string part;
 };
 
+struct ConvertedCells;  // export/SheetXml.h
+
 struct Sheet {
   std::string name;
   std::string comment;                        // the comment of cell A1; empty for none
@@ -78,6 +118,9 @@ struct Sheet {
   // widths that fit its texts), or the cells of the old file as they are.
   GridSource fromGrid;
   CarriedPart carried;
+  // Instead of rows: the cells of another program's sheet, made in this
+  // program's form as they were read.
+  std::shared_ptr<const ConvertedCells> converted;
 
   bool HasMarker() const;
   const SheetCell* CellAt(int row, int column) const;

@@ -35,15 +35,17 @@ enum class LoadStatus {
 // What a workbook may cost to be read; a costlier one is not read at all,
 // and its reading stops as soon as a budget is passed. The budgets lie above
 // the largest workbook this program writes (every report of an estimate of
-// 10,000 components: about 3.4 million cells, some 150 MB of parts unpacked
+// 10,000 components: about 3.7 million cells, some 150 MB of parts unpacked
 // once another program has saved it, about 470 MiB held when read whole, some
 // 10 million elements), so that a workbook it wrote can always be read back
 // whole, even where none of its sheets can be copied as they are stored; and
 // they keep the reading of any file within about 512 MB and a few seconds.
+// What is unpacked is charged as it comes, and so is a shared text each time
+// a cell shows it (a rewrite writes it for each).
 struct WorkbookLimits {
   static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
   static constexpr unsigned long long kHeldBytes = 512ull * 1024 * 1024;       // what the model read holds
-  static constexpr unsigned long long kElements = 24'000'000;                  // elements of all parts read
+  static constexpr unsigned long long kElements = 16'000'000;                  // elements (and such steps) of all parts read
   static constexpr long kPictures = 1'000;
   static constexpr int kRows = 1'048'576;                                       // a sheet's rows and columns
   static constexpr int kColumns = 16'384;
@@ -63,7 +65,10 @@ struct LoadOptions {
   std::vector<std::string> replaced;
   // A sheet that this program wrote and that holds nothing but cells (and
   // the live marker) is not read into the model but carried over: the
-  // rewrite copies it from this file as it is stored.
+  // rewrite copies it from this file as it is stored. Another program's
+  // sheet is not read into the model either: its cells are made in this
+  // program's form as they are read (several sheets at a time) and held
+  // deflated until the rewrite writes them.
   bool carryOver = false;
   // Sheets are only looked at: their names, places and comments are read,
   // not their cells.

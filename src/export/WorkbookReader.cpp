@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <set>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "core/Utf8.h"
+#include "export/SharedTexts.h"
+#include "export/SheetCells.h"
+#include "export/SheetXml.h"
 #include "export/WorkbookFile.h"
 #include "export/XmlParts.h"
 
@@ -19,44 +24,29 @@ namespace exports {
 
 namespace {
 
-// The cell formats the model can hold: bold or not, bordered or not.
-struct CellStyle {
-  bool known = true;
-  bool bold = false;
-  bool border = false;
-  int8_t decimals = -1;  // the number format's, as SheetCell has it
-  bool grouped = false;
-};
-
-struct Styles {
-  std::vector<CellStyle> xfs;
-  CellStyle Of(size_t index) const { return index < xfs.size() ? xfs[index] : CellStyle{false, false, false}; }
-};
-
-// The cell being read, and the position of the last cell read.
-struct CellBeingRead {
-  int row = -1, column = -1;
-  std::string type, value, inlineText;
-  size_t style = 0;
-  bool inValue = false, inInline = false;
-  bool placed = true;  // false when its reference was damaged
-};
-
 using Limits = WorkbookLimits;
 
-// What the model holds for a cell besides its text, and for a shared text
-// besides its characters: the tree node with its cell, the string itself;
-// for an entry of a table (a style, a sheet of the workbook part) what it
+// For an entry of a table (a style, a sheet of the workbook part) what it
 // takes at most.
-constexpr unsigned long long kCellBytes = 128;
-constexpr unsigned long long kTextBytes = 40;
 constexpr unsigned long long kEntryBytes = 64;
 // The characters of a title or a comment that are compared, and one more.
 constexpr size_t kComparedCharacters = 1024;
+// Other programs' sheets are converted this many at a time at most, and only
+// sheets this large take a thread of their own (a small one costs less than
+// a thread's start).
+constexpr unsigned kMostConverting = 4;
+constexpr unsigned long long kLargeSheetBytes = 1 << 20;
 
-// Thrown when what a read holds passes its budget: the read stops at once.
-struct PastBudget : std::runtime_error {
-  PastBudget() : std::runtime_error("past the budget") {}
+// A sheet whose cells are read (or converted) once the workbook's sheets are
+// known, several at a time where they are converted: its part, and what the
+// reading came to.
+struct CellsToRead {
+  size_t sheet = 0;  // in the workbook read
+  std::string part;
+  unsigned long long size = 0;  // unpacked, as the zip's directory says
+  bool read = false;
+  std::vector<std::string> lost;
+  std::exception_ptr error;
 };
 
 class Reader {
@@ -75,14 +65,12 @@ class Reader {
   }
   // Counts bytes that the model read will hold; the read stops once past the
   // budget.
-  void Hold(unsigned long long bytes) {
-    held_ += bytes;
-    if (held_ > options_.budget.heldBytes) throw PastBudget();
-  }
-  // Text that arrives for a string the model holds: charged as it comes.
-  void HoldText(std::string& into, const std::string& text) {
-    Hold(into.size() <= 15 && into.size() + text.size() > 15 ? into.size() + text.size() + 1 : text.size());
-    into += text;
+  void Hold(unsigned long long bytes) { held_.Hold(bytes); }
+  // Ends the read: the file is damaged (or, where a part could not be read
+  // because the budget ran out, too large).
+  [[noreturn]] void Damaged() const {
+    if (zip_.OverBudget()) throw PastBudget();
+    throw DamagedPart();
   }
   bool Replaced(const std::string& name) const;
   void LookAt(const std::string& part, Sheet& sheet);
@@ -92,7 +80,7 @@ class Reader {
   // marks the file damaged. False when it is missing or damaged.
   bool Parse(const std::string& part, const XmlEvents& events) {
     if (zip_.Parse(part, events)) return true;
-    if (zip_.Has(part)) damaged_ = true;
+    if (zip_.Has(part)) Damaged();
     return false;
   }
   bool Keepable(const std::string& name);
@@ -100,18 +88,16 @@ class Reader {
   void ReadTitle();
   void ReadSharedStrings();
   bool ReadStyles();
+  void KeepSharedText(GatheredText& text);
   bool ReadSheets(std::string& problem);
-  bool ReadSheet(const std::string& name, const std::string& part, Sheet& sheet);
-  void StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,
-                         long& widthsSet);
-  void ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet);
-  void StartRow(const XmlAttributes& a, CellBeingRead& cell);
-  void StartCell(const XmlAttributes& a, CellBeingRead& cell);
-  void EndCell(const CellBeingRead& cell, Sheet& sheet);
+  bool ListSheet(const std::string& name, const std::string& part, std::vector<CellsToRead>& cells);
+  void ReadCells(std::vector<CellsToRead>& cells);
+  void ReadCellsOf(const ZipReader& zip, CellsToRead& cells);
+  bool TakeCells(CellsToRead& cells, std::string& problem);
+  void ReadSheetParts(const std::string& part, Sheet& sheet);
   PictureBytes PictureOf(const std::string& target);
   void EndPicture(const std::map<std::string, Relationship>& relationships, const std::string& embed,
                   SheetPicture& picture, Sheet& sheet);
-  SheetCell CellValue(const CellBeingRead& cell);
   // The number of comments read.
   int ReadComments(const std::string& part, Sheet& sheet);
   void ReadDrawing(const std::string& part, Sheet& sheet);
@@ -121,46 +107,18 @@ class Reader {
   LoadedWorkbook& loaded_;
   const LoadOptions& options_;
   std::set<std::string> lostSet_;
-  bool damaged_ = false;
   bool ownStyles_ = false;  // the styles part is the one this program writes
   bool stringsRead_ = false;
-  unsigned long long held_ = 0;
+  HeldBytes held_{options_.budget.heldBytes};
   long pictures_ = 0;
   long keptSheets_ = 0;                 // sheets kept besides the replaced ones
   std::set<std::string> sheetNames_;    // as sheet names are compared
-  std::deque<std::string> strings_;
+  SharedTexts strings_;
   std::map<std::string, PictureBytes> pictureBytes_;  // by part, shared by the anchors that name it
   Styles styles_;
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
-
-std::string Attribute(const XmlAttributes& a, const std::string& name) {
-  auto it = a.find(name);
-  return it == a.end() ? std::string() : it->second;
-}
-
-// A row number of 1 to the sheet's last row, digits only: from 0; -1 for
-// anything else.
-int RowNumber(const std::string& digits) {
-  if (digits.empty() || digits.size() > 7 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-  const int row = std::atoi(digits.c_str());
-  return row >= 1 && row <= WorkbookLimits::kRows ? row - 1 : -1;
-}
-
-// "B3" -> row 2, column 1 (from 0): one to three capital letters naming a
-// column of the sheet, then its row number; false for anything else.
-bool ParseCellReference(const std::string& reference, int& row, int& column) {
-  size_t i = 0;
-  int letters = 0;
-  while (i < reference.size() && i < 3 && reference[i] >= 'A' && reference[i] <= 'Z') {
-    letters = letters * 26 + (reference[i++] - 'A' + 1);
-  }
-  if (i == 0 || letters > WorkbookLimits::kColumns) return false;
-  row = RowNumber(reference.substr(i));
-  column = letters - 1;
-  return row >= 0;
-}
 
 void Reader::CheckParts() {
   static const char* kKnown[] = {"[Content_Types].xml", "_rels/",        "docProps/",         "xl/workbook.xml",
@@ -190,36 +148,53 @@ void Reader::ReadTitle() {
   XmlEvents events;
   events.start = [&](const std::string& name, const XmlAttributes&) { inTitle = name == "title"; };
   events.end = [&](const std::string&) { inTitle = false; };
-  events.text = [&](const std::string& text) {
+  events.text = [&](std::string_view text) {
     if (inTitle && title.size() < kComparedCharacters) title += text.substr(0, kComparedCharacters - title.size());
   };
   Parse("docProps/core.xml", events);
 }
 
-// Read when the first sheet is read whole: a sheet that is carried over or
-// replaced needs none of them.
+// Read when the first sheet is read or converted: a sheet that is carried
+// over or replaced needs none of them. Of a text, no more is kept than a
+// cell holds.
 void Reader::ReadSharedStrings() {
   if (stringsRead_) return;
   stringsRead_ = true;
   int phonetic = 0;
-  bool inText = false;
+  bool inString = false, inText = false;
+  GatheredText text;
   XmlEvents events;
-  events.start = [&](const std::string& name, const XmlAttributes&) {
+  events.start = [&](std::string_view name, const XmlAttributes&) {
     if (name == "si") {
-      Hold(kTextBytes);
-      strings_.emplace_back();
+      inString = true;
+      text.Clear();
     }
     if (name == "rPh") ++phonetic;
-    inText = name == "t" && phonetic == 0;
+    inText = inString && name == "t" && phonetic == 0;
   };
-  events.end = [&](const std::string& name) {
+  events.end = [&](std::string_view name) {
     if (name == "rPh") --phonetic;
+    if (name == "si" && inString) KeepSharedText(text);
+    inString = inString && name != "si";
     inText = false;
   };
-  events.text = [&](const std::string& text) {
-    if (inText && !strings_.empty()) HoldText(strings_.back(), text);
+  // What a text being gathered holds is charged as it grows.
+  unsigned long long gathered = 0;
+  events.text = [&](std::string_view piece) {
+    if (!inText) return;
+    text.Add(piece);
+    const unsigned long long holds = text.text.capacity();
+    if (holds > gathered) Hold(holds - gathered);
+    gathered = std::max(gathered, holds);
   };
   Parse("xl/sharedStrings.xml", events);
+  held_.Release(gathered);
+}
+
+void Reader::KeepSharedText(GatheredText& text) {
+  const bool cut = text.Cut();
+  Hold(strings_.Add(std::move(text.text), cut));
+  text.Clear();
 }
 
 // ---- Styles ----------------------------------------------------------------
@@ -261,24 +236,24 @@ bool ReadNumberFormatId(const StyleTables& t, const std::string& id, CellStyle& 
   return builtIn != kBuiltIn.end() && ReadNumberFormat(builtIn->second, style);
 }
 
-bool IsSet(const std::string& flag) { return flag == "1" || flag == "true"; }
-bool IsClear(const std::string& flag) { return flag == "0" || flag == "false"; }
+bool IsClear(std::string_view flag) { return flag == "0" || flag == "false"; }
 
 // An alignment or protection of a cell format whose every attribute has the
 // value it has when left out (as other programs write them into every cell
 // format) changes nothing the model cannot hold.
 bool AtDefaults(const std::string& element, const XmlAttributes& a) {
-  static const std::map<std::string, std::function<bool(const std::string&)>> kAlignment = {
-      {"horizontal", [](const std::string& v) { return v == "general"; }},
-      {"vertical", [](const std::string& v) { return v == "bottom"; }},
-      {"textRotation", [](const std::string& v) { return v == "0"; }},
-      {"indent", [](const std::string& v) { return v == "0"; }},
-      {"relativeIndent", [](const std::string& v) { return v == "0"; }},
-      {"readingOrder", [](const std::string& v) { return v == "0"; }},
+  using Rule = std::function<bool(std::string_view)>;
+  static const std::map<std::string, Rule, std::less<>> kAlignment = {
+      {"horizontal", [](std::string_view v) { return v == "general"; }},
+      {"vertical", [](std::string_view v) { return v == "bottom"; }},
+      {"textRotation", [](std::string_view v) { return v == "0"; }},
+      {"indent", [](std::string_view v) { return v == "0"; }},
+      {"relativeIndent", [](std::string_view v) { return v == "0"; }},
+      {"readingOrder", [](std::string_view v) { return v == "0"; }},
       {"wrapText", IsClear},
       {"shrinkToFit", IsClear},
       {"justifyLastLine", IsClear}};
-  static const std::map<std::string, std::function<bool(const std::string&)>> kProtection = {
+  static const std::map<std::string, Rule, std::less<>> kProtection = {
       {"locked", IsSet}, {"hidden", IsClear}};
   const auto& defaults = element == "alignment" ? kAlignment : kProtection;
   for (const auto& [name, value] : a) {
@@ -413,6 +388,10 @@ bool Reader::ListSheets(std::vector<std::pair<std::string, std::string>>& sheets
   return zip_.Parse("xl/workbook.xml", events);
 }
 
+// The sheets are listed first (a replaced sheet by its name and place, one
+// of this program's carried over as it is stored), then the others' cells
+// are read: another program's sheets, for a rewrite, converted several at a
+// time. What is lost comes in the sheets' order either way.
 bool Reader::ReadSheets(std::string& problem) {
   std::vector<std::pair<std::string, std::string>> sheets;
   if (!zip_.Has("xl/workbook.xml") || !ListSheets(sheets)) {
@@ -420,175 +399,105 @@ bool Reader::ReadSheets(std::string& problem) {
     return false;
   }
   std::map<std::string, Relationship> relationships;
-  if (!ReadRelationships(zip_, "xl/workbook.xml", relationships)) damaged_ = true;
+  if (!ReadRelationships(zip_, "xl/workbook.xml", relationships)) Damaged();
+  std::vector<CellsToRead> cells;
   for (const auto& [name, id] : sheets) {
     auto it = relationships.find(id);
     if (it == relationships.end() || it->second.type != "worksheet") {
       Lose(it != relationships.end() && it->second.type == "chartsheet" ? "charts" : "sheets of other kinds");
-      continue;
-    }
-    if (!Keepable(name)) continue;
-    Sheet sheet;
-    sheet.name = name;
-    const std::string& part = it->second.target;
-    if (options_.namesOnly) {
-      LookAt(part, sheet);
-    } else if (!Replaced(name) && !CarryOver(name, part, sheet) && !ReadSheet(name, part, sheet)) {
+    } else if (Keepable(name) && !ListSheet(name, it->second.target, cells)) {
       problem = "sheet \"" + name + "\" cannot be read";
       return false;
     }
-    loaded_.workbook.sheets.push_back(std::move(sheet));
+  }
+  ReadCells(cells);
+  for (CellsToRead& sheet : cells) {
+    if (!TakeCells(sheet, problem)) return false;
   }
   return true;
 }
 
-namespace {
-
-// The writer widens a column by the cell padding of 5 pixels, at 7 pixels a
-// character; taken off again on whole pixels, a width that another program
-// stored a little differently reads as the same width.
-double StoredWidth(double written) {
-  const double width = (std::floor(written * 7 + 0.5) - 5) / 7;
-  return width > 0 ? std::round(width * 100) / 100 : written;
-}
-
-// Sheet content the model cannot hold, by element.
-const char* LostByElement(const std::string& element) {
-  static const std::pair<const char*, const char*> kLost[] = {
-      {"f", "formulas"},          {"mergeCell", "merged cells"}, {"conditionalFormatting", "conditional formats"},
-      {"dataValidation", "data validation"}, {"hyperlink", "links"}, {"tablePart", "tables"},
-      {"autoFilter", "filters"}};
-  for (const auto& [name, lost] : kLost) {
-    if (element == name) return lost;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-// A sheet's column ranges do not overlap, so no sheet sets more widths than
-// it has columns: more marks the part damaged.
-void Reader::ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet) {
-  if (!Attribute(a, "style").empty() && Attribute(a, "style") != "0") Lose("formatting");
-  const int first = std::atoi(Attribute(a, "min").c_str());
-  const int last = std::min(std::atoi(Attribute(a, "max").c_str()), Limits::kColumns);
-  if (first < 1 || last < first || !IsSet(Attribute(a, "customWidth"))) return;
-  widthsSet += last - first + 1;
-  if (widthsSet > Limits::kColumns) {
-    damaged_ = true;
-    return;
-  }
-  if (static_cast<int>(sheet.columnWidths.size()) < last) sheet.columnWidths.resize(static_cast<size_t>(last));
-  const double width = StoredWidth(std::atof(Attribute(a, "width").c_str()));
-  for (int c = first; c <= last; ++c) sheet.columnWidths[static_cast<size_t>(c - 1)] = width;
-}
-
-SheetCell Reader::CellValue(const CellBeingRead& cell) {
-  const CellStyle style = styles_.Of(cell.style);
-  if (!style.known) Lose("formatting");
-  SheetCell read;
-  read.bold = style.bold;
-  read.border = style.border;
-  read.decimals = style.decimals;
-  read.grouped = style.grouped;
-  if (cell.type == "s") {
-    const size_t index = static_cast<size_t>(std::atoi(cell.value.c_str()));
-    if (index >= strings_.size()) damaged_ = true;
-    read.text = index < strings_.size() ? strings_[index] : std::string();
-  } else if (cell.type == "inlineStr") {
-    read.text = cell.inlineText;
-  } else if (cell.type.empty() || cell.type == "n") {
-    read.number = !cell.value.empty();
-    read.text = cell.value;
-    read.value = std::strtod(cell.value.c_str(), nullptr);
-  } else {
-    if (cell.type != "str") Lose("logical and error values");
-    read.text = cell.value;
-  }
-  return read;
-}
-
-// A row without a number follows the row before it.
-void Reader::StartRow(const XmlAttributes& a, CellBeingRead& cell) {
-  const std::string number = Attribute(a, "r");
-  const int row = number.empty() ? cell.row + 1 : RowNumber(number);
-  if (row < 0 || row >= Limits::kRows) damaged_ = true;
-  cell.row = std::clamp(row, 0, Limits::kRows - 1);
-  cell.column = -1;
-  if (IsSet(Attribute(a, "customFormat")) || IsSet(Attribute(a, "customHeight"))) Lose("formatting");
-}
-
-// A cell without a reference follows the cell before it in its row.
-void Reader::StartCell(const XmlAttributes& a, CellBeingRead& cell) {
-  const int row = std::max(cell.row, 0), column = cell.column;
-  cell = CellBeingRead{};
-  const std::string reference = Attribute(a, "r");
-  if (reference.empty()) {
-    cell.row = row;
-    cell.column = column + 1;
-    cell.placed = cell.column < Limits::kColumns;
-  } else {
-    cell.placed = ParseCellReference(reference, cell.row, cell.column);
-  }
-  if (!cell.placed) {
-    damaged_ = true;
-    cell.row = row;
-    cell.column = std::min(column, Limits::kColumns - 1);
-  }
-  cell.type = Attribute(a, "t");
-  cell.style = static_cast<size_t>(std::atoi(Attribute(a, "s").c_str()));
-}
-
-// A cell's own text was charged as it came; a shared one is charged again
-// for the copy the cell holds.
-void Reader::EndCell(const CellBeingRead& cell, Sheet& sheet) {
-  if (!cell.placed) return;
-  Hold(kCellBytes);
-  SheetCell& stored = sheet.rows[cell.row][cell.column] = CellValue(cell);
-  if (cell.type == "s" && stored.text.size() > 15) Hold(stored.text.size() + 1);
-  // The writer writes no longer text.
-  if (stored.text.size() > kMostCellCharacters && core::Utf8Length(stored.text) > kMostCellCharacters) {
-    stored.text = std::string(core::TextPrefix(stored.text, kMostCellCharacters));
-    Lose("the ends of texts longer than a cell holds");
-  }
-}
-
-void Reader::StartSheetElement(const std::string& element, const XmlAttributes& a, CellBeingRead& cell, Sheet& sheet,
-                               long& widthsSet) {
-  if (element == "row") {
-    StartRow(a, cell);
-  } else if (element == "c") {
-    StartCell(a, cell);
-  } else if (element == "v" || element == "is") {
-    (element == "v" ? cell.inValue : cell.inInline) = true;
-  } else if (element == "col") {
-    ReadColumn(a, sheet, widthsSet);
-  } else if (const char* lost = LostByElement(element)) {
-    Lose(lost);
-  }
-}
-
-bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& sheet) {
+// Adds the sheet to the workbook read; one whose cells are to be read goes
+// on the list. False for a part that is not there.
+bool Reader::ListSheet(const std::string& name, const std::string& part, std::vector<CellsToRead>& cells) {
+  Sheet& sheet = loaded_.workbook.sheets.emplace_back();
   sheet.name = name;
+  if (options_.namesOnly) {
+    LookAt(part, sheet);
+  } else if (!Replaced(name) && !CarryOver(name, part, sheet)) {
+    if (!zip_.Has(part)) return false;
+    CellsToRead& read = cells.emplace_back();
+    read.sheet = loaded_.workbook.sheets.size() - 1;
+    read.part = part;
+    read.size = zip_.UnpackedSize(part);
+  }
+  return true;
+}
+
+// The largest sheets first, so that the last to end is a small one.
+void Reader::ReadCells(std::vector<CellsToRead>& cells) {
+  if (cells.empty()) return;
   ReadSharedStrings();
-  CellBeingRead cell;
-  long widthsSet = 0;
-  XmlEvents events;
-  events.start = [&](const std::string& element, const XmlAttributes& a) {
-    StartSheetElement(element, a, cell, sheet, widthsSet);
+  std::vector<CellsToRead*> order;
+  for (CellsToRead& sheet : cells) order.push_back(&sheet);
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->size > b->size; });
+  const auto large = static_cast<unsigned>(
+      std::count_if(order.begin(), order.end(), [](auto* sheet) { return sheet->size >= kLargeSheetBytes; }));
+  const unsigned threads =
+      options_.carryOver ? std::min<unsigned>({kMostConverting, std::thread::hardware_concurrency(), large}) : 1;
+  std::atomic<size_t> next{0};
+  const auto work = [&](const ZipReader& zip) {
+    for (size_t i = next++; i < order.size(); i = next++) ReadCellsOf(zip, *order[i]);
   };
-  events.text = [&](const std::string& text) {
-    if (cell.inValue) HoldText(cell.value, text);
-    if (cell.inInline) HoldText(cell.inlineText, text);
-  };
-  events.end = [&](const std::string& element) {
-    if (element == "v") cell.inValue = false;
-    if (element == "is") cell.inInline = false;
-    if (element == "c") EndCell(cell, sheet);
-  };
-  if (!zip_.Parse(part, events)) return false;
+  // This thread reads too; another that cannot start its reading leaves the
+  // sheets to the others, and where no more threads can be made, fewer share
+  // them.
+  std::vector<std::thread> pool;
+  try {
+    for (unsigned t = 1; t < threads; ++t) {
+      pool.emplace_back([&] {
+        try {
+          const ZipReader zip(path_, zip_.Allowance());
+          work(zip);
+        } catch (...) {
+        }
+      });
+    }
+  } catch (const std::system_error&) {
+  }
+  work(zip_);
+  for (std::thread& thread : pool) thread.join();
+}
+
+// Runs in any thread: touches nothing but its own sheet and what it reads.
+void Reader::ReadCellsOf(const ZipReader& zip, CellsToRead& cells) {
+  try {
+    if (!zip.IsOpen()) throw DamagedPart();
+    SheetCells reading(zip, strings_, styles_, held_);
+    cells.read = reading.Read(cells.part, loaded_.workbook.sheets[cells.sheet], options_.carryOver);
+    cells.lost = reading.Lost();
+  } catch (...) {
+    cells.error = std::current_exception();
+  }
+}
+
+// What reading the sheet's cells came to, in the sheets' order; then the
+// parts the sheet refers to.
+bool Reader::TakeCells(CellsToRead& cells, std::string& problem) {
+  if (cells.error) std::rethrow_exception(cells.error);
+  Sheet& sheet = loaded_.workbook.sheets[cells.sheet];
+  if (!cells.read) {
+    problem = "sheet \"" + sheet.name + "\" cannot be read";
+    return false;
+  }
+  for (const std::string& lost : cells.lost) Lose(lost);
+  ReadSheetParts(cells.part, sheet);
+  return true;
+}
+
+void Reader::ReadSheetParts(const std::string& part, Sheet& sheet) {
   std::map<std::string, Relationship> relationships;
-  if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
+  if (!ReadRelationships(zip_, part, relationships)) Damaged();
   for (const auto& [id, r] : relationships) {
     if (r.type == "comments") {
       ReadComments(r.target, sheet);
@@ -598,12 +507,11 @@ bool Reader::ReadSheet(const std::string& name, const std::string& part, Sheet& 
       Lose("other content (" + r.type + ")");
     }
   }
-  return true;
 }
 
 void Reader::LookAt(const std::string& part, Sheet& sheet) {
   std::map<std::string, Relationship> relationships;
-  if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
+  if (!ReadRelationships(zip_, part, relationships)) Damaged();
   for (const auto& [id, r] : relationships) {
     if (r.type == "comments") ReadComments(r.target, sheet);
   }
@@ -653,7 +561,7 @@ int Reader::ReadComments(const std::string& part, Sheet& sheet) {
     }
     inText = inComment && name == "t";
   };
-  events.text = [&](const std::string& t) {
+  events.text = [&](std::string_view t) {
     if (inText && text.size() < kComparedCharacters) text += t.substr(0, kComparedCharacters - text.size());
   };
   events.end = [&](const std::string& name) {
@@ -680,7 +588,7 @@ PictureBytes Reader::PictureOf(const std::string& target) {
     Hold(bytes.capacity() - before);
     return true;
   });
-  if (!read && zip_.Has(target)) damaged_ = true;
+  if (!read && zip_.Has(target)) Damaged();
   PictureBytes shared = read ? SharePictureBytes(std::move(bytes)) : nullptr;
   pictureBytes_[target] = shared;
   return shared;
@@ -694,10 +602,8 @@ bool IsAnchor(const std::string& name) {
 
 // A picture's cell number from 0 below the limit; -1 for anything else.
 int AnchorNumber(const std::string& text, int limit) {
-  const std::string digits = text.substr(0, text.find_last_not_of(" \t\r\n") + 1);
-  if (digits.empty() || digits.size() > 7 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-  const int number = std::atoi(digits.c_str());
-  return number < limit ? number : -1;
+  const long number = Digits(std::string_view(text).substr(0, text.find_last_not_of(" \t\r\n") + 1), 7);
+  return number < limit ? static_cast<int>(number) : -1;
 }
 
 }  // namespace
@@ -705,7 +611,7 @@ int AnchorNumber(const std::string& text, int limit) {
 void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
   if (!zip_.Has(part)) return;
   std::map<std::string, Relationship> relationships;
-  if (!ReadRelationships(zip_, part, relationships)) damaged_ = true;
+  if (!ReadRelationships(zip_, part, relationships)) Damaged();
   SheetPicture picture;
   std::string embed, position, text;
   bool inFrom = false;
@@ -727,15 +633,15 @@ void Reader::ReadDrawing(const std::string& part, Sheet& sheet) {
       Lose("shapes");
     }
   };
-  events.text = [&](const std::string& t) {
-    if (!position.empty()) text += t;
+  events.text = [&](std::string_view t) {
+    if (!position.empty() && text.size() < kComparedCharacters) text += t.substr(0, kComparedCharacters - text.size());
   };
   events.end = [&](const std::string& name) {
     if (!position.empty()) {
       const bool column = position == "col";
       int& place = column ? picture.column : picture.row;
       place = AnchorNumber(text, column ? Limits::kColumns : Limits::kRows);
-      if (place < 0) damaged_ = true;
+      if (place < 0) Damaged();
       position.clear();
     }
     if (name == "from") inFrom = false;
@@ -776,9 +682,7 @@ bool Reader::Run(std::string& problem) {
     problem = kTooLarge;
     return false;
   }
-  if (!sheetsRead) return false;
-  if (damaged_) problem = "a part of the file is damaged";
-  return !damaged_;
+  return sheetsRead;
 }
 
 LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem,
@@ -793,13 +697,15 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
   try {
     ZipReader zip(path, options.budget.unpackedBytes, options.budget.elements);
     if (!zip.IsOpen()) {
-      problem = "not a workbook file";
+      problem = zip.Fault().empty() ? "not a workbook file" : "a part of the file is damaged (" + zip.Fault() + ")";
       return LoadStatus::Unreadable;
     }
     Reader reader(path, zip, loaded, options);
     if (reader.Run(problem)) return LoadStatus::Loaded;
   } catch (const PastBudget&) {
     problem = kTooLarge;
+  } catch (const DamagedPart&) {
+    problem = "a part of the file is damaged";
   } catch (const std::exception& error) {
     problem = std::string("the file cannot be read whole: ") + error.what();
   }

@@ -4,8 +4,6 @@
 // copied from the old file as it is stored there (from its kept copy when
 // the file is written in place).
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -15,6 +13,7 @@
 #include "core/DisplayNames.h"
 #include "core/Utf8.h"
 #include "export/FileReplace.h"
+#include "export/SheetXml.h"
 #include "export/WorkbookFile.h"
 #include "export/XmlParts.h"
 #include "export/ZipWriter.h"
@@ -23,57 +22,14 @@ namespace exports {
 
 namespace {
 
-constexpr size_t kFlushBytes = 1 << 18;
 const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* const kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-
-// Text for XML: markup characters escaped, characters that XML cannot carry
-// (controls other than tab and line feed) as blanks, a carriage return as its
-// reference so that it reads back.
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += static_cast<unsigned char>(c) < 32 && c != '\t' && c != '\n' ? ' ' : c;
-    }
-  }
-}
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  AppendEscaped(out, text);
-  return out;
-}
-
-template <typename Number>
-void AppendNumber(std::string& out, Number value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
-}
-
-std::string ColumnLetters(int column) {  // from 0
-  std::string letters;
-  for (int n = column + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-  return letters;
-}
 
 // ---- Styles: one fixed table, so that a sheet copied from an older file of
 // this program keeps its meaning ------------------------------------------------
 
 constexpr int kFormats = 1 + 2 * (kMostDecimals + 1);  // General, then d decimals, then d decimals grouped
-
-int FormatIndex(const SheetCell& cell) {
-  if (!cell.number || cell.decimals < 0 || cell.decimals > kMostDecimals) return 0;
-  return 1 + (cell.grouped ? kMostDecimals + 1 : 0) + cell.decimals;
-}
-
-int StyleIndex(const SheetCell& cell) { return (FormatIndex(cell) * 2 + (cell.bold ? 1 : 0)) * 2 + (cell.border ? 1 : 0); }
 
 std::string FormatCode(int format) {
   const int decimals = (format - 1) % (kMostDecimals + 1);
@@ -345,115 +301,32 @@ std::string ColumnsXml(const std::vector<double>& widths) {
   return cols.empty() ? cols : "<cols>" + cols + "</cols>";
 }
 
-// The rows of a sheet as they are written, deflated as they come.
-class SheetData {
- public:
-  SheetData(const std::string& sheetName, std::string& problem) : sheetName_(sheetName), problem_(problem) {}
-
-  bool Row(int row, const SheetRow& cells) {
-    if (!StartRow(row)) return false;
-    for (const auto& [column, cell] : cells) {
-      if (!Cell(column, cell)) return false;
-    }
-    EndRow();
-    return true;
-  }
-  bool StartRow(int row) {
-    if (row < 0 || row >= WorkbookLimits::kRows) return Fail("is larger than a sheet can be");
-    rowNumber_ = std::to_string(row + 1);
-    xml_ += "<row r=\"";
-    xml_ += rowNumber_;
-    xml_ += "\">";
-    lastRow_ = row;
-    lastInRow_ = -1;
-    return true;
-  }
-  void EndRow() {
-    xml_ += "</row>";
-    if (xml_.size() >= kFlushBytes) Flush();
-  }
-  bool Cell(int column, const SheetCell& cell) {
-    if (column < 0 || column >= WorkbookLimits::kColumns) return Fail("is larger than a sheet can be");
-    const int style = StyleIndex(cell);
-    const bool number = cell.number && std::isfinite(cell.value);
-    if (!number && cell.text.empty() && style == 0) return true;
-    // A cell that follows the one before it in its row needs no reference.
-    xml_ += "<c";
-    if (column != lastInRow_ + 1) {
-      xml_ += " r=\"";
-      xml_ += ColumnName(column);
-      xml_ += rowNumber_;
-      xml_ += "\"";
-    }
-    lastInRow_ = column;
-    lastColumn_ = std::max(lastColumn_, column);
-    if (style != 0) {
-      xml_ += " s=\"";
-      AppendNumber(xml_, style);
-      xml_ += "\"";
-    }
-    if (number) {
-      xml_ += "><v>";
-      AppendNumber(xml_, cell.value);
-      xml_ += "</v></c>";
-    } else if (!cell.text.empty()) {
-      if (core::Utf8Length(cell.text) > kMostCellCharacters) return Fail("has a cell longer than a cell can be");
-      const bool blanks = std::isspace(static_cast<unsigned char>(cell.text.front())) ||
-                          std::isspace(static_cast<unsigned char>(cell.text.back()));
-      xml_ += blanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
-      AppendEscaped(xml_, cell.text);
-      xml_ += "</t></is></c>";
-    } else {
-      xml_ += "/>";
-    }
-    return true;
-  }
-  // The last row and column written, from 0 (-1 for none).
-  int LastRow() const { return lastRow_; }
-  int LastColumn() const { return lastColumn_; }
-  DeflatedBytes& Finish() {
-    xml_ += "</sheetData>";
-    Flush();
-    body_.Finish(false);
-    return body_;
-  }
-
- private:
-  bool Fail(const std::string& what) {
-    problem_ = "sheet \"" + sheetName_ + "\" " + what;
-    return false;
-  }
-  const std::string& ColumnName(int column) {
-    while (static_cast<int>(letters_.size()) <= column) letters_.push_back(ColumnLetters(static_cast<int>(letters_.size())));
-    return letters_[static_cast<size_t>(column)];
-  }
-  void Flush() {
-    body_.Add(xml_);
-    xml_.clear();
-  }
-
-  const std::string& sheetName_;
-  std::string& problem_;
-  std::string xml_ = "<sheetData>";
-  std::vector<std::string> letters_;
-  DeflatedBytes body_;
-  std::string rowNumber_;
-  int lastRow_ = -1, lastColumn_ = -1, lastInRow_ = -1;
-};
-
 class SheetWriter {
  public:
   SheetWriter(ZipOut& zip, std::string& problem) : zip_(zip), problem_(problem) {}
 
+  // A sheet of the model or of a grid is made as it is written; one that
+  // another program stored was made when it was read.
   bool Write(const std::string& part, const Sheet& sheet, const SheetParts& parts) {
-    SheetData data(sheet.name, problem_);
+    if (sheet.converted) {
+      const ConvertedCells& cells = *sheet.converted;
+      return WritePart(part, sheet, parts, cells.body, Dimension(cells.lastRow, cells.lastColumn), sheet.columnWidths);
+    }
+    DeflatedBytes body;
+    SheetData data(sheet.name, problem_, body);
     std::vector<double> widths = sheet.columnWidths;
     const bool rowsWritten = sheet.fromGrid ? GridRowsOf(sheet, data, widths) : ModelRows(sheet, data);
     if (!rowsWritten) return false;
-    DeflatedBytes& body = data.Finish();
+    data.Finish();
+    return WritePart(part, sheet, parts, body, Dimension(data.LastRow(), data.LastColumn()), widths);
+  }
+
+ private:
+  bool WritePart(const std::string& part, const Sheet& sheet, const SheetParts& parts, const DeflatedBytes& body,
+                 const std::string& dimension, const std::vector<double>& widths) {
     DeflatedBytes head;
     head.Add(std::string(kXmlHead) + "<worksheet xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelationships +
-             "\"><dimension ref=\"" + Dimension(data) + "\"/><sheetViews><sheetView workbookViewId=\"0\"/>"
+             "\"><dimension ref=\"" + dimension + "\"/><sheetViews><sheetView workbookViewId=\"0\"/>"
              "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>" + ColumnsXml(widths));
     head.Finish(false);
     DeflatedBytes tail;
@@ -463,19 +336,19 @@ class SheetWriter {
     tail.Finish(true);
     return zip_.Add(part, {&head, &body, &tail}) || Failed("cannot write sheet \"" + sheet.name + "\"");
   }
-
- private:
   bool Failed(const std::string& what) {
     if (problem_.empty()) problem_ = what;
     return false;
   }
-  static std::string Dimension(const SheetData& data) {
-    if (data.LastRow() < 0) return "A1";
-    return "A1:" + ColumnLetters(std::max(data.LastColumn(), 0)) + std::to_string(data.LastRow() + 1);
+  static std::string Dimension(int lastRow, int lastColumn) {
+    if (lastRow < 0) return "A1";
+    return "A1:" + ColumnLetters(std::max(lastColumn, 0)) + std::to_string(lastRow + 1);
   }
   static bool ModelRows(const Sheet& sheet, SheetData& data) {
     for (const auto& [row, cells] : sheet.rows) {
-      if (!data.Row(row, cells)) return false;
+      for (const auto& [column, cell] : cells) {
+        if (!data.Cell(row, column, cell)) return false;
+      }
     }
     return true;
   }
@@ -487,13 +360,11 @@ class SheetWriter {
     const int columns = std::max<int>(source.extent.columns, 0);
     widths.assign(static_cast<size_t>(columns), 0);
     for (int r = 0; r < rows; ++r) {
-      if (!data.StartRow(r)) return false;
       for (int c = 0; c < columns; ++c) {
         const SheetCell cell = GridSheetCell(source.grid, r, c);
         widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], FittingWidth(cell));
-        if (!data.Cell(c, cell)) return false;
+        if (!data.Cell(r, c, cell)) return false;
       }
-      data.EndRow();
     }
     return true;
   }

@@ -1,14 +1,17 @@
 #include "export/XmlParts.h"
 
 #include <expat.h>
+#include <sys/stat.h>
 #include <algorithm>
+#include <array>
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
 #include <zip.h>
+
+#include "export/ZipDirectory.h"
 
 namespace exports {
 
@@ -19,14 +22,55 @@ constexpr size_t kMostRelationships = 0xFFFF;
 
 }  // namespace
 
+bool ReadAllowance::Take(std::atomic<unsigned long long>& left, unsigned long long count) {
+  unsigned long long now = left.load();
+  do {
+    if (count > now) return false;
+  } while (!left.compare_exchange_weak(now, now - count));
+  return true;
+}
+
 ZipReader::ZipReader(const std::string& path, unsigned long long budget, unsigned long long elements)
-    : budget_(budget), elements_(elements), elementsBounded_(elements > 0) {
+    : path_(path), allowance_(std::make_shared<ReadAllowance>()) {
+  allowance_->bytes = budget;
+  allowance_->elements = elements;
+  allowance_->elementsBounded = elements > 0;
+  Open();
+}
+
+ZipReader::ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> allowance)
+    : path_(path), allowance_(std::move(allowance)) {
+  Open();
+}
+
+// Only a regular file is read: opening a pipe would wait for a writer. The
+// readers that share an allowance read one file: should it have changed when
+// another opens it (saved anew meanwhile), that one reads nothing.
+void ZipReader::Open() {
   int error = 0;
-  // Only a regular file is read: opening a pipe would wait for a writer.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return;
-  fileSize_ = std::filesystem::file_size(path, ec);
-  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  fileSize_ = static_cast<unsigned long long>(info.st_size);
+  const std::string file = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+                           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+                           std::to_string(info.st_mtim.tv_nsec);
+  if (allowance_->file.empty()) allowance_->file = file;
+  if (allowance_->file != file) {
+    fault_ = "the file changed while it was read";
+    return;
+  }
+  archive_ = zip_open(path_.c_str(), ZIP_RDONLY, &error);
+  if (archive_ == nullptr) return;
+  std::vector<std::string> raw;
+  const zip_int64_t count = zip_get_num_entries(archive_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    raw.emplace_back(name != nullptr ? name : "");
+  }
+  fault_ = ZipDirectoryFault(path_, raw);
+  if (fault_.empty()) return;
+  zip_discard(archive_);
+  archive_ = nullptr;
 }
 
 ZipReader::~ZipReader() {
@@ -48,8 +92,15 @@ bool ZipReader::Has(const std::string& name) const {
   return archive_ != nullptr && !name.empty() && zip_name_locate(archive_, name.c_str(), 0) >= 0;
 }
 
+unsigned long long ZipReader::UnpackedSize(const std::string& name) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (!Has(name) || zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return 0;
+  return stat.size;
+}
+
 bool ZipReader::Unpack(const std::string& name, const std::function<bool(std::string_view)>& take) const {
-  if (archive_ == nullptr || name.empty() || overBudget_) return false;
+  if (archive_ == nullptr || name.empty() || OverBudget()) return false;
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
@@ -71,18 +122,24 @@ bool ZipReader::Unpack(const std::string& name, const std::function<bool(std::st
       ok = false;
       break;
     }
-    if (static_cast<unsigned long long>(read) > budget_) {
-      overBudget_ = true;
+    if (!Charge(static_cast<unsigned long long>(read))) {
       ok = false;
       break;
     }
-    budget_ -= static_cast<unsigned long long>(read);
     if (!take(std::string_view(piece.get(), static_cast<size_t>(read)))) {
       ok = false;
       break;
     }
   }
   return ok;
+}
+
+bool ZipReader::Charge(unsigned long long bytes) const {
+  if (OverBudget() || !ReadAllowance::Take(allowance_->bytes, bytes)) {
+    allowance_->overBudget = true;
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::string> ZipReader::Read(const std::string& name) const {
@@ -96,10 +153,10 @@ std::optional<std::string> ZipReader::Read(const std::string& name) const {
 }
 
 bool ZipReader::Parse(const std::string& name, const XmlEvents& events) const {
-  XmlParse parse(events, elementsBounded_ ? &elements_ : nullptr);
+  XmlParse parse(events, allowance_->elementsBounded ? allowance_.get() : nullptr);
   const bool unpacked = Unpack(name, [&](std::string_view piece) { return parse.Feed(piece); });
   const bool parsed = unpacked && parse.Finish();
-  if (parse.OutOfElements()) overBudget_ = true;
+  if (parse.OutOfElements()) allowance_->overBudget = true;
   return parsed;
 }
 
@@ -130,26 +187,39 @@ std::optional<ZipReader::StoredEntry> ZipReader::ReadStored(const std::string& n
 
 namespace {
 
+// The characters that change what a start tag's scan looks for: quotes,
+// "=" and ">".
+constexpr std::array<bool, 256> kTagMarks = [] {
+  std::array<bool, 256> marks{};
+  for (unsigned char c : std::string_view("\"'=>")) marks[c] = true;
+  return marks;
+}();
+
+// Where the character is next, from `at` (the piece's end when it is not
+// there): most texts and values between marks are a few characters long.
+size_t Find(std::string_view piece, size_t at, char c) {
+  const size_t near = std::min(piece.size(), at + 16);
+  for (; at < near; ++at) {
+    if (piece[at] == c) return at;
+  }
+  return std::min(piece.find(c, at), piece.size());
+}
+
 // Walks the markup of a document as the parser will, piece by piece and
 // without storing anything: tags, their attributes, comments and
 // instructions, the depth of open elements and the text between tags, each
-// against XmlBounds.
+// against XmlBounds. Runs of plain characters are passed at once. It counts
+// the comments, instructions and CDATA sections it passes.
 class BoundsScan {
  public:
   bool Scan(std::string_view piece) {
     size_t at = 0;
     while (at < piece.size() && !failed_) {
-      if (state_ == State::Text) {
-        // Text runs to the next "<" at once.
-        const size_t next = std::min(piece.find('<', at), piece.size());
-        text_ += next - at;
-        at = next;
-        failed_ = text_ > XmlBounds::kTextBytes;
-        if (at < piece.size() && !failed_) failed_ = !Open(), ++at;
-      } else if (Closing()) {
-        at = SkipToEnd(piece, at);
-      } else {
-        failed_ = !Step(piece[at++]);
+      switch (state_) {
+        case State::Text: at = ScanText(piece, at); break;
+        case State::Opened: at = Classify(piece, at); break;
+        case State::StartTag: at = ScanTag(piece, at); break;
+        default: at = SkipToEnd(piece, at);
       }
     }
     Remember(piece);
@@ -157,17 +227,63 @@ class BoundsScan {
   }
   // True when the document ended outside any markup.
   bool Ended() const { return !failed_ && state_ == State::Text; }
+  // The bytes of the markup the last piece ended in, from its "<" (none in
+  // text or a CDATA section, whose characters come as they are read).
+  size_t Unended() const { return state_ == State::Text || state_ == State::CData ? 0 : length_; }
+  // The comments, instructions and CDATA sections passed since the last call.
+  unsigned long long TakeMarkup() { return std::exchange(markup_, 0); }
 
  private:
   enum class State { Text, Opened, Comment, CData, Instruction, EndTag, StartTag };
 
-  bool Step(char c) { return state_ == State::Opened ? Classify(c) : InTag(c); }
+  // Text runs to the next "<" at once.
+  size_t ScanText(std::string_view piece, size_t at) {
+    const size_t next = Find(piece, at, '<');
+    text_ += next - at;
+    failed_ = text_ > XmlBounds::kTextBytes;
+    if (next == piece.size() || failed_) return next;
+    state_ = State::Opened;
+    headLength_ = 0;
+    length_ = 1;
+    return next + 1;
+  }
+  // The characters after "<" tell what the markup is; a start tag's first
+  // character is the first of its name, left to ScanTag.
+  size_t Classify(std::string_view piece, size_t at) {
+    const char c = piece[at];
+    if (headLength_ == 0 && c != '?' && c != '/' && c != '!') {
+      text_ = 0;
+      state_ = State::StartTag;
+      quote_ = 0;
+      attributes_ = 0;
+      previous_ = '<';
+      return at;
+    }
+    head_[headLength_++] = c;
+    ++length_;
+    const std::string_view head(head_, headLength_);
+    if (head == "?") return Enter(State::Instruction, at);
+    if (head == "/") {
+      --depth_;
+      text_ = 0;
+      state_ = State::EndTag;
+    } else if (head == "!--") {
+      return Enter(State::Comment, at);
+    } else if (head == "![CDATA[") {
+      return Enter(State::CData, at);
+    } else {
+      // A declaration of a document type, or anything else after "<!".
+      failed_ = !std::string_view("!--").starts_with(head) && !std::string_view("![CDATA[").starts_with(head);
+    }
+    return at + 1;
+  }
+  size_t Enter(State state, size_t at) {
+    state_ = state;
+    ++markup_;
+    return at + 1;
+  }
   // Markup that runs to a fixed end: a comment, a CDATA section, an
   // instruction, an end tag.
-  bool Closing() const {
-    return state_ == State::Comment || state_ == State::CData || state_ == State::Instruction ||
-           state_ == State::EndTag;
-  }
   std::string_view End() const {
     switch (state_) {
       case State::Comment: return "-->";
@@ -212,47 +328,39 @@ class BoundsScan {
     seen_ += piece.substr(piece.size() - std::min<size_t>(piece.size(), 2));
     seen_.erase(0, seen_.size() - 2);
   }
-  bool Open() {
-    state_ = State::Opened;
-    head_.clear();
-    length_ = 1;
-    return true;
-  }
-  // The characters after "<" tell what the markup is.
-  bool Classify(char c) {
-    head_ += c;
-    ++length_;
-    if (head_ == "?") return Enter(State::Instruction);
-    if (head_ == "/") return --depth_, text_ = 0, Enter(State::EndTag);
-    if (head_ == "!--") return Enter(State::Comment);
-    if (head_ == "![CDATA[") return Enter(State::CData);
-    if (head_[0] == '!') {
-      // A declaration of a document type, or anything else after "<!".
-      return std::string_view("!--").starts_with(head_) || std::string_view("![CDATA[").starts_with(head_);
+  // A start tag, from one mark (a quote, "=", ">") to the next; a quoted
+  // value runs to its closing quote at once.
+  size_t ScanTag(std::string_view piece, size_t at) {
+    while (at < piece.size() && !failed_) {
+      size_t stop = at;
+      if (quote_ != 0) {
+        stop = Find(piece, at, quote_);
+      } else {
+        while (stop < piece.size() && !kTagMarks[static_cast<unsigned char>(piece[stop])]) ++stop;
+      }
+      length_ += stop - at;
+      if (stop == piece.size()) {
+        if (stop > at) previous_ = piece[stop - 1];
+        failed_ = length_ > XmlBounds::kTagBytes;
+        return stop;
+      }
+      const char before = stop > at ? piece[stop - 1] : previous_;
+      previous_ = piece[stop];
+      at = stop + 1;
+      failed_ = ++length_ > XmlBounds::kTagBytes || !Mark(piece[stop], before);
+      if (state_ == State::Text) return at;
     }
-    text_ = 0;
-    state_ = State::StartTag;
-    quote_ = 0;
-    attributes_ = 0;
-    previous_ = '<';
-    return InTag(c, false);
-  }
-  bool Enter(State state) {
-    state_ = state;
-    return true;
+    return at;
   }
   // Attributes are counted by their "=" outside quoted values.
-  bool InTag(char c, bool counted = true) {
-    if (counted && ++length_ > XmlBounds::kTagBytes) return false;
-    const char before = previous_;
-    previous_ = c;
+  bool Mark(char c, char before) {
     if (quote_ != 0) {
-      if (c == quote_) quote_ = 0;
+      quote_ = 0;
     } else if (c == '"' || c == '\'') {
       quote_ = c;
     } else if (c == '=') {
       return ++attributes_ <= XmlBounds::kAttributes;
-    } else if (c == '>') {
+    } else {
       state_ = State::Text;
       return before == '/' || ++depth_ <= XmlBounds::kDepth;
     }
@@ -260,9 +368,11 @@ class BoundsScan {
   }
 
   State state_ = State::Text;
-  std::string head_;
+  char head_[8] = {};
+  size_t headLength_ = 0;
   std::string seen_ = "  ";  // the last two characters seen
   size_t length_ = 0, text_ = 0;
+  unsigned long long markup_ = 0;
   int depth_ = 0, attributes_ = 0;
   char quote_ = 0, previous_ = 0;
   bool failed_ = false;
@@ -276,6 +386,11 @@ std::string_view LocalName(std::string_view name) {
 
 }  // namespace
 
+// Names are short: most differ in their length or their first character.
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(1, a.npos, b.substr(1)) == 0));
+}
+
 struct NameHash {
   using is_transparent = void;
   size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
@@ -288,28 +403,58 @@ struct XmlParse::State {
   XML_Parser parser = nullptr;
   BoundsScan scan;
   std::unordered_set<std::string, NameHash, std::equal_to<>> names;
-  unsigned long long* elements = nullptr;
+  // The names met last, looked at before the table: the elements of a part
+  // come back to a few names.
+  std::array<std::string_view, 8> recent{};
+  size_t nextRecent = 0;
+  ReadAllowance* allowance = nullptr;
+  unsigned long long elements = 0;  // taken from the allowance, not yet counted
   XmlAttributes attributes;
   std::string name;
   bool pastBound = false, outOfElements = false;
+  bool inText = false;  // the last callback was a piece of text
+  std::string waiting;  // markup not yet ended, kept from the parser
   std::exception_ptr thrown;
 
   void Stop() {
     pastBound = true;
     XML_StopParser(parser, XML_FALSE);
   }
-  // Counts a name the parser now keeps; false once there are too many.
+  // Counts a name the parser now keeps; false once there are too many, or
+  // for a name longer than any name of a workbook.
   bool Known(std::string_view name) {
-    if (names.find(name) != names.end()) return true;
-    if (names.size() >= XmlBounds::kNames) return false;
-    names.emplace(name);
+    for (std::string_view seen : recent) {
+      if (SameName(seen, name)) return true;
+    }
+    if (name.size() > XmlBounds::kNameBytes) return false;
+    auto it = names.find(name);
+    if (it == names.end()) {
+      if (names.size() >= XmlBounds::kNames) return false;
+      it = names.emplace(name).first;
+    }
+    recent[nextRecent++ % recent.size()] = *it;
     return true;
   }
-  bool Counted() {
-    if (elements == nullptr) return true;
-    if (*elements == 0) return outOfElements = true, false;
-    --*elements;
+  // Counts elements down, taken from the allowance some thousands at a time
+  // (other threads may take from it too).
+  bool Counted(unsigned long long count = 1) {
+    if (allowance == nullptr) return true;
+    if (elements < count && !Refill(count)) return outOfElements = true, false;
+    elements -= count;
     return true;
+  }
+  bool Refill(unsigned long long count) {
+    constexpr unsigned long long kBatch = 1 << 16;
+    const unsigned long long wanted = std::max(count - elements, kBatch);
+    const unsigned long long left = allowance->elements.load();
+    const unsigned long long taken = std::min(wanted, left);
+    if (!ReadAllowance::Take(allowance->elements, taken)) return Refill(count);
+    elements += taken;
+    return elements >= count;
+  }
+  // What was taken and not counted goes back.
+  void GiveBack() {
+    if (allowance != nullptr) allowance->elements += std::exchange(elements, 0);
   }
 };
 
@@ -329,34 +474,43 @@ void Guarded(void* data, Call call) {
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   Guarded(data, [&](XmlParse::State& state) {
-    bool known = state.Counted() && state.Known(name);
+    const std::string_view element(name);
+    state.inText = false;
+    bool known = state.Counted() && state.Known(element);
     state.attributes.Clear();
     for (int i = 0; known && attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
-      known = state.Known(attributes[i]);
-      state.attributes.Add(LocalName(attributes[i]), attributes[i + 1]);
+      const std::string_view attribute(attributes[i]);
+      known = state.Known(attribute);
+      state.attributes.Add(LocalName(attribute), attributes[i + 1]);
     }
     if (!known) return state.Stop();
-    state.name.assign(LocalName(name));
+    state.name.assign(LocalName(element));
     state.events->start(state.name, state.attributes);
   });
 }
 
 void XMLCALL OnEnd(void* data, const XML_Char* name) {
   Guarded(data, [&](XmlParse::State& state) {
+    state.inText = false;
     state.name.assign(LocalName(name));
     state.events->end(state.name);
   });
 }
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
-  Guarded(data, [&](XmlParse::State& state) { state.events->text(std::string(text, static_cast<size_t>(length))); });
+  // A text's first piece comes with its element; each further piece (the
+  // parser ends one at a line end or a reference) is a step of its own.
+  Guarded(data, [&](XmlParse::State& state) {
+    if (std::exchange(state.inText, true) && !state.Counted()) return state.Stop();
+    state.events->text(std::string_view(text, static_cast<size_t>(length)));
+  });
 }
 
 }  // namespace
 
-XmlParse::XmlParse(const XmlEvents& events, unsigned long long* elements) : state_(std::make_unique<State>()) {
+XmlParse::XmlParse(const XmlEvents& events, ReadAllowance* allowance) : state_(std::make_unique<State>()) {
   state_->events = &events;
-  state_->elements = elements;
+  state_->allowance = allowance;
   state_->parser = XML_ParserCreate("UTF-8");
   if (state_->parser == nullptr) throw std::bad_alloc();
   XML_SetUserData(state_->parser, state_.get());
@@ -364,16 +518,27 @@ XmlParse::XmlParse(const XmlEvents& events, unsigned long long* elements) : stat
   XML_SetCharacterDataHandler(state_->parser, OnText);
 }
 
-XmlParse::~XmlParse() { XML_ParserFree(state_->parser); }
+XmlParse::~XmlParse() {
+  state_->GiveBack();
+  XML_ParserFree(state_->parser);
+}
 
+// The parser is given markup only once it has ended: given a tag piece by
+// piece, it would read it anew from its start with every piece. What waits
+// is less than a tag may take.
 bool XmlParse::Feed(std::string_view piece) {
   State& s = *state_;
   for (size_t at = 0; at < piece.size() && !s.pastBound; at += kPiece) {
     const std::string_view part = piece.substr(at, kPiece);
-    if (!s.scan.Scan(part)) return s.pastBound = true, false;
-    const bool parsed = XML_Parse(s.parser, part.data(), static_cast<int>(part.size()), 0) == XML_STATUS_OK;
+    if (!s.scan.Scan(part) || !s.Counted(s.scan.TakeMarkup())) return s.pastBound = true, false;
+    const bool waited = !s.waiting.empty();
+    const std::string_view all = waited ? std::string_view(s.waiting.append(part)) : part;
+    const size_t ready = all.size() - std::min(s.scan.Unended(), all.size());
+    const bool parsed = XML_Parse(s.parser, all.data(), static_cast<int>(ready), 0) == XML_STATUS_OK;
     if (s.thrown) std::rethrow_exception(std::exchange(s.thrown, nullptr));
     if (!parsed) return false;
+    if (waited) s.waiting.erase(0, ready);
+    else s.waiting.assign(part.substr(ready));
   }
   return !s.pastBound;
 }
@@ -389,21 +554,28 @@ bool XmlParse::Finish() {
 bool XmlParse::PastBound() const { return state_->pastBound; }
 bool XmlParse::OutOfElements() const { return state_->outOfElements; }
 
+XmlAttributes& XmlAttributes::operator=(const XmlAttributes& other) {
+  if (this == &other) return *this;
+  std::vector<std::string> owned;
+  owned.reserve(2 * other.entries_.size());
+  for (const auto& [name, value] : other.entries_) {
+    owned.emplace_back(name);
+    owned.emplace_back(value);
+  }
+  owned_ = std::move(owned);
+  entries_.clear();
+  for (size_t i = 0; i < owned_.size(); i += 2) entries_.emplace_back(owned_[i], owned_[i + 1]);
+  return *this;
+}
+
 XmlAttributes::const_iterator XmlAttributes::find(std::string_view name) const {
   return std::find_if(begin(), end(), [&](const Entry& entry) { return entry.first == name; });
 }
 
-const std::string& XmlAttributes::at(std::string_view name) const {
+std::string_view XmlAttributes::at(std::string_view name) const {
   const const_iterator it = find(name);
   if (it == end()) throw std::out_of_range("no attribute of that name");
   return it->second;
-}
-
-void XmlAttributes::Add(std::string_view name, std::string_view value) {
-  if (size_ == entries_.size()) entries_.emplace_back();
-  entries_[size_].first.assign(name);
-  entries_[size_].second.assign(value);
-  ++size_;
 }
 
 bool WithinXmlBounds(const std::string& xml) {
@@ -455,12 +627,12 @@ bool ReadRelationships(const ZipReader& zip, const std::string& part,
     // No part of a workbook has more relationships than a zip has entries.
     if (relationships.size() >= kMostRelationships) throw std::length_error("a part has too many relationships");
     Relationship r;
-    const std::string type = a.count("Type") ? a.at("Type") : std::string();
+    const std::string_view type = a.count("Type") ? a.at("Type") : std::string_view();
     r.type = type.substr(type.rfind('/') + 1);
     r.external = a.count("TargetMode") && a.at("TargetMode") == "External";
-    const std::string target = a.count("Target") ? a.at("Target") : std::string();
+    const std::string target(a.count("Target") ? a.at("Target") : std::string_view());
     r.target = r.external ? target : ResolvePartName(part, target);
-    relationships[a.at("Id")] = r;
+    relationships[std::string(a.at("Id"))] = r;
   };
   return zip.Parse(name, events);
 }

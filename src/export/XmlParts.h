@@ -1,6 +1,7 @@
 #pragma once
 // Reading the parts of a zip container as XML: a small layer over libzip and
 // expat for the workbook reader.
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -16,6 +17,20 @@ namespace exports {
 
 struct XmlEvents;
 
+// What the reading of one file may still unpack (charged on the bytes as
+// they come) and parse (its elements and other steps), shared by the readers
+// of its parts: one for each thread that reads some of them.
+struct ReadAllowance {
+  std::atomic<unsigned long long> bytes{0};
+  std::atomic<unsigned long long> elements{0};
+  bool elementsBounded = false;
+  std::atomic<bool> overBudget{false};
+  std::string file;  // the file the first reader opened: its device, node, size and time
+
+  // Takes `count` of what is left; false, taking nothing, when less is left.
+  static bool Take(std::atomic<unsigned long long>& left, unsigned long long count);
+};
+
 // An opened zip file, read-only. What its entries give when read is bounded
 // in total, charged on the bytes as they are unpacked (never on what the
 // zip's directory declares): a read that passes the budget stops there, gives
@@ -25,21 +40,33 @@ class ZipReader {
  public:
   // `elements` bounds the elements of all the parts parsed.
   ZipReader(const std::string& path, unsigned long long budget, unsigned long long elements = 0);
+  // A reader within the allowance of another (for another thread).
+  ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> allowance);
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
 
   bool IsOpen() const { return archive_ != nullptr; }
+  const std::shared_ptr<ReadAllowance>& Allowance() const { return allowance_; }
+  // Why a file that opened as a zip is not read after all: its directory is
+  // ambiguous or its entries overlap (ZipDirectory.h). Empty when it is read.
+  const std::string& Fault() const { return fault_; }
   // The entries' names, an empty one included, in the file's order.
   std::vector<std::string> EntryNames() const;
   bool Has(const std::string& name) const;
+  // What the directory says the entry unpacks to; 0 when it is not there.
+  unsigned long long UnpackedSize(const std::string& name) const;
   // The entry's bytes; none when it is missing or cannot be read.
   std::optional<std::string> Read(const std::string& name) const;
   // Parses the entry as XML piece by piece as it is unpacked; false when it
   // is missing, cannot be read, is not well-formed or passes XmlBounds, the
   // budget or the elements.
   bool Parse(const std::string& name, const XmlEvents& events) const;
-  bool OverBudget() const { return overBudget_; }
+  bool OverBudget() const { return allowance_->overBudget; }
+  // Charges bytes that the reading makes out of what it unpacked (a shared
+  // text for every cell that shows it) to the same budget; false, and the
+  // file too large, once that passes it.
+  bool Charge(unsigned long long bytes) const;
   // Unpacks the entry to its end in pieces, each charged to the budget and
   // handed to `take` (which may stop it by answering false); false when any
   // step fails.
@@ -57,45 +84,52 @@ class ZipReader {
   std::optional<StoredEntry> ReadStored(const std::string& name) const;
 
  private:
+  void Open();
+
+  std::string path_;
   ::zip* archive_ = nullptr;
+  std::string fault_;
   unsigned long long fileSize_ = 0;
-  mutable unsigned long long budget_ = 0;
-  mutable unsigned long long elements_ = 0;
-  bool elementsBounded_ = false;
-  mutable bool overBudget_ = false;
+  std::shared_ptr<ReadAllowance> allowance_;
 };
 
 // The attributes of an element, in the document's order, looked up by name.
-// The parser fills one of them again for every element, so that their
-// strings are made once.
+// The parser's own are views into its buffers, valid while the callback that
+// is given them runs; a copy holds its own strings.
 class XmlAttributes {
  public:
-  using Entry = std::pair<std::string, std::string>;
+  using Entry = std::pair<std::string_view, std::string_view>;
   using const_iterator = std::vector<Entry>::const_iterator;
 
+  XmlAttributes() = default;
+  XmlAttributes(const XmlAttributes& other) { *this = other; }
+  XmlAttributes& operator=(const XmlAttributes& other);
+
   const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.begin() + static_cast<std::ptrdiff_t>(size_); }
+  const_iterator end() const { return entries_.end(); }
   const_iterator find(std::string_view name) const;
   size_t count(std::string_view name) const { return find(name) != end() ? 1 : 0; }
   // The value of a name that is there (std::out_of_range otherwise).
-  const std::string& at(std::string_view name) const;
-  size_t size() const { return size_; }
+  std::string_view at(std::string_view name) const;
+  size_t size() const { return entries_.size(); }
 
-  void Clear() { size_ = 0; }
-  void Add(std::string_view name, std::string_view value);
+  void Clear() { entries_.clear(); }
+  void Add(std::string_view name, std::string_view value) { entries_.emplace_back(name, value); }
 
  private:
-  std::vector<Entry> entries_;  // the first size_ of them are the element's
-  size_t size_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<std::string> owned_;  // a copy's names and values
 };
 
 // Callbacks of a streaming parse. Element and attribute names come without
 // their namespace prefix, except the relationship references "r:id" and
-// "r:embed", which keep it so that they can be told from plain ids.
+// "r:embed", which keep it so that they can be told from plain ids. A text
+// may come in several pieces (the parser ends one at a line end or a
+// reference).
 struct XmlEvents {
   std::function<void(const std::string& name, const XmlAttributes& attributes)> start = [](auto&, auto&) {};
   std::function<void(const std::string& name)> end = [](auto&) {};
-  std::function<void(const std::string& text)> text = [](auto&) {};
+  std::function<void(std::string_view text)> text = [](auto) {};
 };
 
 // What a parse takes at most, checked on each piece of the text before the
@@ -108,6 +142,7 @@ struct XmlBounds {
   static constexpr size_t kTagBytes = 1 << 20;          // one tag with its attributes, a comment, an instruction
   static constexpr size_t kTextBytes = 1 << 20;         // text between two tags
   static constexpr size_t kNames = 4096;                // distinct element and attribute names of a document
+  static constexpr size_t kNameBytes = 256;             // one element or attribute name, with its prefix
 };
 // True when the text keeps within XmlBounds (declarations of a document type
 // are refused: no part of a workbook has one).
@@ -118,9 +153,11 @@ bool WithinXmlBounds(const std::string& xml);
 // returned, so that it never passes through the parser's own frames.
 class XmlParse {
  public:
-  // `elements`, when given, is counted down by each element and ends the
-  // parse when it runs out.
-  explicit XmlParse(const XmlEvents& events, unsigned long long* elements = nullptr);
+  // The elements of `allowance`, when given, are counted down by each
+  // element, each piece of a text after its first, each comment and each
+  // instruction, and end the parse when they run out: they bound the parser's
+  // steps, not only what it stores.
+  explicit XmlParse(const XmlEvents& events, ReadAllowance* allowance = nullptr);
   ~XmlParse();
   XmlParse(const XmlParse&) = delete;
   XmlParse& operator=(const XmlParse&) = delete;

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <new>
+#include <utility>
 
 namespace exports {
 
@@ -49,14 +50,22 @@ struct DeflatedBytes::Stream {
   z_stream z{};
 };
 
-DeflatedBytes::DeflatedBytes() : stream_(std::make_unique<Stream>()) {
-  if (deflateInit2(&stream_->z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::bad_alloc();
-  }
-  crc_ = crc32(0L, Z_NULL, 0);
+DeflatedBytes::DeflatedBytes() { crc_ = crc32(0L, Z_NULL, 0); }
+
+DeflatedBytes::~DeflatedBytes() {
+  if (stream_) deflateEnd(&stream_->z);
 }
 
-DeflatedBytes::~DeflatedBytes() { deflateEnd(&stream_->z); }
+// The compressor is made once a stream has more than a few kilobytes: its
+// state (some 300 KB, made and cleared anew) would cost more than the bytes.
+void DeflatedBytes::Start() {
+  stream_ = std::make_unique<Stream>();
+  if (deflateInit2(&stream_->z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    stream_.reset();
+    throw std::bad_alloc();
+  }
+  Deflate(std::exchange(pending_, std::string()), Z_NO_FLUSH);
+}
 
 void DeflatedBytes::Deflate(std::string_view bytes, int flush) {
   z_stream& z = stream_->z;
@@ -76,12 +85,34 @@ void DeflatedBytes::Add(std::string_view bytes) {
     const std::string_view piece = bytes.substr(0, 1u << 30);
     crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size()));
     size_ += piece.size();
-    Deflate(piece, Z_NO_FLUSH);
+    if (!stream_ && pending_.size() + piece.size() <= kStoredBytes) {
+      pending_.append(piece);
+    } else {
+      if (!stream_) Start();
+      Deflate(piece, Z_NO_FLUSH);
+    }
     bytes.remove_prefix(piece.size());
   }
 }
 
-void DeflatedBytes::Finish(bool last) { Deflate({}, last ? Z_FINISH : Z_SYNC_FLUSH); }
+// A small stream is one stored block, which ends on a byte boundary as a
+// flushed stream does: its header (the last block or not, stored), then its
+// length and the length's complement, then the bytes. The compressor's state
+// goes once the stream is finished, so that the many finished streams a
+// workbook holds until it is written cost only their bytes.
+void DeflatedBytes::Finish(bool last) {
+  if (!stream_) {
+    const auto length = static_cast<uint32_t>(pending_.size());
+    out_ += static_cast<char>(last ? 1 : 0);
+    Put16(out_, length);
+    Put16(out_, ~length & 0xFFFF);
+    out_ += std::exchange(pending_, std::string());
+    return;
+  }
+  Deflate({}, last ? Z_FINISH : Z_SYNC_FLUSH);
+  deflateEnd(&stream_->z);
+  stream_.reset();
+}
 
 bool ZipOut::Put(std::string_view bytes) {
   if (ok_ && !bytes.empty()) ok_ = std::fwrite(bytes.data(), 1, bytes.size(), out_) == bytes.size();

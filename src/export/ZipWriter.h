@@ -14,9 +14,10 @@
 
 namespace exports {
 
-// A part's bytes deflated as they are added. A stream that is not the last
-// of its part ends on a byte boundary, so that another stream can follow it
-// in the same part (a part's head written after its body was made).
+// A part's bytes deflated as they are added (a stream of at most a few
+// kilobytes is stored as it is). A stream that is not the last of its part
+// ends on a byte boundary, so that another stream can follow it in the same
+// part (a part's head written after its body was made).
 class DeflatedBytes {
  public:
   DeflatedBytes();
@@ -25,15 +26,20 @@ class DeflatedBytes {
   DeflatedBytes& operator=(const DeflatedBytes&) = delete;
 
   void Add(std::string_view bytes);
+  // Ends the stream; nothing is added after it.
   void Finish(bool last);
   const std::string& Compressed() const { return out_; }
   unsigned long Crc() const { return crc_; }
   uint64_t Size() const { return size_; }
 
  private:
+  static constexpr size_t kStoredBytes = 4096;  // a stream this small is stored, not deflated
+
+  void Start();
   void Deflate(std::string_view bytes, int flush);
   struct Stream;
-  std::unique_ptr<Stream> stream_;
+  std::unique_ptr<Stream> stream_;  // none until the stream is more than a few kilobytes
+  std::string pending_;             // the bytes before that
   std::string out_;
   unsigned long crc_ = 0;
   uint64_t size_ = 0;

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <sys/wait.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -33,8 +35,39 @@ class ReplacingOutputTest : public CoreFixture {
     dir_ = test_support::NewTestFolder("pelmar_replacing_");
   }
   ~ReplacingOutputTest() override {
+    if (changedTmp_ && savedTmp_) ::setenv("TMPDIR", savedTmp_->c_str(), 1);
+    if (changedTmp_ && !savedTmp_) ::unsetenv("TMPDIR");
     std::error_code ec;
     fs::remove_all(dir_, ec);
+  }
+  // The temporary folder for the rest of the test: "tmp" in the test's
+  // folder, made anew.
+  std::string UseTemporaryFolder() {
+    if (!changedTmp_) {
+      const char* tmp = std::getenv("TMPDIR");
+      if (tmp != nullptr) savedTmp_ = tmp;
+      changedTmp_ = true;
+    }
+    const std::string temporary = PathOf("tmp");
+    fs::create_directories(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    return temporary;
+  }
+  // A fresh test folder, its temporary folder, the target holding `content`,
+  // and no new file allowed beside it: the target is written in place.
+  std::string TargetWrittenInPlace(const std::string& name, const std::string& content) {
+    fs::remove_all(dir_);
+    UseTemporaryFolder();
+    const std::string target = PathOf(name);
+    Put(target, content);
+    core::RefuseFilesBesideForTests(EACCES);
+    return target;
+  }
+  std::vector<std::string> TemporaryNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(PathOf("tmp"))) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -64,6 +97,8 @@ class ReplacingOutputTest : public CoreFixture {
   }
 
   fs::path dir_;
+  bool changedTmp_ = false;
+  std::optional<std::string> savedTmp_;  // TMPDIR before the test, where it was set
 };
 
 TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
@@ -179,9 +214,6 @@ TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
 // and comes back when the write fails. The refusal is made through the test
 // seam, since root may write into any folder.
 TEST_F(ReplacingOutputTest, AFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
-  const std::string temporary = PathOf("tmp");
-  const char* savedTmp = std::getenv("TMPDIR");
-  const std::string saved = savedTmp != nullptr ? savedTmp : "";
   const struct {
     const char* what;
     bool existing;
@@ -197,8 +229,7 @@ TEST_F(ReplacingOutputTest, AFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir_);
-    fs::create_directories(temporary);
-    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const std::string temporary = UseTemporaryFolder();
     const std::string target = PathOf("out");
     if (c.existing) {
       Put(target, "old content");
@@ -231,8 +262,6 @@ TEST_F(ReplacingOutputTest, AFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
     EXPECT_EQ(fs::exists(target), c.content != nullptr);
     EXPECT_TRUE(fs::is_empty(temporary)) << "the kept copy is removed";
   }
-  if (savedTmp != nullptr) ::setenv("TMPDIR", saved.c_str(), 1);
-  else ::unsetenv("TMPDIR");
 }
 
 // A device takes the bytes itself, and its errors show; the node stays.
@@ -254,9 +283,6 @@ TEST_F(ReplacingOutputTest, ADeviceIsWrittenItselfAndItsErrorsShow) {
 // back; when even that fails, the kept copy stays, and the message names the
 // file, the system's cause and where the old content is.
 TEST_F(ReplacingOutputTest, AFailedCopyOverATargetWrittenInPlaceKeepsItsOldContent) {
-  const std::string temporary = PathOf("tmp");
-  const char* savedTmp = std::getenv("TMPDIR");
-  const std::string saved = savedTmp != nullptr ? savedTmp : "";
   const std::string old = "the old content of the file";
   const std::string fresh = "the new content, longer than the old one";
   const struct {
@@ -269,12 +295,7 @@ TEST_F(ReplacingOutputTest, AFailedCopyOverATargetWrittenInPlaceKeepsItsOldConte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir_);
-    fs::create_directories(temporary);
-    ::setenv("TMPDIR", temporary.c_str(), 1);
-    const std::string target = PathOf("out");
-    Put(target, old);
-    core::RefuseFilesBesideForTests(EACCES);
+    const std::string target = TargetWrittenInPlace("out", old), temporary = PathOf("tmp");
     core::ReplacingOutput output;
     ASSERT_TRUE(core::OpenReplacingOutput(target, output));
     core::RefuseFilesBesideForTests(0);
@@ -299,14 +320,95 @@ TEST_F(ReplacingOutputTest, AFailedCopyOverATargetWrittenInPlaceKeepsItsOldConte
       EXPECT_EQ(Read(output.kept), old);
       EXPECT_EQ(fs::path(output.kept).parent_path(), fs::path(temporary));
       EXPECT_NE(shown.find("\n Its old content is kept in:\n" + output.kept), std::string::npos) << shown;
-      // The message is given once; the kept copy is the user's to take back.
-      std::vector<std::string> left;
-      for (const auto& entry : fs::directory_iterator(temporary)) left.push_back(entry.path().string());
-      EXPECT_EQ(left, std::vector<std::string>{output.kept});
+      // The message is given once; the kept copy is the user's to take back,
+      // and stays when the next write of the target sweeps what others left.
+      EXPECT_EQ(TemporaryNames(), std::vector<std::string>{fs::path(output.kept).filename().string()});
+      bool opened = false;
+      ASSERT_TRUE(Write(target, fresh, opened));
+      EXPECT_EQ(Read(output.kept), old);
     }
   }
-  if (savedTmp != nullptr) ::setenv("TMPDIR", saved.c_str(), 1);
-  else ::unsetenv("TMPDIR");
+}
+
+// Written in place, the old content and the new one go to the temporary
+// folder first. Where that folder has no room, the message says so and names
+// it, not the target (whose disk may have room enough); the target is left
+// as it was.
+TEST_F(ReplacingOutputTest, AFullTemporaryFolderIsNamedAsTheCause) {
+  const std::string old = "the old content of the file";
+  const struct {
+    const char* what;
+    long long bytes;  // written before the disk is full
+    bool opens;
+  } cases[] = {
+      {"the old content cannot be kept", 10, false},
+      {"the new content cannot be made", static_cast<long long>(old.size()) + 10, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = TargetWrittenInPlace("big.pmt", old), temporary = PathOf("tmp");
+    core::LimitWritesForTests(c.bytes, ENOSPC);
+    bool opened = false;
+    std::string failure;
+    EXPECT_FALSE(Write(target, std::string(100'000, 'n'), opened, &failure));
+    core::LimitWritesForTests(-1);
+    core::RefuseFilesBesideForTests(0);
+    EXPECT_EQ(opened, c.opens);
+    boxes.Clear();
+    core::OutputError(29, target);
+    EXPECT_EQ(boxes.LastText(),
+              " I/O error while writing file.\n No space left on device in the temporary folder " + temporary + ":\n" +
+                  target);
+    EXPECT_EQ(Read(target), old);
+    EXPECT_TRUE(TemporaryNames().empty());
+  }
+}
+
+// A write in place that was killed leaves its kept copy and its new content
+// in the temporary folder. The next write of the same target that succeeds
+// removes them, except what a running writer holds; what writes of another
+// target left stays.
+TEST_F(ReplacingOutputTest, AWriteRemovesWhatKilledWritesOfItsTargetLeftInTheTemporaryFolder) {
+  UseTemporaryFolder();
+  const std::string target = PathOf("big.pmt"), other = PathOf("other.pmt");
+  const std::string old = "the old content of the file";
+  // Each killed write leaves what it made: the names that appeared.
+  const auto killedWrite = [&](const std::string& path) {
+    const std::vector<std::string> before = TemporaryNames();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      core::RefuseFilesBesideForTests(EACCES);
+      core::LimitWritesForTests(static_cast<long long>(old.size()) + 5);
+      bool opened = false;
+      Write(path, std::string(1000, 'n'), opened);
+      std::_Exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    std::vector<std::string> made;
+    for (const std::string& name : TemporaryNames()) {
+      if (std::find(before.begin(), before.end(), name) == before.end()) made.push_back(name);
+    }
+    EXPECT_EQ(made.size(), 2u);
+    return made;
+  };
+  Put(target, old);
+  Put(other, old);
+  std::vector<std::string> left = killedWrite(target);
+  const std::vector<std::string> again = killedWrite(target), others = killedWrite(other);
+  left.insert(left.end(), again.begin(), again.end());
+  const std::string heldName = left.back();
+  const int held = ::open((fs::path(PathOf("tmp")) / heldName).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  bool opened = false;
+  ASSERT_TRUE(Write(target, "new", opened));
+  ::close(held);
+  std::vector<std::string> expected = others;
+  expected.push_back(heldName);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(TemporaryNames(), expected);
+  EXPECT_EQ(Read(target), "new");
 }
 
 // A save that was killed leaves its new file beside the target. The next

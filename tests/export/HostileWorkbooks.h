@@ -2,14 +2,20 @@
 // Workbooks made to hurt the reader, generated with the project's zip writer:
 // parts that unpack to far more than they take, declared sizes and CRCs that
 // lie, millions of empty cells, texts or distinct names in a few kilobytes,
-// sheets the writer cannot write, and entries by the hundred thousand.
+// sheets the writer cannot write, entries by the hundred thousand, entries
+// whose names other readers take differently, and entries that share their
+// bytes.
 // (A zip without its large-file extensions holds at most 65,535 entries,
 // which bounds the rows of many sheets and many entries.)
 // Each row comes in two sizes: the full one (files up to 25 MB, read with the
 // reader's own budgets, as bench/export_bench.cpp measures them) and a small
 // one (read with the small budgets below, as the unit test checks them).
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +44,17 @@ struct Part {
   // What the zip's directory says instead of the truth, when it lies.
   std::optional<unsigned long long> declaredSize;
   std::optional<unsigned long> declaredCrc;
+  // A directory entry only, which points at the stored bytes of this
+  // earlier part.
+  std::string sharesBytesOf;
 };
+
+// A part that is a directory entry pointing at another part's bytes.
+inline Part Alias(std::string name, std::string of) {
+  Part part(std::move(name), nullptr);
+  part.sharesBytesOf = std::move(of);
+  return part;
+}
 
 inline Content Text(std::string text) {
   return [text = std::move(text)](const Emit& emit) { emit(text); };
@@ -73,14 +89,61 @@ inline Content Numbered(std::string head, std::function<std::string(unsigned lon
   };
 }
 
+inline uint32_t Get(const std::string& bytes, size_t at, int width) {
+  uint32_t value = 0;
+  for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+  return value;
+}
+
+inline void Set(std::string& bytes, size_t at, int width, uint32_t value) {
+  for (int i = 0; i < width; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+// Adds to a zip that ZipOut wrote (no comments, no extra fields) a directory
+// entry for each alias, a copy of the entry of the part it names under its
+// own name.
+inline bool AddAliases(const std::string& path, const std::vector<const Part*>& aliases) {
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const size_t end = bytes.size() - 22;
+  const size_t start = Get(bytes, end + 16, 4);
+  std::map<std::string, std::string> records;  // by name, without it
+  for (size_t at = start; at < end; at += 46 + Get(bytes, at + 28, 2)) {
+    records[bytes.substr(at + 46, Get(bytes, at + 28, 2))] = bytes.substr(at, 46);
+  }
+  std::string added;
+  for (const Part* alias : aliases) {
+    if (records.count(alias->sharesBytesOf) == 0) return false;
+    std::string record = records[alias->sharesBytesOf];
+    Set(record, 28, 2, static_cast<uint32_t>(alias->name.size()));
+    added += record + alias->name;
+  }
+  std::string tail = bytes.substr(end);
+  const uint32_t entries = Get(tail, 10, 2) + static_cast<uint32_t>(aliases.size());
+  Set(tail, 8, 2, entries);
+  Set(tail, 10, 2, entries);
+  Set(tail, 12, 4, Get(tail, 12, 4) + static_cast<uint32_t>(added.size()));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes.substr(0, end) << added << tail;
+  return static_cast<bool>(out.flush());
+}
+
 // Writes the parts, deflated, into a zip file; false when it cannot.
 inline bool WriteZip(const std::string& path, const std::vector<Part>& parts) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;
   bool ok = true;
+  std::vector<const Part*> aliases;
   {
     exports::ZipOut zip(out);
     for (const Part& part : parts) {
+      if (!part.sharesBytesOf.empty()) {
+        aliases.push_back(&part);
+        continue;
+      }
       exports::DeflatedBytes bytes;
       part.content([&](std::string_view piece) { bytes.Add(piece); });
       bytes.Finish(true);
@@ -93,7 +156,8 @@ inline bool WriteZip(const std::string& path, const std::vector<Part>& parts) {
     }
     ok = ok && zip.Finish();
   }
-  return std::fclose(out) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  return ok && (aliases.empty() || AddAliases(path, aliases));
 }
 
 inline const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -218,9 +282,72 @@ inline std::vector<Part> WithSheetPart(Part part) {
   return parts;
 }
 
+// A sheet whose rows hold `count` cells, 1,000 a row, each the unit.
+inline Content CellRows(const std::string& cell, unsigned long long count) {
+  std::string row = "<row>";
+  for (int c = 0; c < 1000; ++c) row += cell;
+  return Repeated(SheetHead(), row + "</row>", (count + 999) / 1000, SheetTail());
+}
+
+inline Part SharedTextsPart(Content texts) {
+  return {"xl/sharedStrings.xml", std::move(texts)};
+}
+
+// One shared text of `runs` rich-text runs of 1,000 characters, shown in A1.
+inline std::vector<Part> TextOfManyRuns(unsigned long long runs) {
+  return OneSheet(Text(SheetHead() + "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>" + SheetTail()),
+                  {SharedTextsPart(Repeated(std::string("<sst xmlns=\"") + kMain + "\"><si>",
+                                            "<r><rPr><b/></rPr><t>" + std::string(1000, 'x') + "</t></r>", runs,
+                                            "</si></sst>"))});
+}
+
+// One shared text (of 30,000 characters), shown by `cells` cells (rounded
+// up to rows of 1,000).
+inline std::vector<Part> TextShownByManyCells(unsigned long long cells, size_t characters = 30'000) {
+  return OneSheet(CellRows("<c t=\"s\"><v>0</v></c>", cells),
+                  {SharedTextsPart(Text(std::string("<sst xmlns=\"") + kMain + "\"><si><t>" +
+                                        std::string(characters, 'x') + "</t></si></sst>"))});
+}
+
+// `count` elements of 250 attributes each, whose names or values are
+// `length` bytes.
+inline std::vector<Part> LongAttributes(unsigned long long count, size_t length, bool names) {
+  std::string element = "<x";
+  for (int a = 0; a < 250; ++a) {
+    element += " a" + std::to_string(a) + std::string(names ? length : 0, 'n') + "=\"" +
+               std::string(names ? 0 : length, 'v') + "\"";
+  }
+  return OneSheet(Repeated(SheetHead(), element + "/>", count, SheetTail()));
+}
+
+// `count` sheets whose directory entries all point at the bytes of the
+// first: a sheet of `cells` valued cells.
+inline std::vector<Part> SheetsOnOneStream(unsigned long long count, unsigned long long cells) {
+  std::vector<Part> parts = Skeleton(ManySheetNames(count));
+  parts.push_back({"xl/worksheets/sheet1.xml", CellRows("<c><v>1</v></c>", cells)});
+  for (unsigned long long i = 1; i < count; ++i) {
+    parts.push_back(Alias("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", "xl/worksheets/sheet1.xml"));
+  }
+  return parts;
+}
+
+// Sheets One and Two; the entry of Two twice over, or under a name that
+// another reader takes otherwise, beside one that has its name.
+inline std::vector<Part> AmbiguousSheetEntry(const std::string& second) {
+  std::vector<Part> parts = Skeleton({"One", "Two"});
+  const auto cell = [](const std::string& text) {
+    return Text(SheetHead() + "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>" +
+                SheetTail());
+  };
+  parts.push_back({"xl/worksheets/sheet1.xml", cell("one")});
+  parts.push_back({"xl/worksheets/sheet2.xml", cell("two")});
+  parts.push_back({second, cell("the other two")});
+  return parts;
+}
+
 inline const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
-      {"rows of empty cells", [](bool full) { return EmptyCells(Sized(full, 16'384, 64)); }, Outcome::TooLarge},
+      {"rows of empty cells", [](bool full) { return EmptyCells(Sized(full, 60'000, 64)); }, Outcome::TooLarge},
       {"texts of a megabyte",
        [](bool full) {
          const std::string text(Sized(full, 1 << 20, 16 << 10), 'x');
@@ -234,7 +361,7 @@ inline const std::vector<Row>& Rows() {
        [](bool full) {
          return OneSheet(EmptySheet(), {{"xl/sharedStrings.xml",
                                          Repeated(std::string("<sst xmlns=\"") + kMain + "\">", "<si/>",
-                                                  Sized(full, 70'000'000, 100'000), "</sst>")}});
+                                                  Sized(full, 80'000'000, 100'000), "</sst>")}});
        },
        Outcome::TooLarge},
       {"a declared size that is far too large",
@@ -300,6 +427,33 @@ inline const std::vector<Row>& Rows() {
       {"more sheets than a workbook holds",
        [](bool full) { return ManySheets(Sized(full, 60'000, exports::kMostSheets + 10)); }, Outcome::Loaded},
       {"unknown entries", [](bool full) { return UnknownEntries(Sized(full, 60'000, 5'000)); }, Outcome::Loaded},
+      {"a shared text of many runs", [](bool full) { return TextOfManyRuns(Sized(full, 400'000, 40)); },
+       Outcome::Loaded},
+      {"a shared text shown by millions of cells",
+       [](bool full) { return TextShownByManyCells(Sized(full, 3'000'000, 100)); }, Outcome::TooLarge},
+      {"long attribute names", [](bool full) { return LongAttributes(Sized(full, 4'000, 2), 4'000, true); },
+       Outcome::Damaged},
+      {"long attribute values", [](bool full) { return LongAttributes(Sized(full, 4'000, 2), 4'000, false); },
+       Outcome::TooLarge},
+      {"texts of references",
+       [](bool full) {
+         std::string text;
+         for (int i = 0; i < 200'000; ++i) text += "&#65;";
+         return OneSheet(Numbered(SheetHead(), [text](unsigned long long r) {
+           return "<row><c t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
+         }, Sized(full, 512, 2), SheetTail()));
+       },
+       Outcome::TooLarge},
+      {"millions of valued cells", [](bool full) { return OneSheet(CellRows("<c><v>1</v></c>", Sized(full, 20'800'000, 50'000))); },
+       Outcome::TooLarge},
+      {"sheets on one stream", [](bool full) { return SheetsOnOneStream(Sized(full, 10'000, 10), Sized(full, 4'000'000, 10)); },
+       Outcome::Damaged},
+      {"two entries of one name", [](bool) { return AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },
+       Outcome::Damaged},
+      {"names that differ in case only", [](bool) { return AmbiguousSheetEntry("xl/worksheets/Sheet2.xml"); },
+       Outcome::Damaged},
+      {"a name that holds a NUL byte",
+       [](bool) { return AmbiguousSheetEntry(std::string("xl/worksheets/sheet2.xml\0.bak", 29)); }, Outcome::Damaged},
   };
   return rows;
 }

@@ -67,7 +67,7 @@ class WorkbookExportTest : public GridFixture {
   std::string SizeCell(const std::string& file) {
     exports::Workbook workbook = Load(file);
     const exports::SheetCell* cell = workbook.Find("Structure")->CellAt(1, 2);
-    return cell != nullptr ? cell->text : "(none)";
+    return cell != nullptr ? cell->text.str() : "(none)";
   }
 
   TempFolder folder_;

@@ -171,38 +171,91 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
        EXPECT_TRUE(Holds(l.lost, "other content (custom/item4999)"));
        EXPECT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
      }},
+    // No more of a text is gathered than a cell holds.
+    {"a shared text of many runs",
+     [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
+       EXPECT_EQ(l.workbook.sheets.at(0).CellAt(0, 0)->text, std::string(exports::kMostCellCharacters, 'x'));
+       EXPECT_TRUE(Holds(l.lost, "the ends of texts longer than a cell holds"));
+       WritesAfterAnExport(l.workbook, folder);
+     }},
 };
+
+void ExpectOutcome(hostile::Outcome outcome, LoadStatus status, const std::string& problem) {
+  switch (outcome) {
+    case hostile::Outcome::Loaded:
+      EXPECT_EQ(status, LoadStatus::Loaded) << problem;
+      break;
+    case hostile::Outcome::TooLarge:
+      EXPECT_EQ(status, LoadStatus::Unreadable);
+      EXPECT_NE(problem.find("past what its reading may cost"), std::string::npos) << problem;
+      break;
+    case hostile::Outcome::Damaged:
+      EXPECT_EQ(status, LoadStatus::Unreadable);
+      EXPECT_TRUE(problem.find("damaged") != std::string::npos || problem.find("cannot be read") != std::string::npos)
+          << problem;
+      break;
+  }
+}
 
 // The generated rows, small: each is refused at once with the error of the
 // bound it passes (a row past a budget read with small budgets), or read.
-// bench/export_bench.cpp reads the same rows at full size and measures them.
+// Each is read as an export reads it (another program's sheets converted as
+// they are read) and as a workbook is read back whole: both come to the
+// row's outcome and name the same losses. bench/export_bench.cpp reads the
+// same rows at full size, as an export does, and measures them.
 TEST(HostileWorkbookTest, GeneratedRowsAreRefusedWithTheirErrorOrRead) {
   TempFolder folder;
   for (const hostile::Row& row : hostile::Rows()) {
     SCOPED_TRACE(row.kind);
     const std::string path = folder.File("row.xlsx");
     ASSERT_TRUE(hostile::WriteZip(path, row.parts(false)));
-    exports::LoadOptions options;
-    options.replaced = {"Mine Info", "S5"};
-    if (row.outcome == hostile::Outcome::TooLarge) options.budget = hostile::SmallBudget();
-    exports::LoadedWorkbook loaded;
-    std::string problem;
-    const LoadStatus status = exports::LoadWorkbook(path, loaded, problem, options);
-    switch (row.outcome) {
-      case hostile::Outcome::Loaded:
-        ASSERT_EQ(status, LoadStatus::Loaded) << problem;
-        ASSERT_EQ(kReadRows.count(row.kind), 1u);
-        kReadRows.at(row.kind)(loaded, folder);
-        break;
-      case hostile::Outcome::TooLarge:
-        EXPECT_EQ(status, LoadStatus::Unreadable);
-        EXPECT_NE(problem.find("past what its reading may cost"), std::string::npos) << problem;
-        break;
-      case hostile::Outcome::Damaged:
-        EXPECT_EQ(status, LoadStatus::Unreadable);
-        EXPECT_TRUE(problem.find("damaged") != std::string::npos || problem.find("cannot be read") != std::string::npos)
-            << problem;
-        break;
+    exports::LoadedWorkbook read[2];
+    for (const bool converting : {false, true}) {
+      exports::LoadOptions options;
+      options.replaced = {"Mine Info", "S5"};
+      options.carryOver = converting;
+      if (row.outcome == hostile::Outcome::TooLarge) options.budget = hostile::SmallBudget();
+      std::string problem;
+      ExpectOutcome(row.outcome, exports::LoadWorkbook(path, read[converting], problem, options), problem);
+    }
+    if (row.outcome != hostile::Outcome::Loaded) continue;
+    EXPECT_EQ(read[true].lost, read[false].lost);
+    ASSERT_EQ(kReadRows.count(row.kind), 1u);
+    kReadRows.at(row.kind)(read[false], folder);
+  }
+}
+
+// A shared text is gathered no further than a cell holds (one of two
+// megabytes is read within a held budget of one), and held once however many
+// cells show it (a thousand cells of a 3,000-character text within the same
+// budget, each charged to what the reading makes), read whole or as an
+// export reads it.
+TEST(HostileWorkbookTest, ASharedTextIsHeldOnceAndNoLongerThanACellHolds) {
+  TempFolder folder;
+  const struct {
+    const char* what;
+    std::vector<hostile::Part> parts;
+    size_t characters;  // of the text of A1
+  } cases[] = {
+      {"a text of many runs", hostile::TextOfManyRuns(2'000), exports::kMostCellCharacters},
+      {"a text shown by a thousand cells", hostile::TextShownByManyCells(1'000, 3'000), 3'000},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.File("shared.xlsx");
+    ASSERT_TRUE(hostile::WriteZip(path, c.parts));
+    for (const bool converting : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (converting ? ", converted" : ", read whole"));
+      exports::LoadOptions options;
+      options.carryOver = converting;
+      options.budget = exports::ReadBudget{64 << 20, 1 << 20, 100'000};
+      exports::LoadedWorkbook loaded;
+      std::string problem;
+      ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
+      if (converting) continue;
+      const exports::Sheet& sheet = loaded.workbook.sheets.at(0);
+      EXPECT_EQ(sheet.CellAt(0, 0)->text.size(), c.characters);
+      const exports::SheetCell* last = sheet.CellAt(0, 999);
+      if (last != nullptr) EXPECT_EQ(&last->text.str(), &sheet.CellAt(0, 0)->text.str());
     }
   }
 }
@@ -212,7 +265,7 @@ TEST(HostileWorkbookTest, GeneratedRowsAreRefusedWithTheirErrorOrRead) {
 TEST(HostileWorkbookTest, AnExceptionInACallbackLeavesTheParserCleanly) {
   const std::function<void(exports::XmlEvents&)> throwers[] = {
       [](exports::XmlEvents& e) { e.start = [](auto&, auto&) { throw std::bad_alloc(); }; },
-      [](exports::XmlEvents& e) { e.text = [](auto&) { throw std::bad_alloc(); }; },
+      [](exports::XmlEvents& e) { e.text = [](auto) { throw std::bad_alloc(); }; },
       [](exports::XmlEvents& e) { e.end = [](auto&) { throw std::length_error("too long"); }; },
   };
   for (const auto& install : throwers) {

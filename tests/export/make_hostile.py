@@ -71,7 +71,7 @@ def text_cell(length):
 
 
 def rows_of(count, per_row):
-    row = "<c/>" * per_row
+    row = "<c><v>1</v></c>" * per_row
     return "".join(f"<row>{row}</row>" for _ in range(count))
 
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "export/GridReport.h"
+#include "export/HostileWorkbooks.h"
 #include "export/Workbook.h"
 #include "export/WorkbookFile.h"
 #include "export/WorkbookSupport.h"
@@ -220,6 +221,96 @@ TEST(WorkbookFileTest, ContentThatCannotBeCarriedOverIsListed) {
   ASSERT_EQ(exports::LoadWorkbook(plain, loaded, problem), LoadStatus::Loaded);
   EXPECT_TRUE(loaded.lost.empty()) << loaded.lost.front();
   EXPECT_EQ(loaded.workbook.sheets[0].CellAt(1, 0)->text, "kept text");
+}
+
+// Another program's workbook of several large sheets (shared texts, formats
+// of its own): read for a rewrite, its sheets are converted as they are
+// read, several at a time (a sheet whose cells are out of order is read
+// whole), and come to what reading them whole gives; the losses are named
+// alike and in the same order.
+std::vector<hostile::Part> LargeForeignWorkbook() {
+  using hostile::Part;
+  std::vector<Part> parts = hostile::Skeleton({"One", "Two", "Three", "Four"});
+  parts.push_back({"xl/styles.xml",
+                   hostile::Text(std::string("<styleSheet xmlns=\"") + hostile::kMain +
+                                 "\"><fonts><font><sz val=\"10\"/></font><font><b/><sz val=\"10\"/></font></fonts>"
+                                 "<fills><fill><patternFill patternType=\"none\"/></fill></fills><borders><border/></borders>"
+                                 "<cellXfs><xf fontId=\"0\"/><xf fontId=\"1\"/><xf numFmtId=\"4\" fontId=\"0\"/></cellXfs>"
+                                 "</styleSheet>")});
+  parts.push_back({"xl/sharedStrings.xml",
+                   hostile::Numbered(std::string("<sst xmlns=\"") + hostile::kMain + "\">",
+                                     [](unsigned long long i) {
+                                       return "<si><t>" + std::string(i % 3 == 0 ? 20 : 3, 'a' + i % 26) + "&amp;" +
+                                              std::to_string(i) + "</t></si>";
+                                     },
+                                     500, "</sst>")});
+  // Rows of shared texts, texts of their own and numbers, over 1 MB a sheet.
+  const auto sheet = [](unsigned long long rows, const std::string& extra) {
+    return hostile::Numbered(hostile::SheetHead(), [rows, extra](unsigned long long r) {
+      std::string row = "<row r=\"" + std::to_string(r + 1) + "\">";
+      for (int c = 0; c < 9; ++c) {
+        const std::string at = "r=\"" + std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1) + "\"";
+        const std::string bold = " s=\"" + std::to_string((r + c) % 2) + "\"";
+        if (c % 3 == 0) row += "<c " + at + bold + " t=\"s\"><v>" + std::to_string((r * 7 + c) % 500) + "</v></c>";
+        if (c % 3 == 1) row += "<c " + at + " t=\"inlineStr\"><is><t>" + std::string(80, 'k') + std::to_string(r) + "</t></is></c>";
+        if (c % 3 == 2) row += "<c " + at + " s=\"2\"><v>" + std::to_string(r * 4 + c) + "</v></c>";
+      }
+      return row + (r + 1 == rows ? extra : "") + "</row>";
+    }, rows, hostile::SheetTail());
+  };
+  parts.push_back({"xl/worksheets/sheet1.xml", sheet(2'000, "")});
+  parts.push_back({"xl/worksheets/sheet2.xml", sheet(2'000, "<c r=\"K2000\"><f>A1</f><v>1</v></c>")});
+  parts.push_back({"xl/worksheets/sheet3.xml",
+                   hostile::Text("")});  // replaced below: a sheet with merged cells after its rows
+  parts.back().content = [inner = sheet(2'000, "")](const hostile::Emit& emit) {
+    inner([&](std::string_view piece) {
+      if (piece == hostile::SheetTail()) return emit("</sheetData><mergeCells><mergeCell ref=\"A1:B1\"/></mergeCells></worksheet>");
+      emit(piece);
+    });
+  };
+  // A cell out of order, as no program stores it: read whole instead.
+  parts.push_back({"xl/worksheets/sheet4.xml", sheet(3, "<c r=\"Z1\"><v>9</v></c>")});
+  return parts;
+}
+
+TEST(WorkbookFileTest, AnotherProgramsLargeSheetsAreConvertedAsTheyAreRead) {
+  TempFolder folder;
+  const std::string path = folder.File("foreign.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(path, LargeForeignWorkbook()));
+  exports::LoadedWorkbook whole, converted;
+  std::string problem;
+  ASSERT_EQ(exports::LoadWorkbook(path, whole, problem), LoadStatus::Loaded) << problem;
+  exports::LoadOptions options;
+  options.carryOver = true;
+  ASSERT_EQ(exports::LoadWorkbook(path, converted, problem, options), LoadStatus::Loaded) << problem;
+  EXPECT_EQ(converted.lost, (std::vector<std::string>{"formulas", "merged cells"}));
+  EXPECT_EQ(converted.lost, whole.lost);
+  ASSERT_TRUE(exports::SaveWorkbook(folder.File("rewritten.xlsx"), converted.workbook, problem)) << problem;
+  exports::LoadedWorkbook again;
+  ASSERT_EQ(exports::LoadWorkbook(folder.File("rewritten.xlsx"), again, problem), LoadStatus::Loaded) << problem;
+  ASSERT_EQ(again.workbook.sheets.size(), whole.workbook.sheets.size());
+  for (size_t i = 0; i < whole.workbook.sheets.size(); ++i) {
+    const Sheet& before = whole.workbook.sheets[i];
+    SCOPED_TRACE(before.name);
+    EXPECT_EQ(converted.workbook.sheets[i].converted != nullptr, before.name != "Four");
+    EXPECT_EQ(converted.workbook.sheets[i].rows.empty(), before.name != "Four");
+    const Sheet& after = again.workbook.sheets[i];
+    ASSERT_EQ(after.rows.size(), before.rows.size());
+    for (const auto& [row, cells] : before.rows) {
+      ASSERT_EQ(after.rows.at(row).size(), cells.size()) << row;
+      for (const auto& [column, cell] : cells) {
+        const exports::SheetCell& kept = after.rows.at(row).at(column);
+        ASSERT_EQ(std::tie(kept.text, kept.number, kept.value, kept.bold, kept.decimals, kept.grouped),
+                  std::tie(cell.text, cell.number, cell.value, cell.bold, cell.decimals, cell.grouped))
+            << row << "," << column;
+      }
+    }
+  }
+  const Sheet& one = *whole.workbook.Find("One");
+  EXPECT_EQ(one.CellAt(0, 0)->text, std::string(20, 'a') + "&0");
+  EXPECT_EQ(one.CellAt(0, 1)->text, std::string(80, 'k') + "0");
+  EXPECT_TRUE(one.CellAt(0, 3)->bold);
+  EXPECT_EQ(one.CellAt(0, 2)->decimals, 2);
 }
 
 TEST(WorkbookFileTest, MissingAndCorruptFiles) {

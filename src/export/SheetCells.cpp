@@ -1,0 +1,354 @@
+#include "export/SheetCells.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include "core/Utf8.h"
+#include "export/SheetXml.h"
+#include "export/WorkbookFile.h"
+
+namespace exports {
+
+using Limits = WorkbookLimits;
+
+namespace {
+
+// What the model holds for a cell besides its text: the tree node with its
+// cell.
+constexpr unsigned long long kCellBytes = 128;
+
+// The bytes a string holds beside itself (none for one short enough to be
+// kept inside it).
+unsigned long long HeapBytes(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
+
+// Thrown when a sheet being converted has a cell before one it already gave.
+struct OutOfOrder : std::runtime_error {
+  OutOfOrder() : std::runtime_error("cells out of order") {}
+};
+
+enum class CellType { Number, Shared, Inline, Text, Other };
+
+CellType CellTypeOf(std::string_view type) {
+  if (type.empty() || type == "n") return CellType::Number;
+  if (type == "s") return CellType::Shared;
+  if (type == "inlineStr") return CellType::Inline;
+  return type == "str" ? CellType::Text : CellType::Other;
+}
+
+// A cell's number as its text gives it (as strtod reads it: leading blanks
+// and a plus sign allowed, 0 for no number).
+double NumberOf(const std::string& text) {
+  std::string_view digits = text;
+  while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front()))) digits.remove_prefix(1);
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error == std::errc::result_out_of_range) return std::strtod(text.c_str(), nullptr);
+  return error == std::errc() ? value : 0;
+}
+
+// A row number of 1 to the sheet's last row, digits only: from 0; -1 for
+// anything else.
+int RowNumber(std::string_view digits) {
+  const long row = Digits(digits, 7);
+  return row >= 1 && row <= Limits::kRows ? static_cast<int>(row - 1) : -1;
+}
+
+// "B3" -> row 2, column 1 (from 0): one to three capital letters naming a
+// column of the sheet, then its row number; false for anything else.
+bool ParseCellReference(std::string_view reference, int& row, int& column) {
+  size_t i = 0;
+  int letters = 0;
+  while (i < reference.size() && i < 3 && reference[i] >= 'A' && reference[i] <= 'Z') {
+    letters = letters * 26 + (reference[i++] - 'A' + 1);
+  }
+  if (i == 0 || letters > Limits::kColumns) return false;
+  row = RowNumber(reference.substr(i));
+  column = letters - 1;
+  return row >= 0;
+}
+
+// The writer widens a column by the cell padding of 5 pixels, at 7 pixels a
+// character; taken off again on whole pixels, a width that another program
+// stored a little differently reads as the same width.
+double StoredWidth(double written) {
+  const double width = (std::floor(written * 7 + 0.5) - 5) / 7;
+  return width > 0 ? std::round(width * 100) / 100 : written;
+}
+
+// The elements of a sheet that hold its cells, by name: the names of the
+// elements that come by the million are told apart by their first letters.
+enum class SheetElement { Cell, Value, Inline, Row, Column, Other };
+
+SheetElement SheetElementOf(std::string_view name) {
+  switch (name.size()) {
+    case 1: return name[0] == 'c' ? SheetElement::Cell : name[0] == 'v' ? SheetElement::Value : SheetElement::Other;
+    case 2: return name[0] == 'i' && name[1] == 's' ? SheetElement::Inline : SheetElement::Other;
+    case 3:
+      if (name == "row") return SheetElement::Row;
+      return name == "col" ? SheetElement::Column : SheetElement::Other;
+    default: return SheetElement::Other;
+  }
+}
+
+// Sheet content the model cannot hold, by element.
+const char* LostByElement(std::string_view element) {
+  static const std::pair<std::string_view, const char*> kLost[] = {
+      {"f", "formulas"},          {"mergeCell", "merged cells"}, {"conditionalFormatting", "conditional formats"},
+      {"dataValidation", "data validation"}, {"hyperlink", "links"}, {"tablePart", "tables"},
+      {"autoFilter", "filters"}};
+  for (const auto& [name, lost] : kLost) {
+    if (element == name) return lost;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The cell being read, and the position of the last cell read.
+struct SheetCells::Cell {
+  int row = -1, column = -1;
+  CellType type = CellType::Number;
+  GatheredText value, inlineText;
+  size_t style = 0;
+  bool inValue = false, inInline = false;
+};
+
+// A sheet being converted as it is read: its cells, and what their deflated
+// bytes have been charged so far.
+struct SheetCells::Converting {
+  SheetData& data;
+  ConvertedCells& cells;
+  unsigned long long held = 0;
+};
+
+void GatheredText::Add(std::string_view piece) {
+  if (characters == 0 && text.size() + piece.size() <= kMostCellCharacters) {
+    text.append(piece);
+    return;
+  }
+  if (characters == 0) characters = core::Utf8Length(text);
+  if (characters > kMostCellCharacters) return;
+  const std::string_view kept = core::TextPrefix(piece, kMostCellCharacters + 1 - characters);
+  characters += core::Utf8Length(kept);
+  text.append(kept);
+}
+
+bool GatheredText::Cut() {
+  if (characters <= kMostCellCharacters) return false;
+  text.resize(core::TextPrefix(text, kMostCellCharacters).size());
+  characters = kMostCellCharacters;
+  return true;
+}
+
+std::string Attribute(const XmlAttributes& a, std::string_view name) {
+  auto it = a.find(name);
+  return it == a.end() ? std::string() : std::string(it->second);
+}
+
+bool IsSet(std::string_view flag) { return flag == "1" || flag == "true"; }
+
+long Digits(std::string_view text, size_t most) {
+  long number = 0;
+  if (text.empty() || text.size() > most) return -1;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+// The file is damaged (or, where a part could not be read because the
+// budget ran out, too large).
+void SheetCells::Damaged() const {
+  if (zip_.OverBudget()) throw PastBudget();
+  throw DamagedPart();
+}
+
+bool SheetCells::Read(const std::string& part, Sheet& sheet, bool convert) {
+  if (!convert) return Parse(part, sheet);
+  try {
+    return Convert(part, sheet);
+  } catch (const OutOfOrder&) {
+    converting_ = nullptr;
+    const std::string name = sheet.name;
+    sheet = Sheet{};
+    sheet.name = name;
+    return Parse(part, sheet);
+  }
+}
+
+// The cells of another program's sheet, made so as they are read.
+bool SheetCells::Convert(const std::string& part, Sheet& sheet) {
+  auto cells = std::make_shared<ConvertedCells>();
+  std::string problem;
+  SheetData data(sheet.name, problem, cells->body);
+  Converting converting{data, *cells};
+  converting_ = &converting;
+  struct Release {
+    SheetCells& cells;
+    Converting& converting;
+    ~Release() {
+      cells.held_.Release(converting.held);
+      cells.converting_ = nullptr;
+    }
+  };
+  {
+    const Release release{*this, converting};
+    if (!Parse(part, sheet)) return false;
+    data.Finish();
+  }
+  held_.Hold(cells->body.Compressed().capacity());
+  cells->lastRow = data.LastRow();
+  cells->lastColumn = data.LastColumn();
+  sheet.converted = std::move(cells);
+  return true;
+}
+
+bool SheetCells::Parse(const std::string& part, Sheet& sheet) {
+  Cell cell;
+  long widthsSet = 0;
+  XmlEvents events;
+  events.start = [&](const std::string& element, const XmlAttributes& a) {
+    StartElement(element, a, cell, sheet, widthsSet);
+  };
+  events.text = [&](std::string_view text) {
+    if (cell.inValue) cell.value.Add(text);
+    if (cell.inInline) cell.inlineText.Add(text);
+  };
+  events.end = [&](const std::string& element) {
+    switch (SheetElementOf(element)) {
+      case SheetElement::Value: cell.inValue = false; break;
+      case SheetElement::Inline: cell.inInline = false; break;
+      case SheetElement::Cell: EndCell(cell, sheet); break;
+      default: break;
+    }
+  };
+  return zip_.Parse(part, events);
+}
+
+void SheetCells::StartElement(std::string_view element, const XmlAttributes& a, Cell& cell, Sheet& sheet,
+                              long& widthsSet) {
+  switch (SheetElementOf(element)) {
+    case SheetElement::Cell: StartCell(a, cell); break;
+    case SheetElement::Value: cell.inValue = true; break;
+    case SheetElement::Inline: cell.inInline = true; break;
+    case SheetElement::Row: StartRow(a, cell); break;
+    case SheetElement::Column: ReadColumn(a, sheet, widthsSet); break;
+    case SheetElement::Other:
+      if (const char* lost = LostByElement(element)) Lose(lost);
+      break;
+  }
+}
+
+// A sheet's column ranges do not overlap, so no sheet sets more widths than
+// it has columns: more marks the part damaged.
+void SheetCells::ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet) {
+  if (!Attribute(a, "style").empty() && Attribute(a, "style") != "0") Lose("formatting");
+  const int first = std::atoi(Attribute(a, "min").c_str());
+  const int last = std::min(std::atoi(Attribute(a, "max").c_str()), Limits::kColumns);
+  if (first < 1 || last < first || !IsSet(Attribute(a, "customWidth"))) return;
+  widthsSet += last - first + 1;
+  if (widthsSet > Limits::kColumns) Damaged();
+  if (static_cast<int>(sheet.columnWidths.size()) < last) sheet.columnWidths.resize(static_cast<size_t>(last));
+  const double width = StoredWidth(std::atof(Attribute(a, "width").c_str()));
+  for (int c = first; c <= last; ++c) sheet.columnWidths[static_cast<size_t>(c - 1)] = width;
+}
+
+// A row without a number follows the row before it.
+void SheetCells::StartRow(const XmlAttributes& a, Cell& cell) {
+  const auto number = a.find("r");
+  const int row = number == a.end() ? cell.row + 1 : RowNumber(number->second);
+  if (row < 0 || row >= Limits::kRows) Damaged();
+  cell.row = row;
+  cell.column = -1;
+  if (IsSet(Attribute(a, "customFormat")) || IsSet(Attribute(a, "customHeight"))) Lose("formatting");
+}
+
+// A cell without a reference follows the cell before it in its row.
+void SheetCells::StartCell(const XmlAttributes& a, Cell& cell) {
+  const auto reference = a.find("r");
+  if (reference == a.end()) {
+    cell.row = std::max(cell.row, 0);
+    if (++cell.column >= Limits::kColumns) Damaged();
+  } else if (!ParseCellReference(reference->second, cell.row, cell.column)) {
+    Damaged();
+  }
+  const auto type = a.find("t");
+  cell.type = CellTypeOf(type == a.end() ? std::string_view() : type->second);
+  const auto style = a.find("s");
+  // A style that is no number is none of the table's.
+  const long index = style == a.end() ? 0 : Digits(style->second, 9);
+  cell.style = index < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(index);
+  cell.value.Clear();
+  cell.inlineText.Clear();
+  cell.inValue = cell.inInline = false;
+}
+
+// A cell that shows nothing is neither held nor written. A cell's own text
+// is charged as the model holds it; a shared one was charged once.
+void SheetCells::EndCell(Cell& cell, Sheet& sheet) {
+  SheetCell value = CellValue(cell);
+  if (ShowsNothing(value)) return;
+  if (converting_ != nullptr) return Put(cell.row, cell.column, value);
+  held_.Hold(kCellBytes + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text)));
+  sheet.rows[cell.row][cell.column] = std::move(value);
+}
+
+// The cell goes into the converted sheet at once; its bytes, deflated, are
+// held.
+void SheetCells::Put(int row, int column, const SheetCell& value) {
+  Converting& converting = *converting_;
+  if (!converting.data.Follows(row, column)) throw OutOfOrder();
+  if (!converting.data.Cell(row, column, value)) Damaged();
+  const unsigned long long held = converting.cells.body.Compressed().capacity();
+  if (held <= converting.held) return;
+  held_.Hold(held - converting.held);
+  converting.held = held;
+}
+
+// A shared text is held once; each cell that shows it is charged its bytes
+// to the budget of what the reading makes, as a rewrite writes it for each.
+CellText SheetCells::SharedText(const std::string& index) {
+  const long at = Digits(index, 9);
+  if (at < 0 || static_cast<size_t>(at) >= strings_.size()) Damaged();
+  if (strings_.Cut(static_cast<size_t>(at))) Lose("the ends of texts longer than a cell holds");
+  CellText text = strings_.At(static_cast<size_t>(at));
+  if (!zip_.Charge(text.size())) throw PastBudget();
+  return text;
+}
+
+SheetCell SheetCells::CellValue(Cell& cell) {
+  const CellStyle style = styles_.Of(cell.style);
+  if (!style.known) Lose("formatting");
+  SheetCell read;
+  read.bold = style.bold;
+  read.border = style.border;
+  read.decimals = style.decimals;
+  read.grouped = style.grouped;
+  // The writer writes no longer text than a cell holds.
+  const auto taken = [this](GatheredText& text) {
+    if (text.Cut()) Lose("the ends of texts longer than a cell holds");
+    text.characters = 0;
+    return CellText(std::move(text.text));
+  };
+  switch (cell.type) {
+    case CellType::Shared: read.text = SharedText(cell.value.text); break;
+    case CellType::Inline: read.text = taken(cell.inlineText); break;
+    case CellType::Number:
+      read.number = !cell.value.text.empty();
+      read.value = NumberOf(cell.value.text);
+      read.text = taken(cell.value);
+      break;
+    case CellType::Other: Lose("logical and error values"); [[fallthrough]];
+    case CellType::Text: read.text = taken(cell.value); break;
+  }
+  return read;
+}
+
+}  // namespace exports
