@@ -255,7 +255,9 @@ TEST(HostileWorkbookTest, ASharedTextIsHeldOnceAndNoLongerThanACellHolds) {
       const exports::Sheet& sheet = loaded.workbook.sheets.at(0);
       EXPECT_EQ(sheet.CellAt(0, 0)->text.size(), c.characters);
       const exports::SheetCell* last = sheet.CellAt(0, 999);
-      if (last != nullptr) EXPECT_EQ(&last->text.str(), &sheet.CellAt(0, 0)->text.str());
+      if (last != nullptr) {
+        EXPECT_EQ(&last->text.str(), &sheet.CellAt(0, 0)->text.str());
+      }
     }
   }
 }
