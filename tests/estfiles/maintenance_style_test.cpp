@@ -53,7 +53,7 @@ struct Row {
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const Family& family : kFamilies) {
-    for (const Last& last : kLast) rows.push_back({family, last, "R" + std::to_string(rows.size() + 1)});
+    for (const Last& last : kLast) rows.push_back({family, last, core::Concat({"R", std::to_string(rows.size() + 1)})});
   }
   return rows;
 }

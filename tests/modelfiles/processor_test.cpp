@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ModelFileTestSupport.h"
+#include "core/TextHelpers.h"
 #include "support/WideText.h"
 
 namespace modelfile_test {
@@ -342,9 +343,9 @@ TEST_F(Processor, TextsOfWideCharactersKeepWholeCharactersInTheirFields) {
   };
   for (const TextCode& c : codes) {
     for (int bytes = 1; bytes <= 4; ++bytes) {
-      SCOPED_TRACE(std::string(c.line) + "with " + std::to_string(bytes) + " bytes a character");
+      SCOPED_TRACE(core::Concat({c.line, "with ", std::to_string(bytes), " bytes a character"}));
       auto model = FreshCocomo85();
-      ASSERT_EQ(Run(*model, c.line + ("\"" + WideText(bytes, c.given) + "\"")), kAccepted);
+      ASSERT_EQ(Run(*model, core::Concat({c.line, "\"", WideText(bytes, c.given), "\""})), kAccepted);
       const size_t kept = std::min(c.limit, c.bytes / static_cast<size_t>(bytes));
       const std::string expected = WideText(bytes, kept);
       EXPECT_EQ(c.field(*model), expected + std::string(c.bytes - expected.size(), ' '));

@@ -20,6 +20,7 @@
 #include "core/Component.h"
 #include "core/Estimate.h"
 #include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "support/TempDir.h"
 #include "support/WideText.h"
 
@@ -140,7 +141,7 @@ TEST_F(UscImportTest, EachHeaderFormOfAOneModuleProjectGivesTheSameCommands) {
 // whole as its 255 bytes hold.
 TEST_F(UscImportTest, TheDescriptionsFirst79CharactersBecomeTheComment) {
   for (int bytes = 1; bytes <= 4; ++bytes) {
-    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    SCOPED_TRACE(core::Concat({std::to_string(bytes), " bytes a character"}));
     UscProjectSpec project;
     project.header = kHeader2003;
     project.description = test_support::WideText(bytes, 90);
