@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/DisplayNames.h"
+#include "core/TextHelpers.h"
 #include "core/Utf8.h"
 #include "export/FileReplace.h"
 #include "export/SheetXml.h"
@@ -58,14 +59,18 @@ std::string MakeStylesPart() {
       }
     }
   }
-  return std::string(kXmlHead) + "<styleSheet xmlns=\"" + kMain + "\"><numFmts count=\"" +
-         std::to_string(kFormats - 1) + "\">" + numFmts + "</numFmts><fonts count=\"2\"><font>" + font +
-         "</font><font><b/>" + font + "</font></fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/>"
-         "</fill><fill><patternFill patternType=\"gray125\"/></fill></fills><borders count=\"2\"><border><left/>"
-         "<right/><top/><bottom/><diagonal/></border><border>" + thin + "</border></borders><cellStyleXfs count=\"1\">"
-         "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"" +
-         std::to_string(kFormats * 4) + "\">" + xfs + "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" "
-         "xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
+  return core::Concat(
+      {kXmlHead, "<styleSheet xmlns=\"", kMain, "\"><numFmts count=\"", std::to_string(kFormats - 1), "\">", numFmts,
+       "</numFmts><fonts count=\"2\"><font>", font, "</font><font><b/>", font,
+       "</font></fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/>"
+       "</fill><fill><patternFill patternType=\"gray125\"/></fill></fills><borders count=\"2\"><border><left/>"
+       "<right/><top/><bottom/><diagonal/></border><border>",
+       thin,
+       "</border></borders><cellStyleXfs count=\"1\">"
+       "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"",
+       std::to_string(kFormats * 4), "\">", xfs,
+       "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" "
+       "xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>"});
 }
 
 // ---- What the parts of the package are -------------------------------------------
@@ -109,7 +114,8 @@ std::string Override(const std::string& part, const std::string& type) {
 }
 
 std::string ContentTypes(const Plan& plan) {
-  std::string types = std::string(kXmlHead) +
+  std::string types(kXmlHead);
+  types +=
       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
@@ -133,16 +139,15 @@ std::string ContentTypes(const Plan& plan) {
 }
 
 std::string Relationship(const std::string& id, const std::string& type, const std::string& target) {
-  return "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"" + target + "\"/>";
+  return core::Concat({"<Relationship Id=\"", id, "\" Type=\"", type, "\" Target=\"", target, "\"/>"});
 }
 
 std::string Relationships(const std::string& body) {
-  return std::string(kXmlHead) +
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + body +
-         "</Relationships>";
+  return core::Concat({kXmlHead, "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">",
+                       body, "</Relationships>"});
 }
 
-std::string OfficeType(const std::string& type) { return std::string(kRelationships) + "/" + type; }
+std::string OfficeType(const std::string& type) { return core::Concat({kRelationships, "/", type}); }
 
 std::string PackageRelationships() {
   return Relationships(
@@ -153,18 +158,21 @@ std::string PackageRelationships() {
 }
 
 std::string CoreProperties(const Workbook& workbook) {
-  return std::string(kXmlHead) +
-         "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
-         "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-         "<dc:title>" + Escaped(workbook.title) + "</dc:title><dc:creator>" + Escaped(core::ProductName()) +
-         "</dc:creator></cp:coreProperties>";
+  return core::Concat(
+      {kXmlHead,
+       "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+       "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+       "<dc:title>",
+       Escaped(workbook.title), "</dc:title><dc:creator>", Escaped(core::ProductName()),
+       "</dc:creator></cp:coreProperties>"});
 }
 
 std::string AppProperties() {
-  return std::string(kXmlHead) +
-         "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
-         "<Application>" + Escaped(core::ProductName()) + "</Application></Properties>";
+  return core::Concat({kXmlHead,
+                       "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+                       "<Application>",
+                       Escaped(core::ProductName()), "</Application></Properties>"});
 }
 
 std::string WorkbookPart(const Workbook& workbook) {
@@ -173,8 +181,8 @@ std::string WorkbookPart(const Workbook& workbook) {
     const std::string n = std::to_string(i + 1);
     sheets += "<sheet name=\"" + Escaped(workbook.sheets[i].name) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
   }
-  return std::string(kXmlHead) + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelationships +
-         "\"><bookViews><workbookView/></bookViews><sheets>" + sheets + "</sheets></workbook>";
+  return core::Concat({kXmlHead, "<workbook xmlns=\"", kMain, "\" xmlns:r=\"", kRelationships,
+                       "\"><bookViews><workbookView/></bookViews><sheets>", sheets, "</sheets></workbook>"});
 }
 
 std::string WorkbookRelationships(const Workbook& workbook) {
@@ -204,9 +212,10 @@ std::string SheetRelationships(const SheetParts& parts) {
 }
 
 std::string CommentsPart(const Sheet& sheet) {
-  return std::string(kXmlHead) + "<comments xmlns=\"" + kMain + "\"><authors><author>" +
-         Escaped(core::ProductName()) + "</author></authors><commentList><comment ref=\"A1\" authorId=\"0\"><text>"
-         "<t xml:space=\"preserve\">" + Escaped(sheet.comment) + "</t></text></comment></commentList></comments>";
+  return core::Concat({kXmlHead, "<comments xmlns=\"", kMain, "\"><authors><author>", Escaped(core::ProductName()),
+                       "</author></authors><commentList><comment ref=\"A1\" authorId=\"0\"><text>"
+                       "<t xml:space=\"preserve\">",
+                       Escaped(sheet.comment), "</t></text></comment></commentList></comments>"});
 }
 
 // The hidden note shape of the comment in A1, as spreadsheet programs draw it.
@@ -264,10 +273,10 @@ std::string DrawingPart(const Sheet& sheet) {
                "<a:ext cx=\"" + cx + "\" cy=\"" + cy + "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
                "</xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>";
   }
-  return std::string(kXmlHead) +
-         "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
-         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"" + kRelationships + "\">" +
-         anchors + "</xdr:wsDr>";
+  return core::Concat({kXmlHead,
+                       "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+                       "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"",
+                       kRelationships, "\">", anchors, "</xdr:wsDr>"});
 }
 
 std::string DrawingRelationships(const Plan& plan, const SheetParts& parts) {
@@ -325,9 +334,11 @@ class SheetWriter {
   bool WritePart(const std::string& part, const Sheet& sheet, const SheetParts& parts, const DeflatedBytes& body,
                  const std::string& dimension, const std::vector<double>& widths) {
     DeflatedBytes head;
-    head.Add(std::string(kXmlHead) + "<worksheet xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelationships +
-             "\"><dimension ref=\"" + dimension + "\"/><sheetViews><sheetView workbookViewId=\"0\"/>"
-             "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>" + ColumnsXml(widths));
+    head.Add(core::Concat({kXmlHead, "<worksheet xmlns=\"", kMain, "\" xmlns:r=\"", kRelationships,
+                           "\"><dimension ref=\"", dimension,
+                           "\"/><sheetViews><sheetView workbookViewId=\"0\"/>"
+                           "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>",
+                           ColumnsXml(widths)}));
     head.Finish(false);
     DeflatedBytes tail;
     tail.Add("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>" +
