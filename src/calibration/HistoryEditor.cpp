@@ -127,7 +127,7 @@ void SaveHistoryDescription(const std::vector<std::string>& lines) {
   std::array<char, kDescriptionSize> description;
   description.fill(' ');
   for (std::size_t k = 0; k < lines.size() && k < kDescriptionLines; ++k) {
-    const std::string_view kept = core::TextFit(lines[k], kDescriptionLineWidth, kDescriptionLineWidth);
+    const std::string_view kept = core::TextBytePrefix(lines[k], kDescriptionLineWidth);
     std::copy(kept.begin(), kept.end(), description.data() + k * kDescriptionLineWidth);
   }
   if (description == h->Description) return;

@@ -7,7 +7,7 @@
 namespace core {
 
 void PadCopy(std::string_view text, char* field, std::size_t width) {
-  const std::size_t n = TextFit(text, width, width).size();
+  const std::size_t n = TextBytePrefix(text, width).size();
   std::copy_n(text.data(), n, field);
   std::fill(field + n, field + width, ' ');
 }

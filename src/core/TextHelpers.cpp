@@ -20,7 +20,7 @@ std::string_view WithoutTrailing(std::string_view text) {
 
 // The field holds `width` bytes: the characters that fit, whole.
 std::string FixedChars(std::string_view text, size_t width) {
-  std::string out(TextFit(text, width, width));
+  std::string out(TextBytePrefix(text, width));
   out.resize(width, ' ');
   return out;
 }
@@ -126,6 +126,7 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
   for (std::string_view part : parts) text.append(part);
   return text;
 }
+
 std::string FixedChars4(std::string_view text) { return FixedChars(text, 4); }
 std::string FixedChars3(std::string_view text) { return FixedChars(text, 3); }
 
