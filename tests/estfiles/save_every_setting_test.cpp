@@ -195,10 +195,12 @@ std::string Comparable(const std::string& report) {
 }
 
 // The reports printed into the folder; a report that was not written reads
-// as missing.
-std::string PrintedReports(const std::string& folder) {
+// as missing. Another program's list of the estimates in memory is left out:
+// it holds what that program held before it read the file.
+std::string PrintedReports(const std::string& folder, bool sameProgram = true) {
   std::string all;
   for (const char* report : kReports) {
+    if (!sameProgram && std::string(report) == "names") continue;
     const std::string file = ReportFile(folder, report);
     all += std::string("==== ") + report + "\n";
     all += std::filesystem::exists(file) ? Comparable(ReadBytes(file)) : "(missing)\n";
@@ -354,8 +356,8 @@ TEST_F(EverySettingTest, EverySettingTogetherInTheProgramAndTheReplay) {
     const std::string folder = Folder("family" + std::to_string(++index));
     Build(family, rows);
     const std::string first = Save(folder + "/a.pmt");
-    const std::string before = Reports(Folder("family" + std::to_string(index) + "/before"));
-    const std::string printedBefore = before.substr(0, before.find("==== dump"));
+    Answer(PrintLines(Folder("family" + std::to_string(index) + "/before")));
+    const std::string printedBefore = PrintedReports(folder + "/before", false);
 
     // The program itself started on the file: it prints, saves and ends.
     const std::string programFolder = Folder("family" + std::to_string(index) + "/program");
@@ -367,9 +369,10 @@ TEST_F(EverySettingTest, EverySettingTogetherInTheProgramAndTheReplay) {
     WriteBytes(given, test_support::WithLinesBeforeAutoOn(ReadBytes(folder + "/a.pmt"), ended));
     const std::string home = programFolder + "/home";
     std::filesystem::create_directories(home);
+    std::filesystem::permissions(home, std::filesystem::perms::owner_all);
     const test_support::ProgramRun run = test_support::RunProgramOnFile(given, home);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(ReportsDiffer(printedBefore, PrintedReports(programFolder)), "");
+    EXPECT_EQ(ReportsDiffer(printedBefore, PrintedReports(programFolder, false)), "");
     EXPECT_EQ(test_support::SavedFilesDiffer(ReadBytes(programFolder + "/b.pmt"), first), "");
 
     // pelmar_replay on the file.
@@ -377,8 +380,49 @@ TEST_F(EverySettingTest, EverySettingTogetherInTheProgramAndTheReplay) {
     after = PrintLines(replayFolder);
     after.push_back("save \"" + replayFolder + "/b.pmt\"");
     EXPECT_EQ(test_support::OpenSaved(test_support::OpenWay::Replay, folder + "/a.pmt", after, replayFolder), "");
-    EXPECT_EQ(ReportsDiffer(printedBefore, PrintedReports(replayFolder)), "");
+    EXPECT_EQ(ReportsDiffer(printedBefore, PrintedReports(replayFolder, false)), "");
     EXPECT_EQ(test_support::SavedFilesDiffer(ReadBytes(replayFolder + "/b.pmt"), first), "");
+  }
+}
+
+// A COSYSMO estimate in two increments with breakage between them: the
+// Detail report's total and the breakage the Effort & Breakage Report charges
+// to increment 2 are the same once the file is read back.
+TEST_F(EverySettingTest, CosysmoIncrementsAndBreakage) {
+  struct Case {
+    const char* model;
+    const char* total;     // the start of the Detail report's total line, staff-months
+    const char* breakage;  // increment 2's breakage line, effort by phase and total
+  };
+  const Case cases[] = {
+      {"COSYSMO 2.0", " Totals (CN+DV+OP+TR)                66.7             0.0",
+       " Breakage                  0.0      2.2      1.7      0.9         4.8"},
+      {"COSYSMO 2005 Initial Calibration -- 632 Phases", " Totals (PS+SD+SB+DD+IT)              67.0             0.0",
+       " Breakage                  0.0      1.7      1.5      1.0      0.9         5.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    Restart();
+    test_support::GiveProgramVersion();
+    const std::string folder = Folder("cosysmo");
+    ASSERT_EQ(RunAll({"estcreate \"Sys\"", std::string("dbselect \"") + c.model + "\"", "rename Top", "subcomp Alpha",
+                      "wsszdist y 0 1 0 0 1 120", "goto Top", "subcomp Beta", "wsszdist y 0 1 0 0 1 60",
+                      "increment 2", "wsbreakage 2 15", "goto Top"}),
+              -1);
+    Save(folder + "/a.pmt");
+    for (const char* when : {"as given", "read back"}) {
+      SCOPED_TRACE(when);
+      ASSERT_EQ(RunAll({"print details \"" + folder + "/details.rep\"", "print ebreakage \"" + folder + "/eb.rep\""}),
+                -1);
+      const std::vector<std::string> details = CrLfLines(ReadBytes(folder + "/details.rep"));
+      const std::vector<std::string> breakage = CrLfLines(ReadBytes(folder + "/eb.rep"));
+      auto begins = [](const std::string& start) {
+        return [start](const std::string& line) { return line.rfind(start, 0) == 0; };
+      };
+      EXPECT_TRUE(std::any_of(details.begin(), details.end(), begins(c.total)));
+      EXPECT_TRUE(std::any_of(breakage.begin(), breakage.end(), begins(c.breakage)));
+      ASSERT_EQ(test_support::OpenSaved(test_support::OpenWay::Opened, folder + "/a.pmt", {}, folder), "");
+    }
   }
 }
 
