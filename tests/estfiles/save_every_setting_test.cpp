@@ -175,7 +175,9 @@ std::string ReportFile(const std::string& folder, const char* report) { return f
 // The lines that print every text report into the folder.
 std::vector<std::string> PrintLines(const std::string& folder) {
   std::vector<std::string> lines;
-  for (const char* report : kReports) lines.push_back(std::string("print ") + report + " \"" + ReportFile(folder, report) + "\"");
+  for (const char* report : kReports) {
+    lines.push_back(std::string("print ") + report + " \"" + ReportFile(folder, report) + "\"");
+  }
   return lines;
 }
 
