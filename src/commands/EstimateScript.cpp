@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "commands/EstimateFileFormat.h"
 #include "core/Component.h"
@@ -105,17 +106,23 @@ void AppendAdaLines(const EstimateRecord& e, Lines& out) {
   }
 }
 
+// The scale-factor ratings: a COCOMO II estimate's always; another model's
+// only those the user changed from the model's own, which the calculation does
+// not use but the result lines carry. A COSYSMO estimate's TEAM line would set
+// its TEAM cost driver, so that rating stays out.
+void AppendScaleFactorLines(const EstimateRecord& e, Lines& out) {
+  static const char* const kWords[] = {"prec ", "flex ", "resl ", "team ", "pmat "};
+  const uint8_t ratings[] = {e.prec, e.flex, e.resl, e.team, e.pmat};
+  for (size_t k = 0; k < std::size(ratings); ++k) {
+    const bool own = Kind() == 2 || ratings[k] != Model().DefaultScaleRatings[k];
+    if (own && !(Kind() == kCosysmo && k == 3)) out.push_back(kWords[k] + I(ratings[k], 1));
+  }
+}
+
 void AppendModeLines(const EstimateRecord& e, Lines& out) {
   static const char* const kModes[] = {"Organic     ", "Semidetached", "Embedded    "};
-  if (Kind() == 2) {
-    out.push_back("prec " + I(e.prec, 1));
-    out.push_back("flex " + I(e.flex, 1));
-    out.push_back("resl " + I(e.resl, 1));
-    out.push_back("team " + I(e.team, 1));
-    out.push_back("pmat " + I(e.pmat, 1));
-  } else if (Kind() <= kAda && e.mode <= 2) {
-    out.push_back(std::string("mode ") + kModes[e.mode]);
-  }
+  if (Kind() <= kAda && e.mode <= 2) out.push_back(std::string("mode ") + kModes[e.mode]);
+  AppendScaleFactorLines(e, out);
 }
 
 void AppendLaborLines(const EstimateRecord& e, Lines& out) {
@@ -135,7 +142,9 @@ void AppendLaborLines(const EstimateRecord& e, Lines& out) {
 
 void AppendScedLine(const EstimateRecord& e, Lines& out) {
   const ComponentRecord* top = e.topcomponent;
-  if (!Model().DriverEnabled[kScedSlot] || top == nullptr || top->drivers->devinherit[kScedSlot]) return;
+  // Written also under a model without SCED in use, where the command takes
+  // it all the same.
+  if (top == nullptr || top->drivers->devinherit[kScedSlot]) return;
   if (top->drivers->devrated[kScedSlot]) {
     out.push_back("sced " + core::RatingLevelNameLower(top->drivers->devrating[kScedSlot], true));
   } else {
@@ -405,10 +414,8 @@ void AppendEstimateCommands(Lines& out) {
   AppendModeLines(e, out);
   AppendLaborLines(e, out);
   AppendScedLine(e, out);
-  if (Kind() != kCosysmo) {
-    out.push_back(e.useamcf == 1 ? "amcf *" : "pact *");
-    out.push_back("wsstartpoint " + I(e.startpoint, 1));
-  }
+  out.push_back(e.useamcf == 1 ? "amcf *" : "pact *");
+  out.push_back("wsstartpoint " + I(e.startpoint, 1));
   AppendPhasingLines(e, out);
   AppendFilterLines(e, out);
   AppendScheduleLines(e, out);
@@ -426,7 +433,7 @@ void AppendComponentCommands(const ComponentRecord* component, Lines& out) {
   AppendCostLines(c, out);
   AppendFunctionPointLines(c, out);
   AppendSizeDriverLines(c, out);
-  if (c.firstchild == nullptr && Kind() != kCosysmo) out.push_back("increment " + I(c.increment, 1));
+  if (c.firstchild == nullptr) out.push_back("increment " + I(c.increment, 1));
 }
 
 namespace {
@@ -441,7 +448,7 @@ bool IsMaintenanceLine(const std::string& line, bool amcf) {
 // end, so that the lines rebuild the estimate in its style.
 void AppendStyleAgain(Lines& out) {
   const EstimateRecord& e = *core::curest;
-  if (Kind() == kCosysmo || e.topcomponent == nullptr) return;
+  if (e.topcomponent == nullptr) return;
   const bool amcf = e.useamcf == 1;
   auto last = std::find_if(out.rbegin(), out.rend(), [](const std::string& line) {
     return IsMaintenanceLine(line, false) || IsMaintenanceLine(line, true);
