@@ -10,8 +10,10 @@
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
+#include "editor/LaborDistributionPage.h"
 #include "editor/ModelFileCommands.h"
 #include "modelfiles/ModelFileReader.h"
+#include "modelfiles/ModelFileWriter.h"
 #include "models/BuiltinModels.h"
 #include "platform/FileDialogs.h"
 
@@ -262,6 +264,146 @@ TEST_F(ModelFileCommands, AFailedSaveKeepsTheModelModified) {
     EXPECT_EQ(Current().Modified, 1) << c.path;
     EXPECT_EQ(Current().Checksum, 77) << c.path;
   }
+}
+
+// A model file whose distribution table does not total opens as it was
+// saved, with a message that names the table; the model is saved only once
+// the table totals. The page checks run before every file command, as the
+// main window runs them.
+class UntotalledModelFile : public ModelFileCommands {
+ protected:
+  void SetUp() override {
+    ModelFileCommands::SetUp();
+    editor::pageFrameHooks().RunLeaveCheck = [](editor::LeaveCheck check) {
+      switch (check) {
+        case editor::LeaveCheck::LaborDistribution: editor::CheckLaborDistribution(); break;
+        case editor::LeaveCheck::EffortDistribution: editor::CheckDistribution(PhaseDistribution::Effort); break;
+        case editor::LeaveCheck::ScheduleDistribution:
+          editor::CheckDistribution(PhaseDistribution::Schedule);
+          break;
+        case editor::LeaveCheck::ActivityDistribution: editor::CheckActivityDistribution(); break;
+        default: break;
+      }
+    };
+  }
+  // A menu command as the main window runs it.
+  void Menu(void (*command)()) {
+    editor::ForceDistributionTotals();
+    command();
+  }
+  bool Said(const std::string& text) const {
+    for (const std::string& shown : BoxTexts())
+      if (shown.find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool SaidIgnored() const { return Said("ignored") || core::LastErrorCode() == 8; }
+
+  using PhaseDistribution = editor::PhaseDistribution;
+};
+
+struct TableChange {
+  const char* title;
+  // The value changed (in the mode given), as a reference into the model.
+  float& (*value)(models::ModelRecord&, int mode);
+  // The page's cell line that puts the value back.
+  std::string (*cellLine)(int mode, const std::string& value);
+};
+
+float& EffortValue(models::ModelRecord& m, int mode) { return m.PhaseEffortDistribution[mode][2][2]; }
+float& ScheduleValue(models::ModelRecord& m, int mode) { return m.PhaseScheduleDistribution[mode][3][2]; }
+float& ActivityValue(models::ModelRecord& m, int mode) { return m.ActivityDistribution[mode][1][1][2]; }
+
+const TableChange kTableChanges[] = {
+    {"Effort Distribution", EffortValue,
+     [](int mode, const std::string& v) {
+       return editor::DistributionCellCommand(editor::PhaseDistribution::Effort, mode, 2, 2) + v;
+     }},
+    {"Schedule Distribution", ScheduleValue,
+     [](int mode, const std::string& v) {
+       return editor::DistributionCellCommand(editor::PhaseDistribution::Schedule, mode, 3, 2) + v;
+     }},
+    {"Activity Distribution", ActivityValue,
+     [](int mode, const std::string& v) { return editor::ActivityCellCommand(mode, 1, 1, 2) + v; }},
+};
+
+const char* const kFamilies[] = {"COCOMO_85", "ADA_87", "COCOMO_II.2000_Waterfall", "COSYSMO 2.0"};
+
+TEST_F(UntotalledModelFile, ItOpensWithTheTableNamedAndSavesOnlyOnceItTotals) {
+  for (const char* family : kFamilies) {
+    for (const TableChange& change : kTableChanges) {
+      SCOPED_TRACE(std::string(family) + ", " + change.title);
+      // The family's model with one column 1 % over, saved as a model file.
+      // The mode the editor edits: COCOMO II and COSYSMO keep the other two
+      // modes alike to mode 1.
+      Edit(family);
+      const int mode = Current().ModelKind >= 2 ? 1 : 0;
+      const models::ModelRecord asBuilt = Current();
+      const float right = change.value(Current(), mode);
+      change.value(Current(), mode) = right + 1;
+      const std::string bad = File("bad.mdl");
+      ASSERT_TRUE(modelfiles::SaveModelFile(bad, true));
+      Current() = asBuilt;
+
+      boxes.Clear();
+      core::ClearLastErrorCode();
+      dialogs.Answer(bad);
+      Menu(editor::OpenModel1Click);
+      ASSERT_EQ(core::TrimTrailing(core::FieldText(Current().FileName)), bad);
+      EXPECT_FLOAT_EQ(change.value(Current(), mode), right + 1) << "the table as the file holds it";
+      EXPECT_TRUE(Said("In the model file " + bad + ", the " + change.title)) << boxes.LastText();
+      EXPECT_TRUE(Said(" totals 101.00%, not 100%.  The model is not saved until its tables total."))
+          << boxes.LastText();
+      EXPECT_FALSE(SaidIgnored());
+
+      // Neither save writes it, and each says which table does not total.
+      const std::string saved = File("saved.mdl");
+      fs::remove(saved);
+      const size_t dialogsShown = dialogs.Shown().size();
+      for (void (*save)() : {editor::SaveModelAs1Click, editor::SaveModel1Click}) {
+        boxes.Clear();
+        Menu(save);
+        EXPECT_EQ(dialogs.Shown().size(), dialogsShown) << "no dialog";
+        EXPECT_TRUE(Said("The model was not saved: the " + std::string(change.title))) << boxes.LastText();
+        EXPECT_FALSE(SaidIgnored());
+      }
+      EXPECT_FALSE(editor::SaveModelAs(saved));
+      EXPECT_FALSE(fs::exists(saved));
+
+      // Put right on its page, it saves, and the estimation program reads it.
+      boxes.Clear();
+      ASSERT_TRUE(modelfiles::TormetCommand(change.cellLine(mode, core::TrimLeading(core::FormatReal(8, 2, right)))));
+      dialogs.Answer(saved);
+      Menu(editor::SaveModelAs1Click);
+      EXPECT_TRUE(fs::exists(saved));
+      EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+      EXPECT_EQ(modelfiles::DBLoad(saved).error, 0) << boxes.LastText();
+      models::ModelRecord* opened = &Current();
+      Edit(family);
+      models::DeleteModelByName(core::FieldText(opened->ShortName));
+    }
+  }
+}
+
+// A phase of the labour distribution that does not total is set to 0 by its
+// page's check before any file command; the user is told which it was.
+TEST_F(UntotalledModelFile, ALaborPhaseThatDoesNotTotalIsNamedAndSetToZero) {
+  Edit("COCOMO_85");
+  const models::ModelRecord asBuilt = Current();
+  Current().LaborMix[1][1] += 1;
+  const std::string bad = File("labor.mdl");
+  ASSERT_TRUE(modelfiles::SaveModelFile(bad, true));
+  Current() = asBuilt;
+  int total = 1;
+  for (int k = 1; k <= 12; ++k) total += asBuilt.LaborMix[k][1];
+  boxes.Clear();
+  dialogs.Answer(bad);
+  Menu(editor::OpenModel1Click);
+  EXPECT_EQ(boxes.LastText(), "In the model file " + bad + ", the Labor Distribution (PD) totals " +
+                                  std::to_string(total) + "%, not 0% or 100% (now set to 0).");
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(Current().LaborMix[k][1], 0) << k;
+  dialogs.Answer(File("labor saved.mdl"));
+  Menu(editor::SaveModelAs1Click);
+  EXPECT_EQ(modelfiles::DBLoad(File("labor saved.mdl")).error, 0);
 }
 
 }  // namespace
