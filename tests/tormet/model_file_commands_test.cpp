@@ -250,6 +250,61 @@ TEST_F(ModelFileCommands, SaveModelProposesTheRightName) {
   }
 }
 
+// Save Model As proposes the model's name + ".mdl" in UTF-8, as the file
+// system and the dialog take it, cut on a whole character only where the name
+// would pass the file system's 255 bytes; the file is written under that name
+// and reads back. Names as long as a model file's name line holds.
+TEST_F(ModelFileCommands, SaveModelAsProposesTheNameInUtf8CutOnAWholeCharacter) {
+  auto times = [](const std::string& text, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += text;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string name;      // as the model holds it
+    std::string proposed;  // in UTF-8
+  };
+  const Case cases[] = {
+      {"ASCII", "R&D (phase 2), 50% don't", "R&D (phase 2), 50% don't.mdl"},
+      {"ASCII, 250 bytes", times("a", 250), times("a", 250) + ".mdl"},
+      {"2 bytes", "Gr\xC3\xB6\xC3\x9F" "e", "Gr\xC3\xB6\xC3\x9F" "e.mdl"},
+      {"2 bytes, 250 bytes", times("\xC3\xB6", 125), times("\xC3\xB6", 125) + ".mdl"},
+      {"3 bytes, 60 characters", times("\xE3\x83\x97", 60), times("\xE3\x83\x97", 60) + ".mdl"},
+      {"3 bytes, 249 bytes", times("\xE3\x83\x97", 83), times("\xE3\x83\x97", 83) + ".mdl"},
+      {"4 bytes", times("\xF0\x9D\x84\x9E", 3) + " score", times("\xF0\x9D\x84\x9E", 3) + " score.mdl"},
+      {"4 bytes, 248 bytes", times("\xF0\x9D\x84\x9E", 62), times("\xF0\x9D\x84\x9E", 62) + ".mdl"},
+      // Windows-1252 names of older files: 2 and 3 bytes a character in UTF-8.
+      {"Windows-1252", "Gr\xF6\xDF" "e", "Gr\xC3\xB6\xC3\x9F" "e.mdl"},
+      {"Windows-1252, cut", times("\xE9", 250), times("\xC3\xA9", 125) + ".mdl"},
+      {"Windows-1252, cut after 83", times("\x80", 250), times("\xE2\x82\xAC", 83) + ".mdl"},
+  };
+  editor::Dialogs().saveModel.folder = dir.Path().string();
+  Edit("COCOMO_85");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(modelfiles::TormetCommand("92 \"" + c.name + "\""));
+    ASSERT_EQ(core::TrimTrailing(core::FieldText(Current().ShortName)), c.name);
+    dialogs.Answer("");
+    editor::SaveModelAs1Click();
+    const fs::path shown = fs::path(dialogs.Shown().back().initialDirectory);
+    EXPECT_EQ(shown.filename().string(), c.proposed);
+    EXPECT_LE(c.proposed.size(), 255u);
+
+    // Accepted as proposed: written under that name, and it reads back.
+    dialogs.Answer(dialogs.Shown().back().initialDirectory);
+    editor::SaveModelAs1Click();
+    const std::string path = (dir.Path() / c.proposed).string();
+    ASSERT_TRUE(fs::exists(path));
+    boxes.Clear();
+    const models::LoadResult loaded = modelfiles::DBLoad(path);
+    ASSERT_EQ(loaded.error, 0) << boxes.LastText();
+    const std::vector<std::string> lines = Lines(path);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "92 \"" + c.name + "\""), lines.end());
+    fs::remove(path);
+  }
+}
+
 // A save that fails reports its error and keeps the model modified.
 TEST_F(ModelFileCommands, AFailedSaveKeepsTheModelModified) {
   struct Case {
