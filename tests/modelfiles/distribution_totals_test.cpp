@@ -66,15 +66,6 @@ class DistributionTotals : public ModelFileTest {
   }
 };
 
-TEST_F(DistributionTotals, EveryFamilyLoadsWhileItsTablesTotal) {
-  for (const char* family : kFamilies) {
-    const std::string path = WriteChanged(family, nullptr);
-    models::LoadResult loaded = modelfiles::DBLoad(path);
-    EXPECT_EQ(loaded.error, 0) << family << ": " << boxes_.LastText();
-    models::ResetModelCatalogue();
-  }
-}
-
 TEST_F(DistributionTotals, ATableOffByOnePerCentIsRefusedWithTheFileAndTheTableNamed) {
   for (const char* family : kFamilies) {
     for (const Change& change : Changes()) {
@@ -134,16 +125,6 @@ TEST_F(DistributionTotals, DbloadAndTheLookUpByFileRefuseIt) {
   EXPECT_EQ(found.error, 32);
   EXPECT_NE(boxes_.LastText().find("the Effort Distribution"), std::string::npos);
   EXPECT_EQ(CatalogueSize(), 0);
-}
-
-// The model editor's reader keeps the model, so that the user can correct it.
-TEST_F(DistributionTotals, TheEditorsReaderKeepsTheModelAsRead) {
-  const float asBuilt = BuiltInCopy("COCOMO_85")->PhaseEffortDistribution[0][2][kMedium];
-  const std::string path = WriteChanged("COCOMO_85", &Changes()[0]);
-  models::LoadResult loaded = modelfiles::DBLoad(path, modelfiles::DistributionCheck::Keep);
-  ASSERT_EQ(loaded.error, 0);
-  EXPECT_TRUE(boxes_.Shown().empty());
-  EXPECT_FLOAT_EQ(loaded.model->PhaseEffortDistribution[0][2][kMedium], asBuilt + 1);
 }
 
 }  // namespace

@@ -439,6 +439,23 @@ TEST_F(UntotalledModelFile, ItOpensWithTheTableNamedAndSavesOnlyOnceItTotals) {
   }
 }
 
+// Imported as commands, the model file is read the same way.
+TEST_F(UntotalledModelFile, AnImportedModelFileNamesTheTableToo) {
+  Edit("COCOMO_85");
+  const models::ModelRecord asBuilt = Current();
+  Current().PhaseScheduleDistribution[1][2][0] += 1;
+  const std::string bad = File("imported.mdl");
+  ASSERT_TRUE(modelfiles::SaveModelFile(bad, true));
+  Current() = asBuilt;
+  boxes.Clear();
+  editor::ImportCommandsFile(bad);
+  EXPECT_EQ(Name(&Current()), "Model1");
+  EXPECT_EQ(boxes.LastText(), "In the model file " + bad +
+                                  ", the Schedule Distribution (Semidetached, Small) totals 101.00%, not 100%.  "
+                                  "The model is not saved until its tables total.");
+  EXPECT_FALSE(SaidIgnored());
+}
+
 // A phase of the labour distribution that does not total is set to 0 by its
 // page's check before any file command; the user is told which it was.
 TEST_F(UntotalledModelFile, ALaborPhaseThatDoesNotTotalIsNamedAndSetToZero) {
