@@ -176,7 +176,7 @@ void Warn(const std::string& text) { core::MsgDlg(text, platform::DialogType::Wa
 void TellFaultsRead(const ModelRecord& model, const std::vector<modelfiles::DistributionFault>& faults,
                     const std::string& path) {
   if (faults.empty()) return;
-  std::string text = "In the model file " + path + ", " + FaultsText(model, faults) + ".";
+  std::string text = core::Concat({"In the model file ", path, ", ", FaultsText(model, faults), "."});
   if (!modelfiles::DistributionFaults(model).empty()) text.append("  The model is not saved until its tables total.");
   Warn(text);
 }
@@ -187,7 +187,7 @@ bool TablesTotalForSaving() {
   if (model == nullptr) return false;
   const std::vector<modelfiles::DistributionFault> faults = modelfiles::DistributionFaults(*model);
   if (faults.empty()) return true;
-  Warn("The model was not saved: " + FaultsText(*model, faults) + ".  Correct it first.");
+  Warn(core::Concat({"The model was not saved: ", FaultsText(*model, faults), ".  Correct it first."}));
   return false;
 }
 

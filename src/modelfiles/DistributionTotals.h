@@ -36,7 +36,9 @@ std::vector<DistributionFault> DistributionFaults(const models::ModelRecord& mod
 const char* DistributionTitle(DistributionTable table);
 
 // The table and the column as the model editor shows them, and the total:
-// "the Effort Distribution (Organic, PD to IT, Medium) totals 110.00%, not 100%".
+// "the Effort Distribution (Organic, Medium) totals 110.00%, not 100%"; the mode
+// is left out where the editor shows none (COCOMO II, COSYSMO), the phase is
+// named for the activity and labour distributions.
 std::string DistributionFaultText(const models::ModelRecord& model, const DistributionFault& fault);
 
 }  // namespace modelfiles

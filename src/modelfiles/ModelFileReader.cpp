@@ -7,6 +7,7 @@
 #include "core/FileSearch.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
+#include "core/TextHelpers.h"
 #include "core/Utilities.h"
 #include "modelfiles/DistributionTotals.h"
 #include "modelfiles/EditorServices.h"
@@ -42,7 +43,7 @@ void LogChecksums(const LineCounters& c) {
 // Tells the user that the model file was not loaded and why.
 void ShowDistributionFault(const std::string& path, const models::ModelRecord& record) {
   const DistributionFault fault = DistributionFaults(record).front();
-  core::Message("Model file " + path + " not loaded: " + DistributionFaultText(record, fault) + ".");
+  core::Message(core::Concat({"Model file ", path, " not loaded: ", DistributionFaultText(record, fault), "."}));
 }
 
 }  // namespace
