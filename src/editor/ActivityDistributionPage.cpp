@@ -97,6 +97,23 @@ void SpreadMediumColumn(const ModelRecord& m, Slice& slice) {
     for (int s = 0; s < models::kSizeClassCount; ++s) slice[a][s] = slice[a][kMedium];
 }
 
+bool SliceColumnsPass(const ModelRecord& m, const Slice& slice) {
+  for (int s = 0; s < models::kSizeClassCount; ++s) {
+    double sum = 0;
+    for (int a = 1; a <= ActivityCount(m); ++a) sum += slice[a][s];
+    if (!TotalIsHundred(sum)) return false;
+  }
+  return true;
+}
+
+// Whether the saved slice is one to go back to: a slice read from a file that
+// did not total is not, and the values then stay for the user to correct.
+bool SavedSlicePasses(const ModelRecord& m) {
+  Slice saved = state.saved;
+  if (IsCosysmo(m)) SpreadMediumColumn(m, saved);
+  return SliceColumnsPass(m, saved);
+}
+
 void ShowSlice(int mode, int phase) {
   state.shownMode = mode;
   state.shownPhase = phase;
@@ -174,13 +191,7 @@ void SelectActivityRows(int rowsPage) {
 }
 
 bool ActivityColumnsPass(const ModelRecord& model, int mode, int phase) {
-  const Slice& slice = model.ActivityDistribution[mode][phase];
-  for (int s = 0; s < models::kSizeClassCount; ++s) {
-    double sum = 0;
-    for (int a = 1; a <= ActivityCount(model); ++a) sum += slice[a][s];
-    if (!TotalIsHundred(sum)) return false;
-  }
-  return true;
+  return SliceColumnsPass(model, model.ActivityDistribution[mode][phase]);
 }
 
 bool CheckActivityDistribution() {
@@ -201,8 +212,10 @@ bool CheckActivityDistribution() {
     }
     return true;
   }
-  core::Error(8);
-  slice = state.saved;
+  if (SavedSlicePasses(*m)) {
+    core::Error(8);
+    slice = state.saved;
+  }
   return false;
 }
 

@@ -55,8 +55,10 @@ void SelectActivityMode(int mode);
 void SelectActivityPhase(int phase);
 // The rows buttons: only the rows page changes (the caller lays out again).
 void SelectActivityRows(int rowsPage);
-// The leave check on the shown slice: false after error 8, the slice then
-// restored from the saved copy when that copy is of this model and slice.
+// The leave check on the shown slice: false when a column does not total.
+// Error 8 then restores the slice from the saved copy, when that copy is of
+// this model and slice and totals; a copy that does not total either (a model
+// file read so) is nothing to go back to, and the values stay without a word.
 bool CheckActivityDistribution();
 // Whether activities 1..count of every size class of the slice total
 // 99.999..100.001.

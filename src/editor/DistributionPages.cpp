@@ -4,6 +4,7 @@
 
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "modelfiles/DistributionTotals.h"
 #include "modelfiles/EditorServices.h"
 #include "models/Catalogue.h"
 
@@ -89,12 +90,29 @@ CellSetup CellOf(PhaseDistribution page, const ModelRecord& m, int row, int colu
 }
 
 // COSYSMO uses the Medium column for every size class.
-void SpreadMediumColumn(ModelRecord& m, Table& table, int mode) {
+void SpreadMediumColumn(const ModelRecord& m, Table& table, int mode) {
   for (int s = 0; s < models::kSizeClassCount; ++s)
     for (int p = 1; p <= m.PhaseCount && p <= 5; ++p) table[mode][p][s] = table[mode][p][kMedium];
 }
 
 ModelRecord* Current() { return modelfiles::CurrentModel(); }
+
+bool TableColumnsPass(const ModelRecord& m, const Table& table, int mode) {
+  for (int s = 0; s < models::kSizeClassCount; ++s) {
+    double sum = 0;
+    for (int p = 1; p <= m.PhaseCount && p <= 5; ++p) sum += table[mode][p][s];
+    if (!TotalIsHundred(sum)) return false;
+  }
+  return true;
+}
+
+// Whether the saved copy is a table to go back to: one read from a file that
+// did not total is not, and the values then stay for the user to correct.
+bool SavedCopyPasses(const ModelRecord& m, const PageState& state, int mode) {
+  Table saved = state.saved;
+  if (IsCosysmo(m)) SpreadMediumColumn(m, saved, mode);
+  return TableColumnsPass(m, saved, mode);
+}
 
 }  // namespace
 
@@ -156,13 +174,7 @@ void SelectDistributionMode(PhaseDistribution page, int mode) {
 }
 
 bool DistributionColumnsPass(const ModelRecord& model, PhaseDistribution page, int mode) {
-  const Table& table = TableOf(model, page);
-  for (int s = 0; s < models::kSizeClassCount; ++s) {
-    double sum = 0;
-    for (int p = 1; p <= model.PhaseCount && p <= 5; ++p) sum += table[mode][p][s];
-    if (!TotalIsHundred(sum)) return false;
-  }
-  return true;
+  return TableColumnsPass(model, TableOf(model, page), mode);
 }
 
 bool CheckDistribution(PhaseDistribution page) {
@@ -172,17 +184,22 @@ bool CheckDistribution(PhaseDistribution page) {
   // A copy taken from another model is no state of this one: start afresh.
   if (state.savedFrom != m) TakeSavedCopy(page, *m);
   Table& table = TableOf(*m, page);
-  if (IsCosysmo(*m)) SpreadMediumColumn(*m, table, state.shownMode);
-  if (DistributionColumnsPass(*m, page, state.shownMode)) {
+  // Mode 1 is the one copied onto the others where the modes are kept alike,
+  // so it is the one checked, even before the page was laid out.
+  const int mode = KeepsModesAlike(*m) ? 1 : state.shownMode;
+  if (IsCosysmo(*m)) SpreadMediumColumn(*m, table, mode);
+  if (DistributionColumnsPass(*m, page, mode)) {
     if (KeepsModesAlike(*m)) table[0] = table[2] = table[1];
     return true;
   }
-  core::Error(8);
-  table = state.saved;
+  if (SavedCopyPasses(*m, state, mode)) {
+    core::Error(8);
+    table = state.saved;
+  }
   return false;
 }
 
-bool TotalIsHundred(double total) { return total >= 99.999 && total <= 100.001; }
+bool TotalIsHundred(double total) { return modelfiles::TotalIsHundred(total); }
 
 bool KeepsModesAlike(const ModelRecord& m) { return m.ModelKind == 2 || IsCosysmo(m); }
 

@@ -42,8 +42,11 @@ int DistributionShownMode(PhaseDistribution page);
 // The mode buttons: the check runs on the mode shown so far, then the mode
 // changes.
 void SelectDistributionMode(PhaseDistribution page, int mode);
-// The leave check on the shown mode: false after error 8, the tables then
-// restored from the saved copy when it was taken for the current model.
+// The leave check on the shown mode: false when a column does not total.
+// Error 8 then restores the tables from the saved copy, when that copy was
+// taken for the current model and totals; a copy that does not total either
+// (a model file read so) is nothing to go back to, and the values stay
+// without a word for the user to correct.
 bool CheckDistribution(PhaseDistribution page);
 // Whether the development phases 1..n of every column lie in 99.999..100.001.
 bool DistributionColumnsPass(const models::ModelRecord& model, PhaseDistribution page, int mode);

@@ -14,6 +14,7 @@
 #include "editor/EditorHooks.h"
 #include "editor/PageFrame.h"
 #include "editor/Preferences.h"
+#include "modelfiles/DistributionTotals.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
 #include "modelfiles/ModelFileReader.h"
@@ -140,17 +141,65 @@ FileDialogSetup& CommandDialog() {
   return setup;
 }
 
+// The model's name in UTF-8, as the file system and the dialogs take it, cut
+// on a whole character where the name with its extension would be too long.
 std::string FileNameFor(const ModelRecord& model, const std::string& extension) {
-  return core::FitCp1252FileName(core::SanitizeFileName(TrimmedName(model)), extension);
+  return core::FitFileName(core::TextToUtf8(core::SanitizeFileName(TrimmedName(model))),
+                           core::TextToUtf8(extension));
+}
+
+// Whether the labour distribution's phase of the fault now holds 0 %, as its
+// page's check leaves a phase that does not total.
+bool LaborPhaseCleared(const ModelRecord& model, const modelfiles::DistributionFault& fault) {
+  if (fault.table != modelfiles::DistributionTable::Labor || fault.phase < 0 || fault.phase >= models::kPhaseCount)
+    return false;
+  int total = 0;
+  for (int k = 1; k < models::kLaborMixRows; ++k) total += model.LaborMix[k][fault.phase];
+  return total == 0;
+}
+
+// The tables of the model that do not total, one after the other.
+std::string FaultsText(const ModelRecord& model, const std::vector<modelfiles::DistributionFault>& faults) {
+  std::string text;
+  for (const modelfiles::DistributionFault& fault : faults) {
+    if (!text.empty()) text.append("; ");
+    text.append(modelfiles::DistributionFaultText(model, fault));
+    if (LaborPhaseCleared(model, fault)) text.append(" (now set to 0)");
+  }
+  return text;
+}
+
+void Warn(const std::string& text) { core::MsgDlg(text, platform::DialogType::Warning, platform::mbOK); }
+
+// A model read from a file keeps tables that do not total, for the user to
+// correct; the user is told which they are (faults: as the file held them).
+void TellFaultsRead(const ModelRecord& model, const std::vector<modelfiles::DistributionFault>& faults,
+                    const std::string& path) {
+  if (faults.empty()) return;
+  std::string text = core::Concat({"In the model file ", path, ", ", FaultsText(model, faults), "."});
+  if (!modelfiles::DistributionFaults(model).empty()) text.append("  The model is not saved until its tables total.");
+  Warn(text);
+}
+
+// A model is never saved while a table does not total.
+bool TablesTotalForSaving() {
+  const ModelRecord* model = modelfiles::CurrentModel();
+  if (model == nullptr) return false;
+  const std::vector<modelfiles::DistributionFault> faults = modelfiles::DistributionFaults(*model);
+  if (faults.empty()) return true;
+  Warn(core::Concat({"The model was not saved: ", FaultsText(*model, faults), ".  Correct it first."}));
+  return false;
 }
 
 }  // namespace
 
 void OpenModelFile(const std::string& path) {
-  const models::LoadResult loaded = modelfiles::DBLoad(core::TrimTrailing(path).substr(0, 255));
+  const models::LoadResult loaded =
+      modelfiles::DBLoad(core::TrimTrailing(path).substr(0, 255), modelfiles::DistributionCheck::Keep);
   if (loaded.error != 0) {
     core::Error(loaded.error);
   } else {
+    const std::vector<modelfiles::DistributionFault> faults = modelfiles::DistributionFaults(*loaded.model);
     modelfiles::SetCurrentModel(loaded.model);
     loaded.model->Modified = 0;
     ForceDistributionTotals();
@@ -159,12 +208,13 @@ void OpenModelFile(const std::string& path) {
     editorHooks().FillHistoryEditForm();
     editorHooks().ShowModelIdentity();
     core::Message("Loaded: " + path);
+    TellFaultsRead(*loaded.model, faults, path);
   }
   calibration::UntagOtherModes();
 }
 
 bool SaveModelAs(const std::string& path, const std::string& debugLabel) {
-  return modelfiles::SaveModelFile(path, true, debugLabel);
+  return TablesTotalForSaving() && modelfiles::SaveModelFile(path, true, debugLabel);
 }
 
 bool SaveCommandsAs(const std::string& path) { return modelfiles::SaveModelFile(path, false); }
@@ -174,8 +224,10 @@ void ImportModelFile(const std::string& path) {
   int16_t error = 37;
   int32_t count = 0;
   std::string line;
+  std::vector<modelfiles::DistributionFault> faults;
   if (record != nullptr) error = ReadIntoNewModel(path, record, count, line);
   if (error == 0) {
+    faults = modelfiles::DistributionFaults(*record);
     record->FileName = core::PadText255(path);
     modelfiles::AddModelUnique(record);
     if (HasNoHelpLists(*record)) modelfiles::SetNoHelpTexts(*record);
@@ -185,6 +237,7 @@ void ImportModelFile(const std::string& path) {
   if (error == 999) modelfiles::ShowBadLine(count, line);
   else if (error != 0) core::Error(error);
   else core::Message(LinesReadText(count));
+  if (error == 0) TellFaultsRead(*record, faults, path);
 }
 
 void ImportModelCommands(const std::string& path, bool ask) {
@@ -270,7 +323,7 @@ void OpenModel1Click() {
 
 void SaveModelAs1Click() {
   const ModelRecord* model = modelfiles::CurrentModel();
-  if (model == nullptr) return;
+  if (model == nullptr || !TablesTotalForSaving()) return;
   const std::string path =
       Choose(Dialogs().saveModel, &Dialogs().openModel, true, "Save Model As", ProposedModelFileName(*model));
   if (!path.empty()) SaveModelAs(path);
@@ -278,7 +331,7 @@ void SaveModelAs1Click() {
 
 void SaveModel1Click() {
   const ModelRecord* model = modelfiles::CurrentModel();
-  if (model == nullptr) return;
+  if (model == nullptr || !TablesTotalForSaving()) return;
   const char first = model->FileName[0];
   if (first == ' ' || first == ':' || first == '\0') {
     SaveModelAs1Click();

@@ -85,7 +85,7 @@ void InitializeProgram() {
   core::InstallFatalStop([](int code) { FatalStop(code); });
   core::ResetEstimateModule();
   models::ResetModelCatalogue();
-  modelfiles::InstallModelFileLoader();
+  modelfiles::InstallModelFileLoader(modelfiles::DistributionCheck::Keep);
   core::InitComponentDefaultTables();
   BuildCatalogue();
   modelfiles::SetCurrentModel(models::FindModelByName(kStartModelName));

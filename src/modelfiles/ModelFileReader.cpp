@@ -7,7 +7,9 @@
 #include "core/FileSearch.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
+#include "core/TextHelpers.h"
 #include "core/Utilities.h"
+#include "modelfiles/DistributionTotals.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
 #include "modelfiles/OldBinaryModel.h"
@@ -36,6 +38,12 @@ void LogChecksums(const LineCounters& c) {
   core::DebugLog("Checksums from file:   " + t[0] + " " + t[1] + " " + t[2] + " " + t[3]);
   core::DebugLog("Calculated checksums:  " + FormatInt(c.lines + 6, 12) + " " + FormatInt(c.characters, 12) + " " +
                  FormatInt(c.exclusiveOr, 3) + " " + FormatInt(c.byteSum, 3));
+}
+
+// Tells the user that the model file was not loaded and why.
+void ShowDistributionFault(const std::string& path, const models::ModelRecord& record) {
+  const DistributionFault fault = DistributionFaults(record).front();
+  core::Message(core::Concat({"Model file ", path, " not loaded: ", DistributionFaultText(record, fault), "."}));
 }
 
 }  // namespace
@@ -103,7 +111,7 @@ void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int
   }
 }
 
-models::LoadResult DBLoad(const std::string& fileName) {
+models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) {
   int16_t error = 0;
   models::ModelRecord* record = models::NewCOCOMO85Model();
   if (record == nullptr) return {nullptr, 37};
@@ -115,6 +123,10 @@ models::LoadResult DBLoad(const std::string& fileName) {
   else if (signature.compare(0, 2, "99") == 0) ReadModelTextFile(path, *record, error);
   else if (signature == kOldBinarySignature) ReadOldBinaryModel(path, *record, error);
   else error = 52;
+  if (error == 0 && check == DistributionCheck::Refuse && !DistributionFaults(*record).empty()) {
+    ShowDistributionFault(path, *record);
+    error = 32;
+  }
   if (error != 0) {
     models::FreeModelRecord(record);
     return {nullptr, error};
@@ -128,8 +140,8 @@ models::LoadResult DBLoad(const std::string& fileName) {
   return {record, 0};
 }
 
-void InstallModelFileLoader() {
-  models::SetModelFileLoader([](const std::string& name) { return DBLoad(name); });
+void InstallModelFileLoader(DistributionCheck check) {
+  models::SetModelFileLoader([check](const std::string& name) { return DBLoad(name, check); });
 }
 
 }  // namespace modelfiles

@@ -15,12 +15,19 @@ namespace modelfiles {
 // Default extension of model files.
 inline constexpr const char* kModelFileExtension = ".mdl";
 
+// What the reader does with a model whose distribution tables do not total
+// 100 %: the estimation program refuses it (the user told which file and
+// which table), the model editor keeps it so that the user can correct it.
+enum class DistributionCheck { Refuse, Keep };
+
 // Loads the named model file into the catalogue. On success the model is in
 // the catalogue (renamed when its short name was taken), its FileName is the
 // full path found, and the error is 0. Errors: 24 file not found or not
-// readable, 25 read error, 26 checksum error, 32 a bad line, 37 out of
-// memory, 52 not a model file; the catalogue is then unchanged.
-models::LoadResult DBLoad(const std::string& fileName);
+// readable, 25 read error, 26 checksum error, 32 a bad line or (refused) a
+// distribution table that does not total, after a message naming the file and
+// the table, 37 out of memory, 52 not a model file; the catalogue is then
+// unchanged.
+models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check = DistributionCheck::Refuse);
 
 // The text branch of DBLoad: fills the record from the file; error stays 0 on
 // success.
@@ -38,6 +45,6 @@ void CountModelLine(const std::string& line, LineCounters& counters);
 bool CheckModelChecksums(const LineCounters& counters);
 
 // Makes DBLoad the catalogue's loader of model files.
-void InstallModelFileLoader();
+void InstallModelFileLoader(DistributionCheck check = DistributionCheck::Refuse);
 
 }  // namespace modelfiles

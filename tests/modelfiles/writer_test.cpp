@@ -127,7 +127,8 @@ TEST_F(Writer, DisabledDriversAreBlankedInTheModelAndTheFile) {
 }
 
 // Values that the processor accepts but that the fields of the format as such
-// cannot carry are written so that they read back.
+// cannot carry are written so that they read back (read as the model editor
+// reads them: some of these tables do not total).
 TEST_F(Writer, EveryAcceptedValueReadsBack) {
   struct Case {
     std::string what;
@@ -165,7 +166,7 @@ TEST_F(Writer, EveryAcceptedValueReadsBack) {
     std::string path = dir_.File("case.mdl");
     core::PadCopy(fs::absolute(path).string(), model->FileName);
     ASSERT_TRUE(Write(*model, path));
-    models::LoadResult r = modelfiles::DBLoad(path);
+    models::LoadResult r = modelfiles::DBLoad(path, modelfiles::DistributionCheck::Keep);
     ASSERT_EQ(r.error, 0) << boxes_.LastText();
     r.model->Modified = model->Modified;
     bool reuseOff = model->ReuseWeightsEnabled == 0;

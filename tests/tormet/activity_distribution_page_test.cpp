@@ -119,8 +119,8 @@ TEST_F(ActivityPage, AnotherPhaseAfterABadEditRestoresTheSliceAndMovesOn) {
 }
 
 // The copy belongs to the model and slice it was taken from: after another
-// model or slice became current a failing check reports but writes nothing
-// of the earlier one.
+// model or slice became current a failing check writes nothing of the
+// earlier one; the slice as it came stays, and no message calls it ignored.
 TEST_F(ActivityPage, AStaleCopyIsNeverRestoredIntoAnotherModelOrSlice) {
   Current().ActivityCount = 12;
   SetAllColumns(1, 1, 100.0);
@@ -131,7 +131,7 @@ TEST_F(ActivityPage, AStaleCopyIsNeverRestoredIntoAnotherModelOrSlice) {
   SetColumn(1, 1, 0, 42.0);
   const auto edited = other.ActivityDistribution;
   EXPECT_FALSE(editor::CheckActivityDistribution());
-  EXPECT_EQ(core::LastErrorCode(), 8);
+  EXPECT_NE(core::LastErrorCode(), 8);
   EXPECT_EQ(other.ActivityDistribution, edited);
 }
 

@@ -87,7 +87,9 @@ TEST_F(DistributionPages, AFailingCheckRestoresAllModesAsLaidOut) {
 }
 
 // The copy taken at layout belongs to that model: a check on another model
-// never writes the first one's values into it.
+// never writes the first one's values into it. That model's tables are as
+// they came (from a file, say): there is nothing to go back to, so they stay
+// and no message calls them ignored.
 TEST_F(DistributionPages, AStaleCopyIsNeverRestoredIntoAnotherModel) {
   editor::LayoutDistributionPage(PhaseDistribution::Effort);
   models::ModelRecord& other = Edit("COCOMO_87");
@@ -95,7 +97,7 @@ TEST_F(DistributionPages, AStaleCopyIsNeverRestoredIntoAnotherModel) {
   SetColumn(PhaseDistribution::Effort, m, 0, 42.0);
   const auto edited = other.PhaseEffortDistribution;
   EXPECT_FALSE(editor::CheckDistribution(PhaseDistribution::Effort));
-  EXPECT_EQ(core::LastErrorCode(), 8);
+  EXPECT_NE(core::LastErrorCode(), 8);
   EXPECT_EQ(other.PhaseEffortDistribution, edited);
 }
 

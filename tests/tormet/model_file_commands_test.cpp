@@ -10,8 +10,10 @@
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
+#include "editor/LaborDistributionPage.h"
 #include "editor/ModelFileCommands.h"
 #include "modelfiles/ModelFileReader.h"
+#include "modelfiles/ModelFileWriter.h"
 #include "models/BuiltinModels.h"
 #include "platform/FileDialogs.h"
 
@@ -248,6 +250,61 @@ TEST_F(ModelFileCommands, SaveModelProposesTheRightName) {
   }
 }
 
+// Save Model As proposes the model's name + ".mdl" in UTF-8, as the file
+// system and the dialog take it, cut on a whole character only where the name
+// would pass the file system's 255 bytes; the file is written under that name
+// and reads back. Names as long as a model file's name line holds.
+TEST_F(ModelFileCommands, SaveModelAsProposesTheNameInUtf8CutOnAWholeCharacter) {
+  auto times = [](const std::string& text, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += text;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string name;      // as the model holds it
+    std::string proposed;  // in UTF-8
+  };
+  const Case cases[] = {
+      {"ASCII", "R&D (phase 2), 50% don't", "R&D (phase 2), 50% don't.mdl"},
+      {"ASCII, 250 bytes", times("a", 250), times("a", 250) + ".mdl"},
+      {"2 bytes", "Gr\xC3\xB6\xC3\x9F" "e", "Gr\xC3\xB6\xC3\x9F" "e.mdl"},
+      {"2 bytes, 250 bytes", times("\xC3\xB6", 125), times("\xC3\xB6", 125) + ".mdl"},
+      {"3 bytes, 60 characters", times("\xE3\x83\x97", 60), times("\xE3\x83\x97", 60) + ".mdl"},
+      {"3 bytes, 249 bytes", times("\xE3\x83\x97", 83), times("\xE3\x83\x97", 83) + ".mdl"},
+      {"4 bytes", times("\xF0\x9D\x84\x9E", 3) + " score", times("\xF0\x9D\x84\x9E", 3) + " score.mdl"},
+      {"4 bytes, 248 bytes", times("\xF0\x9D\x84\x9E", 62), times("\xF0\x9D\x84\x9E", 62) + ".mdl"},
+      // Windows-1252 names of older files: 2 and 3 bytes a character in UTF-8.
+      {"Windows-1252", "Gr\xF6\xDF" "e", "Gr\xC3\xB6\xC3\x9F" "e.mdl"},
+      {"Windows-1252, cut", times("\xE9", 250), times("\xC3\xA9", 125) + ".mdl"},
+      {"Windows-1252, cut after 83", times("\x80", 250), times("\xE2\x82\xAC", 83) + ".mdl"},
+  };
+  editor::Dialogs().saveModel.folder = dir.Path().string();
+  Edit("COCOMO_85");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(modelfiles::TormetCommand("92 \"" + c.name + "\""));
+    ASSERT_EQ(core::TrimTrailing(core::FieldText(Current().ShortName)), c.name);
+    dialogs.Answer("");
+    editor::SaveModelAs1Click();
+    const fs::path shown = fs::path(dialogs.Shown().back().initialDirectory);
+    EXPECT_EQ(shown.filename().string(), c.proposed);
+    EXPECT_LE(c.proposed.size(), 255u);
+
+    // Accepted as proposed: written under that name, and it reads back.
+    dialogs.Answer(dialogs.Shown().back().initialDirectory);
+    editor::SaveModelAs1Click();
+    const std::string path = (dir.Path() / c.proposed).string();
+    ASSERT_TRUE(fs::exists(path));
+    boxes.Clear();
+    const models::LoadResult loaded = modelfiles::DBLoad(path);
+    ASSERT_EQ(loaded.error, 0) << boxes.LastText();
+    const std::vector<std::string> lines = Lines(path);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "92 \"" + c.name + "\""), lines.end());
+    fs::remove(path);
+  }
+}
+
 // A save that fails reports its error and keeps the model modified.
 TEST_F(ModelFileCommands, AFailedSaveKeepsTheModelModified) {
   struct Case {
@@ -262,6 +319,163 @@ TEST_F(ModelFileCommands, AFailedSaveKeepsTheModelModified) {
     EXPECT_EQ(Current().Modified, 1) << c.path;
     EXPECT_EQ(Current().Checksum, 77) << c.path;
   }
+}
+
+// A model file whose distribution table does not total opens as it was
+// saved, with a message that names the table; the model is saved only once
+// the table totals. The page checks run before every file command, as the
+// main window runs them.
+class UntotalledModelFile : public ModelFileCommands {
+ protected:
+  void SetUp() override {
+    ModelFileCommands::SetUp();
+    editor::pageFrameHooks().RunLeaveCheck = [](editor::LeaveCheck check) {
+      switch (check) {
+        case editor::LeaveCheck::LaborDistribution: editor::CheckLaborDistribution(); break;
+        case editor::LeaveCheck::EffortDistribution: editor::CheckDistribution(PhaseDistribution::Effort); break;
+        case editor::LeaveCheck::ScheduleDistribution:
+          editor::CheckDistribution(PhaseDistribution::Schedule);
+          break;
+        case editor::LeaveCheck::ActivityDistribution: editor::CheckActivityDistribution(); break;
+        default: break;
+      }
+    };
+  }
+  // A menu command as the main window runs it.
+  void Menu(void (*command)()) {
+    editor::ForceDistributionTotals();
+    command();
+  }
+  bool Said(const std::string& text) const {
+    for (const std::string& shown : BoxTexts())
+      if (shown.find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool SaidIgnored() const { return Said("ignored") || core::LastErrorCode() == 8; }
+
+  using PhaseDistribution = editor::PhaseDistribution;
+};
+
+struct TableChange {
+  const char* title;
+  // The value changed (in the mode given), as a reference into the model.
+  float& (*value)(models::ModelRecord&, int mode);
+  // The page's cell line that puts the value back.
+  std::string (*cellLine)(int mode, const std::string& value);
+};
+
+float& EffortValue(models::ModelRecord& m, int mode) { return m.PhaseEffortDistribution[mode][2][2]; }
+float& ScheduleValue(models::ModelRecord& m, int mode) { return m.PhaseScheduleDistribution[mode][3][2]; }
+float& ActivityValue(models::ModelRecord& m, int mode) { return m.ActivityDistribution[mode][1][1][2]; }
+
+const TableChange kTableChanges[] = {
+    {"Effort Distribution", EffortValue,
+     [](int mode, const std::string& v) {
+       return editor::DistributionCellCommand(editor::PhaseDistribution::Effort, mode, 2, 2) + v;
+     }},
+    {"Schedule Distribution", ScheduleValue,
+     [](int mode, const std::string& v) {
+       return editor::DistributionCellCommand(editor::PhaseDistribution::Schedule, mode, 3, 2) + v;
+     }},
+    {"Activity Distribution", ActivityValue,
+     [](int mode, const std::string& v) { return editor::ActivityCellCommand(mode, 1, 1, 2) + v; }},
+};
+
+const char* const kFamilies[] = {"COCOMO_85", "ADA_87", "COCOMO_II.2000_Waterfall", "COSYSMO 2.0"};
+
+TEST_F(UntotalledModelFile, ItOpensWithTheTableNamedAndSavesOnlyOnceItTotals) {
+  for (const char* family : kFamilies) {
+    for (const TableChange& change : kTableChanges) {
+      SCOPED_TRACE(std::string(family) + ", " + change.title);
+      // The family's model with one column 1 % over, saved as a model file.
+      // The mode the editor edits: COCOMO II and COSYSMO keep the other two
+      // modes alike to mode 1.
+      Edit(family);
+      const int mode = Current().ModelKind >= 2 ? 1 : 0;
+      const models::ModelRecord asBuilt = Current();
+      const float right = change.value(Current(), mode);
+      change.value(Current(), mode) = right + 1;
+      const std::string bad = File("bad.mdl");
+      ASSERT_TRUE(modelfiles::SaveModelFile(bad, true));
+      Current() = asBuilt;
+
+      boxes.Clear();
+      core::ClearLastErrorCode();
+      dialogs.Answer(bad);
+      Menu(editor::OpenModel1Click);
+      ASSERT_EQ(core::TrimTrailing(core::FieldText(Current().FileName)), bad);
+      EXPECT_FLOAT_EQ(change.value(Current(), mode), right + 1) << "the table as the file holds it";
+      EXPECT_TRUE(Said("In the model file " + bad + ", the " + change.title)) << boxes.LastText();
+      EXPECT_TRUE(Said(" totals 101.00%, not 100%.  The model is not saved until its tables total."))
+          << boxes.LastText();
+      EXPECT_FALSE(SaidIgnored());
+
+      // Neither save writes it, and each says which table does not total.
+      const std::string saved = File("saved.mdl");
+      fs::remove(saved);
+      const size_t dialogsShown = dialogs.Shown().size();
+      for (void (*save)() : {editor::SaveModelAs1Click, editor::SaveModel1Click}) {
+        boxes.Clear();
+        Menu(save);
+        EXPECT_EQ(dialogs.Shown().size(), dialogsShown) << "no dialog";
+        EXPECT_TRUE(Said("The model was not saved: the " + std::string(change.title))) << boxes.LastText();
+        EXPECT_FALSE(SaidIgnored());
+      }
+      EXPECT_FALSE(editor::SaveModelAs(saved));
+      EXPECT_FALSE(fs::exists(saved));
+
+      // Put right on its page, it saves, and the estimation program reads it.
+      boxes.Clear();
+      ASSERT_TRUE(modelfiles::TormetCommand(change.cellLine(mode, core::TrimLeading(core::FormatReal(8, 2, right)))));
+      dialogs.Answer(saved);
+      Menu(editor::SaveModelAs1Click);
+      EXPECT_TRUE(fs::exists(saved));
+      EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+      EXPECT_EQ(modelfiles::DBLoad(saved).error, 0) << boxes.LastText();
+      models::ModelRecord* opened = &Current();
+      Edit(family);
+      models::DeleteModelByName(core::FieldText(opened->ShortName));
+    }
+  }
+}
+
+// Imported as commands, the model file is read the same way.
+TEST_F(UntotalledModelFile, AnImportedModelFileNamesTheTableToo) {
+  Edit("COCOMO_85");
+  const models::ModelRecord asBuilt = Current();
+  Current().PhaseScheduleDistribution[1][2][0] += 1;
+  const std::string bad = File("imported.mdl");
+  ASSERT_TRUE(modelfiles::SaveModelFile(bad, true));
+  Current() = asBuilt;
+  boxes.Clear();
+  editor::ImportCommandsFile(bad);
+  EXPECT_EQ(Name(&Current()), "Model1");
+  EXPECT_EQ(boxes.LastText(), "In the model file " + bad +
+                                  ", the Schedule Distribution (Semidetached, Small) totals 101.00%, not 100%.  "
+                                  "The model is not saved until its tables total.");
+  EXPECT_FALSE(SaidIgnored());
+}
+
+// A phase of the labour distribution that does not total is set to 0 by its
+// page's check before any file command; the user is told which it was.
+TEST_F(UntotalledModelFile, ALaborPhaseThatDoesNotTotalIsNamedAndSetToZero) {
+  Edit("COCOMO_85");
+  const models::ModelRecord asBuilt = Current();
+  Current().LaborMix[1][1] += 1;
+  const std::string bad = File("labor.mdl");
+  ASSERT_TRUE(modelfiles::SaveModelFile(bad, true));
+  Current() = asBuilt;
+  int total = 1;
+  for (int k = 1; k <= 12; ++k) total += asBuilt.LaborMix[k][1];
+  boxes.Clear();
+  dialogs.Answer(bad);
+  Menu(editor::OpenModel1Click);
+  EXPECT_EQ(boxes.LastText(), "In the model file " + bad + ", the Labor Distribution (PD) totals " +
+                                  std::to_string(total) + "%, not 0% or 100% (now set to 0).");
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(Current().LaborMix[k][1], 0) << k;
+  dialogs.Answer(File("labor saved.mdl"));
+  Menu(editor::SaveModelAs1Click);
+  EXPECT_EQ(modelfiles::DBLoad(File("labor saved.mdl")).error, 0);
 }
 
 }  // namespace

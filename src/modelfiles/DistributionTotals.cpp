@@ -1,0 +1,120 @@
+#include "modelfiles/DistributionTotals.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/NumberText.h"
+#include "core/TextHelpers.h"
+#include "modelfiles/EditorServices.h"
+#include "models/Catalogue.h"
+
+namespace modelfiles {
+
+namespace {
+
+using models::ModelRecord;
+using PhaseTable = models::Arr3<float, models::kModeCount, models::kDistPhaseCount, models::kSizeClassCount>;
+
+constexpr int kLaborClasses = 12;
+
+constexpr const char* kModeNames[models::kModeCount] = {"Organic", "Semidetached", "Embedded"};
+constexpr const char* kSizeNames[models::kSizeClassCount] = {"Small", "Intermediate", "Medium", "Large",
+                                                             "Very Large"};
+
+// COCOMO II and COSYSMO keep their three mode tables alike and show no modes.
+bool ShowsModes(const ModelRecord& m) { return m.ModelKind != 2 && m.ModelKind != models::kModelKindCOSYSMO; }
+
+int DevelopmentPhases(const ModelRecord& m) { return std::clamp<int>(m.PhaseCount, 0, 5); }
+
+std::optional<DistributionFault> PhaseTableFault(const ModelRecord& m, const PhaseTable& table,
+                                                 DistributionTable which) {
+  for (int mode = 0; mode < models::kModeCount; ++mode) {
+    for (int s = 0; s < models::kSizeClassCount; ++s) {
+      double sum = 0;
+      for (int p = 1; p <= DevelopmentPhases(m); ++p) sum += table[mode][p][s];
+      if (!TotalIsHundred(sum)) return DistributionFault{which, mode, -1, s, sum};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<DistributionFault> ActivityFault(const ModelRecord& m) {
+  const int count = std::clamp<int>(m.ActivityCount, 0, models::kActivityMax);
+  for (int mode = 0; mode < models::kModeCount; ++mode) {
+    for (int p = 0; p < models::kPhaseCount; ++p) {
+      if (!ModelPhaseEnabled(m, p)) continue;
+      for (int s = 0; s < models::kSizeClassCount; ++s) {
+        double sum = 0;
+        for (int a = 1; a <= count; ++a) sum += m.ActivityDistribution[mode][p][a][s];
+        if (!TotalIsHundred(sum)) return DistributionFault{DistributionTable::Activity, mode, p, s, sum};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<DistributionFault> LaborFault(const ModelRecord& m) {
+  for (int p = 0; p < models::kPhaseCount; ++p) {
+    int sum = 0;
+    for (int k = 1; k <= kLaborClasses; ++k) sum += m.LaborMix[k][p];
+    if (sum != 0 && sum != 100) return DistributionFault{DistributionTable::Labor, -1, p, -1, double(sum)};
+  }
+  return std::nullopt;
+}
+
+std::string PhaseAbbrev(const ModelRecord& m, int phase) {
+  return core::TrimTrailing(std::string(m.PhaseAbbrev[phase].data(), m.PhaseAbbrev[phase].size()));
+}
+
+std::string Where(const ModelRecord& m, const DistributionFault& f) {
+  std::vector<std::string> parts;
+  if (f.mode >= 0 && f.mode < models::kModeCount && ShowsModes(m)) parts.emplace_back(kModeNames[f.mode]);
+  if (f.phase >= 0 && f.phase < models::kPhaseCount) parts.push_back(PhaseAbbrev(m, f.phase));
+  if (f.sizeClass >= 0 && f.sizeClass < models::kSizeClassCount) parts.emplace_back(kSizeNames[f.sizeClass]);
+  std::string text;
+  for (const std::string& part : parts) {
+    text.append(text.empty() ? " (" : ", ");
+    text.append(part);
+  }
+  if (!text.empty()) text.append(")");
+  return text;
+}
+
+}  // namespace
+
+bool TotalIsHundred(double total) { return total >= 99.999 && total <= 100.001; }
+
+std::vector<DistributionFault> DistributionFaults(const ModelRecord& model) {
+  std::vector<DistributionFault> faults;
+  for (std::optional<DistributionFault> fault :
+       {PhaseTableFault(model, model.PhaseEffortDistribution, DistributionTable::Effort),
+        PhaseTableFault(model, model.PhaseScheduleDistribution, DistributionTable::Schedule), ActivityFault(model),
+        LaborFault(model)}) {
+    if (fault) faults.push_back(*fault);
+  }
+  return faults;
+}
+
+const char* DistributionTitle(DistributionTable table) {
+  switch (table) {
+    case DistributionTable::Effort: return "Effort Distribution";
+    case DistributionTable::Schedule: return "Schedule Distribution";
+    case DistributionTable::Activity: return "Activity Distribution";
+    case DistributionTable::Labor: return "Labor Distribution";
+  }
+  return "";
+}
+
+std::string DistributionFaultText(const ModelRecord& model, const DistributionFault& fault) {
+  const bool labor = fault.table == DistributionTable::Labor;
+  std::string text = "the ";
+  text.append(DistributionTitle(fault.table));
+  text.append(Where(model, fault));
+  text.append(" totals ");
+  text.append(core::TrimLeading(labor ? core::FormatInt(static_cast<int64_t>(fault.total), 1)
+                                      : core::FormatReal(12, 2, fault.total)));
+  text.append(labor ? "%, not 0% or 100%" : "%, not 100%");
+  return text;
+}
+
+}  // namespace modelfiles

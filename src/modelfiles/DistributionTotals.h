@@ -1,0 +1,44 @@
+#pragma once
+// The totals of a model's distribution tables. The development phases of
+// every column of the effort and schedule distributions, and the activities
+// of every column of the activity distribution of each phase the model uses,
+// total 100 % (99.999 .. 100.001 accepted); the twelve labour classes of
+// every phase total 0 or 100. Both programs check a model file against these
+// rules as they read it, and the model editor saves no model that breaks them.
+#include <string>
+#include <vector>
+
+#include "models/ModelRecord.h"
+
+namespace modelfiles {
+
+// The tables by the titles of their pages in the model editor.
+enum class DistributionTable { Effort, Schedule, Activity, Labor };
+
+// A column (or, for the labour distribution, a phase) that does not total.
+struct DistributionFault {
+  DistributionTable table = DistributionTable::Effort;
+  int mode = -1;       // 0..2; -1 for the labour distribution
+  int phase = -1;      // 0..7; -1 for the effort and schedule distributions
+  int sizeClass = -1;  // 0..4; -1 for the labour distribution
+  double total = 0;
+};
+
+// Whether a column's total lies in 99.999..100.001, both ends included.
+bool TotalIsHundred(double total);
+
+// The first column that does not total of each table, in the order effort,
+// schedule, activity, labour; empty when every table totals.
+std::vector<DistributionFault> DistributionFaults(const models::ModelRecord& model);
+
+// "Effort Distribution", "Schedule Distribution", "Activity Distribution",
+// "Labor Distribution".
+const char* DistributionTitle(DistributionTable table);
+
+// The table and the column as the model editor shows them, and the total:
+// "the Effort Distribution (Organic, Medium) totals 110.00%, not 100%"; the mode
+// is left out where the editor shows none (COCOMO II, COSYSMO), the phase is
+// named for the activity and labour distributions.
+std::string DistributionFaultText(const models::ModelRecord& model, const DistributionFault& fault);
+
+}  // namespace modelfiles

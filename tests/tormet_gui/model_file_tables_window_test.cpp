@@ -1,0 +1,147 @@
+// Model files through the File menu of the real window. A model file whose
+// effort distribution does not total opens with the table named and kept as
+// the file holds it; neither save writes it until the user corrects the table
+// on its page. Save Model As shows a model's name in UTF-8 in the program's
+// own save dialog, and the file written under it reads back.
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <filesystem>
+
+#include "TormetWindowFixture.h"
+#include "editor/Preferences.h"
+#include "modelfiles/ModelFileReader.h"
+#include "modelfiles/ModelFileWriter.h"
+#include "platform/qt/QtFileDialogs.h"
+
+namespace tormetgui {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPD = 1;
+constexpr int kMedium = 2;
+
+class ModelFileTablesWindow : public TormetFileDialogsTest {
+ protected:
+  void SetUp() override {
+    TormetFileDialogsTest::SetUp();
+    ASSERT_EQ(Start(), -1);
+  }
+  // COCOMO_85 with its Organic PD share of the Medium column 10 points over
+  // (the column totals 110 %), saved as a model file.
+  std::string WriteOverTotalled() {
+    models::ModelRecord copy = *models::FindModelByName("COCOMO_85");
+    copy.Next = nullptr;
+    copy.PhaseEffortDistribution[0][kPD][kMedium] += 10;
+    models::ModelRecord* edited = modelfiles::CurrentModel();
+    modelfiles::SetCurrentModel(&copy);
+    const std::string path = folder_.File("over.mdl");
+    EXPECT_TRUE(modelfiles::SaveModelFile(path, true));
+    modelfiles::SetCurrentModel(edited);
+    return path;
+  }
+  bool Said(const std::string& text) const {
+    for (const std::string& shown : BoxTexts())
+      if (shown.find(text) != std::string::npos) return true;
+    return false;
+  }
+  QString Text(const char* label) const {
+    auto* widget = form_->findChild<QLabel*>(QString::fromLatin1(label));
+    return widget == nullptr ? QStringLiteral("(none)") : widget->text().trimmed();
+  }
+};
+
+TEST_F(ModelFileTablesWindow, AnEffortColumnOfOneHundredAndTenPerCentIsNamedAndSavedOnlyOnceCorrected) {
+  const std::string path = WriteOverTotalled();
+  const std::string fault = "the Effort Distribution (Organic, Medium) totals 110.00%, not 100%";
+  dialogs.Answer(path);
+  ChooseMenuItem("OpenModel1");
+  EXPECT_EQ(BoxTexts().back(),
+            "In the model file " + path + ", " + fault + ".  The model is not saved until its tables total.");
+
+  // The page shows the column as the file holds it.
+  ClickTab(editor::gui::kEffortDistributionPage);
+  auto* organic = form().findChild<QRadioButton*>(QStringLiteral("EFF_RadioButton1"));
+  ASSERT_NE(organic, nullptr);
+  QTest::mouseClick(organic, Qt::LeftButton, {}, QPoint(8, organic->height() / 2));
+  Settle();
+  ui::TMyEdit* pdMedium = form().Cell(kPD + 1, kMedium + 1);
+  EXPECT_EQ(pdMedium->text().trimmed(), QStringLiteral("26.00"));
+  EXPECT_EQ(Text("EFF_Tot3"), QStringLiteral("110.00"));
+
+  // Neither save shows its dialog; each says which table does not total.
+  const std::size_t dialogsShown = dialogs.Shown().size();
+  for (const char* save : {"SaveModelAs1", "SaveModel1"}) {
+    boxes.Clear();
+    ChooseMenuItem(save);
+    EXPECT_EQ(dialogs.Shown().size(), dialogsShown) << save;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The model was not saved: " + fault + ".  Correct it first."})
+        << save;
+  }
+  EXPECT_EQ(pdMedium->text().trimmed(), QStringLiteral("26.00"));
+
+  // Corrected on the page, it saves, and the estimation program reads it.
+  TypeInto(pdMedium, QStringLiteral("16"));
+  form().ReleaseActiveControl();
+  Settle();
+  EXPECT_EQ(Text("EFF_Tot3"), QStringLiteral("100.00"));
+  boxes.Clear();
+  const std::string corrected = folder_.File("corrected.mdl");
+  dialogs.Answer(corrected);
+  ChooseMenuItem("SaveModelAs1");
+  EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+  ASSERT_TRUE(fs::exists(corrected));
+  const models::LoadResult read = modelfiles::DBLoad(corrected);
+  EXPECT_EQ(read.error, 0) << boxes.LastText();
+}
+
+// The proposed name as the dialog's name field shows it, accepted with Save.
+TEST_F(ModelFileTablesWindow, SaveModelAsShowsTheNameInUtf8) {
+  platform::QtFileDialogs real(&form());
+  platform::InstallFileDialogs(&real);
+  editor::Dialogs().saveModel.folder = folder_.Path().string();
+  auto times = [](const std::string& text, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += text;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string name;      // as the model holds it
+    std::string proposed;  // in UTF-8
+  };
+  const Case cases[] = {
+      {"ASCII", "R&D (phase 2), 50% don't", "R&D (phase 2), 50% don't.mdl"},
+      {"2 bytes", "Gr\xC3\xB6\xC3\x9F" "e", "Gr\xC3\xB6\xC3\x9F" "e.mdl"},
+      {"3 bytes", times("\xE3\x83\x97", 60), times("\xE3\x83\x97", 60) + ".mdl"},
+      {"4 bytes", times("\xF0\x9D\x84\x9E", 62), times("\xF0\x9D\x84\x9E", 62) + ".mdl"},
+      {"Windows-1252, cut", times("\xE9", 250), times("\xC3\xA9", 125) + ".mdl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(modelfiles::TormetCommand("92 \"" + c.name + "\""));
+    QString shown;
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      ASSERT_NE(field, nullptr);
+      ASSERT_NE(buttons, nullptr);
+      shown = field->text();
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+      if (dialog.isVisible()) dialog.reject();
+    });
+    ChooseMenuItem("SaveModelAs1");
+    platform::InstallModalObserver(nullptr);
+    EXPECT_EQ(shown, QString::fromStdString(c.proposed));
+    const fs::path written = folder_.Path() / c.proposed;
+    ASSERT_TRUE(fs::exists(written));
+    boxes.Clear();
+    EXPECT_EQ(modelfiles::DBLoad(written.string()).error, 0) << boxes.LastText();
+    fs::remove(written);
+  }
+}
+
+}  // namespace
+}  // namespace tormetgui
