@@ -7,6 +7,7 @@
 #include "core/FileSearch.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
+#include "core/ReplacingOutput.h"
 #include "core/Utilities.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
@@ -110,6 +111,7 @@ models::LoadResult DBLoad(const std::string& fileName) {
   SetNoHelpTexts(*record);
   const core::FoundFile found = core::FindFileOnSearchPath(fileName, kModelFileExtension);
   const std::string& path = found.path;
+  if (found.found) core::RecoverInterruptedWrite(path);
   std::string signature = found.found ? core::ReadFileSignature(path) : std::string();
   if (!found.found) error = 24;
   else if (signature.compare(0, 2, "99") == 0) ReadModelTextFile(path, *record, error);
