@@ -122,8 +122,7 @@ TEST_F(InterruptedWriteReadersTest, EveryReaderPutsBackTheOldContentFirst) {
     c.read(target);
     EXPECT_EQ(ReadAll(target), old);
     const std::vector<std::string> shown = BoxTexts();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown[0],
+    EXPECT_EQ(shown.empty() ? std::string() : shown[0],
               " The last write of this file was cut short:\n" + target + "\n Its old content was put back from:\n" + kept);
     EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
   }
