@@ -103,10 +103,10 @@ void IgnoreFileSizeSignal();
 // (0: as the file system answers), as a folder the user may not write does.
 void RefuseFilesBesideForTests(int error);
 // Tests: after `bytes` more bytes written through the replacing output (the
-// new file, the kept copy, the copy over a target written in place), the
-// process ends as if killed (error 0), or the next `failures` writes fail
-// with the error number (after which the limit is lifted). A negative count
-// lifts the limit. Each step between writes (the rename, the copy over the
+// new file, the kept copy, the copy over a target written in place or of its
+// old content back over it; not the journal), the process ends as if killed
+// (error 0), or the next `failures` writes fail with the error number (after
+// which the limit is lifted). A negative count lifts the limit. Each step between writes (the rename, the copy over the
 // target) also ends the process once a limit without error is reached.
 void LimitWritesForTests(long long bytes, int error = 0, long long failures = 1);
 
