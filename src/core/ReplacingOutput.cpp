@@ -529,12 +529,8 @@ bool FingerprintOf(const std::string& path, Fingerprint& print) {
 // full name, that name, and an end line that only a whole journal has.
 std::string JournalText(const std::string& target, const Fingerprint& print) {
   const std::string full = FullName(target);
-  std::string text = "size " + std::to_string(print.size) + "\n";
-  text += "checksum " + HexText(print.checksum) + "\n";
-  text += "target " + std::to_string(full.size()) + "\n";
-  text += full;
-  text += "\nend\n";
-  return text;
+  return Concat({"size ", std::to_string(print.size), "\nchecksum ", HexText(print.checksum), "\ntarget ",
+                 std::to_string(full.size()), "\n", full, "\nend\n"});
 }
 
 // The journal's fingerprint when it is whole and written for the target.
@@ -639,7 +635,7 @@ bool FinishInPlace(ReplacingOutput& output, bool ok, int& error, std::string& wh
 
 // Writes the message box the user sees after a target was found broken.
 void ShowRecovery(const std::string& message) {
-  if (DebugEnabled) DebugLog("RecoverInterruptedWrite(): " + message);
+  if (DebugEnabled) DebugLog(Concat({"RecoverInterruptedWrite(): ", message}));
   MsgDlg(message, platform::DialogType::Warning, platform::mbOK);
 }
 
@@ -689,9 +685,11 @@ bool RecoverFrom(const std::string& target, const std::string& kept) {
   }
   ::close(fd);
   if (whole) return true;
-  std::string message = " The last write of this file was cut short:\n" + target;
-  if (putBack) message += "\n Its old content was put back from:\n" + kept;
-  else message += "\n Its old content could not be put back (" + Cause(error) + "); it is kept in:\n" + keptName;
+  const std::string message =
+      putBack ? Concat({" The last write of this file was cut short:\n", target, "\n Its old content was put back from:\n",
+                        kept})
+              : Concat({" The last write of this file was cut short:\n", target,
+                        "\n Its old content could not be put back (", Cause(error), "); it is kept in:\n", keptName});
   ShowRecovery(message);
   return true;
 }
