@@ -7,6 +7,7 @@
 #include "calibration/HistoryTags.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/Utf8.h"
 #include "models/Catalogue.h"
 #include "modelfiles/EditorServices.h"
@@ -85,6 +86,7 @@ bool ReadEstimateResultLines(const std::string& path) {
 
 bool ImportEstimateFile(const std::string& path) {
   std::string start;
+  core::RecoverInterruptedWrite(path);
   if (!FileStart(path, start)) {
     core::Error(kCantOpen);
     return false;

@@ -224,6 +224,7 @@ void ReadHistoryFile(const std::string& path) {
   HistoryNameReading reading;
   Bytes bytes;
   std::error_code ec;
+  core::RecoverInterruptedWrite(path);
   if (!ReadWholeFile(path, bytes)) core::Error(std::filesystem::exists(path, ec) ? kCantOpen : kNotAHistoryFile);
   else if (bytes.size() < 12) core::Error(kNotAHistoryFile);
   else ReadByKind(bytes);

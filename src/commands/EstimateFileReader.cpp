@@ -21,6 +21,7 @@
 #include "core/InheritedSettings.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "core/Utilities.h"
@@ -322,6 +323,7 @@ bool LoadEstimateIntoMemo(const std::string& fileName) {
   SetReading(true);
   SetHeaderType(0);
   std::string bytes;
+  core::RecoverInterruptedWrite(fileName);
   if (!ReadWholeFile(fileName, bytes)) {
     SetReading(false);
     core::CantOpenFileError(fileName);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/DebugLog.h"
 #include "core/Messages.h"
@@ -215,6 +216,10 @@ bool CopyFile(const std::string& from, const std::string& to, int& error) {
   }
   const int out = OpenDescriptor(to, 0, error);
   bool ok = out >= 0 && CopyOver(in, out, error);
+  if (ok && ::fsync(out) != 0) {
+    error = errno;
+    ok = false;
+  }
   if (out >= 0 && ::close(out) != 0 && ok) {
     error = errno;
     ok = false;
@@ -341,25 +346,37 @@ std::string InTemporaryFolder() { return " in the temporary folder " + Temporary
 
 // The mark of a target in the names of the files that writing it in place
 // makes in the temporary folder: 16 hexadecimal digits of its full name.
-std::string TargetMark(const std::string& target) {
+std::string FullName(const std::string& target) {
   std::error_code ec;
   const std::string full = fs::absolute(target, ec).lexically_normal().string();
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : ec ? target : full) hash = (hash ^ c) * 1099511628211ull;
-  static const char kDigits[] = "0123456789abcdef";
-  std::string mark;
-  for (int shift = 60; shift >= 0; shift -= 4) mark += kDigits[(hash >> shift) & 0xF];
-  return mark;
+  return ec ? target : full;
 }
 
-constexpr std::string_view kKept = "kept-", kScratch = "new-";
+constexpr uint64_t kHashStart = 14695981039346656037ull;
+uint64_t Hash(uint64_t hash, std::string_view bytes) {
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+std::string HexText(uint64_t value) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (int shift = 60; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
+  return text;
+}
+
+std::string TargetMark(const std::string& target) { return HexText(Hash(kHashStart, FullName(target))); }
+
+// The journal of a kept copy is named as the copy is, with its own prefix.
+constexpr std::string_view kKept = "kept-", kScratch = "new-", kJournal = "journal-";
 constexpr size_t kUniqueLength = 6;  // the characters mkostemp puts in
 
 // Whether the name is one that writing the target with this mark in place
-// gives its kept copy or its new content: the prefix, the mark, "-" and the
-// six characters that made it unique.
-bool IsInPlaceNameOf(std::string_view name, const std::string& mark) {
-  for (std::string_view prefix : {kKept, kScratch}) {
+// gives one of its files: one of the prefixes, the mark, "-" and the six
+// characters that made it unique.
+bool IsInPlaceNameOf(std::string_view name, const std::string& mark,
+                     std::initializer_list<std::string_view> prefixes = {kKept, kScratch}) {
+  for (std::string_view prefix : prefixes) {
     if (name.size() != prefix.size() + mark.size() + 1 + kUniqueLength || !name.starts_with(prefix)) continue;
     const std::string_view rest = name.substr(prefix.size());
     return rest.starts_with(mark) && rest[mark.size()] == '-' &&
@@ -368,14 +385,31 @@ bool IsInPlaceNameOf(std::string_view name, const std::string& mark) {
   return false;
 }
 
+// The journal that goes with the kept copy of that name, and the other way round.
+std::string Sibling(const std::string& path, std::string_view from, std::string_view to) {
+  const fs::path p(path);
+  return (p.parent_path() / (std::string(to) + p.filename().string().substr(from.size()))).string();
+}
+std::string JournalOf(const std::string& kept) { return Sibling(kept, kKept, kJournal); }
+
 // What writes of the target in place left in the temporary folder when they
-// were killed, where no writer holds it any more.
+// were killed, where no writer holds it any more: the kept copies and new
+// contents, then the journals whose kept copy is gone.
 void RemoveLeftInPlaceFiles(const std::string& target) {
   const std::string mark = TargetMark(target);
+  std::vector<fs::path> journals;
   std::error_code ec;
   fs::directory_iterator it(TemporaryFolder(), ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (IsInPlaceNameOf(it->path().filename().string(), mark)) RemoveIfUnheld(it->path());
+    const std::string name = it->path().filename().string();
+    if (IsInPlaceNameOf(name, mark)) RemoveIfUnheld(it->path());
+    else if (IsInPlaceNameOf(name, mark, {kJournal})) journals.push_back(it->path());
+  }
+  for (const fs::path& journal : journals) {
+    struct stat kept {};
+    if (::lstat(Sibling(journal.string(), kJournal, kKept).c_str(), &kept) != 0 && errno == ENOENT) {
+      ::unlink(journal.c_str());
+    }
   }
 }
 
@@ -441,30 +475,223 @@ bool WriteInPlace(ReplacingOutput& output, int& error, std::string& where) {
 }
 
 // A kept copy that the error message will name is the user's: it takes a
-// name that no later write sweeps away.
+// name that no later write sweeps away, and its journal goes.
 void KeepForTheUser(std::string& kept) {
   const fs::path path(kept);
   const std::string name = path.filename().string();
   const fs::path renamed = path.parent_path() / ("old-" + name.substr(kKept.size()));
+  ::unlink(JournalOf(kept).c_str());
   if (name.starts_with(kKept) && ::rename(kept.c_str(), renamed.c_str()) == 0) kept = renamed.string();
 }
 
-// Copies the finished new content over the target. Should that fail, the
-// old content goes back; should that fail too, its copy stays where it is
-// (output.kept still names it).
-bool FinishInPlace(ReplacingOutput& output, bool ok, int& error) {
+// ---- The journal of the copy over a target written in place -----------------
+//
+// The copy of the new content over the target is the one step that leaves
+// the target neither old nor new when it is cut short (a kill, a crash, a
+// power cut). Before it starts, a journal beside the kept copy records what
+// the finished target will be: its size and a checksum of its content, and
+// the target's full name. The kept copy and the journal are on the disk
+// before the target is touched; the journal goes only once the target is.
+// The next read or write of the target that finds a kept copy and its
+// journal, and no writer holding the copy, knows from the target whether
+// that copy had finished.
+
+struct Fingerprint {
+  unsigned long long size = 0;
+  uint64_t checksum = kHashStart;
+  bool operator==(const Fingerprint&) const = default;
+};
+
+// The fingerprint of what is left to read of the descriptor; false when it
+// cannot be read.
+bool FingerprintOf(int fd, Fingerprint& print) {
+  print = Fingerprint{};
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    print.size += static_cast<unsigned long long>(n);
+    print.checksum = Hash(print.checksum, std::string_view(buffer, static_cast<size_t>(n)));
+  }
+}
+
+bool FingerprintOf(const std::string& path, Fingerprint& print) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = FingerprintOf(fd, print);
+  ::close(fd);
+  return ok;
+}
+
+// The journal's lines: the size, the checksum, the length of the target's
+// full name, that name, and an end line that only a whole journal has.
+std::string JournalText(const std::string& target, const Fingerprint& print) {
+  const std::string full = FullName(target);
+  return Concat({"size ", std::to_string(print.size), "\nchecksum ", HexText(print.checksum), "\ntarget ",
+                 std::to_string(full.size()), "\n", full, "\nend\n"});
+}
+
+// The journal's fingerprint when it is whole and written for the target.
+bool ReadJournal(const std::string& journal, const std::string& target, Fingerprint& print) {
+  constexpr size_t kMaxJournal = 1 << 14;
+  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string text(kMaxJournal, '\0');
+  size_t length = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    length += static_cast<size_t>(n);
+    if (length == text.size()) break;
+  }
+  ::close(fd);
+  text.resize(length);
+  unsigned long long size = 0, checksum = 0;
+  size_t nameLength = 0;
+  int used = 0;
+  if (std::sscanf(text.c_str(), "size %llu\nchecksum %16llx\ntarget %zu\n%n", &size, &checksum, &nameLength,
+                  &used) != 3 ||
+      used <= 0) {
+    return false;
+  }
+  print = Fingerprint{size, checksum};
+  return text == JournalText(target, print);
+}
+
+// Writes the journal of the kept copy and puts it, and the kept copy, on the
+// disk.
+bool WriteJournal(const ReplacingOutput& output, int& error) {
+  Fingerprint print;
+  if (!FingerprintOf(output.scratch, print)) {
+    error = errno != 0 ? errno : EIO;
+    return false;
+  }
+  const std::string journal = JournalOf(output.kept);
+  const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  const std::string text = JournalText(output.target, print);
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      ok = false;
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  if (ok && (::fsync(fd) != 0 || ::fsync(output.stream->keptLock) != 0)) {
+    error = errno;
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    error = errno;
+    ok = false;
+  }
+  const int folder = ::open(TemporaryFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  if (!ok) ::unlink(journal.c_str());
+  return ok;
+}
+
+// Copies the finished new content over the target, once its journal is
+// written. Should that copy fail, the old content goes back; should that fail
+// too, its copy stays where it is (output.kept still names it). A failure in
+// the temporary folder sets `where`.
+bool FinishInPlace(ReplacingOutput& output, bool ok, int& error, std::string& where) {
   bool putBack = true;
   if (ok) {
     Checkpoint();
+    ok = WriteJournal(output, error);
+    if (!ok) where = InTemporaryFolder();
+  }
+  if (ok) {
     ok = CopyFile(output.scratch, output.target, error);
     int ignored = 0;
     putBack = ok || CopyFile(output.kept, output.target, ignored);
     Checkpoint();
   }
   RemoveQuietly(output.scratch);
-  if (putBack) RemoveQuietly(output.kept);
-  else KeepForTheUser(output.kept);
+  if (putBack) {
+    ::unlink(JournalOf(output.kept).c_str());
+    RemoveQuietly(output.kept);
+  } else {
+    KeepForTheUser(output.kept);
+  }
   return ok;
+}
+
+// ---- Putting back the old content of a target whose copy was cut short ------
+
+// Writes the message box the user sees after a target was found broken.
+void ShowRecovery(const std::string& message) {
+  if (DebugEnabled) DebugLog(Concat({"RecoverInterruptedWrite(): ", message}));
+  MsgDlg(message, platform::DialogType::Warning, platform::mbOK);
+}
+
+// Looks at one kept copy of the target (and its journal), which no writer
+// may hold: the target matches the journal (the copy had finished) or the
+// kept copy (it had not begun): both go; otherwise the kept copy goes back
+// over the target, and then both go. When it cannot go back, it is kept
+// for the user. Either way the user is told, naming both files. True when
+// the journal was settled.
+bool RecoverFrom(const std::string& target, const std::string& kept) {
+  struct stat named {}, opened {};
+  if (::lstat(kept.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  const int fd = ::open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  // The lock is held until the end: no other reader or writer works on it meanwhile.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || ::lstat(kept.c_str(), &named) != 0 ||
+      opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+    ::close(fd);
+    return false;
+  }
+  const std::string journal = JournalOf(kept);
+  Fingerprint finished, now, old;
+  // Without a whole journal the copy over the target had not started: the
+  // kept copy is left to the sweep of the next write.
+  if (!ReadJournal(journal, target, finished) || !FingerprintOf(target, now)) {
+    ::close(fd);
+    return false;
+  }
+  const bool whole = now == finished || (FingerprintOf(fd, old) && now == old);
+  int error = 0;
+  bool putBack = whole;
+  if (!whole) {
+    const int out = OpenDescriptor(target, 0, error);
+    putBack = out >= 0 && ::lseek(fd, 0, SEEK_SET) == 0 && CopyOver(fd, out, error) && ::fsync(out) == 0;
+    if (!putBack && error == 0) error = errno != 0 ? errno : EIO;
+    if (out >= 0 && ::close(out) != 0 && putBack) {
+      error = errno;
+      putBack = false;
+    }
+  }
+  std::string keptName = kept;
+  if (putBack) {
+    ::unlink(journal.c_str());
+    ::unlink(kept.c_str());
+  } else {
+    KeepForTheUser(keptName);
+  }
+  ::close(fd);
+  if (whole) return true;
+  const std::string message =
+      putBack ? Concat({" The last write of this file was cut short:\n", target, "\n Its old content was put back from:\n",
+                        kept})
+              : Concat({" The last write of this file was cut short:\n", target,
+                        "\n Its old content could not be put back (", Cause(error), "); it is kept in:\n", keptName});
+  ShowRecovery(message);
+  return true;
 }
 
 bool ReplaceTarget(ReplacingOutput& output, bool ok, int& error) {
@@ -524,7 +751,30 @@ std::string ResolvedLinkTarget(const std::string& path) {
   return p.string();
 }
 
+void RecoverInterruptedWrite(const std::string& path) {
+  if (path.empty()) return;
+  const std::string target = ResolvedLinkTarget(path);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const std::string mark = TargetMark(target);
+  std::vector<std::string> kept;
+  std::error_code ec;
+  fs::directory_iterator it(TemporaryFolder(), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (IsInPlaceNameOf(it->path().filename().string(), mark, {kKept})) kept.push_back(it->path().string());
+  }
+  std::sort(kept.begin(), kept.end());
+  bool settled = false;
+  for (const std::string& name : kept) settled = RecoverFrom(target, name) || settled;
+  // The new content that the write cut short had made is of no use now.
+  if (!settled) return;
+  for (it = fs::directory_iterator(TemporaryFolder(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (IsInPlaceNameOf(it->path().filename().string(), mark, {kScratch})) RemoveIfUnheld(it->path());
+  }
+}
+
 bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output) {
+  RecoverInterruptedWrite(path);
   output = ReplacingOutput{};
   output.name = path;
   NoteFailure({}, {});
@@ -546,10 +796,10 @@ bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk) {
   int error = output.stream ? output.stream->error : 0;
   if (!closed && error == 0) error = EIO;
   // Written in place, the new content went to the temporary folder.
-  const std::string where = !output.scratch.empty() && error != 0 ? InTemporaryFolder() : std::string();
+  std::string where = !output.scratch.empty() && error != 0 ? InTemporaryFolder() : std::string();
   bool ok = closed && writesOk;
   const bool device = output.scratch.empty() && output.temporary.empty();
-  if (!output.scratch.empty()) ok = FinishInPlace(output, ok, error);
+  if (!output.scratch.empty()) ok = FinishInPlace(output, ok, error, where);
   else if (!device) ok = ReplaceTarget(output, ok, error);
   if (ok && !device) {
     RemoveLeftNewFiles(output.target);
@@ -562,6 +812,7 @@ bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk) {
 }
 
 std::FILE* OpenFileInPlace(const std::string& path, bool append) {
+  RecoverInterruptedWrite(path);
   int error = 0;
   const int fd = path.empty() ? -1 : OpenDescriptor(path, O_CREAT | (append ? O_APPEND : O_TRUNC), error);
   std::shared_ptr<OutputStream> stream;

@@ -23,10 +23,14 @@
 //
 // The new file beside a target, and the kept copy and the scratch file of a
 // target written in place, are locked while they are in use; the names of
-// the latter carry a mark of the target. A save that succeeded removes what
-// killed saves of the same target left, beside it and in the temporary
-// folder: files with this writer's names for that target that no writer
-// holds (a kept copy that an error message named is left to the user).
+// the latter carry a mark of the target. Before the new content is copied
+// over a target written in place, a journal beside the kept copy records
+// what the finished target will be, so that a later read or write can tell
+// a copy that was cut short and put the old content back. A save that
+// succeeded removes what killed saves of the same target left, beside it and
+// in the temporary folder: files with this writer's names for that target
+// that no writer holds (a kept copy that a message named is left to the
+// user).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -78,6 +82,16 @@ void OutputFileError(const std::string& fileName);
 // cannot take, ENAMETOOLONG).
 void OutputFileError(const std::string& fileName, int error);
 
+// Before the named file is read or written: where a write of it in place
+// was cut short (killed, a crash, a power cut) while its new content was
+// copied over it, so that the file is neither its old content nor its new
+// one, the old content is copied back from where it was kept, and a message
+// names the file and the kept copy (or, when it cannot go back, where it
+// stays for the user). A kept copy that a running writer holds is left
+// alone; one left by a copy that had finished is removed. Opening an output
+// does this itself; every reader of a file the program writes calls it first.
+void RecoverInterruptedWrite(const std::string& path);
+
 // The name with every symbolic link on its last part followed.
 std::string ResolvedLinkTarget(const std::string& path);
 
@@ -89,10 +103,10 @@ void IgnoreFileSizeSignal();
 // (0: as the file system answers), as a folder the user may not write does.
 void RefuseFilesBesideForTests(int error);
 // Tests: after `bytes` more bytes written through the replacing output (the
-// new file, the kept copy, the copy over a target written in place), the
-// process ends as if killed (error 0), or the next `failures` writes fail
-// with the error number (after which the limit is lifted). A negative count
-// lifts the limit. Each step between writes (the rename, the copy over the
+// new file, the kept copy, the copy over a target written in place or of its
+// old content back over it; not the journal), the process ends as if killed
+// (error 0), or the next `failures` writes fail with the error number (after
+// which the limit is lifted). A negative count lifts the limit. Each step between writes (the rename, the copy over the
 // target) also ends the process once a limit without error is reached.
 void LimitWritesForTests(long long bytes, int error = 0, long long failures = 1);
 

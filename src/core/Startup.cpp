@@ -86,6 +86,7 @@ void LogCommandLine() {
 // binary one goes to LOAD at once, a file with the command-file extension is
 // run as READ runs it after start-up, and anything else is ignored.
 void ActOnCommandLineFile(const std::string& name) {
+  RecoverInterruptedWrite(name);
   std::ifstream file(name, std::ios::binary);
   if (!file) {
     CantOpenFileError(name);

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/ReplacingOutput.h"
 #include "core/Utf8.h"
 #include "export/SharedTexts.h"
 #include "export/SheetCells.h"
@@ -688,6 +689,7 @@ bool Reader::Run(std::string& problem) {
 LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem,
                         const LoadOptions& options) {
   loaded = LoadedWorkbook{};
+  core::RecoverInterruptedWrite(path);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return LoadStatus::Missing;
   if (!S_ISREG(info.st_mode)) {

@@ -7,6 +7,7 @@
 #include "core/FileSearch.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/Utilities.h"
 #include "modelfiles/DistributionTotals.h"
@@ -118,6 +119,7 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   SetNoHelpTexts(*record);
   const core::FoundFile found = core::FindFileOnSearchPath(fileName, kModelFileExtension);
   const std::string& path = found.path;
+  if (found.found) core::RecoverInterruptedWrite(path);
   std::string signature = found.found ? core::ReadFileSignature(path) : std::string();
   if (!found.found) error = 24;
   else if (signature.compare(0, 2, "99") == 0) ReadModelTextFile(path, *record, error);

@@ -96,6 +96,29 @@ class ReplacingOutputTest : public CoreFixture {
     return names;
   }
 
+  // Writes `fresh` over the target in place in a child process that is
+  // killed once `copied` bytes of the last copy (the new content over the
+  // target) are written; the kept copy of `old` that it left.
+  std::string KilledInItsLastCopy(const std::string& target, const std::string& old, const std::string& fresh,
+                                  long long copied) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      core::RefuseFilesBesideForTests(EACCES);
+      core::LimitWritesForTests(static_cast<long long>(old.size() + fresh.size()) + copied);
+      bool opened = false;
+      Write(target, fresh, opened);
+      std::_Exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    for (const std::string& name : TemporaryNames()) {
+      if (name.starts_with("kept-")) return PathOf("tmp/" + name);
+    }
+    ADD_FAILURE() << "no kept copy";
+    return {};
+  }
+
   fs::path dir_;
   bool changedTmp_ = false;
   std::optional<std::string> savedTmp_;  // TMPDIR before the test, where it was set
@@ -460,6 +483,138 @@ TEST_F(ReplacingOutputTest, ASaveRemovesTheNewFilesKilledSavesOfItsTargetLeft) {
     EXPECT_EQ(fs::exists(fs::symlink_status(PathOf(c.name))), !c.removed) << c.what;
   }
   EXPECT_EQ(Read(PathOf("other.pmt.tmp123-4")), "partial");
+}
+
+// A write in place killed while it copies the new content over the target
+// leaves the target neither old nor new, and its old content only in the
+// kept copy. The next read or write of the target puts the old content back
+// before anything else and says so, naming the target and the kept copy.
+TEST_F(ReplacingOutputTest, ATargetWhoseLastCopyWasCutShortGetsItsOldContentBack) {
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string fresh = "998 the new estimate\r\n" + std::string(2000, 'n');
+  const struct {
+    const char* what;
+    std::function<void(const std::string& target)> next;
+    std::string content;  // afterwards
+  } cases[] = {
+      {"read", [](const std::string& target) { core::RecoverInterruptedWrite(target); }, old},
+      {"a write that fails",
+       [&](const std::string& target) {
+         core::ReplacingOutput output;
+         ASSERT_TRUE(core::OpenReplacingOutput(target, output));
+         EXPECT_EQ(Read(target), old);
+         EXPECT_EQ(Read(output.kept), old);
+         EXPECT_FALSE(core::CloseReplacingOutput(output, false));
+       },
+       old},
+      {"a write",
+       [](const std::string& target) {
+         bool opened = false;
+         EXPECT_TRUE(Write(target, "newest", opened));
+       },
+       "newest"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = TargetWrittenInPlace("est.pmt", old);
+    const std::string kept = KilledInItsLastCopy(target, old, fresh, 700);
+    const std::string broken = Read(target);
+    ASSERT_EQ(broken, fresh.substr(0, 700) + old.substr(700));
+    boxes.Clear();
+    c.next(target);
+    core::RefuseFilesBesideForTests(0);
+    EXPECT_EQ(Read(target), c.content);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].type, platform::DialogType::Warning);
+    EXPECT_EQ(boxes.LastText(),
+              " The last write of this file was cut short:\n" + target + "\n Its old content was put back from:\n" + kept);
+    EXPECT_TRUE(TemporaryNames().empty());
+  }
+}
+
+// A kept copy goes only where its target is whole: left by a copy that had
+// in fact finished, it is removed without a word; where the old content
+// cannot go back, it is the user's, named in the message and never swept.
+TEST_F(ReplacingOutputTest, AKeptCopyIsRemovedOnlyWhenItsTargetIsWhole) {
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string fresh = "998 the new estimate\r\n" + std::string(2000, 'n');
+  const struct {
+    const char* what;
+    long long copied;      // bytes of the last copy before the kill
+    long long putBackFails;  // bytes after which the copy back fails; -1: it does not
+    std::string content;   // after the next read
+  } cases[] = {
+      {"the copy had finished", static_cast<long long>(fresh.size()), -1, fresh},
+      {"the old content cannot go back", 700, 0, fresh.substr(0, 700) + old.substr(700)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = TargetWrittenInPlace("est.pmt", old);
+    core::RefuseFilesBesideForTests(0);
+    const std::string kept = KilledInItsLastCopy(target, old, fresh, c.copied);
+    boxes.Clear();
+    if (c.putBackFails >= 0) core::LimitWritesForTests(c.putBackFails, EIO);
+    core::RecoverInterruptedWrite(target);
+    core::LimitWritesForTests(-1);
+    EXPECT_EQ(Read(target), c.content);
+    if (c.putBackFails < 0) {
+      EXPECT_TRUE(boxes.Shown().empty());
+      EXPECT_TRUE(TemporaryNames().empty());
+      continue;
+    }
+    const std::string left = PathOf("tmp/old-" + fs::path(kept).filename().string().substr(5));
+    EXPECT_EQ(TemporaryNames(), std::vector<std::string>{fs::path(left).filename().string()});
+    EXPECT_EQ(boxes.LastText(), " The last write of this file was cut short:\n" + target +
+                                    "\n Its old content could not be put back (Input/output error); it is kept in:\n" +
+                                    left);
+    bool opened = false;
+    ASSERT_TRUE(Write(target, "newest", opened));
+    EXPECT_EQ(Read(target), "newest");
+    EXPECT_EQ(Read(left), old);
+  }
+}
+
+// While a live process holds the kept copy (its writer, or another reader
+// putting it back), nothing touches it; once it is let go, the next read
+// puts the old content back.
+TEST_F(ReplacingOutputTest, AKeptCopyHeldByALiveProcessIsLeftAlone) {
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string fresh = "998 the new estimate\r\n" + std::string(2000, 'n');
+  const std::string target = TargetWrittenInPlace("est.pmt", old);
+  core::RefuseFilesBesideForTests(0);
+  const std::string kept = KilledInItsLastCopy(target, old, fresh, 700);
+  const std::string broken = Read(target);
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    ::close(release[1]);
+    const int fd = ::open(kept.c_str(), O_RDONLY);
+    const char mark = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &mark, 1);
+    char ignored = 0;
+    (void)!::read(release[0], &ignored, 1);
+    std::_Exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  char mark = 0;
+  ASSERT_EQ(::read(ready[0], &mark, 1), 1);
+  ASSERT_EQ(mark, 'y');
+  boxes.Clear();
+  core::RecoverInterruptedWrite(target);
+  EXPECT_EQ(Read(target), broken);
+  EXPECT_EQ(Read(kept), old);
+  EXPECT_TRUE(boxes.Shown().empty());
+  ::close(release[1]);
+  int status = 0;
+  EXPECT_EQ(::waitpid(holder, &status, 0), holder);
+  ::close(ready[0]);
+  core::RecoverInterruptedWrite(target);
+  EXPECT_EQ(Read(target), old);
+  EXPECT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_TRUE(TemporaryNames().empty());
 }
 
 }  // namespace

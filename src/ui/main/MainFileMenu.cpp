@@ -97,6 +97,7 @@ void OpenEstimateClick(TMainPelmarForm& form) {
   commands::WaitForQueueToEmpty();
   std::string name = Choose(false, "pmt", kEstimateFilter, dialogFolders().Estimates);
   if (name.empty()) return;
+  core::RecoverInterruptedWrite(name);
   std::ifstream file(name, std::ios::binary);
   if (!file) {
     core::Error(24);

@@ -19,6 +19,7 @@
 #include "core/DebugLog.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "core/Utilities.h"
@@ -57,6 +58,7 @@ QStringList& PendingDrops() {
 
 void LoadDroppedFile(const QString& path) {
   const std::string name = path.toStdString();
+  core::RecoverInterruptedWrite(name);
   std::ifstream file(name, std::ios::binary);
   if (!file || QFileInfo(path).isDir()) {
     core::Error(24);

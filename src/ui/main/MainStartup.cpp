@@ -21,6 +21,7 @@
 #include "core/Messages.h"
 #include "core/PadCopy.h"
 #include "core/ProgramProfile.h"
+#include "core/ReplacingOutput.h"
 #include "core/Startup.h"
 #include "core/Utilities.h"
 #include "export/gui/ReportExport.h"
@@ -164,6 +165,7 @@ void TMainPelmarForm::ChooseStartupEstimate(bool& wizardAtStart) {
 void TMainPelmarForm::LoadStartupEstimateFile(const std::string& name) {
   commands::SetFileNameArgument(name);
   bool loaded = false;
+  core::RecoverInterruptedWrite(name);
   std::ifstream file(name, std::ios::binary);
   if (file) {
     std::string first = core::ReadFileChars(file, 3);
