@@ -29,6 +29,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "ui/controls/ColorForm.h"
 #include "ui/controls/FormPosition.h"
+#include "ui/controls/FormFrame.h"
 
 namespace models {
 
@@ -142,13 +143,14 @@ TModelForm::TModelForm(QWidget* owner) : QDialog(owner) {
   openingShortInReport_ = core::ShortNameInReport;
   setProperty("HelpContext", kModelFormHelp);
   setWindowTitle(QStringLiteral("Select Model"));
+  ui::SetFrameButtons(*this, ui::FrameButtons::Maximise);
   setMinimumSize(300, 175);
   resize(820, 548);
   BuildControls();
   ui::ColorForm(this);
   FillModelList();
   filling_ = false;
-  ui::CentreWhenFirstShown(*this, owner);
+  ui::CentreWhenFirstShown(*this, owner, ui::Fit::IntoScreen);
 }
 
 void TModelForm::BuildControls() {
