@@ -2,6 +2,7 @@
 // says, never left at the screen's corner, its title bar on the screen. The
 // table runs on the suite's own screen and again on a screen smaller than the
 // main window and on a large one.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -130,7 +131,10 @@ TEST_F(FormPositionTest, EachFormOpensWhereItsFormSays) {
        [this] {
          EXPECT_EQ(CheckModalForms([this] { Item("SelectModelFromList")->trigger(); }, [this](QDialog& d) {
            ExpectPlaced(d, Owner());
-           for (const QPushButton* button : d.findChildren<QPushButton*>()) ExpectOnScreen(*button);
+           for (const QAbstractButton* button : d.findChildren<QAbstractButton*>()) {
+             ExpectOnScreen(*button);
+             EXPECT_GE(button->width(), button->sizeHint().width()) << "the whole caption of " << button->text().toStdString();
+           }
          }), 1);
        }},
       {"Help",

@@ -26,7 +26,6 @@ TEST_F(MainWindowTest, ATopComponentsSizeShowsItsSourceWhole) {
   EXPECT_GE(size->contentsRect().width(), size->fontMetrics().horizontalAdvance(size->text()))
       << size->text().toStdString();
   EXPECT_LE(size->geometry().right(), size->parentWidget()->contentsRect().right());
-  form().grab().save(QStringLiteral("/tmp/hg_sizing_page.png"));
 }
 
 }  // namespace

@@ -214,9 +214,14 @@ QWidget* TModelForm::BuildTopPanel() {
     DeleteAutoLoadedModels();
     FillModelList();
   });
-  row->addWidget(models);
-  row->addWidget(favs);
-  row->addWidget(forget);
+  // The button stands below the favourites, so that the row leaves the
+  // captions their whole width on a narrow screen too.
+  auto* column = new QVBoxLayout;
+  column->addWidget(favs);
+  column->addWidget(forget, 0, Qt::AlignLeft);
+  row->addWidget(models, 0, Qt::AlignTop);
+  row->addLayout(column);
+  row->addStretch(1);
   return panel;
 }
 

@@ -69,12 +69,13 @@ void CentreOn(QWidget& form, const QPoint& centre, const QRect& area, const QWid
 }
 
 // The form made no larger than the area with its frame, and no smaller than
-// its minimum size.
+// its minimum size or the least its layout shows its controls whole in.
 void FitInto(QWidget& form, const QRect& area, const QWidget* owner) {
   if (!area.isValid()) return;
   const QMargins m = FrameOf(form, owner).value_or(QMargins());
   const QSize room = area.size().shrunkBy(m);
-  const QSize fitted = form.size().boundedTo(room).expandedTo(form.minimumSize());
+  const QSize least = form.minimumSize().expandedTo(form.minimumSizeHint());
+  const QSize fitted = form.size().boundedTo(room).expandedTo(least);
   if (fitted != form.size()) form.resize(fitted);
 }
 
