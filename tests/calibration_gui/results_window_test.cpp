@@ -1,14 +1,17 @@
 // The results window opened by the six calibrate commands, its copy into the
 // model, and the calibration report it opens with its CSV export.
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <cmath>
+#include <functional>
 
 #include "CalibrationGuiFixture.h"
 #include "calibration/gui/CalibrationReportForm.h"
 #include "platform/qt/WindowPrint.h"
+#include "support/FormPlacement.h"
 
 namespace calibration_gui_test {
 namespace {
@@ -153,6 +156,45 @@ TEST_F(ResultsWindow, ShowDetailsOpensTheReportAndExportsItsCsv) {
   EXPECT_EQ(boxes_.LastText(), "Can't open file.  No such file or directory:\r" + dir_.File("missing/report.csv"));
   report->close();
   Settle();
+}
+
+// The report opens centred on the screen, not over the main window's top
+// left, and closes with its Close button and with Escape.
+TEST_F(ResultsWindow, TheReportOpensCentredAndCloses) {
+  main_->setGeometry(test_support::ScreenArea().adjusted(0, 0, -100, -100));
+  main_->show();
+  calibration::gui::CalibrateClick(2);
+  struct Case {
+    const char* how;
+    std::function<void(calibration::gui::TReportForm&)> close;
+  };
+  const Case cases[] = {
+      {"Close button",
+       [](calibration::gui::TReportForm& report) {
+         QTest::mouseClick(Named<QPushButton>(&report, "CloseButton"), Qt::LeftButton);
+       }},
+      {"Escape",
+       [](calibration::gui::TReportForm& report) {
+         QWidget* list = Named<QTreeWidget>(&report, "TheList");
+         list->setFocus();
+         QTest::keyClick(list, Qt::Key_Escape);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Click("ReportButton");
+    QList<calibration::gui::TReportForm*> reports = main_->findChildren<calibration::gui::TReportForm*>();
+    ASSERT_EQ(reports.size(), 1);
+    QPointer<calibration::gui::TReportForm> report = reports.front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.data()));
+    test_support::ExpectPlaced(*report, test_support::ScreenArea());
+    EXPECT_NE(report->frameGeometry().topLeft(), main_->frameGeometry().topLeft());
+    report->activateWindow();
+    c.close(*report);
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(report.isNull()) << "the closed report is freed";
+  }
 }
 
 // The reference fixture's three projects with a size, worked by hand in double

@@ -2,11 +2,14 @@
 // says, never left at the screen's corner, its title bar on the screen. The
 // table runs on the suite's own screen and again on a screen smaller than the
 // main window and on a large one.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <functional>
 #include <memory>
 
@@ -18,12 +21,14 @@
 #include "support/StartedProgram.h"
 #include "ui/dialogs/CostDriverEditor.h"
 #include "ui/dialogs/DistributionDialogs.h"
+#include "ui/help/HelpWindow.h"
 #include "ui/main/ListWindows.h"
 
 namespace {
 
 using menus_test::MenusTest;
 using test_support::CheckModalForms;
+using test_support::ExpectOnScreen;
 using test_support::ExpectPlaced;
 using test_support::ScreenArea;
 
@@ -122,7 +127,25 @@ TEST_F(FormPositionTest, EachFormOpensWhereItsFormSays) {
          ExpectPlaced(*ui::ListWindowOf(ui::ListWindow::Tree), Owner());
        }},
       {"Window List", [&] { ExpectModalPlaced("WindowList1", owner); }},
-      {"Select Model", [&] { ExpectModalPlaced("SelectModelFromList", owner); }},
+      {"Select Model",
+       [this] {
+         EXPECT_EQ(CheckModalForms([this] { Item("SelectModelFromList")->trigger(); }, [this](QDialog& d) {
+           ExpectPlaced(d, Owner());
+           for (const QAbstractButton* button : d.findChildren<QAbstractButton*>()) {
+             ExpectOnScreen(*button);
+             EXPECT_GE(button->width(), button->sizeHint().width()) << "the whole caption of " << button->text().toStdString();
+           }
+         }), 1);
+       }},
+      {"Help",
+       [] {
+         ui::TRTFHelpForm help;
+         help.ShowHelpPage(1);
+         QCoreApplication::processEvents();
+         ExpectPlaced(help, ScreenArea());
+         ExpectOnScreen(*help.HelpRichEdit->verticalScrollBar());
+         help.close();
+       }},
       {"Create Estimate Wizard and Cost Driver Wizard",
        [this] { ExpectWizardsPlaced(Item("CreateEstimateWizard1")); }},
       {"Constrain Project", [&] { ExpectModalPlaced("TotalSchedule1", owner); }},

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <string>
 
@@ -59,6 +60,40 @@ inline void ExpectPlaced(const QWidget& form, const QRect& anchor) {
                       area.width()});
   ExpectPlacedOnAxis({"y", frame.y(), frame.height(), own.y(), own.height(), anchor.y(), anchor.height(), area.y(),
                       area.height()});
+}
+
+// The widget (a button, a scroll bar) shown and wholly on the screen's area.
+inline void ExpectOnScreen(const QWidget& widget) {
+  SCOPED_TRACE(widget.objectName().isEmpty() ? std::string(widget.metaObject()->className())
+                                             : widget.objectName().toStdString());
+  EXPECT_TRUE(widget.isVisible());
+  const QRect shown(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+  EXPECT_TRUE(ScreenArea().contains(shown)) << "at " << shown.x() << "," << shown.y() << " size " << shown.width()
+                                            << "x" << shown.height();
+}
+
+// The buttons a form's frame offers, as the window asks the window system for
+// them: the title bar with the system menu and its close button always, the
+// minimise and maximise buttons where the form has them, nothing else.
+struct FrameButtons {
+  bool minimise = false;
+  bool maximise = false;
+};
+inline constexpr FrameButtons kSystemMenuOnly{false, false};
+inline constexpr FrameButtons kWithMaximise{false, true};
+inline constexpr FrameButtons kWithMinimise{true, false};
+
+inline void ExpectFrameButtons(const QWidget& form, FrameButtons buttons) {
+  SCOPED_TRACE(form.windowTitle().toStdString());
+  ASSERT_NE(form.windowHandle(), nullptr);
+  const Qt::WindowFlags asked = form.windowHandle()->flags();
+  EXPECT_TRUE(asked.testFlag(Qt::CustomizeWindowHint)) << "the buttons are the form's own, not the defaults";
+  EXPECT_TRUE(asked.testFlag(Qt::WindowTitleHint));
+  EXPECT_TRUE(asked.testFlag(Qt::WindowSystemMenuHint));
+  EXPECT_TRUE(asked.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_EQ(asked.testFlag(Qt::WindowMinimizeButtonHint), buttons.minimise) << "the minimise button";
+  EXPECT_EQ(asked.testFlag(Qt::WindowMaximizeButtonHint), buttons.maximise) << "the maximise button";
+  EXPECT_FALSE(asked.testFlag(Qt::WindowContextHelpButtonHint));
 }
 
 // The modal forms `open` shows, each checked by `check` while it is on screen

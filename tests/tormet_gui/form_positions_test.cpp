@@ -16,6 +16,7 @@ namespace tormetgui {
 namespace {
 
 using test_support::CheckModalForms;
+using test_support::ExpectOnScreen;
 using test_support::ExpectPlaced;
 using test_support::ScreenArea;
 
@@ -64,7 +65,10 @@ TEST_F(TormetFormPositions, EachFormOpensWhereItsFormSays) {
       {"Select Model",
        [this] {
          EXPECT_EQ(CheckModalForms([this] { ChooseMenuItem("SelectCOCOMOModel1"); },
-                         [this](QDialog& d) { ExpectPlaced(d, MainWindow()); }),
+                                   [this](QDialog& d) {
+                                     ExpectPlaced(d, MainWindow());
+                                     for (const QPushButton* b : d.findChildren<QPushButton*>()) ExpectOnScreen(*b);
+                                   }),
                    1);
        }},
       {"Calibration Results",
@@ -74,6 +78,21 @@ TEST_F(TormetFormPositions, EachFormOpensWhereItsFormSays) {
          ChoosePopupItem("CalibrateEffortEquationConstant1");
          ASSERT_NE(ResultsWindow(), nullptr);
          ExpectPlaced(*ResultsWindow(), ScreenArea());
+         ResultsWindow()->close();
+       }},
+      {"Calibration Report",
+       [this] {
+         ClickTab(editor::gui::kCalibrationPage);
+         ChoosePopupItem("TagAll");
+         ChoosePopupItem("CalibrateEffortEquationConstant1");
+         ASSERT_NE(ResultsWindow(), nullptr);
+         QTest::mouseClick(ResultsWindow()->findChild<QPushButton*>(QStringLiteral("ReportButton")), Qt::LeftButton);
+         Settle();
+         QWidget* report = Shown("CalibrationReportForm");
+         ASSERT_NE(report, nullptr);
+         ExpectPlaced(*report, ScreenArea());
+         for (const QPushButton* b : report->findChildren<QPushButton*>()) ExpectOnScreen(*b);
+         report->close();
          ResultsWindow()->close();
        }},
       {"Edit History",

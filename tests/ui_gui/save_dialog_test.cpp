@@ -1,6 +1,10 @@
 // Save Estimate As through the program's own save dialog, a name typed into
 // it as a user does: a name whose last part is too long for the file system
 // is not refused silently, the program says "File name too long".
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextLayout>
+#include <QTimer>
 #include <filesystem>
 
 #include "MainWindowFixture.h"
@@ -8,6 +12,8 @@
 #include "platform/FileDialogs.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/QtFileDialogs.h"
+#include "platform/qt/QtMessageBoxes.h"
+#include "support/OtherScreens.h"
 #include "support/SaveDialogGesture.h"
 #include "support/TempDir.h"
 
@@ -66,6 +72,66 @@ TEST_F(SaveDialog, ANameTooLongForTheFileSystemIsSaidToBeSo) {
   const std::string path = (dir_.Path() / "R&D (phase 2), 50% don't.pmt").string();
   EXPECT_EQ(LinesSent(), std::vector<std::string>{"WRITE \"" + path + "\""});
   EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// The box that says so shows the whole path, in plain letters and in wide
+// ones: each line the label draws fits its width, none cut at the edge.
+TEST_F(SaveDialog, TheBoxShowsTheWholeLongName) {
+  Start();
+  platform::QtFileDialogs dialogs(&form());
+  platform::InstallFileDialogs(&dialogs);
+  platform::QtMessageBoxes realBoxes(platform::QtMessageBoxes::Offscreen::ShowBox);
+  platform::InstallMessageBoxes(&realBoxes);
+  ui::dialogFolders().Estimates = dir_.Path().string();
+  struct Case {
+    const char* what;
+    QString name;
+  };
+  const Case cases[] = {{"252 letters and the extension", QString(252, QLatin1Char('n')) + ".pmt"},
+                        {"252 wide letters and the extension", QString(252, QLatin1Char('W')) + ".pmt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString text;
+    QRect room;
+    QFont font;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      poll.stop();
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        text = label->text();
+        room = label->contentsRect();
+        font = label->font();
+      }
+      box->close();
+    });
+    poll.start();
+    SaveAs(c.name);
+    ASSERT_FALSE(text.isEmpty());
+    QString shown = text;
+    shown.remove(QChar(0x200B));
+    EXPECT_TRUE(shown.endsWith(QString::fromStdString(dir_.Path().string()) + "/" + c.name)) << shown.toStdString();
+    // The lines as the label lays them out: wrapped where it may break, a part
+    // wider than the label cut at its edge.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(room.width());
+      EXPECT_LE(line.naturalTextWidth(), room.width()) << text.mid(line.textStart(), line.textLength()).toStdString();
+    }
+    layout.endLayout();
+  }
+  platform::InstallMessageBoxes(nullptr);
+}
+
+// The box again on a screen that gives it less room, and on a large one.
+TEST(SaveDialogScreens, OnASmallAndALargeScreen) {
+  test_support::ExpectPassingOnEachScreen("SaveDialog.TheBoxShowsTheWholeLongName");
 }
 
 }  // namespace

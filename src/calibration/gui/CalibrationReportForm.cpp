@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -13,6 +14,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/WindowPrint.h"
+#include "ui/controls/FormPosition.h"
 
 namespace calibration::gui {
 
@@ -54,6 +56,17 @@ TReportForm::TReportForm(CalibrationReportData report, QWidget* owner)
   layout->addWidget(list_, 1);
   layout->addWidget(BuildPanel());
   FillList();
+  ui::CentreWhenFirstShown(*this, nullptr, ui::Fit::IntoScreen);
+}
+
+// Escape closes the report, as its Close button does.
+void TReportForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 QWidget* TReportForm::BuildPanel() {
@@ -82,7 +95,11 @@ QWidget* TReportForm::BuildPanel() {
   exportButton->setObjectName(QStringLiteral("Export"));
   exportButton->setToolTip(QStringLiteral("Export the report to a Comma Separated Values file for Excel"));
   connect(exportButton, &QPushButton::clicked, this, [this] { ExportClick(); });
-  grid->addWidget(exportButton, 4, 4, Qt::AlignRight);
+  grid->addWidget(exportButton, 3, 4, Qt::AlignRight);
+  auto* closeButton = new QPushButton(QStringLiteral("Close"));
+  closeButton->setObjectName(QStringLiteral("CloseButton"));
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  grid->addWidget(closeButton, 4, 4, Qt::AlignRight);
   grid->setColumnStretch(3, 1);
   return panel;
 }

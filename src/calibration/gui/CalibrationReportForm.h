@@ -24,6 +24,9 @@ class TReportForm : public QWidget {
   // cancelled or failed.
   bool ExportClick();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QWidget* BuildPanel();
   void FillList();

@@ -31,6 +31,7 @@
 #include "ui/controls/FormPosition.h"
 #include "ui/controls/InputProtocol.h"
 #include "ui/controls/MyEdit.h"
+#include "ui/controls/FormFrame.h"
 
 namespace calibration::gui {
 
@@ -116,6 +117,7 @@ THistoryEditForm::THistoryEditForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("HistoryEditForm"));
   setProperty("HelpContext", 700000);
   setWindowTitle(QStringLiteral("Edit History"));
+  ui::SetFrameButtons(*this, ui::FrameButtons::Minimise);
   platform::InstallPrintShortcut(*this);
   setModal(false);
   QFont font(QStringLiteral("Arial"));

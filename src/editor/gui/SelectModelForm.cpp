@@ -47,7 +47,7 @@ TModelForm::TModelForm(QWidget* owner) : QDialog(owner) {
   platform::InstallPrintShortcut(*this);
   FillModelList();
   filling_ = false;
-  ui::CentreWhenFirstShown(*this, owner);
+  ui::CentreWhenFirstShown(*this, owner, ui::Fit::IntoScreen);
 }
 
 void TModelForm::BuildControls() {

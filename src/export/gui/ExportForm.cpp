@@ -20,6 +20,7 @@
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "ui/controls/FormPosition.h"
+#include "ui/controls/FormFrame.h"
 
 namespace exports::gui {
 
@@ -68,6 +69,7 @@ TExportForm::TExportForm(QWidget* parent, core::EstimateRecord* estimate, int re
       PageImage(std::move(pageImage)) {
   setObjectName("ExportForm");
   setWindowTitle("Select Export Options");
+  ui::SetFrameButtons(*this, ui::FrameButtons::SystemMenuOnly);
   setProperty("HelpContext", kHelpContext);
   QFont font("Arial");
   font.setPixelSize(13);

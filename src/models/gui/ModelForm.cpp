@@ -29,6 +29,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "ui/controls/ColorForm.h"
 #include "ui/controls/FormPosition.h"
+#include "ui/controls/FormFrame.h"
 
 namespace models {
 
@@ -142,13 +143,14 @@ TModelForm::TModelForm(QWidget* owner) : QDialog(owner) {
   openingShortInReport_ = core::ShortNameInReport;
   setProperty("HelpContext", kModelFormHelp);
   setWindowTitle(QStringLiteral("Select Model"));
+  ui::SetFrameButtons(*this, ui::FrameButtons::Maximise);
   setMinimumSize(300, 175);
   resize(820, 548);
   BuildControls();
   ui::ColorForm(this);
   FillModelList();
   filling_ = false;
-  ui::CentreWhenFirstShown(*this, owner);
+  ui::CentreWhenFirstShown(*this, owner, ui::Fit::IntoScreen);
 }
 
 void TModelForm::BuildControls() {
@@ -212,9 +214,14 @@ QWidget* TModelForm::BuildTopPanel() {
     DeleteAutoLoadedModels();
     FillModelList();
   });
-  row->addWidget(models);
-  row->addWidget(favs);
-  row->addWidget(forget);
+  // The button stands below the favourites, so that the row leaves the
+  // captions their whole width on a narrow screen too.
+  auto* column = new QVBoxLayout;
+  column->addWidget(favs);
+  column->addWidget(forget, 0, Qt::AlignLeft);
+  row->addWidget(models, 0, Qt::AlignTop);
+  row->addLayout(column);
+  row->addStretch(1);
   return panel;
 }
 

@@ -38,7 +38,10 @@ constexpr ButtonSpec kButtons[] = {
     {mbYesToAll, "Yes to &All"}, {mbHelp, "&Help"},
 };
 
-QMessageBox::Icon IconOf(DialogType type) {
+// A box whose only button is OK asks nothing: where it was raised as a
+// confirmation it tells, and carries the information icon, not a question mark.
+QMessageBox::Icon IconOf(DialogType type, uint16_t buttons) {
+  if (type == DialogType::Confirmation && buttons == mbOK) return QMessageBox::Information;
   switch (type) {
     case DialogType::Warning: return QMessageBox::Warning;
     case DialogType::Error: return QMessageBox::Critical;
@@ -106,9 +109,10 @@ void Enlarge(QMessageBox& box) {
 }
 
 // A run of characters without a blank that is longer than kLongRun (a
-// path) gets places where a line may break: after each '/', and after every
-// kLongRun characters of a part that still has none. QLabel breaks lines at
-// blanks only, so that a long path would otherwise run past the box's edge.
+// path) may break after any of its characters. QLabel breaks lines at blanks
+// only and cuts a part wider than itself at its edge; with fewer places (after
+// each '/', every so many characters) a part of wide letters, or one in a
+// larger font, would still be wider than the box allows and lose its end.
 QString BreakableLongRuns(const QString& text) {
   constexpr QChar kBreak(0x200B);  // zero-width space: a break that shows nothing
   QString out;
@@ -117,12 +121,10 @@ QString BreakableLongRuns(const QString& text) {
     qsizetype end = start;
     while (end < text.size() && !text.at(end).isSpace()) ++end;
     const bool longRun = end - start > kLongRun;
-    for (qsizetype i = start, part = 0; i < end; ++i) {
+    for (qsizetype i = start; i < end; ++i) {
       out += text.at(i);
-      if (longRun && i + 1 < end && (text.at(i) == u'/' || ++part >= kLongRun)) {
-        out += kBreak;
-        part = 0;
-      }
+      // A pair of UTF-16 units is one character: no break between them.
+      if (longRun && i + 1 < end && !text.at(i).isHighSurrogate()) out += kBreak;
     }
     if (end < text.size()) out += text.at(end);
     start = end + 1;
@@ -174,7 +176,7 @@ std::unique_ptr<QMessageBox> QtMessageBoxes::Build(const MessageRequest& request
   if (font_) box->setFont(*font_);
   std::string title = DialogTitle(request.type);
   box->setWindowTitle(title.empty() ? QGuiApplication::applicationDisplayName() : QString::fromLatin1(title));
-  box->setIcon(IconOf(request.type));
+  box->setIcon(IconOf(request.type, request.buttons));
   const QString text = MessageTextForDisplay(request.text);
   const bool tabbed = text.contains(QChar(u'\t'));
   box->setTextFormat(tabbed ? Qt::RichText : Qt::PlainText);

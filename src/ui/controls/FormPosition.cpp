@@ -68,16 +68,31 @@ void CentreOn(QWidget& form, const QPoint& centre, const QRect& area, const QWid
   form.setGeometry(QRect(at, size));
 }
 
+// The form made no larger than the area with its frame, and no smaller than
+// its minimum size or the least its layout shows its controls whole in.
+void FitInto(QWidget& form, const QRect& area, const QWidget* owner) {
+  if (!area.isValid()) return;
+  const QMargins m = FrameOf(form, owner).value_or(QMargins());
+  const QSize room = area.size().shrunkBy(m);
+  const QSize least = form.minimumSize().expandedTo(form.minimumSizeHint());
+  const QSize fitted = form.size().boundedTo(room).expandedTo(least);
+  if (fitted != form.size()) form.resize(fitted);
+}
+
 // Centres its form once, when the form is first shown.
 class CentreOnFirstShow final : public QObject {
  public:
-  CentreOnFirstShow(QWidget& form, const QWidget* owner) : QObject(&form), owner_(owner) {
+  CentreOnFirstShow(QWidget& form, const QWidget* owner, Fit fit) : QObject(&form), owner_(owner), fit_(fit) {
     form.installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == parent() && event->type() == QEvent::Show) {
       auto* form = static_cast<QWidget*>(parent());
       form->removeEventFilter(this);
+      if (fit_ == Fit::IntoScreen) {
+        const QWidget* window = owner_ != nullptr ? owner_->window() : nullptr;
+        FitInto(*form, AvailableArea(*form, window), window);
+      }
       CentreOnOwner(*form, owner_);
       deleteLater();
     }
@@ -86,6 +101,7 @@ class CentreOnFirstShow final : public QObject {
 
  private:
   QPointer<const QWidget> owner_;
+  Fit fit_;
 };
 
 }  // namespace
@@ -104,6 +120,6 @@ void CentreOnOwner(QWidget& form, const QWidget* owner) {
   CentreOn(form, window->geometry().center(), AvailableArea(form, window), window);
 }
 
-void CentreWhenFirstShown(QWidget& form, const QWidget* owner) { new CentreOnFirstShow(form, owner); }
+void CentreWhenFirstShown(QWidget& form, const QWidget* owner, Fit fit) { new CentreOnFirstShow(form, owner, fit); }
 
 }  // namespace ui

@@ -10,8 +10,15 @@ namespace ui {
 void CentreOnScreen(QWidget& form);
 // On the owner's window; without an owner, on the screen.
 void CentreOnOwner(QWidget& form, const QWidget* owner);
+// What becomes of a form larger than the screen's available area: it keeps
+// its size, or (a form whose contents follow its size) it is made as small as
+// the area with its frame, never below its minimum size, so that its buttons
+// and scroll bars stay on the screen.
+enum class Fit { KeepSize, IntoScreen };
+
 // Centred (on the owner's window, or on the screen without one) when it is
-// first shown, at the size it has then; afterwards it opens where it was left.
-void CentreWhenFirstShown(QWidget& form, const QWidget* owner = nullptr);
+// first shown, at the size it has then (made to fit as asked); afterwards it
+// opens where it was left.
+void CentreWhenFirstShown(QWidget& form, const QWidget* owner = nullptr, Fit fit = Fit::KeepSize);
 
 }  // namespace ui

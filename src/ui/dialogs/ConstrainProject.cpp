@@ -36,6 +36,7 @@
 #include "ui/main/MainPelmarForm.h"
 #include "ui/controls/Tags.h"
 #include "ui/controls/FormPosition.h"
+#include "ui/controls/FormFrame.h"
 
 namespace ui {
 
@@ -235,7 +236,7 @@ TTotalScheduleForm::TTotalScheduleForm(QWidget* owner, bool editSCEDAllowed)
     : QDialog(owner), EditSCEDAllowed(editSCEDAllowed), image_(kImageWidth, kImageHeight, QImage::Format_RGB32) {
   setObjectName(QStringLiteral("TotalScheduleForm"));
   setWindowTitle(QStringLiteral("Constrain Project"));
-  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  SetFrameButtons(*this, FrameButtons::Maximise);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(11);
   setFont(font);

@@ -29,6 +29,7 @@
 #include "ui/main/MainTotals.h"
 #include "ui/controls/MyEdit.h"
 #include "ui/controls/MySpinButton.h"
+#include "ui/controls/FormFrame.h"
 
 namespace ui {
 
@@ -198,6 +199,7 @@ TCDEditDialog::TCDEditDialog(QWidget* owner, int slot, bool constrainEnabled)
     : QDialog(owner), slot_(slot), constrainEnabled_(constrainEnabled) {
   setObjectName(QStringLiteral("CDEditDialog"));
   setWindowTitle(QStringLiteral("Cost Driver Editor"));
+  SetFrameButtons(*this, FrameButtons::Maximise);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(11);
   setFont(font);

@@ -37,6 +37,7 @@
 #include "ui/main/MainPelmarForm.h"
 #include "ui/controls/MyEdit.h"
 #include "ui/controls/FormPosition.h"
+#include "ui/controls/FormFrame.h"
 
 namespace ui {
 
@@ -127,6 +128,7 @@ std::string Caption(bool sizeCell, int proxy, int sizeClass, int reuse) {
 TDistributionForm::TDistributionForm(QWidget* owner, bool sizeCell, int proxy, int sizeClass, int reuse)
     : QDialog(owner), sizeCell_(sizeCell), proxy_(proxy), sizeClass_(sizeClass), reuse_(reuse) {
   setObjectName(sizeCell ? QStringLiteral("SizeDistributionForm") : QStringLiteral("SLOCDistributionForm"));
+  SetFrameButtons(*this, FrameButtons::Maximise);
   cellText_ = std::to_string(proxy) + " " + std::to_string(sizeClass) + " " + std::to_string(reuse) + " ";
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(11);

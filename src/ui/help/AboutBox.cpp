@@ -12,6 +12,7 @@
 #include "ui/controls/ColorForm.h"
 #include "ui/help/HelpWindow.h"
 #include "ui/help/SplashForm.h"
+#include "ui/controls/FormFrame.h"
 
 namespace ui {
 
@@ -57,10 +58,9 @@ AboutTexts PelmarAboutTexts() {
 }
 
 TAboutBox::TAboutBox(QWidget* owner, QWidget* commandWindow, const AboutTexts& texts)
-    : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      commandWindow_(commandWindow),
-      ctrlCCloses_(texts.ctrlCCloses) {
+    : QDialog(owner), commandWindow_(commandWindow), ctrlCCloses_(texts.ctrlCCloses) {
   setObjectName(QStringLiteral("AboutBox"));
+  SetFrameButtons(*this, FrameButtons::SystemMenuOnly);
   setProperty("HelpContext", kHelpMenuHelpContext);
   setWindowTitle(texts.caption);
   AddPanel(*this, texts);

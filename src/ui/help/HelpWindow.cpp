@@ -21,6 +21,8 @@
 #include "platform/qt/RtfText.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/ColorForm.h"
+#include "ui/controls/FormPosition.h"
+#include "ui/controls/FormFrame.h"
 
 namespace ui {
 
@@ -148,10 +150,9 @@ HelpBook PelmarHelpBook() {
 }
 
 TRTFHelpForm::TRTFHelpForm(HelpBook book)
-    : QWidget(nullptr, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                           Qt::WindowCloseButtonHint),
-      book_(std::move(book)) {
+    : QWidget(nullptr, Qt::Window), book_(std::move(book)) {
   setObjectName(QStringLiteral("RTFHelpForm"));
+  SetFrameButtons(*this, FrameButtons::Maximise);
   setWindowTitle(book_.caption);
   setProperty("HelpContext", book_.contents);
   resize(710, 451);
@@ -167,6 +168,9 @@ TRTFHelpForm::TRTFHelpForm(HelpBook book)
   white.setColor(QPalette::Text, Qt::black);
   HelpRichEdit->setPalette(white);
   platform::InstallPrintShortcut(*this);
+  // Made smaller on a screen that cannot hold it, so that its scroll bar
+  // stays in sight.
+  CentreWhenFirstShown(*this, nullptr, Fit::IntoScreen);
 }
 
 void TRTFHelpForm::ShowModelHelp(int context) {

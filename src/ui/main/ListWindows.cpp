@@ -30,6 +30,7 @@
 #include "ui/controls/ColorForm.h"
 #include "ui/controls/FormPosition.h"
 #include "ui/main/MainMenus.h"
+#include "ui/controls/FormFrame.h"
 
 namespace ui {
 
@@ -327,6 +328,7 @@ void RefreshComponentTree() {
 TWindowListForm::TWindowListForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("WindowListForm"));
   setWindowTitle(QStringLiteral("Window List"));
+  SetFrameButtons(*this, FrameButtons::SystemMenuOnly);
   setProperty("HelpContext", 14000);  // the View menu's section, which tells of this list
   auto* layout = new QVBoxLayout(this);
   list_ = new QListWidget(this);

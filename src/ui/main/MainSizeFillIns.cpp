@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -29,6 +31,9 @@ namespace ui {
 using namespace pages;
 
 namespace {
+
+// The width the Sizing page gives the size beside its caption.
+constexpr int kProxySizeWidth = 150;
 
 core::ComponentRecord* Current() { return core::curest ? core::curest->curcomponent : nullptr; }
 bool Ready() { return !Replaying() && Current() != nullptr && core::curest->model != nullptr; }
@@ -214,6 +219,11 @@ void ShowProxySizes(core::ComponentRecord* c, bool equal) {
     SetCaption("ProxyEDSIAfter", core::FormatSizeGrouped(10, core::ComponentDevelopedSize(c)));
   }
   SetCaption("ProxyEDSI", s);
+  // A top component's size names where it comes from: the label grows to
+  // show the whole text.
+  if (auto* size = Find<QLabel>("ProxyEDSI")) {
+    size->resize(std::max(kProxySizeWidth, size->sizeHint().width()), size->height());
+  }
 }
 
 void FillInSizeNow() {

@@ -22,6 +22,7 @@
 #include "ui/controls/MyEdit.h"
 #include "ui/controls/MyTabSheet.h"
 #include "ui/controls/Tags.h"
+#include "ui/controls/FormFrame.h"
 
 namespace ui::wizard {
 
@@ -108,7 +109,7 @@ WizardDialog::WizardDialog(QWidget* owner, const char* name, const char* caption
     : QDialog(owner), closeLog_(closeLog) {
   setObjectName(QString::fromLatin1(name));
   setWindowTitle(QString::fromLatin1(caption));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetFrameButtons(*this, FrameButtons::SystemMenuOnly);
   setFont(WizardFont(12));
 }
 

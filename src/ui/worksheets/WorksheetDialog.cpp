@@ -21,6 +21,7 @@
 #include "ui/controls/MyEdit.h"
 #include "ui/controls/MySpinButton.h"
 #include "ui/controls/Tags.h"
+#include "ui/controls/FormFrame.h"
 
 namespace ui {
 
@@ -99,6 +100,7 @@ TWorksheetDialog::TWorksheetDialog(QWidget* owner, const char* formName, const c
     : QDialog(owner), helpContext_(helpContext), scroll_(new QScrollArea(this)), surface_(new QWidget) {
   setObjectName(QString::fromLatin1(formName));
   setWindowTitle(QString::fromLatin1(caption));
+  SetFrameButtons(*this, FrameButtons::SystemMenuOnly);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(11);
   setFont(font);
