@@ -111,7 +111,7 @@ class Reader {
   std::set<std::string> lostSet_;
   bool ownStyles_ = false;  // the styles part is the one this program writes
   bool stringsRead_ = false;
-  unsigned long long stringsHeld_ = 0;  // what the shared-text table holds
+  unsigned long long stringsHeld_ = 0;  // the bytes of the shared-text table's texts
   HeldBytes held_{options_.budget.heldBytes};
   long pictures_ = 0;
   long keptSheets_ = 0;                 // sheets kept besides the replaced ones
@@ -195,15 +195,15 @@ void Reader::ReadSharedStrings() {
 }
 
 // The table is held besides the sheets that show its texts (and what the
-// process needs of its own), so that it may take only a part of what the
-// read may hold: far more than the distinct texts of any workbook this
+// process needs of its own), so that its texts may take only a part of
+// what the read may hold: far more than the distinct texts of any workbook this
 // program writes, and a table of long texts that hardly a cell shows is
 // refused long before the process grows past its bound.
 void Reader::KeepSharedText(GatheredText& text) {
   const bool cut = text.Cut();
-  const unsigned long long added = strings_.Add(std::move(text.text), cut);
-  Hold(added);
-  if ((stringsHeld_ += added) > options_.budget.heldBytes / kSharedTextShare) throw PastBudget();
+  stringsHeld_ += text.text.size();
+  Hold(strings_.Add(std::move(text.text), cut));
+  if (stringsHeld_ > options_.budget.heldBytes / kSharedTextShare) throw PastBudget();
   text.Clear();
 }
 

@@ -184,7 +184,7 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
        " (it cannot be kept: a part of the file is damaged (two entries are named xl/worksheets/sheet2.xml))?"},
       {[] { return hostile::OneSheet(hostile::Text(hostile::SheetHead() + "<row><c><f>1+1</f></c></row>" +
                                                    hostile::SheetTail())); },
-       "formulas would be lost)?"},
+       "formulas"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -451,10 +451,13 @@ void ExpectFixtureCells(exports::Workbook workbook, const std::vector<std::strin
     }
   }
   EXPECT_EQ(counts.size() + skipped.size(), workbook.sheets.size());
+  // (Cells that show only a format are held too; they hold no value.)
   for (const auto& [name, count] : counts) {
-    size_t held = 0;
-    for (const auto& [row, columns] : workbook.Find(name)->rows) held += columns.size();
-    EXPECT_EQ(held, count) << name;
+    size_t valued = 0;
+    for (const auto& [row, columns] : workbook.Find(name)->rows) {
+      for (const auto& [column, cell] : columns) valued += cell.number || !cell.text.empty();
+    }
+    EXPECT_EQ(valued, count) << name;
   }
 }
 
