@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include <unistd.h>
 
@@ -261,23 +262,29 @@ std::string FileBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// What the question box showed when a key answered it.
+// What the question box showed when a key answered it, and the boxes after
+// it (closed as they come, so that none waits for an answer).
 struct AnsweredBox {
   QString text;
   QString defaultButton;
   QString clicked;
+  QStringList later;
 };
 
 // Waits for the next modal message box, notes it and presses the key on the
-// widget that has the box's focus, as the user's key goes there.
-void PressOnNextBox(AnsweredBox& seen, Qt::Key key) {
+// widget that has the box's focus, as the user's key goes there. The poll
+// it answers from goes on until it is deleted.
+QTimer* PressOnNextBox(AnsweredBox& seen, Qt::Key key) {
   auto* poll = new QTimer(qApp);
   poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, poll, [&seen, key, poll] {
+  QObject::connect(poll, &QTimer::timeout, poll, [&seen, key] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
+    if (!seen.text.isEmpty()) {
+      seen.later << box->text();
+      box->close();
+      return;
+    }
     // Without the breaks the box puts into long paths, which show nothing.
     seen.text = box->text().remove(QChar(0x200B));
     if (box->defaultButton() != nullptr) seen.defaultButton = box->defaultButton()->text();
@@ -287,6 +294,7 @@ void PressOnNextBox(AnsweredBox& seen, Qt::Key key) {
     if (box->isVisible()) box->close();
   });
   poll->start();
+  return poll;
 }
 
 // The estimate's workbook cannot be read and kept: the question before it is
@@ -314,9 +322,10 @@ TEST_F(ExportFormTest, AWorkbookThatCannotBeKeptIsReplacedOnlyWhenTheUserSaysSoA
       ASSERT_TRUE(hostile::WriteZip(path.string(), k.parts));
       const std::string before = FileBytes(path);
       AnsweredBox seen;
-      PressOnNextBox(seen, key);
+      const std::unique_ptr<QTimer> poll(PressOnNextBox(seen, key));
       auto form = Form(155);
       QTest::mouseClick(form->ExportButton, Qt::LeftButton);
+      EXPECT_TRUE(seen.later.isEmpty()) << seen.later.join("|").toStdString();
       EXPECT_NE(seen.text.toStdString().find(path.string() + " (" + k.why + ")?"), std::string::npos)
           << seen.text.toStdString();
       EXPECT_EQ(seen.defaultButton, "Cancel");
