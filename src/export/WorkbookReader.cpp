@@ -36,7 +36,8 @@ constexpr size_t kComparedCharacters = 1024;
 // a thread's start).
 constexpr unsigned kMostConverting = 4;
 constexpr unsigned long long kLargeSheetBytes = 1 << 20;
-// The shared-text table holds at most this part of what a read may hold.
+// The shared-text table's texts take at most this part of what a read may
+// hold.
 constexpr unsigned long long kSharedTextShare = 4;
 
 // A sheet whose cells are read (or converted) once the workbook's sheets are
@@ -195,8 +196,8 @@ void Reader::ReadSharedStrings() {
 }
 
 // The table is held besides the sheets that show its texts (and what the
-// process needs of its own), so that its texts may take only a part of
-// what the read may hold: far more than the distinct texts of any workbook this
+// process needs of its own), so that its texts may take only a part of what
+// the read may hold: far more than the distinct texts of any workbook this
 // program writes, and a table of long texts that hardly a cell shows is
 // refused long before the process grows past its bound.
 void Reader::KeepSharedText(GatheredText& text) {
