@@ -471,7 +471,12 @@ void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row) {
   state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / kMegabyte;
   state.counters["outcome"] = outcome;
   const int expected = row->outcome == hostile::Outcome::Loaded ? 0 : row->outcome == hostile::Outcome::TooLarge ? 1 : 2;
-  if (outcome != expected) state.SkipWithError("not the outcome of the row");
+  if (outcome != expected) return state.SkipWithError("not the outcome of the row");
+  // Any file of at most 25 MB is read or refused within 5 s of processor
+  // time and 512 MB.
+  if (state.counters["cpu_s"] >= 5 || state.counters["rss_MB"] >= 512) {
+    state.SkipWithError("past 5 s of processor time or 512 MB");
+  }
 }
 
 // Registered first, so that they run while the process is small.

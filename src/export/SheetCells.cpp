@@ -21,6 +21,10 @@ namespace {
 // What the model holds for a cell besides its text: the tree node with its
 // cell.
 constexpr unsigned long long kCellBytes = 128;
+// A sheet out of order (as no program stores one) that is read whole for a
+// rewrite may hold this part of what the read may hold: its cells are
+// bounded as they are read, long before a whole budget's worth of them.
+constexpr unsigned long long kOutOfOrderShare = 4;
 
 // The bytes a string holds beside itself (none for one short enough to be
 // kept inside it).
@@ -179,6 +183,7 @@ bool SheetCells::Read(const std::string& part, Sheet& sheet, bool convert) {
     const std::string name = sheet.name;
     sheet = Sheet{};
     sheet.name = name;
+    wholeLimit_ = held_.Budget() / kOutOfOrderShare;
     return Parse(part, sheet);
   }
 }
@@ -296,7 +301,9 @@ void SheetCells::EndCell(Cell& cell, Sheet& sheet) {
   SheetCell value = CellValue(cell);
   if (ShowsNothing(value)) return;
   if (converting_ != nullptr) return Put(cell.row, cell.column, value);
-  held_.Hold(kCellBytes + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text)));
+  const unsigned long long bytes = kCellBytes + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text));
+  held_.Hold(bytes);
+  if (wholeLimit_ != 0 && (wholeHeld_ += bytes) > wholeLimit_) throw PastBudget();
   sheet.rows[cell.row][cell.column] = std::move(value);
 }
 

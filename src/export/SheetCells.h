@@ -53,6 +53,7 @@ class HeldBytes {
     if ((held_ += bytes) > budget_) throw PastBudget();
   }
   void Release(unsigned long long bytes) { held_ -= bytes; }
+  unsigned long long Budget() const { return budget_; }
 
  private:
   std::atomic<unsigned long long> held_{0};
@@ -125,6 +126,10 @@ class SheetCells {
   std::vector<std::string> lost_;
   std::set<std::string> lostSet_;
   Converting* converting_ = nullptr;
+  // A sheet out of order, read whole in the model for a rewrite, may hold
+  // no more than this (0: no bound of its own).
+  unsigned long long wholeLimit_ = 0;
+  unsigned long long wholeHeld_ = 0;
 };
 
 }  // namespace exports

@@ -11,6 +11,7 @@
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/Utf8.h"
+#include "platform/MessageBoxes.h"
 #include "export/GridReport.h"
 #include "export/Workbook.h"
 #include "export/WorkbookFile.h"
@@ -45,9 +46,29 @@ std::string JoinLost(const std::vector<std::string>& lost) {
   return text;
 }
 
-// The workbook to write into: the file's content, or a new workbook. False
-// when the user would rather keep a file that a rewrite would change. A live
-// update says that a refusal ends it for this workbook.
+// Asks whether to overwrite the named file (the confirmation question with
+// its OK and Cancel) with Cancel the default: Return, or nobody to answer,
+// leaves the user's file as it was.
+bool PermissionToReplace(const std::string& name) {
+  const std::string text = core::TrimTrailing(core::QuestionText(9, name));
+  if (text.empty()) return false;
+  Log("GetPermission():" + text);
+  platform::MessageRequest request;
+  request.text = text;
+  request.type = platform::DialogType::Confirmation;
+  request.buttons = platform::mbOK | platform::mbCancel;
+  request.defaultResult = platform::mrCancel;
+  bool ok = false;
+  try {
+    Log("MsgDlg(" + text + ")");
+    ok = platform::Messages().Show(request) == platform::mrOk;
+  } catch (...) {
+    Log("MsgDlg() got an exception");
+  }
+  Log(ok ? "GetPermission(): TRUE" : "GetPermission(): FALSE");
+  return ok;
+}
+
 // The sheets that the heading and the requests replace whole.
 std::vector<std::string> ReplacedSheets(const core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests) {
   std::vector<std::string> names = {HeadingSheetName(estimate->name.str())};
@@ -57,6 +78,10 @@ std::vector<std::string> ReplacedSheets(const core::EstimateRecord* estimate, co
   return names;
 }
 
+// The workbook to write into: the file's content, or a new workbook. False
+// when the user would rather keep a file that a rewrite would change (the
+// question says why it would change). A live update says that a refusal
+// ends it for this workbook.
 bool OpenEstimateWorkbook(const core::EstimateRecord* estimate, const std::string& path, bool liveUpdate,
                           const std::vector<SheetRequest>& requests, Workbook& workbook) {
   LoadedWorkbook loaded;
@@ -72,7 +97,9 @@ bool OpenEstimateWorkbook(const core::EstimateRecord* estimate, const std::strin
       return true;
     case LoadStatus::Unreadable:
       Log("OpenWorkbook(): " + path + ": " + problem);
-      if (!core::GetPermission(9, path + " (it is not a workbook that can be kept" + refusal + ")")) return false;
+      if (!PermissionToReplace(path + " (it cannot be kept: " + problem + refusal + ")")) {
+        return false;
+      }
       workbook = Workbook{WorkbookTitle(name), {}};
       return true;
     case LoadStatus::Loaded:
@@ -80,7 +107,7 @@ bool OpenEstimateWorkbook(const core::EstimateRecord* estimate, const std::strin
   }
   if (!TitleMatches(loaded.workbook.title, name)) loaded.lost.emplace(loaded.lost.begin(), "title of another estimate");
   if (!loaded.lost.empty() &&
-      !core::GetPermission(9, path + " (its " + JoinLost(loaded.lost) + " would be lost" + refusal + ")")) {
+      !PermissionToReplace(path + " (its " + JoinLost(loaded.lost) + " would be lost" + refusal + ")")) {
     return false;
   }
   workbook = std::move(loaded.workbook);

@@ -41,7 +41,9 @@ enum class LoadStatus {
 // whole, even where none of its sheets can be copied as they are stored; and
 // they keep the reading of any file within about 512 MB and a few seconds.
 // What is unpacked is charged as it comes, and so is a shared text each time
-// a cell shows it (a rewrite writes it for each).
+// a cell shows it (a rewrite writes it for each). The texts of the
+// shared-text table, and a sheet out of order read whole for a rewrite,
+// each take at most a quarter of what the read may hold.
 struct WorkbookLimits {
   static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
   static constexpr unsigned long long kHeldBytes = 512ull * 1024 * 1024;       // what the model read holds

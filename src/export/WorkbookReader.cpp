@@ -37,6 +37,9 @@ constexpr size_t kComparedCharacters = 1024;
 // a thread's start).
 constexpr unsigned kMostConverting = 4;
 constexpr unsigned long long kLargeSheetBytes = 1 << 20;
+// The shared-text table's texts take at most this part of what a read may
+// hold.
+constexpr unsigned long long kSharedTextShare = 4;
 
 // A sheet whose cells are read (or converted) once the workbook's sheets are
 // known, several at a time where they are converted: its part, and what the
@@ -110,6 +113,7 @@ class Reader {
   std::set<std::string> lostSet_;
   bool ownStyles_ = false;  // the styles part is the one this program writes
   bool stringsRead_ = false;
+  unsigned long long stringsHeld_ = 0;  // the bytes of the shared-text table's texts
   HeldBytes held_{options_.budget.heldBytes};
   long pictures_ = 0;
   long keptSheets_ = 0;                 // sheets kept besides the replaced ones
@@ -192,9 +196,16 @@ void Reader::ReadSharedStrings() {
   held_.Release(gathered);
 }
 
+// The table is held besides the sheets that show its texts (and what the
+// process needs of its own), so that its texts may take only a part of what
+// the read may hold: far more than the distinct texts of any workbook this
+// program writes, and a table of long texts that hardly a cell shows is
+// refused long before the process grows past its bound.
 void Reader::KeepSharedText(GatheredText& text) {
   const bool cut = text.Cut();
+  stringsHeld_ += text.text.size();
   Hold(strings_.Add(std::move(text.text), cut));
+  if (stringsHeld_ > options_.budget.heldBytes / kSharedTextShare) throw PastBudget();
   text.Clear();
 }
 
@@ -668,7 +679,7 @@ void Reader::EndPicture(const std::map<std::string, Relationship>& relationships
   sheet.pictures.push_back(std::move(picture));
 }
 
-const char* const kTooLarge = "the file holds more than a workbook that can be kept (past what its reading may cost)";
+const char* const kTooLarge = "the file is too large to be read and kept (past what its reading may cost)";
 
 bool Reader::Run(std::string& problem) {
   CheckParts();

@@ -472,11 +472,20 @@ void Guarded(void* data, Call call) {
   }
 }
 
+// An element is a step with its first few attributes (as many as a cell
+// of a workbook has); each attribute past them is a step of its own, as the
+// parser's work on it is.
+constexpr size_t kAttributesOfAStep = 3;
+
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   Guarded(data, [&](XmlParse::State& state) {
     const std::string_view element(name);
     state.inText = false;
-    bool known = state.Counted() && state.Known(element);
+    size_t count = 0;
+    while (attributes[count] != nullptr && attributes[count + 1] != nullptr) count += 2;
+    count /= 2;
+    const size_t steps = 1 + (count > kAttributesOfAStep ? count - kAttributesOfAStep : 0);
+    bool known = state.Counted(steps) && state.Known(element);
     state.attributes.Clear();
     for (int i = 0; known && attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
       const std::string_view attribute(attributes[i]);

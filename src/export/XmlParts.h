@@ -154,9 +154,10 @@ bool WithinXmlBounds(const std::string& xml);
 class XmlParse {
  public:
   // The elements of `allowance`, when given, are counted down by each
-  // element, each piece of a text after its first, each comment and each
-  // instruction, and end the parse when they run out: they bound the parser's
-  // steps, not only what it stores.
+  // element, each of its attributes past the first three, each piece of a
+  // text after its first, each comment and each instruction, and end the
+  // parse when they run out: they bound the parser's steps, not only what
+  // it stores.
   explicit XmlParse(const XmlEvents& events, ReadAllowance* allowance = nullptr);
   ~XmlParse();
   XmlParse(const XmlParse&) = delete;

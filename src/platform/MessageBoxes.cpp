@@ -46,6 +46,13 @@ int16_t DefaultButtonResult(uint16_t buttons) {
   return mrNone;
 }
 
+int16_t DefaultButtonResult(const MessageRequest& request) {
+  for (Button b : kButtonOrder) {
+    if ((request.buttons & b) && b != mbHelp && ResultOfButton(b) == request.defaultResult) return request.defaultResult;
+  }
+  return DefaultButtonResult(request.buttons);
+}
+
 int16_t CancelButtonResult(uint16_t buttons) {
   if (buttons & mbCancel) return mrCancel;
   if (buttons & mbNo) return mrNo;
@@ -81,7 +88,7 @@ int16_t StderrMessageBoxes::Show(const MessageRequest& request) {
   std::string line = DescribeForLog(request) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
-  return DefaultButtonResult(request.buttons);
+  return DefaultButtonResult(request);
 }
 
 MessageBoxes& Messages() {

@@ -48,6 +48,9 @@ struct MessageRequest {
   std::string okCaption;
   std::string cancelCaption;
   std::string ignoreCaption;
+  // The modal result of the button the box takes when nobody answers, or
+  // when Return is pressed (one of its buttons); mrNone: the usual one.
+  int16_t defaultResult = mrNone;
 };
 
 class MessageBoxes {
@@ -61,6 +64,8 @@ class MessageBoxes {
 // The modal result of the button a box takes when nobody answers: OK when the
 // box has one, else Yes, else Retry, else its first button; mrNone for no button.
 int16_t DefaultButtonResult(uint16_t buttons);
+// The default of this box: its own when it has that button, else the usual.
+int16_t DefaultButtonResult(const MessageRequest& request);
 // The result of pressing Escape or closing the box: Cancel, else No, else OK.
 int16_t CancelButtonResult(uint16_t buttons);
 // The modal result of one button.

@@ -13,7 +13,7 @@ int16_t ScriptedMessageBoxes::Show(const MessageRequest& request) {
   BoxOpening();
   std::lock_guard lock(mutex_);
   shown_.push_back(request);
-  if (answers_.empty()) return DefaultButtonResult(request.buttons);
+  if (answers_.empty()) return DefaultButtonResult(request);
   int16_t result = answers_.front();
   answers_.pop_front();
   return result;

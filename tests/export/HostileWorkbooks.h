@@ -57,35 +57,35 @@ inline Part Alias(std::string name, std::string of) {
 }
 
 inline Content Text(std::string text) {
-  return [text = std::move(text)](const Emit& emit) { emit(text); };
+  return [text = std::move(text)](const Emit& give) { give(text); };
 }
 
 // `count` times the unit, between a head and a tail, given in pieces.
 inline Content Repeated(std::string head, std::string unit, unsigned long long count, std::string tail) {
-  return [=](const Emit& emit) {
-    emit(head);
+  return [=](const Emit& give) {
+    give(head);
     std::string piece;
     for (unsigned long long i = 0; i < count; ++i) {
       piece += unit;
-      if (piece.size() >= (1 << 20)) emit(piece), piece.clear();
+      if (piece.size() >= (1 << 20)) give(piece), piece.clear();
     }
-    emit(piece);
-    emit(tail);
+    give(piece);
+    give(tail);
   };
 }
 
 // Units made by a function of their number.
 inline Content Numbered(std::string head, std::function<std::string(unsigned long long)> unit,
                         unsigned long long count, std::string tail) {
-  return [=](const Emit& emit) {
-    emit(head);
+  return [=](const Emit& give) {
+    give(head);
     std::string piece;
     for (unsigned long long i = 0; i < count; ++i) {
       piece += unit(i);
-      if (piece.size() >= (1 << 20)) emit(piece), piece.clear();
+      if (piece.size() >= (1 << 20)) give(piece), piece.clear();
     }
-    emit(piece);
-    emit(tail);
+    give(piece);
+    give(tail);
   };
 }
 
@@ -331,6 +331,38 @@ inline std::vector<Part> SheetsOnOneStream(unsigned long long count, unsigned lo
   return parts;
 }
 
+// `count` distinct shared texts of `characters` characters; the first
+// `shown` of them each shown by a cell of its own.
+inline std::vector<Part> DistinctLongTexts(unsigned long long count, size_t characters, unsigned long long shown) {
+  const std::string text(characters, 'x');
+  return OneSheet(Numbered(SheetHead(), [](unsigned long long i) {
+                    return "<row><c t=\"s\"><v>" + std::to_string(i) + "</v></c></row>";
+                  }, shown, SheetTail()),
+                  {SharedTextsPart(Numbered(std::string("<sst xmlns=\"") + kMain + "\">", [text](unsigned long long i) {
+                    const std::string number = std::to_string(i);
+                    return "<si><t>" + number + text.substr(number.size()) + "</t></si>";
+                  }, count, "</sst>"))});
+}
+
+// `rows` rows of 256 short attributes each.
+inline std::vector<Part> RowsOfManyAttributes(unsigned long long rows) {
+  return OneSheet(Repeated(SheetHead(), "<row" + Names(256, "a") + "/>", rows, SheetTail()));
+}
+
+// `rows` rows of `columns` valued cells, each row's last cell first.
+inline std::vector<Part> RowsInReverse(unsigned long long rows, int columns) {
+  return OneSheet(Numbered(SheetHead(), [columns](unsigned long long r) {
+    const std::string number = std::to_string(r + 1);
+    std::string row = "<row r=\"" + number + "\">";
+    for (int c = columns - 1; c >= 0; --c) {
+      std::string name;
+      for (int n = c + 1; n > 0; n = (n - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+      row += "<c r=\"" + name + number + "\"><v>1</v></c>";
+    }
+    return row + "</row>";
+  }, rows, SheetTail()));
+}
+
 // Sheets One and Two; the entry of Two twice over, or under a name that
 // another reader takes otherwise, beside one that has its name.
 inline std::vector<Part> AmbiguousSheetEntry(const std::string& second) {
@@ -448,6 +480,23 @@ inline const std::vector<Row>& Rows() {
        Outcome::TooLarge},
       {"sheets on one stream", [](bool full) { return SheetsOnOneStream(Sized(full, 10'000, 10), Sized(full, 4'000'000, 10)); },
        Outcome::Damaged},
+      // The shared-text table may hold only a part of what the read may:
+      // a table of long texts that hardly a cell shows is refused before
+      // the process passes its bound.
+      {"distinct long shared texts, one shown",
+       [](bool full) { return DistinctLongTexts(Sized(full, 16'000, 30), Sized(full, 32'000, 16'000), 1); },
+       Outcome::TooLarge},
+      {"distinct long shared texts, each shown",
+       [](bool full) {
+         return DistinctLongTexts(Sized(full, 16'000, 30), Sized(full, 32'000, 16'000), Sized(full, 16'000, 30));
+       },
+       Outcome::TooLarge},
+      // Attributes are steps of the parse too.
+      {"rows of many attributes", [](bool full) { return RowsOfManyAttributes(Sized(full, 227'000, 400)); },
+       Outcome::TooLarge},
+      // A sheet out of order is read whole, bounded as it is read.
+      {"rows of cells in reverse order",
+       [](bool full) { return RowsInReverse(Sized(full, 488, 10), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
       {"two entries of one name", [](bool) { return AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },
        Outcome::Damaged},
       {"names that differ in case only", [](bool) { return AmbiguousSheetEntry("xl/worksheets/Sheet2.xml"); },

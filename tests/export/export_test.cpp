@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <tuple>
 
 #include "core/DebugLog.h"
@@ -23,6 +24,7 @@
 #include "export/WorkbookExport.h"
 #include "export/WorkbookFile.h"
 #include "export/WorkbookSupport.h"
+#include "support/FileBytes.h"
 
 namespace export_test {
 namespace {
@@ -167,6 +169,34 @@ TEST_F(WorkbookExportTest, OnlyMarkedSheetsNamedByAReportAreLive) {
   EXPECT_EQ(after.Find("Mine")->CellAt(0, 0)->text, "kept");
   EXPECT_EQ(SizeCell("Estimate1.xlsx"), "20000");
   EXPECT_EQ(after.Find("Names")->rows.size(), 0u);
+}
+
+// A question before the user's file is replaced takes Cancel when nobody
+// answers it (a command file run without a window): the file stays as it
+// was, and the question said why it could not be kept.
+TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  const struct {
+    std::function<std::vector<hostile::Part>()> parts;
+    const char* why;
+  } cases[] = {
+      {[] { return hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },
+       " (it cannot be kept: a part of the file is damaged (two entries are named xl/worksheets/sheet2.xml))?"},
+      {[] { return hostile::OneSheet(hostile::Text(hostile::SheetHead() + "<row><c><f>1+1</f></c></row>" +
+                                                   hostile::SheetTail())); },
+       "formulas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_TRUE(hostile::WriteZip(path, c.parts()));
+    const std::string before = test_support::ReadBytes(path);
+    boxes_.Clear();
+    EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.LastText().rfind(" OK to overwrite " + path + " (", 0), 0u) << boxes_.LastText();
+    EXPECT_NE(boxes_.LastText().find(c.why), std::string::npos) << boxes_.LastText();
+    EXPECT_EQ(test_support::ReadBytes(path), before);
+  }
 }
 
 // A live workbook that now holds what a rewrite cannot keep: the user is
@@ -367,6 +397,70 @@ void ExpectSameSheet(const exports::Sheet& kept, const exports::Sheet& before) {
   }
 }
 
+// A cell as another reader (openpyxl) reads it from the LibreOffice fixture.
+struct ExpectedCell {
+  std::string sheet, reference;
+  bool number = false;
+  std::string value;
+};
+
+std::vector<ExpectedCell> LibreOfficeFixtureCells() {
+  std::vector<ExpectedCell> cells;
+  std::ifstream in(ScriptPath("saved-by-libreoffice-cells.txt"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    ExpectedCell cell;
+    const size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+    cell.sheet = line.substr(0, a);
+    cell.reference = line.substr(a + 1, b - a - 1);
+    cell.number = line.substr(b + 1, c - b - 1) == "n";
+    cell.value = line.substr(c + 1);
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+// "AB12" -> row 11, column 27 (from 0).
+std::pair<int, int> CellPlace(const std::string& reference) {
+  int column = 0;
+  size_t i = 0;
+  for (; i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z'; ++i) column = column * 26 + (reference[i] - 'A' + 1);
+  return {std::stoi(reference.substr(i)) - 1, column - 1};
+}
+
+// Every sheet of the workbook but those skipped holds the fixture's cells
+// as the other reader read them, and no others.
+void ExpectFixtureCells(exports::Workbook workbook, const std::vector<std::string>& skipped) {
+  const std::vector<ExpectedCell> expected = LibreOfficeFixtureCells();
+  ASSERT_GT(expected.size(), 2000u);
+  std::map<std::string, size_t> counts;
+  for (const ExpectedCell& e : expected) {
+    if (std::find(skipped.begin(), skipped.end(), e.sheet) != skipped.end()) continue;
+    ++counts[e.sheet];
+    const exports::Sheet* sheet = workbook.Find(e.sheet);
+    ASSERT_NE(sheet, nullptr) << e.sheet;
+    const auto [row, column] = CellPlace(e.reference);
+    const exports::SheetCell* cell = sheet->CellAt(row, column);
+    ASSERT_NE(cell, nullptr) << e.sheet << "!" << e.reference << " " << e.value;
+    EXPECT_EQ(cell->number, e.number) << e.sheet << "!" << e.reference;
+    if (e.number) {
+      EXPECT_EQ(cell->value, std::strtod(e.value.c_str(), nullptr)) << e.sheet << "!" << e.reference;
+    } else {
+      EXPECT_EQ(cell->text.str(), e.value) << e.sheet << "!" << e.reference;
+    }
+  }
+  EXPECT_EQ(counts.size() + skipped.size(), workbook.sheets.size());
+  // (Cells that show only a format are held too; they hold no value.)
+  for (const auto& [name, count] : counts) {
+    size_t valued = 0;
+    for (const auto& [row, columns] : workbook.Find(name)->rows) {
+      for (const auto& [column, cell] : columns) valued += cell.number || !cell.text.empty();
+    }
+    EXPECT_EQ(valued, count) << name;
+  }
+}
+
 // A workbook this program wrote (every report of an estimate of two
 // components, Structure live), opened and saved by LibreOffice 7.4
 // ("soffice --headless --convert-to xlsx"): its texts shared, styles of its
@@ -379,6 +473,7 @@ TEST_F(WorkbookExportTest, AWorkbookSavedByLibreOfficeIsExportedIntoWithoutAQues
   std::filesystem::copy_file(std::string(PELMAR_TEST_DATA) + "/workbooks/saved-by-libreoffice.xlsx", path);
   const exports::Workbook before = Load("Estimate1.xlsx");
   ASSERT_EQ(before.sheets.size(), 20u);
+  ExpectFixtureCells(before, {});
   Run({"dbselect COCOMO_85", "ndsi 12500", "subcomp Parser", "dsi 2300"});
   ASSERT_TRUE(exports::ExportReport(core::curest, 135, false));
   EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
@@ -387,6 +482,9 @@ TEST_F(WorkbookExportTest, AWorkbookSavedByLibreOfficeIsExportedIntoWithoutAQues
   for (size_t i = 1; i < before.sheets.size(); ++i) {
     if (before.sheets[i].name != "Detail") ExpectSameSheet(after.sheets[i], before.sheets[i]);
   }
+  // Compared with what another reader finds in the fixture, so that a text
+  // the reader loses is not lost on both sides alike.
+  ExpectFixtureCells(after, {"Estimate1 Info", "Detail"});
 
   exports::LoadOptions options;
   options.carryOver = true;

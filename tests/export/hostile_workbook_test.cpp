@@ -262,6 +262,29 @@ TEST(HostileWorkbookTest, ASharedTextIsHeldOnceAndNoLongerThanACellHolds) {
   }
 }
 
+// A sheet out of order (each row's last cell first) cannot be converted as
+// it is read and is read whole instead: as it is read, it may hold only a
+// part of what the read may hold, though read whole for its own sake the
+// same cells are within the budget.
+TEST(HostileWorkbookTest, ASheetOutOfOrderReadForARewriteIsBoundedAsItIsRead) {
+  TempFolder folder;
+  const std::string path = folder.File("reversed.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(path, hostile::RowsInReverse(5, 1'000)));
+  for (const bool converting : {false, true}) {
+    SCOPED_TRACE(converting ? "for a rewrite" : "read whole");
+    exports::LoadOptions options;
+    options.carryOver = converting;
+    options.budget = hostile::SmallBudget();
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ExpectOutcome(converting ? hostile::Outcome::TooLarge : hostile::Outcome::Loaded,
+                  exports::LoadWorkbook(path, loaded, problem, options), problem);
+    if (!converting) {
+      EXPECT_EQ(loaded.workbook.sheets.at(0).CellAt(4, 999)->text, "1");
+    }
+  }
+}
+
 // An exception thrown while the parser runs (memory running out among them)
 // comes out of the parse as it was thrown, after the parser is gone.
 TEST(HostileWorkbookTest, AnExceptionInACallbackLeavesTheParserCleanly) {

@@ -135,7 +135,9 @@ class ExportTargetTest : public GridFixture {
        [this](const std::string& path) {
          exports::Folders().workbooks = fs::path(path).parent_path().string();
          // The question whether to replace what is no workbook that can be
-         // kept takes its default answer: go on.
+         // kept is answered OK: go on.
+         boxes_.Clear();
+         boxes_.Answer(platform::mrOk);
          return exports::ExportReport(core::curest, 155, false);
        }},
   };

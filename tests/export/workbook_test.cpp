@@ -313,6 +313,59 @@ TEST(WorkbookFileTest, AnotherProgramsLargeSheetsAreConvertedAsTheyAreRead) {
   EXPECT_EQ(one.CellAt(0, 2)->decimals, 2);
 }
 
+// Shared texts are held packed up to 15 bytes and each in a string of its
+// own past that: texts of 15, 16 and 17 bytes of each UTF-8 width (and a
+// short one and an empty one between them) come back as they were, read
+// whole and converted for a rewrite, then written and read again.
+TEST(WorkbookFileTest, SharedTextsOfEveryLengthAroundThePackedOnesReadAsWritten) {
+  const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC", clef = "\xF0\x9D\x84\x9E";
+  const auto times = [](const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  const std::vector<std::string> texts = {
+      std::string(15, 'a'),    std::string(16, 'b'),    std::string(17, 'c'),    "d",
+      times(e, 7) + "x",       times(e, 8),             times(e, 8) + "x",       "",
+      times(euro, 5),          times(euro, 5) + "x",    times(euro, 5) + "xy",   "Development Mode",
+      times(clef, 3) + "xyz",  times(clef, 4),          times(clef, 4) + "x",    "Total Cost  (K$)",
+  };
+  std::string table = std::string("<sst xmlns=\"") + hostile::kMain + "\">";
+  std::string rows;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    table += "<si><t xml:space=\"preserve\">" + texts[i] + "</t></si>";
+    const std::string n = std::to_string(i + 1);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>" + std::to_string(i) + "</v></c></row>";
+  }
+  TempFolder folder;
+  const std::string path = folder.File("texts.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(path, hostile::OneSheet(hostile::Text(hostile::SheetHead() + rows + hostile::SheetTail()),
+                                                        {hostile::SharedTextsPart(hostile::Text(table + "</sst>"))})));
+  for (const bool converting : {false, true}) {
+    SCOPED_TRACE(converting ? "converted" : "read whole");
+    exports::LoadOptions options;
+    options.carryOver = converting;
+    exports::LoadedWorkbook loaded, again;
+    std::string problem;
+    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
+    ASSERT_TRUE(exports::SaveWorkbook(folder.File("again.xlsx"), loaded.workbook, problem)) << problem;
+    ASSERT_EQ(exports::LoadWorkbook(folder.File("again.xlsx"), again, problem), LoadStatus::Loaded) << problem;
+    for (const exports::LoadedWorkbook* read : {&loaded, &again}) {
+      if (read == &loaded && converting) continue;  // held deflated, not in the model
+      const Sheet& sheet = read->workbook.sheets.at(0);
+      for (size_t i = 0; i < texts.size(); ++i) {
+        const exports::SheetCell* cell = sheet.CellAt(static_cast<int>(i), 0);
+        if (texts[i].empty()) {
+          EXPECT_EQ(cell, nullptr) << i;
+          continue;
+        }
+        ASSERT_NE(cell, nullptr) << i << " " << texts[i];
+        EXPECT_EQ(cell->text.str(), texts[i]) << i;
+      }
+    }
+  }
+}
+
 TEST(WorkbookFileTest, MissingAndCorruptFiles) {
   TempFolder folder;
   exports::LoadedWorkbook loaded;

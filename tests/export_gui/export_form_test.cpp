@@ -3,25 +3,33 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 #include <unistd.h>
 
 #include "core/Estimate.h"
 #include "core/Messages.h"
 #include "core/Hooks.h"
+#include "export/HostileWorkbooks.h"
 #include "export/LiveUpdate.h"
 #include "export/WorkbookExport.h"
 #include "export/gui/ExportServices.h"
 #include "export/gui/ExportForm.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/QtMessageBoxes.h"
 #include "support/SaveDialogGesture.h"
 #include "support/StartedProgram.h"
 #include "support/TempDir.h"
@@ -249,6 +257,84 @@ QRect RadioPart(const TExportForm& form, QRadioButton* radio, QStyle::SubElement
 // The picture of the dialog as the user sees it: every caption drawn whole
 // and dark where its control is enabled, lighter where it is not; the
 // chosen radio buttons show their dot; no caption covers another.
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What the question box showed when a key answered it, and the boxes after
+// it (closed as they come, so that none waits for an answer).
+struct AnsweredBox {
+  QString text;
+  QString defaultButton;
+  QString clicked;
+  QStringList later;
+};
+
+// Waits for the next modal message box, notes it and presses the key on the
+// widget that has the box's focus, as the user's key goes there. The poll
+// it answers from goes on until it is deleted.
+QTimer* PressOnNextBox(AnsweredBox& seen, Qt::Key key) {
+  auto* poll = new QTimer(qApp);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, poll, [&seen, key] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    if (!seen.text.isEmpty()) {
+      seen.later << box->text();
+      box->close();
+      return;
+    }
+    // Without the breaks the box puts into long paths, which show nothing.
+    seen.text = box->text().remove(QChar(0x200B));
+    if (box->defaultButton() != nullptr) seen.defaultButton = box->defaultButton()->text();
+    QObject::connect(box, &QMessageBox::buttonClicked, [&seen](QAbstractButton* b) { seen.clicked = b->text(); });
+    QWidget* focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
+    QTest::keyClick(focused, key);
+    if (box->isVisible()) box->close();
+  });
+  poll->start();
+  return poll;
+}
+
+// The estimate's workbook cannot be read and kept: the question before it is
+// replaced says why (damaged, and how; or too large to read), and Return or
+// Enter answers Cancel, which leaves the file as it was.
+TEST_F(ExportFormTest, AWorkbookThatCannotBeKeptIsReplacedOnlyWhenTheUserSaysSoAndTheQuestionSaysWhy) {
+  platform::QtMessageBoxes qtBoxes{platform::QtMessageBoxes::Offscreen::ShowBox};
+  platform::ScopedMessageBoxes scope(qtBoxes);
+  const struct {
+    const char* kind;
+    std::vector<hostile::Part> parts;
+    const char* why;
+  } kinds[] = {
+      {"damaged", hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"),
+       "it cannot be kept: a part of the file is damaged (two entries are named xl/worksheets/sheet2.xml)"},
+      // Sound, but its one text shown by 20,000 cells is more than a
+      // rewrite may make of it.
+      {"too large", hostile::TextShownByManyCells(20'000),
+       "it cannot be kept: the file is too large to be read and kept (past what its reading may cost)"},
+  };
+  const fs::path path = folder_ / "Estimate1.xlsx";
+  for (const auto& k : kinds) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(std::string(k.kind) + (key == Qt::Key_Return ? ", Return" : ", Enter"));
+      ASSERT_TRUE(hostile::WriteZip(path.string(), k.parts));
+      const std::string before = FileBytes(path);
+      AnsweredBox seen;
+      const std::unique_ptr<QTimer> poll(PressOnNextBox(seen, key));
+      auto form = Form(155);
+      QTest::mouseClick(form->ExportButton, Qt::LeftButton);
+      EXPECT_TRUE(seen.later.isEmpty()) << seen.later.join("|").toStdString();
+      EXPECT_NE(seen.text.toStdString().find(path.string() + " (" + k.why + ")?"), std::string::npos)
+          << seen.text.toStdString();
+      EXPECT_EQ(seen.defaultButton, "Cancel");
+      EXPECT_EQ(seen.clicked, "Cancel");
+      EXPECT_EQ(FileBytes(path), before);
+    }
+  }
+}
+
 TEST_F(ExportFormTest, RendersForALook) {
   auto form = Form(155);
   form->show();

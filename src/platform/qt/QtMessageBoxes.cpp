@@ -61,7 +61,7 @@ QString CaptionOf(const ButtonSpec& entry, const MessageRequest& request) {
 }
 
 void AddButtons(QMessageBox& box, const MessageRequest& request) {
-  const int16_t defaultResult = DefaultButtonResult(request.buttons);
+  const int16_t defaultResult = DefaultButtonResult(request);
   const int16_t cancelResult = CancelButtonResult(request.buttons);
   for (const ButtonSpec& entry : kButtons) {
     if (!(request.buttons & entry.button)) continue;
