@@ -450,12 +450,14 @@ TEST_F(PhaseSetTest, MilestoneChartMarksEveryPhaseByALetterOfItsOwn) {
   }
 }
 
-// The Increment Detail report's columns: under the rule below the headings,
-// every figure of every phase's line and of the totals line ends in the
-// column where its run of dashes ends and begins no further left than the
-// run, and each heading ends there too, whatever the length of the model's
-// phase names and of the list of codes in the totals label (columns counted
-// in characters).
+// The Increment Detail report's columns: each heading ends where its run of
+// dashes in the rule below it ends, and every figure of every phase's line
+// and of the totals line stands in the same place under it as in the
+// waterfall's report: ending one column left of the run's end (the effort
+// is written 12 wide after the 23 of the label) and beginning no further
+// left than one column before the run. So it is whatever the length of the
+// model's phase names and of the list of codes in the totals label (columns
+// counted in characters).
 TEST_F(PhaseSetTest, IncrementDetailFiguresStandUnderTheirHeadings) {
   using textreports_test::Chars;
   struct Run {
@@ -509,11 +511,12 @@ TEST_F(PhaseSetTest, IncrementDetailFiguresStandUnderTheirHeadings) {
             for (size_t k = runs[r].first; k <= runs[r].last; ++k) EXPECT_TRUE(blankAt(text, k)) << row;
             continue;
           }
-          size_t begin = runs[r].last;
+          const size_t end = runs[r].last - 1;
+          size_t begin = end;
           while (begin > 0 && !blankAt(text, begin - 1)) --begin;
-          EXPECT_FALSE(blankAt(text, runs[r].last)) << row << " column " << r;
-          EXPECT_TRUE(blankAt(text, runs[r].last + 1)) << row << " column " << r;
-          EXPECT_GE(begin, runs[r].first) << row << " column " << r;
+          EXPECT_FALSE(blankAt(text, end)) << row << " column " << r;
+          EXPECT_TRUE(blankAt(text, end + 1)) << row << " column " << r;
+          EXPECT_GE(begin + 1, runs[r].first) << row << " column " << r;
         }
       }
     }
