@@ -62,8 +62,12 @@ TEST_F(ResultLinesTest, ASaveBeforeAnyReportCarriesTheResultsOfItsInputs) {
     ASSERT_EQ(test_support::GiveLines(way, lines, folder), "");
     const std::vector<std::string> first = ResultLines(ReadBytes(folder + "/first.pmt"));
     EXPECT_EQ(first, ResultLines(ReadBytes(folder + "/printed.pmt")));
-    for (int code : {1006, 1007}) EXPECT_NEAR(std::stod("0" + ResultValue(first, code)), 217.1, 0.05) << code;
-    for (int code : {1009, 1010}) EXPECT_NEAR(std::stod("0" + ResultValue(first, code)), 20.3, 0.05) << code;
+    for (int code : {1006, 1007}) {
+      EXPECT_NEAR(std::stod(std::string("0").append(ResultValue(first, code))), 217.1, 0.05) << code;
+    }
+    for (int code : {1009, 1010}) {
+      EXPECT_NEAR(std::stod(std::string("0").append(ResultValue(first, code))), 20.3, 0.05) << code;
+    }
     EXPECT_EQ(ResultValue(first, 1011), "50000");
   }
 }

@@ -617,7 +617,7 @@ class ComponentLinesTest : public EveryLineTest {
   static void ExpectSettingLeaves() {
     for (int k = 1; k <= 8; ++k) {
       SCOPED_TRACE("setting " + std::to_string(k));
-      const core::ComponentRecord& c = *Named("L" + std::to_string(10 + k));
+      const core::ComponentRecord& c = *Named(std::string("L").append(std::to_string(10 + k)));
       if (k >= 2 && k <= 7) {
         EXPECT_EQ(c.aasetting, k);
       }

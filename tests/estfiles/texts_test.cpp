@@ -24,7 +24,7 @@ using namespace estfiles_test;
 // A text of the length that begins with a letter (names must), with one blank
 // in its middle or none.
 std::string TextOf(size_t length, bool blank) {
-  std::string text = "N" + std::string(length - 1, 'n');
+  std::string text = std::string("N").append(length - 1, 'n');
   if (blank) text[length / 2] = ' ';
   return text;
 }

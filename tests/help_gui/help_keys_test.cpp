@@ -100,7 +100,8 @@ class HelpKeysTest : public help_test::HelpFixture {
       if (c->focusPolicy() != Qt::NoFocus && c->isVisible() && c->isEnabled()) controls.push_back(c);
     }
     for (QWidget* control : controls) {
-      SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName().toStdString()));
+      SCOPED_TRACE(
+          std::string(control->metaObject()->className()).append(" ").append(control->objectName().toStdString()));
       platform::ClearHelpRequests();
       boxes_.Clear();
       Activate(&window);

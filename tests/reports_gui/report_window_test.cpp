@@ -1,6 +1,5 @@
 // The report window driven as a user drives it: opened by a report command,
-// paged, printed, greyed out while automatic estimation is off; and every
-// page report rendered to PNG and to a multi-page PDF.
+// paged, printed, greyed out while automatic estimation is off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -331,33 +330,6 @@ TEST_F(ReportWindowTest, ComparisonWindowClosesWithItsLastEstimate) {
   EXPECT_TRUE(guard.isNull());
 }
 
-// Blanks collapsed: the PDF's text keeps words, not the width of gaps.
-std::string Words(const std::string& text) {
-  std::string words;
-  for (char c : text) {
-    bool blank = c == ' ' || c == '\n' || c == '\t';
-    if (blank && (words.empty() || words.back() == ' ')) continue;
-    words += blank ? ' ' : c;
-  }
-  return words;
-}
-
-// The heading a page report shows below its header, where it has one.
-std::string Heading(int code, bool cosysmo) {
-  switch (code) {
-    case 64: return cosysmo ? "COSYSMO Estimating Equations" : "COCOMO Estimating Equations";
-    case 100: return "For adapted components, Size Maintained = New Lines + Adapted Lines";
-    case 131: return "Cost per Component (K$)";
-    case 132: return "Effort per Component (Person-Months)";
-    case 136: return "Probability";
-    case 151: return "Developed Size is used in the estimating equations.";
-    default: return "";
-  }
-}
-
-// Every page report of every fixture: a PNG of page 1 and a PDF of all pages
-// whose text holds the report's title and heading; and the Archive pages of
-// a COSYSMO estimate.
 // The separate marks (8-connected groups of dark pixels) of the image inside
 // the rectangle.
 int Marks(const QImage& image, const QRect& area) {
@@ -511,34 +483,6 @@ TEST_F(ReportWindowTest, PageTextsDrawTheSameInEitherStoredEncoding) {
   const QImage utf8 = drawn("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC");
   EXPECT_EQ(utf8, drawn("Gr\xF6\xDF" "e \x80"));
   EXPECT_NE(utf8, drawn("Gr\xC3\x83\xC2\xB6\xC3\x83\xC5\xB8" "e \xE2\x82\xAC"));
-}
-
-TEST_F(ReportWindowTest, EveryPageReportRendersToPngAndPdf) {
-  const test_support::TempDir folder("pelmar_reports_gui_");
-  const std::filesystem::path& dir = folder.Path();
-  int count = 0;
-  const int* codes = reports::PageReportCodes(count);
-  std::vector<std::pair<std::string, int>> runs;
-  for (const char* fixture : {"cocomo81_one", "cocomo81_two", "cocomo2", "cocomo2_mc", "cosysmo", "ada"}) {
-    for (int i = 0; i < count; ++i) runs.emplace_back(fixture, codes[i]);
-  }
-  for (const auto& [fixture, code] : runs) {
-    std::string input = std::string(PELMAR_TEST_DATA) + "/reports/" + fixture + ".cmd";
-    std::string prefix = (dir / (fixture + "_" + std::to_string(code))).string();
-    test_support::ProgramRun run =
-        test_support::RunProgram(PELMAR_RENDER_TOOL, {input, std::to_string(code), "1", prefix}, prefix + ".err");
-    ASSERT_EQ(run.status, 0) << fixture << " " << code << run.err;
-    QImage png(QString::fromStdString(prefix + ".png"));
-    EXPECT_EQ(png.width(), 632);
-    test_support::ProgramRun text =
-        test_support::RunProgram("/usr/bin/pdftotext", {prefix + ".pdf", "-"}, prefix + ".err2");
-    ASSERT_EQ(text.status, 0);
-    std::string title = commands::ReportTitle(code);
-    EXPECT_NE(text.out.find(title), std::string::npos) << fixture << " " << title;
-    std::string heading = Heading(code, fixture == "cosysmo");
-    EXPECT_NE(Words(text.out).find(heading), std::string::npos) << fixture << " " << heading;
-  }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

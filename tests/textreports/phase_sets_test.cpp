@@ -402,24 +402,124 @@ TEST_F(PhaseSetTest, TextRowsListTheModelsPhasesInOrder) {
 }
 
 // The Milestone Chart marks the months of each phase of the first increment
-// with the first letter of the phase's code (the COSYSMO models give no
-// durations to chart).
-TEST_F(PhaseSetTest, MilestoneChartMarksEveryPhaseByItsCode) {
+// with a letter of its own: the first letter of the phase's code, and where
+// two codes begin with the same letter, the letters a key under the chart
+// gives, one for each phase (the COSYSMO models give no durations to chart,
+// but their key still tells their phases apart).
+TEST_F(PhaseSetTest, MilestoneChartMarksEveryPhaseByALetterOfItsOwn) {
   for (const PhaseSet& set : kSets) {
-    if (set.cosysmo) continue;
-    ASSERT_EQ(MakeEstimate(set), -1) << set.model;
-    std::string expected;
+    SCOPED_TRACE(set.model);
+    ASSERT_EQ(MakeEstimate(set), -1);
+    const std::vector<std::string> lines = Printed("milestones");
+    std::vector<std::string> codes;
+    std::string firstLetters;
     for (int slot = 0; slot <= 6; ++slot) {
-      if (Used(set, slot)) expected += static_cast<char>(std::tolower(Code(set, slot)[0]));
+      if (!Used(set, slot)) continue;
+      codes.push_back(Code(set, slot));
+      firstLetters += static_cast<char>(std::tolower(Code(set, slot)[0]));
     }
+    const bool clash = std::set<char>(firstLetters.begin(), firstLetters.end()).size() < firstLetters.size();
+
+    // The key: "Phases:" and a letter, "=" and a code for each phase.
+    std::string letters;
+    for (const std::string& line : lines) {
+      std::vector<std::string> words = Words(line);
+      if (words.empty() || words[0] != "Phases") continue;
+      EXPECT_TRUE(letters.empty()) << "a second key: " << line;
+      std::vector<std::string> keyed;
+      for (size_t k = 1; k + 1 < words.size(); k += 2) {
+        EXPECT_EQ(words[k].size(), 1u) << line;
+        letters += words[k][0];
+        keyed.push_back(words[k + 1]);
+      }
+      EXPECT_EQ(keyed, codes) << line;
+    }
+    EXPECT_EQ(!letters.empty(), clash) << "a key only where the codes' first letters clash";
+    if (letters.empty()) letters = firstLetters;
+    EXPECT_EQ(std::set<char>(letters.begin(), letters.end()).size(), codes.size()) << letters;
+    if (set.cosysmo) continue;
+
     std::string marked;
-    for (const std::string& line : Printed("milestones")) {
+    for (const std::string& line : lines) {
       if (line.rfind("      1  |", 0) != 0) continue;
       for (char c : line.substr(10)) {
         if (c != ' ' && (marked.empty() || marked.back() != c)) marked += c;
       }
     }
-    EXPECT_EQ(marked, expected) << set.model;
+    EXPECT_EQ(marked, letters);
+  }
+}
+
+// The Increment Detail report's columns: each heading ends where its run of
+// dashes in the rule below it ends, and every figure of every phase's line
+// and of the totals line stands in the same place under it as in the
+// waterfall's report: ending one column left of the run's end (the effort
+// is written 12 wide after the 23 of the label) and beginning no further
+// left than one column before the run. So it is whatever the length of the
+// model's phase names and of the list of codes in the totals label (columns
+// counted in characters).
+TEST_F(PhaseSetTest, IncrementDetailFiguresStandUnderTheirHeadings) {
+  using textreports_test::Chars;
+  struct Run {
+    size_t first;
+    size_t last;  // 0-based character columns
+  };
+  for (const PhaseSet& set : kSets) {
+    SCOPED_TRACE(set.model);
+    ASSERT_EQ(MakeEstimate(set), -1);
+    const std::vector<std::string> lines = Printed("incdetails");
+    std::vector<size_t> rules;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      if (lines[k].rfind(" ---", 0) == 0) rules.push_back(k);
+    }
+    ASSERT_EQ(rules.size(), 4u) << "two increments, two rules each";
+    for (size_t page = 0; page < 2; ++page) {
+      const size_t top = rules[2 * page];
+      const size_t bottom = rules[2 * page + 1];
+      ASSERT_EQ(lines[bottom], lines[top]);
+      const std::u32string rule = Chars(lines[top]);
+      std::vector<Run> runs;
+      for (size_t k = 0; k < rule.size(); ++k) {
+        if (rule[k] != U'-') continue;
+        if (runs.empty() || runs.back().last + 1 != k) runs.push_back({k, k});
+        runs.back().last = k;
+      }
+      ASSERT_EQ(runs.size(), 7u) << lines[top];
+
+      auto blankAt = [](const std::u32string& line, size_t k) { return k >= line.size() || line[k] == U' '; };
+      // The heading over each run of figures ends where the run ends.
+      const std::u32string heading = Chars(lines[top - 1]);
+      for (size_t r = 1; r < runs.size(); ++r) {
+        EXPECT_FALSE(blankAt(heading, runs[r].last)) << lines[top - 1] << " column " << runs[r].last;
+        EXPECT_TRUE(blankAt(heading, runs[r].last + 1)) << lines[top - 1] << " column " << runs[r].last;
+      }
+
+      std::vector<std::string> rows;
+      for (size_t k = top + 1; k < bottom; ++k) {
+        if (!lines[k].empty()) rows.push_back(lines[k]);
+      }
+      ASSERT_EQ(rows.size(), static_cast<size_t>(std::count_if(set.slots.begin(), set.slots.begin() + 7,
+                                                                [](const char* code) { return code[0] != '-'; })));
+      rows.push_back(lines[bottom + 1]);
+      for (const std::string& row : rows) {
+        const std::u32string text = Chars(row);
+        const bool total = row.rfind(" Total (", 0) == 0;
+        // The label stands left of the first run of figures.
+        EXPECT_TRUE(blankAt(text, runs[1].first - 1)) << row;
+        for (size_t r = 1; r < runs.size(); ++r) {
+          if (total && r == 3) {  // the totals line leaves the Delay column empty
+            for (size_t k = runs[r].first; k <= runs[r].last; ++k) EXPECT_TRUE(blankAt(text, k)) << row;
+            continue;
+          }
+          const size_t end = runs[r].last - 1;
+          size_t begin = end;
+          while (begin > 0 && !blankAt(text, begin - 1)) --begin;
+          EXPECT_FALSE(blankAt(text, end)) << row << " column " << r;
+          EXPECT_TRUE(blankAt(text, end + 1)) << row << " column " << r;
+          EXPECT_GE(begin + 1, runs[r].first) << row << " column " << r;
+        }
+      }
+    }
   }
 }
 

@@ -201,7 +201,8 @@ class TormetHelpTest : public tormetgui::TormetWindowTest {
       if (c->focusPolicy() != Qt::NoFocus && c->isVisible() && c->isEnabled()) controls.push_back(c);
     }
     for (QWidget* control : controls) {
-      SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName().toStdString()));
+      SCOPED_TRACE(
+          std::string(control->metaObject()->className()).append(" ").append(control->objectName().toStdString()));
       Activate(&window);
       control->setFocus(Qt::TabFocusReason);
       Settle();

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/Estimate.h"
 #include "core/NumberText.h"
@@ -92,16 +93,59 @@ void WriteProfile(int code, bool cost) {
   body.Finish();
 }
 
-// The phase an increment is in at month t, by the first letter of its code
-// in lower case (r, p, d, c, i for the waterfall's phases), or a blank. The
-// earlier phase wins where two overlap.
-char PhaseLetter(int increment, float t) {
-  const core::EstimateRecord* e = core::curest;
+// The letter that marks each shown phase in the Milestone Chart: the first
+// letter of its code in lower case (r, p, d, c, i for the waterfall's
+// phases). Where two codes begin alike the earlier phase keeps the letter
+// and the later takes the next letter of its own code that no phase has, or
+// else the first free letter of the alphabet; the chart then carries a key.
+struct PhaseMark {
+  int phase;
+  char letter;
+};
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+std::vector<PhaseMark> PhaseMarks(bool& keyed) {
+  std::vector<PhaseMark> marks;
+  std::string taken;
+  keyed = false;
   for (int p : ShownPhases()) {
-    float start = e->phasestart[p][increment];
-    float end = start + e->duration[p][increment];
     const std::string code = PA(p);
-    if (t > start && t < end && !code.empty()) return static_cast<char>(std::tolower(static_cast<unsigned char>(code[0])));
+    const char first = code.empty() ? ' ' : Lower(code[0]);
+    if (first != ' ' && taken.find(first) == std::string::npos) {
+      taken += first;
+      marks.push_back({p, first});
+    } else {
+      marks.push_back({p, ' '});
+    }
+  }
+  for (PhaseMark& mark : marks) {
+    if (mark.letter != ' ') continue;
+    keyed = true;
+    std::string candidates;
+    for (char c : PA(mark.phase)) {
+      if (std::isalnum(static_cast<unsigned char>(c))) candidates += Lower(c);
+    }
+    candidates += "abcdefghijklmnopqrstuvwxyz";
+    for (char c : candidates) {
+      if (taken.find(c) == std::string::npos) {
+        mark.letter = c;
+        taken += c;
+        break;
+      }
+    }
+  }
+  return marks;
+}
+
+// The phase an increment is in at month t by its letter, or a blank. The
+// earlier phase wins where two overlap.
+char PhaseLetter(const std::vector<PhaseMark>& marks, int increment, float t) {
+  const core::EstimateRecord* e = core::curest;
+  for (const PhaseMark& mark : marks) {
+    float start = e->phasestart[mark.phase][increment];
+    float end = start + e->duration[mark.phase][increment];
+    if (t > start && t < end) return mark.letter;
   }
   return ' ';
 }
@@ -112,13 +156,18 @@ bool MilestoneLines(ReportBody& body) {
       !body.Line(BuildTimeAxis(scale.tick, scale.width))) {
     return false;
   }
+  bool keyed = false;
+  const std::vector<PhaseMark> marks = PhaseMarks(keyed);
   const float slice = scale.Slice();
   for (int i = 1; i <= core::curest->increments; ++i) {
     std::string line = core::FormatInt(i, 7) + "  |";
-    for (int k = 1; k <= scale.width; ++k) line += PhaseLetter(i, (k - 0.5f) * slice);
+    for (int k = 1; k <= scale.width; ++k) line += PhaseLetter(marks, i, (k - 0.5f) * slice);
     if (!body.Line(line)) return false;
   }
-  return true;
+  if (!keyed) return true;
+  std::string key = "   Phases:";
+  for (const PhaseMark& mark : marks) key.append("  ").append(1, mark.letter).append(" = ").append(PA(mark.phase));
+  return body.BlankLine() && body.Line(key);
 }
 
 }  // namespace

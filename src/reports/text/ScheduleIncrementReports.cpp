@@ -5,6 +5,7 @@
 // page reports do.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/Estimate.h"
 #include "core/EstimateDisplay.h"
@@ -94,41 +95,88 @@ bool IncrementDetailHead(ReportBody& body, int i) {
 
 const char* const kIncrementRule = " ---------------------- ------------"
                                    "  -----------  ------  ----- ------  -----";
+// The label column's width in the headings above: a blank and 22 characters.
+constexpr size_t kIncrementLabelWidth = 23;
 
-// The label of a phase's line, blank-padded to 23 characters (a longer one
-// stands whole).
-std::string IncrementPhaseLabel(const std::string& label) {
-  return core::TextFilled(label, 23);
+// The label of each phase's line (" " + code + " " + name) and of the totals
+// line, with the width of the label column: 23 characters, or the longest
+// label's, so that a long phase name or a long list of codes moves the
+// whole table to the right together with its headings, never one row alone.
+struct IncrementLabels {
+  std::vector<std::string> phases;
+  std::string total;
+  size_t width = kIncrementLabelWidth;
+};
+
+IncrementLabels IncrementTableLabels() {
+  IncrementLabels labels;
+  for (int p : ShownPhases()) labels.phases.push_back(core::Concat({" ", PA(p), " ", PN(p)}));
+  labels.total = core::Concat({" Total (", JoinedCodes(ShownPhases()), ")"});
+  labels.width = std::max(labels.width, core::Utf8Length(labels.total));
+  for (const std::string& label : labels.phases) labels.width = std::max(labels.width, core::Utf8Length(label));
+  return labels;
+}
+
+// A heading line with the label column widened: the fill inserted where the
+// first column after the labels begins (the rule's dashes at the end of its
+// label run).
+std::string WidenedHeading(std::string heading, const IncrementLabels& labels, char fill) {
+  const size_t extra = labels.width - kIncrementLabelWidth;
+  heading.insert(fill == '-' ? kIncrementLabelWidth - 1 : kIncrementLabelWidth, extra, fill);
+  return heading;
 }
 
 bool IncrementDetailTable(ReportBody& body, int i) {
-  if (!body.Line("                         Effort in"
-                 "                 Delay   Start         Stop") ||
-      !body.Line(" Phase                  Staff-Months    Cost (K" + Currency() + ")  Before  Month Months  Month") ||
-      !body.Line(kIncrementRule)) {
+  const IncrementLabels labels = IncrementTableLabels();
+  const std::string rule = WidenedHeading(kIncrementRule, labels, '-');
+  if (!body.Line(WidenedHeading("                         Effort in"
+                                "                 Delay   Start         Stop",
+                                labels, ' ')) ||
+      !body.Line(WidenedHeading(
+          core::Concat({" Phase                  Staff-Months    Cost (K", Currency(), ")  Before  Month Months  Month"}),
+          labels, ' ')) ||
+      !body.Line(rule)) {
     return false;
   }
   float effort = 0;
   float cost = 0;
-  for (int p : ShownPhases()) {
+  const std::vector<int> phases = ShownPhases();
+  for (size_t k = 0; k < phases.size(); ++k) {
+    const int p = phases[k];
     if ((p == 1 || p == 6) && !body.BlankLine()) return false;
     float start = PhaseStart(i, p);
     float months = PhaseMonths(i, p);
     effort += core::IncrementPhaseEffort(i, p);
     cost += core::IncrementPhaseCost(i, p);
-    std::string line = IncrementPhaseLabel(core::Concat({" ", PA(p), " ", PN(p)})) +
-                       Real(13, 1, core::IncrementPhaseEffort(i, p)) + " " +
-                       Real(12, 1, core::IncrementPhaseCost(i, p) / 1000) + " " +
-                       Real(7, 1, core::IncrementDelay(core::curest, p, i)) + " " + Real(6, 1, start) + " " +
-                       Real(6, 1, months) + " " + Real(6, 1, start + months) + " ";
+    std::string line = core::TextFilled(labels.phases[k], labels.width);
+    line.append(Real(13, 1, core::IncrementPhaseEffort(i, p)))
+        .append(" ")
+        .append(Real(12, 1, core::IncrementPhaseCost(i, p) / 1000))
+        .append(" ")
+        .append(Real(7, 1, core::IncrementDelay(core::curest, p, i)))
+        .append(" ")
+        .append(Real(6, 1, start))
+        .append(" ")
+        .append(Real(6, 1, months))
+        .append(" ")
+        .append(Real(6, 1, start + months))
+        .append(" ");
     if (!body.Line(line)) return false;
   }
   float begin = core::IncrementStartTime(i);
   float stop = IncrementStop(i);
-  return body.Line(kIncrementRule) &&
-         body.Line(IncrementPhaseLabel(" Total (" + JoinedCodes(ShownPhases()) + ")") + Real(13, 1, effort) + " " +
-                   Real(12, 1, cost / 1000) + std::string(9, ' ') + Real(6, 1, begin) + " " +
-                   Real(6, 1, stop - begin) + " " + Real(6, 1, stop) + " ");
+  std::string total = core::TextFilled(labels.total, labels.width);
+  total.append(Real(13, 1, effort))
+      .append(" ")
+      .append(Real(12, 1, cost / 1000))
+      .append(9, ' ')
+      .append(Real(6, 1, begin))
+      .append(" ")
+      .append(Real(6, 1, stop - begin))
+      .append(" ")
+      .append(Real(6, 1, stop))
+      .append(" ");
+  return body.Line(rule) && body.Line(total);
 }
 
 bool IncrementSummaryLines(ReportBody& body) {
