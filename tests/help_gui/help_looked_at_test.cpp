@@ -107,7 +107,7 @@ TEST_F(HelpLookedAtTest, F1AfterAClickOnEachButtonOfTheIncrementsPageShowsItsSec
     std::set<QString> clicked;
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
       if (!button->isVisible() || !button->isEnabled()) continue;
-      SCOPED_TRACE(std::string(model) + ", " + button->objectName().toStdString());
+      SCOPED_TRACE(testing::Message() << model << ", " << button->objectName().toStdString());
       const bool startPoint = std::any_of(std::begin(startPoints), std::end(startPoints),
                                           [&](const char* name) { return button->objectName() == QLatin1String(name); });
       Forget();
@@ -132,7 +132,7 @@ TEST_F(HelpLookedAtTest, F1AfterEachTabChangeShowsThatPagesSection) {
     // Each page entered from another one.
     for (int tab = tabs->count() - 1; tab >= 0; --tab) {
       const int page = ui::NotebookPageOfTab(form(), tab);
-      SCOPED_TRACE(std::string(model) + ", " + tabs->tabText(tab).toStdString());
+      SCOPED_TRACE(testing::Message() << model << ", " << tabs->tabText(tab).toStdString());
       Forget();
       Activate(&form());
       ClickTab(tab);
@@ -147,19 +147,16 @@ TEST_F(HelpLookedAtTest, F1AfterEachTabChangeShowsThatPagesSection) {
 TEST_F(HelpLookedAtTest, F1AfterCancelInAWorksheetShowsThePageReturnedTo) {
   StartWithHelp(pages_test::kCocomoII);
   struct Opener {
-    const char* model;
     int page;
     const char* button;
   };
-  // Every worksheet with a Cancel button.
+  // The worksheets with a Cancel button, from each page that opens them.
   const Opener openers[] = {
-      {pages_test::kCocomoII, 3, "AAButton"},     {pages_test::kCocomoII, 3, "UNFMButton"},
-      {pages_test::kCocomoII, 4, "FPAdjust"},     {pages_test::kCocomoII, 4, "DSIperFPButton"},
-      {pages_test::kCocomoII, 9, "UseWorksheet"}, {pages_test::kCocomoII, 10, "SUMNButton"},
+      {3, "AAButton"},       {3, "UNFMButton"},   {4, "FPAdjust"},
+      {4, "DSIperFPButton"}, {9, "UseWorksheet"}, {10, "SUMNButton"},
   };
   for (const Opener& o : openers) {
     SCOPED_TRACE(o.button);
-    Use(o.model);
     ShowPage(o.page);
     Forget();
     Activate(&form());
