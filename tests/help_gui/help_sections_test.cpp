@@ -19,6 +19,7 @@
 #include "core/TextHelpers.h"
 #include "help_gui/HelpFixture.h"
 #include "help_gui/HelpShown.h"
+#include "help_gui/PageSections.h"
 #include "mainpages_gui/DialogGestures.h"
 #include "mainpages_gui/PagesFixture.h"
 #include "platform/HelpRequests.h"
@@ -278,15 +279,7 @@ const FieldSection kFieldSections[] = {
 
 // Every other control of a notebook page shows the page's section; the
 // tabs show the section of the page shown.
-const char* const kPageSections[] = {
-    "Cost Drivers (the Drivers & Size Page)", "The Model Page",
-    "REVL: Requirements Evolution and Volatility", "Adapted Code (the Reuse Page)",
-    "Function Points (the Function Points Page)", "Sizing Grid (the Sizing Page)",
-    "The Increments Page", "The Breakage Page",
-    "Labour Cost per Phase (the Costs Page)", "Labour Rates (the Rates Page)",
-    "Maintenance (the Maint. Page)", "Filters (the Filter Page)",
-    "The Schedule Page", "The Description Page",
-};
+using help_test::kPageSections;
 
 // A size-driver cell shows the model's document of its row's driver.
 const char* const kDriverTitles[] = {"Number of System Requirements", "Number of System Interfaces",

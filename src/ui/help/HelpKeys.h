@@ -4,9 +4,13 @@
 // page, a group) or of the window; a menu item's is a property of its
 // action. The application object hands every F1 to these routines: F1 in an
 // open menu shows its highlighted item's section before the menu sees the
-// key, and an F1 that no window took shows the section of the control it was
-// pressed in. A key with no context at all says so (message 11): F1 is never
-// silent.
+// key (an item without one, that of the control the menu was opened from),
+// and an F1 that no window took shows the section of what the user looks at
+// in that window: the control last clicked there (a button, a tab) even when
+// the program has moved the focus on since, else the control the key was
+// pressed in. A key typed or a focus moved by the keyboard brings the eyes
+// back to the focus. A key with no context at all says so (message 11): F1
+// is never silent.
 #include <functional>
 
 class QEvent;
@@ -29,8 +33,18 @@ void AskForHelp(int context);
 bool IsHelpKey(const QEvent* event);
 // Delivers F1 with the application's own delivery: in an open menu the
 // menus close and the highlighted item's section shows (the menu never sees
-// the key); an F1 that no control or window took gets the section of the
-// control it was sent to.
+// the key); an F1 that no control or window took closes the open pop-ups
+// and gets the section of what the user looks at in the window it was sent
+// to.
 bool DeliverHelpKey(QObject* receiver, QEvent* event, const std::function<bool()>& deliver);
+// Follows what the user looks at from the events the application is about
+// to deliver: a mouse press on a control, a key, a focus moved by the keyboard.
+void NoteUserGesture(QObject* receiver, const QEvent* event);
+// The control F1 describes in the control's window: the one last clicked
+// there while it is still shown (for a notebook's tab, the page it shows),
+// else the control itself.
+QWidget* LookedAt(QWidget* control);
+// Forgets the control last clicked.
+void ResetHelpKeys();
 
 }  // namespace ui

@@ -24,6 +24,7 @@ bool TPelmarApplication::notify(QObject* receiver, QEvent* event) {
     if (IsHelpKey(event)) {
       return DeliverHelpKey(receiver, event, [this, receiver, event] { return QApplication::notify(receiver, event); });
     }
+    NoteUserGesture(receiver, event);
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
     ReportApplicationException(e.what());
