@@ -22,6 +22,7 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
+namespace marked_files_test {
 namespace {
 
 const std::string kMark = "\xEF\xBB\xBF";
@@ -143,3 +144,4 @@ TEST_F(ByteOrderMarkTest, AMarkedFileReadsAsTheSameFileWithoutTheMark) {
 }
 
 }  // namespace
+}  // namespace marked_files_test

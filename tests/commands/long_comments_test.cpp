@@ -22,6 +22,7 @@
 #include "support/TestPaths.h"
 #include "support/WideText.h"
 
+namespace long_comments_test {
 namespace {
 
 using test_support::Way;
@@ -134,3 +135,4 @@ TEST_F(LongCommentTest, OneCharacterMoreIsRefusedAsTooLongEveryWay) {
 }
 
 }  // namespace
+}  // namespace long_comments_test

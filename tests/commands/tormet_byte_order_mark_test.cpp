@@ -10,6 +10,7 @@
 #include "calibration/EstimateImport.h"
 #include "calibration/History.h"
 #include "calibration/HistoryFile.h"
+#include "core/PadCopy.h"
 #include "core/TextHelpers.h"
 #include "editor/ModelFileCommands.h"
 #include "modelfiles/ModelFileReader.h"
@@ -18,6 +19,7 @@
 #include "support/TempDir.h"
 #include "tormet/TormetFixture.h"
 
+namespace tormet_marked_files_test {
 namespace {
 
 const std::string kMark = "\xEF\xBB\xBF";
@@ -69,60 +71,55 @@ class TormetByteOrderMark : public tormettest::TormetModelsTest {
 
 struct MarkCase {
   const char* what;
-  std::function<std::string(TormetByteOrderMark&)> bytes;  // the file without the mark
-  std::function<void(TormetByteOrderMark&, const std::string&)> open;
-  std::function<std::string(TormetByteOrderMark&)> seen;  // what the read left
+  std::function<std::string()> bytes;  // the file without the mark
+  std::function<void(const std::string&)> open;
+  std::function<std::string()> seen;  // what the read left
   const char* expected;
 };
 
 // Every kind of file the model editor reads, on the way the user gives it.
 TEST_F(TormetByteOrderMark, AMarkedFileReadsAsTheSameFileWithoutTheMark) {
-  const auto importCommands = [](TormetByteOrderMark&, const std::string& path) {
-    editor::ImportCommandsFile(path);
-  };
+  const std::string path = File("marked");
+  const auto importCommands = [](const std::string& file) { editor::ImportCommandsFile(file); };
   // A model read from the file becomes the current model, named after it.
-  const auto modelRead = [](TormetByteOrderMark& t) {
+  const auto modelRead = [this, path] {
     const models::ModelRecord& m = Current();
-    return Trimmed(m.FileName) == t.File("marked") && &m != t.cocomo ? std::string("read") : Trimmed(m.ShortName);
+    return Trimmed(m.FileName) == path && &m != cocomo ? std::string("read") : Trimmed(m.ShortName);
   };
-  const auto lastHistory = [](TormetByteOrderMark&) { return LastHistoryName(); };
+  const auto savedModel = [this] { return SavedModel(); };
+  const auto text = [](const char* bytes) { return [bytes] { return std::string(bytes); }; };
   const MarkCase cases[] = {
-      {"model file, Open Model", [](TormetByteOrderMark& t) { return t.SavedModel(); },
-       [](TormetByteOrderMark& t, const std::string& path) {
-         t.dialogs.Answer(path);
+      {"model file, Open Model", savedModel,
+       [this](const std::string& file) {
+         dialogs.Answer(file);
          editor::OpenModel1Click();
        },
        modelRead, "read"},
-      {"model file, Import Commands", [](TormetByteOrderMark& t) { return t.SavedModel(); }, importCommands,
-       modelRead, "read"},
-      {"model command file", [](TormetByteOrderMark&) { return std::string("2 \"1999\"\r\n3 \"Marked\"\r\n"); },
-       [](TormetByteOrderMark& t, const std::string& path) {
-         t.boxes.Answer(platform::mrOk);
-         editor::ImportCommandsFile(path);
+      {"model file, Import Commands", savedModel, importCommands, modelRead, "read"},
+      {"model command file", text("2 \"1999\"\r\n3 \"Marked\"\r\n"),
+       [this](const std::string& file) {
+         boxes.Answer(platform::mrOk);
+         editor::ImportCommandsFile(file);
        },
-       [](TormetByteOrderMark&) { return Trimmed(Current().Year) + " " + Trimmed(Current().Description); },
-       "1999 Marked"},
-      {"history command file", [](TormetByteOrderMark&) { return std::string("1000 \"Proj A\"\r\n1006 123.5\r\n"); },
-       importCommands, lastHistory, "Proj A"},
-      {"history file", [](TormetByteOrderMark& t) { return t.SavedHistory(); },
-       [](TormetByteOrderMark&, const std::string& path) { calibration::ReadHistoryFile(path); }, lastHistory,
-       "Kept"},
-      {"estimate file imported",
-       [](TormetByteOrderMark&) { return std::string("998 Type:           Pelmar estimate\r\n1000 \"Imported\"\r\n"); },
-       [](TormetByteOrderMark&, const std::string& path) { calibration::ImportEstimateFile(path); }, lastHistory,
-       "Imported"},
+       [] { return Trimmed(Current().Year) + " " + Trimmed(Current().Description); }, "1999 Marked"},
+      {"history command file", text("1000 \"Proj A\"\r\n1006 123.5\r\n"), importCommands, LastHistoryName,
+       "Proj A"},
+      {"history file", [this] { return SavedHistory(); },
+       [](const std::string& file) { calibration::ReadHistoryFile(file); }, LastHistoryName, "Kept"},
+      {"estimate file imported", text("998 Type:           Pelmar estimate\r\n1000 \"Imported\"\r\n"),
+       [](const std::string& file) { calibration::ImportEstimateFile(file); }, LastHistoryName, "Imported"},
   };
   for (const MarkCase& c : cases) {
     SCOPED_TRACE(c.what);
     Edit("COCOMO_II.2000_Waterfall");
-    const std::string path = File("marked");
-    test_support::WriteBytes(path, kMark + c.bytes(*this));
+    test_support::WriteBytes(path, kMark + c.bytes());
     boxes.Clear();
     core::ClearLastErrorCode();
-    c.open(*this, path);
+    c.open(path);
     EXPECT_EQ(core::LastErrorCode(), -1);
-    EXPECT_EQ(c.seen(*this), c.expected);
+    EXPECT_EQ(c.seen(), c.expected);
   }
 }
 
 }  // namespace
+}  // namespace tormet_marked_files_test

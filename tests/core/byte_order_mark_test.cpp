@@ -15,6 +15,7 @@
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 
+namespace byte_order_mark_test {
 namespace {
 
 const std::string kMark = "\xEF\xBB\xBF";
@@ -89,3 +90,4 @@ TEST(ByteOrderMark, TheFirstCharactersOfAFileFollowIt) {
 }
 
 }  // namespace
+}  // namespace byte_order_mark_test
