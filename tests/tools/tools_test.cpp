@@ -257,19 +257,20 @@ TEST_F(ToolsTest, RenderDrawsWhatTheProgramDrawsForTheSameFile) {
 }
 
 // The text dump is UTF-8: a model name's registered sign, which the model
-// holds as a Windows-1252 byte, as the page shows it, and a name typed in
+// holds as a Windows-1252 byte, as the page shows it, and an ID typed in
 // UTF-8 as it is.
 TEST_F(ToolsTest, RenderWritesItsTextDumpInUtf8) {
   if (!fs::exists(PELMAR_RENDER_TOOL)) GTEST_SKIP() << "built without the window code";
-  const FileCase named = {"a name of wide characters", "wide.cmd",
-                          {"estcreate \"Gr\xC3\xB6\xC3\x9F" "e\"", "dbselect \"COCOMO_87\"", "dsi 32000"},
-                          "calcmodel detailed", {"Gr\xC3\xB6\xC3\x9F" "e"}};
+  const FileCase wide = {"an ID of wide characters", "wide.cmd",
+                         {"estcreate \"Wide\"", "dbselect \"COCOMO_87\"", "estid \"\xCE\xB1\xCE\xB2\xCE\xB3\"",
+                          "dsi 32000"},
+                         "calcmodel detailed", {"Wide"}};
   const std::string prefix = folder_.File("page");
-  Run(PELMAR_RENDER_TOOL, {CommandFile(named, "pages", {}), "135", "1", prefix});
+  Run(PELMAR_RENDER_TOOL, {CommandFile(wide, "pages", {}), "135", "1", prefix});
   const std::string dump = test_support::ReadBytes(prefix + ".txt");
   EXPECT_TRUE(core::IsValidUtf8(dump));
-  EXPECT_NE(dump.find("COCOMO\xC2\xAE 87"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("Gr\xC3\xB6\xC3\x9F" "e"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("] COCOMO\xC2\xAE 87\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("] \xCE\xB1\xCE\xB2\xCE\xB3"), std::string::npos) << dump;
 }
 
 // A page number below 1 is the first page, in every report the tool draws.
