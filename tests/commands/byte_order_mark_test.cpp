@@ -137,7 +137,10 @@ TEST_F(ByteOrderMarkTest, AMarkedFileReadsAsTheSameFileWithoutTheMark) {
     EXPECT_EQ(Give(c, file), "");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     const std::vector<std::string> lines = test_support::CrLfLines(test_support::ReadBytes(saved));
-    ASSERT_GT(lines.size(), 9u);
+    if (lines.size() <= 8) {
+      ADD_FAILURE() << "nothing saved";
+      continue;
+    }
     EXPECT_EQ(lines[8], "estcreate \"Marked\"");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "comment \"Gr\xC3\xB6\xC3\x9F" "e\""), lines.end());
   }

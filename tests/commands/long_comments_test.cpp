@@ -78,7 +78,11 @@ TEST_F(LongCommentTest, CommentsOfTheLongestLengthAreSavedAndReadBackWhole) {
       std::vector<std::string> lines = {"estcreate \"Texts\""};
       for (const CommentKind& kind : kComments) lines.push_back(std::string(kind.command) + " " + Quoted(whole));
       lines.push_back("save " + Quoted(saved));
-      ASSERT_EQ(test_support::GiveLines(way, lines, folder), "");
+      EXPECT_EQ(test_support::GiveLines(way, lines, folder), "");
+      if (!std::filesystem::exists(saved)) {
+        ADD_FAILURE() << "nothing saved";
+        continue;
+      }
       const std::vector<std::string> file = test_support::CrLfLines(test_support::ReadBytes(saved));
       ReadBack(saved);
       for (const CommentKind& kind : kComments) {
