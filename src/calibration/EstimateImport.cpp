@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "core/ReplacingOutput.h"
 #include "core/Utf8.h"
+#include "core/Utilities.h"
 #include "models/Catalogue.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
@@ -44,8 +45,8 @@ void Inform(const std::string& text) {
 // refused line.
 bool RunResultLines(std::istream& in) {
   std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  int count = 0;
+  while (core::ReadTextLine(in, line, count) && count >= 0) {
     line = std::string(core::TextBytePrefix(line, 255));
     if (line.size() >= 2 && line.compare(0, 2, "10") == 0 && !modelfiles::TormetCommand(line)) return false;
   }
@@ -56,6 +57,7 @@ bool RunResultLines(std::istream& in) {
 bool FileStart(const std::string& path, std::string& start) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
+  core::SkipByteOrderMark(in);
   char bytes[3] = {};
   in.read(bytes, 3);
   start.assign(bytes, static_cast<std::size_t>(in.gcount()));

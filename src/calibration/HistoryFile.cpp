@@ -173,6 +173,7 @@ bool ReadCurrentRecords(const Bytes& bytes) {
 bool ReadWholeFile(const std::string& path, Bytes& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
+  core::SkipByteOrderMark(in);
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
 }

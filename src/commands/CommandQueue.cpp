@@ -72,6 +72,15 @@ void Echo(const std::string& text) {
   if (echoListener) echoListener();
 }
 
+// A line refused for an argument of more than 255 characters fails as an
+// invalid command (error 2), but the user is told the cause: the length.
+void ArgumentTooLongError() {
+  const std::string message = " Text too long.  A command's text holds at most\n 255 characters.";
+  if (core::DebugEnabled) core::DebugLog("Error():" + message);
+  core::MsgDlg(message, platform::DialogType::Error, platform::mbOK);
+  core::SetLastErrorCode(2);
+}
+
 // A line with text: split it, match its command word, run the command and
 // echo the line with its outcome. A line of blanks does none of this.
 void ExecuteLine(const std::string& text, int length) {
@@ -80,7 +89,8 @@ void ExecuteLine(const std::string& text, int length) {
   bool ok = TokenizeCommand(buffer);
   if (Argc == 0) return;
   if (!ok) {
-    core::Error(2);
+    if (ArgumentTooLong) ArgumentTooLongError();
+    else core::Error(2);
   } else {
     int index = 1;
     int secondCode = 0;

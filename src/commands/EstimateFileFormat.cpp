@@ -4,6 +4,7 @@
 
 #include "core/DisplayNames.h"
 #include "core/NumberText.h"
+#include "core/Utf8.h"
 
 namespace commands {
 
@@ -87,6 +88,7 @@ std::string Columns(const std::string& line, size_t first, size_t last) {
 }
 
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
+  bytes = core::WithoutByteOrderMark(bytes);
   std::vector<std::string> lines;
   size_t start = 0;
   size_t i = 0;

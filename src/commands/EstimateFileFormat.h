@@ -78,7 +78,7 @@ bool VerifyEstimateTrailer(const Lines& linesAfterHeader, const TextMeasure& mea
 std::string Columns(const std::string& line, size_t first, size_t last);
 
 // The bytes of a text file as lines; CR LF, LF and a lone CR each end a line
-// and belong to none.
+// and belong to none, and a byte-order mark before the first line is dropped.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 
 // ---- Templates --------------------------------------------------------------

@@ -14,6 +14,7 @@ namespace commands {
 std::array<std::string, kMaxArguments + 1> Argv{};
 int16_t Argc = 0;
 std::string CommandBuffer;
+bool ArgumentTooLong = false;
 
 namespace {
 
@@ -37,6 +38,7 @@ bool TokenizeCommand(std::string& text) {
   text = modelfiles::NormalizeCommandText(text);
   const modelfiles::CommandWords words = modelfiles::SplitNormalizedWords(text);
   Argc = static_cast<int16_t>(words.count);
+  ArgumentTooLong = words.tooLong;
   const int stored = std::min<int>(Argc, kMaxArguments);
   for (int i = 1; i <= stored; ++i) Argv[static_cast<size_t>(i)] = words[i];
   LogArguments();

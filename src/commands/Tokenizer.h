@@ -19,6 +19,9 @@ extern std::array<std::string, kMaxArguments + 1> Argv;
 extern int16_t Argc;
 // The interpreter's copy of the line being executed.
 extern std::string CommandBuffer;
+// Whether the last line refused by TokenizeCommand was refused for an
+// argument too long (rather than for too many arguments).
+extern bool ArgumentTooLong;
 
 // Stores the text as CommandBuffer and answers its length.
 int CommandStuffer(const std::string& text);
@@ -27,7 +30,8 @@ int CommandStuffer(const std::string& text);
 // the command language that the model command processor shares
 // (modelfiles/CommandWords.h). False when the line has more than 14 arguments
 // (Argc 15, the first 14 stored) or an argument of 256 or more characters,
-// its double quotes not counted (Argc 1).
+// its double quotes not counted (Argc 1, ArgumentTooLong set). Characters of
+// UTF-8 count one each, however many bytes they take.
 bool TokenizeCommand(std::string& text);
 
 // The keyword slots to search for a word beginning with c (first > last: none).

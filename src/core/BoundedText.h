@@ -2,9 +2,9 @@
 // A text of at most N characters kept in a fixed buffer with a length, as the
 // estimate and component records hold their names, IDs and comments. The
 // record stays flat and trivially copyable. A character of UTF-8 takes up to
-// four bytes, so the buffer has room for N of them, but never for more than
-// the 255 bytes that the length byte counts and that a command's argument
-// holds; a longer text is cut when it is stored, on a whole character.
+// four bytes, so the buffer has room for N of them, as many as a command's
+// argument carries; a longer text is cut when it is stored, on a whole
+// character.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +17,10 @@ namespace core {
 
 template <std::size_t N>
 struct BoundedText {
-  static_assert(N > 0 && N <= 255, "the length is one byte");
-  static constexpr std::size_t kBytes = N < 255 / 4 ? N * 4 : 255;
+  static_assert(N > 0 && N <= 255, "a text of up to 255 characters");
+  static constexpr std::size_t kBytes = N * 4;
 
-  uint8_t length = 0;
+  uint16_t length = 0;
   std::array<char, kBytes> chars{};
 
   BoundedText() = default;
@@ -35,7 +35,7 @@ struct BoundedText {
     const std::size_t n = TextFit(text, N, kBytes).size();
     for (std::size_t i = 0; i < n; ++i) chars[i] = text[i];
     for (std::size_t i = n; i < kBytes; ++i) chars[i] = 0;
-    length = static_cast<uint8_t>(n);
+    length = static_cast<uint16_t>(n);
   }
   void clear() { assign(std::string_view{}); }
 

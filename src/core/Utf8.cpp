@@ -103,6 +103,10 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with(kByteOrderMark) ? bytes.substr(kByteOrderMark.size()) : bytes;
+}
+
 size_t Utf8Length(std::string_view text) {
   size_t count = 0;
   for (char c : text) {

@@ -41,6 +41,11 @@ std::string TextFilled(std::string_view text, size_t width);
 // The number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view text);
 
+// The byte-order mark that editors on other systems put before a UTF-8 text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The bytes of a file without the byte-order mark it may start with.
+std::string_view WithoutByteOrderMark(std::string_view bytes);
+
 // The longest name a folder entry may have, in bytes.
 inline constexpr size_t kFileNameLimit = 255;
 

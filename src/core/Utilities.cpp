@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/Utf8.h"
 
 namespace core {
 
@@ -47,10 +48,22 @@ std::string TimeStampText() {
   return FormatInt(DayNumber(now.year, now.month, now.day), 6) + FormatInt(milliseconds, 8);
 }
 
+void SkipByteOrderMark(std::istream& file) {
+  if (file.peek() != static_cast<unsigned char>(kByteOrderMark[0])) return;
+  const std::istream::pos_type start = file.tellg();
+  if (start != std::istream::pos_type(0)) return;
+  char bytes[3] = {};
+  file.read(bytes, 3);
+  if (file.gcount() == 3 && std::string_view(bytes, 3) == kByteOrderMark) return;
+  file.clear();
+  file.seekg(start);
+}
+
 std::string ReadFileSignature(const std::string& fileName) {
   std::string signature = "BAD VERSION!";
   std::ifstream file(fileName, std::ios::binary);
   if (!file.is_open()) return signature;
+  SkipByteOrderMark(file);
   for (size_t k = 0; k < kSignatureLength; ++k) {
     int c = file.get();
     if (c == std::char_traits<char>::eof()) break;
@@ -61,6 +74,7 @@ std::string ReadFileSignature(const std::string& fileName) {
 
 std::string ReadFileChars(std::istream& file, int count) {
   std::string text;
+  if (count > 0) SkipByteOrderMark(file);
   for (int k = 0; k < count; ++k) {
     int c = file.get();
     if (c == std::char_traits<char>::eof()) break;
@@ -82,6 +96,7 @@ bool ReadTextLine(std::istream& file, std::string& line, int& count) {
   line.clear();
   count = 0;
   bool lineStarted = false;
+  SkipByteOrderMark(file);
   for (;;) {
     int c = file.get();
     if (c == std::char_traits<char>::eof()) return EndOfStream(file, count, lineStarted);

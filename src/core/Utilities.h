@@ -18,10 +18,17 @@ std::string TimeText();
 // milliseconds since midnight in 8.
 std::string TimeStampText();
 
-// The first 12 characters of the file; where the file is missing, unreadable
-// or shorter, the characters of "BAD VERSION!" stay in the positions not read.
+// Steps over the byte-order mark that a file may start with, when the stream
+// stands at its start; anywhere else, and for a stream that cannot tell its
+// position, nothing is skipped.
+void SkipByteOrderMark(std::istream& file);
+
+// The first 12 characters of the file after a byte-order mark; where the file
+// is missing, unreadable or shorter, the characters of "BAD VERSION!" stay in
+// the positions not read.
 std::string ReadFileSignature(const std::string& fileName);
-// Up to count characters from the stream, fewer at its end or on a read error.
+// Up to count characters from the stream, fewer at its end or on a read error;
+// at the start of the stream a byte-order mark is skipped first.
 std::string ReadFileChars(std::istream& file, int count);
 
 // The environment lookup of the file search: always empty, whatever the name,
@@ -33,10 +40,12 @@ std::string NextSearchPathEntry();
 void RestartSearchPath();
 
 // The longest line ReadTextLine returns; the rest of a longer line is skipped.
+// It lies above the longest line the program writes: a comment of 255
+// characters of four bytes each, quoted after its command word (1,033 bytes).
 inline constexpr int kMaxTextLine = 1100;
 
 // Reads one line from a text stream. CR LF, LF and a lone CR all end a line and
-// are never part of it. count is the line's length, -1 at the end of the
+// are never part of it; a byte-order mark before the first line is skipped. count is the line's length, -1 at the end of the
 // stream. A read error shows error 25 and answers false.
 bool ReadTextLine(std::istream& file, std::string& line, int& count);
 

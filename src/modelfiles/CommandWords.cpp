@@ -1,5 +1,9 @@
 #include "modelfiles/CommandWords.h"
 
+#include <utility>
+
+#include "core/Utf8.h"
+
 namespace modelfiles {
 
 const std::string& CommandWords::operator[](int k) const {
@@ -34,11 +38,11 @@ std::size_t WordEnd(const std::string& text, std::size_t start) {
 // The characters of a word that are kept: all but its double quotes. The
 // limit applies to them, so that a text of the longest length a word holds
 // can be written between quotes and read back.
-std::size_t KeptLength(const std::string& text, std::size_t start, std::size_t end) {
-  std::size_t length = 0;
+std::string KeptCharacters(const std::string& text, std::size_t start, std::size_t end) {
+  std::string kept;
   for (std::size_t k = start; k < end; ++k)
-    if (text[k] != '"') ++length;
-  return length;
+    if (text[k] != '"') kept += text[k];
+  return kept;
 }
 
 }  // namespace
@@ -71,19 +75,18 @@ CommandWords SplitNormalizedWords(const std::string& text) {
     std::size_t start = text.find_first_not_of(' ', pos);
     if (start == std::string::npos) break;
     std::size_t end = WordEnd(text, start);
-    if (KeptLength(text, start, end) > kMaxWordLength) {
+    std::string kept = KeptCharacters(text, start, end);
+    if (core::TextLength(kept) > kMaxWordLength) {
       w.count = 1;
       w.ok = false;
+      w.tooLong = true;
       break;
     }
     if (++w.count > kMaxWords) {
       w.ok = false;
       break;
     }
-    std::string& slot = w.word[w.count];
-    slot.clear();
-    for (std::size_t k = start; k < end; ++k)
-      if (text[k] != '"') slot += text[k];
+    w.word[w.count] = std::move(kept);
     pos = end;
   }
   return w;

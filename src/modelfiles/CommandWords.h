@@ -18,10 +18,13 @@ struct CommandWords {
   std::array<std::string, kMaxWords + 1> word{};
   // Number of words, 0..14; 15 when the line has more than 14 words (the
   // first 14 are kept); 1 when a word has 256 characters or more, its
-  // double quotes not counted.
+  // double quotes not counted. Characters are counted as a stored text
+  // counts them (core/Utf8.h): code points of UTF-8, else one a byte.
   int count = 0;
   // False for the two faults above.
   bool ok = true;
+  // True for the second: a word too long.
+  bool tooLong = false;
 
   // Word k, or an empty text beyond the words that were stored.
   const std::string& operator[](int k) const;

@@ -53,6 +53,7 @@ constexpr std::size_t kMaxLine = 255;
 
 bool ReadModelLine(std::istream& in, std::string& line) {
   line.clear();
+  core::SkipByteOrderMark(in);
   int c = in.get();
   if (c == std::char_traits<char>::eof()) return false;
   while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {

@@ -34,7 +34,8 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check =
 void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int16_t& error);
 
 // One line of at most 255 characters; the rest of a longer line is skipped.
-// CR LF, LF and a lone CR end a line. False at the end of the file.
+// CR LF, LF and a lone CR end a line; a byte-order mark before the first line
+// is skipped. False at the end of the file.
 bool ReadModelLine(std::istream& in, std::string& line);
 // Tells the user which line of a model file was bad (counted from 1).
 void ShowBadLine(int32_t lineCount, const std::string& line);

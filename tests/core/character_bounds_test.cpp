@@ -17,8 +17,8 @@ namespace {
 using test_support::WideText;
 
 // The limits of the records' texts: IDs 4, labour classes 17, names and
-// comments 255 characters, of which a 255-byte buffer holds whole as many as
-// fit (a command's argument holds no more bytes either).
+// comments 255 characters, as many as a command's argument carries, in every
+// width.
 TEST(BoundedText, KeepsTheFirstCharactersWholeInEveryWidth) {
   for (int bytes = 1; bytes <= 4; ++bytes) {
     SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
@@ -26,8 +26,8 @@ TEST(BoundedText, KeepsTheFirstCharactersWholeInEveryWidth) {
     EXPECT_EQ(core::BoundedText<4>(WideText(bytes, 5)).view(), WideText(bytes, 4));
     EXPECT_EQ(core::BoundedText<17>(WideText(bytes, 17)).view(), WideText(bytes, 17));
     EXPECT_EQ(core::BoundedText<17>(WideText(bytes, 18)).view(), WideText(bytes, 17));
-    EXPECT_EQ(core::BoundedText<255>(WideText(bytes, 256)).view(), WideText(bytes, 255 / bytes));
-    EXPECT_EQ(core::SharedText<255>(WideText(bytes, 256)).view(), WideText(bytes, 255 / bytes));
+    EXPECT_EQ(core::BoundedText<255>(WideText(bytes, 256)).view(), WideText(bytes, 255));
+    EXPECT_EQ(core::SharedText<255>(WideText(bytes, 256)).view(), WideText(bytes, 255));
   }
   // Windows-1252 of an older file: a character a byte.
   EXPECT_EQ(core::BoundedText<4>("Gr\xF6\xDF" "e").view(), "Gr\xF6\xDF");

@@ -137,8 +137,7 @@ TEST_F(UscImportTest, EachHeaderFormOfAOneModuleProjectGivesTheSameCommands) {
   }
 }
 
-// The description's first 79 characters become the comment, as many of them
-// whole as its 255 bytes hold.
+// The description's first 79 characters become the comment, in every width.
 TEST_F(UscImportTest, TheDescriptionsFirst79CharactersBecomeTheComment) {
   for (int bytes = 1; bytes <= 4; ++bytes) {
     SCOPED_TRACE(core::Concat({std::to_string(bytes), " bytes a character"}));
@@ -146,7 +145,7 @@ TEST_F(UscImportTest, TheDescriptionsFirst79CharactersBecomeTheComment) {
     project.header = kHeader2003;
     project.description = test_support::WideText(bytes, 90);
     ASSERT_TRUE(Import(UscFileText(project)));
-    EXPECT_EQ(core::curest->comment.str(), test_support::WideText(bytes, std::min<size_t>(79, 255 / bytes)));
+    EXPECT_EQ(core::curest->comment.str(), test_support::WideText(bytes, 79));
   }
 }
 

@@ -21,6 +21,7 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 #include "platform/PageRecord.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "reports/PageMachinery.h"
@@ -172,7 +173,11 @@ std::vector<std::string> ProgramPageTexts(int code) {
   for (core::EstimateRecord* e = core::EstimateList; e != nullptr && n < 3; e = e->next) request.compared[n++] = e;
   platform::SyntheticMetrics metrics;
   reports::StampReportDateTime();
-  return PageTexts(platform::DumpPage(reports::RecordPage(core::curest, code, request, metrics).page));
+  std::vector<std::string> texts =
+      PageTexts(platform::DumpPage(reports::RecordPage(core::curest, code, request, metrics).page));
+  // The tool writes its dump in UTF-8, each text as the page shows it.
+  for (std::string& text : texts) text = core::TextToUtf8(text);
+  return texts;
 }
 
 // The estimates a drawn page names, of those the files make and the start-up
@@ -249,6 +254,23 @@ TEST_F(ToolsTest, RenderDrawsWhatTheProgramDrawsForTheSameFile) {
       ExpectSameTexts(PageTexts(test_support::ReadBytes(prefix + ".txt")), ProgramPageTexts(code));
     }
   }
+}
+
+// The text dump is UTF-8: a model name's registered sign, which the model
+// holds as a Windows-1252 byte, as the page shows it, and an ID typed in
+// UTF-8 as it is.
+TEST_F(ToolsTest, RenderWritesItsTextDumpInUtf8) {
+  if (!fs::exists(PELMAR_RENDER_TOOL)) GTEST_SKIP() << "built without the window code";
+  const FileCase wide = {"an ID of wide characters", "wide.cmd",
+                         {"estcreate \"Wide\"", "dbselect \"COCOMO_87\"", "estid \"\xCE\xB1\xCE\xB2\xCE\xB3\"",
+                          "dsi 32000"},
+                         "calcmodel detailed", {"Wide"}};
+  const std::string prefix = folder_.File("page");
+  Run(PELMAR_RENDER_TOOL, {CommandFile(wide, "pages", {}), "135", "1", prefix});
+  const std::string dump = test_support::ReadBytes(prefix + ".txt");
+  EXPECT_TRUE(core::IsValidUtf8(dump));
+  EXPECT_NE(dump.find("] COCOMO\xC2\xAE 87\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("] \xCE\xB1\xCE\xB2\xCE\xB3"), std::string::npos) << dump;
 }
 
 // A page number below 1 is the first page, in every report the tool draws.

@@ -7,8 +7,8 @@
 // FILE is an estimate file or a command file (".cmd"), run as the program
 // runs the file named on its command line; CODE a report code; PAGE the page
 // (from 1: a lower number shows the first page); the outputs are
-// OUT-PREFIX.txt, OUT-PREFIX.png and OUT-PREFIX.pdf. The comparison report
-// (37) compares the first three estimates in memory.
+// OUT-PREFIX.txt (in UTF-8), OUT-PREFIX.png and OUT-PREFIX.pdf. The comparison
+// report (37) compares the first three estimates in memory.
 #include <QApplication>
 #include <QImage>
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "core/Calculate.h"
 #include "core/Estimate.h"
 #include "core/Startup.h"
+#include "core/Utf8.h"
 #include "platform/qt/FontSubstitutes.h"
 #include "platform/qt/PagePainter.h"
 #include "reports/ReportToCanvas.h"
@@ -49,6 +50,15 @@ bool StartWithFile(const std::string& path) {
     if (failed) return false;
   }
   return core::curest != nullptr;
+}
+
+// The page as text, each of its texts in UTF-8 as the page shows it (a
+// stored text may be Windows-1252, as model names with the registered sign).
+std::string Utf8Dump(platform::PageRecord page) {
+  for (platform::PageItem& item : page.items) {
+    if (item.kind == platform::PageItem::Text) item.text = core::TextToUtf8(item.text);
+  }
+  return platform::DumpPage(page);
 }
 
 reports::PageRequest Request(int page) {
@@ -80,7 +90,7 @@ int main(int argc, char** argv) {
   QImage probe(reports::kScreenPageWidth, reports::kScreenPageHeight, QImage::Format_RGB32);
   platform::QtTextMetrics screen(&probe);
   reports::RecordedPage shown = reports::RecordPage(estimate, code, Request(std::atoi(argv[3])), screen);
-  std::ofstream(prefix + ".txt", std::ios::binary) << platform::DumpPage(shown.page);
+  std::ofstream(prefix + ".txt", std::ios::binary) << Utf8Dump(shown.page);
   QImage image = platform::PageImage(shown.page, reports::kScreenPageWidth, shown.result.height);
   if (!image.save(QString::fromStdString(prefix + ".png"))) return 1;
   platform::PrintJob job;
