@@ -190,8 +190,9 @@ TEST_F(StoredTextTest, TextFieldsHoldTheirCharactersInEveryWidth) {
   for (int bytes = 1; bytes <= 4; ++bytes) {
     const bool paste = bytes % 2 == 0;
     SCOPED_TRACE(std::to_string(bytes) + " bytes a character, " + (paste ? "pasted" : "by an input method"));
-    // A command's argument carries at most 253 bytes.
-    const auto kept = [bytes](size_t limit) { return WideText(bytes, std::min<size_t>(limit, 253 / bytes)); };
+    // A command's argument carries 253 characters of any width: every field's
+    // text is sent whole.
+    const auto kept = [bytes](size_t limit) { return WideText(bytes, limit); };
     for (const BoundedField& f : fields) {
       SCOPED_TRACE(f.what);
       ui::TMyEdit* field = EnterField(f.field());

@@ -288,9 +288,18 @@ TEST_F(InputFieldTest, TheWizardsWordsSendNothing) {
   ui::SetWizardPresentQuery(nullptr);
 }
 
+// A text is cut to what a quoted argument holds, in characters of any width,
+// on a whole character.
 TEST(CommittedLineTest, ALongTextIsCutToWhatAQuotedTokenHolds) {
-  std::string text(300, 'a');
-  EXPECT_EQ(ui::CommittedLine("COMMENT", text), "COMMENT \"" + std::string(253, 'a') + "\"");
+  auto times = [](const std::string& text, size_t n) {
+    std::string out;
+    for (size_t k = 0; k < n; ++k) out += text;
+    return out;
+  };
+  for (const std::string character : {"a", "\xC3\xA9", "\xE3\x82\xAB", "\xF0\x9F\x98\x80"}) {
+    EXPECT_EQ(ui::CommittedLine("COMMENT", times(character, 70)), "COMMENT \"" + times(character, 70) + "\"");
+    EXPECT_EQ(ui::CommittedLine("COMMENT", times(character, 300)), "COMMENT \"" + times(character, 253) + "\"");
+  }
   EXPECT_EQ(ui::CommittedLine("COMMENT", ""), "COMMENT \"\"");
 }
 

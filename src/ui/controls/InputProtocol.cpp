@@ -125,10 +125,11 @@ void CommitInPlace(TMyEdit* field) {
 
 }  // namespace
 
+// A field's text is cut to what a quoted argument holds, counted in
+// characters as the command's reader counts them: a comment of four-byte
+// characters is sent as whole as one of letters.
 std::string CommittedLine(const std::string& command, const std::string& text) {
-  std::string quoted;
-  core::QuoteText(core::TextBytePrefix(text, core::kMaxQuotedText), quoted);
-  return command + " " + quoted;
+  return core::Concat({command, " \"", core::TextPrefix(text, core::kMaxQuotedText), "\""});
 }
 
 bool NumericKeyTyped() { return numericKeyTyped; }
