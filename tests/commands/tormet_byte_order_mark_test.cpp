@@ -29,22 +29,8 @@ std::string Trimmed(const std::array<char, N>& field) {
   return core::TrimTrailing(core::FieldText(field));
 }
 
-class TormetByteOrderMark : public tormettest::TormetModelsTest {
+class TormetByteOrderMark : public tormettest::TormetFilesTest {
  protected:
-  void SetUp() override {
-    TormetModelsTest::SetUp();
-    modelfiles::InstallModelFileLoader();
-    ASSERT_TRUE(calibration::EnsureHistoryList(2));
-    Edit("COCOMO_II.2000_Waterfall");
-    platform::InstallFileDialogs(&dialogs);
-  }
-  void TearDown() override {
-    platform::InstallFileDialogs(nullptr);
-    TormetModelsTest::TearDown();
-  }
-
-  std::string File(const std::string& name) const { return dir.File(name); }
-
   // The current model as the editor saves it.
   std::string SavedModel() {
     EXPECT_TRUE(editor::SaveModelAs(File("saved.mdl")));
@@ -64,9 +50,6 @@ class TormetByteOrderMark : public tormettest::TormetModelsTest {
   static std::string LastHistoryName() {
     return calibration::Histories().empty() ? "(none)" : Trimmed(calibration::Histories().back()->Name);
   }
-
-  platform::ScriptedFileDialogs dialogs;
-  test_support::TempDir dir{"tormet_marked_"};
 };
 
 struct MarkCase {

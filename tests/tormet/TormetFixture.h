@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "calibration/History.h"
+#include "support/TempDir.h"
+#include "platform/FileDialogs.h"
+#include "modelfiles/ModelFileReader.h"
 #include "core/Component.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
@@ -186,6 +189,28 @@ class TormetModelsTest : public TormetTest {
   static models::ModelRecord& Current() { return *modelfiles::CurrentModel(); }
   models::ModelRecord* cocomo = nullptr;
   models::ModelRecord* cosysmo = nullptr;
+};
+
+// The same with the model files' loader and the file dialogs installed, a
+// folder of the test's own and COCOMO II being edited: for tests that save
+// and read models and histories.
+class TormetFilesTest : public TormetModelsTest {
+ protected:
+  void SetUp() override {
+    TormetModelsTest::SetUp();
+    modelfiles::InstallModelFileLoader();
+    ASSERT_TRUE(calibration::EnsureHistoryList(2));
+    Edit("COCOMO_II.2000_Waterfall");
+    platform::InstallFileDialogs(&dialogs);
+  }
+  void TearDown() override {
+    platform::InstallFileDialogs(nullptr);
+    TormetModelsTest::TearDown();
+  }
+  std::string File(const std::string& name) const { return dir.File(name); }
+
+  platform::ScriptedFileDialogs dialogs;
+  test_support::TempDir dir{"tormet_files_"};
 };
 
 }  // namespace tormettest

@@ -26,20 +26,8 @@ std::string Name(const models::ModelRecord* model) {
   return model == nullptr ? "(none)" : core::TrimTrailing(core::FieldText(model->ShortName));
 }
 
-class ModelFileCommands : public TormetModelsTest {
+class ModelFileCommands : public TormetFilesTest {
  protected:
-  void SetUp() override {
-    TormetModelsTest::SetUp();
-    modelfiles::InstallModelFileLoader();
-    ASSERT_TRUE(calibration::EnsureHistoryList(2));
-    Edit("COCOMO_II.2000_Waterfall");
-    platform::InstallFileDialogs(&dialogs);
-  }
-  void TearDown() override {
-    platform::InstallFileDialogs(nullptr);
-    TormetModelsTest::TearDown();
-  }
-  std::string File(const std::string& name) const { return (dir.Path() / name).string(); }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(File(name), std::ios::binary) << text;
   }
@@ -62,9 +50,6 @@ class ModelFileCommands : public TormetModelsTest {
     for (const auto& box : boxes.Shown()) n += box.text == core::QuestionText(3);
     return n;
   }
-
-  platform::ScriptedFileDialogs dialogs;
-  test_support::TempDir dir{"tormet_modelfiles_"};
 };
 
 TEST_F(ModelFileCommands, SaveCommandsAsWritesTheBodyAndLeavesFlagAndChecksum) {
