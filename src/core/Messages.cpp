@@ -220,12 +220,12 @@ void ClearLastErrorCode() { LastError = -1; }
 void SetLastErrorCode(int code) { LastError = static_cast<int16_t>(code & 0x7FFF); }
 int16_t LastErrorCode() { return LastError; }
 
-bool GetPermission(int question, const std::string& name) {
+bool GetPermission(int question, const std::string& name, int16_t defaultResult) {
   std::string text = QuestionText(question, name);
   if (text.empty()) return false;
   if (DebugEnabled) DebugLog("GetPermission():" + text);
-  bool ok = MsgDlg(TrimTrailing(text), platform::DialogType::Confirmation, platform::mbOK | platform::mbCancel) ==
-            platform::mrOk;
+  bool ok = MsgDlg(TrimTrailing(text), platform::DialogType::Confirmation, platform::mbOK | platform::mbCancel,
+                   defaultResult) == platform::mrOk;
   if (DebugEnabled) DebugLog(ok ? "GetPermission(): TRUE" : "GetPermission(): FALSE");
   return ok;
 }
@@ -242,13 +242,14 @@ void CantOpenFileError(const std::string& fileName) {
   LastError = 24;
 }
 
-int16_t MsgDlg(const std::string& text, platform::DialogType type, uint16_t buttons) {
+int16_t MsgDlg(const std::string& text, platform::DialogType type, uint16_t buttons, int16_t defaultResult) {
   try {
     if (DebugEnabled) DebugLog("MsgDlg(" + text + ")");
     platform::MessageRequest request;
     request.text = text;
     request.type = type;
     request.buttons = buttons;
+    request.defaultResult = defaultResult;
     return platform::Messages().Show(request);
   } catch (...) {
     if (DebugEnabled) DebugLog("MsgDlg() got an exception");

@@ -21,16 +21,20 @@ int16_t LastErrorCode();
 
 // Asks a question of the installed table with OK and Cancel (the table's named
 // question asks about `name`); true for OK. An empty or unknown question is
-// not asked and answers false.
-bool GetPermission(int question, const std::string& name = {});
+// not asked and answers false. The box's default (Return, or nobody to
+// answer) is OK unless `defaultResult` names Cancel.
+bool GetPermission(int question, const std::string& name = {}, int16_t defaultResult = platform::mrNone);
 void Message(const std::string& text);
 void CantOpenFileError(const std::string& fileName);
 
 // Every message box of the program goes through these two. MsgDlg answers the
 // modal result of the button pressed (0 when the box failed). CustomDlg shows
 // OK, OK and Cancel, or OK, Cancel and Ignore (by which captions are given) and
-// answers 1 for OK, 2 for Cancel, 3 for Ignore and 0 otherwise.
-int16_t MsgDlg(const std::string& text, platform::DialogType type, uint16_t buttons);
+// answers 1 for OK, 2 for Cancel, 3 for Ignore and 0 otherwise. A box's
+// default button is the usual one unless `defaultResult` names another of its
+// buttons.
+int16_t MsgDlg(const std::string& text, platform::DialogType type, uint16_t buttons,
+               int16_t defaultResult = platform::mrNone);
 int16_t CustomDlg(const std::string& text, platform::DialogType type, const std::string& okCaption,
                   const std::string& cancelCaption = {}, const std::string& ignoreCaption = {});
 

@@ -46,28 +46,9 @@ std::string JoinLost(const std::vector<std::string>& lost) {
   return text;
 }
 
-// Asks whether to overwrite the named file (the confirmation question with
-// its OK and Cancel) with Cancel the default: Return, or nobody to answer,
-// leaves the user's file as it was.
-bool PermissionToReplace(const std::string& name) {
-  const std::string text = core::TrimTrailing(core::QuestionText(9, name));
-  if (text.empty()) return false;
-  Log("GetPermission():" + text);
-  platform::MessageRequest request;
-  request.text = text;
-  request.type = platform::DialogType::Confirmation;
-  request.buttons = platform::mbOK | platform::mbCancel;
-  request.defaultResult = platform::mrCancel;
-  bool ok = false;
-  try {
-    Log("MsgDlg(" + text + ")");
-    ok = platform::Messages().Show(request) == platform::mrOk;
-  } catch (...) {
-    Log("MsgDlg() got an exception");
-  }
-  Log(ok ? "GetPermission(): TRUE" : "GetPermission(): FALSE");
-  return ok;
-}
+// Asks whether to overwrite the named file with Cancel the default: Return,
+// or nobody to answer, leaves the user's file as it was.
+bool PermissionToReplace(const std::string& name) { return core::GetPermission(9, name, platform::mrCancel); }
 
 // The sheets that the heading and the requests replace whole.
 std::vector<std::string> ReplacedSheets(const core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests) {

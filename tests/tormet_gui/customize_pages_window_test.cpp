@@ -186,7 +186,8 @@ TEST_F(CustomizePagesWindow, EachTabBoxSavesItsOwnTabNumber) {
         EXPECT_TRUE(changed.empty()) << ::testing::PrintToString(changed);
       } else {
         EXPECT_EQ(box->isChecked(), !was);
-        const std::string tab = (b.tab < 10 ? " " : "") + std::to_string(b.tab);
+        std::string tab = b.tab < 10 ? " " : "";
+        tab.append(std::to_string(b.tab));
         EXPECT_EQ(changed, std::vector<std::string>{"101 " + tab + (was ? " 0" : " 1")});
       }
       before = after;
