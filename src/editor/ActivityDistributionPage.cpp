@@ -7,6 +7,7 @@
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
 #include "editor/DistributionPages.h"
+#include "modelfiles/DistributionTotals.h"
 #include "modelfiles/EditorServices.h"
 #include "models/Catalogue.h"
 
@@ -98,12 +99,8 @@ void SpreadMediumColumn(const ModelRecord& m, Slice& slice) {
 }
 
 bool SliceColumnsPass(const ModelRecord& m, const Slice& slice) {
-  for (int s = 0; s < models::kSizeClassCount; ++s) {
-    double sum = 0;
-    for (int a = 1; a <= ActivityCount(m); ++a) sum += slice[a][s];
-    if (!TotalIsHundred(sum)) return false;
-  }
-  return true;
+  double total = 0;
+  return modelfiles::ActivityColumnFault(m, slice, total) < 0;
 }
 
 // Whether the saved slice is one to go back to: a slice read from a file that

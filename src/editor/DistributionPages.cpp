@@ -98,12 +98,8 @@ void SpreadMediumColumn(const ModelRecord& m, Table& table, int mode) {
 ModelRecord* Current() { return modelfiles::CurrentModel(); }
 
 bool TableColumnsPass(const ModelRecord& m, const Table& table, int mode) {
-  for (int s = 0; s < models::kSizeClassCount; ++s) {
-    double sum = 0;
-    for (int p = 1; p <= m.PhaseCount && p <= 5; ++p) sum += table[mode][p][s];
-    if (!TotalIsHundred(sum)) return false;
-  }
-  return true;
+  double total = 0;
+  return modelfiles::PhaseColumnFault(m, table, mode, total) < 0;
 }
 
 // Whether the saved copy is a table to go back to: one read from a file that
@@ -198,8 +194,6 @@ bool CheckDistribution(PhaseDistribution page) {
   }
   return false;
 }
-
-bool TotalIsHundred(double total) { return modelfiles::TotalIsHundred(total); }
 
 bool KeepsModesAlike(const ModelRecord& m) { return m.ModelKind == 2 || IsCosysmo(m); }
 

@@ -51,10 +51,7 @@ bool CheckDistribution(PhaseDistribution page);
 // Whether the development phases 1..n of every column lie in 99.999..100.001.
 bool DistributionColumnsPass(const models::ModelRecord& model, PhaseDistribution page, int mode);
 
-// Shared by every distribution check: whether a column's total lies in
-// 99.999..100.001, both ends included, and whether the model keeps its
-// three mode tables equal (COCOMO II and COSYSMO).
-bool TotalIsHundred(double total);
+// Whether the model keeps its three mode tables equal (COCOMO II and COSYSMO).
 bool KeepsModesAlike(const models::ModelRecord& model);
 
 void ResetDistributionPages();

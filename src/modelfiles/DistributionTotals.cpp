@@ -13,7 +13,6 @@ namespace modelfiles {
 namespace {
 
 using models::ModelRecord;
-using PhaseTable = models::Arr3<float, models::kModeCount, models::kDistPhaseCount, models::kSizeClassCount>;
 
 constexpr int kLaborClasses = 12;
 
@@ -29,24 +28,19 @@ int DevelopmentPhases(const ModelRecord& m) { return std::clamp<int>(m.PhaseCoun
 std::optional<DistributionFault> PhaseTableFault(const ModelRecord& m, const PhaseTable& table,
                                                  DistributionTable which) {
   for (int mode = 0; mode < models::kModeCount; ++mode) {
-    for (int s = 0; s < models::kSizeClassCount; ++s) {
-      double sum = 0;
-      for (int p = 1; p <= DevelopmentPhases(m); ++p) sum += table[mode][p][s];
-      if (!TotalIsHundred(sum)) return DistributionFault{which, mode, -1, s, sum};
-    }
+    double sum = 0;
+    if (const int s = PhaseColumnFault(m, table, mode, sum); s >= 0) return DistributionFault{which, mode, -1, s, sum};
   }
   return std::nullopt;
 }
 
 std::optional<DistributionFault> ActivityFault(const ModelRecord& m) {
-  const int count = std::clamp<int>(m.ActivityCount, 0, models::kActivityMax);
   for (int mode = 0; mode < models::kModeCount; ++mode) {
     for (int p = 0; p < models::kPhaseCount; ++p) {
       if (!ModelPhaseEnabled(m, p)) continue;
-      for (int s = 0; s < models::kSizeClassCount; ++s) {
-        double sum = 0;
-        for (int a = 1; a <= count; ++a) sum += m.ActivityDistribution[mode][p][a][s];
-        if (!TotalIsHundred(sum)) return DistributionFault{DistributionTable::Activity, mode, p, s, sum};
+      double sum = 0;
+      if (const int s = ActivityColumnFault(m, m.ActivityDistribution[mode][p], sum); s >= 0) {
+        return DistributionFault{DistributionTable::Activity, mode, p, s, sum};
       }
     }
   }
@@ -83,6 +77,25 @@ std::string Where(const ModelRecord& m, const DistributionFault& f) {
 }  // namespace
 
 bool TotalIsHundred(double total) { return total >= 99.999 && total <= 100.001; }
+
+int PhaseColumnFault(const ModelRecord& model, const PhaseTable& table, int mode, double& total) {
+  for (int s = 0; s < models::kSizeClassCount; ++s) {
+    total = 0;
+    for (int p = 1; p <= DevelopmentPhases(model); ++p) total += table[mode][p][s];
+    if (!TotalIsHundred(total)) return s;
+  }
+  return -1;
+}
+
+int ActivityColumnFault(const ModelRecord& model, const ActivitySlice& slice, double& total) {
+  const int count = std::clamp<int>(model.ActivityCount, 0, models::kActivityMax);
+  for (int s = 0; s < models::kSizeClassCount; ++s) {
+    total = 0;
+    for (int a = 1; a <= count; ++a) total += slice[a][s];
+    if (!TotalIsHundred(total)) return s;
+  }
+  return -1;
+}
 
 std::vector<DistributionFault> DistributionFaults(const ModelRecord& model) {
   std::vector<DistributionFault> faults;

@@ -27,6 +27,15 @@ struct DistributionFault {
 // Whether a column's total lies in 99.999..100.001, both ends included.
 bool TotalIsHundred(double total);
 
+using PhaseTable = models::Arr3<float, models::kModeCount, models::kDistPhaseCount, models::kSizeClassCount>;
+using ActivitySlice = models::Arr2<float, models::kActivityMax + 1, models::kSizeClassCount>;
+
+// The first size class whose development phases in the mode's table do not
+// total, with that total; -1 when every column totals.
+int PhaseColumnFault(const models::ModelRecord& model, const PhaseTable& table, int mode, double& total);
+// The same for the activities of one phase's slice of the activity distribution.
+int ActivityColumnFault(const models::ModelRecord& model, const ActivitySlice& slice, double& total);
+
 // The first column that does not total of each table, in the order effort,
 // schedule, activity, labour; empty when every table totals.
 std::vector<DistributionFault> DistributionFaults(const models::ModelRecord& model);

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "export/GridReport.h"
+#include "support/WideText.h"
 #include "export/HostileWorkbooks.h"
 #include "export/Workbook.h"
 #include "export/WorkbookFile.h"
@@ -319,11 +320,7 @@ TEST(WorkbookFileTest, AnotherProgramsLargeSheetsAreConvertedAsTheyAreRead) {
 // whole and converted for a rewrite, then written and read again.
 TEST(WorkbookFileTest, SharedTextsOfEveryLengthAroundThePackedOnesReadAsWritten) {
   const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC", clef = "\xF0\x9D\x84\x9E";
-  const auto times = [](const std::string& text, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += text;
-    return out;
-  };
+  const auto times = test_support::Repeated;
   const std::vector<std::string> texts = {
       std::string(15, 'a'),    std::string(16, 'b'),    std::string(17, 'c'),    "d",
       times(e, 7) + "x",       times(e, 8),             times(e, 8) + "x",       "",

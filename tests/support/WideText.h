@@ -24,4 +24,12 @@ inline std::string WideText(int bytes, std::size_t count) {
   return text;
 }
 
+// The text `count` times over.
+inline std::string Repeated(const std::string& text, std::size_t count) {
+  std::string out;
+  out.reserve(text.size() * count);
+  for (std::size_t i = 0; i < count; ++i) out += text;
+  return out;
+}
+
 }  // namespace test_support

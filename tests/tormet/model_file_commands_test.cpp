@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "support/TempDir.h"
+#include "support/WideText.h"
 #include "TormetFixture.h"
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
@@ -240,11 +241,7 @@ TEST_F(ModelFileCommands, SaveModelProposesTheRightName) {
 // would pass the file system's 255 bytes; the file is written under that name
 // and reads back. Names as long as a model file's name line holds.
 TEST_F(ModelFileCommands, SaveModelAsProposesTheNameInUtf8CutOnAWholeCharacter) {
-  auto times = [](const std::string& text, int n) {
-    std::string out;
-    for (int k = 0; k < n; ++k) out += text;
-    return out;
-  };
+  const auto times = test_support::Repeated;
   struct Case {
     const char* what;
     std::string name;      // as the model holds it

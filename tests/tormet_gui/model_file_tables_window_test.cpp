@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "TormetWindowFixture.h"
+#include "support/WideText.h"
 #include "editor/Preferences.h"
 #include "modelfiles/ModelFileReader.h"
 #include "modelfiles/ModelFileWriter.h"
@@ -102,11 +103,7 @@ TEST_F(ModelFileTablesWindow, SaveModelAsShowsTheNameInUtf8) {
   platform::QtFileDialogs real(&form());
   platform::InstallFileDialogs(&real);
   editor::Dialogs().saveModel.folder = folder_.Path().string();
-  auto times = [](const std::string& text, int n) {
-    std::string out;
-    for (int k = 0; k < n; ++k) out += text;
-    return out;
-  };
+  const auto times = test_support::Repeated;
   struct Case {
     const char* what;
     std::string name;      // as the model holds it

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
+#include "support/WideText.h"
 #include "ui/main/FileCommandLine.h"
 #include "ui/controls/InputPictures.h"
 #include "ui/controls/InputProtocol.h"
@@ -291,14 +292,10 @@ TEST_F(InputFieldTest, TheWizardsWordsSendNothing) {
 // A text is cut to what a quoted argument holds, in characters of any width,
 // on a whole character.
 TEST(CommittedLineTest, ALongTextIsCutToWhatAQuotedTokenHolds) {
-  auto times = [](const std::string& text, size_t n) {
-    std::string out;
-    for (size_t k = 0; k < n; ++k) out += text;
-    return out;
-  };
-  for (const std::string character : {"a", "\xC3\xA9", "\xE3\x82\xAB", "\xF0\x9F\x98\x80"}) {
-    EXPECT_EQ(ui::CommittedLine("COMMENT", times(character, 70)), "COMMENT \"" + times(character, 70) + "\"");
-    EXPECT_EQ(ui::CommittedLine("COMMENT", times(character, 300)), "COMMENT \"" + times(character, 253) + "\"");
+  using test_support::WideText;
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    EXPECT_EQ(ui::CommittedLine("COMMENT", WideText(bytes, 70)), "COMMENT \"" + WideText(bytes, 70) + "\"");
+    EXPECT_EQ(ui::CommittedLine("COMMENT", WideText(bytes, 300)), "COMMENT \"" + WideText(bytes, 253) + "\"");
   }
   EXPECT_EQ(ui::CommittedLine("COMMENT", ""), "COMMENT \"\"");
 }
