@@ -509,7 +509,7 @@ TEST_F(ReplacingOutputTest, ASaveRemovesTheNewFilesKilledSavesOfItsTargetLeft) {
 // aside: a cut at the copy's first byte, in its middle and at its last byte.
 TEST_F(ReplacingOutputTest, ATargetWhoseLastCopyWasCutShortGetsItsOldContentBack) {
   const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
-  const std::string fresh = "999 the new estimate\r\n" + std::string(2000, 'n');
+  const std::string fresh = "899 the new estimate\r\n" + std::string(2000, 'n');  // differs from the first byte
   const struct {
     const char* what;
     std::function<void(const std::string& target)> next;
