@@ -1,6 +1,7 @@
 #include "core/ReplacingOutput.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/DebugLog.h"
@@ -27,10 +29,22 @@ namespace fs = std::filesystem;
 
 // The descriptor a replacing output writes through, and the first error a
 // write or the close gave.
+// The lock of a target's identity, held by one writer in place at a time.
+struct IdentityLock {
+  int fd = -1;
+  std::string name;
+};
+
 struct OutputStream {
   int fd = -1;
   int lock = -1;      // a second descriptor that holds the lock of the new file
   int keptLock = -1;  // written in place: the descriptor that holds the lock of the kept copy
+  int target = -1;    // written in place: the target, opened once
+  IdentityLock identityLock;  // written in place: held until the journal is gone
+  // The identity of the file replaced: the mark of what writes of it in
+  // place set aside (empty for a new file or a device).
+  std::string mark;
+  unsigned long long device = 0, inode = 0;
   int error = 0;
 };
 
@@ -52,6 +66,7 @@ struct WriteLimit {
   long long left = -1;
   int error = 0;
   long long failures = 0;  // writes still to fail once the limit is reached
+  bool stop = false;       // the process stops at the limit, and goes on when continued
 } writeLimit;
 
 std::string Cause(int error) { return std::generic_category().message(error); }
@@ -64,7 +79,7 @@ void NoteFailure(const std::string& name, const std::string& failure, const std:
 
 // A step between writes: a test's limit, once reached, ends the process here.
 void Checkpoint() {
-  if (writeLimit.left == 0 && writeLimit.error == 0) std::raise(SIGKILL);
+  if (writeLimit.left == 0 && writeLimit.error == 0 && !writeLimit.stop) std::raise(SIGKILL);
 }
 
 // How many of n bytes a test's limit lets through.
@@ -75,8 +90,9 @@ size_t Allowed(size_t n) {
   return allowed;
 }
 
-bool WriteAll(int fd, const char* data, size_t n, int& error) {
-  const size_t allowed = Allowed(n);
+// `counted`: the bytes count towards a test's write limit.
+bool WriteAll(int fd, const char* data, size_t n, int& error, bool counted = true) {
+  const size_t allowed = counted ? Allowed(n) : n;
   for (size_t done = 0; done < allowed;) {
     const ssize_t written = ::write(fd, data + done, allowed - done);
     if (written < 0 && errno == EINTR) continue;
@@ -87,6 +103,11 @@ bool WriteAll(int fd, const char* data, size_t n, int& error) {
     done += static_cast<size_t>(written);
   }
   if (allowed == n) return true;
+  if (writeLimit.stop) {
+    writeLimit = WriteLimit{};
+    std::raise(SIGSTOP);
+    return WriteAll(fd, data + allowed, n - allowed, error);
+  }
   Checkpoint();
   error = writeLimit.error;
   if (--writeLimit.failures <= 0) writeLimit = WriteLimit{};
@@ -144,12 +165,20 @@ std::FILE* StreamOn(int fd, std::shared_ptr<OutputStream>& stream, int& error, c
   return file;
 }
 
+void UnlockIdentity(IdentityLock& lock) {
+  if (lock.fd < 0) return;
+  ::unlink(lock.name.c_str());
+  ::close(lock.fd);
+  lock.fd = -1;
+}
+
 void ReleaseLock(ReplacingOutput& output) {
   if (!output.stream) return;
-  for (int* lock : {&output.stream->lock, &output.stream->keptLock}) {
+  for (int* lock : {&output.stream->lock, &output.stream->keptLock, &output.stream->target}) {
     if (*lock >= 0) ::close(*lock);
     *lock = -1;
   }
+  UnlockIdentity(output.stream->identityLock);
 }
 
 // ---- Opening and copying files -------------------------------------------
@@ -187,7 +216,7 @@ bool FlushAndClose(std::FILE* file) {
 // Writes what is left to read of `from` over the start of the open file `to`
 // and cuts `to` to that length. The old bytes are overwritten rather than
 // freed first, so that putting an old content back needs no new space.
-bool CopyOver(int from, int to, int& error) {
+bool CopyOver(int from, int to, int& error, bool counted = true) {
   char buffer[1 << 16];
   off_t size = 0;
   for (;;) {
@@ -198,35 +227,12 @@ bool CopyOver(int from, int to, int& error) {
       return false;
     }
     if (n == 0) break;
-    if (!WriteAll(to, buffer, static_cast<size_t>(n), error)) return false;
+    if (!WriteAll(to, buffer, static_cast<size_t>(n), error, counted)) return false;
     size += n;
   }
   if (::ftruncate(to, size) == 0) return true;
   error = errno;
   return false;
-}
-
-// Copies the file `from` over the existing file `to` (opened afresh; never
-// made nor emptied before the first byte is there).
-bool CopyFile(const std::string& from, const std::string& to, int& error) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) {
-    error = errno;
-    return false;
-  }
-  const int out = OpenDescriptor(to, 0, error);
-  bool ok = out >= 0 && CopyOver(in, out, error);
-  if (ok && ::fsync(out) != 0) {
-    error = errno;
-    ok = false;
-  }
-  if (out >= 0 && ::close(out) != 0 && ok) {
-    error = errno;
-    ok = false;
-  }
-  ::close(in);
-  if (!ok && error == 0) error = EIO;
-  return ok;
 }
 
 void RemoveQuietly(std::string& name) {
@@ -305,10 +311,11 @@ bool IsNewFileNameOf(const std::string& name, const std::string& base) {
          name.size() <= kFileNameLimit && name.size() + 3 >= kFileNameLimit;
 }
 
-// Removes the file when it is a regular file that no writer holds.
+// Removes the file when it is a regular file of the user's own that no
+// writer holds.
 void RemoveIfUnheld(const fs::path& path) {
   struct stat before {};
-  if (::lstat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return;
+  if (::lstat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_uid != ::geteuid()) return;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat held {};
@@ -332,26 +339,6 @@ void RemoveLeftNewFiles(const std::string& target) {
   }
 }
 
-// ---- Writing in place -------------------------------------------------------
-
-std::string TemporaryFolder() {
-  std::error_code ec;
-  const fs::path folder = fs::temp_directory_path(ec);
-  return ec ? std::string("/tmp") : folder.string();
-}
-
-// What a failure in the temporary folder adds to the system's cause, so that
-// the message names the folder that lacks room rather than the target.
-std::string InTemporaryFolder() { return " in the temporary folder " + TemporaryFolder(); }
-
-// The mark of a target in the names of the files that writing it in place
-// makes in the temporary folder: 16 hexadecimal digits of its full name.
-std::string FullName(const std::string& target) {
-  std::error_code ec;
-  const std::string full = fs::absolute(target, ec).lexically_normal().string();
-  return ec ? target : full;
-}
-
 constexpr uint64_t kHashStart = 14695981039346656037ull;
 uint64_t Hash(uint64_t hash, std::string_view bytes) {
   for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
@@ -365,11 +352,89 @@ std::string HexText(uint64_t value) {
   return text;
 }
 
-std::string TargetMark(const std::string& target) { return HexText(Hash(kHashStart, FullName(target))); }
+// ---- The private folder -------------------------------------------------------
+//
+// What a write in place sets aside (the kept copy, the new content, the
+// journal, the lock of the target) lives in a folder of the user's own that
+// outlives a restart: "pelmar" under $XDG_STATE_HOME (else ~/.local/state).
+// Only the user may reach it, so nothing another local user makes is ever
+// taken for a kept copy; and only regular files the user owns are read
+// there.
+
+constexpr const char* kProgramFolder = "pelmar";
+
+std::string StateHome() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return state;
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') home = h;
+  if (home.empty()) {
+    if (const struct passwd* user = ::getpwuid(::geteuid()); user != nullptr && user->pw_dir != nullptr) {
+      home = user->pw_dir;
+    }
+  }
+  return home + "/.local/state";
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool OwnRegularFile(const std::string& path, struct stat& st) {
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Why the folder may not hold what a write in place sets aside; empty when
+// it may: a folder, not a link, the user's own, closed to everyone else.
+std::string WhyNotPrivate(const std::string& folder) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return Concat({"cannot be made (", Cause(errno), ")"});
+  if (S_ISLNK(st.st_mode)) return "is a link";
+  if (!S_ISDIR(st.st_mode)) return "is not a folder";
+  if (st.st_uid != ::geteuid()) return "belongs to another user";
+  if ((st.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+    return Concat({"is open to other users (mode ", mode, ")"});
+  }
+  return {};
+}
+
+// Makes the private folder (and the folders above it that are missing, as
+// private as itself) and checks it; false with the reason when it may not
+// be used.
+bool MakePrivateFolder(const std::string& folder, std::string& why) {
+  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    ::mkdir(folder.substr(0, slash).c_str(), 0700);
+  }
+  ::mkdir(folder.c_str(), 0700);
+  why = WhyNotPrivate(folder);
+  return why.empty();
+}
+
+// What a failure in the private folder adds to the system's cause, so that
+// the message names the folder that lacks room rather than the target.
+std::string InPrivateFolder() { return " in the private folder " + PrivateFolder(); }
+
+// The mark of a target in the names of the files that writing it in place
+// makes: its device and inode, so that every name of one file finds them.
+std::string IdentityMark(unsigned long long device, unsigned long long inode) {
+  return HexText(device) + HexText(inode);
+}
+std::string IdentityMark(const struct stat& st) { return IdentityMark(st.st_dev, st.st_ino); }
+
+std::string FullName(const std::string& target) {
+  std::error_code ec;
+  const std::string full = fs::absolute(target, ec).lexically_normal().string();
+  return ec ? target : full;
+}
 
 // The journal of a kept copy is named as the copy is, with its own prefix.
-constexpr std::string_view kKept = "kept-", kScratch = "new-", kJournal = "journal-";
+// What a put-back found in the target is set aside under "present-"; a kept
+// copy the user is told about becomes "old-". Neither is ever swept.
+constexpr std::string_view kKept = "kept-", kScratch = "new-", kJournal = "journal-", kPresent = "present-",
+                           kLock = "lock-";
 constexpr size_t kUniqueLength = 6;  // the characters mkostemp puts in
+constexpr auto kOtherWriterWait = std::chrono::seconds(3);
+constexpr const char* kBeingWritten = "The file is being written by another process";
 
 // Whether the name is one that writing the target with this mark in place
 // gives one of its files: one of the prefixes, the mark, "-" and the six
@@ -385,6 +450,23 @@ bool IsInPlaceNameOf(std::string_view name, const std::string& mark,
   return false;
 }
 
+// The regular files of the user's own in the private folder that writing
+// the target with this mark in place named with one of the prefixes, in
+// the order of their names.
+std::vector<std::string> InPlaceFilesOf(const std::string& mark, std::initializer_list<std::string_view> prefixes) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  fs::directory_iterator it(PrivateFolder(), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    struct stat st {};
+    if (IsInPlaceNameOf(it->path().filename().string(), mark, prefixes) && OwnRegularFile(it->path().string(), st)) {
+      found.push_back(it->path().string());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 // The journal that goes with the kept copy of that name, and the other way round.
 std::string Sibling(const std::string& path, std::string_view from, std::string_view to) {
   const fs::path p(path);
@@ -392,34 +474,76 @@ std::string Sibling(const std::string& path, std::string_view from, std::string_
 }
 std::string JournalOf(const std::string& kept) { return Sibling(kept, kKept, kJournal); }
 
-// What writes of the target in place left in the temporary folder when they
-// were killed, where no writer holds it any more: the kept copies and new
-// contents, then the journals whose kept copy is gone.
-void RemoveLeftInPlaceFiles(const std::string& target) {
-  const std::string mark = TargetMark(target);
-  std::vector<fs::path> journals;
-  std::error_code ec;
-  fs::directory_iterator it(TemporaryFolder(), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (IsInPlaceNameOf(name, mark)) RemoveIfUnheld(it->path());
-    else if (IsInPlaceNameOf(name, mark, {kJournal})) journals.push_back(it->path());
-  }
-  for (const fs::path& journal : journals) {
-    struct stat kept {};
-    if (::lstat(Sibling(journal.string(), kJournal, kKept).c_str(), &kept) != 0 && errno == ENOENT) {
-      ::unlink(journal.c_str());
+// ---- One writer in place per target ---------------------------------------------
+//
+// A write in place holds the lock of its target's identity from before its
+// kept copy is made until its journal is gone, and a put-back holds it while
+// it looks; so no two of them ever copy over one file at once. The lock file
+// goes when its holder lets go.
+
+// Takes the lock of the identity, waiting up to `wait` for another holder;
+// false with the error (EWOULDBLOCK: still held) when it could not.
+bool LockIdentity(const std::string& mark, std::chrono::milliseconds wait, IdentityLock& lock, int& error) {
+  lock.name = PrivateFolder() + "/" + std::string(kLock) + mark;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    lock.fd = ::open(lock.name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (lock.fd < 0) {
+      error = errno;
+      return false;
     }
+    struct stat opened {}, named {};
+    if (::fstat(lock.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+      ::close(lock.fd);
+      lock.fd = -1;
+      error = EACCES;
+      return false;
+    }
+    if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) {
+      // The holder before removed the file as it let go: the lock is the new file's.
+      if (::lstat(lock.name.c_str(), &named) == 0 && SameFile(named, opened)) return true;
+      ::close(lock.fd);
+      continue;
+    }
+    const int cause = errno;
+    ::close(lock.fd);
+    lock.fd = -1;
+    if (cause != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      error = cause;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
 
-// A new file in the temporary folder, named by the prefix, the target's mark
+// What writes of the target in place left in the private folder when they
+// were killed, where no one holds it any more: the kept copies and new
+// contents, then the journals whose kept copy is gone. Only while the lock
+// of the target's identity is held (taken here when the caller has not).
+void RemoveLeftInPlaceFiles(const OutputStream& stream) {
+  if (stream.mark.empty() || !WhyNotPrivate(PrivateFolder()).empty()) return;
+  IdentityLock taken;
+  int error = 0;
+  if (stream.identityLock.fd < 0 && !LockIdentity(stream.mark, {}, taken, error)) return;
+  for (const std::string& name : InPlaceFilesOf(stream.mark, {kKept, kScratch})) RemoveIfUnheld(name);
+  for (const std::string& journal : InPlaceFilesOf(stream.mark, {kJournal})) {
+    struct stat kept {};
+    if (::lstat(Sibling(journal, kJournal, kKept).c_str(), &kept) != 0 && errno == ENOENT) {
+      ::unlink(journal.c_str());
+    }
+  }
+  UnlockIdentity(taken);
+}
+
+// ---- Writing in place -------------------------------------------------------------
+
+// A new file in the private folder, named by the prefix, the target's mark
 // and six unique characters, and locked for as long as `fd` (or a copy of
 // it) stays open. Should another write's sweep remove it before it is
 // locked, another is made.
-std::string MakeTemporary(std::string_view prefix, const std::string& target, int& fd, int& error) {
+std::string MakeTemporary(std::string_view prefix, const std::string& mark, int& fd, int& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = (fs::path(TemporaryFolder()) / (std::string(prefix) + TargetMark(target) + "-XXXXXX")).string();
+    std::string name = PrivateFolder() + "/" + std::string(prefix) + mark + "-XXXXXX";
     fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
       error = errno;
@@ -427,7 +551,7 @@ std::string MakeTemporary(std::string_view prefix, const std::string& target, in
     }
     struct stat made {}, named {};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &made) == 0 && ::stat(name.c_str(), &named) == 0 &&
-        made.st_ino == named.st_ino && made.st_dev == named.st_dev) {
+        SameFile(made, named)) {
       return name;
     }
     ::close(fd);
@@ -437,45 +561,79 @@ std::string MakeTemporary(std::string_view prefix, const std::string& target, in
   return {};
 }
 
-// A copy of the file's content in the temporary folder, locked through
+// A copy of the open file's content in the private folder, locked through
 // `out`, which stays open; its name, or empty when none could be made.
-std::string KeepCopy(const std::string& path, int& out, int& error) {
-  std::string name = MakeTemporary(kKept, path, out, error);
+// `counted`: its writes count towards a test's write limit.
+std::string CopyAside(std::string_view prefix, int from, const std::string& mark, int& out, int& error,
+                      bool counted = true) {
+  std::string name = MakeTemporary(prefix, mark, out, error);
   if (name.empty()) return name;
-  const int in = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) error = errno;
-  const bool ok = in >= 0 && CopyOver(in, out, error);
-  if (in >= 0) ::close(in);
-  if (ok) return name;
+  if (::lseek(from, 0, SEEK_SET) == 0 && CopyOver(from, out, error, counted)) return name;
+  if (error == 0) error = errno != 0 ? errno : EIO;
   ::close(out);
   out = -1;
   RemoveQuietly(name);
   return name;
 }
 
-// The folder refused a new file beside the target: the old content is kept
-// aside and the new one goes to a scratch file, both in the temporary folder
-// (and named so that a later write of the target finds them, should this one
-// be killed). Either failing, `where` says that it was there.
+// The folder refused a new file beside the target: under the lock of the
+// target's identity, the old content is kept aside and the new one goes to a
+// scratch file, both in the private folder (and named so that a later read
+// or write of the target finds them, should this one be killed). The target
+// stays open, so that the copy goes into the file whose content was kept.
+// A failure in the private folder sets `where`; where the folder may not be
+// used, or another process writes the target, error is -1 and `where` says
+// why.
 bool WriteInPlace(ReplacingOutput& output, int& error, std::string& where) {
+  const std::string folder = PrivateFolder();
+  std::string why;
+  if (!MakePrivateFolder(folder, why)) {
+    error = -1;
+    where = Concat({"Not written in place, as the private folder ", folder, " ", why});
+    return false;
+  }
+  const int target = ::open(output.target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  if (target < 0 || ::fstat(target, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = target < 0 ? errno : 0;
+    if (target >= 0) ::close(target);
+    return false;
+  }
+  ::fcntl(target, F_SETFL, ::fcntl(target, F_GETFL) & ~O_NONBLOCK);
+  const std::string mark = IdentityMark(st);
+  IdentityLock lock;
+  if (!LockIdentity(mark, kOtherWriterWait, lock, error)) {
+    ::close(target);
+    if (error == EWOULDBLOCK) error = -1;
+    where = error == -1 ? kBeingWritten : InPrivateFolder();
+    return false;
+  }
   int kept = -1, fd = -1;
-  output.kept = KeepCopy(output.target, kept, error);
-  if (!output.kept.empty()) output.scratch = MakeTemporary(kScratch, output.target, fd, error);
+  output.kept = CopyAside(kKept, target, mark, kept, error);
+  if (!output.kept.empty()) output.scratch = MakeTemporary(kScratch, mark, fd, error);
   if (!output.scratch.empty()) output.file = StreamOn(fd, output.stream, error);
   if (output.file != nullptr) {
-    output.stream->lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    output.stream->keptLock = kept;
+    OutputStream& stream = *output.stream;
+    stream.lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    stream.keptLock = kept;
+    stream.target = target;
+    stream.identityLock = lock;
+    stream.mark = mark;
+    stream.device = st.st_dev;
+    stream.inode = st.st_ino;
     return true;
   }
   if (kept >= 0) ::close(kept);
   RemoveQuietly(output.scratch);
   RemoveQuietly(output.kept);
-  where = InTemporaryFolder();
+  ::close(target);
+  UnlockIdentity(lock);
+  where = InPrivateFolder();
   return false;
 }
 
-// A kept copy that the error message will name is the user's: it takes a
-// name that no later write sweeps away, and its journal goes.
+// A kept copy that a message will name is the user's: it takes a name that
+// no later write sweeps away, and its journal goes.
 void KeepForTheUser(std::string& kept) {
   const fs::path path(kept);
   const std::string name = path.filename().string();
@@ -488,13 +646,14 @@ void KeepForTheUser(std::string& kept) {
 //
 // The copy of the new content over the target is the one step that leaves
 // the target neither old nor new when it is cut short (a kill, a crash, a
-// power cut). Before it starts, a journal beside the kept copy records what
-// the finished target will be: its size and a checksum of its content, and
-// the target's full name. The kept copy and the journal are on the disk
-// before the target is touched; the journal goes only once the target is.
-// The next read or write of the target that finds a kept copy and its
-// journal, and no writer holding the copy, knows from the target whether
-// that copy had finished.
+// power cut). Before it starts, a journal beside the kept copy records the
+// target's identity and full name, the size and a checksum of the old
+// content (the kept copy) and of the new one (the scratch file, which stays
+// until the copy is done), and the scratch file's name. The kept copy, the
+// new content and the journal are on the disk before the target is touched;
+// the journal goes only once the target is. The next read or write of the
+// target that finds a kept copy and its journal, and no writer at work,
+// tells from the target's bytes whether that copy had finished.
 
 struct Fingerprint {
   unsigned long long size = 0;
@@ -502,92 +661,149 @@ struct Fingerprint {
   bool operator==(const Fingerprint&) const = default;
 };
 
-// The fingerprint of what is left to read of the descriptor; false when it
-// cannot be read.
+// Reads up to n bytes at the offset: fewer only at the end; -1 on an error.
+ssize_t ReadAt(int fd, char* data, size_t n, off_t offset) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd, data + done, n - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// The fingerprint of the open file's content; false when it cannot be read.
 bool FingerprintOf(int fd, Fingerprint& print) {
   print = Fingerprint{};
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = ReadAt(fd, buffer, sizeof buffer, static_cast<off_t>(print.size));
     if (n < 0) return false;
-    if (n == 0) return true;
     print.size += static_cast<unsigned long long>(n);
     print.checksum = Hash(print.checksum, std::string_view(buffer, static_cast<size_t>(n)));
+    if (static_cast<size_t>(n) < sizeof buffer) return true;
   }
 }
 
-bool FingerprintOf(const std::string& path, Fingerprint& print) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = FingerprintOf(fd, print);
-  ::close(fd);
-  return ok;
+// Two open files compared from `from` on: `at` is where they first differ
+// (or where the shorter one ends); `equal` when they do not differ up to
+// their ends. `read` is false when either could not be read.
+struct Comparison {
+  bool read = false;
+  bool equal = false;
+  off_t at = 0;
+};
+
+Comparison CompareFrom(int a, int b, off_t from) {
+  char x[1 << 15], y[1 << 15];
+  Comparison result{false, false, from};
+  for (;;) {
+    const ssize_t n = ReadAt(a, x, sizeof x, result.at), m = ReadAt(b, y, sizeof y, result.at);
+    if (n < 0 || m < 0) return result;
+    const size_t common = static_cast<size_t>(std::min(n, m));
+    const size_t same = static_cast<size_t>(std::mismatch(x, x + common, y).first - x);
+    result.at += static_cast<off_t>(same);
+    result.read = true;
+    if (same < common || n != m) return result;
+    if (n == 0) {
+      result.equal = true;
+      return result;
+    }
+  }
 }
 
-// The journal's lines: the size, the checksum, the length of the target's
-// full name, that name, and an end line that only a whole journal has.
-std::string JournalText(const std::string& target, const Fingerprint& print) {
-  const std::string full = FullName(target);
-  return Concat({"size ", std::to_string(print.size), "\nchecksum ", HexText(print.checksum), "\ntarget ",
-                 std::to_string(full.size()), "\n", full, "\nend\n"});
+bool SameContent(int a, int b) { return CompareFrom(a, b, 0).equal; }
+
+// Whether the target holds a start of the new content followed by the rest
+// of the old one, as a copy of the new content over the old one leaves it
+// when cut short. Where the new content's start and the target agree
+// longest, the rest must be the old content's: a shorter start that fits
+// agrees with the old content up to there.
+bool IsCutShortCopy(int target, int fresh, int old) {
+  const Comparison start = CompareFrom(target, fresh, 0);
+  return start.read && CompareFrom(target, old, start.at).equal;
 }
 
-// The journal's fingerprint when it is whole and written for the target.
-bool ReadJournal(const std::string& journal, const std::string& target, Fingerprint& print) {
+struct Journal {
+  unsigned long long device = 0, inode = 0;
+  Fingerprint old, fresh;
+  std::string scratch;  // the new content's name in the private folder
+  std::string target;   // the target's full name, as it was written
+};
+
+std::string PrintText(const Fingerprint& print) {
+  return Concat({std::to_string(print.size), " ", HexText(print.checksum)});
+}
+
+// The journal's lines, and an end line that only a whole journal has.
+std::string JournalText(const Journal& journal) {
+  return Concat({"device ", std::to_string(journal.device), "\ninode ", std::to_string(journal.inode), "\nold ",
+                 PrintText(journal.old), "\nnew ", PrintText(journal.fresh), "\nscratch ", journal.scratch,
+                 "\ntarget ", std::to_string(journal.target.size()), "\n", journal.target, "\nend\n"});
+}
+
+// The journal when it is whole and a regular file of the user's own.
+bool ReadJournal(const std::string& path, Journal& journal) {
   constexpr size_t kMaxJournal = 1 << 14;
-  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat named {}, opened {};
+  if (!OwnRegularFile(path, named)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   std::string text(kMaxJournal, '\0');
-  size_t length = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    length += static_cast<size_t>(n);
-    if (length == text.size()) break;
-  }
+  const ssize_t length = ::fstat(fd, &opened) == 0 && SameFile(opened, named) ? ReadAt(fd, text.data(), text.size(), 0) : -1;
   ::close(fd);
-  text.resize(length);
-  unsigned long long size = 0, checksum = 0;
+  if (length <= 0) return false;
+  text.resize(static_cast<size_t>(length));
+  unsigned long long oldSum = 0, newSum = 0;
+  char scratch[256] = {};
   size_t nameLength = 0;
   int used = 0;
-  if (std::sscanf(text.c_str(), "size %llu\nchecksum %16llx\ntarget %zu\n%n", &size, &checksum, &nameLength,
-                  &used) != 3 ||
-      used <= 0) {
+  if (std::sscanf(text.c_str(), "device %llu\ninode %llu\nold %llu %16llx\nnew %llu %16llx\nscratch %255s\ntarget %zu\n%n",
+                  &journal.device, &journal.inode, &journal.old.size, &oldSum, &journal.fresh.size, &newSum, scratch,
+                  &nameLength, &used) != 8 ||
+      used <= 0 || nameLength > text.size() - static_cast<size_t>(used)) {
     return false;
   }
-  print = Fingerprint{size, checksum};
-  return text == JournalText(target, print);
+  journal.old.checksum = oldSum;
+  journal.fresh.checksum = newSum;
+  journal.scratch = scratch;
+  journal.target = text.substr(static_cast<size_t>(used), nameLength);
+  return text == JournalText(journal);
 }
 
-// Writes the journal of the kept copy and puts it, and the kept copy, on the
-// disk.
-bool WriteJournal(const ReplacingOutput& output, int& error) {
-  Fingerprint print;
-  if (!FingerprintOf(output.scratch, print)) {
-    error = errno != 0 ? errno : EIO;
-    return false;
-  }
-  const std::string journal = JournalOf(output.kept);
-  const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = errno;
-    return false;
-  }
-  const std::string text = JournalText(output.target, print);
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
+bool WriteText(int fd, const std::string& text, int& error) {
+  for (size_t done = 0; done < text.size();) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error = n < 0 ? errno : EIO;
-      ok = false;
-    } else {
-      done += static_cast<size_t>(n);
+      return false;
     }
+    done += static_cast<size_t>(n);
   }
-  if (ok && (::fsync(fd) != 0 || ::fsync(output.stream->keptLock) != 0)) {
+  return true;
+}
+
+// Writes the journal of the kept copy and puts it, the kept copy and the new
+// content on the disk.
+bool WriteJournal(const ReplacingOutput& output, int& error) {
+  const OutputStream& stream = *output.stream;
+  Journal journal{stream.device, stream.inode, {}, {}, fs::path(output.scratch).filename().string(),
+                  FullName(output.target)};
+  if (!FingerprintOf(stream.keptLock, journal.old) || !FingerprintOf(stream.lock, journal.fresh)) {
+    error = errno != 0 ? errno : EIO;
+    return false;
+  }
+  const std::string name = JournalOf(output.kept);
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  bool ok = WriteText(fd, JournalText(journal), error);
+  if (ok && (::fsync(fd) != 0 || ::fsync(stream.keptLock) != 0 || ::fsync(stream.lock) != 0)) {
     error = errno;
     ok = false;
   }
@@ -595,39 +811,53 @@ bool WriteJournal(const ReplacingOutput& output, int& error) {
     error = errno;
     ok = false;
   }
-  const int folder = ::open(TemporaryFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::open(PrivateFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
   }
-  if (!ok) ::unlink(journal.c_str());
+  if (!ok) ::unlink(name.c_str());
   return ok;
+}
+
+// Copies the whole open file `from` over the open target and puts it on the disk.
+bool CopyInto(int from, int target, int& error) {
+  if (::lseek(from, 0, SEEK_SET) != 0 || ::lseek(target, 0, SEEK_SET) != 0) {
+    error = errno;
+    return false;
+  }
+  if (!CopyOver(from, target, error)) return false;
+  if (::fsync(target) == 0) return true;
+  error = errno;
+  return false;
 }
 
 // Copies the finished new content over the target, once its journal is
 // written. Should that copy fail, the old content goes back; should that fail
-// too, its copy stays where it is (output.kept still names it). A failure in
-// the temporary folder sets `where`.
+// too, its copy stays where it is (output.kept still names it). The new
+// content goes only once the journal is gone. A failure in the private
+// folder sets `where`.
 bool FinishInPlace(ReplacingOutput& output, bool ok, int& error, std::string& where) {
   bool putBack = true;
   if (ok) {
     Checkpoint();
     ok = WriteJournal(output, error);
-    if (!ok) where = InTemporaryFolder();
+    if (!ok) where = InPrivateFolder();
   }
   if (ok) {
-    ok = CopyFile(output.scratch, output.target, error);
+    const OutputStream& stream = *output.stream;
+    ok = CopyInto(stream.lock, stream.target, error);
     int ignored = 0;
-    putBack = ok || CopyFile(output.kept, output.target, ignored);
+    putBack = ok || CopyInto(stream.keptLock, stream.target, ignored);
     Checkpoint();
   }
-  RemoveQuietly(output.scratch);
   if (putBack) {
     ::unlink(JournalOf(output.kept).c_str());
     RemoveQuietly(output.kept);
   } else {
     KeepForTheUser(output.kept);
   }
+  RemoveQuietly(output.scratch);
   return ok;
 }
 
@@ -639,58 +869,114 @@ void ShowRecovery(const std::string& message) {
   MsgDlg(message, platform::DialogType::Warning, platform::mbOK);
 }
 
-// Looks at one kept copy of the target (and its journal), which no writer
-// may hold: the target matches the journal (the copy had finished) or the
-// kept copy (it had not begun): both go; otherwise the kept copy goes back
-// over the target, and then both go. When it cannot go back, it is kept
-// for the user. Either way the user is told, naming both files. True when
-// the journal was settled.
-bool RecoverFrom(const std::string& target, const std::string& kept) {
+// The target as a put-back found it: its name, and the file opened once.
+struct FoundTarget {
+  std::string name;
+  int fd = -1;
+  struct stat st {};
+};
+
+// What the target holds, compared with a journal's two contents: the old or
+// the new one whole, a copy of the new over the old cut short, or anything
+// else (then it is the user's). A kept copy or new content that is not what
+// its journal recorded proves nothing.
+enum class Found { Whole, CutShort, Other };
+
+Found Judge(int target, int old, int fresh, const Journal& journal) {
+  Fingerprint print;
+  const bool oldSound = FingerprintOf(old, print) && print == journal.old;
+  const bool freshSound = fresh >= 0 && FingerprintOf(fresh, print) && print == journal.fresh;
+  if (freshSound ? SameContent(target, fresh) : FingerprintOf(target, print) && print == journal.fresh) {
+    return Found::Whole;
+  }
+  if (oldSound && SameContent(target, old)) return Found::Whole;
+  if (oldSound && freshSound && IsCutShortCopy(target, fresh, old)) return Found::CutShort;
+  return Found::Other;
+}
+
+// Opens the new content the journal names: a regular file of the user's own
+// in the private folder; -1 when there is none.
+int OpenScratch(const Journal& journal, const std::string& mark) {
+  if (!IsInPlaceNameOf(journal.scratch, mark, {kScratch})) return -1;
+  const std::string name = PrivateFolder() + "/" + journal.scratch;
   struct stat named {}, opened {};
-  if (::lstat(kept.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
-  const int fd = ::open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  // The lock is held until the end: no other reader or writer works on it meanwhile.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || ::lstat(kept.c_str(), &named) != 0 ||
-      opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+  if (!OwnRegularFile(name, named)) return -1;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && (::fstat(fd, &opened) != 0 || !SameFile(opened, named))) {
     ::close(fd);
-    return false;
+    return -1;
   }
-  const std::string journal = JournalOf(kept);
-  Fingerprint finished, now, old;
-  // Without a whole journal the copy over the target had not started: the
-  // kept copy is left to the sweep of the next write.
-  if (!ReadJournal(journal, target, finished) || !FingerprintOf(target, now)) {
-    ::close(fd);
-    return false;
-  }
-  const bool whole = now == finished || (FingerprintOf(fd, old) && now == old);
-  int error = 0;
-  bool putBack = whole;
-  if (!whole) {
-    const int out = OpenDescriptor(target, 0, error);
-    putBack = out >= 0 && ::lseek(fd, 0, SEEK_SET) == 0 && CopyOver(fd, out, error) && ::fsync(out) == 0;
-    if (!putBack && error == 0) error = errno != 0 ? errno : EIO;
-    if (out >= 0 && ::close(out) != 0 && putBack) {
-      error = errno;
-      putBack = false;
-    }
-  }
-  std::string keptName = kept;
+  return fd;
+}
+
+// Puts the old content back over a target whose copy was cut short, once the
+// target's present bytes are set aside (`present` names them); the message.
+std::string PutBack(const FoundTarget& target, int old, std::string& kept, const std::string& mark) {
+  int error = 0, aside = -1;
+  std::string present = CopyAside(kPresent, target.fd, mark, aside, error, false);
+  const bool setAside = !present.empty() && ::fsync(aside) == 0;
+  if (aside >= 0) ::close(aside);
+  if (!setAside && error == 0) error = errno != 0 ? errno : EIO;
+  const bool putBack = setAside && CopyInto(old, target.fd, error);
+  const std::string presentLine = setAside ? Concat({"\n What it held before is set aside in:\n", present}) : "";
   if (putBack) {
-    ::unlink(journal.c_str());
+    ::unlink(JournalOf(kept).c_str());
     ::unlink(kept.c_str());
-  } else {
-    KeepForTheUser(keptName);
+    return Concat({" The last write of this file was cut short:\n", target.name,
+                   "\n Its old content was put back from:\n", kept, presentLine});
   }
-  ::close(fd);
-  if (whole) return true;
-  const std::string message =
-      putBack ? Concat({" The last write of this file was cut short:\n", target, "\n Its old content was put back from:\n",
-                        kept})
-              : Concat({" The last write of this file was cut short:\n", target,
-                        "\n Its old content could not be put back (", Cause(error), "); it is kept in:\n", keptName});
-  ShowRecovery(message);
+  KeepForTheUser(kept);
+  const std::string cause = setAside ? Cause(error) : Cause(error) + InPrivateFolder();
+  return Concat({" The last write of this file was cut short:\n", target.name, "\n Its old content could not be put back (",
+                 cause, "); it is kept in:\n", kept, presentLine});
+}
+
+// Looks at one kept copy of the target (and its journal), which no writer
+// may hold. The target as the copy found it, or as the copy left it: the
+// kept copy, its journal and the new content go without a word. A copy cut
+// short: the target's bytes are set aside and the old content goes back.
+// Anything else is the user's: the target stays as it is and the kept copy
+// is kept for the user. Either of the last two is told, naming the files.
+// True when the journal was settled.
+bool RecoverFrom(const FoundTarget& target, const std::string& keptName) {
+  struct stat named {}, opened {};
+  if (!OwnRegularFile(keptName, named)) return false;
+  const int old = ::open(keptName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (old < 0) return false;
+  // The lock is held until the end: no other reader or writer works on it meanwhile.
+  Journal journal;
+  const std::string mark = IdentityMark(target.st);
+  // Without a whole journal of this file the copy over the target had not
+  // started: the kept copy is left to the sweep of the next write.
+  if (::flock(old, LOCK_EX | LOCK_NB) != 0 || ::fstat(old, &opened) != 0 || !SameFile(opened, named) ||
+      !ReadJournal(JournalOf(keptName), journal) || journal.device != target.st.st_dev ||
+      journal.inode != target.st.st_ino) {
+    ::close(old);
+    return false;
+  }
+  const int fresh = OpenScratch(journal, mark);
+  std::string kept = keptName;
+  std::string message;
+  switch (Judge(target.fd, old, fresh, journal)) {
+    case Found::Whole:
+      ::unlink(JournalOf(kept).c_str());
+      ::unlink(kept.c_str());
+      break;
+    case Found::CutShort:
+      message = PutBack(target, old, kept, mark);
+      break;
+    case Found::Other:
+      KeepForTheUser(kept);
+      message = Concat({" A write of this file was cut short, but the file has changed since:\n", target.name,
+                        "\n It is left as it is. Its content from before that write is kept in:\n", kept});
+      break;
+  }
+  if (fresh >= 0) {
+    ::unlink((PrivateFolder() + "/" + journal.scratch).c_str());
+    ::close(fresh);
+  }
+  ::close(old);
+  if (!message.empty()) ShowRecovery(message);
   return true;
 }
 
@@ -727,14 +1013,20 @@ bool OpenTarget(ReplacingOutput& output, int& error, std::string& where) {
     return output.file != nullptr;
   }
   const bool replacing = fs::exists(status);
+  struct stat replaced {};
   if (replacing) {
     const int probe = OpenDescriptor(output.target, 0, error);
     if (probe < 0) return false;
+    if (::fstat(probe, &replaced) != 0) replaced = {};
     ::close(probe);
   }
   output.file = CreateTemporaryBeside(output, error);
   if (output.file == nullptr) return replacing && WriteInPlace(output, error, where);
-  if (replacing) fs::permissions(output.temporary, status.permissions() & fs::perms::all, ec);
+  if (replacing) {
+    fs::permissions(output.temporary, status.permissions() & fs::perms::all, ec);
+    // What killed writes of the file replaced set aside goes once it is.
+    if (replaced.st_ino != 0) output.stream->mark = IdentityMark(replaced);
+  }
   return true;
 }
 
@@ -751,26 +1043,33 @@ std::string ResolvedLinkTarget(const std::string& path) {
   return p.string();
 }
 
+std::string PrivateFolder() { return Concat({StateHome(), "/", kProgramFolder}); }
+
 void RecoverInterruptedWrite(const std::string& path) {
   if (path.empty()) return;
-  const std::string target = ResolvedLinkTarget(path);
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  const std::string mark = TargetMark(target);
-  std::vector<std::string> kept;
-  std::error_code ec;
-  fs::directory_iterator it(TemporaryFolder(), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (IsInPlaceNameOf(it->path().filename().string(), mark, {kKept})) kept.push_back(it->path().string());
-  }
-  std::sort(kept.begin(), kept.end());
+  FoundTarget target{ResolvedLinkTarget(path)};
+  if (::stat(target.name.c_str(), &target.st) != 0 || !S_ISREG(target.st.st_mode)) return;
+  // Nothing was ever written in place where there is no private folder.
+  if (!WhyNotPrivate(PrivateFolder()).empty()) return;
+  const std::string mark = IdentityMark(target.st);
+  const std::vector<std::string> kept = InPlaceFilesOf(mark, {kKept});
+  IdentityLock lock;
+  int error = 0;
+  // While the lock is held, a writer is at work on the file.
+  if (kept.empty() || !LockIdentity(mark, {}, lock, error)) return;
+  target.fd = ::open(target.name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (target.fd < 0) target.fd = ::open(target.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat opened {};
   bool settled = false;
-  for (const std::string& name : kept) settled = RecoverFrom(target, name) || settled;
-  // The new content that the write cut short had made is of no use now.
-  if (!settled) return;
-  for (it = fs::directory_iterator(TemporaryFolder(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (IsInPlaceNameOf(it->path().filename().string(), mark, {kScratch})) RemoveIfUnheld(it->path());
+  if (target.fd >= 0 && ::fstat(target.fd, &opened) == 0 && SameFile(opened, target.st)) {
+    for (const std::string& name : kept) settled = RecoverFrom(target, name) || settled;
   }
+  if (target.fd >= 0) ::close(target.fd);
+  // The new content that a write cut short before its journal had made is of no use now.
+  if (settled) {
+    for (const std::string& name : InPlaceFilesOf(mark, {kScratch})) RemoveIfUnheld(name);
+  }
+  UnlockIdentity(lock);
 }
 
 bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output) {
@@ -784,7 +1083,7 @@ bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output) {
     output.target = ResolvedLinkTarget(path);
     if (OpenTarget(output, error, where)) return true;
   }
-  output.failure = error != 0 ? Cause(error) + where : kNoFileOrDevice;
+  output.failure = error < 0 ? where : error != 0 ? Cause(error) + where : kNoFileOrDevice;
   NoteFailure(path, output.failure);
   return false;
 }
@@ -795,15 +1094,15 @@ bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk) {
   output.file = nullptr;
   int error = output.stream ? output.stream->error : 0;
   if (!closed && error == 0) error = EIO;
-  // Written in place, the new content went to the temporary folder.
-  std::string where = !output.scratch.empty() && error != 0 ? InTemporaryFolder() : std::string();
+  // Written in place, the new content went to the private folder.
+  std::string where = !output.scratch.empty() && error != 0 ? InPrivateFolder() : std::string();
   bool ok = closed && writesOk;
   const bool device = output.scratch.empty() && output.temporary.empty();
   if (!output.scratch.empty()) ok = FinishInPlace(output, ok, error, where);
   else if (!device) ok = ReplaceTarget(output, ok, error);
   if (ok && !device) {
     RemoveLeftNewFiles(output.target);
-    RemoveLeftInPlaceFiles(output.target);
+    RemoveLeftInPlaceFiles(*output.stream);
   }
   ReleaseLock(output);
   output.failure = ok || error == 0 ? std::string() : Cause(error) + where;
@@ -877,5 +1176,7 @@ void RefuseFilesBesideForTests(int error) { refusedBeside = error; }
 void LimitWritesForTests(long long bytes, int error, long long failures) {
   writeLimit = WriteLimit{bytes, error, failures};
 }
+
+void StopWritesForTests(long long bytes) { writeLimit = WriteLimit{bytes, 0, 0, true}; }
 
 }  // namespace core

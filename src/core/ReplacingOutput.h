@@ -15,22 +15,27 @@
 //
 // A folder that refuses the new file (a shared folder in which the user may
 // change files but not add them) still lets an existing file be written in
-// place. A copy of its old content is kept in the temporary folder, and the
-// new content is made whole in a scratch file there; only then is it copied
-// over the target. Should that copy fail, the old content is put back, and
-// should even that fail, the kept copy stays and the error message names it.
-// A failure in the temporary folder (no room there) says so, naming it.
+// place. A copy of its old content is kept in the user's private folder
+// (PrivateFolder: made with mode 0700 and checked, else the write in place is
+// refused, naming the folder and why), and the new content is made whole in
+// a scratch file there; only then is it copied over the target. Should that
+// copy fail, the old content is put back, and should even that fail, the
+// kept copy stays and the error message names it. A failure in the private
+// folder (no room there) says so, naming it.
 //
-// The new file beside a target, and the kept copy and the scratch file of a
-// target written in place, are locked while they are in use; the names of
-// the latter carry a mark of the target. Before the new content is copied
-// over a target written in place, a journal beside the kept copy records
-// what the finished target will be, so that a later read or write can tell
-// a copy that was cut short and put the old content back. A save that
-// succeeded removes what killed saves of the same target left, beside it and
-// in the temporary folder: files with this writer's names for that target
-// that no writer holds (a kept copy that a message named is left to the
-// user).
+// A target written in place is known by its device and inode, so that every
+// name of the file finds what its writes set aside. One process at a time
+// writes it in place: another waits a few seconds for the lock of the
+// target's identity and is then refused ("The file is being written by
+// another process"). The new file beside a target, and the kept copy and
+// the scratch file of a target written in place, are locked while they are
+// in use. Before the new content is copied over a target written in place,
+// a journal beside the kept copy records both contents' sizes and checksums,
+// so that a later read or write can tell from the target's bytes a copy that
+// was cut short and put the old content back. A save that succeeded removes
+// what killed saves of the same target left, beside it and in the private
+// folder: files with this writer's names for that target that no writer
+// holds (a kept copy that a message named is left to the user).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,7 +49,7 @@ struct ReplacingOutput {
   std::string name;       // as the caller gave it
   std::string target;     // the file finally written
   std::string temporary;  // the new file beside it; empty when writing the target itself
-  std::string scratch;    // written in place: the new content, in the temporary folder
+  std::string scratch;    // written in place: the new content, in the private folder
   std::string kept;       // written in place: the copy of the target's old content
   std::string failure;    // why the output could not be opened or written, as the system says it
   std::shared_ptr<OutputStream> stream;
@@ -84,13 +89,20 @@ void OutputFileError(const std::string& fileName, int error);
 
 // Before the named file is read or written: where a write of it in place
 // was cut short (killed, a crash, a power cut) while its new content was
-// copied over it, so that the file is neither its old content nor its new
-// one, the old content is copied back from where it was kept, and a message
-// names the file and the kept copy (or, when it cannot go back, where it
-// stays for the user). A kept copy that a running writer holds is left
-// alone; one left by a copy that had finished is removed. Opening an output
+// copied over it, so that the file holds a start of the new content and the
+// rest of the old one, its present bytes are set aside in the private folder
+// and the old content is copied back from where it was kept; a message names
+// the file, the kept copy and the bytes set aside (or, when it cannot go
+// back, where it stays for the user). A file that holds anything else (the
+// user's own) is left as it is, and the message says where the kept copy
+// stays. A kept copy that a running writer holds is left alone; one left by
+// a copy that had finished, or had not begun, is removed. Opening an output
 // does this itself; every reader of a file the program writes calls it first.
 void RecoverInterruptedWrite(const std::string& path);
+
+// The folder of the user's own where writes in place set aside what they
+// need: "pelmar" under $XDG_STATE_HOME, else under ~/.local/state.
+std::string PrivateFolder();
 
 // The name with every symbolic link on its last part followed.
 std::string ResolvedLinkTarget(const std::string& path);
@@ -104,10 +116,14 @@ void IgnoreFileSizeSignal();
 void RefuseFilesBesideForTests(int error);
 // Tests: after `bytes` more bytes written through the replacing output (the
 // new file, the kept copy, the copy over a target written in place or of its
-// old content back over it; not the journal), the process ends as if killed
+// old content back over it; not the journal nor the bytes a put-back sets
+// aside), the process ends as if killed
 // (error 0), or the next `failures` writes fail with the error number (after
 // which the limit is lifted). A negative count lifts the limit. Each step between writes (the rename, the copy over the
 // target) also ends the process once a limit without error is reached.
 void LimitWritesForTests(long long bytes, int error = 0, long long failures = 1);
+// Tests: after `bytes` more bytes written, as above, the process stops
+// (SIGSTOP); once continued, it writes on without a limit.
+void StopWritesForTests(long long bytes);
 
 }  // namespace core

@@ -35,12 +35,12 @@ namespace fs = std::filesystem;
 class InterruptedWriteReadersTest : public test_support::StartedProgram {
  public:  // the cases below read and check through the fixture
   InterruptedWriteReadersTest() : dir_(test_support::NewTestFolder("pelmar_interrupted_")) {
-    const char* tmp = std::getenv("TMPDIR");
-    if (tmp != nullptr) savedTmp_ = tmp;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr) savedState_ = state;
   }
   ~InterruptedWriteReadersTest() override {
-    if (savedTmp_) ::setenv("TMPDIR", savedTmp_->c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (savedState_) ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -54,8 +54,8 @@ class InterruptedWriteReadersTest : public test_support::StartedProgram {
   // process killed 700 bytes into the copy over the target; the kept copy.
   std::string BrokenByAKilledWrite(const std::string& target, const std::string& old, const std::string& fresh) {
     fs::remove_all(dir_);
-    fs::create_directories(dir_ / "tmp");
-    ::setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    fs::create_directories(dir_);
+    ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
     std::ofstream(target, std::ios::binary) << old;
     const pid_t child = ::fork();
     if (child == 0) {
@@ -71,15 +71,21 @@ class InterruptedWriteReadersTest : public test_support::StartedProgram {
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    for (const auto& entry : fs::directory_iterator(dir_ / "tmp")) {
-      if (entry.path().filename().string().starts_with("kept-")) return entry.path().string();
+    return OnlyPrivateFile("kept-");
+  }
+
+  // The one file in the private folder, whose name starts so.
+  std::string OnlyPrivateFile(const std::string& start) const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_ / "state/pelmar")) {
+      if (entry.path().filename().string().starts_with(start)) found.push_back(entry.path().string());
     }
-    ADD_FAILURE() << "no kept copy";
-    return {};
+    EXPECT_EQ(found.size(), 1u) << start;
+    return found.empty() ? std::string() : found[0];
   }
 
   fs::path dir_;
-  std::optional<std::string> savedTmp_;
+  std::optional<std::string> savedState_;
 };
 
 TEST_F(InterruptedWriteReadersTest, EveryReaderPutsBackTheOldContentFirst) {
@@ -122,9 +128,12 @@ TEST_F(InterruptedWriteReadersTest, EveryReaderPutsBackTheOldContentFirst) {
     c.read(target);
     EXPECT_EQ(ReadAll(target), old);
     const std::vector<std::string> shown = BoxTexts();
+    const std::string present = OnlyPrivateFile("present-");
+    EXPECT_EQ(ReadAll(present), fresh.substr(0, 700) + old.substr(700));
     EXPECT_EQ(shown.empty() ? std::string() : shown[0],
-              " The last write of this file was cut short:\n" + target + "\n Its old content was put back from:\n" + kept);
-    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+              " The last write of this file was cut short:\n" + target + "\n Its old content was put back from:\n" + kept +
+                  "\n What it held before is set aside in:\n" + present);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "state/pelmar"), fs::directory_iterator()), 1);
   }
 }
 

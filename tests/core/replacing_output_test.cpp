@@ -35,39 +35,50 @@ class ReplacingOutputTest : public CoreFixture {
     dir_ = test_support::NewTestFolder("pelmar_replacing_");
   }
   ~ReplacingOutputTest() override {
-    if (changedTmp_ && savedTmp_) ::setenv("TMPDIR", savedTmp_->c_str(), 1);
-    if (changedTmp_ && !savedTmp_) ::unsetenv("TMPDIR");
+    if (savedState_) ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // The temporary folder for the rest of the test: "tmp" in the test's
-  // folder, made anew.
-  std::string UseTemporaryFolder() {
-    if (!changedTmp_) {
-      const char* tmp = std::getenv("TMPDIR");
-      if (tmp != nullptr) savedTmp_ = tmp;
-      changedTmp_ = true;
-    }
-    const std::string temporary = PathOf("tmp");
-    fs::create_directories(temporary);
-    ::setenv("TMPDIR", temporary.c_str(), 1);
-    return temporary;
+  // The private folder for the rest of the test: "state/pelmar" in the
+  // test's folder (made by the first write in place).
+  std::string UsePrivateFolder() {
+    fs::create_directories(dir_);
+    ::setenv("XDG_STATE_HOME", PathOf("state").c_str(), 1);
+    EXPECT_EQ(core::PrivateFolder(), PathOf("state/pelmar"));
+    return PathOf("state/pelmar");
   }
-  // A fresh test folder, its temporary folder, the target holding `content`,
+  // A fresh test folder, its private folder, the target holding `content`,
   // and no new file allowed beside it: the target is written in place.
   std::string TargetWrittenInPlace(const std::string& name, const std::string& content) {
     fs::remove_all(dir_);
-    UseTemporaryFolder();
+    UsePrivateFolder();
     const std::string target = PathOf(name);
     Put(target, content);
     core::RefuseFilesBesideForTests(EACCES);
     return target;
   }
-  std::vector<std::string> TemporaryNames() const {
+  // The names in the private folder (none where there is none); the locks
+  // of killed writers only with `locks`.
+  std::vector<std::string> PrivateNames(bool locks = false) const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(PathOf("tmp"))) names.push_back(entry.path().filename().string());
+    std::error_code ec;
+    for (fs::directory_iterator it(PathOf("state/pelmar"), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (locks || !name.starts_with("lock-")) names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // The one file in the private folder whose name starts so; empty when none.
+  std::string PrivateFile(const std::string& start) const {
+    std::string found;
+    for (const std::string& name : PrivateNames()) {
+      if (!name.starts_with(start)) continue;
+      EXPECT_TRUE(found.empty()) << "two files " << start;
+      found = PathOf("state/pelmar/" + name);
+    }
+    return found;
   }
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -112,16 +123,21 @@ class ReplacingOutputTest : public CoreFixture {
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    for (const std::string& name : TemporaryNames()) {
-      if (name.starts_with("kept-")) return PathOf("tmp/" + name);
-    }
-    ADD_FAILURE() << "no kept copy";
-    return {};
+    const std::string kept = PrivateFile("kept-");
+    EXPECT_FALSE(kept.empty()) << "no kept copy";
+    return kept;
+  }
+
+  // The message of a put-back: the target, the kept copy and the bytes set aside.
+  static std::string PutBackMessage(const std::string& target, const std::string& kept, const std::string& present) {
+    return " The last write of this file was cut short:\n" + target + "\n Its old content was put back from:\n" + kept +
+           "\n What it held before is set aside in:\n" + present;
   }
 
   fs::path dir_;
-  bool changedTmp_ = false;
-  std::optional<std::string> savedTmp_;  // TMPDIR before the test, where it was set
+  // XDG_STATE_HOME before the test (the test programs always set it).
+  std::optional<std::string> savedState_ =
+      std::getenv("XDG_STATE_HOME") != nullptr ? std::optional<std::string>(std::getenv("XDG_STATE_HOME")) : std::nullopt;
 };
 
 TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
@@ -233,7 +249,7 @@ TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
 
 // Where the folder refuses the new file beside the target (as a shared folder
 // does for a user who may change its files), the file is written in place.
-// Its old content waits in the temporary folder until the write succeeded,
+// Its old content waits in the private folder until the write succeeded,
 // and comes back when the write fails. The refusal is made through the test
 // seam, since root may write into any folder.
 TEST_F(ReplacingOutputTest, AFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
@@ -252,7 +268,7 @@ TEST_F(ReplacingOutputTest, AFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir_);
-    const std::string temporary = UseTemporaryFolder();
+    const std::string temporary = UsePrivateFolder();
     const std::string target = PathOf("out");
     if (c.existing) {
       Put(target, "old content");
@@ -283,7 +299,7 @@ TEST_F(ReplacingOutputTest, AFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
       EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
     }
     EXPECT_EQ(fs::exists(target), c.content != nullptr);
-    EXPECT_TRUE(fs::is_empty(temporary)) << "the kept copy is removed";
+    EXPECT_TRUE(PrivateNames(true).empty()) << "the kept copy and the lock are removed";
   }
 }
 
@@ -318,7 +334,7 @@ TEST_F(ReplacingOutputTest, AFailedCopyOverATargetWrittenInPlaceKeepsItsOldConte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string target = TargetWrittenInPlace("out", old), temporary = PathOf("tmp");
+    const std::string target = TargetWrittenInPlace("out", old), temporary = PathOf("state/pelmar");
     core::ReplacingOutput output;
     ASSERT_TRUE(core::OpenReplacingOutput(target, output));
     core::RefuseFilesBesideForTests(0);
@@ -335,7 +351,7 @@ TEST_F(ReplacingOutputTest, AFailedCopyOverATargetWrittenInPlaceKeepsItsOldConte
     EXPECT_EQ(shown.find(" I/O error while writing file.\n No space left on device:\n" + target), 0u) << shown;
     if (c.putBack) {
       EXPECT_EQ(Read(target), old);
-      EXPECT_TRUE(fs::is_empty(temporary));
+      EXPECT_TRUE(PrivateNames(true).empty());
       EXPECT_EQ(shown.find("kept"), std::string::npos) << shown;
     } else {
       EXPECT_EQ(Read(target).substr(0, 10), fresh.substr(0, 10));
@@ -345,7 +361,7 @@ TEST_F(ReplacingOutputTest, AFailedCopyOverATargetWrittenInPlaceKeepsItsOldConte
       EXPECT_NE(shown.find("\n Its old content is kept in:\n" + output.kept), std::string::npos) << shown;
       // The message is given once; the kept copy is the user's to take back,
       // and stays when the next write of the target sweeps what others left.
-      EXPECT_EQ(TemporaryNames(), std::vector<std::string>{fs::path(output.kept).filename().string()});
+      EXPECT_EQ(PrivateNames(true), std::vector<std::string>{fs::path(output.kept).filename().string()});
       bool opened = false;
       ASSERT_TRUE(Write(target, fresh, opened));
       EXPECT_EQ(Read(output.kept), old);
@@ -353,11 +369,11 @@ TEST_F(ReplacingOutputTest, AFailedCopyOverATargetWrittenInPlaceKeepsItsOldConte
   }
 }
 
-// Written in place, the old content and the new one go to the temporary
+// Written in place, the old content and the new one go to the private
 // folder first. Where that folder has no room, the message says so and names
 // it, not the target (whose disk may have room enough); the target is left
 // as it was.
-TEST_F(ReplacingOutputTest, AFullTemporaryFolderIsNamedAsTheCause) {
+TEST_F(ReplacingOutputTest, AFullPrivateFolderIsNamedAsTheCause) {
   const std::string old = "the old content of the file";
   const struct {
     const char* what;
@@ -369,7 +385,7 @@ TEST_F(ReplacingOutputTest, AFullTemporaryFolderIsNamedAsTheCause) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string target = TargetWrittenInPlace("big.pmt", old), temporary = PathOf("tmp");
+    const std::string target = TargetWrittenInPlace("big.pmt", old), temporary = PathOf("state/pelmar");
     core::LimitWritesForTests(c.bytes, ENOSPC);
     bool opened = false;
     std::string failure;
@@ -380,24 +396,24 @@ TEST_F(ReplacingOutputTest, AFullTemporaryFolderIsNamedAsTheCause) {
     boxes.Clear();
     core::OutputError(29, target);
     EXPECT_EQ(boxes.LastText(),
-              " I/O error while writing file.\n No space left on device in the temporary folder " + temporary + ":\n" +
+              " I/O error while writing file.\n No space left on device in the private folder " + temporary + ":\n" +
                   target);
     EXPECT_EQ(Read(target), old);
-    EXPECT_TRUE(TemporaryNames().empty());
+    EXPECT_TRUE(PrivateNames(true).empty());
   }
 }
 
 // A write in place that was killed leaves its kept copy and its new content
-// in the temporary folder. The next write of the same target that succeeds
+// in the private folder. The next write of the same target that succeeds
 // removes them, except what a running writer holds; what writes of another
 // target left stays.
-TEST_F(ReplacingOutputTest, AWriteRemovesWhatKilledWritesOfItsTargetLeftInTheTemporaryFolder) {
-  UseTemporaryFolder();
+TEST_F(ReplacingOutputTest, AWriteRemovesWhatKilledWritesOfItsTargetLeftInThePrivateFolder) {
+  UsePrivateFolder();
   const std::string target = PathOf("big.pmt"), other = PathOf("other.pmt");
   const std::string old = "the old content of the file";
   // Each killed write leaves what it made: the names that appeared.
   const auto killedWrite = [&](const std::string& path) {
-    const std::vector<std::string> before = TemporaryNames();
+    const std::vector<std::string> before = PrivateNames();
     const pid_t child = ::fork();
     if (child == 0) {
       core::RefuseFilesBesideForTests(EACCES);
@@ -410,7 +426,7 @@ TEST_F(ReplacingOutputTest, AWriteRemovesWhatKilledWritesOfItsTargetLeftInTheTem
     EXPECT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     std::vector<std::string> made;
-    for (const std::string& name : TemporaryNames()) {
+    for (const std::string& name : PrivateNames()) {
       if (std::find(before.begin(), before.end(), name) == before.end()) made.push_back(name);
     }
     EXPECT_EQ(made.size(), 2u);
@@ -422,7 +438,7 @@ TEST_F(ReplacingOutputTest, AWriteRemovesWhatKilledWritesOfItsTargetLeftInTheTem
   const std::vector<std::string> again = killedWrite(target), others = killedWrite(other);
   left.insert(left.end(), again.begin(), again.end());
   const std::string heldName = left.back();
-  const int held = ::open((fs::path(PathOf("tmp")) / heldName).c_str(), O_RDONLY | O_CLOEXEC);
+  const int held = ::open(PathOf("state/pelmar/" + heldName).c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   bool opened = false;
   ASSERT_TRUE(Write(target, "new", opened));
@@ -430,7 +446,7 @@ TEST_F(ReplacingOutputTest, AWriteRemovesWhatKilledWritesOfItsTargetLeftInTheTem
   std::vector<std::string> expected = others;
   expected.push_back(heldName);
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(TemporaryNames(), expected);
+  EXPECT_EQ(PrivateNames(), expected);
   EXPECT_EQ(Read(target), "new");
 }
 
@@ -486,12 +502,14 @@ TEST_F(ReplacingOutputTest, ASaveRemovesTheNewFilesKilledSavesOfItsTargetLeft) {
 }
 
 // A write in place killed while it copies the new content over the target
-// leaves the target neither old nor new, and its old content only in the
-// kept copy. The next read or write of the target puts the old content back
-// before anything else and says so, naming the target and the kept copy.
+// leaves a start of the new content and the rest of the old one, and its
+// old content only in the kept copy. The next read or write of the target
+// sets the target's bytes aside, puts the old content back before anything
+// else and says so, naming the target, the kept copy and the bytes set
+// aside: a cut at the copy's first byte, in its middle and at its last byte.
 TEST_F(ReplacingOutputTest, ATargetWhoseLastCopyWasCutShortGetsItsOldContentBack) {
   const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
-  const std::string fresh = "998 the new estimate\r\n" + std::string(2000, 'n');
+  const std::string fresh = "899 the new estimate\r\n" + std::string(2000, 'n');  // differs from the first byte
   const struct {
     const char* what;
     std::function<void(const std::string& target)> next;
@@ -514,22 +532,265 @@ TEST_F(ReplacingOutputTest, ATargetWhoseLastCopyWasCutShortGetsItsOldContentBack
        },
        "newest"},
   };
+  const long long last = static_cast<long long>(fresh.size()) - 1;
+  for (const auto& c : cases) {
+    for (const long long copied : {1LL, last / 2, last}) {
+      SCOPED_TRACE(std::string(c.what) + ", cut after " + std::to_string(copied) + " bytes");
+      const std::string target = TargetWrittenInPlace("est.pmt", old);
+      const std::string kept = KilledInItsLastCopy(target, old, fresh, copied);
+      const std::string broken = Read(target);
+      ASSERT_EQ(broken, fresh.substr(0, copied) + old.substr(copied));
+      boxes.Clear();
+      c.next(target);
+      core::RefuseFilesBesideForTests(0);
+      EXPECT_EQ(Read(target), c.content);
+      const std::string present = PrivateFile("present-");
+      ASSERT_FALSE(present.empty());
+      EXPECT_EQ(Read(present), broken);
+      ASSERT_EQ(boxes.Shown().size(), 1u);
+      EXPECT_EQ(boxes.Shown()[0].type, platform::DialogType::Warning);
+      EXPECT_EQ(boxes.LastText(), PutBackMessage(target, kept, present));
+      EXPECT_EQ(PrivateNames(true), std::vector<std::string>{fs::path(present).filename().string()});
+    }
+  }
+}
+
+// Only a copy cut short is put back: what the target holds decides, not its
+// size. Anything else in its place is the user's: it stays as it is, the
+// kept copy stays for the user (named in the message, never swept), and a
+// file put in its place under a new inode is not the file written.
+TEST_F(ReplacingOutputTest, OnlyACopyCutShortIsPutBack) {
+  enum Outcome { kPutBack, kLeft, kNothing };
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string same = "999 the new estimate\r\n" + std::string(3000, 'n');  // the old content's size
+  const std::string shorter = "999 the new estimate\r\n" + std::string(2000, 'n');
+  const struct {
+    const char* what;
+    const std::string& fresh;
+    std::function<void(const std::string& target)> change;  // after the kill
+    Outcome outcome;
+  } cases[] = {
+      {"a copy cut short of the new content's size", same, [](const std::string&) {}, kPutBack},
+      {"the user's own file of the new content's size in its place", same,
+       [&](const std::string& target) { Put(target, "998 the user's own\r\n" + std::string(same.size() - 20, 'u')); },
+       kLeft},
+      {"the user's own file in its place",
+       shorter, [](const std::string& target) { Put(target, "998 the user's own estimate\r\n"); }, kLeft},
+      {"the new content and more", shorter, [&](const std::string& target) { Put(target, shorter + "more"); }, kLeft},
+      {"the old content put back by hand", shorter, [&](const std::string& target) { Put(target, old); }, kNothing},
+      {"a new file put in its place",
+       shorter,
+       [](const std::string& target) {
+         Put(target + ".mine", "998 the user's own estimate\r\n");
+         fs::rename(target + ".mine", target);
+       },
+       kNothing},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string target = TargetWrittenInPlace("est.pmt", old);
-    const std::string kept = KilledInItsLastCopy(target, old, fresh, 700);
-    const std::string broken = Read(target);
-    ASSERT_EQ(broken, fresh.substr(0, 700) + old.substr(700));
-    boxes.Clear();
-    c.next(target);
     core::RefuseFilesBesideForTests(0);
-    EXPECT_EQ(Read(target), c.content);
+    const std::string kept = KilledInItsLastCopy(target, old, c.fresh, static_cast<long long>(c.fresh.size()) / 2);
+    c.change(target);
+    const std::string before = Read(target);
+    boxes.Clear();
+    core::RecoverInterruptedWrite(target);
+    if (c.outcome == kPutBack) {
+      EXPECT_EQ(Read(target), old);
+      const std::string present = PrivateFile("present-");
+      EXPECT_EQ(Read(present), before);
+      EXPECT_EQ(boxes.LastText(), PutBackMessage(target, kept, present));
+      continue;
+    }
+    EXPECT_EQ(Read(target), before);
+    if (c.outcome == kNothing) {
+      EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+      EXPECT_TRUE(PrivateFile("present-").empty());
+      continue;
+    }
+    const std::string left = PathOf("state/pelmar/old-" + fs::path(kept).filename().string().substr(5));
+    EXPECT_EQ(PrivateNames(), std::vector<std::string>{fs::path(left).filename().string()});
+    EXPECT_EQ(Read(left), old);
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].type, platform::DialogType::Warning);
-    EXPECT_EQ(boxes.LastText(),
-              " The last write of this file was cut short:\n" + target + "\n Its old content was put back from:\n" + kept);
-    EXPECT_TRUE(TemporaryNames().empty());
+    EXPECT_EQ(boxes.LastText(), " A write of this file was cut short, but the file has changed since:\n" + target +
+                                    "\n It is left as it is. Its content from before that write is kept in:\n" + left);
+    // Told once; the kept copy stays through later writes of the file.
+    bool opened = false;
+    core::RefuseFilesBesideForTests(EACCES);
+    EXPECT_TRUE(Write(target, "newest", opened));
+    core::RefuseFilesBesideForTests(0);
+    EXPECT_EQ(Read(target), "newest");
+    EXPECT_EQ(Read(left), old);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
   }
+}
+
+// A file is known by its device and inode: a write cut short through one
+// name is put back through any other, and a later save through another name
+// is not undone at the next read through the first.
+TEST_F(ReplacingOutputTest, ALaterSaveThroughAnotherNameOfTheFileIsNotUndone) {
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string fresh = "999 the new estimate\r\n" + std::string(2000, 'n');
+  const struct {
+    const char* what;
+    std::function<std::string(ReplacingOutputTest& t)> otherName;
+  } cases[] = {
+      {"a link to its folder",
+       [](ReplacingOutputTest& t) {
+         fs::create_directory_symlink("shared", t.PathOf("alias"));
+         return t.PathOf("alias/est.pmt");
+       }},
+      {"a second hard link",
+       [](ReplacingOutputTest& t) {
+         fs::create_hard_link(t.PathOf("shared/est.pmt"), t.PathOf("shared/copy.pmt"));
+         return t.PathOf("shared/copy.pmt");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    UsePrivateFolder();
+    fs::create_directories(PathOf("shared"));
+    const std::string target = PathOf("shared/est.pmt");
+    Put(target, old);
+    KilledInItsLastCopy(target, old, fresh, 700);
+    const std::string other = c.otherName(*this);
+    boxes.Clear();
+    bool opened = false;
+    core::RefuseFilesBesideForTests(EACCES);
+    EXPECT_TRUE(Write(other, "the newest estimate", opened));
+    core::RefuseFilesBesideForTests(0);
+    EXPECT_EQ(boxes.Shown().size(), 1u) << "the put-back before the save";
+    boxes.Clear();
+    core::RecoverInterruptedWrite(target);
+    EXPECT_EQ(Read(target), "the newest estimate");
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+  }
+}
+
+// The private folder must be the user's own and closed to others: a link,
+// a folder others may enter, another user's folder or no folder at all is
+// refused, naming the folder and why, and nothing is written; a put-back
+// takes nothing from it.
+TEST_F(ReplacingOutputTest, APrivateFolderThatIsNotPrivateIsRefused) {
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string fresh = "999 the new estimate\r\n" + std::string(2000, 'n');
+  const struct {
+    const char* what;
+    std::function<void(const std::string& folder)> spoil;
+    const char* why;
+    bool needsRoot = false;
+  } cases[] = {
+      {"a link",
+       [](const std::string& folder) {
+         fs::rename(folder, folder + ".real");
+         fs::create_directory_symlink(folder + ".real", folder);
+       },
+       "is a link"},
+      {"open to its group", [](const std::string& folder) { ::chmod(folder.c_str(), 0750); },
+       "is open to other users (mode 750)"},
+      {"open to everyone", [](const std::string& folder) { ::chmod(folder.c_str(), 0777); },
+       "is open to other users (mode 777)"},
+      {"another user's", [](const std::string& folder) { ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0); },
+       "belongs to another user", true},
+      {"not a folder",
+       [](const std::string& folder) {
+         fs::remove_all(folder);
+         Put(folder, "a file");
+       },
+       "is not a folder"},
+  };
+  for (const auto& c : cases) {
+    if (c.needsRoot && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.what);
+    const std::string target = TargetWrittenInPlace("est.pmt", old);
+    KilledInItsLastCopy(target, old, fresh, 700);
+    const std::string broken = Read(target), folder = PathOf("state/pelmar");
+    c.spoil(folder);
+    const std::vector<std::string> names = PrivateNames(true);
+    boxes.Clear();
+    core::RecoverInterruptedWrite(target);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    bool opened = false;
+    std::string failure;
+    EXPECT_FALSE(Write(target, "newest", opened, &failure));
+    core::RefuseFilesBesideForTests(0);
+    EXPECT_FALSE(opened);
+    const std::string expected = "Not written in place, as the private folder " + folder + " " + c.why;
+    EXPECT_EQ(failure, expected);
+    core::OutputError(24, target);
+    EXPECT_EQ(boxes.LastText(), "Can't open file.  " + expected + ":\r" + target);
+    EXPECT_EQ(Read(target), broken);
+    EXPECT_EQ(PrivateNames(true), names);
+  }
+}
+
+// Files in the private folder that another user owns are never taken: not a
+// kept copy, not a journal (made with another owner, which needs root).
+TEST_F(ReplacingOutputTest, FilesOfAnotherOwnerAreNeverTaken) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string fresh = "999 the new estimate\r\n" + std::string(2000, 'n');
+  const struct {
+    const char* what;
+    std::vector<std::string> planted;  // the starts of the names given to another user
+  } cases[] = {
+      {"the kept copy", {"kept-"}},
+      {"the journal", {"journal-"}},
+      {"the whole pair and the new content", {"kept-", "journal-", "new-"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = TargetWrittenInPlace("est.pmt", old);
+    core::RefuseFilesBesideForTests(0);
+    KilledInItsLastCopy(target, old, fresh, 700);
+    const std::string broken = Read(target);
+    for (const std::string& start : c.planted) {
+      const int fd = ::open(PrivateFile(start).c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(::fchown(fd, 4242, 4242), 0);
+      ::close(fd);
+    }
+    boxes.Clear();
+    core::RecoverInterruptedWrite(target);
+    EXPECT_EQ(Read(target), broken);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_TRUE(PrivateFile("present-").empty());
+  }
+}
+
+// Two writers of one file in place: the second waits for the first, which
+// is stopped inside its copy, then gives up and says why; the first goes on
+// and the file ends whole, as the first wrote it.
+TEST_F(ReplacingOutputTest, ASecondWriterInPlaceIsRefusedWhileTheFirstCopies) {
+  const std::string old(300'000, 'o'), first(300'000, 'a'), second(300'000, 'b');
+  const std::string target = TargetWrittenInPlace("big.pmt", old);
+  const long long copied = 100'000;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    core::StopWritesForTests(static_cast<long long>(old.size() + first.size()) + copied);
+    bool opened = false;
+    std::_Exit(Write(target, first, opened) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_EQ(Read(target), first.substr(0, copied) + old.substr(copied));
+  boxes.Clear();
+  bool opened = false;
+  std::string failure;
+  EXPECT_FALSE(Write(target, second, opened, &failure));
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(failure, "The file is being written by another process");
+  core::OutputError(24, target);
+  EXPECT_EQ(boxes.LastText(), "Can't open file.  The file is being written by another process:\r" + target);
+  EXPECT_EQ(boxes.Shown().size(), 1u);
+  ::kill(child, SIGCONT);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  core::RefuseFilesBesideForTests(0);
+  EXPECT_EQ(Read(target), first);
+  EXPECT_TRUE(PrivateNames(true).empty());
 }
 
 // A kept copy goes only where its target is whole: left by a copy that had
@@ -559,14 +820,17 @@ TEST_F(ReplacingOutputTest, AKeptCopyIsRemovedOnlyWhenItsTargetIsWhole) {
     EXPECT_EQ(Read(target), c.content);
     if (c.putBackFails < 0) {
       EXPECT_TRUE(boxes.Shown().empty());
-      EXPECT_TRUE(TemporaryNames().empty());
+      EXPECT_TRUE(PrivateNames(true).empty());
       continue;
     }
-    const std::string left = PathOf("tmp/old-" + fs::path(kept).filename().string().substr(5));
-    EXPECT_EQ(TemporaryNames(), std::vector<std::string>{fs::path(left).filename().string()});
+    const std::string left = PathOf("state/pelmar/old-" + fs::path(kept).filename().string().substr(5));
+    const std::string present = PrivateFile("present-");
+    EXPECT_EQ(Read(present), c.content);
+    EXPECT_EQ(PrivateNames(true),
+              (std::vector<std::string>{fs::path(left).filename().string(), fs::path(present).filename().string()}));
     EXPECT_EQ(boxes.LastText(), " The last write of this file was cut short:\n" + target +
                                     "\n Its old content could not be put back (Input/output error); it is kept in:\n" +
-                                    left);
+                                    left + "\n What it held before is set aside in:\n" + present);
     bool opened = false;
     ASSERT_TRUE(Write(target, "newest", opened));
     EXPECT_EQ(Read(target), "newest");
@@ -614,7 +878,7 @@ TEST_F(ReplacingOutputTest, AKeptCopyHeldByALiveProcessIsLeftAlone) {
   core::RecoverInterruptedWrite(target);
   EXPECT_EQ(Read(target), old);
   EXPECT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_TRUE(TemporaryNames().empty());
+  EXPECT_EQ(PrivateNames(true), std::vector<std::string>{fs::path(PrivateFile("present-")).filename().string()});
 }
 
 }  // namespace

@@ -33,16 +33,15 @@ class KillTest : public StartedProgram {
  protected:
   void SetUp() override {
     StartedProgram::SetUp();
-    const char* tmp = std::getenv("TMPDIR");
-    savedTmp_ = tmp != nullptr ? std::optional<std::string>(tmp) : std::nullopt;
-    temporary_ = PathOf("tmp");
-    fs::create_directory(temporary_);
-    ::setenv("TMPDIR", temporary_.c_str(), 1);
+    const char* state = std::getenv("XDG_STATE_HOME");
+    savedState_ = state != nullptr ? std::optional<std::string>(state) : std::nullopt;
+    ::setenv("XDG_STATE_HOME", PathOf("state").c_str(), 1);
+    temporary_ = core::PrivateFolder();
   }
   void TearDown() override {
     core::RefuseFilesBesideForTests(0);
-    if (savedTmp_) ::setenv("TMPDIR", savedTmp_->c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (savedState_) ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
     StartedProgram::TearDown();
   }
 
@@ -90,7 +89,8 @@ class KillTest : public StartedProgram {
     if (now == fresh) return kNew;
     EXPECT_TRUE(copying) << "the save left a target of " << now.size() << " bytes";
     bool oldKept = false;
-    for (const auto& entry : fs::directory_iterator(temporary_)) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(temporary_, ec)) {
       const std::string name = entry.path().filename().string();
       if (name.rfind("kept-", 0) == 0) oldKept = oldKept || ReadBytes(entry.path().string()) == old;
     }
@@ -107,8 +107,8 @@ class KillTest : public StartedProgram {
     return names;
   }
 
-  std::string temporary_;
-  std::optional<std::string> savedTmp_;
+  std::string temporary_;  // the private folder of writes in place
+  std::optional<std::string> savedState_;
 };
 
 TEST_F(KillTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
@@ -140,7 +140,6 @@ TEST_F(KillTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     const auto kill = [&](long long bytes, std::chrono::microseconds delay) {
       WriteBytes(path, old);
       fs::remove_all(temporary_);
-      fs::create_directory(temporary_);
       ASSERT_TRUE(SaveInChild(path, bytes, delay));
       const bool copying = inPlace && (bytes < 0 || (bytes > copyStart && bytes < total));
       ++seen[Classify(path, old, fresh, copying)];

@@ -561,9 +561,9 @@ TEST_F(WorkbookExportTest, ALongPathIsUsedWhole) {
 // that another estimate's export made.
 TEST_F(WorkbookExportTest, AWorkbookWrittenInPlaceKeepsTheSheetsItCarriesOver) {
   TempFolder temporary;
-  const char* savedTmp = std::getenv("TMPDIR");
-  const std::string saved = savedTmp != nullptr ? savedTmp : "";
-  ::setenv("TMPDIR", temporary.Path().c_str(), 1);
+  const char* savedState = std::getenv("XDG_STATE_HOME");
+  const std::string saved = savedState != nullptr ? savedState : "";
+  ::setenv("XDG_STATE_HOME", temporary.Path().c_str(), 1);
   Run({"ndsi 10000", "export"});
   const std::vector<std::string> sheets = SheetNames(Load("Estimate1.xlsx"));
   ASSERT_EQ(sheets, (std::vector<std::string>{"Estimate1 Info", "Structure", "Names"}));
@@ -583,9 +583,9 @@ TEST_F(WorkbookExportTest, AWorkbookWrittenInPlaceKeepsTheSheetsItCarriesOver) {
   EXPECT_EQ(SizeCell("Other.xlsx"), "30000");
   EXPECT_EQ(boxes_.Shown().size(), 1u) << boxes_.LastText();
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Estimate1.xlsx", "Other.xlsx"}));
-  EXPECT_TRUE(temporary.Names().empty()) << "the kept copy and the new content are removed";
-  if (savedTmp != nullptr) ::setenv("TMPDIR", saved.c_str(), 1);
-  else ::unsetenv("TMPDIR");
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.File("pelmar"))) << "the kept copy and the new content are removed";
+  if (savedState != nullptr) ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+  else ::unsetenv("XDG_STATE_HOME");
 }
 
 }  // namespace
