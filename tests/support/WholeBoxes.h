@@ -30,7 +30,11 @@ inline std::vector<std::string> WhatTheBoxCuts(const QMessageBox& box, const QSt
   shown.remove(QChar(0x200B));  // the breaks the box may add show nothing
   if (label->textFormat() != Qt::RichText && shown != text) cut.push_back("the label holds another text");
   const QRect screen = box.screen()->availableGeometry();
-  if (!screen.contains(box.frameGeometry())) cut.push_back("the box passes the screen's edge");
+  if (!screen.contains(box.frameGeometry())) {
+    const QRect frame = box.frameGeometry();
+    cut.push_back("the box (" + std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + " at " +
+                  std::to_string(frame.x()) + "," + std::to_string(frame.y()) + ") passes the screen's edge");
+  }
   const QRect inBox(label->mapTo(&box, QPoint(0, 0)), label->size());
   if (!box.rect().contains(inBox)) cut.push_back("the label passes the box's edge");
   if (label->textFormat() == Qt::RichText) return cut;
