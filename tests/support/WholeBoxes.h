@@ -21,14 +21,19 @@
 
 namespace test_support {
 
-// What a shown box does not show of its text; empty when it shows it whole.
-inline std::vector<std::string> WhatTheBoxCuts(const QMessageBox& box, const QString& text) {
+// The text of a box's label as the user reads it (without the breaks the box
+// may add, which show nothing).
+inline QString BoxText(const QMessageBox& box) {
+  const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  return label == nullptr ? QString() : QString(label->text()).remove(QChar(0x200B));
+}
+
+// What a shown box cuts of the text its label holds; empty when it shows it
+// whole.
+inline std::vector<std::string> WhatTheBoxCuts(const QMessageBox& box) {
   std::vector<std::string> cut;
   const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   if (label == nullptr || !label->isVisible()) return {"no text label"};
-  QString shown = label->text();
-  shown.remove(QChar(0x200B));  // the breaks the box may add show nothing
-  if (label->textFormat() != Qt::RichText && shown != text) cut.push_back("the label holds another text");
   const QRect screen = box.screen()->availableGeometry();
   if (!screen.contains(box.frameGeometry())) {
     const QRect frame = box.frameGeometry();
@@ -81,7 +86,10 @@ class WholeBoxes final : public platform::MessageBoxes {
     ShownBox seen{request.text, {}, {}};
     if (QTest::qWaitForWindowExposed(box.get())) {
       QCoreApplication::processEvents();
-      seen.cut = WhatTheBoxCuts(*box, platform::MessageTextForDisplay(request.text));
+      seen.cut = WhatTheBoxCuts(*box);
+      if (box->textFormat() != Qt::RichText && BoxText(*box) != platform::MessageTextForDisplay(request.text)) {
+        seen.cut.push_back("the label holds another text");
+      }
     } else {
       seen.cut.push_back("the box was not shown");
     }
