@@ -97,6 +97,10 @@ TEST_F(WholeMessages, MessagesBuiltFromNamesAndReasons) {
   const std::string workbook = folder + "/" + fileName + ".xlsx";
 
   ExpectWhole("a file not found", [&] { core::CantOpenFileError(workbook); }, "File not found:");
+  // A name short enough to pass for a word, of letters wide enough that it
+  // is wider than the box on a small screen.
+  const std::string wide = "/WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+  ExpectWhole("a name of wide letters", [&] { core::CantOpenFileError(wide); }, wide);
 
   // A workbook whose other parts a rewrite would lose, and one that cannot
   // be read, each refused, by an export and by live update (which says that
