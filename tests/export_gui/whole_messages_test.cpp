@@ -55,17 +55,8 @@ class WholeMessages : public test_support::StartedProgram {
     exports::ResetLiveUpdate();
     StartedProgram::TearDown();
   }
-  // The boxes `raise` shows: one of them says `said`, and each is whole.
-  void ExpectWhole(const char* what, const std::function<void()>& raise, const std::string& said) {
-    SCOPED_TRACE(what);
-    shown_.Clear();
-    raise();
-    std::string texts;
-    for (const test_support::ShownBox& box : shown_.Shown()) {
-      texts += box.text + "\n";
-      for (const std::string& cut : box.cut) ADD_FAILURE() << cut << "\nin the box of\n" << box.text;
-    }
-    EXPECT_NE(texts.find(said), std::string::npos) << "no box says " << said << "; the boxes:\n" << texts;
+  void ExpectWhole(const std::string& what, const std::function<void()>& raise, const std::string& said) {
+    test_support::ExpectWhole(shown_, what, raise, said);
   }
 
   test_support::WholeBoxes shown_{"whole_message_"};

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,5 +113,20 @@ class WholeBoxes final : public platform::MessageBoxes {
   std::vector<ShownBox> shown_;
   int pictures_ = 0;
 };
+
+// The boxes `raise` shows in `boxes`: one of them says `said`, and each is
+// whole.
+inline void ExpectWhole(WholeBoxes& boxes, const std::string& what, const std::function<void()>& raise,
+                        const std::string& said) {
+  SCOPED_TRACE(what);
+  boxes.Clear();
+  raise();
+  std::string texts;
+  for (const ShownBox& box : boxes.Shown()) {
+    texts += box.text + "\n";
+    for (const std::string& cut : box.cut) ADD_FAILURE() << cut << "\nin the box of\n" << box.text;
+  }
+  EXPECT_NE(texts.find(said), std::string::npos) << "no box says " << said << "; the boxes:\n" << texts;
+}
 
 }  // namespace test_support

@@ -28,17 +28,8 @@ class WholeMessages : public TormetFileDialogsTest {
     platform::InstallMessageBoxes(&boxes);
     TormetFileDialogsTest::TearDown();
   }
-  // The boxes `raise` shows: one of them says `said`, and each is whole.
   void ExpectWhole(const std::string& what, const std::function<void()>& raise, const std::string& said) {
-    SCOPED_TRACE(what);
-    shown_.Clear();
-    raise();
-    std::string texts;
-    for (const test_support::ShownBox& box : shown_.Shown()) {
-      texts += box.text + "\n";
-      for (const std::string& cut : box.cut) ADD_FAILURE() << cut << "\nin the box of\n" << box.text;
-    }
-    EXPECT_NE(texts.find(said), std::string::npos) << "no box says " << said << "; the boxes:\n" << texts;
+    test_support::ExpectWhole(shown_, what, raise, said);
   }
   // COCOMO_85 with a column of each of its tables that does not total, saved
   // as a model file of a path as long as a model holds (255 characters).
