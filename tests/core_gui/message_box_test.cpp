@@ -21,6 +21,7 @@
 #include "platform/qt/Cp1252.h"
 #include "platform/Timers.h"
 #include "platform/qt/QtMessageBoxes.h"
+#include "support/WholeBoxes.h"
 #include "ui/controls/MySpinButton.h"
 
 namespace {
@@ -185,22 +186,11 @@ TEST_F(MessageBoxTest, ALongPathIsShownWholeAndWrapped) {
   box->show();
   QApplication::processEvents();
   EXPECT_TRUE(box->grab().save(QStringLiteral("message_box_long_path.png")));
-  QLabel* shown = nullptr;
-  for (QLabel* label : box->findChildren<QLabel*>()) {
-    if (label->text().contains(QStringLiteral("Can't open"))) shown = label;
-  }
+  EXPECT_EQ(test_support::BoxText(*box), platform::MessageTextForDisplay(request.text));
+  EXPECT_EQ(test_support::WhatTheBoxCuts(*box), std::vector<std::string>{});
+  const auto* shown = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   ASSERT_NE(shown, nullptr);
-  QString text = shown->text();
-  text.remove(QChar(0x200B));
-  EXPECT_EQ(text, platform::MessageTextForDisplay(request.text));
-  EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
-  EXPECT_LE(shown->geometry().right(), box->contentsRect().right());
-  // Every line of the wrapped text fits the label's width and height.
-  const QRect needed = shown->fontMetrics().boundingRect(QRect(0, 0, shown->width(), 100000), Qt::TextWordWrap,
-                                                         shown->text());
-  EXPECT_LE(needed.width(), shown->width());
-  EXPECT_LE(needed.height(), shown->height());
-  EXPECT_GE(needed.height(), 4 * shown->fontMetrics().lineSpacing());
+  EXPECT_GE(shown->height(), 4 * shown->fontMetrics().lineSpacing()) << "the path wraps";
   box->hide();
 }
 

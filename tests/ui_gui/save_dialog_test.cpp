@@ -3,7 +3,6 @@
 // is not refused silently, the program says "File name too long".
 #include <QLabel>
 #include <QMessageBox>
-#include <QTextLayout>
 #include <QTimer>
 #include <filesystem>
 
@@ -16,6 +15,7 @@
 #include "support/OtherScreens.h"
 #include "support/SaveDialogGesture.h"
 #include "support/TempDir.h"
+#include "support/WholeBoxes.h"
 
 namespace ui_test {
 namespace {
@@ -75,7 +75,8 @@ TEST_F(SaveDialog, ANameTooLongForTheFileSystemIsSaidToBeSo) {
 }
 
 // The box that says so shows the whole path, in plain letters and in wide
-// ones: each line the label draws fits its width, none cut at the edge.
+// ones: each line the label draws fits its width, none cut at the edge, and
+// the label lies inside the box, the box inside the screen.
 TEST_F(SaveDialog, TheBoxShowsTheWholeLongName) {
   Start();
   platform::QtFileDialogs dialogs(&form());
@@ -92,39 +93,22 @@ TEST_F(SaveDialog, TheBoxShowsTheWholeLongName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QString text;
-    QRect room;
-    QFont font;
+    std::vector<std::string> cut;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
       poll.stop();
-      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        text = label->text();
-        room = label->contentsRect();
-        font = label->font();
-      }
+      text = test_support::BoxText(*box);
+      cut = test_support::WhatTheBoxCuts(*box);
       box->close();
     });
     poll.start();
     SaveAs(c.name);
     ASSERT_FALSE(text.isEmpty());
-    QString shown = text;
-    shown.remove(QChar(0x200B));
-    EXPECT_TRUE(shown.endsWith(QString::fromStdString(dir_.Path().string()) + "/" + c.name)) << shown.toStdString();
-    // The lines as the label lays them out: wrapped where it may break, a part
-    // wider than the label cut at its edge.
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(room.width());
-      EXPECT_LE(line.naturalTextWidth(), room.width()) << text.mid(line.textStart(), line.textLength()).toStdString();
-    }
-    layout.endLayout();
+    EXPECT_TRUE(text.endsWith(QString::fromStdString(dir_.Path().string()) + "/" + c.name)) << text.toStdString();
+    EXPECT_EQ(cut, std::vector<std::string>{});
   }
   platform::InstallMessageBoxes(nullptr);
 }

@@ -75,23 +75,38 @@ void AddButtons(QMessageBox& box, const MessageRequest& request) {
   }
 }
 
+const QScreen* ScreenOf(const QMessageBox& box) {
+  return box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+}
+
 // The widest a box's text may make it: what is wider (a long path) wraps.
-int WidestText(const QMessageBox& box) {
-  const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+int WidestText(const QScreen* screen) {
   return screen != nullptr ? screen->availableGeometry().width() * 2 / 3 : 640;
 }
 
+// The widest a box may be. QMessageBox makes itself no wider than the screen
+// less 480 pixels, nor than 1000 (on a screen of 1024 pixels or less, the
+// whole screen); what its contents want beyond that is cut at its right edge.
+int WidestBox(const QScreen* screen) {
+  const int available = screen != nullptr ? screen->availableGeometry().width() : 1024;
+  return available <= 1024 ? available : std::min(available - 480, 1000);
+}
+
+QLabel* TextLabel(const QMessageBox& box) { return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
 // Widens the text and the buttons by a fifth and the box by a fifth and a
 // tenth of its height, with the buttons centred kButtonGap apart; the text
-// is never widened past WidestText.
+// is never widened past WidestText, nor the box past WidestBox: a text that
+// would make it wider wraps within it.
 void Enlarge(QMessageBox& box) {
   box.ensurePolished();
   if (box.layout()) box.layout()->activate();
   const QSize old = box.sizeHint();
-  const int widest = WidestText(box);
-  for (QLabel* label : box.findChildren<QLabel*>()) {
-    if (label->text().isEmpty()) continue;
-    label->setMinimumWidth(std::min(int(label->sizeHint().width() * 1.2), widest));
+  const QScreen* screen = ScreenOf(box);
+  const int widestBox = WidestBox(screen);
+  QLabel* label = TextLabel(box);
+  if (label != nullptr && !label->text().isEmpty()) {
+    label->setMinimumWidth(std::min(int(label->sizeHint().width() * 1.2), WidestText(screen)));
   }
   int width = 0;
   const auto buttons = box.buttons();
@@ -101,26 +116,32 @@ void Enlarge(QMessageBox& box) {
     buttonBox->setCenterButtons(true);
     if (buttonBox->layout()) buttonBox->layout()->setSpacing(kButtonGap);
   }
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    auto* spacer = new QSpacerItem(std::min(int(old.width() * 1.2), widest), int(old.height() * 0.1), QSizePolicy::Fixed,
-                                   QSizePolicy::Fixed);
-    grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
-  }
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  const int spacerWidth = std::min({int(old.width() * 1.2), WidestText(screen), widestBox});
+  auto* spacer = new QSpacerItem(spacerWidth, int(old.height() * 0.1), QSizePolicy::Fixed, QSizePolicy::Fixed);
+  grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+  // The text gives up what the box would be wider than it may be.
+  grid->invalidate();
+  grid->activate();
+  const int over = grid->totalMinimumSize().width() - widestBox;
+  if (label != nullptr && over > 0) label->setMinimumWidth(std::max(label->minimumWidth() - over, 1));
 }
 
 // A run of characters without a blank that is longer than kLongRun (a
-// path) may break after any of its characters. QLabel breaks lines at blanks
-// only and cuts a part wider than itself at its edge; with fewer places (after
-// each '/', every so many characters) a part of wide letters, or one in a
-// larger font, would still be wider than the box allows and lose its end.
-QString BreakableLongRuns(const QString& text) {
+// path), or wider than the text may be, may break after any of its
+// characters. QLabel breaks lines at blanks only and cuts a part wider than
+// itself at its edge; with fewer places (after each '/', every so many
+// characters) a part of wide letters, or one in a larger font, would still be
+// wider than the box allows and lose its end.
+QString BreakableLongRuns(const QString& text, const QFontMetrics& metrics, int width) {
   constexpr QChar kBreak(0x200B);  // zero-width space: a break that shows nothing
   QString out;
   qsizetype start = 0;
   while (start < text.size()) {
     qsizetype end = start;
     while (end < text.size() && !text.at(end).isSpace()) ++end;
-    const bool longRun = end - start > kLongRun;
+    const bool longRun = end - start > kLongRun || metrics.horizontalAdvance(text.mid(start, end - start)) > width;
     for (qsizetype i = start; i < end; ++i) {
       out += text.at(i);
       // A pair of UTF-16 units is one character: no break between them.
@@ -180,9 +201,15 @@ std::unique_ptr<QMessageBox> QtMessageBoxes::Build(const MessageRequest& request
   const QString text = MessageTextForDisplay(request.text);
   const bool tabbed = text.contains(QChar(u'\t'));
   box->setTextFormat(tabbed ? Qt::RichText : Qt::PlainText);
-  box->setText(tabbed ? TabbedTextAsTable(text) : BreakableLongRuns(text));
+  box->setText(tabbed ? TabbedTextAsTable(text) : text);
   AddButtons(*box, request);
   Enlarge(*box);
+  // Where the text may break is known once its width is.
+  if (QLabel* label = TextLabel(*box); label != nullptr && !tabbed) {
+    const QMargins margins = label->contentsMargins();
+    const int room = label->minimumWidth() - margins.left() - margins.right() - 2 * label->margin();
+    box->setText(BreakableLongRuns(text, label->fontMetrics(), room));
+  }
   return box;
 }
 
