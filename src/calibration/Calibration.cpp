@@ -222,14 +222,13 @@ void FitStatistics(int equation) {
   if (modelfiles::CurrentModel() == nullptr) return;
   CalibrationResult& r = ResultOf(equation);
   bool hours = equation == kEffortEquation && modelfiles::EffortInPersonHours();
-  float hoursPerPM = CalibrationHoursPerPM(Model());
   std::vector<Point> points = WalkHistories(equation).points;
   std::vector<std::array<float, 2>> pairs;
   float total = 0;
   for (const Point& p : points) {
     float power = Pow(p.x, r.Exponent + p.g);
-    float y = hours ? p.y * hoursPerPM : p.y;
-    if (hours) power = power * hoursPerPM;
+    float y = hours ? p.y * kNormalizedHoursPerPM : p.y;
+    if (hours) power = power * kNormalizedHoursPerPM;
     float estimate = Finite(p.eaf * r.Constant * power);
     pairs.push_back({y, estimate});
     total = Finite(total + y);

@@ -71,7 +71,7 @@ float DisplayedConstant(int equation) {
   const models::ModelRecord* model = modelfiles::CurrentModel();
   const CalibrationResult& r = CalibrationResultAt(CalibrationMode(), equation);
   if (model == nullptr || !modelfiles::EffortInPersonHours()) return r.Constant;
-  float hours = CalibrationHoursPerPM(*model);
+  float hours = static_cast<float>(model->HoursPerPM);
   if (equation == kEffortEquation) return r.Constant * hours;
   float power = 0;
   bool ok = false;

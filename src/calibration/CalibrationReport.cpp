@@ -66,11 +66,11 @@ bool Values(const HistoryRecord& h, int equation, bool hours, float& y, float& e
     return true;
   }
   y = HistoryNormalizedEffort(h);
-  if (hours) y = y * CalibrationHoursPerPM(m);
+  if (hours) y = y * kNormalizedHoursPerPM;
   float eaf = HistoryEAF(h);
   if (!(h.ActualSize > 0 && eaf > 0 && y > 0) || m.SizeDivisor <= 0) return false;
   float power = Power(static_cast<float>(h.ActualSize / m.SizeDivisor), x);
-  if (hours) power = power * CalibrationHoursPerPM(m);
+  if (hours) power = power * kNormalizedHoursPerPM;
   estimate = eaf * r.Constant * power;
   return true;
 }

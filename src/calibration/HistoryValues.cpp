@@ -3,17 +3,14 @@
 namespace calibration {
 
 namespace {
-constexpr float kStandardHours = 152.0f;
 constexpr int kExponentItem = 1;
 constexpr int kScaleCoefficientItem = 2;
 }  // namespace
 
 float HistoryNormalizedEffort(const HistoryRecord& h) {
-  float hours = static_cast<float>(h.HoursPerPM) / kStandardHours;
+  float hours = static_cast<float>(h.HoursPerPM) / kNormalizedHoursPerPM;
   return hours * h.ActualEffort;
 }
-
-float CalibrationHoursPerPM(const models::ModelRecord& model) { return static_cast<float>(model.HoursPerPM); }
 
 float HistoryEAF(const HistoryRecord& h) {
   float product = h.EffortMultiplierProduct * h.Rvol;
@@ -24,7 +21,7 @@ float HistoryNominalScheduleEffort(const HistoryRecord& h) {
   if (h.Sced == 0) return 0;
   float effort = h.ActualEffort / h.Sced;
   effort = effort * static_cast<float>(h.HoursPerPM);
-  return effort / kStandardHours;
+  return effort / kNormalizedHoursPerPM;
 }
 
 float HistoryNormalizedDuration(const HistoryRecord& h) {

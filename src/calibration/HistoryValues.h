@@ -14,12 +14,14 @@ namespace calibration {
 inline constexpr int kEffortEquation = 0;
 inline constexpr int kScheduleEquation = 1;
 
+// The hours of the person-months every history's effort is normalised to.
+// A calibration's statistics and report count person-hours with them, so
+// that a history's hours are the project's own (its person-months times its
+// own hours per person-month), whatever the model's hours per person-month.
+inline constexpr float kNormalizedHoursPerPM = 152.0f;
+
 // HPM / 152 x actual effort: the effort had the project worked 152 hours a month.
 float HistoryNormalizedEffort(const HistoryRecord& h);
-// The hours of a person-month whenever a calibration shows or uses effort in
-// person-hours: the model's own, so that the equation shown, the statistics
-// and the report's rows all count the same hours.
-float CalibrationHoursPerPM(const models::ModelRecord& model);
 // Product of the effort multipliers x RVOL x SCED.
 float HistoryEAF(const HistoryRecord& h);
 // Actual effort / SCED x HPM / 152; 0 when SCED is 0.

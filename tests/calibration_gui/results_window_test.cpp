@@ -1,5 +1,7 @@
 // The results window opened by the six calibrate commands, its copy into the
 // model, and the calibration report it opens with its CSV export.
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +34,19 @@ class ResultsWindow : public CalibrationGuiTest {
   }
   void Click(const char* name) {
     QTest::mouseClick(Named<QAbstractButton>(&Results(), name), Qt::LeftButton);
+    Settle();
+  }
+  // A right click in the histories grid, then a click on the pop-up's item.
+  void ChooseFromHistoryMenu(const char* name) {
+    QWidget* viewport = Page().Grid()->viewport();
+    const QPoint at = viewport->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &click);
+    QMenu* popup = Page().PopupMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+    QAction* item = calibration::gui::FindMenuAction(popup, name);
+    ASSERT_NE(item, nullptr) << name;
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
     Settle();
   }
 };
@@ -122,19 +137,27 @@ TEST_F(ResultsWindow, ShowDetailsOpensTheReportAndExportsItsCsv) {
   EXPECT_EQ(list->topLevelItemCount(), 3 + 3);  // three histories, the gap, the totals' heading and the totals
   EXPECT_EQ(list->headerItem()->text(4), QStringLiteral("Normalized Effort (PM)"));
   EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("H1"));
-  // Ctrl+P prints the report window and the history editor.
-  QStringList printed;
-  platform::SetWindowPrintSink([&printed](const QString& title, const QImage&) {
-    printed << title;
+  // Ctrl+P in each calibration window, the one in front, prints it whole.
+  calibration::gui::ShowHistoryEditor();
+  std::vector<std::string> printed;  // title and size of each picture printed
+  platform::SetWindowPrintSink([&printed](const QString& title, const QImage& picture) {
+    printed.push_back(title.toStdString() + " " + std::to_string(picture.width()) + "x" +
+                      std::to_string(picture.height()));
     return true;
   });
-  QTest::keyClick(report, Qt::Key_P, Qt::ControlModifier);
-  calibration::gui::ShowHistoryEditor();
-  calibration::gui::HistoryEditForm()->activateWindow();
-  Settle();
-  QTest::keyClick(calibration::gui::HistoryEditForm(), Qt::Key_P, Qt::ControlModifier);
+  std::vector<std::string> expected;
+  for (QWidget* window : {static_cast<QWidget*>(&Results()), static_cast<QWidget*>(report),
+                          static_cast<QWidget*>(calibration::gui::HistoryEditForm())}) {
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    Settle();
+    expected.push_back(window->windowTitle().toStdString() + " " + std::to_string(window->width()) + "x" +
+                       std::to_string(window->height()));
+  }
   platform::SetWindowPrintSink(nullptr);
-  EXPECT_EQ(printed, (QStringList{QStringLiteral("Tormet Calibration Report"), QStringLiteral("Edit History")}));
+  EXPECT_EQ(printed, expected);
+  EXPECT_EQ(expected.front().substr(0, 20), "Calibration Results ");
 
   std::string path = dir_.File("report.csv");
   dialogs_.Answer("");
@@ -197,61 +220,88 @@ TEST_F(ResultsWindow, TheReportOpensCentredAndCloses) {
   }
 }
 
-// The reference fixture's three projects with a size, worked by hand in double
-// precision: t = EAF x KSLOC^1.05, A = sum(t y) / sum(t t), SSE = sum (y - A t)^2
-// (A 3.09918, as the engine's reference).
+// The reference fixture's three projects with a size, as projects that
+// counted 120, 200 and 152 hours a month, worked by hand in double precision:
+// y = effort x hours / 152 (person-months of 152 hours), t = EAF x
+// KSLOC^1.05, A = sum(t y) / sum(t t); in person-hours every effort is
+// person-months of 152 hours times 152, so a project's actual hours are its
+// effort times its own hours (40 x 120 = 4,800).
 struct HandFit {
-  double constant = 0, sse = 0;
+  double constant = 0;
   std::vector<double> t, y;
+  // Sum of (y - A t)^2 with both in the unit (1 person-month or 152 hours).
+  double Sse(double unit) const {
+    double sse = 0;
+    for (std::size_t k = 0; k < t.size(); ++k) sse += std::pow(unit * (y[k] - constant * t[k]), 2);
+    return sse;
+  }
 };
+constexpr int kProjectHours[] = {120, 200, 152};
 HandFit ReferenceEffortByHand() {
   HandFit fit;
   const double ksloc[] = {10, 50, 120}, eaf[] = {1.0, 1.2, 0.9 * 1.1}, effort[] = {40, 200, 480};
   double sty = 0, stt = 0;
   for (int k = 0; k < 3; ++k) {
     fit.t.push_back(eaf[k] * std::pow(ksloc[k], 1.05));
-    fit.y.push_back(effort[k]);
+    fit.y.push_back(effort[k] * kProjectHours[k] / 152.0);
     sty += fit.t[k] * fit.y[k];
     stt += fit.t[k] * fit.t[k];
   }
   fit.constant = sty / stt;
-  for (int k = 0; k < 3; ++k) fit.sse += std::pow(fit.y[k] - fit.constant * fit.t[k], 2);
   return fit;
 }
 
-// One figure of hours per person-month, the model's, in all a calibration
-// shows: the equation's constant, the statistics and the report's rows, each
-// of which recomputes from the equation shown.
-TEST_F(ResultsWindow, PersonHoursCountTheModelsHoursEverywhere) {
+// The calibration of a model of 152 or 160 hours a month on histories of
+// their own hours, in person-months and in person-hours, by a right click in
+// the histories grid and a click on the calibrate command: the report lists
+// each history's own hours and its estimate in hours of the same count; the
+// statistics of the results window and the report are of those hours; the
+// equation shown is for person-hours of the model's person-months.
+TEST_F(ResultsWindow, PersonHoursAreEachProjectsOwnHours) {
   const HandFit fit = ReferenceEffortByHand();
-  ASSERT_NEAR(fit.constant, 3.09918, 1e-4);
+  ASSERT_NEAR(fit.constant, 3.25908, 1e-5);
+  const std::vector<HistoryRecord*> histories = calibration::Histories();
+  for (int k = 0; k < 3; ++k) histories[static_cast<std::size_t>(k)]->HoursPerPM = static_cast<int16_t>(kProjectHours[k]);
+  host_->show();
   struct Case {
-    int hours;
+    int modelHours;
     bool personHours;
+    const char* actual[3];  // the report's actual efforts, as shown
   };
-  for (const Case c : {Case{152, false}, Case{152, true}, Case{160, false}, Case{160, true}}) {
-    SCOPED_TRACE(std::to_string(c.hours) + (c.personHours ? " hours, in PH" : " hours, in PM"));
-    model_->HoursPerPM = static_cast<int16_t>(c.hours);
+  const Case cases[] = {
+      {160, true, {"4,800.00", "40,000.00", "72,960.00"}},
+      {152, true, {"4,800.00", "40,000.00", "72,960.00"}},
+      {160, false, {"31.58", "263.16", "480.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.modelHours) + (c.personHours ? " hours, in PH" : " hours, in PM"));
+    model_->HoursPerPM = static_cast<int16_t>(c.modelHours);
     modelfiles::SetEffortInPersonHours(c.personHours);
-    const double unit = c.personHours ? c.hours : 1.0;
-    calibration::gui::CalibrateClick(2);
-    const double shown = Number("Equation");
-    EXPECT_NEAR(shown, fit.constant * unit, 1e-4 * unit + 5e-5);
-    const double sse = fit.sse * unit * unit;  // single precision: the last digits may differ
-    EXPECT_NEAR(Number("Stat3"), sse, 2e-6 * sse + 0.5);
-    EXPECT_EQ(Shown(&Results(), "Stat4"), "0.10");  // the relative errors do not depend on the unit
+    calibration::gui::ShowCalibrationPage();
+    ChooseFromHistoryMenu("CalibrateEffortEquationConstant1");
+    ASSERT_TRUE(Results().isVisible());
+    const double unit = c.personHours ? 152.0 : 1.0;
+    const double shownConstant = fit.constant * (c.personHours ? c.modelHours : 1.0);
+    EXPECT_NEAR(Number("Equation"), shownConstant, 1e-4 * shownConstant + 5e-5);
+    const double sse = fit.Sse(unit);  // single precision: the last digits may differ
+    EXPECT_NEAR(Number("Stat3"), sse, 1e-5 * sse + 0.5);
+    EXPECT_NEAR(Number("Stat2"), std::sqrt(sse), 1e-5 * std::sqrt(sse) + 0.5);  // three histories: sqrt(SSE / 1)
     Click("ReportButton");
     QList<calibration::gui::TReportForm*> reports = main_->findChildren<calibration::gui::TReportForm*>();
     ASSERT_EQ(reports.size(), 1);
     auto* list = Named<QTreeWidget>(reports.front(), "TheList");
-    EXPECT_EQ(list->headerItem()->text(5).toStdString(),
-              c.personHours ? "Estimated Effort (PH)" : "Estimated Effort (PM)");
+    EXPECT_EQ(list->headerItem()->text(4).toStdString(), c.personHours ? "Actual Effort (PH)" : "Normalized Effort (PM)");
     for (int k = 0; k < 3; ++k) {
-      auto value = [&](int column) { return list->topLevelItem(k)->text(column).remove(QLatin1Char(',')).toDouble(); };
-      EXPECT_NEAR(value(4), fit.y[k] * unit, 0.006) << "actual, row " << k;
-      EXPECT_NEAR(value(5), shown * fit.t[k], 1e-5 * value(5) + 0.006) << "estimate from the equation shown, row " << k;
+      QTreeWidgetItem* row = list->topLevelItem(k);
+      EXPECT_EQ(row->text(4).toStdString(), c.actual[k]) << "row " << k;
+      const double estimate = fit.constant * fit.t[k] * unit;
+      EXPECT_NEAR(row->text(5).remove(QLatin1Char(',')).toDouble(), estimate, 1e-5 * estimate + 0.006) << "row " << k;
     }
+    const double sumSquares = list->topLevelItem(5)->text(8).remove(QLatin1Char(',')).toDouble();
+    EXPECT_NEAR(sumSquares, sse, 1e-5 * sse + 0.05) << "the totals' Error**2";
+    EXPECT_EQ(Shown(reports.front(), "Stat2"), Shown(&Results(), "Stat2"));
     delete reports.front();
+    Results().hide();
   }
 }
 

@@ -3,7 +3,8 @@
 // focus goes back to the delay field), a tab just clicked (the page may put
 // the focus on a field elsewhere), the page a cancelled worksheet returns
 // to, the field a pop-up menu was opened from while the help window is up,
-// and the box of an open drop-down list. Where nothing has a section, F1
+// the page in view after a dialog of the menus is cancelled, and the box of
+// an open drop-down list. Where nothing has a section, F1
 // says so once. Each step is the user's gesture: a click through the window
 // system, then F1 to the window that has the focus.
 #include <QAbstractButton>
@@ -23,10 +24,12 @@
 #include <string>
 
 #include "help_gui/HelpFixture.h"
+#include "help_gui/HelpGestures.h"
 #include "help_gui/HelpShown.h"
 #include "help_gui/PageSections.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/QtFileDialogs.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/help/HelpKeys.h"
 #include "ui/help/HelpWindow.h"
@@ -75,6 +78,22 @@ class HelpLookedAtTest : public help_test::HelpFixture {
       if (ui::NotebookPageOfTab(form(), tab) == page) ClickTab(tab);
     }
     ASSERT_EQ(form().Notebook()->currentIndex(), page);
+  }
+  // The item chosen with the mouse: its menu opened from the menu bar, each
+  // submenu on the way, then a click on the item.
+  void ChooseMenuItem(QAction* item) {
+    ASSERT_NE(item, nullptr);
+    const std::vector<QMenu*> path = help_test::MenuPath(item);
+    ASSERT_FALSE(path.empty());
+    QMenuBar* bar = form().menuBar();
+    ClickAt(bar, bar->actionGeometry(path.front()->menuAction()).center());
+    for (std::size_t k = 1; k < path.size(); ++k) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return path[k - 1]->isVisible(); }));
+      ClickAt(path[k - 1], path[k - 1]->actionGeometry(path[k]->menuAction()).center());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return path.back()->isVisible(); }));
+    QTest::mouseMove(path.back(), path.back()->actionGeometry(item).center());
+    ClickAt(path.back(), path.back()->actionGeometry(item).center());
   }
   // F1 as the keyboard gives it: to the window that has the focus; where
   // none has it (no window manager gave it back), to the window the user is
@@ -175,6 +194,53 @@ TEST_F(HelpLookedAtTest, F1AfterCancelInAWorksheetShowsThePageReturnedTo) {
     PressF1(&form());
     ExpectSection(kPageSections[o.page]);
   }
+}
+
+// A dialog of the menus, chosen with the mouse and closed with its Cancel
+// button or Escape, where no window manager gives the focus back: F1 then
+// shows the section of the page in view, not message 11.
+TEST_F(HelpLookedAtTest, F1AfterADialogOfTheMenusClosesShowsThePageInView) {
+  StartWithHelp(pages_test::kCocomoII);
+  platform::QtFileDialogs fileDialogs(&form());
+  platform::InstallFileDialogs(&fileDialogs);
+  const auto cancel = [](QDialog& d) {
+    auto* button = d.findChild<QAbstractButton*>(QStringLiteral("Cancel"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+  };
+  const auto escape = [](QDialog& d) {
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+  };
+  struct Closed {
+    const char* item;
+    int page;
+    std::function<void(QDialog&)> close;
+  };
+  const Closed dialogs[] = {
+      {"TotalSchedule1", 2, cancel},       // Tools > Constrain Project... > Cancel
+      {"SelectModelFromList", 8, escape},  // File > Select Model... > Escape
+      {"LoadModel", 10, escape},           // File > Open Model... > Escape
+  };
+  for (const Closed& c : dialogs) {
+    SCOPED_TRACE(c.item);
+    Activate(&form());
+    ShowPage(c.page);
+    bool opened = false;
+    platform::InstallModalObserver([&](QDialog& d) {
+      opened = true;
+      c.close(d);
+      EXPECT_FALSE(d.isVisible());
+    });
+    ChooseMenuItem(ui::MenuItem(form(), c.item));
+    platform::InstallModalObserver(nullptr);
+    ASSERT_TRUE(opened);
+    Forget();
+    PressF1(&form());
+    ExpectSection(kPageSections[c.page]);
+  }
+  platform::InstallFileDialogs(nullptr);
 }
 
 // The Size field's own pop-up menu, opened with the right mouse button

@@ -1,6 +1,6 @@
 // What the help says of the calibration agrees with what the calibration
-// does: the hours per person-month that histories' efforts are normalized to
-// are the engine's, and no passage of the calibration and equation pages
+// does: the hours per person-month that histories' efforts are normalized to,
+// and that person-hours count, are the engine's, and no passage of the calibration and equation pages
 // gives a COSYSMO model or history the scale factors it does not have.
 #include <gtest/gtest.h>
 
@@ -46,9 +46,18 @@ TEST(CalibrateHelpText, EffortsAreNormalizedToTheEnginesHours) {
     ++named;
   }
   EXPECT_GT(named, 0) << "the page says to what hours efforts are normalized";
-  // Efforts in person-hours are converted with the model's own figure, which
-  // the page names beside the normalization.
-  EXPECT_TRUE(text.contains(QStringLiteral("the model's own hours per person-month")));
+  // Efforts in person-hours are the projects' own hours: person-months of the
+  // normalization times the same figure, never the model's hours per month.
+  const QRegularExpression inHours(QStringLiteral("person-months of (\\d+) hours times (\\d+)"));
+  int converted = 0;
+  for (auto it = inHours.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    EXPECT_EQ(match.captured(1).toLong(), hours) << match.captured(0).toStdString();
+    EXPECT_EQ(match.captured(2).toLong(), hours) << match.captured(0).toStdString();
+    ++converted;
+  }
+  EXPECT_GT(converted, 0) << "the page says how efforts become person-hours";
+  EXPECT_FALSE(text.contains(QStringLiteral("converted with the model's own hours per person-month")));
 }
 
 TEST(CalibrateHelpText, NoPassageGivesCosysmoScaleFactors) {

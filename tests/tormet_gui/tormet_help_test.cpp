@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -38,6 +39,7 @@
 #include "help_gui/HelpShown.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/QtFileDialogs.h"
 #include "tormet_gui/TormetWindowFixture.h"
 #include "ui/help/HelpWindow.h"
 
@@ -375,6 +377,13 @@ TEST_F(TormetHelpTest, F1InEveryOtherWindowShowsItsSection) {
   auto* report = new calibration::gui::TReportForm(calibration::CalibrationReportData{}, &form());
   report->show();
   CheckWindow(*report, QStringLiteral("The Calibration Report"));
+  // Its "Export to CSV" dialog, opened with a click, is the report's.
+  platform::QtFileDialogs fileDialogs(&form());
+  platform::InstallFileDialogs(&fileDialogs);
+  Activate(report);
+  whileOpen([report] { QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("Export")), Qt::LeftButton); },
+            "The Calibration Report");
+  platform::InstallFileDialogs(nullptr);
   report->close();
   commands::TCommandForm commandForm;
   commandForm.SetUpWithoutCommandLanguage();

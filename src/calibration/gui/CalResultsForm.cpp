@@ -13,6 +13,7 @@
 #include "editor/EditorHooks.h"
 #include "editor/PageFrame.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/WindowPrint.h"
 #include "ui/controls/FormPosition.h"
 
 namespace calibration::gui {
@@ -45,6 +46,7 @@ TCalResultsForm::TCalResultsForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Calibration Results"));
   setProperty("HelpContext", 3);  // what F1 in the results asks for: what each statistic means
   setModal(false);
+  platform::InstallPrintShortcut(*this);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(13);
   setFont(font);

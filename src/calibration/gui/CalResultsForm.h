@@ -2,8 +2,8 @@
 // The window "Calibration Results": the fitted equation of the effort or the
 // schedule equation, where its constant and exponent come from, the
 // histories used and the fit statistics, with "Copy Equation to Current
-// Model" and "Show Details". Shown modeless; its texts are computed by
-// CalibrationResultsTexts.
+// Model" and "Show Details". Shown modeless; Ctrl+P prints it. Its texts
+// are computed by CalibrationResultsTexts.
 #include <QDialog>
 
 class QLabel;

@@ -1,5 +1,6 @@
 #include "platform/qt/QtFileDialogs.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -84,8 +85,15 @@ QString ChooseSaveFileName(QWidget* parent, const QString& caption, const QStrin
   return dialog.Run();
 }
 
+// The window the user asked from owns the dialog (F1 in it describes that
+// window), else the program's main window.
+QWidget* QtFileDialogs::Owner() const {
+  QWidget* active = QApplication::activeWindow();
+  return active != nullptr && active->windowType() != Qt::Popup ? active : parent_;
+}
+
 std::string QtFileDialogs::Choose(const FileDialogRequest& request) {
-  SaveDialog dialog(parent_, TextToQString(request.title), TextToQString(request.initialDirectory),
+  SaveDialog dialog(Owner(), TextToQString(request.title), TextToQString(request.initialDirectory),
                     QtNameFilters(request.filter));
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

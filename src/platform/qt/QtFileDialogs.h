@@ -24,6 +24,7 @@ class QtFileDialogs final : public FileDialogs {
   std::string Choose(const FileDialogRequest& request) override;
 
  private:
+  QWidget* Owner() const;
   QWidget* parent_;
 };
 

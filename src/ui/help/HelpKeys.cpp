@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -50,6 +51,12 @@ void NoteClicked(QObject* receiver, QWidget* control) {
 
 int ContextOf(const QObject* object) { return object != nullptr ? object->property("HelpContext").toInt() : 0; }
 
+// What the user looks at in the window: the control last clicked there, else
+// its focused control, else the window.
+int LookedAtContext(QWidget* window) {
+  return HelpContextAt(LookedAt(window->focusWidget() != nullptr ? window->focusWidget() : window));
+}
+
 // A pop-up menu without a context of its own belongs to the control it was
 // opened from: the control it was made for, else what the user looks at in
 // the window it belongs to (a right click focuses the field it opens the
@@ -62,9 +69,22 @@ int OpenedFromContext(const QMenu& menu) {
   if (!owner->isWindow()) {
     if (const int context = HelpContextAt(owner); context != 0) return context;
   }
-  QWidget* window = owner->window();
-  return HelpContextAt(LookedAt(window->focusWidget() != nullptr ? window->focusWidget() : window));
+  return LookedAtContext(owner->window());
 }
+
+// A window without a context of its own (a file dialog, a message box)
+// belongs to the window it was opened from: what the user looks at there,
+// through the owners' owners.
+int OwnerContext(const QWidget* window) {
+  for (int level = 0; level < 8 && window->parentWidget() != nullptr; ++level) {
+    window = window->parentWidget()->window();
+    if (const int context = LookedAtContext(const_cast<QWidget*>(window)); context != 0) return context;
+  }
+  return 0;
+}
+
+// A file dialog's lists take every key, F1 too, and do nothing with it.
+bool SwallowsHelpKey(const QWidget& control) { return qobject_cast<const QFileDialog*>(control.window()) != nullptr; }
 
 void ClosePopups() {
   // The open pop-ups close, the innermost first (menus nest a few levels deep).
@@ -125,10 +145,12 @@ bool DeliverHelpKey(QObject* receiver, QEvent* event, const std::function<bool()
     return true;
   }
   const QPointer<QWidget> control = qobject_cast<QWidget*>(receiver);
-  const bool delivered = deliver();
-  if (control == nullptr || event->isAccepted()) return delivered;
+  const bool skipped = control != nullptr && SwallowsHelpKey(*control);
+  const bool delivered = !skipped && deliver();
+  if (control == nullptr || (!skipped && event->isAccepted())) return delivered;
   event->accept();
-  const int context = HelpContextAt(LookedAt(control));
+  int context = HelpContextAt(LookedAt(control));
+  if (context == 0) context = OwnerContext(control->window());
   if (control->window()->windowType() == Qt::Popup) ClosePopups();
   AskForHelp(context);
   return true;

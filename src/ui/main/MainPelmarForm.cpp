@@ -300,11 +300,11 @@ void TMainPelmarForm::BuildNotebook() {
     if (page >= 0) notebook_->setCurrentIndex(page);
   });
   // F1 on a control of the page shown without a context of its own, on the
-  // tabs or on the titles describes the page.
-  connect(notebook_, &QStackedWidget::currentChanged, this, [this](int page) {
-    notebookPanel_->setProperty("HelpContext", kFirstPageHelpContext + page);
-  });
-  notebookPanel_->setProperty("HelpContext", kFirstPageHelpContext);
+  // tabs, on the titles, or in the window with nothing focused (a dialog
+  // closed where no window manager gives the focus back) describes the page.
+  connect(notebook_, &QStackedWidget::currentChanged, this,
+          [this](int page) { setProperty("HelpContext", kFirstPageHelpContext + page); });
+  setProperty("HelpContext", kFirstPageHelpContext);
 }
 
 QWidget* TMainPelmarForm::Bar(MainBar bar) const { return bars_[static_cast<int>(bar)]; }
