@@ -16,6 +16,7 @@
 #include "support/OtherScreens.h"
 #include "support/SaveDialogGesture.h"
 #include "support/TempDir.h"
+#include "ui/main/MainPreferences.h"
 
 namespace ui_test {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(SaveDialog, ANameTooLongForTheFileSystemIsSaidToBeSo) {
   Start();
   platform::QtFileDialogs dialogs(&form());
   platform::InstallFileDialogs(&dialogs);
-  ui::dialogFolders().Estimates = dir_.Path().string();
+  ui::MainDialogs().estimatesFolder = dir_.Path().string();
   const std::string before = core::curest->filename.str();
   struct Case {
     const char* what;
@@ -82,7 +83,7 @@ TEST_F(SaveDialog, TheBoxShowsTheWholeLongName) {
   platform::InstallFileDialogs(&dialogs);
   platform::QtMessageBoxes realBoxes(platform::QtMessageBoxes::Offscreen::ShowBox);
   platform::InstallMessageBoxes(&realBoxes);
-  ui::dialogFolders().Estimates = dir_.Path().string();
+  ui::MainDialogs().estimatesFolder = dir_.Path().string();
   struct Case {
     const char* what;
     QString name;
