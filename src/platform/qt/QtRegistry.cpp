@@ -101,6 +101,57 @@ bool WriteWhole(const std::string& path, const QByteArray& bytes, std::string& c
   return false;
 }
 
+// The values of an INI text, as QSettings reads it (in a file of a private
+// folder that lives only while it is read); false when some of the text
+// could not be understood (what could is kept).
+bool ParseSettings(const std::string& bytes, QtRegistry::Values& values) {
+  values.clear();
+  if (bytes.empty()) return true;
+  QTemporaryDir folder;
+  const QString name = folder.filePath(QStringLiteral("settings.ini"));
+  {
+    QFile file(name);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+      return false;
+    }
+  }
+  QSettings settings(name, QSettings::IniFormat);
+  for (const QString& key : settings.allKeys()) values[key] = settings.value(key);  // parses every section
+  return settings.status() == QSettings::NoError;
+}
+
+// The INI text of the values, as QSettings writes it; false when it could
+// not be made.
+bool SettingsText(const QtRegistry::Values& values, QByteArray& bytes) {
+  bytes.clear();
+  if (values.empty()) return true;
+  QTemporaryDir folder;
+  if (!folder.isValid()) return false;
+  const QString name = folder.filePath(QStringLiteral("settings.ini"));
+  {
+    QSettings settings(name, QSettings::IniFormat);
+    for (const auto& [key, value] : values) settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) return false;
+  }
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  bytes = file.readAll();
+  return true;
+}
+
+// A value set, or removed with every value below it.
+void Apply(QtRegistry::Values& values, const QString& path, const std::optional<QString>& value) {
+  if (value) {
+    values[path] = *value;
+    return;
+  }
+  values.erase(path);
+  const QString below = path + QLatin1Char('/');
+  for (auto it = values.lower_bound(below); it != values.end() && it->first.startsWith(below);) it = values.erase(it);
+}
+
 std::string StoreFileName(const std::string& maker, const std::string& product) {
   const QString organisation = QString::fromStdString(maker);
   const QString application = QString::fromStdString(product);
@@ -130,40 +181,17 @@ QtRegistry::QtRegistry(const std::string& maker, const std::string& product)
 
 QtRegistry::QtRegistry(const std::string& maker) : QtRegistry(InFile{StoreFileName(maker, {})}) {}
 
-QtRegistry::QtRegistry(InFile file) : file_(std::move(file.path)), folder_(std::make_unique<QTemporaryDir>()) {
-  TakeFileContent({});
-  Refresh();
-}
+QtRegistry::QtRegistry(InFile file) : file_(std::move(file.path)) { Refresh(); }
 
 QtRegistry::~QtRegistry() = default;
 
 // The working copy becomes the file's content with the changes not saved yet
 // made again over it.
 void QtRegistry::TakeFileContent(const std::string& bytes) const {
-  static int copies = 0;
-  auto open = [this](const std::string& content) {
-    const QString name = folder_->filePath(QStringLiteral("store-%1.ini").arg(++copies));
-    {
-      QFile file(name);
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(content.data(), qint64(content.size()));
-    }
-    return std::make_unique<QSettings>(name, QSettings::IniFormat);
-  };
-  std::unique_ptr<QSettings> taken = open(bytes);
-  const QStringList keys = taken->allKeys();  // parses every section
-  if (taken->status() != QSettings::NoError) {
-    // What could be read, in a copy whose own writes can be checked.
-    damaged_ = true;
-    std::unique_ptr<QSettings> clean = open({});
-    for (const QString& key : keys) clean->setValue(key, taken->value(key));
-    taken = std::move(clean);
-  }
-  for (const auto& [path, value] : unsaved_) {
-    if (value) taken->setValue(path, *value);
-    else taken->remove(path);
-  }
-  if (settings_) QFile::remove(settings_->fileName());
-  settings_ = std::move(taken);
+  Values taken;
+  if (!ParseSettings(bytes, taken)) damaged_ = true;
+  for (const auto& [path, value] : unsaved_) Apply(taken, path, value);
+  values_ = std::move(taken);
 }
 
 // Takes in what another writer changed in the file since it was last read.
@@ -183,14 +211,13 @@ void QtRegistry::Refresh() const {
 
 std::optional<std::string> QtRegistry::Read(const std::string& key, const std::string& name) const {
   Refresh();
-  QString path = ValuePath(key, name);
-  if (!settings_->contains(path)) return std::nullopt;
-  return ToCp1252(settings_->value(path).toString());
+  auto found = values_.find(ValuePath(key, name));
+  if (found == values_.end()) return std::nullopt;
+  return ToCp1252(found->second.toString());
 }
 
 void QtRegistry::Change(const QString& path, std::optional<QString> value) {
-  if (value) settings_->setValue(path, *value);
-  else settings_->remove(path);
+  Apply(values_, path, value);
   unsaved_.emplace_back(path, std::move(value));
 }
 
@@ -199,7 +226,7 @@ void QtRegistry::MarkKeyAndParents(const QString& group) {
   QString path;
   for (const QString& part : parts) {
     path += part + QLatin1Char('/');
-    if (!settings_->contains(path + kKeyMarker)) Change(path + kKeyMarker, QString());
+    if (!values_.contains(path + kKeyMarker)) Change(path + kKeyMarker, QString());
   }
 }
 
@@ -223,14 +250,8 @@ void QtRegistry::Save() {
   Refresh();
   std::string cause = unreadable_;
   QByteArray bytes;
-  if (cause.empty()) {
-    settings_->sync();
-    QFile copy(settings_->fileName());
-    if (settings_->status() != QSettings::NoError || !copy.open(QIODevice::ReadOnly)) {
-      cause = "Input/output error in the temporary folder " + folder_->path().toStdString();
-    } else {
-      bytes = copy.readAll();
-    }
+  if (cause.empty() && !SettingsText(values_, bytes)) {
+    cause = "Input/output error in the temporary folder " + QDir::tempPath().toStdString();
   }
   if (cause.empty() && WriteWhole(file_, bytes, cause)) {
     unsaved_.clear();
@@ -257,12 +278,12 @@ void QtRegistry::Tell(const std::string& text, DialogType type) {
 
 std::vector<std::string> QtRegistry::ValueNames(const std::string& key) const {
   Refresh();
-  settings_->beginGroup(GroupPath(key));
-  QStringList keys = settings_->childKeys();
-  settings_->endGroup();
+  const QString group = GroupPath(key);
+  const QString prefix = group.isEmpty() ? QString() : group + QLatin1Char('/');
   std::vector<std::string> names;
-  for (const QString& k : keys) {
-    if (k != kKeyMarker) names.push_back(DecodeValueName(k));
+  for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.startsWith(prefix); ++it) {
+    const QString name = it->first.mid(prefix.size());
+    if (!name.contains(QLatin1Char('/')) && name != kKeyMarker) names.push_back(DecodeValueName(name));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -278,7 +299,7 @@ bool QtRegistry::KeyExists(const std::string& key) const {
   Refresh();
   QString group = GroupPath(key);
   if (group.isEmpty()) return true;
-  return settings_->contains(group + QLatin1Char('/') + kKeyMarker);
+  return values_.contains(group + QLatin1Char('/') + kKeyMarker);
 }
 
 }  // namespace platform

@@ -5,8 +5,9 @@
 // a write creates or passes through carries a marker value, so that a key
 // stays present when its values are deleted (QSettings drops empty groups).
 //
-// The values are worked on in a copy of the file in a private folder; the
-// file itself is only ever replaced whole, through the program's replacing
+// The values are worked on in memory (QSettings reads and writes their text,
+// in a private folder of its own for the moment it takes); the file itself is
+// only ever replaced whole, through the program's replacing
 // output, after each change or once at the end of a batch of changes, so that
 // a save that fails leaves the file as it was. A change another program made
 // to the file since it was last read is merged in before a read and before a
@@ -15,6 +16,8 @@
 // with the file's name and the cause. A file whose text could not be understood is used as far as it can
 // be read and is written anew at the next save, which tells the user so.
 #include <QString>
+#include <QVariant>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +27,6 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Registry.h"
 
-class QSettings;
-class QTemporaryDir;
 
 namespace platform {
 
@@ -49,6 +50,9 @@ class QtRegistry final : public Registry {
   // The settings file.
   const std::string& FileName() const { return file_; }
 
+  // The values by their QSettings key ("group/group/name").
+  using Values = std::map<QString, QVariant>;
+
   // The file as last read or written (to see another writer's change).
   struct FileStamp {
     bool exists = false;
@@ -71,8 +75,7 @@ class QtRegistry final : public Registry {
   void Tell(const std::string& text, DialogType type);
 
   std::string file_;
-  std::unique_ptr<QTemporaryDir> folder_;
-  mutable std::unique_ptr<QSettings> settings_;  // the working copy
+  mutable Values values_;  // the working copy
   std::vector<std::pair<QString, std::optional<QString>>> unsaved_;  // value set, or removed
   mutable FileStamp stamp_;
   mutable std::string unreadable_;  // why the file could not be read, while it cannot
