@@ -16,7 +16,6 @@
 #include "support/OtherScreens.h"
 #include "support/SaveDialogGesture.h"
 #include "support/TempDir.h"
-#include "ui/main/MainPreferences.h"
 
 namespace ui_test {
 namespace {
