@@ -4,6 +4,7 @@
 #include "core/Registry.h"
 #include "core/UiState.h"
 #include "modelfiles/EditorServices.h"
+#include "platform/Registry.h"
 
 namespace editor {
 
@@ -85,6 +86,7 @@ void ReadPreferences(const std::string& givenKey) {
 
 void WritePreferences(const std::string& givenKey) {
   const std::string key = KeyOrProgramKey(givenKey);
+  platform::RegistryBatch whole;
   core::WriteRegistry(key, kExtensions, "Report", core::ReportFileExtension);
   core::WriteRegistry(key, kExtensions, "Command", core::CommandFileExtension);
   core::WriteRegistry(key, kExtensions, "History", core::HistoryFileExtension);

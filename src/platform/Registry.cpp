@@ -65,6 +65,9 @@ Registry& UserRegistry() {
 
 void InstallRegistry(Registry* registry) { installed = registry; }
 
+RegistryBatch::RegistryBatch() : registry_(UserRegistry()) { registry_.BeginBatch(); }
+RegistryBatch::~RegistryBatch() { registry_.EndBatch(); }
+
 std::string ReadRegistryString(const std::string& key, const std::string& name, const std::string& defaultValue) {
   std::optional<std::string> value = UserRegistry().Read(key, name);
   return value && !value->empty() ? *value : defaultValue;

@@ -25,6 +25,22 @@ class Registry {
   // Whether the key exists (a value was written in it or in a key below it
   // and the key was not deleted since).
   virtual bool KeyExists(const std::string& key) const { return !ValueNames(key).empty(); }
+  // The writes and deletes between the two are kept together: a store kept in
+  // a file saves them all at once, at the end, or none of them. Pairs nest.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+};
+
+// Holds the installed registry's writes together while it lives.
+class RegistryBatch {
+ public:
+  RegistryBatch();
+  ~RegistryBatch();
+  RegistryBatch(const RegistryBatch&) = delete;
+  RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+ private:
+  Registry& registry_;
 };
 
 class MemoryRegistry final : public Registry {

@@ -21,7 +21,6 @@ class MenusTest : public ui_test::MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     platform::InstallFileDialogs(&dialogs_);
-    ui::dialogFolders() = ui::DialogFolders{};
   }
   void TearDown() override {
     platform::InstallFileDialogs(nullptr);

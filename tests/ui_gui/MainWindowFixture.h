@@ -19,6 +19,7 @@
 #include "support/StartedProgram.h"
 #include "support/Typing.h"
 #include "ui/main/MainMenus.h"
+#include "ui/main/MainPreferences.h"
 #include "ui/main/MainPelmarForm.h"
 #include "ui/main/PelmarApplication.h"
 

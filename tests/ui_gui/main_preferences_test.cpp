@@ -1,9 +1,15 @@
 // The preferences in the settings store: every value written at exit with its
-// default and read back at the next start, Reset keeping the keys, remembered
-// models, the migration from older keys and the store's own key handling.
+// default and read back at the next start, the file dialogs' folders, Reset
+// keeping the keys, remembered models, the migration from older keys, the
+// store's own key handling and a damaged settings file.
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <stdexcept>
 
 #include "MainWindowFixture.h"
@@ -12,12 +18,14 @@
 #include "core/PadCopy.h"
 #include "core/ProgramProfile.h"
 #include "core/Registry.h"
+#include "core/ReplacingOutput.h"
 #include "core/Startup.h"
 #include "core/UiState.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelFileWriter.h"
 #include "models/BuiltinCocomo85.h"
 #include "models/Catalogue.h"
+#include "platform/FileDialogs.h"
 #include "platform/qt/QtRegistry.h"
 #include "support/TempDir.h"
 #include "ui/main/MainPreferences.h"
@@ -250,30 +258,158 @@ TEST_F(PreferencesTest, TheStoreTreatsKeysAndValueNamesAsTheRegistryDoes) {
   EXPECT_EQ(core::ReadRegistry(key, "Models", "x", "default"), "default");
 }
 
-// A store that cannot be written (here its file's place is taken by a
-// folder) is told once, however many values are written after it; the
-// model editor's store is kept the same way.
-TEST_F(PreferencesTest, PreferencesThatCannotBeSavedAreToldOnceForEitherProgram) {
-  namespace fs = std::filesystem;
-  auto told = [this] {
-    int count = 0;
-    for (const platform::MessageRequest& box : boxes_.Shown()) count += box.text == platform::kPreferencesNotSaved;
-    return count;
+// Every folder the main window's file dialogs keep, through the menus with
+// scripted dialogs: the folder in the preferences is where the dialog starts;
+// the folder of a file chosen in a run is written at exit and is where that
+// dialog, and the other dialog of the same kind, starts in the next run.
+TEST_F(PreferencesTest, EachDialogStartsInItsFolderOfThePreferencesAndTheChosenOneIsKeptForTheNextRun) {
+  platform::ScriptedFileDialogs dialogs;
+  struct Case {
+    const char* item;
+    const char* partner;  // the other dialog of the same folder
+    const char* value;  // its name under Directories
+    const char* filter;
+  } cases[] = {
+      {"OpenEstimate", "SaveEstimateAs", "Estimates",
+       "Estimate files (*.pmt *.PMT *.pms *.PMS)|*.pmt;*.PMT;*.pms;*.PMS|All files (*.*)|*.*"},
+      {"SaveEstimateAs", "OpenEstimate", "Estimates",
+       "Estimate files (*.pmt *.PMT)|*.pmt;*.PMT|All files (*.*)|*.*"},
+      {"LoadModel", "LoadModel", "Models",
+       "Model files (*.mdl *.MDL *.mse *.MSE)|*.mdl;*.MDL;*.mse;*.MSE|All files (*.*)|*.*"},
+      {"Import", "SaveCommandsAs", "Commands",
+       "Command files (*.cmd *.CMD)|*.cmd;*.CMD|All files (*.*)|*.*"},
+      {"SaveCommandsAs", "Import", "Commands",
+       "Command files (*.cmd *.CMD)|*.cmd;*.CMD|All files (*.*)|*.*"},
+      {"ImportUSCEstimate", "ImportUSCEstimate", "USC_EST",
+       "USC Estimate Files (*.est *.EST)|*.est;*.EST|All files (*.*)|*.*"},
   };
+  // The file name a save dialog proposes beside its folder.
+  const std::map<std::string, const char*> proposedBy = {
+      {"SaveEstimateAs", "Estimate1.pmt"}, {"SaveCommandsAs", "Estimate1.cmd"}};
+  auto start = [&] {
+    Start();
+    platform::InstallFileDialogs(&dialogs);
+  };
+  // The dialog the item opens, cancelled.
+  auto shown = [&](const char* item) {
+    dialogs.Answer("");
+    ui::MenuItem(form(), item)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialogs.Shown().empty()) << item;
+    return dialogs.Shown().empty() ? platform::FileDialogRequest{} : dialogs.Shown().back();
+  };
+  auto in = [&](const std::filesystem::path& folder, const char* item) {
+    auto proposed = proposedBy.find(item);
+    return proposed == proposedBy.end() ? folder.string() : (folder / proposed->second).string();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    test_support::TempDir dir("pelmar_folders");
+    const std::filesystem::path given = dir.Path() / "given";
+    const std::filesystem::path chosen = dir.Path() / "chosen folder";
+    std::filesystem::create_directories(given);
+    std::filesystem::create_directories(chosen);
+    store_->Write(Key("Directories"), c.value, given.string());
+    start();
+    platform::FileDialogRequest request = shown(c.item);
+    EXPECT_EQ(request.initialDirectory, in(given, c.item));
+    EXPECT_EQ(request.filter, c.filter);
+
+    dialogs.Answer((chosen / "chosen.file").string());
+    ui::MenuItem(form(), c.item)->trigger();
+    QCoreApplication::processEvents();
+    if (core::curest != nullptr) core::curest->modified = 0;
+    Exit();
+    EXPECT_EQ(store_->Read(Key("Directories"), c.value), chosen.string());
+
+    start();
+    EXPECT_EQ(shown(c.item).initialDirectory, in(chosen, c.item));
+    EXPECT_EQ(shown(c.partner).initialDirectory, in(chosen, c.partner));
+    Exit();
+    platform::InstallFileDialogs(nullptr);
+  }
+}
+
+// A preferences file that is damaged: the user is told which file and why,
+// and the file is either left whole as it was or written whole anew, never
+// in part. The model editor's store is kept the same way.
+TEST_F(PreferencesTest, ADamagedPreferencesFileIsNamedWithItsCauseAndWrittenWholeOrNotAtAll) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(folder_.path().toStdString()) / "Marvolin.conf";
+  ASSERT_EQ(store_->FileName(), file.string());
+  auto bytes = [&file] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto notSaved = [&file](const std::string& cause) {
+    return std::string(platform::kPreferencesNotSaved) + "\n " + cause + ":\n" + file.string();
+  };
+  // A first run writes the whole set.
   Start();
-  const fs::path pelmarStore = fs::path(folder_.path().toStdString()) / "Marvolin.conf";
-  fs::remove(pelmarStore);
-  fs::create_directory(pelmarStore);
-  EXPECT_EQ(told(), 0);
-  Exit();  // writes every preference
-  EXPECT_EQ(told(), 1);
+  Exit();
+  const std::string whole = bytes();
+  ASSERT_NE(whole.find("StartWithDebugEnabled=Off"), std::string::npos);
+
+  struct Case {
+    const char* what;
+    std::function<void()> damage;  // done while the program runs
+    std::function<void()> undo;
+    std::string told;
+    bool oldKept;  // else written anew
+  } cases[] = {
+      {"a folder in the file's place",
+       [&] {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       [&] {
+         EXPECT_TRUE(fs::is_directory(file));
+         fs::remove(file);
+         std::ofstream(file, std::ios::binary) << whole;
+       },
+       notSaved("Is a directory"), true},
+      {"no room left on the disk", [] { core::LimitWritesForTests(40, ENOSPC); },
+       [] { core::LimitWritesForTests(-1); }, notSaved("No space left on device"), true},
+      {"text that cannot be understood",
+       [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "\x01\x02 damaged\n[Software\n"; }, [] {},
+       std::string(platform::kPreferencesWrittenAnew) + "\n Format error in file:\n" + file.string(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = bytes();
+    store_ = std::make_unique<platform::QtRegistry>("Marvolin");  // as a new run of the program
+    platform::InstallRegistry(store_.get());
+    Start();
+    boxes_.Clear();
+    ui::MenuItem(form(), "ShowHintBar")->trigger();  // a preference that changes in this run
+    c.damage();
+    Exit();
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].text, c.told);
+    c.undo();
+    if (c.oldKept) {
+      EXPECT_EQ(bytes(), before);
+      continue;
+    }
+    // Written anew: the whole set, the hint bar as this run left it, and
+    // nothing of the damage.
+    platform::QtRegistry again("Marvolin");
+    for (const Value& v : kDefaults) {
+      EXPECT_TRUE(again.Read(Key(v.subkey), v.name).has_value()) << v.subkey << " " << v.name;
+    }
+    EXPECT_EQ(again.Read(Key("Preferences"), "ShowHintBar"), "Off");
+    EXPECT_EQ(bytes().find("damaged"), std::string::npos);
+  }
 
   const fs::path tormetStore = fs::path(folder_.path().toStdString()) / "Marvolin" / "Tormet for Halvermont.conf";
   fs::create_directories(tormetStore);
+  boxes_.Clear();
   platform::QtRegistry tormet("Marvolin", "Tormet for Halvermont");
   tormet.Write("Software\\Marvolin\\Tormet\\Preferences", "Units", "Hours");
   tormet.Delete("Software\\Marvolin\\Tormet\\Preferences", "Units");
-  EXPECT_EQ(told(), 2);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);  // told once
+  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesNotSaved) + "\n Is a directory:\n" +
+                                        tormetStore.string());
 }
 
 }  // namespace

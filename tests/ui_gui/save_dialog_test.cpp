@@ -49,7 +49,7 @@ TEST_F(SaveDialog, ANameTooLongForTheFileSystemIsSaidToBeSo) {
   Start();
   platform::QtFileDialogs dialogs(&form());
   platform::InstallFileDialogs(&dialogs);
-  ui::dialogFolders().Estimates = dir_.Path().string();
+  ui::MainDialogs().estimatesFolder = dir_.Path().string();
   const std::string before = core::curest->filename.str();
   struct Case {
     const char* what;
@@ -83,7 +83,7 @@ TEST_F(SaveDialog, TheBoxShowsTheWholeLongName) {
   platform::InstallFileDialogs(&dialogs);
   platform::QtMessageBoxes realBoxes(platform::QtMessageBoxes::Offscreen::ShowBox);
   platform::InstallMessageBoxes(&realBoxes);
-  ui::dialogFolders().Estimates = dir_.Path().string();
+  ui::MainDialogs().estimatesFolder = dir_.Path().string();
   struct Case {
     const char* what;
     QString name;

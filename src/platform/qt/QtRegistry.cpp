@@ -1,21 +1,35 @@
 #include "platform/qt/QtRegistry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
 
+#include "core/ReplacingOutput.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/Cp1252.h"
 
 namespace platform {
 
 const char* const kPreferencesNotSaved = "The preferences could not be saved.";
+const char* const kPreferencesWrittenAnew = "The preferences file was damaged and has been written anew.";
 
 namespace {
 
 // The marker of a key's existence: no encoded value name starts with "%k".
 const QString kKeyMarker = QStringLiteral("%key");
+constexpr const char* kDamagedCause = "Format error in file";
 
 QString GroupPath(const std::string& key) {
   return FromCp1252(NormalKey(key)).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -24,6 +38,124 @@ QString GroupPath(const std::string& key) {
 QString ValuePath(const std::string& key, const std::string& name) {
   QString group = GroupPath(key);
   return group.isEmpty() ? EncodeValueName(name) : group + QLatin1Char('/') + EncodeValueName(name);
+}
+
+std::string Cause(int error) { return std::generic_category().message(error); }
+
+QtRegistry::FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {true,
+          static_cast<unsigned long long>(st.st_dev),
+          static_cast<unsigned long long>(st.st_ino),
+          static_cast<unsigned long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+          static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+// The whole file; false with the cause when it cannot be read. Opening never
+// waits (a pipe in the file's place).
+bool ReadWhole(const std::string& path, std::string& bytes, std::string& cause) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    cause = Cause(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  int error = ok ? 0 : errno;
+  if (ok && !S_ISREG(st.st_mode)) {
+    ok = false;
+    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  }
+  char buffer[8192];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      error = errno;
+      break;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) cause = error == EINVAL ? "Not a regular file" : Cause(error);
+  return ok;
+}
+
+// Replaces the file whole; false with the cause when it could not.
+bool WriteWhole(const std::string& path, const QByteArray& bytes, std::string& cause) {
+  QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+  core::ReplacingOutput output;
+  if (!core::OpenReplacingOutput(path, output)) {
+    cause = output.failure;
+    return false;
+  }
+  const size_t size = static_cast<size_t>(bytes.size());
+  const bool written = std::fwrite(bytes.constData(), 1, size, output.file) == size;
+  if (core::CloseReplacingOutput(output, written)) return true;
+  cause = output.failure.empty() ? Cause(EIO) : output.failure;
+  return false;
+}
+
+// The values of an INI text, as QSettings reads it (in a file of a private
+// folder that lives only while it is read); false when some of the text
+// could not be understood (what could is kept).
+bool ParseSettings(const std::string& bytes, QtRegistry::Values& values) {
+  values.clear();
+  if (bytes.empty()) return true;
+  QTemporaryDir folder;
+  const QString name = folder.filePath(QStringLiteral("settings.ini"));
+  {
+    QFile file(name);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+      return false;
+    }
+  }
+  QSettings settings(name, QSettings::IniFormat);
+  for (const QString& key : settings.allKeys()) values[key] = settings.value(key);  // parses every section
+  return settings.status() == QSettings::NoError;
+}
+
+// The INI text of the values, as QSettings writes it; false when it could
+// not be made.
+bool SettingsText(const QtRegistry::Values& values, QByteArray& bytes) {
+  bytes.clear();
+  if (values.empty()) return true;
+  QTemporaryDir folder;
+  if (!folder.isValid()) return false;
+  const QString name = folder.filePath(QStringLiteral("settings.ini"));
+  {
+    QSettings settings(name, QSettings::IniFormat);
+    for (const auto& [key, value] : values) settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) return false;
+  }
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  bytes = file.readAll();
+  return true;
+}
+
+// A value set, or removed with every value below it.
+void Apply(QtRegistry::Values& values, const QString& path, const std::optional<QString>& value) {
+  if (value) {
+    values[path] = *value;
+    return;
+  }
+  values.erase(path);
+  const QString below = path + QLatin1Char('/');
+  for (auto it = values.lower_bound(below); it != values.end() && it->first.startsWith(below);) it = values.erase(it);
+}
+
+std::string StoreFileName(const std::string& maker, const std::string& product) {
+  const QString organisation = QString::fromStdString(maker);
+  const QString application = QString::fromStdString(product);
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, application).fileName().toStdString();
 }
 
 }  // namespace
@@ -45,19 +177,48 @@ std::string DecodeValueName(const QString& stored) {
 }
 
 QtRegistry::QtRegistry(const std::string& maker, const std::string& product)
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QString::fromStdString(maker), QString::fromStdString(product))) {}
+    : QtRegistry(InFile{StoreFileName(maker, product)}) {}
 
-QtRegistry::QtRegistry(const std::string& maker)
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QString::fromStdString(maker))) {}
+QtRegistry::QtRegistry(const std::string& maker) : QtRegistry(InFile{StoreFileName(maker, {})}) {}
+
+QtRegistry::QtRegistry(InFile file) : file_(std::move(file.path)) { Refresh(); }
 
 QtRegistry::~QtRegistry() = default;
 
+// The working copy becomes the file's content with the changes not saved yet
+// made again over it.
+void QtRegistry::TakeFileContent(const std::string& bytes) const {
+  Values taken;
+  if (!ParseSettings(bytes, taken)) damaged_ = true;
+  for (const auto& [path, value] : unsaved_) Apply(taken, path, value);
+  values_ = std::move(taken);
+}
+
+// Takes in what another writer changed in the file since it was last read.
+void QtRegistry::Refresh() const {
+  const FileStamp now = StampOf(file_);
+  if (now == stamp_) return;
+  std::string bytes, cause;
+  if (now.exists && !ReadWhole(file_, bytes, cause)) {
+    unreadable_ = cause;
+    stamp_ = now;
+    return;
+  }
+  unreadable_.clear();
+  TakeFileContent(bytes);
+  stamp_ = now;
+}
+
 std::optional<std::string> QtRegistry::Read(const std::string& key, const std::string& name) const {
-  QString path = ValuePath(key, name);
-  if (!settings_->contains(path)) return std::nullopt;
-  return ToCp1252(settings_->value(path).toString());
+  Refresh();
+  auto found = values_.find(ValuePath(key, name));
+  if (found == values_.end()) return std::nullopt;
+  return ToCp1252(found->second.toString());
+}
+
+void QtRegistry::Change(const QString& path, std::optional<QString> value) {
+  Apply(values_, path, value);
+  unsaved_.emplace_back(path, std::move(value));
 }
 
 void QtRegistry::MarkKeyAndParents(const QString& group) {
@@ -65,48 +226,80 @@ void QtRegistry::MarkKeyAndParents(const QString& group) {
   QString path;
   for (const QString& part : parts) {
     path += part + QLatin1Char('/');
-    if (!settings_->contains(path + kKeyMarker)) settings_->setValue(path + kKeyMarker, QString());
+    if (!values_.contains(path + kKeyMarker)) Change(path + kKeyMarker, QString());
   }
 }
 
 void QtRegistry::Write(const std::string& key, const std::string& name, const std::string& value) {
+  Refresh();
   MarkKeyAndParents(GroupPath(key));
-  settings_->setValue(ValuePath(key, name), FromCp1252(value));
+  Change(ValuePath(key, name), FromCp1252(value));
   Save();
 }
 
+void QtRegistry::BeginBatch() { ++batch_; }
+
+void QtRegistry::EndBatch() {
+  if (batch_ > 0 && --batch_ == 0 && !unsaved_.empty()) Save();
+}
+
+// The working copy, with another writer's changes taken in, replaces the
+// file whole; a file that cannot be read is left alone.
 void QtRegistry::Save() {
-  settings_->sync();
-  if (settings_->status() == QSettings::NoError || toldNotSaved_) return;
+  if (batch_ > 0) return;
+  Refresh();
+  std::string cause = unreadable_;
+  QByteArray bytes;
+  if (cause.empty() && !SettingsText(values_, bytes)) {
+    cause = "Input/output error in the temporary folder " + QDir::tempPath().toStdString();
+  }
+  if (cause.empty() && WriteWhole(file_, bytes, cause)) {
+    unsaved_.clear();
+    stamp_ = StampOf(file_);
+    toldNotSaved_ = false;
+    if (damaged_) {
+      damaged_ = false;
+      Tell(std::string(kPreferencesWrittenAnew) + "\n " + kDamagedCause + ":\n" + file_, DialogType::Warning);
+    }
+    return;
+  }
+  if (toldNotSaved_) return;
   toldNotSaved_ = true;
+  Tell(std::string(kPreferencesNotSaved) + "\n " + cause + ":\n" + file_, DialogType::Error);
+}
+
+void QtRegistry::Tell(const std::string& text, DialogType type) {
   MessageRequest request;
-  request.text = kPreferencesNotSaved;
-  request.type = DialogType::Error;
+  request.text = text;
+  request.type = type;
   request.buttons = mbOK;
   Messages().Show(request);
 }
 
 std::vector<std::string> QtRegistry::ValueNames(const std::string& key) const {
-  settings_->beginGroup(GroupPath(key));
-  QStringList keys = settings_->childKeys();
-  settings_->endGroup();
+  Refresh();
+  const QString group = GroupPath(key);
+  const QString prefix = group.isEmpty() ? QString() : group + QLatin1Char('/');
   std::vector<std::string> names;
-  for (const QString& k : keys) {
-    if (k != kKeyMarker) names.push_back(DecodeValueName(k));
+  for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.startsWith(prefix); ++it) {
+    const QString name = it->first.mid(prefix.size());
+    if (!name.contains(QLatin1Char('/')) && name != kKeyMarker) names.push_back(DecodeValueName(name));
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
 void QtRegistry::Delete(const std::string& key, const std::string& name) {
-  settings_->remove(name.empty() ? GroupPath(key) : ValuePath(key, name));
+  Refresh();
+  Change(name.empty() ? GroupPath(key) : ValuePath(key, name), std::nullopt);
   Save();
 }
 
 bool QtRegistry::KeyExists(const std::string& key) const {
+  Refresh();
   QString group = GroupPath(key);
   if (group.isEmpty()) return true;
-  return settings_->contains(group + QLatin1Char('/') + kKeyMarker);
+  return values_.contains(group + QLatin1Char('/') + kKeyMarker);
 }
 
 }  // namespace platform

@@ -1,18 +1,32 @@
 #pragma once
-// The registry kept in a QSettings store (native format). A key path's parts
-// become nested groups; a value name is stored with "%", "/" and "\" escaped,
-// so that a file path can be a value name. Every group that a write creates
-// or passes through carries a marker value, so that a key stays present when
-// its values are deleted (QSettings drops empty groups). Every change is
-// written out at once; when the store cannot be written (a full disk, a
-// folder that may not be written), the user is told once, through the
-// message boxes, that the preferences could not be saved.
+// The registry kept in the user's settings file (QSettings' native format). A
+// key path's parts become nested groups; a value name is stored with "%", "/"
+// and "\" escaped, so that a file path can be a value name. Every group that
+// a write creates or passes through carries a marker value, so that a key
+// stays present when its values are deleted (QSettings drops empty groups).
+//
+// The values are worked on in memory (QSettings reads and writes their text,
+// in a private folder of its own for the moment it takes); the file itself is
+// only ever replaced whole, through the program's replacing
+// output, after each change or once at the end of a batch of changes, so that
+// a save that fails leaves the file as it was. A change another program made
+// to the file since it was last read is merged in before a read and before a
+// save. When the file cannot be written, or is no file that can be read (a
+// folder in its place), the user is told once until a save succeeds again,
+// with the file's name and the cause. A file whose text could not be understood is used as far as it can
+// be read and is written anew at the next save, which tells the user so.
+#include <QString>
+#include <QVariant>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/MessageBoxes.h"
 #include "platform/Registry.h"
 
-class QSettings;
-class QString;
 
 namespace platform {
 
@@ -30,17 +44,52 @@ class QtRegistry final : public Registry {
   std::vector<std::string> ValueNames(const std::string& key) const override;
   void Delete(const std::string& key, const std::string& name) override;
   bool KeyExists(const std::string& key) const override;
+  void BeginBatch() override;
+  void EndBatch() override;
+
+  // The settings file.
+  const std::string& FileName() const { return file_; }
+
+  // The values by their QSettings key ("group/group/name").
+  using Values = std::map<QString, QVariant>;
+
+  // The file as last read or written (to see another writer's change).
+  struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modified = 0, changed = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
 
  private:
+  struct InFile {
+    std::string path;
+  };
+  explicit QtRegistry(InFile file);
+  void Refresh() const;
+  void TakeFileContent(const std::string& bytes) const;
+  // Changes the working copy and notes the change until it is saved.
+  void Change(const QString& path, std::optional<QString> value);
   void MarkKeyAndParents(const QString& group);
   void Save();
+  void Tell(const std::string& text, DialogType type);
 
-  std::unique_ptr<QSettings> settings_;
+  std::string file_;
+  mutable Values values_;  // the working copy
+  std::vector<std::pair<QString, std::optional<QString>>> unsaved_;  // value set, or removed
+  mutable FileStamp stamp_;
+  mutable std::string unreadable_;  // why the file could not be read, while it cannot
+  mutable bool damaged_ = false;    // its text was not understood; not written anew yet
+  int batch_ = 0;
+  bool changed_ = false;
   bool toldNotSaved_ = false;
 };
 
-// What the user is told when the preferences could not be saved.
+// What the user is told when the preferences could not be saved (the first
+// line; the cause and the file's name follow), and when a file whose text
+// could not be understood was written anew.
 extern const char* const kPreferencesNotSaved;
+extern const char* const kPreferencesWrittenAnew;
 
 // A value name as stored ("%" "/" "\" as "%25" "%2F" "%5C") and back.
 QString EncodeValueName(const std::string& name);

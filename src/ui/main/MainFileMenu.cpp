@@ -25,30 +25,22 @@
 #include "platform/qt/PostedCalls.h"
 #include "ui/controls/InputProtocol.h"
 #include "ui/main/MainMenus.h"
+#include "ui/main/MainPreferences.h"
 
 namespace ui {
 
 namespace {
 
-const char* const kEstimateFilter = "Estimate files (*.pmt)|*.pmt|All files (*.*)|*.*";
-const char* const kModelFilter = "Model (*.mdl;*.db)|*.mdl;*.db";
-const char* const kImportFilter = "Commands (*.cmd)|*.cmd|All files (*.*)|*.*";
-const char* const kCommandsFilter = "Commands (*.cmd)|*.cmd";
-const char* const kUscFilter = "USC Estimates (*.est)|*.est|All files (*.*)|*.*";
-
 std::string FolderOf(const std::string& path) {
   return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
 }
 
-// The dialog opens in the folder, with the proposed file name (if any)
-// selected; the answer is the chosen path, empty when cancelled. The chosen
-// file's folder becomes the folder's new value.
-std::string Choose(bool save, const char* extension, const char* filter, std::string& folder,
-                   const std::string& proposed = {}) {
-  platform::FileDialogRequest request;
-  request.save = save;
-  request.defaultExtension = extension;
-  request.filter = core::CaseBlindFilter(filter);
+// The dialog opens in the folder of its kind of file, with the proposed file
+// name (if any) selected; the answer is the chosen path, empty when
+// cancelled. The chosen file's folder becomes the folder's new value.
+std::string Choose(const platform::FileDialogRequest& dialog, std::string& folder, const std::string& proposed = {}) {
+  platform::FileDialogRequest request = dialog;
+  request.filter = core::CaseBlindFilter(dialog.filter);
   request.initialDirectory = folder;
   if (!proposed.empty()) request.initialDirectory = folder.empty() ? proposed : folder + "/" + proposed;
   std::string chosen = platform::ChooseFile(request);
@@ -68,11 +60,6 @@ bool IsKind(const core::EstimateRecord* e, int kind) {
 }
 
 }  // namespace
-
-DialogFolders& dialogFolders() {
-  static DialogFolders folders;
-  return folders;
-}
 
 void NewEstimateClick(TMainPelmarForm& form, int modelKind) {
   form.EWExitControl();
@@ -95,7 +82,7 @@ void NewEstimateClick(TMainPelmarForm& form, int modelKind) {
 void OpenEstimateClick(TMainPelmarForm& form) {
   form.EWExitControl();
   commands::WaitForQueueToEmpty();
-  std::string name = Choose(false, "pmt", kEstimateFilter, dialogFolders().Estimates);
+  std::string name = Choose(MainDialogs().openEstimate, MainDialogs().estimatesFolder);
   if (name.empty()) return;
   core::RecoverInterruptedWrite(name);
   std::ifstream file(name, std::ios::binary);
@@ -132,10 +119,9 @@ void SaveEstimateAsClick(TMainPelmarForm& form) {
   if (proposed.empty()) {
     proposed = core::FitCp1252FileName(core::SanitizeFileName(e->name.str()), core::EstimateFileExtension());
   }
-  std::string& folder = dialogFolders().Estimates;
-  std::string name = Choose(true, "pmt", kEstimateFilter, folder, QFileInfo(QString::fromStdString(proposed))
-                                                                      .fileName()
-                                                                      .toStdString());
+  MainFileDialogs& dialogs = MainDialogs();
+  std::string name = Choose(dialogs.saveEstimate, dialogs.estimatesFolder,
+                            QFileInfo(QString::fromStdString(proposed)).fileName().toStdString());
   if (name.empty()) return;
   // A name too long for the WRITE command cannot be written: the user is told
   // so (the cause is its length), and the estimate keeps the name it had.
@@ -150,7 +136,7 @@ void SaveEstimateAsClick(TMainPelmarForm& form) {
 void SaveCommandsAsClick(TMainPelmarForm&) {
   if (core::curest == nullptr) return;
   const std::string proposed = core::FitCp1252FileName(core::SanitizeFileName(core::curest->name.str()), ".cmd");
-  std::string name = Choose(true, "cmd", kCommandsFilter, dialogFolders().Commands, proposed);
+  std::string name = Choose(MainDialogs().saveCommands, MainDialogs().commandsFolder, proposed);
   if (name.empty()) return;
   modelfiles::ClearEstimateFileMode();
   SendQuoted("WRITE", core::TrimTrailing(name));
@@ -159,7 +145,7 @@ void SaveCommandsAsClick(TMainPelmarForm&) {
 // Reads a command file, as the READ command does.
 void ImportClick(TMainPelmarForm& form) {
   form.EWExitControl();
-  std::string name = Choose(false, "cmd", kImportFilter, dialogFolders().Commands);
+  std::string name = Choose(MainDialogs().openImport, MainDialogs().commandsFolder);
   if (!name.empty()) SendQuoted("READ", core::TrimTrailing(name));
 }
 
@@ -170,14 +156,14 @@ void CloseEstimateClick(TMainPelmarForm&) {
 }
 
 void LoadModelClick(TMainPelmarForm& form) {
-  std::string name = Choose(false, "mdl", kModelFilter, dialogFolders().Models);
+  std::string name = Choose(MainDialogs().openModel, MainDialogs().modelsFolder);
   if (name.empty()) return;
   SendQuoted("DBLOAD", core::TrimTrailing(name));
   platform::PostMessageCall(&form, um_EWActivateNone, [&form] { EWActivateNone(form); });
 }
 
 void ImportUSCEstimateClick(TMainPelmarForm&) {
-  std::string name = Choose(false, "est", kUscFilter, dialogFolders().USC);
+  std::string name = Choose(MainDialogs().openUSC, MainDialogs().uscFolder);
   if (name.empty()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
@@ -195,6 +181,6 @@ void SelectModel(TMainPelmarForm& form) {
 }
 
 // The model file asked for while an estimate file names a missing model.
-std::string ChooseModelFile() { return Choose(false, "mdl", kModelFilter, dialogFolders().Models); }
+std::string ChooseModelFile() { return Choose(MainDialogs().openModel, MainDialogs().modelsFolder); }
 
 }  // namespace ui

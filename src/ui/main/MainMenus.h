@@ -63,13 +63,6 @@ inline constexpr std::array<const char*, 9> kWorksheetButtons{
     "AAButton", "SUButton", "UNFMButton", "SUMNButton", "MNUNFMButton", "FPAdjust", "DSIperFPButton", "APMButton",
     "UseWorksheet"};
 
-// The folders the file dialogs open in (the preferences may set them); each
-// dialog remembers the folder of the last file chosen.
-struct DialogFolders {
-  std::string Estimates, Models, Commands, USC;
-};
-DialogFolders& dialogFolders();
-
 // Builds the menu bar with every menu and its handlers; the seven bar items
 // of the View menu are handed back.
 void BuildMainMenus(TMainPelmarForm& form, std::array<QAction*, kMainBarCount>& viewItems);

@@ -18,6 +18,7 @@
 #include "export/gui/ReportExport.h"
 #include "models/Catalogue.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Registry.h"
 #include "ui/main/MainTotals.h"
 #include "ui/main/MainPelmarForm.h"
 #include "ui/main/MainSteps.h"
@@ -82,11 +83,11 @@ bool IsOn(const std::string& key, const char* name, const char* defaultValue) {
 void WriteDirectories(const std::string& key) {
   const MainFileDialogs& d = MainDialogs();
   const exports::ExportFolders& folders = exports::Folders();
-  core::WriteRegistry(key, kDirectories, "Models", d.openModel.initialDirectory);
-  core::WriteRegistry(key, kDirectories, "Estimates", d.openEstimate.initialDirectory);
+  core::WriteRegistry(key, kDirectories, "Models", d.modelsFolder);
+  core::WriteRegistry(key, kDirectories, "Estimates", d.estimatesFolder);
   core::WriteRegistry(key, kDirectories, "CSVs", folders.csvs);
-  core::WriteRegistry(key, kDirectories, "Commands", d.openImport.initialDirectory);
-  core::WriteRegistry(key, kDirectories, "USC_EST", d.openUSC.initialDirectory);
+  core::WriteRegistry(key, kDirectories, "Commands", d.commandsFolder);
+  core::WriteRegistry(key, kDirectories, "USC_EST", d.uscFolder);
   core::WriteRegistry(key, kDirectories, "Reports", folders.reports);
   core::WriteRegistry(key, kDirectories, "BMPs", folders.bmps);
 }
@@ -141,14 +142,12 @@ void ReadExtensions(const std::string& key) {
   read("History", core::HistoryFileExtension);
 }
 
-void SetUpDialogs() {
-  MainFileDialogs& d = MainDialogs();
+void SetUpDialogs(MainFileDialogs& d) {
   d.openModel.defaultExtension = WithoutDot(core::ModelFileExtension());
   d.openModel.filter = "Model files (*.mdl;*.mse)|*.mdl;*.mse|All files (*.*)|*.*";
   d.openEstimate.defaultExtension = WithoutDot(core::EstimateFileExtension());
   d.openEstimate.filter = "Estimate files (*.pmt;*.pms)|*.pmt;*.pms|All files (*.*)|*.*";
   d.saveEstimate.save = true;
-  d.saveEstimate.initialDirectory = d.openEstimate.initialDirectory;
   d.saveEstimate.defaultExtension = d.openEstimate.defaultExtension;
   d.saveEstimate.filter = "Estimate files (*.pmt)|*.pmt|All files (*.*)|*.*";
   const std::string ext = core::CommandFileExtension;
@@ -162,11 +161,11 @@ void SetUpDialogs() {
 
 void ReadDirectories(const std::string& key) {
   MainFileDialogs& d = MainDialogs();
-  d.openModel.initialDirectory = core::ReadRegistry(key, kDirectories, "Models", "");
-  d.openEstimate.initialDirectory = core::ReadRegistry(key, kDirectories, "Estimates", "");
-  d.openImport.initialDirectory = core::ReadRegistry(key, kDirectories, "Commands", "");
-  d.openUSC.initialDirectory = core::ReadRegistry(key, kDirectories, "USC_EST", "");
-  SetUpDialogs();
+  d.modelsFolder = core::ReadRegistry(key, kDirectories, "Models", "");
+  d.estimatesFolder = core::ReadRegistry(key, kDirectories, "Estimates", "");
+  d.commandsFolder = core::ReadRegistry(key, kDirectories, "Commands", "");
+  d.uscFolder = core::ReadRegistry(key, kDirectories, "USC_EST", "");
+  SetUpDialogs(d);
   exports::ExportFolders& folders = exports::Folders();
   folders.csvs = core::ReadRegistry(key, kDirectories, "CSVs", "");
   folders.reports = core::ReadRegistry(key, kDirectories, "Reports", "");
@@ -237,12 +236,17 @@ void CopyRememberedModels(const std::string& oldKey, const std::string& newKey) 
 }  // namespace
 
 MainFileDialogs& MainDialogs() {
-  static MainFileDialogs dialogs;
+  static MainFileDialogs dialogs = [] {
+    MainFileDialogs d;
+    SetUpDialogs(d);
+    return d;
+  }();
   return dialogs;
 }
 
 void WritePreferences(const std::string& givenKey) {
   const std::string key = KeyOrProgramKey(givenKey);
+  platform::RegistryBatch whole;
   core::WriteRegistry(key, kExtensions, "Report", core::ReportFileExtension);
   core::WriteRegistry(key, kExtensions, "Command", core::CommandFileExtension);
   core::WriteRegistry(key, kExtensions, "History", core::HistoryFileExtension);
@@ -306,10 +310,9 @@ void ResetPreferences() {
   core::ShortNameInReport = true;
   core::ShortNameInWindow = true;
   MainFileDialogs& d = MainDialogs();
-  for (platform::FileDialogRequest* dialog : {&d.openModel, &d.openEstimate, &d.saveEstimate, &d.openImport,
-                                               &d.saveCommands}) {
-    dialog->initialDirectory.clear();
-  }
+  d.modelsFolder.clear();
+  d.estimatesFolder.clear();
+  d.commandsFolder.clear();
   exports::ExportFolders& folders = exports::Folders();
   folders.reports.clear();
   folders.csvs.clear();
@@ -387,6 +390,7 @@ void InstallPreferences(TMainPelmarForm& form) {
   core::Hooks& h = core::hooks();
   h.ReadPreferences = [](const std::string& key) { ReadPreferences(key); };
   h.WritePreferences = [](const std::string& key) {
+    platform::RegistryBatch whole;
     WritePreferences(key);
     exports::gui::WriteExportFolders(KeyOrProgramKey(key));
   };

@@ -13,9 +13,16 @@ namespace ui {
 
 class TMainPelmarForm;
 
-// The main window's file dialogs whose folder, extension and filter the
-// preferences set.
+// The main window's file dialogs. Each kind of file has one folder: the
+// preferences read it at start, every dialog of that kind starts in it, the
+// folder of a file chosen in one becomes its new value, and the preferences
+// write it at exit. The preferences also give each dialog its default
+// extension and filter (the requests' own initialDirectory is not used).
 struct MainFileDialogs {
+  std::string modelsFolder;
+  std::string estimatesFolder;
+  std::string commandsFolder;
+  std::string uscFolder;
   platform::FileDialogRequest openModel;
   platform::FileDialogRequest openEstimate;
   platform::FileDialogRequest saveEstimate;
