@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWindow>
 #include <QTabBar>
 #include <QTest>
 #include <QMessageBox>
@@ -22,6 +27,7 @@
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/QtMessageBoxes.h"
+#include "support/FormPlacement.h"
 #include "ui/dialogs/DistributionDialogs.h"
 #include "ui/main/MainPageControls.h"
 #include "ui/main/MainTabs.h"
@@ -34,6 +40,42 @@ using dialog_test::In;
 using pages_test::PagesTest;
 
 void TypeAndReturn(QDialog& d, const char* name, const char* text) { dialog_test::Type(d, name, text, true); }
+
+// The control lies wholly inside the area's viewport along that axis.
+bool InView(QScrollArea& area, const QWidget& control, Qt::Orientation axis) {
+  const QRect shown(control.mapTo(area.viewport(), QPoint(0, 0)), control.size());
+  const QRect room = area.viewport()->rect();
+  return axis == Qt::Horizontal ? shown.left() >= room.left() && shown.right() <= room.right()
+                                : shown.top() >= room.top() && shown.bottom() <= room.bottom();
+}
+
+// A click on one of the scroll bar's arrows.
+void ClickArrow(QScrollBar& bar, QStyle::SubControl arrow) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.orientation = bar.orientation();
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = option.sliderValue = bar.value();
+  option.singleStep = bar.singleStep();
+  option.pageStep = bar.pageStep();
+  option.subControls = QStyle::SC_All;
+  const QRect at = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, &bar);
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, at.center());
+}
+
+// Scrolls as the user does with the arrows of each scroll bar: back to its
+// start, then a step at a time until the control is in view or the bar at
+// its end.
+void ScrollIntoView(QScrollArea& area, const QWidget& control) {
+  for (Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
+    QScrollBar& bar = *(axis == Qt::Horizontal ? area.horizontalScrollBar() : area.verticalScrollBar());
+    for (int step = 0; step < 100 && bar.value() > bar.minimum(); ++step) ClickArrow(bar, QStyle::SC_ScrollBarSubLine);
+    for (int step = 0; step < 100 && !InView(area, control, axis) && bar.value() < bar.maximum(); ++step) {
+      ClickArrow(bar, QStyle::SC_ScrollBarAddLine);
+    }
+  }
+}
 
 // The real message boxes, as the user sees them, each answered by a click on
 // its OK button once it is on screen; the texts of those shown.
@@ -383,6 +425,50 @@ TEST_F(DistributionTest, ACorrectedValueIsTakenAfterTheRulesMessage) {
       ++corrected;
     }
   }
+}
+
+// Both dialogs on the screen they open on: the frame inside the screen's
+// area, the OK, Cancel and Apply buttons on it as the dialog opens, and every
+// shape's button and field brought into view by the client area's scroll
+// bars, on the screen, and taking a click. On a large screen the dialog opens
+// at its full size; on a small one it is as large as the screen allows.
+TEST_F(DistributionTest, BothDialogsOpenOnTheScreenWithEveryControlReachable) {
+  const QSize natural(767, 552);
+  StartWith(pages_test::kCosysmo);
+  ShowSizingPage();
+  for (ui::TMyEdit* opener : {form().Field("CEDSI"), form().SizingEdit[2][1]}) {
+    EditThrough(opener, [&](ui::TDistributionForm& d) {
+      SCOPED_TRACE(d.windowTitle().toStdString());
+      test_support::ExpectPlaced(d, test_support::ScreenArea());
+      const QSize room = test_support::ScreenArea().size().shrunkBy(d.windowHandle()->frameMargins());
+      EXPECT_EQ(d.size(), natural.boundedTo(room));
+      for (const char* button : {"OKButton", "CancelButton", "ApplyButton"}) test_support::ExpectOnScreen(*In(d, button));
+      auto* client = In<QScrollArea>(d, "ClientArea");
+      for (QScrollBar* bar : {client->horizontalScrollBar(), client->verticalScrollBar()}) {
+        if (bar->isVisible()) test_support::ExpectOnScreen(*bar);
+      }
+      std::vector<QWidget*> controls;
+      for (QRadioButton* radio : d.findChildren<QRadioButton*>()) controls.push_back(radio);
+      for (ui::TMyEdit* field : d.findChildren<ui::TMyEdit*>()) controls.push_back(field);
+      ASSERT_EQ(controls.size(), 17u);
+      for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        ScrollIntoView(*client, *control);
+        const QRect shown(control->mapTo(client->viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(client->viewport()->rect().contains(shown));
+        test_support::ExpectOnScreen(*control);
+        if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+          Click(d, radio->objectName().toLatin1().constData());
+          EXPECT_TRUE(radio->isChecked());
+        }
+      }
+    });
+  }
+}
+
+// The same on a screen smaller than the dialogs and on a large one.
+TEST(DistributionDialogScreens, OnASmallAndALargeScreen) {
+  test_support::ExpectPassingOnEachScreen("DistributionTest.BothDialogsOpenOnTheScreen*");
 }
 
 TEST_F(DistributionTest, Screenshot) {
