@@ -7,8 +7,15 @@
 #include <QDir>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWindow>
 #include <QTabBar>
 #include <QTest>
+#include <QMessageBox>
+#include <QTimer>
 #include <functional>
 
 #include "DialogGestures.h"
@@ -19,6 +26,8 @@
 #include "core/UiState.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/QtMessageBoxes.h"
+#include "support/FormPlacement.h"
 #include "ui/dialogs/DistributionDialogs.h"
 #include "ui/main/MainPageControls.h"
 #include "ui/main/MainTabs.h"
@@ -31,6 +40,68 @@ using dialog_test::In;
 using pages_test::PagesTest;
 
 void TypeAndReturn(QDialog& d, const char* name, const char* text) { dialog_test::Type(d, name, text, true); }
+
+// The control lies wholly inside the area's viewport along that axis.
+bool InView(QScrollArea& area, const QWidget& control, Qt::Orientation axis) {
+  const QRect shown(control.mapTo(area.viewport(), QPoint(0, 0)), control.size());
+  const QRect room = area.viewport()->rect();
+  return axis == Qt::Horizontal ? shown.left() >= room.left() && shown.right() <= room.right()
+                                : shown.top() >= room.top() && shown.bottom() <= room.bottom();
+}
+
+// A click on one of the scroll bar's arrows.
+void ClickArrow(QScrollBar& bar, QStyle::SubControl arrow) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.orientation = bar.orientation();
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = option.sliderValue = bar.value();
+  option.singleStep = bar.singleStep();
+  option.pageStep = bar.pageStep();
+  option.subControls = QStyle::SC_All;
+  const QRect at = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, &bar);
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, at.center());
+}
+
+// Scrolls as the user does with the arrows of each scroll bar: back to its
+// start, then a step at a time until the control is in view or the bar at
+// its end.
+void ScrollIntoView(QScrollArea& area, const QWidget& control) {
+  for (Qt::Orientation axis : {Qt::Horizontal, Qt::Vertical}) {
+    QScrollBar& bar = *(axis == Qt::Horizontal ? area.horizontalScrollBar() : area.verticalScrollBar());
+    for (int step = 0; step < 100 && bar.value() > bar.minimum(); ++step) ClickArrow(bar, QStyle::SC_ScrollBarSubLine);
+    for (int step = 0; step < 100 && !InView(area, control, axis) && bar.value() < bar.maximum(); ++step) {
+      ClickArrow(bar, QStyle::SC_ScrollBarAddLine);
+    }
+  }
+}
+
+// The real message boxes, as the user sees them, each answered by a click on
+// its OK button once it is on screen; the texts of those shown.
+class ClickedBoxes {
+ public:
+  ClickedBoxes() : scope_(boxes_) {
+    poll_.setInterval(5);
+    QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      shown_.push_back(box->text().toStdString());
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QLatin1String("OK")) QTest::mouseClick(button, Qt::LeftButton);
+      }
+      if (box->isVisible()) box->close();
+    });
+    poll_.start();
+  }
+  size_t Count() const { return shown_.size(); }
+
+ private:
+  platform::QtMessageBoxes boxes_{platform::QtMessageBoxes::Offscreen::ShowBox};
+  platform::ScopedMessageBoxes scope_;
+  QTimer poll_;
+  std::vector<std::string> shown_;
+};
 
 class DistributionTest : public PagesTest {
  protected:
@@ -286,6 +357,118 @@ TEST_F(DistributionTest, EveryFieldSendsItsParameter) {
     }
     EXPECT_EQ(sent, expected);
   }
+}
+
+// After the rules message the user corrects a value and applies again: the
+// field is entered by a click, committed by Tab, Enter or a click into
+// another field, and Apply and OK take the corrected distribution -- in both
+// dialogs, with the real box answered by its OK button.
+TEST_F(DistributionTest, ACorrectedValueIsTakenAfterTheRulesMessage) {
+  struct Dialog {
+    const char* model;
+    bool sizeCell;
+    int low, high, corrected;  // each gesture corrects to one more, so that every Apply changes the cell
+    int width;                 // of the value as the field shows it once committed
+    const char* head;          // of the line the correction sends
+  } dialogs[] = {
+      {pages_test::kCocomoII, false, 30000, 20000, 40000, 8, "WZSLOCDIST n 1 2  "},
+      {pages_test::kCosysmo, true, 300, 200, 400, 5, "WZSZDIST n 2 1 0 1 2  "},
+  };
+  const std::pair<const char*, std::function<void(ui::TDistributionForm&, ui::TMyEdit*)>> commits[] = {
+      {"Tab", [](ui::TDistributionForm&, ui::TMyEdit* field) { QTest::keyClick(field, Qt::Key_Tab); }},
+      {"Enter", [](ui::TDistributionForm&, ui::TMyEdit* field) { QTest::keyClick(field, Qt::Key_Return); }},
+      {"a click into another field",
+       [](ui::TDistributionForm& d, ui::TMyEdit*) {
+         auto* other = In<ui::TMyEdit>(d, "Uniform_Min");
+         QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(4, other->height() / 2));
+       }},
+  };
+  StartWith(pages_test::kCocomoII);
+  for (const Dialog& k : dialogs) {
+    int corrected = k.corrected;
+    for (const auto& [how, commit] : commits) {
+      SCOPED_TRACE(std::string(k.model) + ", " + how);
+      Use(k.model);
+      ui::TMyEdit* opener = form().Field("CEDSI");
+      if (k.sizeCell) {
+        ShowSizingPage();
+        opener = form().SizingEdit[2][1];
+      }
+      const std::string typed = std::to_string(corrected);
+      ClickedBoxes boxes;
+      EditThrough(opener, [&](ui::TDistributionForm& d) {
+        Click(d, "UniformRadioButton");
+        TypeAndReturn(d, "Uniform_Min", std::to_string(k.low).c_str());
+        dialog_test::Type(d, "Uniform_Max", std::to_string(k.high).c_str(), false);
+        Click(d, "ApplyButton");
+        ASSERT_EQ(boxes.Count(), 1u);
+        LinesSent();
+        auto* high = In<ui::TMyEdit>(d, "Uniform_Max");
+        dialog_test::Type(d, "Uniform_Max", typed.c_str(), false);
+        EXPECT_TRUE(high->State.Editing) << "the click entered the field";
+        commit(d, high);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(high->Text(), std::string(k.width - typed.size(), ' ') + typed);
+        EXPECT_EQ(LinesSent(), std::vector<std::string>{k.head + ("\"" + typed + "\"")});
+        Click(d, "ApplyButton");
+        EXPECT_EQ(boxes.Count(), 1u) << "no second rules message";
+        EXPECT_EQ(LinesSent(), std::vector<std::string>{"GOTO .c"});
+        Click(d, "OKButton");
+        EXPECT_FALSE(d.isVisible());
+      });
+      const core::ComponentRecord& c = Current();
+      const core::DistributionRecord& got = k.sizeCell ? c.sizedriverdist[3][2][1] : c.slocdist;
+      EXPECT_EQ(got.shape, core::kShapeUniform);
+      EXPECT_EQ(got.uniformMin, k.low);
+      EXPECT_EQ(got.uniformMax, corrected);
+      EXPECT_EQ(k.sizeCell ? c.sizedrivercount[3][2][1] : c.dsi, (k.low + corrected) / 2.0);
+      ++corrected;
+    }
+  }
+}
+
+// Both dialogs on the screen they open on: the frame inside the screen's
+// area, the OK, Cancel and Apply buttons on it as the dialog opens, and every
+// shape's button and field brought into view by the client area's scroll
+// bars, on the screen, and taking a click. On a large screen the dialog opens
+// at its full size; on a small one it is as large as the screen allows.
+TEST_F(DistributionTest, BothDialogsOpenOnTheScreenWithEveryControlReachable) {
+  const QSize natural(767, 552);
+  StartWith(pages_test::kCosysmo);
+  ShowSizingPage();
+  for (ui::TMyEdit* opener : {form().Field("CEDSI"), form().SizingEdit[2][1]}) {
+    EditThrough(opener, [&](ui::TDistributionForm& d) {
+      SCOPED_TRACE(d.windowTitle().toStdString());
+      test_support::ExpectPlaced(d, test_support::ScreenArea());
+      const QSize room = test_support::ScreenArea().size().shrunkBy(d.windowHandle()->frameMargins());
+      EXPECT_EQ(d.size(), natural.boundedTo(room));
+      for (const char* button : {"OKButton", "CancelButton", "ApplyButton"}) test_support::ExpectOnScreen(*In(d, button));
+      auto* client = In<QScrollArea>(d, "ClientArea");
+      for (QScrollBar* bar : {client->horizontalScrollBar(), client->verticalScrollBar()}) {
+        if (bar->isVisible()) test_support::ExpectOnScreen(*bar);
+      }
+      std::vector<QWidget*> controls;
+      for (QRadioButton* radio : d.findChildren<QRadioButton*>()) controls.push_back(radio);
+      for (ui::TMyEdit* field : d.findChildren<ui::TMyEdit*>()) controls.push_back(field);
+      ASSERT_EQ(controls.size(), 17u);
+      for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        ScrollIntoView(*client, *control);
+        const QRect shown(control->mapTo(client->viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(client->viewport()->rect().contains(shown));
+        test_support::ExpectOnScreen(*control);
+        if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+          Click(d, radio->objectName().toLatin1().constData());
+          EXPECT_TRUE(radio->isChecked());
+        }
+      }
+    });
+  }
+}
+
+// The same on a screen smaller than the dialogs and on a large one.
+TEST(DistributionDialogScreens, OnASmallAndALargeScreen) {
+  test_support::ExpectPassingOnEachScreen("DistributionTest.BothDialogsOpenOnTheScreen*");
 }
 
 TEST_F(DistributionTest, Screenshot) {

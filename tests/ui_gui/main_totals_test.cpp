@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QToolButton>
+#include <set>
+#include "core/Messages.h"
 
 #include "MainWindowFixture.h"
 #include "commands/AutoEstimate.h"
@@ -190,6 +192,70 @@ TEST_F(TotalsTest, TheLayoutFollowsTheModelsPhasesAndKind) {
   EXPECT_EQ(Text(form(), "RQDuration").rfind("(K", 0), 0u);
   EXPECT_FALSE(form().findChild<QWidget*>(QStringLiteral("Panel_for_Total_Size"))->isVisibleTo(autoest));
   EXPECT_FALSE(form().findChild<QWidget*>(QStringLiteral("TotalEffort"))->isVisibleTo(autoest));
+}
+
+// The columns a label's text covers as the label draws it: from its left
+// edge, to its right edge or about its middle, by its alignment.
+std::pair<int, int> TextColumns(const QLabel& label) {
+  const int width = label.fontMetrics().horizontalAdvance(label.text());
+  const QRect room = label.contentsRect().translated(label.mapTo(label.window(), QPoint(0, 0)));
+  if (label.alignment() & Qt::AlignRight) return {room.right() + 1 - width, room.right()};
+  if (label.alignment() & Qt::AlignHCenter) return {room.center().x() - width / 2, room.center().x() + width / 2};
+  return {room.left(), room.left() + width - 1};
+}
+
+// Every caption and value of the panel shows its whole text, and no two texts
+// of one row run into each other, for every model of the catalogue (each
+// kind, with and without its TX phase) and for a COSYSMO estimate whose
+// sizes differ.
+TEST_F(TotalsTest, EveryLabelOfThePanelShowsItsWholeTextForEveryModel) {
+  Start();
+  std::vector<std::string> names;
+  for (const models::ModelRecord* m = models::ModelList; m != nullptr; m = m->Next) {
+    names.push_back(core::TrimTrailing(core::FieldText(m->ShortName)));
+  }
+  ASSERT_GE(names.size(), 4u);
+  struct Case {
+    std::string model;
+    std::vector<std::string> lines;
+  };
+  std::vector<Case> cases;
+  for (const std::string& name : names) cases.push_back({name, {"DSI 100000"}});
+  cases.push_back({"COSYSMO 2.0", {"WSSZDIST y 0 1 0 0 1 \"100\"", "BRAK 20"}});
+  std::set<uint8_t> kinds;
+  bool withTx = false, withoutTx = false, differ = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    commands::RealDoCommand("DBSELECT \"" + c.model + "\"");
+    for (const std::string& line : c.lines) {
+      commands::RealDoCommand(line);
+      EXPECT_EQ(core::LastErrorCode(), -1) << line;
+    }
+    Settle();
+    kinds.insert(core::curest->model->ModelKind);
+    (core::curest->model->TaxPhaseEnabled != 0 ? withTx : withoutTx) = true;
+    std::vector<QLabel*> shown;
+    for (const char* panel : {"Panel_for_Autoest_Results", "Panel_for_Total_Size"}) {
+      for (QLabel* label : form().findChild<QWidget*>(QString::fromLatin1(panel))->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(form().Bar(ui::MainBar::Autoest)) && !label->text().isEmpty()) shown.push_back(label);
+      }
+    }
+    differ = differ || form().findChild<QWidget*>(QStringLiteral("SizeLabelB"))->isVisibleTo(&form());
+    for (QLabel* label : shown) {
+      SCOPED_TRACE(label->objectName().toStdString() + " \"" + label->text().toStdString() + "\"");
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+      EXPECT_GE(label->x(), 0);
+      EXPECT_LE(label->geometry().right(), label->parentWidget()->width() - 1);
+      for (QLabel* other : shown) {
+        if (other == label || other->mapTo(&form(), QPoint(0, 0)).y() != label->mapTo(&form(), QPoint(0, 0)).y()) continue;
+        const auto [left, right] = TextColumns(*label);
+        const auto [otherLeft, otherRight] = TextColumns(*other);
+        EXPECT_TRUE(right < otherLeft || otherRight < left) << "runs into " << other->objectName().toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(kinds.size(), 4u);
+  EXPECT_TRUE(withTx && withoutTx && differ);
 }
 
 // With the TX phase the total row goes below the TX row; without it the

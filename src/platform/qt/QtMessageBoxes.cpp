@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
@@ -172,6 +173,14 @@ QString TabbedTextAsTable(const QString& text) {
   return html + QStringLiteral("</table>");
 }
 
+// The window a box was shown over is active again once the box has gone, as
+// a window manager would make it; without one nothing would, and its fields
+// would take typing without ever being entered or left.
+void GiveBackActivation(QWidget* window) {
+  if (window == nullptr || !window->isVisible() || QApplication::activeWindow() == window) return;
+  window->activateWindow();
+}
+
 }  // namespace
 
 QString MessageTextForDisplay(const std::string& text) {
@@ -222,9 +231,13 @@ int16_t QtMessageBoxes::ResultOf(const QAbstractButton* button) {
 int16_t QtMessageBoxes::Show(const MessageRequest& request) {
   if (!CanShowBoxes()) return stderr_.Show(request);
   BoxOpening();
-  std::unique_ptr<QMessageBox> box = Build(request, QApplication::activeWindow());
+  const QPointer<QWidget> over = QApplication::activeWindow();
+  std::unique_ptr<QMessageBox> box = Build(request, over);
   box->exec();
-  return ResultOf(box->clickedButton());
+  const int16_t result = ResultOf(box->clickedButton());
+  box.reset();
+  GiveBackActivation(over);
+  return result;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QFontDatabase>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <cmath>
 #include <vector>
 
@@ -79,6 +81,11 @@ constexpr const char* kShapeCaptions[kShapeCount] = {"Point Estimate", "Uniform 
                                                      "Normal Distribution"};
 
 constexpr int kRowHeight = 95, kFirstRow = 24;
+constexpr int kNaturalWidth = 767;
+// The button row: OK, Cancel and Apply, each 80 x 26 and 8 apart, 9 below
+// the shapes, 14 from the right edge and 6 from the bottom.
+constexpr int kButtonWidth = 80, kButtonHeight = 26, kButtonSpacing = 8;
+constexpr int kButtonGap = 9, kButtonRight = 14, kButtonBelow = 6;
 
 // The dialog of each kind while it is open.
 TDistributionForm*& OpenDialog(bool sizeCell) {
@@ -134,14 +141,13 @@ TDistributionForm::TDistributionForm(QWidget* owner, bool sizeCell, int proxy, i
   font.setPixelSize(11);
   setFont(font);
   BuildControls();
-  setFixedSize(767, controls_.at("OKButton")->geometry().bottom() + 1 + 6);
   ColorForm(this);
   TakeSnapshot();
   committed_ = sizeCell_ ? core::curest->curcomponent->sizedriverdist[proxy + 1][sizeClass + 1][reuse + 1]
                          : saved_.slocdist;
   StateOf(sizeCell_) = {true, committed_, [this] { ShowValues(); }};
   OpenDialog(sizeCell_) = this;
-  CentreOnScreen(*this);
+  CentreWhenFirstShown(*this, nullptr, Fit::IntoScreen);
 }
 
 TDistributionForm::~TDistributionForm() {
@@ -149,11 +155,20 @@ TDistributionForm::~TDistributionForm() {
   OpenDialog(sizeCell_) = nullptr;
 }
 
+// The group of shapes scrolls in the client area when the dialog is smaller
+// than its natural size; the button row stays at the bottom, on the screen.
 void TDistributionForm::BuildControls() {
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("ClientArea"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // a click beside the fields leaves the field being edited as it is
+  auto* client = new QWidget;
+  scroll->setWidget(client);
   auto* group = new QGroupBox(sizeCell_ ? QStringLiteral("Select Size Distribution")
-                                        : QStringLiteral("Select SLOC Distribution"), this);
+                                        : QStringLiteral("Select SLOC Distribution"), client);
   group->setObjectName(QStringLiteral("DistributionGroup"));
   group->setGeometry(8, 8, 751, kFirstRow + kShapeCount * kRowHeight + 4);
+  client->resize(kNaturalWidth, group->geometry().bottom() + 1);
   shapes_ = new QButtonGroup(this);
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   for (int shape = 0; shape < kShapeCount; ++shape) {
@@ -189,15 +204,31 @@ void TDistributionForm::BuildControls() {
     }
   }
   connect(shapes_, &QButtonGroup::idClicked, this, [this](int shape) { ShapeClick(shape); });
+  auto* row = new QWidget(this);
+  row->setObjectName(QStringLiteral("ButtonRow"));
+  auto* buttonLayout = new QHBoxLayout(row);
+  buttonLayout->setContentsMargins(0, kButtonGap, kButtonRight, kButtonBelow);
+  buttonLayout->setSpacing(kButtonSpacing);
+  buttonLayout->addStretch();
   const char* buttons[3][2] = {{"OKButton", "OK"}, {"CancelButton", "Cancel"}, {"ApplyButton", "Apply"}};
   for (int b = 0; b < 3; ++b) {
-    auto* button = new QPushButton(QString::fromLatin1(buttons[b][1]), this);
+    auto* button = new QPushButton(QString::fromLatin1(buttons[b][1]), row);
     button->setObjectName(QString::fromLatin1(buttons[b][0]));
-    button->setGeometry(497 + 88 * b, group->geometry().bottom() + 10, 80, 26);
+    button->setFixedSize(kButtonWidth, kButtonHeight);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
+    buttonLayout->addWidget(button);
     controls_[buttons[b][0]] = button;
   }
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(scroll, 1);
+  layout->addWidget(row);
+  // The natural size is the most it grows to; smaller, the shapes scroll.
+  const QSize natural(kNaturalWidth, client->height() + kButtonGap + kButtonHeight + kButtonBelow);
+  setMaximumSize(natural);
+  resize(natural);
   connect(static_cast<QPushButton*>(controls_["OKButton"]), &QPushButton::clicked, this, [this] {
     if (ApplyWorking(true)) accept();
   });

@@ -29,6 +29,7 @@ namespace {
 constexpr int kCellWidth = 84;
 constexpr int kCosysmoCellWidth = 120;
 constexpr int kRowTops[] = {29, 52, 75, 98};  // RQ, development, TX, total
+constexpr int kRowNamesLeft = 9, kPhaseCodesRight = 199;
 
 const char* const kOnHint = "Press to turn auto re-calculation off";
 const char* const kOffHint = "Press to turn auto re-calculation on";
@@ -78,17 +79,17 @@ void BuildResultsRows(QWidget* results) {
   for (const char* name : {"EffortLabel", "DurationLabel", "CurrencyLabel", "ProductivityLabel"}) {
     NewLabel(results, name, "", 0, 6, kCellWidth, Qt::AlignRight);
   }
-  NewLabel(results, "LabelFirstPhase", "", 9, kRowTops[0], 140);
-  NewLabel(results, "DevelopmentLabel", "Development", 9, kRowTops[1], 150);
-  NewLabel(results, "LabelTaxPhase", "", 9, kRowTops[2], 140);
-  NewLabel(results, "Total", "Total", 9, kRowTops[3], 60);
+  NewLabel(results, "LabelFirstPhase", "", kRowNamesLeft, kRowTops[0], 140);
+  NewLabel(results, "DevelopmentLabel", "Development", kRowNamesLeft, kRowTops[1], 150);
+  NewLabel(results, "LabelTaxPhase", "", kRowNamesLeft, kRowTops[2], 140);
+  NewLabel(results, "Total", "Total", kRowNamesLeft, kRowTops[3], 60);
   const std::array<const char*, 4> codes = {"LabelPhaseOne", "Label4Phases", "LabelTXPhase", "Label5Phases"};
   const std::array<std::array<const char*, 4>, 4> cells = {{{"RQEffort", "RQDuration", "RQCost", ""},
                                                              {"DevEffort", "DevDuration", "DevCost", "DevProd"},
                                                              {"TXEffort", "TXDuration", "TXCost", ""},
                                                              {"TotalEffort", "TotalDuration", "TotalCost", "TotalProd"}}};
   for (int row = 0; row < 4; ++row) {
-    NewLabel(results, codes[row], "", 199 - 130, kRowTops[row], 130, Qt::AlignRight);
+    NewLabel(results, codes[row], "", kPhaseCodesRight - 130, kRowTops[row], 130, Qt::AlignRight);
     for (const char* cell : cells[row]) {
       if (cell[0] != '\0') NewLabel(results, cell, "", 0, kRowTops[row], kCellWidth, Qt::AlignRight);
     }
@@ -199,6 +200,22 @@ void PlaceBevels(const std::array<int, 5>& lefts, bool fifth) {
   SetShown({"Auto_Bevel5"}, fifth);
 }
 
+// Each row's name stands at the left and its phase codes end at
+// kPhaseCodesRight, every label as wide as its text, so that a long phase
+// name ("Development Test & Eval") or a row of seven phase codes shows whole.
+void FitRowCaptions() {
+  const auto textWidth = [](const QLabel& label) { return label.fontMetrics().horizontalAdvance(label.text()); };
+  for (const char* name : {"LabelFirstPhase", "DevelopmentLabel", "LabelTaxPhase", "Total"}) {
+    if (QLabel* label = Label(name)) label->resize(textWidth(*label), label->height());
+  }
+  for (const char* name : {"LabelPhaseOne", "Label4Phases", "LabelTXPhase", "Label5Phases"}) {
+    if (QLabel* label = Label(name)) {
+      const int width = textWidth(*label);
+      label->setGeometry(kPhaseCodesRight - width, label->y(), width, label->height());
+    }
+  }
+}
+
 void SetCaptions(const TotalsLayoutTexts& l) {
   SetCaption("LabelFirstPhase", l.labelFirstPhase);
   SetCaption("LabelPhaseOne", l.labelPhaseOne);
@@ -211,6 +228,7 @@ void SetCaptions(const TotalsLayoutTexts& l) {
   SetCaption("ProductivityLabel", l.productivityCaption);
   if (!l.sizeLabelBCaption.empty()) SetCaption("SizeLabelB", l.sizeLabelBCaption);
   SetCaption("DevelopmentLabel", l.developmentCaption);
+  FitRowCaptions();
 }
 
 void SetPanelSize(int panelHeight, int resultsTop, int resultsHeight, int resultsWidth) {
