@@ -4,8 +4,9 @@
 // COCOMO model, of its effort and schedule distributions at APM 0), and the
 // activities of every column of the activity distribution of each phase the
 // model uses, total 100 % (99.999 .. 100.001 accepted); the twelve labour
-// classes of every phase total 0 or 100. Both programs check a model file against these
-// rules as they read it, and the model editor saves no model that breaks them.
+// classes of every phase total 0 or 100. Both programs check a model file
+// against these rules as they read it, and the model editor saves no model
+// that breaks them.
 #include <string>
 #include <vector>
 

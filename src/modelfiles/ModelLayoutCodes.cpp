@@ -31,7 +31,6 @@ bool SetSetting(CommandContext& ctx, uint8_t& field, std::initializer_list<int> 
   return false;
 }
 
-
 bool Equation(const CommandContext& ctx, int& e, int& m, int& k, float& v) {
   return ctx.Index(2, 0, 2, e) && ctx.Index(3, 0, 2, m) && ctx.Index(4, 0, 2, k) &&
          ctx.RealIn(5, 0, kMaxEquationValue, v);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <type_traits>
 #include <cassert>
 #include <new>
+#include <type_traits>
 
 #include "core/Globals.h"
 
