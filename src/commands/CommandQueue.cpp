@@ -75,7 +75,7 @@ void Echo(const std::string& text) {
 // A line refused for an argument of more than 255 characters fails as an
 // invalid command (error 2), but the user is told the cause: the length.
 void ArgumentTooLongError() {
-  const std::string message = " Text too long.  A command's text holds at most\n 255 characters.";
+  const std::string message = modelfiles::kTextTooLongMessage;
   if (core::DebugEnabled) core::DebugLog("Error():" + message);
   core::MsgDlg(message, platform::DialogType::Error, platform::mbOK);
   core::SetLastErrorCode(2);

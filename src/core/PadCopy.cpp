@@ -12,8 +12,12 @@ void PadCopy(std::string_view text, char* field, std::size_t width) {
   std::fill(field + n, field + width, ' ');
 }
 
+void PadCopy(std::string_view text, Text255& field) {
+  PadCopy(TextPrefix(text, kText255Characters), field.data(), field.size());
+}
+
 std::array<char, 255> PadText255(std::string_view text) { return PadFixed<255>(text); }
-std::array<char, 255> PadName255(std::string_view text) { return PadFixed<255>(text); }
+Text255 PadName255(std::string_view text) { return PadFixed<Text255{}.size()>(text); }
 std::array<char, 50> PadDriverName(std::string_view text) { return PadFixed<50>(text); }
 std::array<char, 17> PadLaborName(std::string_view text) { return PadFixed<17>(text); }
 std::array<char, 24> PadPhaseName(std::string_view text) { return PadFixed<24>(text); }

@@ -11,6 +11,13 @@
 
 namespace core {
 
+// A name, a process model or a description holds 255 characters of any
+// width: a character of UTF-8 takes up to four bytes, so the field has room
+// for 255 of them. The model record's image keeps its first 255 bytes.
+inline constexpr std::size_t kText255Characters = 255;
+inline constexpr std::size_t kText255ImageBytes = 255;
+using Text255 = std::array<char, 4 * kText255Characters>;
+
 // Copies the first `width` characters of `text` that fit in `width` bytes into
 // field[0..width-1] and fills the positions past the text's end with blanks.
 // Never writes past field[width-1].
@@ -20,6 +27,8 @@ template <std::size_t N>
 void PadCopy(std::string_view text, std::array<char, N>& field) {
   PadCopy(text, field.data(), N);
 }
+// The first 255 characters of the text, blank-padded.
+void PadCopy(std::string_view text, Text255& field);
 
 // The padded copy as a value of its own.
 template <std::size_t N>
@@ -36,8 +45,8 @@ std::string FieldText(const std::array<char, N>& field) {
 }
 
 // One wrapper per width of the model record's text fields.
-std::array<char, 255> PadText255(std::string_view text);         // descriptions, file names
-std::array<char, 255> PadName255(std::string_view text);         // signature, names, process model
+std::array<char, 255> PadText255(std::string_view text);         // signature, file names (bytes)
+Text255 PadName255(std::string_view text);                       // names, process model, description
 std::array<char, 50> PadDriverName(std::string_view text);       // cost-driver long names
 std::array<char, 17> PadLaborName(std::string_view text);        // labour class names
 std::array<char, 24> PadPhaseName(std::string_view text);        // phase names

@@ -23,6 +23,8 @@ struct CommandContext {
 
   // Shows the numbered error and notes that this line has shown one.
   void Fail(int error);
+  // Tells the user that a text is longer than a quoted field holds (error 9).
+  void TextTooLong();
 
   // Word k parsed as a 16-bit integer, 32-bit integer, single or double.
   bool Short(int k, int16_t& value) const;

@@ -12,6 +12,8 @@ namespace modelfiles {
 
 inline constexpr int kMaxWords = 14;
 inline constexpr int kMaxWordLength = 255;
+// What both programs tell the user of a line refused for a word that long.
+inline constexpr const char* kTextTooLongMessage = " Text too long.  A command's text holds at most\n 255 characters.";
 
 struct CommandWords {
   // Words 1..count; slot 0 is unused.

@@ -1,6 +1,7 @@
 #include "modelfiles/DistributionTotals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/NumberText.h"
@@ -15,6 +16,7 @@ namespace {
 using models::ModelRecord;
 
 constexpr int kLaborClasses = 12;
+constexpr uint8_t kAdaCocomo = 1;  // the model kind
 
 constexpr const char* kModeNames[models::kModeCount] = {"Organic", "Semidetached", "Embedded"};
 constexpr const char* kSizeNames[models::kSizeClassCount] = {"Small", "Intermediate", "Medium", "Large",
@@ -32,6 +34,14 @@ std::optional<DistributionFault> PhaseTableFault(const ModelRecord& m, const Pha
     if (const int s = PhaseColumnFault(m, table, mode, sum); s >= 0) return DistributionFault{which, mode, -1, s, sum};
   }
   return std::nullopt;
+}
+
+// An Ada COCOMO model's percentages lie between its tables at APM 0 and its
+// main tables, so both must total; other kinds do not use the Ada tables.
+std::optional<DistributionFault> AdaPhaseTableFault(const ModelRecord& m, const PhaseTable& table,
+                                                    DistributionTable which) {
+  if (m.ModelKind != kAdaCocomo) return std::nullopt;
+  return PhaseTableFault(m, table, which);
 }
 
 std::optional<DistributionFault> ActivityFault(const ModelRecord& m) {
@@ -101,8 +111,10 @@ std::vector<DistributionFault> DistributionFaults(const ModelRecord& model) {
   std::vector<DistributionFault> faults;
   for (std::optional<DistributionFault> fault :
        {PhaseTableFault(model, model.PhaseEffortDistribution, DistributionTable::Effort),
-        PhaseTableFault(model, model.PhaseScheduleDistribution, DistributionTable::Schedule), ActivityFault(model),
-        LaborFault(model)}) {
+        PhaseTableFault(model, model.PhaseScheduleDistribution, DistributionTable::Schedule),
+        AdaPhaseTableFault(model, model.AdaPhaseEffortAtApm0, DistributionTable::AdaEffort),
+        AdaPhaseTableFault(model, model.AdaPhaseScheduleAtApm0, DistributionTable::AdaSchedule),
+        ActivityFault(model), LaborFault(model)}) {
     if (fault) faults.push_back(*fault);
   }
   return faults;
@@ -112,6 +124,8 @@ const char* DistributionTitle(DistributionTable table) {
   switch (table) {
     case DistributionTable::Effort: return "Effort Distribution";
     case DistributionTable::Schedule: return "Schedule Distribution";
+    case DistributionTable::AdaEffort: return "Ada Effort Distribution at APM 0";
+    case DistributionTable::AdaSchedule: return "Ada Schedule Distribution at APM 0";
     case DistributionTable::Activity: return "Activity Distribution";
     case DistributionTable::Labor: return "Labor Distribution";
   }
@@ -124,10 +138,23 @@ std::string DistributionFaultText(const ModelRecord& model, const DistributionFa
   text.append(DistributionTitle(fault.table));
   text.append(Where(model, fault));
   text.append(" totals ");
-  text.append(core::TrimLeading(labor ? core::FormatInt(static_cast<int64_t>(fault.total), 1)
-                                      : core::FormatReal(12, 2, fault.total)));
+  text.append(TotalText(fault.total));
   text.append(labor ? "%, not 0% or 100%" : "%, not 100%");
   return text;
+}
+
+std::string TotalText(double total) {
+  constexpr int kMostDecimals = 6;
+  // Float cells summed carry their rounding; a form this close shows the total as it is.
+  constexpr double kShownExactly = 0.00005;
+  for (int decimals = 0; decimals < kMostDecimals; ++decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double shown = std::round(total * scale) / scale;
+    if (std::fabs(shown - total) <= kShownExactly && !TotalIsHundred(shown)) {
+      return core::TrimLeading(core::FormatReal(12, decimals, total));
+    }
+  }
+  return core::TrimLeading(core::FormatReal(12, kMostDecimals, total));
 }
 
 }  // namespace modelfiles

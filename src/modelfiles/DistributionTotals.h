@@ -1,10 +1,12 @@
 #pragma once
 // The totals of a model's distribution tables. The development phases of
-// every column of the effort and schedule distributions, and the activities
-// of every column of the activity distribution of each phase the model uses,
-// total 100 % (99.999 .. 100.001 accepted); the twelve labour classes of
-// every phase total 0 or 100. Both programs check a model file against these
-// rules as they read it, and the model editor saves no model that breaks them.
+// every column of the effort and schedule distributions (and, in an Ada
+// COCOMO model, of its effort and schedule distributions at APM 0), and the
+// activities of every column of the activity distribution of each phase the
+// model uses, total 100 % (99.999 .. 100.001 accepted); the twelve labour
+// classes of every phase total 0 or 100. Both programs check a model file
+// against these rules as they read it, and the model editor saves no model
+// that breaks them.
 #include <string>
 #include <vector>
 
@@ -13,7 +15,8 @@
 namespace modelfiles {
 
 // The tables by the titles of their pages in the model editor.
-enum class DistributionTable { Effort, Schedule, Activity, Labor };
+// The Ada tables have no page: a model file's lines 31 and 56 set them.
+enum class DistributionTable { Effort, Schedule, AdaEffort, AdaSchedule, Activity, Labor };
 
 // A column (or, for the labour distribution, a phase) that does not total.
 struct DistributionFault {
@@ -36,18 +39,25 @@ int PhaseColumnFault(const models::ModelRecord& model, const PhaseTable& table, 
 // The same for the activities of one phase's slice of the activity distribution.
 int ActivityColumnFault(const models::ModelRecord& model, const ActivitySlice& slice, double& total);
 
-// The first column that does not total of each table, in the order effort,
-// schedule, activity, labour; empty when every table totals.
+// The first column that does not total of each table the model's kind uses,
+// in the order effort, schedule, Ada effort, Ada schedule, activity, labour;
+// empty when every table totals.
 std::vector<DistributionFault> DistributionFaults(const models::ModelRecord& model);
 
-// "Effort Distribution", "Schedule Distribution", "Activity Distribution",
+// "Effort Distribution", "Schedule Distribution", "Ada Effort Distribution
+// at APM 0", "Ada Schedule Distribution at APM 0", "Activity Distribution",
 // "Labor Distribution".
 const char* DistributionTitle(DistributionTable table);
 
 // The table and the column as the model editor shows them, and the total:
-// "the Effort Distribution (Organic, Medium) totals 110.00%, not 100%"; the mode
+// "the Effort Distribution (Organic, Medium) totals 110%, not 100%"; the mode
 // is left out where the editor shows none (COCOMO II, COSYSMO), the phase is
-// named for the activity and labour distributions.
+// named for the activity and labour distributions. The total has the decimals
+// that set it apart from what it should be: "100.002%", "99.9985%", "50%".
 std::string DistributionFaultText(const models::ModelRecord& model, const DistributionFault& fault);
+
+// A column's total as the fault text shows it: the fewest decimals (up to
+// six) that show the total as it is and that, read back, do not total 100.
+std::string TotalText(double total);
 
 }  // namespace modelfiles

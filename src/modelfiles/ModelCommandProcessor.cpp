@@ -70,6 +70,12 @@ void MarkModified(const CommandContext& ctx) {
 
 bool ExecuteModelCommand(CommandContext& ctx) {
   int16_t code = 0;
+  // Codes that take their text by column read it from the line itself.
+  const bool readsWords = !ParseShortInt(ctx.words[1], code) || RequiredWordCount(code) != 0;
+  if (ctx.words.tooLong && readsWords) {
+    ctx.TextTooLong();
+    return false;
+  }
   if (ctx.words.count < 1 || !ParseShortInt(ctx.words[1], code) || !ModelCommandWordCountOk(code, ctx.words.count)) {
     ctx.Fail(2);
     return false;
@@ -94,6 +100,13 @@ bool ExecuteModelCommand(CommandContext& ctx) {
 
 void CommandContext::Fail(int error) {
   ShowModelCommandError(error);
+  errorShown = true;
+}
+
+void CommandContext::TextTooLong() {
+  if (core::DebugEnabled) core::DebugLog(std::string("Error():") + kTextTooLongMessage);
+  core::MsgDlg(kTextTooLongMessage, platform::DialogType::Error, platform::mbOK);
+  core::SetLastErrorCode(9);
   errorShown = true;
 }
 
@@ -135,13 +148,15 @@ std::string CommandContext::Column(int n, std::size_t limit) const {
   return std::string(core::TextPrefix(std::string_view(line).substr(from), limit));
 }
 
+bool FitsQuotedField(std::string_view text) { return core::TextLength(TrimTrailing(text)) <= kMaxQuotedText; }
+
 void SetEndOfCountedPart(bool on) { endOfCountedPart = on; }
 void SetTrailerText(int index, const std::string& text) { trailerTexts[index] = text; }
 void ClearTrailerTexts() { trailerTexts.fill(std::string()); }
 
 bool TormetCommand(const std::string& givenLine) {
   core::ClearLastErrorCode();
-  std::string line(core::TextBytePrefix(givenLine, 255));
+  std::string line(core::TextBytePrefix(givenLine, kMaxModelLine));
   if (core::DebugEnabled && logSingleCommands) core::DebugLog("TormetCommand(" + line + ")");
   CommandWords words = SplitCommandWords(line);
   CommandContext ctx{line, words};

@@ -5,7 +5,11 @@
 // 999 are the header and trailer lines of files, and 1000 to 1033 set fields
 // of the current history.
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "core/Utilities.h"
 
 namespace modelfiles {
 
@@ -32,8 +36,16 @@ const std::array<std::string, 4>& TrailerTexts();
 // Back to the state at program start (tests).
 void ResetModelCommandProcessor();
 
-// Longest text that a 255-character line can carry as a quoted field behind a
-// code of up to three digits: longer names are refused when they are set.
-inline constexpr int kMaxQuotedText = 250;
+// Longest text, in characters, that a quoted field of a model or history line
+// carries (a name, a description): longer texts are refused when they are set.
+inline constexpr std::size_t kMaxQuotedText = 255;
+// Longest line of a model or history file that is read, in bytes: as for
+// every text file, above any line either program writes (a code, its numbers
+// and a quoted text of 255 characters of up to four bytes each), so that the
+// reader and the processor take every such line whole.
+inline constexpr std::size_t kMaxModelLine = core::kMaxTextLine;
+static_assert(kMaxModelLine >= 4 * kMaxQuotedText + 16, "a quoted text of four-byte characters behind its code");
+// Whether the text (trailing blanks left out) fits a quoted field.
+bool FitsQuotedField(std::string_view text);
 
 }  // namespace modelfiles

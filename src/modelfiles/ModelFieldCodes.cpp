@@ -41,8 +41,11 @@ bool Code2(CommandContext& ctx) {
 // The description runs to the end of the line, so that every description the
 // writer puts on one line comes back whole.
 bool Code3(CommandContext& ctx) {
-  std::string text = StripQuotes(ctx.Column(3, 255));
-  if (TrimTrailing(text).size() > kMaxQuotedText + 2) return false;
+  std::string text = StripQuotes(ctx.Column(3, kMaxModelLine));
+  if (!FitsQuotedField(text)) {
+    ctx.TextTooLong();
+    return false;
+  }
   PadInto(ctx.model->Description, text);
   return true;
 }
@@ -371,7 +374,7 @@ bool Code57(CommandContext& ctx) {
 
 bool SetModelShortName(CommandContext& ctx, bool alsoLongName) {
   const std::string& name = ctx.words[2];
-  if (TrimTrailing(name).size() > kMaxQuotedText) return false;
+  if (!FitsQuotedField(name)) return false;
   if (!NameIsFree(ctx, name)) {
     ctx.Fail(5);
     return false;

@@ -49,15 +49,13 @@ void ShowDistributionFault(const std::string& path, const models::ModelRecord& r
 
 }  // namespace
 
-constexpr std::size_t kMaxLine = 255;
-
 bool ReadModelLine(std::istream& in, std::string& line) {
   line.clear();
   core::SkipByteOrderMark(in);
   int c = in.get();
   if (c == std::char_traits<char>::eof()) return false;
   while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
-    if (line.size() < kMaxLine) line += static_cast<char>(c);
+    if (line.size() < kMaxModelLine) line += static_cast<char>(c);
     c = in.get();
   }
   if (c == '\r' && in.peek() == '\n') in.get();
@@ -66,7 +64,7 @@ bool ReadModelLine(std::istream& in, std::string& line) {
 
 void ShowBadLine(int32_t lineCount, const std::string& line) {
   std::string text = "Error reading model file.  Line " + FormatInt(lineCount, 5) + " is bad:\n\"" + line + "\"";
-  core::Message(text.substr(0, 255));
+  core::Message(std::string(core::TextPrefix(text, 255)));
 }
 
 void CountModelLine(const std::string& line, LineCounters& counters) {

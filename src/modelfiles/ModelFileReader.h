@@ -33,7 +33,8 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check =
 // success.
 void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int16_t& error);
 
-// One line of at most 255 characters; the rest of a longer line is skipped.
+// One line of at most kMaxModelLine bytes, more than any line either program
+// writes; the rest of a longer line is skipped.
 // CR LF, LF and a lone CR end a line; a byte-order mark before the first line
 // is skipped. False at the end of the file.
 bool ReadModelLine(std::istream& in, std::string& line);

@@ -14,6 +14,7 @@
 #include "models/Catalogue.h"
 #include "modelfiles/CountedWriter.h"
 #include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelCommandProcessor.h"
 #include "modelfiles/TextHelpers.h"
 
 namespace modelfiles {
@@ -21,7 +22,6 @@ namespace modelfiles {
 namespace {
 
 using models::ModelRecord;
-constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kHelpChunk = 235;
 
 // The record every model file is read into, as it stands after the header:
@@ -36,7 +36,7 @@ const ModelRecord& FreshRecord() {
   return fresh;
 }
 
-void Line(const std::string& text) { WriteCountedLine(std::string(core::TextBytePrefix(text, kMaxLine))); }
+void Line(const std::string& text) { WriteCountedLine(std::string(core::TextBytePrefix(text, kMaxModelLine))); }
 void Part(const std::string& text) { WriteCountedPart(text); }
 
 std::string N(int64_t v, int w) { return IntField(v, w); }
@@ -511,7 +511,7 @@ std::string RealField(float value, int width, int decimals) {
 }
 
 std::string QuotedField(const std::string& text) {
-  std::string body(core::TextBytePrefix(core::TrimTrailing(text), 253));
+  std::string body(core::TextPrefix(core::TrimTrailing(text), kMaxQuotedText));
   for (char& c : body)
     if (c == '"') c = '\'';
     else if (c == '\r' || c == '\n') c = ' ';

@@ -27,7 +27,7 @@ bool SaveModelFile(const std::string& path, bool withTrailer, const std::string&
 std::string RealField(float value, int width, int decimals);
 // v right-aligned in `width` characters, or in as many as its digits need.
 std::string IntField(int64_t value, int width);
-// The text with trailing blanks and control characters removed, cut to 253
+// The text with trailing blanks and control characters removed, cut to 255
 // characters and between double quotes. A double quote inside (which would
 // end the word) becomes an apostrophe; line ends become blanks.
 std::string QuotedField(const std::string& text);

@@ -31,9 +31,6 @@ bool SetSetting(CommandContext& ctx, uint8_t& field, std::initializer_list<int> 
   return false;
 }
 
-// A text word no longer than a quoted field of a 255-character line holds.
-bool FitsLine(const std::string& text) { return TrimTrailing(text).size() <= kMaxQuotedText; }
-
 bool Equation(const CommandContext& ctx, int& e, int& m, int& k, float& v) {
   return ctx.Index(2, 0, 2, e) && ctx.Index(3, 0, 2, m) && ctx.Index(4, 0, 2, k) &&
          ctx.RealIn(5, 0, kMaxEquationValue, v);
@@ -186,7 +183,7 @@ bool Code82(CommandContext& ctx) {
 
 bool Code83(CommandContext& ctx) {
   std::string name = StripQuotes(ctx.words[2]);
-  if (!FitsLine(name)) return false;
+  if (!FitsQuotedField(name)) return false;
   PadInto(ctx.model->ProcessModel, name);
   return true;
 }
@@ -231,7 +228,7 @@ bool Code89(CommandContext& ctx) {
 }
 
 bool Code90(CommandContext& ctx) {
-  if (!FitsLine(ctx.words[2])) return false;
+  if (!FitsQuotedField(ctx.words[2])) return false;
   PadInto(ctx.model->LongName, ctx.words[2]);
   return true;
 }
@@ -314,7 +311,7 @@ bool Code104(CommandContext& ctx) {
 
 bool Code105(CommandContext& ctx) {
   std::string text = StripQuotes(ctx.words[2]);
-  if (!FitsLine(text)) return false;
+  if (!FitsQuotedField(text)) return false;
   PadInto(ctx.model->Signature, text);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "modelfiles/OldBinaryModel.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -32,9 +33,12 @@ struct Old {
   }
   int32_t I32(std::size_t at) const { return static_cast<int32_t>(U32(at)); }
   float F32(std::size_t at) const { return std::bit_cast<float>(U32(at)); }
+  // A text of the old record: at most 255 bytes; the rest of a wider field is blank.
   template <std::size_t N>
   void Chars(std::size_t at, std::array<char, N>& field) const {
-    for (std::size_t k = 0; k < N; ++k) field[k] = static_cast<char>(b[at + k]);
+    const std::size_t n = std::min<std::size_t>(N, 255);
+    for (std::size_t k = 0; k < n; ++k) field[k] = static_cast<char>(b[at + k]);
+    std::fill(field.begin() + n, field.end(), ' ');
   }
 };
 

@@ -192,13 +192,13 @@ void BuildPhaseMultipliers(ModelRecord& m) {
 // ---------------------------------------------------------------- general settings
 
 void BuildIdentity(ModelRecord& m) {
-  m.Signature = core::PadName255(".TORMET 9003");
+  m.Signature = core::PadText255(".TORMET 9003");
   m.FileName = core::PadText255(":cocomo_85");
   m.ShortName = core::PadName255("COCOMO_85");
   m.LongName = core::PadName255("COCOMO\xAE 85");
   m.ProcessModel = core::PadName255("Waterfall");
   m.Year = {'1', '9', '8', '5'};
-  m.Description = core::PadText255(
+  m.Description = core::PadName255(
       "Minor update of the standard COCOMO 81. It has textbook CDs + TURN VL, TOOL XH.");
   m.Marker = {'A', 'B', 'C', 'D'};
   m.DefaultMode = 0;

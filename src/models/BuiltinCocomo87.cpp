@@ -83,7 +83,7 @@ void WriteIdentity(ModelRecord& model, const Identity& id) {
   model.ShortName = core::PadName255(id.shortName);
   model.LongName = core::PadName255(id.longName);
   if (!id.year.empty()) core::PadCopy(id.year, model.Year);
-  model.Description = core::PadText255(id.description);
+  model.Description = core::PadName255(id.description);
 }
 
 // An equation's coefficient, exponent and exponent factor in the three modes.

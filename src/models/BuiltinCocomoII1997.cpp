@@ -67,7 +67,7 @@ void WriteCOCOMOIIIdentity(ModelRecord& model, const CocomoIIIdentity& id) {
   model.LongName = core::PadName255(id.longName);
   model.ProcessModel = core::PadName255(id.processModel);
   core::PadCopy(id.year, model.Year);
-  if (!id.description.empty()) model.Description = core::PadText255(id.description);
+  if (!id.description.empty()) model.Description = core::PadName255(id.description);
   model.FileName = core::PadText255(id.fileName);
 }
 

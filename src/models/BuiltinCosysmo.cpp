@@ -198,7 +198,7 @@ void WriteIdentity(ModelRecord& model, std::string_view shortName, std::string_v
   core::PadCopy(year, model.Year);
   model.ModelKind = 3;
   model.FileName = core::PadText255(fileName);
-  model.Description = core::PadText255(description);
+  model.Description = core::PadName255(description);
 }
 
 void WriteVisiblePages(ModelRecord& model) {

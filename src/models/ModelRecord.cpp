@@ -1,8 +1,10 @@
 #include "models/ModelRecord.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <new>
+#include <type_traits>
 
 #include "core/Globals.h"
 
@@ -99,6 +101,14 @@ void Field(IO& io, std::size_t offset, A& field) {
   io.At(offset);
   Put(io, field);
 }
+// A text wider in memory than its place in the image: the image holds its
+// first 255 bytes; read back, the rest of the field is blank.
+template <class IO, class A>
+void TextField(IO& io, std::size_t offset, A& field) {
+  io.At(offset);
+  for (std::size_t i = 0; i < core::kText255ImageBytes; ++i) io.Value(field[i]);
+  if constexpr (!std::is_const_v<A>) std::fill(field.begin() + core::kText255ImageBytes, field.end(), ' ');
+}
 template <class IO, class A>
 void FieldFrom1(IO& io, std::size_t offset, A& field) {
   io.At(offset);
@@ -116,11 +126,11 @@ void VisitHead(IO& io, R& r) {
   Field(io, 517, r.Modified);
   Field(io, 521, r.Marker);
   Field(io, 526, r.Checksum);
-  Field(io, 528, r.ShortName);
-  Field(io, 783, r.LongName);
-  Field(io, 1038, r.ProcessModel);
+  TextField(io, 528, r.ShortName);
+  TextField(io, 783, r.LongName);
+  TextField(io, 1038, r.ProcessModel);
   Field(io, 1293, r.Year);
-  Field(io, 1297, r.Description);
+  TextField(io, 1297, r.Description);
   Field(io, 1552, r.DefaultMode);
   Field(io, 1553, r.DefaultCalcModel);
   Field(io, 1554, r.ModelKind);

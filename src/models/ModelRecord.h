@@ -9,7 +9,9 @@
 //
 // Conventions of the struct:
 // - "text n" fields are std::array<char, n>, blank-padded on the right, with no
-//   terminator (write them with the Pad... copies of core/PadCopy.h).
+//   terminator (write them with the Pad... copies of core/PadCopy.h). The
+//   names, the process model and the description hold 255 characters of any
+//   width (core::Text255); the image keeps their first 255 bytes.
 // - "n characters" fields (Marker, Year, PhaseAbbrev ...) are std::array<char, n>,
 //   filled completely.
 // - "short text n" fields are ShortText<n>: a length byte and n characters.
@@ -37,6 +39,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/PadCopy.h"
 
 namespace models {
 
@@ -128,11 +132,11 @@ struct ModelRecord {
   uint8_t Modified = 0;                  // flag
   std::array<char, 4> Marker{};          // always "ABCD"
   uint16_t Checksum = 0;
-  FixedText<255> ShortName{};            // catalogue key
-  FixedText<255> LongName{};
-  FixedText<255> ProcessModel{};
+  core::Text255 ShortName{};             // catalogue key
+  core::Text255 LongName{};
+  core::Text255 ProcessModel{};
   std::array<char, 4> Year{};
-  FixedText<255> Description{};
+  core::Text255 Description{};
   uint8_t DefaultMode = 0;               // 0..2
   uint8_t DefaultCalcModel = 0;          // 0 intermediate, 1 detailed
   uint8_t ModelKind = 0;                 // 0 COCOMO 81, 1 Ada, 2 COCOMO II, 3 COSYSMO

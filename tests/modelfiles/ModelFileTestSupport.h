@@ -64,7 +64,7 @@ inline void RecomputeTrailer(std::vector<std::string>& lines) {
   long count = 0, chars = 0, x = 0, k = 0;
   std::size_t end = 0;
   for (; end < lines.size() && lines[end] != "916"; ++end) {
-    std::string counted = lines[end].substr(0, 255);
+    std::string counted = lines[end].substr(0, modelfiles::kMaxModelLine);
     ++count;
     chars += static_cast<long>(counted.size());
     for (unsigned char b : counted) {

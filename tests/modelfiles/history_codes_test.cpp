@@ -65,13 +65,18 @@ TEST_F(HistoryCodes, StoredValues) {
   EXPECT_EQ(Current().Modified, 1);
 }
 
-// A line longer than 255 bytes is cut on a whole character: the description
-// takes the 62 characters of four bytes that the cut line keeps.
-TEST_F(HistoryCodes, ALongLineIsCutOnAWholeCharacter) {
-  const std::string text = test_support::WideText(4, 63);
+// A line of 255 characters of four bytes is taken whole: the description
+// holds them all, each of its lines of 150 bytes cut on a whole character.
+TEST_F(HistoryCodes, ALongLineIsTakenWholeAndCutIntoLinesOnWholeCharacters) {
+  const std::string text = test_support::WideText(4, 255);
   EXPECT_EQ(Run("1031 \"" + text + "\""), -1);
-  EXPECT_EQ(std::string(Current().Description.data() + 150, 100), text.substr(37 * 4, 25 * 4));
-  EXPECT_EQ(Current().Description[250], ' ');
+  std::string held;
+  for (int k = 0; k < 7; ++k) {
+    const std::string line(Current().Description.data() + 150 * k, 150);
+    EXPECT_EQ(line.substr(148), "  ") << k;
+    held += core::TrimTrailing(line);
+  }
+  EXPECT_EQ(held, text);
 }
 
 TEST_F(HistoryCodes, NewHistoriesGetFreeNames) {

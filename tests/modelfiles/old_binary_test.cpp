@@ -1,6 +1,7 @@
 // Old binary model files (".PELMAR 6.00"): checksum, conversion, and the
 // refusal of records whose counts, indices or values the current record
 // cannot take.
+#include <algorithm>
 #include <bit>
 
 #include "ModelFileTestSupport.h"
@@ -28,7 +29,8 @@ class OldRecord {
   void F32(std::size_t at, float v) { I32(at, std::bit_cast<int32_t>(v)); }
   template <std::size_t N>
   void Chars(std::size_t at, const std::array<char, N>& text) {
-    for (std::size_t k = 0; k < N; ++k) b_[at + k] = static_cast<uint8_t>(text[k]);
+    // The old record's texts take at most 255 bytes.
+    for (std::size_t k = 0; k < std::min<std::size_t>(N, 255); ++k) b_[at + k] = static_cast<uint8_t>(text[k]);
   }
 
   // The record with its checksum word set.
@@ -43,7 +45,7 @@ class OldRecord {
   static constexpr int kPhase[7] = {0, 1, 2, 3, 4, 6, 7};
 
   void Fill(const ModelRecord& m) {
-    Chars(0, core::PadName255(".PELMAR 6.00 old model"));
+    Chars(0, core::PadText255(".PELMAR 6.00 old model"));
     Chars(260, core::PadName255("OLD_MODEL"));
     Chars(515, m.LongName);
     Chars(770, m.ProcessModel);

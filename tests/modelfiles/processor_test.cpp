@@ -93,8 +93,11 @@ const std::vector<ProcessorCase> kModelCases = {
     {"87 2", 9}, {"88 2", 9}, {"89 4", 9}, {"89 2", kAccepted}, {"91 4 x", 9},
     // Names: a short name another model has is refused.
     {"92 COCOMO_85", 5}, {"1 cocomo_87", 5}, {"92 Fresh", kAccepted}, {"1 Fresh", kAccepted},
-    {"92 " + std::string(251, 'n'), 9}, {"90 " + std::string(251, 'n'), 9}, {"83 " + std::string(251, 'n'), 9},
-    {"105 " + std::string(250, 'n'), kAccepted}, {"3 " + std::string(253, 'd'), 9},
+    // Texts of 255 characters, and one more (told as too long).
+    {"92 " + std::string(255, 'n'), kAccepted}, {"90 " + std::string(255, 'n'), kAccepted},
+    {"83 " + std::string(255, 'n'), kAccepted}, {"3 " + std::string(255, 'd'), kAccepted},
+    {"92 " + std::string(256, 'n'), 9}, {"90 " + std::string(256, 'n'), 9}, {"83 " + std::string(256, 'n'), 9},
+    {"105 " + std::string(250, 'n'), kAccepted}, {"3 " + std::string(256, 'd'), 9},
     // Size drivers.
     {"93 2", 9}, {"94 9", 9}, {"94 0", 9}, {"95 6", 9}, {"96 9 x", 9}, {"97 0 x", 9}, {"98 6 x", 9},
     {"99 9 1 1", 9}, {"99 1 6 1", 9}, {"99 1 1 200000000", 9}, {"99 8 5 1000", kAccepted},

@@ -92,11 +92,12 @@ TEST_F(Reader, LinesEndWithCrLfLfOrCr) {
   }
 }
 
-TEST_F(Reader, OnlyTheFirst255CharactersOfALineAreReadAndCounted) {
+// A line is read up to a bound above the longest line a program writes; the
+// rest of a longer line is neither read nor counted.
+TEST_F(Reader, OnlyTheBytesOfALineUpToItsBoundAreReadAndCounted) {
   std::vector<std::string> lines = lines_;
-  lines.insert(lines.begin() + 1, "0 " + std::string(600, 'x'));
+  lines.insert(lines.begin() + 1, "0 " + std::string(modelfiles::kMaxModelLine + 100, 'x'));
   RecomputeTrailer(lines);
-  lines[1] = "0 " + std::string(600, 'x');
   EXPECT_EQ(Load(lines), 0);
 }
 

@@ -78,18 +78,25 @@ TEST_F(RoundTrip, AModelWithoutReuseWeightsReadsBackWithOneWholeReuseClass) {
       for (int k = 1; k <= 6; ++k) EXPECT_EQ(m.SizeDriverWeights[i][j][k], k == 1 ? 100000 : 0) << i << j << k;
 }
 
-// A long name that fills its 255 bytes with characters of three bytes is
-// written in a line cut to 255 bytes, on a whole character, and reads back as
-// the characters the line kept.
-TEST_F(RoundTrip, ALongTextOfWideCharactersReadsBackWithWholeCharacters) {
-  auto model = FreshCocomo85();
-  core::PadCopy(test_support::WideText(3, 85), model->LongName);
-  const std::string path = dir_.File("wide.mdl");
-  ASSERT_TRUE(Write(*model, path));
-  models::LoadResult loaded = modelfiles::DBLoad(path);
-  ASSERT_EQ(loaded.error, 0) << boxes_.LastText();
-  // "90 ", the opening quote and 83 characters make 253 bytes; an 84th would not fit.
-  EXPECT_EQ(Trimmed(loaded.model->LongName), test_support::WideText(3, 83));
+// The texts of 255 characters (names, process model, description) hold 255
+// characters of any width, however many bytes they take, and read back whole.
+TEST_F(RoundTrip, LongTextsOfWideCharactersReadBackWhole) {
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    auto model = FreshCocomo85();
+    const std::string text = test_support::WideText(bytes, 255);
+    core::PadCopy(test_support::WideText(bytes, 300), model->LongName);
+    core::PadCopy(text, model->ProcessModel);
+    core::PadCopy(text, model->Description);
+    const std::string path = dir_.File("wide.mdl");
+    ASSERT_TRUE(Write(*model, path));
+    models::LoadResult loaded = modelfiles::DBLoad(path);
+    ASSERT_EQ(loaded.error, 0) << boxes_.LastText();
+    EXPECT_EQ(Trimmed(loaded.model->LongName), text);
+    EXPECT_EQ(Trimmed(loaded.model->ProcessModel), text);
+    EXPECT_EQ(Trimmed(loaded.model->Description), text);
+    models::ResetModelCatalogue();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/PadCopy.h"
+#include "core/TextHelpers.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ TEST(PadCopy, WrappersGiveEachRecordFieldItsWidth) {
   };
   const Case cases[] = {
       {"PadText255", core::FieldText(core::PadText255(long300)), 255},
-      {"PadName255", core::FieldText(core::PadName255(long300)), 255},
       {"PadDriverName", core::FieldText(core::PadDriverName(long300)), 50},
       {"PadLaborName", core::FieldText(core::PadLaborName(long300)), 17},
       {"PadPhaseName", core::FieldText(core::PadPhaseName(long300)), 24},
@@ -50,6 +50,15 @@ TEST(PadCopy, WrappersGiveEachRecordFieldItsWidth) {
     EXPECT_EQ(c.field, std::string(c.width, 'x'));
   }
   EXPECT_EQ(core::FieldText(core::PadLaborName("Tester")), "Tester           ");
+  // Names hold 255 characters of any width.
+  for (const std::string& character : {std::string("x"), std::string("\u00e9"), std::string("\u30d7"),
+                                       std::string("\U0001F600")}) {
+    SCOPED_TRACE(character);
+    std::string long300;
+    for (int i = 0; i < 300; ++i) long300 += character;
+    const std::string field = core::FieldText(core::PadName255(long300));
+    EXPECT_EQ(core::TrimTrailing(field), long300.substr(0, 255 * character.size()));
+  }
   EXPECT_EQ(core::FieldText(core::PadName255("COCOMO\xAE 85")).substr(0, 11), "COCOMO\xAE 85 ");
 }
 

@@ -13,6 +13,7 @@
 #include "core/TextHelpers.h"
 #include "editor/LaborDistributionPage.h"
 #include "editor/ModelFileCommands.h"
+#include "modelfiles/CommandWords.h"
 #include "modelfiles/ModelFileReader.h"
 #include "modelfiles/ModelFileWriter.h"
 #include "models/BuiltinModels.h"
@@ -93,7 +94,7 @@ TEST_F(ModelFileCommands, ASavedModelOpensAgainUnderTheNextFreeName) {
 }
 
 TEST_F(ModelFileCommands, ANameIsTakenWithoutRegardToCase) {
-  Current().ShortName = core::PadText255("mODEL1");
+  Current().ShortName = core::PadName255("mODEL1");
   Edit("COCOMO_85");
   ASSERT_TRUE(editor::CopyModel());
   EXPECT_EQ(Name(&Current()), "Model2");
@@ -227,7 +228,7 @@ TEST_F(ModelFileCommands, SaveModelProposesTheRightName) {
   };
   for (const Case& c : cases) {
     Current().FileName = core::PadText255(c.fileName);
-    Current().ShortName = core::PadText255(c.modelName);
+    Current().ShortName = core::PadName255(c.modelName);
     dialogs.Answer("");
     editor::SaveModel1Click();
     ASSERT_FALSE(dialogs.Shown().empty());
@@ -287,6 +288,60 @@ TEST_F(ModelFileCommands, SaveModelAsProposesTheNameInUtf8CutOnAWholeCharacter) 
   }
 }
 
+// A model's name holds 255 characters of any width: set as a model file's
+// line sets it, saved by the model editor, loaded by the estimation program's
+// reader and opened again by the editor, it stays whole. A 256th character is
+// refused, and the user is told that the text is too long.
+TEST_F(ModelFileCommands, NamesOf255CharactersOfEveryWidthGoThroughBothPrograms) {
+  const std::string path = File("wide.mdl");
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    const std::string name = test_support::WideText(bytes, 255);
+    Edit("COCOMO_85");
+    ASSERT_TRUE(editor::CopyModel());
+    boxes.Clear();
+    ASSERT_TRUE(modelfiles::TormetCommand("92 \"" + name + "\"")) << boxes.LastText();
+    ASSERT_EQ(Name(&Current()), name);
+    ASSERT_TRUE(editor::SaveModelAs(path)) << boxes.LastText();
+    const std::vector<std::string> lines = Lines(path);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "92 \"" + name + "\""), lines.end());
+    Edit("COCOMO_85");
+    models::DeleteModelByName(name);
+
+    // The estimation program's reader (DBLOAD).
+    const models::LoadResult loaded = modelfiles::DBLoad(path);
+    ASSERT_EQ(loaded.error, 0) << boxes.LastText();
+    EXPECT_EQ(Name(loaded.model), name);
+    models::DeleteModelByName(name);
+
+    // The editor opens it again, and saves the same line.
+    boxes.Clear();
+    editor::OpenModelFile(path);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Loaded: " + path});
+    EXPECT_EQ(Name(&Current()), name);
+    ASSERT_TRUE(editor::SaveModelAs(File("again.mdl")));
+    const std::vector<std::string> again = Lines(File("again.mdl"));
+    EXPECT_NE(std::find(again.begin(), again.end(), "92 \"" + name + "\""), again.end());
+
+    // One character more.
+    boxes.Clear();
+    EXPECT_FALSE(modelfiles::TormetCommand("92 \"" + test_support::WideText(bytes, 256) + "\""));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{modelfiles::kTextTooLongMessage});
+    EXPECT_EQ(Name(&Current()), name);
+    std::string text;
+    for (const std::string& line : lines)
+      text += (line.rfind("92 ", 0) == 0 ? "92 \"" + test_support::WideText(bytes, 256) + "\"" : line) + "\r\n";
+    Write("too long.mdl", text);
+    boxes.Clear();
+    EXPECT_EQ(modelfiles::DBLoad(File("too long.mdl")).error, 32);
+    ASSERT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(BoxTexts()[0], modelfiles::kTextTooLongMessage);
+    EXPECT_EQ(BoxTexts()[1].rfind("Error reading model file.  Line ", 0), 0u) << BoxTexts()[1];
+    Edit("COCOMO_85");
+    models::DeleteModelByName(name);
+  }
+}
+
 // A save that fails reports its error and keeps the model modified.
 TEST_F(ModelFileCommands, AFailedSaveKeepsTheModelModified) {
   struct Case {
@@ -342,32 +397,44 @@ struct TableChange {
   const char* title;
   // The value changed (in the mode given), as a reference into the model.
   float& (*value)(models::ModelRecord&, int mode);
-  // The page's cell line that puts the value back.
+  // The page's cell line that puts the value back (the model file's line
+  // for the Ada tables, which have no page: Import Commands reads it).
   std::string (*cellLine)(int mode, const std::string& value);
+  bool adaOnly;  // a table that only Ada COCOMO models use
 };
 
 float& EffortValue(models::ModelRecord& m, int mode) { return m.PhaseEffortDistribution[mode][2][2]; }
 float& ScheduleValue(models::ModelRecord& m, int mode) { return m.PhaseScheduleDistribution[mode][3][2]; }
+float& AdaEffortValue(models::ModelRecord& m, int mode) { return m.AdaPhaseEffortAtApm0[mode][2][2]; }
+float& AdaScheduleValue(models::ModelRecord& m, int mode) { return m.AdaPhaseScheduleAtApm0[mode][3][2]; }
 float& ActivityValue(models::ModelRecord& m, int mode) { return m.ActivityDistribution[mode][1][1][2]; }
 
 const TableChange kTableChanges[] = {
     {"Effort Distribution", EffortValue,
      [](int mode, const std::string& v) {
        return editor::DistributionCellCommand(editor::PhaseDistribution::Effort, mode, 2, 2) + v;
-     }},
+     },
+     false},
     {"Schedule Distribution", ScheduleValue,
      [](int mode, const std::string& v) {
        return editor::DistributionCellCommand(editor::PhaseDistribution::Schedule, mode, 3, 2) + v;
-     }},
+     },
+     false},
+    {"Ada Effort Distribution at APM 0", AdaEffortValue,
+     [](int mode, const std::string& v) { return "31 " + std::to_string(mode) + " 2 2 " + v; }, true},
+    {"Ada Schedule Distribution at APM 0", AdaScheduleValue,
+     [](int mode, const std::string& v) { return "56 " + std::to_string(mode) + " 3 2 " + v; }, true},
     {"Activity Distribution", ActivityValue,
-     [](int mode, const std::string& v) { return editor::ActivityCellCommand(mode, 1, 1, 2) + v; }},
+     [](int mode, const std::string& v) { return editor::ActivityCellCommand(mode, 1, 1, 2) + v; }, false},
 };
 
-const char* const kFamilies[] = {"COCOMO_85", "ADA_87", "COCOMO_II.2000_Waterfall", "COSYSMO 2.0"};
+// Every model kind: COCOMO 81 (two), Ada COCOMO, COCOMO II, COSYSMO.
+const char* const kFamilies[] = {"COCOMO_85", "ADA_87", "APM_88", "COCOMO_II.2000_Waterfall", "COSYSMO 2.0"};
 
 TEST_F(UntotalledModelFile, ItOpensWithTheTableNamedAndSavesOnlyOnceItTotals) {
   for (const char* family : kFamilies) {
     for (const TableChange& change : kTableChanges) {
+      if (change.adaOnly && std::string(family) != "APM_88") continue;
       SCOPED_TRACE(std::string(family) + ", " + change.title);
       // The family's model with one column 1 % over, saved as a model file.
       // The mode the editor edits: COCOMO II and COSYSMO keep the other two
@@ -388,7 +455,7 @@ TEST_F(UntotalledModelFile, ItOpensWithTheTableNamedAndSavesOnlyOnceItTotals) {
       ASSERT_EQ(core::TrimTrailing(core::FieldText(Current().FileName)), bad);
       EXPECT_FLOAT_EQ(change.value(Current(), mode), right + 1) << "the table as the file holds it";
       EXPECT_TRUE(Said("In the model file " + bad + ", the " + change.title)) << boxes.LastText();
-      EXPECT_TRUE(Said(" totals 101.00%, not 100%.  The model is not saved until its tables total."))
+      EXPECT_TRUE(Said(" totals 101%, not 100%.  The model is not saved until its tables total."))
           << boxes.LastText();
       EXPECT_FALSE(SaidIgnored());
 
@@ -433,7 +500,7 @@ TEST_F(UntotalledModelFile, AnImportedModelFileNamesTheTableToo) {
   editor::ImportCommandsFile(bad);
   EXPECT_EQ(Name(&Current()), "Model1");
   EXPECT_EQ(boxes.LastText(), "In the model file " + bad +
-                                  ", the Schedule Distribution (Semidetached, Small) totals 101.00%, not 100%.  "
+                                  ", the Schedule Distribution (Semidetached, Small) totals 101%, not 100%.  "
                                   "The model is not saved until its tables total.");
   EXPECT_FALSE(SaidIgnored());
 }

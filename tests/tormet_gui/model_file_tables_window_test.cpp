@@ -56,7 +56,7 @@ class ModelFileTablesWindow : public TormetFileDialogsTest {
 
 TEST_F(ModelFileTablesWindow, AnEffortColumnOfOneHundredAndTenPerCentIsNamedAndSavedOnlyOnceCorrected) {
   const std::string path = WriteOverTotalled();
-  const std::string fault = "the Effort Distribution (Organic, Medium) totals 110.00%, not 100%";
+  const std::string fault = "the Effort Distribution (Organic, Medium) totals 110%, not 100%";
   dialogs.Answer(path);
   ChooseMenuItem("OpenModel1");
   EXPECT_EQ(BoxTexts().back(),
