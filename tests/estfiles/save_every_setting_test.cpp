@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
