@@ -25,15 +25,14 @@ struct Family {
   const char* name;
   std::vector<std::string> select;  // the model, its calculation model and mode
   const char* size;                 // of the component that gives the last line
-  bool maintenance;                 // COSYSMO has no maintenance: no style line
 };
 
 const Family kFamilies[] = {
-    {"COCOMO 81", {"dbselect COCOMO_87", "calcmodel intermediate", "mode embedded"}, "dsi 32000", true},
-    {"REVIC", {"dbselect REVIC_9.2", "calcmodel intermediate", "mode embedded"}, "dsi 32000", true},
-    {"Ada", {"dbselect APM_88", "calcmodel intermediate", "mode embedded"}, "dsi 32000", true},
-    {"COCOMO II", {"dbselect COCOMO_II.2000_Waterfall"}, "dsi 32000", true},
-    {"COSYSMO", {"dbselect \"COSYSMO 2.0\""}, "wsszdist y 0 1 0 0 1 120", false},
+    {"COCOMO 81", {"dbselect COCOMO_87", "calcmodel intermediate", "mode embedded"}, "dsi 32000"},
+    {"REVIC", {"dbselect REVIC_9.2", "calcmodel intermediate", "mode embedded"}, "dsi 32000"},
+    {"Ada", {"dbselect APM_88", "calcmodel intermediate", "mode embedded"}, "dsi 32000"},
+    {"COCOMO II", {"dbselect COCOMO_II.2000_Waterfall"}, "dsi 32000"},
+    {"COSYSMO", {"dbselect \"COSYSMO 2.0\""}, "wsszdist y 0 1 0 0 1 120"},
 };
 
 // The last maintenance line, given on the sized component after the top
@@ -60,8 +59,15 @@ std::vector<Row> Rows() {
 
 std::string Trace(const Row& row) { return std::string(row.family.name) + ", last " + row.last.line; }
 
-// The row's estimate, its Detail report and its estimate file written into
-// `folder`.
+// The lines that print the row's Detail report (".rep") and Maintenance Size
+// report (".msz") into `folder`.
+std::vector<std::string> PrintLines(const Row& row, const std::string& folder) {
+  return {"print details \"" + folder + "/" + row.name + ".rep\"",
+          "print maintsize \"" + folder + "/" + row.name + ".msz\""};
+}
+
+// The row's estimate, its Detail and Maintenance Size reports and its
+// estimate file written into `folder`.
 std::vector<std::string> RowLines(const Row& row, const std::string& folder) {
   std::vector<std::string> lines = {"estcreate \"" + row.name + "\""};
   lines.insert(lines.end(), row.family.select.begin(), row.family.select.end());
@@ -72,7 +78,8 @@ std::vector<std::string> RowLines(const Row& row, const std::string& folder) {
     lines.insert(lines.end(), {"pact 15", "amcf 30"});
   }
   lines.insert(lines.end(), {"subcomp \"Part\"", row.family.size, row.last.line});
-  lines.push_back("print details \"" + folder + "/" + row.name + ".rep\"");
+  const std::vector<std::string> print = PrintLines(row, folder);
+  lines.insert(lines.end(), print.begin(), print.end());
   lines.push_back("save \"" + folder + "/" + row.name + ".pmt\"");
   return lines;
 }
@@ -81,6 +88,18 @@ std::vector<std::string> RowLines(const Row& row, const std::string& folder) {
 std::string MaintenanceEffort(const std::string& report) {
   for (const std::string& line : CrLfLines(report)) {
     if (line.rfind(" MN -- ", 0) == 0) return core::TrimLeading(core::TrimTrailing(line.substr(30, 12)));
+  }
+  return "none";
+}
+
+// The style a Maintenance Size report shows: the title of its column of
+// percentages, "PACT" or "AMCF".
+std::string MaintenanceColumn(const std::string& report) {
+  for (const std::string& line : CrLfLines(report)) {
+    if (line.rfind(" Level ", 0) != 0) continue;
+    for (const char* style : {"AMCF", "PACT"}) {
+      if (line.find(std::string("  ") + style) != std::string::npos) return style;
+    }
   }
   return "none";
 }
@@ -96,7 +115,6 @@ class MaintenanceStyleTest : public StartedProgram {
   }
   // The style line of the row's saved file is the style the row asks for.
   void ExpectSavedStyle(const std::string& saved, const Row& row) const {
-    if (!row.family.maintenance) return;
     const std::vector<std::string> lines = CrLfLines(saved);
     const char* style = row.last.amcf ? "amcf *" : "pact *";
     EXPECT_NE(std::find(lines.begin(), lines.end(), style), lines.end()) << style;
@@ -125,16 +143,18 @@ TEST_F(MaintenanceStyleTest, TheLastPactOrAmcfLineSetsTheStyleEveryWay) {
       SCOPED_TRACE(Trace(row));
       const std::string report = test_support::WithoutClock(Output(folder, row, ".rep"));
       const std::string saved = Output(folder, row, ".pmt");
+      const std::string maintained = test_support::WithoutClock(Output(folder, row, ".msz"));
       ExpectSavedStyle(saved, row);
+      EXPECT_EQ(MaintenanceColumn(maintained), row.last.amcf ? "AMCF" : "PACT");
       if (row.family.name == std::string("COCOMO 81")) {
         EXPECT_EQ(MaintenanceEffort(report), row.last.amcf ? "42.3" : "26.9");
       }
       if (way == Way::Typed) {
-        typedReports[row.name] = report;
+        typedReports[row.name] = report + maintained;
         typedFiles[row.name] = saved;
         continue;
       }
-      EXPECT_EQ(report, typedReports[row.name]);
+      EXPECT_EQ(report + maintained, typedReports[row.name]);
       EXPECT_EQ(test_support::SavedFilesDiffer(saved, typedFiles[row.name]), "");
     }
   }
@@ -151,14 +171,17 @@ TEST_F(MaintenanceStyleTest, ASavedEstimateReadsBackInItsStyleEveryWay) {
     for (const Row& row : rows) {
       SCOPED_TRACE(std::string(test_support::OpenWayName(way)) + ", " + Trace(row));
       const std::string folder = Folder(std::string("read") + std::to_string(static_cast<int>(way)));
-      std::vector<std::string> again = RowLines(row, folder);
-      again.erase(again.begin(), again.end() - 2);
+      std::vector<std::string> again = PrintLines(row, folder);
+      again.push_back("save \"" + folder + "/" + row.name + ".pmt\"");
       ASSERT_EQ(test_support::OpenSaved(way, saved + "/" + row.name + ".pmt", again, folder), "");
       const std::string original = Output(saved, row, ".pmt");
       ExpectSavedStyle(original, row);
       EXPECT_EQ(test_support::SavedFilesDiffer(Output(folder, row, ".pmt"), original), "");
-      EXPECT_EQ(test_support::WithoutClock(Output(folder, row, ".rep")),
-                test_support::WithoutClock(Output(saved, row, ".rep")));
+      for (const char* report : {".rep", ".msz"}) {
+        EXPECT_EQ(test_support::WithoutClock(Output(folder, row, report)),
+                  test_support::WithoutClock(Output(saved, row, report)))
+            << report;
+      }
     }
   }
 }
@@ -188,13 +211,18 @@ TEST_F(MaintenanceStyleTest, AWrittenCommandFileRebuildsTheEstimateInItsStyleEve
     std::vector<std::string> lines;
     for (const Row& row : Rows()) {
       lines.insert(lines.end(), scripts[row.name].begin(), scripts[row.name].end());
-      lines.push_back("print details \"" + folder + "/" + row.name + ".rep\"");
+      const std::vector<std::string> print = PrintLines(row, folder);
+      lines.insert(lines.end(), print.begin(), print.end());
     }
     ASSERT_EQ(test_support::GiveLines(way, lines, folder), "");
     for (const Row& row : Rows()) {
       SCOPED_TRACE(Trace(row));
-      EXPECT_EQ(test_support::WithoutClock(Output(folder, row, ".rep")),
-                test_support::WithoutClock(Output(written, row, ".rep")));
+      EXPECT_EQ(MaintenanceColumn(Output(folder, row, ".msz")), row.last.amcf ? "AMCF" : "PACT");
+      for (const char* report : {".rep", ".msz"}) {
+        EXPECT_EQ(test_support::WithoutClock(Output(folder, row, report)),
+                  test_support::WithoutClock(Output(written, row, report)))
+            << report;
+      }
     }
   }
 }

@@ -843,27 +843,35 @@ class RandomRoundTripTest : public RoundTripTest {
   std::mt19937 random_;
 };
 
-TEST_F(RandomRoundTripTest, EveryModelFamily) {
-  struct Family {
-    std::string select;
-    int kind;
-  };
-  const Family families[] = {{"dbselect COCOMO_87", 0},
-                             {"dbselect APM_88", 1},
-                             {"dbselect COCOMO_II.2000_Waterfall", 2},
-                             {"dbselect \"COSYSMO 2005 Initial Calibration\"", 3}};
-  for (const Family& family : families) {
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-      SCOPED_TRACE(family.select + ", seed " + std::to_string(seed));
-      Restart();
-      for (const char* name : {"a.pmt", "b.pmt"}) std::filesystem::remove(PathOf(name));
-      BuildRandomEstimate(family.select, family.kind, seed);
-      Results before = Calculated();
-      std::vector<std::string> first = Save("a.pmt");
-      ReadFresh("a.pmt");
-      EXPECT_TRUE(Calculated() == before);
-      ExpectSameExceptTheDate(first, Save("b.pmt"));
-    }
+struct RandomFamily {
+  const char* name;
+  const char* select;
+  int kind;
+};
+
+const RandomFamily kRandomFamilies[] = {{"COCOMO81", "dbselect COCOMO_87", 0},
+                                        {"Ada", "dbselect APM_88", 1},
+                                        {"COCOMOII", "dbselect COCOMO_II.2000_Waterfall", 2},
+                                        {"COSYSMO", "dbselect \"COSYSMO 2005 Initial Calibration\"", 3}};
+
+// One model family at a time, so that the suite's shards share them out.
+class RandomFamilyRoundTripTest : public RandomRoundTripTest, public ::testing::WithParamInterface<RandomFamily> {};
+
+INSTANTIATE_TEST_SUITE_P(Families, RandomFamilyRoundTripTest, ::testing::ValuesIn(kRandomFamilies),
+                         [](const ::testing::TestParamInfo<RandomFamily>& info) { return info.param.name; });
+
+TEST_P(RandomFamilyRoundTripTest, SixSeeds) {
+  const RandomFamily& family = GetParam();
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(std::string(family.select) + ", seed " + std::to_string(seed));
+    Restart();
+    for (const char* name : {"a.pmt", "b.pmt"}) std::filesystem::remove(PathOf(name));
+    BuildRandomEstimate(family.select, family.kind, seed);
+    Results before = Calculated();
+    std::vector<std::string> first = Save("a.pmt");
+    ReadFresh("a.pmt");
+    EXPECT_TRUE(Calculated() == before);
+    ExpectSameExceptTheDate(first, Save("b.pmt"));
   }
 }
 

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -188,14 +190,15 @@ std::vector<std::string> PrintLines(const std::string& folder) {
 
 // A report's lines, their clocks blanked, and the file the estimate was last
 // saved to or read from left out (the program and the replay read a copy of
-// the file); the model's file stays.
+// the file), with the further lines a long name takes; the model's file stays.
 std::string Comparable(const std::string& report) {
   std::string out;
+  bool fileName = false;
   for (std::string line : CrLfLines(test_support::WithoutClock(report))) {
+    if (fileName && line.size() > 7 && line.find_first_not_of(' ') == 7) continue;
     const size_t file = line.find("File: ");
-    if (file != std::string::npos && line.find("Built in", file) == std::string::npos) {
-      line = line.substr(0, file) + "File: (the file)";
-    }
+    fileName = file != std::string::npos && line.find("Built in", file) == std::string::npos;
+    if (fileName) line = line.substr(0, file) + "File: (the file)";
     out += line + "\n";
   }
   return out;
@@ -326,70 +329,86 @@ class EverySettingTest : public StartedProgram {
   }
 };
 
-// Each setting alone, read back as the main window opens a file.
-TEST_F(EverySettingTest, EachSettingAloneInEveryFamily) {
-  for (const Family& family : kFamilies) {
-    for (const Setting& row : Settings()) {
-      SCOPED_TRACE(std::string(family.name) + ", " + row.name);
-      Restart();
-      test_support::GiveProgramVersion();
-      const std::string folder = Folder("row");
-      const std::vector<const Setting*> rows = {&row};
-      const std::vector<Answers> answers = Build(family, rows);
-      const std::string first = Save(folder + "/a.pmt");
-      const std::string before = Reports(Folder("row/before"));
+// The tables run one family at a time, so that a family's failure names it
+// and the suite's shards share the families out.
+class EverySettingOfAFamily : public EverySettingTest, public ::testing::WithParamInterface<size_t> {
+ protected:
+  static const Family& TheFamily() { return kFamilies[GetParam()]; }
+};
 
-      ASSERT_EQ(test_support::OpenSaved(test_support::OpenWay::Opened, folder + "/a.pmt", {}, folder), "");
-      EXPECT_EQ(ReportsDiffer(before, Reports(Folder("row/after"))), "");
-      EXPECT_EQ(test_support::SavedFilesDiffer(Save(folder + "/b.pmt"), first), "");
-      ExpectRefusedAlike(family, rows, answers);
-      boxes_.Clear();
-    }
+std::string FamilyTestName(const ::testing::TestParamInfo<size_t>& info) {
+  std::string name;
+  for (const char* c = kFamilies[info.param].name; *c != '\0'; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, EverySettingOfAFamily, ::testing::Range<size_t>(0, std::size(kFamilies)),
+                         FamilyTestName);
+
+// Each setting alone, read back as the main window opens a file.
+TEST_P(EverySettingOfAFamily, EachSettingAlone) {
+  const Family& family = TheFamily();
+  for (const Setting& row : Settings()) {
+    SCOPED_TRACE(std::string(family.name) + ", " + row.name);
+    Restart();
+    test_support::GiveProgramVersion();
+    const std::string folder = Folder("row");
+    const std::vector<const Setting*> rows = {&row};
+    const std::vector<Answers> answers = Build(family, rows);
+    const std::string first = Save(folder + "/a.pmt");
+    const std::string before = Reports(Folder("row/before"));
+
+    ASSERT_EQ(test_support::OpenSaved(test_support::OpenWay::Opened, folder + "/a.pmt", {}, folder), "");
+    EXPECT_EQ(ReportsDiffer(before, Reports(Folder("row/after"))), "");
+    EXPECT_EQ(test_support::SavedFilesDiffer(Save(folder + "/b.pmt"), first), "");
+    ExpectRefusedAlike(family, rows, answers);
+    boxes_.Clear();
   }
 }
 
 // Every setting of a family in one estimate, read back by the program itself
 // started on the file and by pelmar_replay.
-TEST_F(EverySettingTest, EverySettingTogetherInTheProgramAndTheReplay) {
+TEST_P(EverySettingOfAFamily, EverySettingTogetherInTheProgramAndTheReplay) {
   std::vector<const Setting*> rows;
   for (const Setting& row : Settings()) {
     if (!row.alone) rows.push_back(&row);
   }
-  int index = 0;
-  for (const Family& family : kFamilies) {
-    SCOPED_TRACE(family.name);
-    Restart();
-    test_support::GiveProgramVersion();
-    const std::string folder = Folder("family" + std::to_string(++index));
-    Build(family, rows);
-    const std::string first = Save(folder + "/a.pmt");
-    Answer(PrintLines(Folder("family" + std::to_string(index) + "/before")));
-    const std::string printedBefore = PrintedReports(folder + "/before", false);
+  const Family& family = TheFamily();
+  const std::string familyFolder = "family" + std::to_string(GetParam() + 1);
+  SCOPED_TRACE(family.name);
+  Restart();
+  test_support::GiveProgramVersion();
+  const std::string folder = Folder(familyFolder);
+  Build(family, rows);
+  const std::string first = Save(folder + "/a.pmt");
+  Answer(PrintLines(Folder(familyFolder + "/before")));
+  const std::string printedBefore = PrintedReports(folder + "/before", false);
 
-    // The program itself started on the file: it prints, saves and ends.
-    const std::string programFolder = Folder("family" + std::to_string(index) + "/program");
-    std::vector<std::string> after = PrintLines(programFolder);
-    after.push_back("save \"" + programFolder + "/b.pmt\"");
-    std::vector<std::string> ended = after;
-    ended.insert(ended.end(), test_support::EndingLines().begin(), test_support::EndingLines().end());
-    const std::string given = programFolder + "/given.pmt";
-    WriteBytes(given, test_support::WithLinesBeforeAutoOn(ReadBytes(folder + "/a.pmt"), ended));
-    const std::string home = programFolder + "/home";
-    std::filesystem::create_directories(home);
-    std::filesystem::permissions(home, std::filesystem::perms::owner_all);
-    const test_support::ProgramRun run = test_support::RunProgramOnFile(given, home);
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(ReportsDiffer(printedBefore, PrintedReports(programFolder, false)), "");
-    EXPECT_EQ(test_support::SavedFilesDiffer(ReadBytes(programFolder + "/b.pmt"), first), "");
+  // The program itself started on the file: it prints, saves and ends.
+  const std::string programFolder = Folder(familyFolder + "/program");
+  std::vector<std::string> after = PrintLines(programFolder);
+  after.push_back("save \"" + programFolder + "/b.pmt\"");
+  std::vector<std::string> ended = after;
+  ended.insert(ended.end(), test_support::EndingLines().begin(), test_support::EndingLines().end());
+  const std::string given = programFolder + "/given.pmt";
+  WriteBytes(given, test_support::WithLinesBeforeAutoOn(ReadBytes(folder + "/a.pmt"), ended));
+  const std::string home = programFolder + "/home";
+  std::filesystem::create_directories(home);
+  std::filesystem::permissions(home, std::filesystem::perms::owner_all);
+  const test_support::ProgramRun run = test_support::RunProgramOnFile(given, home);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(ReportsDiffer(printedBefore, PrintedReports(programFolder, false)), "");
+  EXPECT_EQ(test_support::SavedFilesDiffer(ReadBytes(programFolder + "/b.pmt"), first), "");
 
-    // pelmar_replay on the file.
-    const std::string replayFolder = Folder("family" + std::to_string(index) + "/replay");
-    after = PrintLines(replayFolder);
-    after.push_back("save \"" + replayFolder + "/b.pmt\"");
-    EXPECT_EQ(test_support::OpenSaved(test_support::OpenWay::Replay, folder + "/a.pmt", after, replayFolder), "");
-    EXPECT_EQ(ReportsDiffer(printedBefore, PrintedReports(replayFolder, false)), "");
-    EXPECT_EQ(test_support::SavedFilesDiffer(ReadBytes(replayFolder + "/b.pmt"), first), "");
-  }
+  // pelmar_replay on the file.
+  const std::string replayFolder = Folder(familyFolder + "/replay");
+  after = PrintLines(replayFolder);
+  after.push_back("save \"" + replayFolder + "/b.pmt\"");
+  EXPECT_EQ(test_support::OpenSaved(test_support::OpenWay::Replay, folder + "/a.pmt", after, replayFolder), "");
+  EXPECT_EQ(ReportsDiffer(printedBefore, PrintedReports(replayFolder, false)), "");
+  EXPECT_EQ(test_support::SavedFilesDiffer(ReadBytes(replayFolder + "/b.pmt"), first), "");
 }
 
 // A COSYSMO estimate in two increments with breakage between them: the

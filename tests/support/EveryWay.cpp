@@ -95,12 +95,27 @@ void Execute(const std::string& program, const std::vector<std::string>& argumen
   ::_exit(127);
 }
 
+// The first error box the program wrote to its standard error ("" when
+// none): on a screen nobody can answer, a box goes there.
+std::string ErrorBox(const std::string& err) {
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("[Error]", 0) == 0) return line;
+  }
+  return {};
+}
+
 // The child's exit status, -1 when it was killed or did not exit normally.
-int WaitFor(pid_t pid, int seconds) {
+// It is killed after `seconds`, or at once when its standard error (the file
+// `errFile`) shows an error box: a refused line ends the reading of the file,
+// and the program then waits for a user who never comes.
+int WaitFor(pid_t pid, int seconds, const std::string& errFile, bool& refused) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   int status = 0;
+  refused = false;
   while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
+    refused = !ErrorBox(ReadBytes(errFile)).empty();
+    if (refused || std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
       return -1;
@@ -108,6 +123,19 @@ int WaitFor(pid_t pid, int seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The lines of the file that pelmar_replay refuses, with their codes: the
+// lines that stopped the program.
+std::string RefusedByTheReplay(const std::string& file, const std::string& home) {
+  if (std::string(PELMAR_REPLAY_TOOL).empty()) return "(pelmar_replay not built)\n";
+  const ProgramRun replay = RunProgram(PELMAR_REPLAY_TOOL, {file}, home + "/replay.err");
+  std::string refused;
+  std::istringstream echo(replay.out);
+  for (std::string line; std::getline(echo, line);) {
+    if (line.rfind("OK ", 0) != 0) refused += line + "\n";
+  }
+  return refused;
 }
 
 bool IsClock(const std::string& tail) {
@@ -180,12 +208,20 @@ std::string GiveLines(Way way, const std::vector<std::string>& lines, const std:
 
 ProgramRun RunProgramOnFile(const std::string& file, const std::string& home, int seconds) {
   ProgramRun run;
+  // The error output of an earlier run in the same folder is no box of this one.
+  std::error_code ignored;
+  std::filesystem::remove(home + "/stderr", ignored);
   const pid_t pid = ::fork();
   if (pid == 0) Execute(PELMAR_PROGRAM, {file}, home);
   if (pid < 0) return run;
-  run.status = WaitFor(pid, seconds);
+  bool refused = false;
+  run.status = WaitFor(pid, seconds, home + "/stderr", refused);
   run.out = ReadBytes(home + "/stdout");
   run.err = ReadBytes(home + "/stderr");
+  if (refused) {
+    run.err += "Pelmar was stopped at its first error box (" + ErrorBox(run.err) + "); pelmar_replay refuses, of " +
+               file + ":\n" + RefusedByTheReplay(file, home);
+  }
   return run;
 }
 

@@ -29,8 +29,10 @@ const std::vector<std::string>& EndingLines();
 std::string GiveLines(Way way, const std::vector<std::string>& lines, const std::string& folder);
 
 // The program itself started on `file` without a screen, its preferences in
-// `home`; killed (status -1) when it has not ended after `seconds` (a line
-// that fails shows a box and waits for a user).
+// `home`; killed (status -1) at its first error box (a line that fails ends
+// the reading of the file and leaves the program waiting for a user), its
+// error output then naming the box and the lines pelmar_replay refuses in
+// the same file; killed too when it has not ended after `seconds`.
 ProgramRun RunProgramOnFile(const std::string& file, const std::string& home, int seconds = 120);
 
 // The version text the program writes into its estimate files, which its
