@@ -349,9 +349,10 @@ inline std::vector<Part> RowsOfManyAttributes(unsigned long long rows) {
   return OneSheet(Repeated(SheetHead(), "<row" + Names(256, "a") + "/>", rows, SheetTail()));
 }
 
-// `rows` rows of `columns` valued cells, each row's last cell first.
-inline std::vector<Part> RowsInReverse(unsigned long long rows, int columns) {
-  return OneSheet(Numbered(SheetHead(), [columns](unsigned long long r) {
+// A sheet of `rows` rows of `columns` valued cells, each row's last cell
+// first.
+inline Content ReversedRows(unsigned long long rows, int columns) {
+  return Numbered(SheetHead(), [columns](unsigned long long r) {
     const std::string number = std::to_string(r + 1);
     std::string row = "<row r=\"" + number + "\">";
     for (int c = columns - 1; c >= 0; --c) {
@@ -360,7 +361,44 @@ inline std::vector<Part> RowsInReverse(unsigned long long rows, int columns) {
       row += "<c r=\"" + name + number + "\"><v>1</v></c>";
     }
     return row + "</row>";
-  }, rows, SheetTail()));
+  }, rows, SheetTail());
+}
+
+inline std::vector<Part> RowsInReverse(unsigned long long rows, int columns) {
+  return OneSheet(ReversedRows(rows, columns));
+}
+
+// A sheet of `count` elements that the reader does not use, each with
+// `attributes` attributes.
+inline Content UnusedElements(unsigned long long count, int attributes) {
+  std::string element = "<x";
+  for (int a = 0; a < attributes; ++a) element += " " + std::string(1, static_cast<char>('a' + a)) + "=\"\"";
+  return Repeated(SheetHead(), element + "/>", count, SheetTail());
+}
+
+// Sheets S0, S1 ... of the contents, with more parts after them.
+inline std::vector<Part> Sheets(std::vector<Content> sheets, std::vector<Part> more = {}) {
+  std::vector<Part> parts = Skeleton(ManySheetNames(sheets.size()));
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    parts.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(sheets[i])});
+  }
+  for (Part& part : more) parts.push_back(std::move(part));
+  return parts;
+}
+
+// `count` sheets of `rows` rows of `columns` cells each, out of order.
+inline std::vector<Part> SheetsInReverse(size_t count, unsigned long long rows, unsigned long long columns) {
+  return Sheets(std::vector<Content>(count, ReversedRows(rows, static_cast<int>(columns))));
+}
+
+// A shared-text table of `count` distinct texts of `characters` characters
+// (of at least 8), none of them shown.
+inline Part DistinctTexts(unsigned long long count, size_t characters) {
+  return SharedTextsPart(Numbered(std::string("<sst xmlns=\"") + kMain + "\">", [characters](unsigned long long i) {
+    std::string text = std::to_string(i);
+    text.insert(0, characters - text.size(), 'x');
+    return "<si><t>" + text + "</t></si>";
+  }, count, "</sst>"));
 }
 
 // Sheets One and Two; the entry of Two twice over, or under a name that
@@ -497,6 +535,46 @@ inline const std::vector<Row>& Rows() {
       // A sheet out of order is read whole, bounded as it is read.
       {"rows of cells in reverse order",
        [](bool full) { return RowsInReverse(Sized(full, 488, 10), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
+      // The work and the memory of a read are each one budget for the whole
+      // file, every object charged what it really takes: a table of short
+      // texts (held packed) or of longer ones (each in a string of its own),
+      // sheets out of order together, elements of any number of attributes,
+      // and mixes of them.
+      {"distinct shared texts of 15 characters",
+       [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 7'900'000, 20'000), 15)}); },
+       Outcome::TooLarge},
+      {"distinct shared texts of 16 characters",
+       [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 7'900'000, 20'000), 16)}); },
+       Outcome::TooLarge},
+      {"distinct shared texts of 17 characters",
+       [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 7'900'000, 20'000), 17)}); },
+       Outcome::TooLarge},
+      {"distinct shared texts of 32 characters",
+       [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 7'900'000, 20'000), 32)}); },
+       Outcome::TooLarge},
+      {"800,000 distinct shared texts of 16 characters",
+       [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 800'000, 2'000), 16)}); },
+       Outcome::Loaded},
+      {"a sheet out of order", [](bool full) { return SheetsInReverse(1, Sized(full, 63, 2), Sized(full, 16'380, 1'000)); }, Outcome::Loaded},
+      {"3 sheets out of order", [](bool full) { return SheetsInReverse(3, Sized(full, 63, 4), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
+      {"4 sheets out of order", [](bool full) { return SheetsInReverse(4, Sized(full, 63, 3), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
+      {"8 sheets out of order", [](bool full) { return SheetsInReverse(8, Sized(full, 60, 2), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
+      {"unused elements of 2 attributes",
+       [](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), 2)); }, Outcome::TooLarge},
+      {"unused elements of 3 attributes",
+       [](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), 3)); }, Outcome::TooLarge},
+      {"unused elements of 4 attributes",
+       [](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), 4)); }, Outcome::TooLarge},
+      {"shared texts and a sheet out of order",
+       [](bool full) {
+         return Sheets({ReversedRows(Sized(full, 63, 2), static_cast<int>(Sized(full, 16'380, 1'000)))}, {DistinctTexts(Sized(full, 3'000'000, 3'000), 15)});
+       },
+       Outcome::Loaded},
+      {"a sheet out of order and unused elements",
+       [](bool full) {
+         return Sheets({ReversedRows(Sized(full, 63, 2), static_cast<int>(Sized(full, 16'380, 1'000))), UnusedElements(Sized(full, 8'000'000, 30'000), 3)});
+       },
+       Outcome::TooLarge},
       {"two entries of one name", [](bool) { return AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },
        Outcome::Damaged},
       {"names that differ in case only", [](bool) { return AmbiguousSheetEntry("xl/worksheets/Sheet2.xml"); },
