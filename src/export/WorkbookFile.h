@@ -42,12 +42,12 @@ enum class LoadStatus {
 //   attribute, one for every 64 characters as they arrive);
 // - its memory: every object the read holds (texts and the shared-text
 //   table, cells, converted sheets, pictures), charged before it is taken
-//   with the blocks it really takes. The shared-text table, and the sheets
-//   out of order that are read whole for a rewrite together, each take at
-//   most a quarter of it.
+//   with the blocks it really takes. The shared-text table takes at most a
+//   quarter of it, the sheets out of order that are read whole for a
+//   rewrite an eighth, together.
 // The budgets lie above the largest workbook this program writes (every
 // report of an estimate of 10,000 components: about 3.7 million cells, some
-// 150 MB of parts unpacked once another program has saved it, about 26
+// 150 MB of parts unpacked once another program has saved it, some 32
 // million steps), so that a workbook it wrote can always be read back, even
 // where none of its sheets can be copied as they are stored; and they keep
 // the reading of any file of up to 25 MB within 512 MB and 5 seconds of
@@ -55,7 +55,7 @@ enum class LoadStatus {
 struct WorkbookLimits {
   static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
   static constexpr unsigned long long kHeldBytes = 448ull * 1024 * 1024;       // what the read holds
-  static constexpr unsigned long long kSteps = 32'000'000;                     // steps of parsing all parts read
+  static constexpr unsigned long long kSteps = 40'000'000;                     // steps of parsing all parts read
   static constexpr long kPictures = 1'000;
   static constexpr int kRows = 1'048'576;                                       // a sheet's rows and columns
   static constexpr int kColumns = 16'384;

@@ -40,8 +40,9 @@ constexpr unsigned long long kLargeSheetBytes = 1 << 20;
 // The shared-text table takes at most this part of what a read may hold.
 constexpr unsigned long long kSharedTextShare = 4;
 // The sheets out of order that are read whole for a rewrite (as no program
-// stores one) take at most this part of it, together.
-constexpr unsigned long long kOutOfOrderShare = 4;
+// stores one) take at most this part of it, together: each of their cells
+// costs the work of many elements to hold and to let go.
+constexpr unsigned long long kOutOfOrderShare = 8;
 
 // A sheet whose cells are read (or converted) once the workbook's sheets are
 // known, several at a time where they are converted: its part, and what the

@@ -485,8 +485,17 @@ void Guarded(void* data, Call call) {
 }
 
 // An element is two steps (the parser's work on its tag and the callbacks'
-// on the element), each of its attributes one.
+// on the element), each of its attributes one; past the first eight (more
+// than any element of a workbook has but for a few), each is four: the
+// parser and the names' table then look each one up anew.
 constexpr unsigned long long kElementSteps = 2;
+constexpr size_t kCheapAttributes = 8;
+constexpr unsigned long long kCostlyAttributeSteps = 4;
+
+unsigned long long StepsOf(size_t attributes) {
+  const size_t costly = attributes > kCheapAttributes ? attributes - kCheapAttributes : 0;
+  return kElementSteps + attributes - costly + costly * kCostlyAttributeSteps;
+}
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   Guarded(data, [&](XmlParse::State& state) {
@@ -495,7 +504,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
     size_t count = 0;
     while (attributes[count] != nullptr && attributes[count + 1] != nullptr) count += 2;
     count /= 2;
-    bool known = state.Counted(kElementSteps + count) && state.Known(element);
+    bool known = state.Counted(StepsOf(count)) && state.Known(element);
     state.attributes.Clear();
     for (int i = 0; known && attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
       const std::string_view attribute(attributes[i]);

@@ -155,7 +155,8 @@ bool WithinXmlBounds(const std::string& xml);
 class XmlParse {
  public:
   // The steps of `allowance`, when given, are counted down: two for each
-  // element, one for each of its attributes, for each piece of a text after
+  // element, one for each of its attributes (four past its eighth), one for
+  // each piece of a text after
   // its first, each comment and each instruction, and one for every 64
   // characters of the document as they arrive (texts and values by their
   // length); they end the parse when they run out: they bound the parser's

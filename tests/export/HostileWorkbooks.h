@@ -538,8 +538,9 @@ inline const std::vector<Row>& Rows() {
       // The work and the memory of a read are each one budget for the whole
       // file, every object charged what it really takes: a table of short
       // texts (held packed) or of longer ones (each in a string of its own),
-      // sheets out of order together, elements of any number of attributes,
-      // and mixes of them.
+      // sheets out of order together (at full size each just under the part
+      // of the budget they may take together), elements of any number of
+      // attributes, and mixes of them.
       {"distinct shared texts of 15 characters",
        [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 7'900'000, 20'000), 15)}); },
        Outcome::TooLarge},
@@ -555,10 +556,10 @@ inline const std::vector<Row>& Rows() {
       {"800,000 distinct shared texts of 16 characters",
        [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 800'000, 2'000), 16)}); },
        Outcome::Loaded},
-      {"a sheet out of order", [](bool full) { return SheetsInReverse(1, Sized(full, 63, 2), Sized(full, 16'380, 1'000)); }, Outcome::Loaded},
-      {"3 sheets out of order", [](bool full) { return SheetsInReverse(3, Sized(full, 63, 4), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
-      {"4 sheets out of order", [](bool full) { return SheetsInReverse(4, Sized(full, 63, 3), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
-      {"8 sheets out of order", [](bool full) { return SheetsInReverse(8, Sized(full, 60, 2), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
+      {"a sheet out of order", [](bool full) { return SheetsInReverse(1, Sized(full, 31, 2), Sized(full, 16'380, 1'000)); }, Outcome::Loaded},
+      {"3 sheets out of order", [](bool full) { return SheetsInReverse(3, Sized(full, 31, 4), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
+      {"4 sheets out of order", [](bool full) { return SheetsInReverse(4, Sized(full, 31, 3), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
+      {"8 sheets out of order", [](bool full) { return SheetsInReverse(8, Sized(full, 31, 2), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
       {"unused elements of 2 attributes",
        [](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), 2)); }, Outcome::TooLarge},
       {"unused elements of 3 attributes",
@@ -567,12 +568,12 @@ inline const std::vector<Row>& Rows() {
        [](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), 4)); }, Outcome::TooLarge},
       {"shared texts and a sheet out of order",
        [](bool full) {
-         return Sheets({ReversedRows(Sized(full, 63, 2), static_cast<int>(Sized(full, 16'380, 1'000)))}, {DistinctTexts(Sized(full, 3'000'000, 3'000), 15)});
+         return Sheets({ReversedRows(Sized(full, 31, 2), static_cast<int>(Sized(full, 16'380, 1'000)))}, {DistinctTexts(Sized(full, 3'000'000, 3'000), 15)});
        },
        Outcome::Loaded},
       {"a sheet out of order and unused elements",
        [](bool full) {
-         return Sheets({ReversedRows(Sized(full, 63, 2), static_cast<int>(Sized(full, 16'380, 1'000))), UnusedElements(Sized(full, 8'000'000, 30'000), 3)});
+         return Sheets({ReversedRows(Sized(full, 31, 2), static_cast<int>(Sized(full, 16'380, 1'000))), UnusedElements(Sized(full, 8'000'000, 30'000), 3)});
        },
        Outcome::TooLarge},
       {"two entries of one name", [](bool) { return AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },

@@ -352,9 +352,9 @@ TEST(HostileWorkbookTest, TheBudgetsAreSharedByAllTheSheetsReadAtOnce) {
     std::function<hostile::Content()> sheet;
     exports::ReadBudget budget;
   } cases[] = {
-      // 50,000 cells, some 5.6 MB held, of a quarter of 32 MiB.
+      // 50,000 cells, some 5.6 MB held, of an eighth of 64 MiB.
       {"sheets out of order", [] { return hostile::ReversedRows(50, 1'000); },
-       exports::ReadBudget{64 << 20, 32 << 20, 10'000'000}},
+       exports::ReadBudget{64 << 20, 64 << 20, 10'000'000}},
       // 300,000 elements, some 620,000 steps, of 1,000,000.
       {"unused elements", [] { return hostile::UnusedElements(300'000, 0); },
        exports::ReadBudget{64 << 20, 32 << 20, 1'000'000}},
