@@ -47,10 +47,11 @@ enum class LoadStatus {
 //   rewrite an eighth, together.
 // The budgets lie above the largest workbook this program writes (every
 // report of an estimate of 10,000 components: about 3.7 million cells, some
-// 150 MB of parts unpacked once another program has saved it, some 32
-// million steps), so that a workbook it wrote can always be read back, even
-// where none of its sheets can be copied as they are stored; and they keep
-// the reading of any file of up to 25 MB within 512 MB and 5 seconds of
+// 150 MB of parts unpacked once another program has saved it; read back
+// whole, it fits them), so that a workbook it wrote can always be read back,
+// even where none of its sheets can be copied as they are stored; and they
+// keep the reading of any file of up to 25 MB within 512 MB (what the read
+// holds, and the parsers and compressors besides) and 5 seconds of
 // processor time.
 struct WorkbookLimits {
   static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
