@@ -386,9 +386,10 @@ inline std::vector<Part> Sheets(std::vector<Content> sheets, std::vector<Part> m
   return parts;
 }
 
-// `count` sheets of `rows` rows of `columns` cells each, out of order.
-inline std::vector<Part> SheetsInReverse(size_t count, unsigned long long rows, unsigned long long columns) {
-  return Sheets(std::vector<Content>(count, ReversedRows(rows, static_cast<int>(columns))));
+// A sheet out of order: at full size of 31 rows of 16,380 cells, small of
+// `smallRows` rows of 1,000.
+inline Content OutOfOrderSheet(bool full, unsigned long long smallRows) {
+  return ReversedRows(Sized(full, 31, smallRows), full ? 16'380 : 1'000);
 }
 
 // A shared-text table of `count` distinct texts of `characters` characters
@@ -413,6 +414,26 @@ inline std::vector<Part> AmbiguousSheetEntry(const std::string& second) {
   parts.push_back({"xl/worksheets/sheet2.xml", cell("two")});
   parts.push_back({second, cell("the other two")});
   return parts;
+}
+
+// A row of a shared-text table of distinct texts, none of them shown:
+// `full` or `small` of them.
+inline Row TextsRow(const char* kind, unsigned long long full, unsigned long long small, size_t characters,
+                    Outcome outcome) {
+  return {kind, [=](bool isFull) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(isFull, full, small), characters)}); },
+          outcome};
+}
+
+// A row of `count` sheets out of order.
+inline Row ReversedSheetsRow(const char* kind, size_t count, unsigned long long smallRows, Outcome outcome) {
+  return {kind, [=](bool full) { return Sheets(std::vector<Content>(count, OutOfOrderSheet(full, smallRows))); },
+          outcome};
+}
+
+// A row of unused elements of `attributes` attributes, refused by the steps.
+inline Row UnusedElementsRow(const char* kind, int attributes) {
+  return {kind, [=](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), attributes)); },
+          Outcome::TooLarge};
 }
 
 inline const std::vector<Row>& Rows() {
@@ -538,42 +559,30 @@ inline const std::vector<Row>& Rows() {
       // The work and the memory of a read are each one budget for the whole
       // file, every object charged what it really takes: a table of short
       // texts (held packed) or of longer ones (each in a string of its own),
-      // sheets out of order together (at full size each just under the part
-      // of the budget they may take together), elements of any number of
-      // attributes, and mixes of them.
-      {"distinct shared texts of 15 characters",
-       [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 7'900'000, 20'000), 15)}); },
-       Outcome::TooLarge},
-      {"distinct shared texts of 16 characters",
-       [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 7'900'000, 20'000), 16)}); },
-       Outcome::TooLarge},
-      {"distinct shared texts of 17 characters",
-       [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 7'900'000, 20'000), 17)}); },
-       Outcome::TooLarge},
-      {"distinct shared texts of 32 characters",
-       [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 7'900'000, 20'000), 32)}); },
-       Outcome::TooLarge},
-      {"800,000 distinct shared texts of 16 characters",
-       [](bool full) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(full, 800'000, 2'000), 16)}); },
-       Outcome::Loaded},
-      {"a sheet out of order", [](bool full) { return SheetsInReverse(1, Sized(full, 31, 2), Sized(full, 16'380, 1'000)); }, Outcome::Loaded},
-      {"3 sheets out of order", [](bool full) { return SheetsInReverse(3, Sized(full, 31, 4), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
-      {"4 sheets out of order", [](bool full) { return SheetsInReverse(4, Sized(full, 31, 3), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
-      {"8 sheets out of order", [](bool full) { return SheetsInReverse(8, Sized(full, 31, 2), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
-      {"unused elements of 2 attributes",
-       [](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), 2)); }, Outcome::TooLarge},
-      {"unused elements of 3 attributes",
-       [](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), 3)); }, Outcome::TooLarge},
-      {"unused elements of 4 attributes",
-       [](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), 4)); }, Outcome::TooLarge},
+      // sheets out of order together, elements of any number of attributes,
+      // and mixes of them.
+      TextsRow("distinct shared texts of 15 characters", 7'900'000, 20'000, 15, Outcome::TooLarge),
+      TextsRow("distinct shared texts of 16 characters", 7'900'000, 20'000, 16, Outcome::TooLarge),
+      TextsRow("distinct shared texts of 17 characters", 7'900'000, 20'000, 17, Outcome::TooLarge),
+      TextsRow("distinct shared texts of 32 characters", 7'900'000, 20'000, 32, Outcome::TooLarge),
+      TextsRow("800,000 distinct shared texts of 16 characters", 800'000, 2'000, 16, Outcome::Loaded),
+      // At full size each sheet is just under the part of the budget that
+      // the sheets out of order may take together.
+      ReversedSheetsRow("a sheet out of order", 1, 2, Outcome::Loaded),
+      ReversedSheetsRow("3 sheets out of order", 3, 4, Outcome::TooLarge),
+      ReversedSheetsRow("4 sheets out of order", 4, 3, Outcome::TooLarge),
+      ReversedSheetsRow("8 sheets out of order", 8, 2, Outcome::TooLarge),
+      UnusedElementsRow("unused elements of 2 attributes", 2),
+      UnusedElementsRow("unused elements of 3 attributes", 3),
+      UnusedElementsRow("unused elements of 4 attributes", 4),
       {"shared texts and a sheet out of order",
        [](bool full) {
-         return Sheets({ReversedRows(Sized(full, 31, 2), static_cast<int>(Sized(full, 16'380, 1'000)))}, {DistinctTexts(Sized(full, 3'000'000, 3'000), 15)});
+         return Sheets({OutOfOrderSheet(full, 2)}, {DistinctTexts(Sized(full, 3'000'000, 3'000), 15)});
        },
        Outcome::Loaded},
       {"a sheet out of order and unused elements",
        [](bool full) {
-         return Sheets({ReversedRows(Sized(full, 31, 2), static_cast<int>(Sized(full, 16'380, 1'000))), UnusedElements(Sized(full, 8'000'000, 30'000), 3)});
+         return Sheets({OutOfOrderSheet(full, 2), UnusedElements(Sized(full, 8'000'000, 30'000), 3)});
        },
        Outcome::TooLarge},
       {"two entries of one name", [](bool) { return AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },
