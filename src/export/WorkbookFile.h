@@ -42,9 +42,9 @@ enum class LoadStatus {
 //   attribute, one for every 64 characters as they arrive);
 // - its memory: every object the read holds (texts and the shared-text
 //   table, cells, converted sheets, pictures), charged before it is taken
-//   with the blocks it really takes. The shared-text table takes at most a
-//   quarter of it, the sheets out of order that are read whole for a
-//   rewrite an eighth, together.
+//   with the blocks it really takes. The shared-text table takes at most an
+//   eighth of it, and so do the sheets out of order that are read whole
+//   for a rewrite, together.
 // The budgets lie above the largest workbook this program writes (every
 // report of an estimate of 10,000 components: about 3.7 million cells, some
 // 150 MB of parts unpacked once another program has saved it; read back

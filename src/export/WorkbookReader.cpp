@@ -37,8 +37,9 @@ constexpr size_t kComparedCharacters = 1024;
 // a thread's start).
 constexpr unsigned kMostConverting = 4;
 constexpr unsigned long long kLargeSheetBytes = 1 << 20;
-// The shared-text table takes at most this part of what a read may hold.
-constexpr unsigned long long kSharedTextShare = 4;
+// The shared-text table takes at most this part of what a read may hold:
+// each of its texts costs the work of several elements to keep.
+constexpr unsigned long long kSharedTextShare = 8;
 // The sheets out of order that are read whole for a rewrite (as no program
 // stores one) take at most this part of it, together: each of their cells
 // costs the work of many elements to hold and to let go.

@@ -565,7 +565,7 @@ inline const std::vector<Row>& Rows() {
       TextsRow("distinct shared texts of 16 characters", 7'900'000, 20'000, 16, Outcome::TooLarge),
       TextsRow("distinct shared texts of 17 characters", 7'900'000, 20'000, 17, Outcome::TooLarge),
       TextsRow("distinct shared texts of 32 characters", 7'900'000, 20'000, 32, Outcome::TooLarge),
-      TextsRow("800,000 distinct shared texts of 16 characters", 800'000, 2'000, 16, Outcome::Loaded),
+      TextsRow("400,000 distinct shared texts of 16 characters", 400'000, 2'000, 16, Outcome::Loaded),
       // At full size each sheet is just under the part of the budget that
       // the sheets out of order may take together.
       ReversedSheetsRow("a sheet out of order", 1, 2, Outcome::Loaded),
@@ -577,7 +577,7 @@ inline const std::vector<Row>& Rows() {
       UnusedElementsRow("unused elements of 4 attributes", 4),
       {"shared texts and a sheet out of order",
        [](bool full) {
-         return Sheets({OutOfOrderSheet(full, 2)}, {DistinctTexts(Sized(full, 3'000'000, 3'000), 15)});
+         return Sheets({OutOfOrderSheet(full, 2)}, {DistinctTexts(Sized(full, 1'000'000, 3'000), 15)});
        },
        Outcome::Loaded},
       {"a sheet out of order and unused elements",

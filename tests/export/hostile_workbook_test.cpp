@@ -177,7 +177,7 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
        EXPECT_TRUE(Holds(l.lost, "other content (custom/item4999)"));
        EXPECT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
      }},
-    {"800,000 distinct shared texts of 16 characters",
+    {"400,000 distinct shared texts of 16 characters",
      [](const exports::LoadedWorkbook& l, const TempFolder&) {
        EXPECT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
        EXPECT_TRUE(l.lost.empty());
@@ -314,7 +314,7 @@ exports::LoadStatus ReadAsAnExport(const std::string& path, const exports::ReadB
 // The shared-text table is charged every block it holds: a short text
 // packed in its pool, a longer one the string of its own that the cells
 // showing it share (and the string's counts), each entry, the blocks of
-// entries. Within a held budget of 8 MiB (the table may hold a quarter of
+// entries. Within a held budget of 16 MiB (the table may hold an eighth of
 // it), tables whose texts alone take far less are refused by what they
 // hold; 15 characters are packed, 16 and more each take about 100 bytes
 // besides.
@@ -336,7 +336,7 @@ TEST(HostileWorkbookTest, TheSharedTextTableIsChargedWhatItHolds) {
     ASSERT_TRUE(hostile::WriteZip(path, hostile::OneSheet(hostile::EmptySheet(),
                                                           {hostile::DistinctTexts(c.texts, c.characters)})));
     std::string problem;
-    const LoadStatus status = ReadAsAnExport(path, exports::ReadBudget{64 << 20, 8 << 20, 10'000'000}, problem);
+    const LoadStatus status = ReadAsAnExport(path, exports::ReadBudget{64 << 20, 16 << 20, 10'000'000}, problem);
     ExpectOutcome(c.outcome, status, problem);
   }
 }
