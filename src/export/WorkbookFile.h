@@ -56,7 +56,7 @@ enum class LoadStatus {
 struct WorkbookLimits {
   static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
   static constexpr unsigned long long kHeldBytes = 448ull * 1024 * 1024;       // what the read holds
-  static constexpr unsigned long long kSteps = 40'000'000;                     // steps of parsing all parts read
+  static constexpr unsigned long long kSteps = 36'000'000;                     // steps of parsing all parts read
   static constexpr long kPictures = 1'000;
   static constexpr int kRows = 1'048'576;                                       // a sheet's rows and columns
   static constexpr int kColumns = 16'384;
