@@ -18,17 +18,12 @@ using Limits = WorkbookLimits;
 
 namespace {
 
-// What the model holds for a cell besides its text: the tree node with its
-// cell.
-constexpr unsigned long long kCellBytes = 128;
-// A sheet out of order (as no program stores one) that is read whole for a
-// rewrite may hold this part of what the read may hold: its cells are
-// bounded as they are read, long before a whole budget's worth of them.
-constexpr unsigned long long kOutOfOrderShare = 4;
-
-// The bytes a string holds beside itself (none for one short enough to be
-// kept inside it).
-unsigned long long HeapBytes(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
+// What the model holds for a cell besides its text, and for a row besides
+// its cells: the tree nodes (three pointers and a colour) with what they
+// hold.
+constexpr unsigned long long kNodeBytes = 4 * sizeof(void*);
+constexpr unsigned long long kCellBytes = AllocatedBytes(kNodeBytes + sizeof(std::pair<const int, SheetCell>));
+constexpr unsigned long long kRowBytes = AllocatedBytes(kNodeBytes + sizeof(std::pair<const int, SheetRow>));
 
 // Thrown when a sheet being converted has a cell before one it already gave.
 struct OutOfOrder : std::runtime_error {
@@ -183,7 +178,7 @@ bool SheetCells::Read(const std::string& part, Sheet& sheet, bool convert) {
     const std::string name = sheet.name;
     sheet = Sheet{};
     sheet.name = name;
-    wholeLimit_ = held_.Budget() / kOutOfOrderShare;
+    readWhole_ = true;
     return Parse(part, sheet);
   }
 }
@@ -206,9 +201,10 @@ bool SheetCells::Convert(const std::string& part, Sheet& sheet) {
   {
     const Release release{*this, converting};
     if (!Parse(part, sheet)) return false;
+    MakeRoom(converting, data.Pending() + SheetData::MostCellBytes(0));
     data.Finish();
   }
-  held_.Hold(cells->body.Compressed().capacity());
+  held_.Hold(HeapBytes(cells->body.Compressed()));
   cells->lastRow = data.LastRow();
   cells->lastColumn = data.LastColumn();
   sheet.converted = std::move(cells);
@@ -301,10 +297,14 @@ void SheetCells::EndCell(Cell& cell, Sheet& sheet) {
   SheetCell value = CellValue(cell);
   if (ShowsNothing(value)) return;
   if (converting_ != nullptr) return Put(cell.row, cell.column, value);
-  const unsigned long long bytes = kCellBytes + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text));
+  auto row = sheet.rows.lower_bound(cell.row);
+  const bool newRow = row == sheet.rows.end() || row->first != cell.row;
+  const unsigned long long bytes =
+      kCellBytes + (newRow ? kRowBytes : 0) + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text));
   held_.Hold(bytes);
-  if (wholeLimit_ != 0 && (wholeHeld_ += bytes) > wholeLimit_) throw PastBudget();
-  sheet.rows[cell.row][cell.column] = std::move(value);
+  if (readWhole_) wholeSheets_.Hold(bytes);
+  if (newRow) row = sheet.rows.emplace_hint(row, cell.row, SheetRow{});
+  row->second[cell.column] = std::move(value);
 }
 
 // The cell goes into the converted sheet at once; its bytes, deflated, are
@@ -312,10 +312,31 @@ void SheetCells::EndCell(Cell& cell, Sheet& sheet) {
 void SheetCells::Put(int row, int column, const SheetCell& value) {
   Converting& converting = *converting_;
   if (!converting.data.Follows(row, column)) throw OutOfOrder();
+  const size_t coming = converting.data.Pending() + SheetData::MostCellBytes(value.text.size());
+  if (coming >= SheetData::kFlushBytes) MakeRoom(converting, coming);
   if (!converting.data.Cell(row, column, value)) Damaged();
-  const unsigned long long held = converting.cells.body.Compressed().capacity();
-  if (held <= converting.held) return;
-  held_.Hold(held - converting.held);
+}
+
+// What the compressor gives at once besides the bytes it is given: what it
+// kept of the bytes before them (no more than it was given, nor than this),
+// and its blocks' headers.
+constexpr size_t kDeflateKept = 1 << 17;
+constexpr size_t kDeflateHeaders = 1 << 10;
+
+// Before the text of the cells is deflated into the converted bytes, they
+// get room for all that may come at once, so that they never grow unseen:
+// by twice their size at least, charged before they grow, the old block and
+// the new both held while they are copied.
+void SheetCells::MakeRoom(Converting& converting, size_t coming) {
+  DeflatedBytes& body = converting.cells.body;
+  const size_t kept = static_cast<size_t>(std::min<uint64_t>(body.Size(), kDeflateKept));
+  const size_t needed = body.Compressed().size() + coming + kept + kDeflateHeaders;
+  if (needed <= body.Compressed().capacity()) return;
+  const size_t capacity = std::max(needed, 2 * body.Compressed().capacity());
+  const unsigned long long held = AllocatedBytes(capacity + 1);
+  held_.Hold(held);
+  body.Reserve(capacity);
+  held_.Release(converting.held);
   converting.held = held;
 }
 

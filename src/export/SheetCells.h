@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/ReadCost.h"
 #include "export/SharedTexts.h"
 #include "export/Workbook.h"
 #include "export/XmlParts.h"
@@ -32,32 +33,9 @@ struct Styles {
   CellStyle Of(size_t index) const { return index < xfs.size() ? xfs[index] : CellStyle{false, false, false}; }
 };
 
-// Thrown when what a read holds passes its budget: the read stops at once.
-struct PastBudget : std::runtime_error {
-  PastBudget() : std::runtime_error("past the budget") {}
-};
-
 // Thrown when a part is found damaged: the read stops at once.
 struct DamagedPart : std::runtime_error {
   DamagedPart() : std::runtime_error("damaged") {}
-};
-
-// What the model read holds, against its budget; shared by the sheets read
-// at once.
-class HeldBytes {
- public:
-  explicit HeldBytes(unsigned long long budget) : budget_(budget) {}
-  // Counts bytes that the model read will hold; past the budget, the read
-  // stops (PastBudget).
-  void Hold(unsigned long long bytes) {
-    if ((held_ += bytes) > budget_) throw PastBudget();
-  }
-  void Release(unsigned long long bytes) { held_ -= bytes; }
-  unsigned long long Budget() const { return budget_; }
-
- private:
-  std::atomic<unsigned long long> held_{0};
-  const unsigned long long budget_;
 };
 
 // A text gathered from the pieces the parser gives: no more of it is kept
@@ -86,8 +64,11 @@ long Digits(std::string_view text, size_t most);
 
 class SheetCells {
  public:
-  SheetCells(const ZipReader& zip, const SharedTexts& strings, const Styles& styles, HeldBytes& held)
-      : zip_(zip), strings_(strings), styles_(styles), held_(held) {}
+  // `wholeSheets` bounds what the sheets out of order of the read, read
+  // whole, hold together.
+  SheetCells(const ZipReader& zip, const SharedTexts& strings, const Styles& styles, HeldBytes& held,
+             HeldBytes& wholeSheets)
+      : zip_(zip), strings_(strings), styles_(styles), held_(held), wholeSheets_(wholeSheets) {}
 
   // Reads the part's cells and column widths into the sheet. With `convert`
   // the cells are made in this program's form as they are read and held
@@ -116,6 +97,7 @@ class SheetCells {
   void StartCell(const XmlAttributes& a, Cell& cell);
   void EndCell(Cell& cell, Sheet& sheet);
   void Put(int row, int column, const SheetCell& value);
+  void MakeRoom(Converting& converting, size_t coming);
   SheetCell CellValue(Cell& cell);
   CellText SharedText(const std::string& index);
 
@@ -123,13 +105,13 @@ class SheetCells {
   const SharedTexts& strings_;
   const Styles& styles_;
   HeldBytes& held_;
+  HeldBytes& wholeSheets_;
   std::vector<std::string> lost_;
   std::set<std::string> lostSet_;
   Converting* converting_ = nullptr;
-  // A sheet out of order, read whole in the model for a rewrite, may hold
-  // no more than this (0: no bound of its own).
-  unsigned long long wholeLimit_ = 0;
-  unsigned long long wholeHeld_ = 0;
+  // A sheet out of order, read whole in the model for a rewrite, is charged
+  // to the sheets read whole too.
+  bool readWhole_ = false;
 };
 
 }  // namespace exports

@@ -12,8 +12,6 @@ namespace exports {
 
 namespace {
 
-constexpr size_t kFlushBytes = 1 << 18;
-
 int FormatIndex(const SheetCell& cell) {
   if (!cell.number || cell.decimals < 0 || cell.decimals > kMostDecimals) return 0;
   return 1 + (cell.grouped ? kMostDecimals + 1 : 0) + cell.decimals;
@@ -123,6 +121,8 @@ bool SheetData::Cell(int row, int column, const SheetCell& cell) {
   } else {
     Text(text);
   }
+  // A row of long texts goes on without waiting for its end.
+  if (xml_.size() >= kFlushBytes) Flush();
   return true;
 }
 

@@ -62,6 +62,14 @@ class SheetData {
   int LastRow() const { return lastRow_; }
   int LastColumn() const { return lastColumn_; }
 
+  // The cells' text is deflated once it holds this much: no more waits than
+  // that and one cell.
+  static constexpr size_t kFlushBytes = 1 << 18;
+  // The bytes of the cells' text not yet deflated.
+  size_t Pending() const { return xml_.size(); }
+  // The most bytes of text a cell of `textBytes` bytes of text adds.
+  static size_t MostCellBytes(size_t textBytes) { return 6 * textBytes + 128; }
+
  private:
   bool Fail(const std::string& what);
   void StartRow(int row);

@@ -33,21 +33,30 @@ enum class LoadStatus {
 };
 
 // What a workbook may cost to be read; a costlier one is not read at all,
-// and its reading stops as soon as a budget is passed. The budgets lie above
-// the largest workbook this program writes (every report of an estimate of
-// 10,000 components: about 3.7 million cells, some 150 MB of parts unpacked
-// once another program has saved it, about 470 MiB held when read whole, some
-// 10 million elements), so that a workbook it wrote can always be read back
-// whole, even where none of its sheets can be copied as they are stored; and
-// they keep the reading of any file within about 512 MB and a few seconds.
-// What is unpacked is charged as it comes, and so is a shared text each time
-// a cell shows it (a rewrite writes it for each). The texts of the
-// shared-text table, and a sheet out of order read whole for a rewrite,
-// each take at most a quarter of what the read may hold.
+// and its reading stops as soon as a budget is passed. There are two, each
+// one for the whole file, shared by all its parts and by all the sheets read
+// at once (each thread takes from them as it goes):
+// - its work: the bytes unpacked, charged as they come, and a shared text
+//   each time a cell shows it (a rewrite writes it for each); and the steps
+//   of parsing what was unpacked (two for an element, one for each
+//   attribute, one for every 64 characters as they arrive);
+// - its memory: every object the read holds (texts and the shared-text
+//   table, cells, converted sheets, pictures), charged before it is taken
+//   with the blocks it really takes. The shared-text table takes at most an
+//   eighth of it, and so do the sheets out of order that are read whole
+//   for a rewrite, together.
+// The budgets lie above the largest workbook this program writes (every
+// report of an estimate of 10,000 components: about 3.7 million cells, some
+// 150 MB of parts unpacked once another program has saved it; read back
+// whole, it fits them), so that a workbook it wrote can always be read back,
+// even where none of its sheets can be copied as they are stored; and they
+// keep the reading of any file of up to 25 MB within 512 MB (what the read
+// holds, and the parsers and compressors besides) and 5 seconds of
+// processor time.
 struct WorkbookLimits {
   static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
-  static constexpr unsigned long long kHeldBytes = 512ull * 1024 * 1024;       // what the model read holds
-  static constexpr unsigned long long kElements = 16'000'000;                  // elements (and such steps) of all parts read
+  static constexpr unsigned long long kHeldBytes = 448ull * 1024 * 1024;       // what the read holds
+  static constexpr unsigned long long kSteps = 36'000'000;                     // steps of parsing all parts read
   static constexpr long kPictures = 1'000;
   static constexpr int kRows = 1'048'576;                                       // a sheet's rows and columns
   static constexpr int kColumns = 16'384;
@@ -57,7 +66,7 @@ struct WorkbookLimits {
 struct ReadBudget {
   unsigned long long unpackedBytes = WorkbookLimits::kUnpackedBytes;
   unsigned long long heldBytes = WorkbookLimits::kHeldBytes;
-  unsigned long long elements = WorkbookLimits::kElements;
+  unsigned long long steps = WorkbookLimits::kSteps;
 };
 
 // How a workbook is read for a rewrite.

@@ -37,9 +37,13 @@ constexpr size_t kComparedCharacters = 1024;
 // a thread's start).
 constexpr unsigned kMostConverting = 4;
 constexpr unsigned long long kLargeSheetBytes = 1 << 20;
-// The shared-text table's texts take at most this part of what a read may
-// hold.
-constexpr unsigned long long kSharedTextShare = 4;
+// The shared-text table takes at most this part of what a read may hold:
+// each of its texts costs the work of several elements to keep.
+constexpr unsigned long long kSharedTextShare = 8;
+// The sheets out of order that are read whole for a rewrite (as no program
+// stores one) take at most this part of it, together: each of their cells
+// costs the work of many elements to hold and to let go.
+constexpr unsigned long long kOutOfOrderShare = 8;
 
 // A sheet whose cells are read (or converted) once the workbook's sheets are
 // known, several at a time where they are converted: its part, and what the
@@ -113,12 +117,13 @@ class Reader {
   std::set<std::string> lostSet_;
   bool ownStyles_ = false;  // the styles part is the one this program writes
   bool stringsRead_ = false;
-  unsigned long long stringsHeld_ = 0;  // the bytes of the shared-text table's texts
   HeldBytes held_{options_.budget.heldBytes};
+  // What the sheets read whole for a rewrite hold, shared by the threads.
+  HeldBytes wholeSheets_{options_.budget.heldBytes / kOutOfOrderShare};
   long pictures_ = 0;
   long keptSheets_ = 0;                 // sheets kept besides the replaced ones
   std::set<std::string> sheetNames_;    // as sheet names are compared
-  SharedTexts strings_;
+  SharedTexts strings_{held_};
   std::map<std::string, PictureBytes> pictureBytes_;  // by part, shared by the anchors that name it
   Styles styles_;
 };
@@ -188,7 +193,7 @@ void Reader::ReadSharedStrings() {
   events.text = [&](std::string_view piece) {
     if (!inText) return;
     text.Add(piece);
-    const unsigned long long holds = text.text.capacity();
+    const unsigned long long holds = HeapBytes(text.text);
     if (holds > gathered) Hold(holds - gathered);
     gathered = std::max(gathered, holds);
   };
@@ -196,16 +201,15 @@ void Reader::ReadSharedStrings() {
   held_.Release(gathered);
 }
 
-// The table is held besides the sheets that show its texts (and what the
-// process needs of its own), so that its texts may take only a part of what
-// the read may hold: far more than the distinct texts of any workbook this
-// program writes, and a table of long texts that hardly a cell shows is
-// refused long before the process grows past its bound.
+// The table is held besides the sheets that show its texts, so that it may
+// take only a part of what the read may hold (every block of it counted):
+// far more than the distinct texts of any workbook this program writes, and
+// a table of millions of texts that hardly a cell shows is refused long
+// before its reading costs more than a read may.
 void Reader::KeepSharedText(GatheredText& text) {
   const bool cut = text.Cut();
-  stringsHeld_ += text.text.size();
-  Hold(strings_.Add(std::move(text.text), cut));
-  if (stringsHeld_ > options_.budget.heldBytes / kSharedTextShare) throw PastBudget();
+  strings_.Add(std::move(text.text), cut);
+  if (strings_.Holds() > options_.budget.heldBytes / kSharedTextShare) throw PastBudget();
   text.Clear();
 }
 
@@ -485,7 +489,7 @@ void Reader::ReadCells(std::vector<CellsToRead>& cells) {
 void Reader::ReadCellsOf(const ZipReader& zip, CellsToRead& cells) {
   try {
     if (!zip.IsOpen()) throw DamagedPart();
-    SheetCells reading(zip, strings_, styles_, held_);
+    SheetCells reading(zip, strings_, styles_, held_, wholeSheets_);
     cells.read = reading.Read(cells.part, loaded_.workbook.sheets[cells.sheet], options_.carryOver);
     cells.lost = reading.Lost();
   } catch (...) {
@@ -588,16 +592,23 @@ int Reader::ReadComments(const std::string& part, Sheet& sheet) {
   return count;
 }
 
-// A picture's bytes are charged as they are unpacked.
+// A picture's bytes are charged as they are unpacked, before they are held.
 PictureBytes Reader::PictureOf(const std::string& target) {
   auto known = pictureBytes_.find(target);
   if (known != pictureBytes_.end()) return known->second;
   Hold(kEntryBytes + target.size());
   std::vector<unsigned char> bytes;
   const bool read = zip_.Unpack(target, [&](std::string_view piece) {
-    const size_t before = bytes.capacity();
+    // The bytes grow to twice their size at least: while they are copied,
+    // the old block and the new are both held.
+    if (bytes.size() + piece.size() > bytes.capacity()) {
+      const size_t before = bytes.capacity();
+      const size_t capacity = std::max(bytes.size() + piece.size(), 2 * before);
+      Hold(AllocatedBytes(capacity));
+      bytes.reserve(capacity);
+      held_.Release(AllocatedBytes(before));
+    }
     bytes.insert(bytes.end(), piece.begin(), piece.end());
-    Hold(bytes.capacity() - before);
     return true;
   });
   if (!read && zip_.Has(target)) Damaged();
@@ -708,7 +719,7 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
     return LoadStatus::Unreadable;
   }
   try {
-    ZipReader zip(path, options.budget.unpackedBytes, options.budget.elements);
+    ZipReader zip(path, options.budget.unpackedBytes, options.budget.steps);
     if (!zip.IsOpen()) {
       problem = zip.Fault().empty() ? "not a workbook file" : "a part of the file is damaged (" + zip.Fault() + ")";
       return LoadStatus::Unreadable;

@@ -19,6 +19,9 @@ namespace {
 
 constexpr size_t kPiece = 1 << 16;  // what is unpacked or parsed at once
 constexpr size_t kMostRelationships = 0xFFFF;
+// The characters of a document (its texts, values and markup) that make a
+// step of its parse.
+constexpr size_t kBytesOfAStep = 64;
 
 }  // namespace
 
@@ -30,11 +33,11 @@ bool ReadAllowance::Take(std::atomic<unsigned long long>& left, unsigned long lo
   return true;
 }
 
-ZipReader::ZipReader(const std::string& path, unsigned long long budget, unsigned long long elements)
+ZipReader::ZipReader(const std::string& path, unsigned long long budget, unsigned long long steps)
     : path_(path), allowance_(std::make_shared<ReadAllowance>()) {
   allowance_->bytes = budget;
-  allowance_->elements = elements;
-  allowance_->elementsBounded = elements > 0;
+  allowance_->steps = steps;
+  allowance_->stepsBounded = steps > 0;
   Open();
 }
 
@@ -153,10 +156,10 @@ std::optional<std::string> ZipReader::Read(const std::string& name) const {
 }
 
 bool ZipReader::Parse(const std::string& name, const XmlEvents& events) const {
-  XmlParse parse(events, allowance_->elementsBounded ? allowance_.get() : nullptr);
+  XmlParse parse(events, allowance_->stepsBounded ? allowance_.get() : nullptr);
   const bool unpacked = Unpack(name, [&](std::string_view piece) { return parse.Feed(piece); });
   const bool parsed = unpacked && parse.Finish();
-  if (parse.OutOfElements()) allowance_->overBudget = true;
+  if (parse.OutOfSteps()) allowance_->overBudget = true;
   return parsed;
 }
 
@@ -408,10 +411,11 @@ struct XmlParse::State {
   std::array<std::string_view, 8> recent{};
   size_t nextRecent = 0;
   ReadAllowance* allowance = nullptr;
-  unsigned long long elements = 0;  // taken from the allowance, not yet counted
+  unsigned long long steps = 0;  // taken from the allowance, not yet counted
+  size_t bytes = 0;              // characters not yet a step
   XmlAttributes attributes;
   std::string name;
-  bool pastBound = false, outOfElements = false;
+  bool pastBound = false, outOfSteps = false;
   bool inText = false;  // the last callback was a piece of text
   std::string waiting;  // markup not yet ended, kept from the parser
   std::exception_ptr thrown;
@@ -435,26 +439,34 @@ struct XmlParse::State {
     recent[nextRecent++ % recent.size()] = *it;
     return true;
   }
-  // Counts elements down, taken from the allowance some thousands at a time
+  // The steps that `count` more characters of the document come to, their
+  // remainder carried to the next.
+  unsigned long long ByteSteps(size_t count) {
+    bytes += count;
+    const unsigned long long whole = bytes / kBytesOfAStep;
+    bytes %= kBytesOfAStep;
+    return whole;
+  }
+  // Counts steps down, taken from the allowance some thousands at a time
   // (other threads may take from it too).
   bool Counted(unsigned long long count = 1) {
     if (allowance == nullptr) return true;
-    if (elements < count && !Refill(count)) return outOfElements = true, false;
-    elements -= count;
+    if (steps < count && !Refill(count)) return outOfSteps = true, false;
+    steps -= count;
     return true;
   }
   bool Refill(unsigned long long count) {
     constexpr unsigned long long kBatch = 1 << 16;
-    const unsigned long long wanted = std::max(count - elements, kBatch);
-    const unsigned long long left = allowance->elements.load();
+    const unsigned long long wanted = std::max(count - steps, kBatch);
+    const unsigned long long left = allowance->steps.load();
     const unsigned long long taken = std::min(wanted, left);
-    if (!ReadAllowance::Take(allowance->elements, taken)) return Refill(count);
-    elements += taken;
-    return elements >= count;
+    if (!ReadAllowance::Take(allowance->steps, taken)) return Refill(count);
+    steps += taken;
+    return steps >= count;
   }
   // What was taken and not counted goes back.
   void GiveBack() {
-    if (allowance != nullptr) allowance->elements += std::exchange(elements, 0);
+    if (allowance != nullptr) allowance->steps += std::exchange(steps, 0);
   }
 };
 
@@ -472,10 +484,18 @@ void Guarded(void* data, Call call) {
   }
 }
 
-// An element is a step with its first few attributes (as many as a cell
-// of a workbook has); each attribute past them is a step of its own, as the
-// parser's work on it is.
-constexpr size_t kAttributesOfAStep = 3;
+// An element is two steps (the parser's work on its tag and the callbacks'
+// on the element), each of its attributes one; past the first eight (more
+// than any element of a workbook has but for a few), each is four: the
+// parser and the names' table then look each one up anew.
+constexpr unsigned long long kElementSteps = 2;
+constexpr size_t kCheapAttributes = 8;
+constexpr unsigned long long kCostlyAttributeSteps = 4;
+
+unsigned long long StepsOf(size_t attributes) {
+  const size_t costly = attributes > kCheapAttributes ? attributes - kCheapAttributes : 0;
+  return kElementSteps + attributes - costly + costly * kCostlyAttributeSteps;
+}
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   Guarded(data, [&](XmlParse::State& state) {
@@ -484,8 +504,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
     size_t count = 0;
     while (attributes[count] != nullptr && attributes[count + 1] != nullptr) count += 2;
     count /= 2;
-    const size_t steps = 1 + (count > kAttributesOfAStep ? count - kAttributesOfAStep : 0);
-    bool known = state.Counted(steps) && state.Known(element);
+    bool known = state.Counted(StepsOf(count)) && state.Known(element);
     state.attributes.Clear();
     for (int i = 0; known && attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
       const std::string_view attribute(attributes[i]);
@@ -539,7 +558,9 @@ bool XmlParse::Feed(std::string_view piece) {
   State& s = *state_;
   for (size_t at = 0; at < piece.size() && !s.pastBound; at += kPiece) {
     const std::string_view part = piece.substr(at, kPiece);
-    if (!s.scan.Scan(part) || !s.Counted(s.scan.TakeMarkup())) return s.pastBound = true, false;
+    if (!s.scan.Scan(part) || !s.Counted(s.scan.TakeMarkup() + s.ByteSteps(part.size()))) {
+      return s.pastBound = true, false;
+    }
     const bool waited = !s.waiting.empty();
     const std::string_view all = waited ? std::string_view(s.waiting.append(part)) : part;
     const size_t ready = all.size() - std::min(s.scan.Unended(), all.size());
@@ -561,7 +582,7 @@ bool XmlParse::Finish() {
 }
 
 bool XmlParse::PastBound() const { return state_->pastBound; }
-bool XmlParse::OutOfElements() const { return state_->outOfElements; }
+bool XmlParse::OutOfSteps() const { return state_->outOfSteps; }
 
 XmlAttributes& XmlAttributes::operator=(const XmlAttributes& other) {
   if (this == &other) return *this;

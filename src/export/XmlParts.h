@@ -18,12 +18,13 @@ namespace exports {
 struct XmlEvents;
 
 // What the reading of one file may still unpack (charged on the bytes as
-// they come) and parse (its elements and other steps), shared by the readers
-// of its parts: one for each thread that reads some of them.
+// they come) and parse (its steps: elements, attributes, characters),
+// shared by the readers of its parts: one for each thread that reads some
+// of them.
 struct ReadAllowance {
   std::atomic<unsigned long long> bytes{0};
-  std::atomic<unsigned long long> elements{0};
-  bool elementsBounded = false;
+  std::atomic<unsigned long long> steps{0};
+  bool stepsBounded = false;
   std::atomic<bool> overBudget{false};
   std::string file;  // the file the first reader opened: its device, node, size and time
 
@@ -38,8 +39,8 @@ struct ReadAllowance {
 // end, so that libzip checks its CRC and its declared size.
 class ZipReader {
  public:
-  // `elements` bounds the elements of all the parts parsed.
-  ZipReader(const std::string& path, unsigned long long budget, unsigned long long elements = 0);
+  // `steps` bounds the steps of all the parts parsed (XmlParse).
+  ZipReader(const std::string& path, unsigned long long budget, unsigned long long steps = 0);
   // A reader within the allowance of another (for another thread).
   ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> allowance);
   ~ZipReader();
@@ -60,7 +61,7 @@ class ZipReader {
   std::optional<std::string> Read(const std::string& name) const;
   // Parses the entry as XML piece by piece as it is unpacked; false when it
   // is missing, cannot be read, is not well-formed or passes XmlBounds, the
-  // budget or the elements.
+  // budget or the steps.
   bool Parse(const std::string& name, const XmlEvents& events) const;
   bool OverBudget() const { return allowance_->overBudget; }
   // Charges bytes that the reading makes out of what it unpacked (a shared
@@ -153,11 +154,13 @@ bool WithinXmlBounds(const std::string& xml);
 // returned, so that it never passes through the parser's own frames.
 class XmlParse {
  public:
-  // The elements of `allowance`, when given, are counted down by each
-  // element, each of its attributes past the first three, each piece of a
-  // text after its first, each comment and each instruction, and end the
-  // parse when they run out: they bound the parser's steps, not only what
-  // it stores.
+  // The steps of `allowance`, when given, are counted down: two for each
+  // element, one for each of its attributes (four past its eighth), one for
+  // each piece of a text after
+  // its first, each comment and each instruction, and one for every 64
+  // characters of the document as they arrive (texts and values by their
+  // length); they end the parse when they run out: they bound the parser's
+  // work, not only what it stores.
   explicit XmlParse(const XmlEvents& events, ReadAllowance* allowance = nullptr);
   ~XmlParse();
   XmlParse(const XmlParse&) = delete;
@@ -165,10 +168,10 @@ class XmlParse {
   // False once the text is not well-formed or passes a bound.
   bool Feed(std::string_view piece);
   bool Finish();
-  // Why a parse ended early: a bound passed (the elements among them), or
-  // the elements ran out.
+  // Why a parse ended early: a bound passed (the steps among them), or the
+  // steps ran out.
   bool PastBound() const;
-  bool OutOfElements() const;
+  bool OutOfSteps() const;
 
   struct State;  // what the parser's callbacks share
 

@@ -29,6 +29,9 @@ class DeflatedBytes {
   // Ends the stream; nothing is added after it.
   void Finish(bool last);
   const std::string& Compressed() const { return out_; }
+  // Makes room for the compressed bytes to grow to `capacity` without
+  // moving.
+  void Reserve(size_t capacity) { out_.reserve(capacity); }
   unsigned long Crc() const { return crc_; }
   uint64_t Size() const { return size_; }
 

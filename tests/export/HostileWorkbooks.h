@@ -349,9 +349,10 @@ inline std::vector<Part> RowsOfManyAttributes(unsigned long long rows) {
   return OneSheet(Repeated(SheetHead(), "<row" + Names(256, "a") + "/>", rows, SheetTail()));
 }
 
-// `rows` rows of `columns` valued cells, each row's last cell first.
-inline std::vector<Part> RowsInReverse(unsigned long long rows, int columns) {
-  return OneSheet(Numbered(SheetHead(), [columns](unsigned long long r) {
+// A sheet of `rows` rows of `columns` valued cells, each row's last cell
+// first.
+inline Content ReversedRows(unsigned long long rows, int columns) {
+  return Numbered(SheetHead(), [columns](unsigned long long r) {
     const std::string number = std::to_string(r + 1);
     std::string row = "<row r=\"" + number + "\">";
     for (int c = columns - 1; c >= 0; --c) {
@@ -360,7 +361,45 @@ inline std::vector<Part> RowsInReverse(unsigned long long rows, int columns) {
       row += "<c r=\"" + name + number + "\"><v>1</v></c>";
     }
     return row + "</row>";
-  }, rows, SheetTail()));
+  }, rows, SheetTail());
+}
+
+inline std::vector<Part> RowsInReverse(unsigned long long rows, int columns) {
+  return OneSheet(ReversedRows(rows, columns));
+}
+
+// A sheet of `count` elements that the reader does not use, each with
+// `attributes` attributes.
+inline Content UnusedElements(unsigned long long count, int attributes) {
+  std::string element = "<x";
+  for (int a = 0; a < attributes; ++a) element += " " + std::string(1, static_cast<char>('a' + a)) + "=\"\"";
+  return Repeated(SheetHead(), element + "/>", count, SheetTail());
+}
+
+// Sheets S0, S1 ... of the contents, with more parts after them.
+inline std::vector<Part> Sheets(std::vector<Content> sheets, std::vector<Part> more = {}) {
+  std::vector<Part> parts = Skeleton(ManySheetNames(sheets.size()));
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    parts.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(sheets[i])});
+  }
+  for (Part& part : more) parts.push_back(std::move(part));
+  return parts;
+}
+
+// A sheet out of order: at full size of 31 rows of 16,380 cells, small of
+// `smallRows` rows of 1,000.
+inline Content OutOfOrderSheet(bool full, unsigned long long smallRows) {
+  return ReversedRows(Sized(full, 31, smallRows), full ? 16'380 : 1'000);
+}
+
+// A shared-text table of `count` distinct texts of `characters` characters
+// (of at least 8), none of them shown.
+inline Part DistinctTexts(unsigned long long count, size_t characters) {
+  return SharedTextsPart(Numbered(std::string("<sst xmlns=\"") + kMain + "\">", [characters](unsigned long long i) {
+    std::string text = std::to_string(i);
+    text.insert(0, characters - text.size(), 'x');
+    return "<si><t>" + text + "</t></si>";
+  }, count, "</sst>"));
 }
 
 // Sheets One and Two; the entry of Two twice over, or under a name that
@@ -375,6 +414,26 @@ inline std::vector<Part> AmbiguousSheetEntry(const std::string& second) {
   parts.push_back({"xl/worksheets/sheet2.xml", cell("two")});
   parts.push_back({second, cell("the other two")});
   return parts;
+}
+
+// A row of a shared-text table of distinct texts, none of them shown:
+// `full` or `small` of them.
+inline Row TextsRow(const char* kind, unsigned long long full, unsigned long long small, size_t characters,
+                    Outcome outcome) {
+  return {kind, [=](bool isFull) { return OneSheet(EmptySheet(), {DistinctTexts(Sized(isFull, full, small), characters)}); },
+          outcome};
+}
+
+// A row of `count` sheets out of order.
+inline Row ReversedSheetsRow(const char* kind, size_t count, unsigned long long smallRows, Outcome outcome) {
+  return {kind, [=](bool full) { return Sheets(std::vector<Content>(count, OutOfOrderSheet(full, smallRows))); },
+          outcome};
+}
+
+// A row of unused elements of `attributes` attributes, refused by the steps.
+inline Row UnusedElementsRow(const char* kind, int attributes) {
+  return {kind, [=](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), attributes)); },
+          Outcome::TooLarge};
 }
 
 inline const std::vector<Row>& Rows() {
@@ -497,6 +556,35 @@ inline const std::vector<Row>& Rows() {
       // A sheet out of order is read whole, bounded as it is read.
       {"rows of cells in reverse order",
        [](bool full) { return RowsInReverse(Sized(full, 488, 10), Sized(full, 16'380, 1'000)); }, Outcome::TooLarge},
+      // The work and the memory of a read are each one budget for the whole
+      // file, every object charged what it really takes: a table of short
+      // texts (held packed) or of longer ones (each in a string of its own),
+      // sheets out of order together, elements of any number of attributes,
+      // and mixes of them.
+      TextsRow("distinct shared texts of 15 characters", 7'900'000, 20'000, 15, Outcome::TooLarge),
+      TextsRow("distinct shared texts of 16 characters", 7'900'000, 20'000, 16, Outcome::TooLarge),
+      TextsRow("distinct shared texts of 17 characters", 7'900'000, 20'000, 17, Outcome::TooLarge),
+      TextsRow("distinct shared texts of 32 characters", 7'900'000, 20'000, 32, Outcome::TooLarge),
+      TextsRow("400,000 distinct shared texts of 16 characters", 400'000, 2'000, 16, Outcome::Loaded),
+      // At full size each sheet is just under the part of the budget that
+      // the sheets out of order may take together.
+      ReversedSheetsRow("a sheet out of order", 1, 2, Outcome::Loaded),
+      ReversedSheetsRow("3 sheets out of order", 3, 4, Outcome::TooLarge),
+      ReversedSheetsRow("4 sheets out of order", 4, 3, Outcome::TooLarge),
+      ReversedSheetsRow("8 sheets out of order", 8, 2, Outcome::TooLarge),
+      UnusedElementsRow("unused elements of 2 attributes", 2),
+      UnusedElementsRow("unused elements of 3 attributes", 3),
+      UnusedElementsRow("unused elements of 4 attributes", 4),
+      {"shared texts and a sheet out of order",
+       [](bool full) {
+         return Sheets({OutOfOrderSheet(full, 2)}, {DistinctTexts(Sized(full, 1'000'000, 3'000), 15)});
+       },
+       Outcome::Loaded},
+      {"a sheet out of order and unused elements",
+       [](bool full) {
+         return Sheets({OutOfOrderSheet(full, 2), UnusedElements(Sized(full, 8'000'000, 30'000), 3)});
+       },
+       Outcome::TooLarge},
       {"two entries of one name", [](bool) { return AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },
        Outcome::Damaged},
       {"names that differ in case only", [](bool) { return AmbiguousSheetEntry("xl/worksheets/Sheet2.xml"); },

@@ -130,6 +130,12 @@ std::vector<std::string> SheetNamesOf(const exports::Workbook& workbook) {
   return names;
 }
 
+size_t CellsOf(const exports::Sheet& sheet) {
+  size_t cells = 0;
+  for (const auto& [row, columns] : sheet.rows) cells += columns.size();
+  return cells;
+}
+
 // The workbook read, with the sheets an export puts in, is one the writer
 // writes.
 void WritesAfterAnExport(exports::Workbook workbook, const TempFolder& folder) {
@@ -171,6 +177,18 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
        EXPECT_TRUE(Holds(l.lost, "other content (custom/item4999)"));
        EXPECT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
      }},
+    {"400,000 distinct shared texts of 16 characters",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
+       EXPECT_TRUE(l.lost.empty());
+     }},
+    {"a sheet out of order",
+     [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
+       EXPECT_EQ(CellsOf(l.workbook.sheets.at(0)), 2'000u);
+       WritesAfterAnExport(l.workbook, folder);
+     }},
+    {"shared texts and a sheet out of order",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { EXPECT_EQ(CellsOf(l.workbook.sheets.at(0)), 2'000u); }},
     // No more of a text is gathered than a cell holds.
     {"a shared text of many runs",
      [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
@@ -281,6 +299,74 @@ TEST(HostileWorkbookTest, ASheetOutOfOrderReadForARewriteIsBoundedAsItIsRead) {
                   exports::LoadWorkbook(path, loaded, problem, options), problem);
     if (!converting) {
       EXPECT_EQ(loaded.workbook.sheets.at(0).CellAt(4, 999)->text, "1");
+    }
+  }
+}
+
+exports::LoadStatus ReadAsAnExport(const std::string& path, const exports::ReadBudget& budget, std::string& problem) {
+  exports::LoadOptions options;
+  options.carryOver = true;
+  options.budget = budget;
+  exports::LoadedWorkbook loaded;
+  return exports::LoadWorkbook(path, loaded, problem, options);
+}
+
+// The shared-text table is charged every block it holds: a short text
+// packed in its pool, a longer one the string of its own that the cells
+// showing it share (and the string's counts), each entry, the blocks of
+// entries. Within a held budget of 16 MiB (the table may hold an eighth of
+// it), tables whose texts alone take far less are refused by what they
+// hold; 15 characters are packed, 16 and more each take about 100 bytes
+// besides.
+TEST(HostileWorkbookTest, TheSharedTextTableIsChargedWhatItHolds) {
+  TempFolder folder;
+  const struct {
+    size_t characters;
+    unsigned long long texts;
+    hostile::Outcome outcome;
+  } cases[] = {
+      {15, 40'000, hostile::Outcome::Loaded}, {15, 80'000, hostile::Outcome::TooLarge},
+      {16, 8'000, hostile::Outcome::Loaded},  {16, 20'000, hostile::Outcome::TooLarge},
+      {17, 8'000, hostile::Outcome::Loaded},  {17, 20'000, hostile::Outcome::TooLarge},
+      {32, 8'000, hostile::Outcome::Loaded},  {32, 20'000, hostile::Outcome::TooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.texts) + " texts of " + std::to_string(c.characters));
+    const std::string path = folder.File("texts.xlsx");
+    ASSERT_TRUE(hostile::WriteZip(path, hostile::OneSheet(hostile::EmptySheet(),
+                                                          {hostile::DistinctTexts(c.texts, c.characters)})));
+    std::string problem;
+    const LoadStatus status = ReadAsAnExport(path, exports::ReadBudget{64 << 20, 16 << 20, 10'000'000}, problem);
+    ExpectOutcome(c.outcome, status, problem);
+  }
+}
+
+// What a read may do and hold is one budget for the whole file, shared by
+// all its parts and by the sheets converted at once (sheets of a megabyte
+// and more each take a thread): sheets that each fit in it alone are
+// refused together.
+TEST(HostileWorkbookTest, TheBudgetsAreSharedByAllTheSheetsReadAtOnce) {
+  TempFolder folder;
+  const struct {
+    const char* what;
+    std::function<hostile::Content()> sheet;
+    exports::ReadBudget budget;
+  } cases[] = {
+      // 50,000 cells, some 5.6 MB held, of an eighth of 64 MiB.
+      {"sheets out of order", [] { return hostile::ReversedRows(50, 1'000); },
+       exports::ReadBudget{64 << 20, 64 << 20, 10'000'000}},
+      // 300,000 elements, some 620,000 steps, of 1,000,000.
+      {"unused elements", [] { return hostile::UnusedElements(300'000, 0); },
+       exports::ReadBudget{64 << 20, 32 << 20, 1'000'000}},
+  };
+  for (const auto& c : cases) {
+    for (const size_t sheets : {1, 2, 4}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(sheets));
+      const std::string path = folder.File("sheets.xlsx");
+      ASSERT_TRUE(hostile::WriteZip(path, hostile::Sheets(std::vector<hostile::Content>(sheets, c.sheet()))));
+      std::string problem;
+      const LoadStatus status = ReadAsAnExport(path, c.budget, problem);
+      ExpectOutcome(sheets == 1 ? hostile::Outcome::Loaded : hostile::Outcome::TooLarge, status, problem);
     }
   }
 }
