@@ -21,6 +21,7 @@
 #include "core/NumberText.h"
 #include "core/Params.h"
 #include "core/ProgramProfile.h"
+#include "modelfiles/ModelCommandProcessor.h"
 #include "models/ModelRecord.h"
 
 namespace commands {
@@ -72,15 +73,6 @@ void Echo(const std::string& text) {
   if (echoListener) echoListener();
 }
 
-// A line refused for an argument of more than 255 characters fails as an
-// invalid command (error 2), but the user is told the cause: the length.
-void ArgumentTooLongError() {
-  const std::string message = modelfiles::kTextTooLongMessage;
-  if (core::DebugEnabled) core::DebugLog("Error():" + message);
-  core::MsgDlg(message, platform::DialogType::Error, platform::mbOK);
-  core::SetLastErrorCode(2);
-}
-
 // A line with text: split it, match its command word, run the command and
 // echo the line with its outcome. A line of blanks does none of this.
 void ExecuteLine(const std::string& text, int length) {
@@ -89,7 +81,9 @@ void ExecuteLine(const std::string& text, int length) {
   bool ok = TokenizeCommand(buffer);
   if (Argc == 0) return;
   if (!ok) {
-    if (ArgumentTooLong) ArgumentTooLongError();
+    // A line refused for an argument of more than 255 characters fails as an
+    // invalid command (error 2), but the user is told the cause: the length.
+    if (ArgumentTooLong) modelfiles::ShowTextTooLong(2);
     else core::Error(2);
   } else {
     int index = 1;

@@ -103,10 +103,14 @@ void CommandContext::Fail(int error) {
   errorShown = true;
 }
 
-void CommandContext::TextTooLong() {
+void ShowTextTooLong(int error) {
   if (core::DebugEnabled) core::DebugLog(std::string("Error():") + kTextTooLongMessage);
   core::MsgDlg(kTextTooLongMessage, platform::DialogType::Error, platform::mbOK);
-  core::SetLastErrorCode(9);
+  core::SetLastErrorCode(error);
+}
+
+void CommandContext::TextTooLong() {
+  ShowTextTooLong(9);
   errorShown = true;
 }
 

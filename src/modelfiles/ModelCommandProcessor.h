@@ -47,5 +47,8 @@ inline constexpr std::size_t kMaxModelLine = core::kMaxTextLine;
 static_assert(kMaxModelLine >= 4 * kMaxQuotedText + 16, "a quoted text of four-byte characters behind its code");
 // Whether the text (trailing blanks left out) fits a quoted field.
 bool FitsQuotedField(std::string_view text);
+// Tells the user that a text is longer than a command's text holds, and
+// leaves the error as the last error.
+void ShowTextTooLong(int error);
 
 }  // namespace modelfiles
