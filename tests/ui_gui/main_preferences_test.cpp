@@ -3,7 +3,6 @@
 // keeping the keys, remembered models, the migration from older keys, the
 // store's own key handling, a damaged settings file and something other than
 // a file in its place.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -437,14 +436,11 @@ TEST_F(PreferencesTest, ADamagedPreferencesFileIsNamedWithItsCauseAndWrittenWhol
 // Something other than a regular file in the preferences file's place is
 // neither opened nor written: the user is told at start what stands there,
 // the program runs on its defaults, and the exit says that nothing was saved.
+// (Named pipes: preferences_programs_test.cpp, with each program started as
+// itself, so that a start that waits on one fails there and hangs nothing.)
 TEST_F(PreferencesTest, WhatIsNoFileInThePreferencesPlaceIsToldAtStartAndAtExitAndNeverWritten) {
   namespace fs = std::filesystem;
   const fs::path file = fs::path(folder_.path().toStdString()) / "Marvolin.conf";
-  const fs::path fifo = fs::path(folder_.path().toStdString()) / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  // The pipe's other end, which records what anyone writes into it.
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
   struct Case {
     const char* what;
     std::function<bool()> plant;  // false where this system allows none
@@ -452,8 +448,6 @@ TEST_F(PreferencesTest, WhatIsNoFileInThePreferencesPlaceIsToldAtStartAndAtExitA
   } cases[] = {
       {"a link to /dev/null", [&] { return ::symlink("/dev/null", file.c_str()) == 0; },
        "Is a link to /dev/null, a character device"},
-      {"a link to a named pipe with a reader", [&] { return ::symlink(fifo.c_str(), file.c_str()) == 0; },
-       "Is a link to " + fifo.string() + ", a named pipe"},
       {"a null device of its own", [&] { return ::mknod(file.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
        "Is a character device"},
       {"a folder", [&] { return ::mkdir(file.c_str(), 0700) == 0; }, "Is a directory"},
@@ -488,11 +482,8 @@ TEST_F(PreferencesTest, WhatIsNoFileInThePreferencesPlaceIsToldAtStartAndAtExitA
     if (S_ISDIR(after.st_mode)) {
       EXPECT_TRUE(fs::is_empty(file));
     }
-    char byte = 0;
-    EXPECT_EQ(::read(reader, &byte, 1), 0) << "the pipe got bytes";
     fs::remove(file);
   }
-  ::close(reader);
 }
 
 // A damaged file written anew: its bytes are first set aside whole beside it,
