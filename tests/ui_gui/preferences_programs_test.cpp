@@ -1,12 +1,13 @@
 // Each program started as itself (its own binary, offscreen, with a home and a
 // configuration folder of the test's own) while something other than a
 // regular file stands in its preferences file's place: it starts within
-// seconds, says what stands there and writes nothing into it, neither at start
-// nor at its exit. And the estimation program on a damaged preferences file:
-// the file set aside whole beside itself and written anew with the programs'
-// own values alone.
+// seconds, says what stands there, and never opens it, so writes nothing into
+// it, neither at start nor at its exit. And the estimation program on a
+// damaged preferences file: the file set aside whole beside itself and
+// written anew with the programs' own values alone.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -163,6 +164,13 @@ TEST(PreferencesOfTheProgramsTest, WhatIsNoFileInTheirPlaceIsToldAtOnceAndNeverW
       ASSERT_EQ(::lstat(file.c_str(), &planted), 0);
       const fs::path target = S_ISLNK(planted.st_mode) ? fs::read_symlink(file) : fs::path();
       const std::string cause = kind.cause(pipe);
+      // Every open of what stands there (but /dev/null, which others open all
+      // the time), by anyone.
+      const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      ASSERT_GE(opens, 0);
+      if (target != "/dev/null") {
+        ASSERT_GE(::inotify_add_watch(opens, file.c_str(), IN_OPEN | IN_ACCESS | IN_MODIFY), 0);
+      }
 
       const std::string told = BoxLine(std::string(platform::kPreferencesNotRead) + "\n " + cause + ":\n" +
                                            file.string(), platform::DialogType::Warning);
@@ -180,6 +188,9 @@ TEST(PreferencesOfTheProgramsTest, WhatIsNoFileInTheirPlaceIsToldAtOnceAndNeverW
       if (S_ISLNK(planted.st_mode)) {
         EXPECT_EQ(fs::read_symlink(file), target);
       }
+      alignas(inotify_event) char events[4096];
+      EXPECT_LT(::read(opens, events, sizeof events), 0) << "it was opened";
+      ::close(opens);
       char byte = 0;
       EXPECT_EQ(::read(reader, &byte, 1), 0) << "the pipe got bytes";
       ::close(reader);
