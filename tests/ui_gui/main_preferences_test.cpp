@@ -517,6 +517,17 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideWholeAndWrittenAnewWithThePrograms
   store_ = std::make_unique<platform::QtRegistry>("Marvolin");  // a new run
   EXPECT_EQ(store_->Read(pelmar + "Preferences", "Garbage"), std::nullopt);
   core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; });
+  // In a folder that takes no new file, nothing is set aside, so nothing is
+  // written.
+  core::RefuseFilesBesideForTests(EACCES);
+  store_->Write(pelmar + "Preferences", "ShowHintBar", "Off");
+  core::RefuseFilesBesideForTests(0);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesNotSaved) +
+                                        "\n The damaged file could not be kept as " + earlier +
+                                        "-2 (Permission denied):\n" + file.string());
+  EXPECT_EQ(test_support::ReadBytes(file.string()), damaged);
+  boxes_.Clear();
   store_->Write(pelmar + "Preferences", "ShowHintBar", "Off");
   core::ResetClock();
 

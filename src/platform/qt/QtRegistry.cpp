@@ -257,9 +257,8 @@ QtRegistry::QtRegistry(InFile file) : file_(std::move(file.path)) {
 QtRegistry::~QtRegistry() = default;
 
 // The working copy becomes the file's content with the changes not saved yet
-// made again over it.
-// Of a damaged file only what either program keeps is taken, and its bytes
-// are kept until they are set aside.
+// made again over it. Of a damaged file only what either program keeps is
+// taken, and its bytes are kept until they are set aside.
 void QtRegistry::TakeFileContent(const std::string& bytes) const {
   Values taken;
   damaged_ = !ParseSettings(bytes, taken);
@@ -341,17 +340,17 @@ void QtRegistry::Save() {
 }
 
 // The damaged file's bytes, whole, in a new file beside it (once for the
-// same bytes); false with the cause when they could not be.
-bool QtRegistry::SetAsideDamaged(std::string& cause) {
-  if (!setAside_.empty()) return true;
+// same bytes); the cause when they could not be.
+void QtRegistry::SetAsideDamaged(std::string& cause) {
+  if (!setAside_.empty()) return;
   const std::string name = FreeSetAsideName(file_);
   std::string failure = name.empty() ? Cause(EEXIST) : std::string();
   if (failure.empty() && WriteWhole(name, QByteArray::fromStdString(damagedBytes_), failure)) {
     setAside_ = name;
-    return true;
+    return;
   }
-  cause = "The damaged file could not be kept as " + (name.empty() ? file_ + ".damaged-..." : name) + ": " + failure;
-  return false;
+  cause = "The damaged file could not be kept as " + (name.empty() ? file_ + ".damaged-..." : name) + " (" +
+          failure + ")";
 }
 
 void QtRegistry::Saved() {

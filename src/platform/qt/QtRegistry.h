@@ -79,7 +79,7 @@ class QtRegistry final : public Registry {
   explicit QtRegistry(InFile file);
   void Refresh() const;
   void TakeFileContent(const std::string& bytes) const;
-  bool SetAsideDamaged(std::string& cause);
+  void SetAsideDamaged(std::string& cause);
   void Saved();
   // Changes the working copy and notes the change until it is saved.
   void Change(const QString& path, std::optional<QString> value);
