@@ -25,4 +25,16 @@ std::vector<std::string> RegistryValueNames(const std::string& keyPath, const st
 void DeleteValues(const std::string& keyPath, const std::string& subkey);
 void DeleteValue(const std::string& keyPath, const std::string& subkey, const std::string& name);
 
+// The keys of the estimation program's earlier releases, newest first: the
+// first that exists is migrated into the program's own key.
+const std::vector<std::string>& OlderSettingsKeys();
+// Whether either program keeps the value `name` under `keyPath` (with or
+// without its leading "\"): a value of the table of its Extensions,
+// Directories or Preferences subkey, or any model file under ModelsToLoad,
+// in the key of either program or of an earlier release. An empty name asks
+// whether the key is such a key, one of its subkeys or a key above them.
+// What else a damaged settings file holds is not carried into the file
+// written anew.
+bool IsKnownSetting(const std::string& keyPath, const std::string& name);
+
 }  // namespace core

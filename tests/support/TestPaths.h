@@ -6,6 +6,7 @@ namespace test_paths {
 extern const char* const kTestData;
 extern const char* const kReplayTool;
 extern const char* const kProgram;
+extern const char* const kEditorProgram;
 extern const char* const kRenderTool;
 extern const char* const kCalibrateTool;
 }  // namespace test_paths
@@ -13,5 +14,6 @@ extern const char* const kCalibrateTool;
 #define PELMAR_TEST_DATA test_paths::kTestData
 #define PELMAR_REPLAY_TOOL test_paths::kReplayTool
 #define PELMAR_PROGRAM test_paths::kProgram
+#define TORMET_PROGRAM test_paths::kEditorProgram
 #define PELMAR_RENDER_TOOL test_paths::kRenderTool
 #define TORMET_CALIBRATE_TOOL test_paths::kCalibrateTool

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/QtRegistry.h"
 #include "platform/qt/WindowPrint.h"
+#include "support/ConfigHome.h"
 #include "support/TempDir.h"
 #include "tormet/TormetFixture.h"
 #include "ui/controls/InputProtocol.h"
@@ -40,7 +42,7 @@ class TormetWindowTest : public tormettest::TormetTest {
   void SetUp() override {
     TormetTest::SetUp();
     commands::ResetCommandQueue();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folder_.Path().string()));
+    configHome_.emplace(folder_.Path().string());
     registry_ = std::make_unique<platform::QtRegistry>("Marvolin", "Tormet for Halvermont");
     platform::InstallRegistry(registry_.get());
   }
@@ -48,6 +50,7 @@ class TormetWindowTest : public tormettest::TormetTest {
     form_.reset();
     platform::InstallRegistry(nullptr);
     registry_.reset();
+    configHome_.reset();
     ui::SetApplicationExceptionHandler(nullptr);
     ui::SetInputCommandSender(nullptr);
     platform::SetWindowPrintSink(nullptr);
@@ -161,8 +164,7 @@ class TormetWindowTest : public tormettest::TormetTest {
 
   // Every value of the settings file as "group/.../name=value", in name order.
   std::map<std::string, std::string> SettingsFileValues() {
-    QSettings file(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Marvolin"),
-                   QStringLiteral("Tormet for Halvermont"));
+    QSettings file(QString::fromStdString(registry_->FileName()), QSettings::IniFormat);
     std::map<std::string, std::string> values;
     for (const QString& key : file.allKeys()) {
       // The store's key markers are not values (a value name "%key" is stored escaped).
@@ -189,6 +191,7 @@ class TormetWindowTest : public tormettest::TormetTest {
   QSize printedSize;
 
   test_support::TempDir folder_{"tormet_gui_"};
+  std::optional<test_support::ScopedConfigHome> configHome_;
   std::unique_ptr<platform::QtRegistry> registry_;
   std::unique_ptr<editor::gui::TMainPelmarForm> form_;
 };

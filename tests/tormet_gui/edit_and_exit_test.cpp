@@ -1,17 +1,22 @@
 // Edits of the main window's cells becoming model commands, the command
 // window that lists them, and the end of the program with its questions and
 // its settings file.
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "TormetWindowFixture.h"
 #include "calibration/History.h"
 #include "commands/gui/CommandForm.h"
 #include "models/ModelRecord.h"
+#include "support/FileBytes.h"
 
 namespace tormetgui {
 namespace {
@@ -152,6 +157,87 @@ TEST_F(EditAndExit, AFailedStartGoesNoFurtherAndWritesNothing) {
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Insufficient memory to run Tormet"}));
   EXPECT_TRUE(form().findChild<QLineEdit*>("CalDBName")->text().isEmpty()) << "no identity of a missing model";
   EXPECT_TRUE(SettingsFileValues().empty());
+}
+
+// Something other than a regular file in the settings file's place is
+// neither opened nor written: told at start with what stands there, and at
+// the exit that nothing was saved. (Named pipes: ui_gui's
+// preferences_programs_test.cpp, with the program started as itself.)
+TEST_F(EditAndExit, WhatIsNoFileInTheSettingsPlaceIsToldAndNeverWritten) {
+  namespace fs = std::filesystem;
+  const fs::path file = registry_->FileName();
+  struct Case {
+    const char* what;
+    std::function<bool()> plant;
+    std::string cause;
+  } cases[] = {
+      {"a link to /dev/null", [&] { return ::symlink("/dev/null", file.c_str()) == 0; },
+       "Is a link to /dev/null, a character device"},
+      {"a folder", [&] { return fs::create_directory(file); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(c.plant());
+    boxes.Clear();
+    registry_ = std::make_unique<platform::QtRegistry>("Marvolin", "Tormet for Halvermont");  // a new run
+    platform::InstallRegistry(registry_.get());
+    const std::vector<std::string> atStart = BoxTexts();
+    ASSERT_EQ(Start(), -1);
+    ChooseMenuItem("DisplayEffortinPersonHours1");
+    EXPECT_TRUE(Exit());
+    EXPECT_EQ(atStart, std::vector<std::string>{std::string(platform::kPreferencesNotRead) + "\n " + c.cause + ":\n" +
+                                                file.string()});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(platform::kPreferencesNotSaved) + "\n " + c.cause +
+                                                   ":\n" + file.string()});
+    if (fs::is_symlink(file)) {
+      EXPECT_EQ(fs::read_symlink(file), fs::path("/dev/null"));
+    } else {
+      EXPECT_TRUE(fs::is_directory(file) && fs::is_empty(file));
+    }
+    fs::remove(file);
+  }
+}
+
+// A settings file whose text was damaged, at the exit: its bytes are kept
+// whole beside it, and the file written anew holds the program's values and
+// nothing else the damage left.
+TEST_F(EditAndExit, ADamagedSettingsFileIsSetAsideAndWrittenAnewWithTheProgramsValuesAlone) {
+  namespace fs = std::filesystem;
+  const fs::path file = registry_->FileName();
+  WriteSetting("Directories", "Histories", "/histories");
+  WriteSetting("Preferences", "StandardHints", "Off");
+  const std::string damaged = test_support::ReadBytes(file.string()) +
+                              "[Software]\nMarvolin\\Tormet for Halvermont\\3.0\\Preferences\\Garbage=1\n"
+                              "\x01\x02 damaged\n[Software\nfoo=bar\n";
+  test_support::WriteBytes(file.string(), damaged);
+  registry_ = std::make_unique<platform::QtRegistry>("Marvolin", "Tormet for Halvermont");  // a new run
+  platform::InstallRegistry(registry_.get());
+  ASSERT_EQ(Start(), -1);
+  EXPECT_TRUE(Exit());
+
+  std::vector<fs::path> setAside;
+  for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().rfind("Tormet for Halvermont.conf.damaged-", 0) == 0) {
+      setAside.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(setAside.size(), 1u);
+  EXPECT_EQ(test_support::ReadBytes(setAside[0].string()), damaged);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(platform::kPreferencesWrittenAnew) +
+                                                 "\n Format error in file:\n" + file.string() + "\n" +
+                                                 platform::kDamagedFileKept + "\n" + setAside[0].string()});
+  Settings expected = DefaultSettings();
+  const std::string key = "Software/Marvolin/Tormet for Halvermont/3.0/";
+  expected[key + "Directories/Histories"] = "/histories";
+  expected[key + "Preferences/StandardHints"] = "Off";
+  EXPECT_EQ(SettingsFileValues(), expected);
+  const std::string written = test_support::ReadBytes(file.string());
+  for (const char* junk : {"Garbage", "foo", "General"}) {
+    EXPECT_EQ(written.find(junk), std::string::npos) << junk << " in\n" << written;
+  }
 }
 
 }  // namespace

@@ -1,18 +1,28 @@
 // The preferences in the settings store: every value written at exit with its
 // default and read back at the next start, the file dialogs' folders, Reset
 // keeping the keys, remembered models, the migration from older keys, the
-// store's own key handling and a damaged settings file.
+// store's own key handling, a damaged settings file and something other than
+// a file in its place.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "MainWindowFixture.h"
+#include "core/Clock.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
@@ -27,6 +37,8 @@
 #include "models/Catalogue.h"
 #include "platform/FileDialogs.h"
 #include "platform/qt/QtRegistry.h"
+#include "support/ConfigHome.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 #include "ui/main/MainPreferences.h"
 
@@ -81,7 +93,7 @@ class PreferencesTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     ASSERT_TRUE(folder_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+    configHome_.emplace(folder_.path().toStdString());
     store_ = std::make_unique<platform::QtRegistry>("Marvolin");
     platform::InstallRegistry(store_.get());
     core::SetProgramTerminator([](int) { throw std::runtime_error("ended"); });
@@ -106,6 +118,7 @@ class PreferencesTest : public MainWindowTest {
   }
 
   QTemporaryDir folder_;
+  std::optional<test_support::ScopedConfigHome> configHome_;
   std::unique_ptr<platform::QtRegistry> store_;
 };
 
@@ -371,8 +384,14 @@ TEST_F(PreferencesTest, ADamagedPreferencesFileIsNamedWithItsCauseAndWrittenWhol
       {"no room left on the disk", [] { core::LimitWritesForTests(40, ENOSPC); },
        [] { core::LimitWritesForTests(-1); }, notSaved("No space left on device"), true},
       {"text that cannot be understood",
-       [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "\x01\x02 damaged\n[Software\n"; }, [] {},
-       std::string(platform::kPreferencesWrittenAnew) + "\n Format error in file:\n" + file.string(), false},
+       [&] {
+         std::ofstream(file, std::ios::binary | std::ios::app) << "\x01\x02 damaged\n[Software\n";
+         core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; });
+       },
+       [] { core::ResetClock(); },
+       std::string(platform::kPreferencesWrittenAnew) + "\n Format error in file:\n" + file.string() + "\n" +
+           platform::kDamagedFileKept + "\n" + file.string() + ".damaged-20240305-140709",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -407,9 +426,139 @@ TEST_F(PreferencesTest, ADamagedPreferencesFileIsNamedWithItsCauseAndWrittenWhol
   platform::QtRegistry tormet("Marvolin", "Tormet for Halvermont");
   tormet.Write("Software\\Marvolin\\Tormet\\Preferences", "Units", "Hours");
   tormet.Delete("Software\\Marvolin\\Tormet\\Preferences", "Units");
-  ASSERT_EQ(boxes_.Shown().size(), 1u);  // told once
-  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesNotSaved) + "\n Is a directory:\n" +
+  ASSERT_EQ(boxes_.Shown().size(), 2u);  // at start, and once of the saves
+  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesNotRead) + "\n Is a directory:\n" +
                                         tormetStore.string());
+  EXPECT_EQ(boxes_.Shown()[1].text, std::string(platform::kPreferencesNotSaved) + "\n Is a directory:\n" +
+                                        tormetStore.string());
+}
+
+// Something other than a regular file in the preferences file's place is
+// neither opened nor written: the user is told at start what stands there,
+// the program runs on its defaults, and the exit says that nothing was saved.
+// (Named pipes: preferences_programs_test.cpp, with each program started as
+// itself, so that a start that waits on one fails there and hangs nothing.)
+TEST_F(PreferencesTest, WhatIsNoFileInThePreferencesPlaceIsToldAtStartAndAtExitAndNeverWritten) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(folder_.path().toStdString()) / "Marvolin.conf";
+  struct Case {
+    const char* what;
+    std::function<bool()> plant;  // false where this system allows none
+    std::string cause;
+  } cases[] = {
+      {"a link to /dev/null", [&] { return ::symlink("/dev/null", file.c_str()) == 0; },
+       "Is a link to /dev/null, a character device"},
+      {"a null device of its own", [&] { return ::mknod(file.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       "Is a character device"},
+      {"a folder", [&] { return ::mkdir(file.c_str(), 0700) == 0; }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct stat planted {};
+    if (!c.plant() || ::lstat(file.c_str(), &planted) != 0) {
+      std::fprintf(stderr, "%s: cannot be made here (%s)\n", c.what, std::strerror(errno));
+      continue;
+    }
+    const std::string target = fs::is_symlink(file) ? fs::read_symlink(file).string() : std::string();
+    boxes_.Clear();
+    store_ = std::make_unique<platform::QtRegistry>("Marvolin");  // a new run of the program
+    platform::InstallRegistry(store_.get());
+    Start();
+    EXPECT_TRUE(form().ViewItem(ui::MainBar::HintBar)->isChecked()) << "the default";
+    ui::MenuItem(form(), "ShowHintBar")->trigger();
+    Exit();
+    std::vector<std::string> told;
+    for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        std::string(platform::kPreferencesNotRead) + "\n " + c.cause + ":\n" + file.string(),
+                        std::string(platform::kPreferencesNotSaved) + "\n " + c.cause + ":\n" + file.string()}));
+    struct stat after {};
+    ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, planted.st_mode);
+    EXPECT_EQ(after.st_ino, planted.st_ino);
+    if (!target.empty()) {
+      EXPECT_EQ(fs::read_symlink(file).string(), target);
+    }
+    if (S_ISDIR(after.st_mode)) {
+      EXPECT_TRUE(fs::is_empty(file));
+    }
+    fs::remove(file);
+  }
+}
+
+// A damaged file written anew: its bytes are first set aside whole beside it,
+// never over an earlier set-aside, and the file then holds every value either
+// program keeps (the values of their preference tables, the remembered
+// models, the keys of earlier releases) and nothing else the damage left.
+TEST_F(PreferencesTest, ADamagedFileIsSetAsideWholeAndWrittenAnewWithTheProgramsValuesAlone) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(folder_.path().toStdString()) / "Marvolin.conf";
+  const std::string pelmar = "Software\\Marvolin\\Halvermont\\3.0\\";
+  const std::string tormet = "Software\\Marvolin\\Tormet for Halvermont\\3.0\\";
+  const std::map<std::pair<std::string, std::string>, std::string> kept = {
+      {{pelmar + "Extensions", "Report"}, ".txt"},
+      {{pelmar + "Directories", "USC_EST"}, "/usc"},
+      {{pelmar + "Preferences", "DefaultModel"}, "COCOMO_87"},
+      {{pelmar + "Preferences", "MCTrials"}, "5000"},
+      {{pelmar + "ModelsToLoad", "/models/a b%2F.mdl"}, "OK"},
+      {{"Software\\Marvolin\\Pelmar\\6.0\\Preferences", "ShowStatusBar"}, "Off"},
+      {{tormet + "Directories", "Histories"}, "/histories"},
+      {{tormet + "Preferences", "StandardHints"}, "Off"},
+  };
+  for (const auto& [where, value] : kept) store_->Write(where.first, where.second, value);
+  std::string damaged = test_support::ReadBytes(file.string());
+  damaged += "[Software]\nMarvolin\\Halvermont\\3.0\\Preferences\\Garbage=1\nMarvolin\\Other\\1.0\\Junk=2\n";
+  damaged += "\x01\x02 damaged\n[Software\nfoo=bar\n\xff\xfe=3\n";
+  test_support::WriteBytes(file.string(), damaged);
+  const std::string earlier = file.string() + ".damaged-20240305-140709";
+  test_support::WriteBytes(earlier, "an earlier one");
+
+  boxes_.Clear();
+  store_ = std::make_unique<platform::QtRegistry>("Marvolin");  // a new run
+  EXPECT_EQ(store_->Read(pelmar + "Preferences", "Garbage"), std::nullopt);
+  core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; });
+  // In a folder that takes no new file, nothing is set aside, so nothing is
+  // written.
+  core::RefuseFilesBesideForTests(EACCES);
+  store_->Write(pelmar + "Preferences", "ShowHintBar", "Off");
+  core::RefuseFilesBesideForTests(0);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesNotSaved) +
+                                        "\n The damaged file could not be kept as " + earlier +
+                                        "-2 (Permission denied):\n" + file.string());
+  EXPECT_EQ(test_support::ReadBytes(file.string()), damaged);
+  boxes_.Clear();
+  store_->Write(pelmar + "Preferences", "ShowHintBar", "Off");
+  core::ResetClock();
+
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesWrittenAnew) + "\n Format error in file:\n" +
+                                        file.string() + "\n" + platform::kDamagedFileKept + "\n" + earlier + "-2");
+  EXPECT_EQ(test_support::ReadBytes(earlier), "an earlier one");
+  EXPECT_EQ(test_support::ReadBytes(earlier + "-2"), damaged);
+  // What the file holds, by QSettings' own reading of it.
+  QSettings written(QString::fromStdString(file.string()), QSettings::IniFormat);
+  EXPECT_EQ(written.status(), QSettings::NoError);
+  std::map<std::string, std::string> values;
+  for (const QString& key : written.allKeys()) {
+    if (!key.endsWith(QStringLiteral("%key"))) values[key.toStdString()] = written.value(key).toString().toStdString();
+  }
+  std::map<std::string, std::string> expected = {
+      {"Software/Marvolin/Halvermont/3.0/Preferences/ShowHintBar", "Off"}};
+  for (const auto& [where, value] : kept) {
+    std::string key = where.first;
+    std::replace(key.begin(), key.end(), '\\', '/');
+    expected[key + "/" + platform::EncodeValueName(where.second).toStdString()] = value;
+  }
+  EXPECT_EQ(values, expected);
+  // Each key marker is of a key above a value kept.
+  for (const QString& key : written.allKeys()) {
+    if (!key.endsWith(QStringLiteral("/%key"))) continue;
+    const std::string group = key.chopped(4).toStdString();
+    const bool above = std::any_of(expected.begin(), expected.end(),
+                                   [&group](const auto& value) { return value.first.rfind(group, 0) == 0; });
+    EXPECT_TRUE(above) << key.toStdString();
+  }
 }
 
 }  // namespace

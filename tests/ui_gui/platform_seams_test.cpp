@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include "platform/qt/PostedCalls.h"
 #include "platform/qt/QtRegistry.h"
+#include "support/ConfigHome.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(PostedCallsTest, ANewerMessageReplacesAWaitingOneAndAGoneWindowGetsNone) {
 TEST(QtRegistryTest, ValuesSurviveInTheSettingsFileAndKeysAreDeletedWithTheirSubkeys) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+  const test_support::ScopedConfigHome home(folder.path().toStdString());
   const std::string key = "Software\\Maker\\Product\\3.0";
   {
     platform::QtRegistry registry("Maker", "Product");

@@ -8,22 +8,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <system_error>
 
+#include "core/Clock.h"
+#include "core/Registry.h"
 #include "core/ReplacingOutput.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/Cp1252.h"
 
 namespace platform {
 
+const char* const kPreferencesNotRead = "The preferences could not be read; the defaults are used.";
 const char* const kPreferencesNotSaved = "The preferences could not be saved.";
 const char* const kPreferencesWrittenAnew = "The preferences file was damaged and has been written anew.";
+const char* const kDamagedFileKept = "The damaged file is kept as:";
 
 namespace {
 
@@ -46,6 +52,7 @@ QtRegistry::FileStamp StampOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
   return {true,
+          static_cast<unsigned>(st.st_mode),
           static_cast<unsigned long long>(st.st_dev),
           static_cast<unsigned long long>(st.st_ino),
           static_cast<unsigned long long>(st.st_size),
@@ -53,11 +60,33 @@ QtRegistry::FileStamp StampOf(const std::string& path) {
           static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
-// The whole file; false with the cause when it cannot be read. Opening never
-// waits (a pipe in the file's place).
-bool ReadWhole(const std::string& path, std::string& bytes, std::string& cause) {
+// What stands at the path in place of a regular file, as the cause of a
+// message: "Is a named pipe", or for a link "Is a link to /dev/null, a
+// character device".
+std::string WhatItIs(const std::string& path, unsigned mode) {
+  const char* kind = S_ISDIR(mode)    ? "a directory"
+                     : S_ISFIFO(mode) ? "a named pipe"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "no regular file";
+  char target[PATH_MAX];
+  const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+  if (length <= 0) return std::string("Is ") + kind;
+  return "Is a link to " + std::string(target, static_cast<size_t>(length)) + ", " + kind;
+}
+
+// The whole file, which its stamp says is a regular file; false with the
+// cause when it cannot be read. Nothing else is opened, and opening never
+// waits (a pipe put in the file's place meanwhile).
+bool ReadWhole(const std::string& path, const QtRegistry::FileStamp& stamp, std::string& bytes,
+               std::string& cause) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (!S_ISREG(stamp.mode)) {
+    cause = WhatItIs(path, stamp.mode);
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     cause = Cause(errno);
     return false;
@@ -66,8 +95,9 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& cause) 
   bool ok = ::fstat(fd, &st) == 0;
   int error = ok ? 0 : errno;
   if (ok && !S_ISREG(st.st_mode)) {
-    ok = false;
-    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    cause = WhatItIs(path, static_cast<unsigned>(st.st_mode));
+    return false;
   }
   char buffer[8192];
   while (ok) {
@@ -82,7 +112,7 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& cause) 
     bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
-  if (!ok) cause = error == EINVAL ? "Not a regular file" : Cause(error);
+  if (!ok) cause = Cause(error);
   return ok;
 }
 
@@ -152,10 +182,46 @@ void Apply(QtRegistry::Values& values, const QString& path, const std::optional<
   for (auto it = values.lower_bound(below); it != values.end() && it->first.startsWith(below);) it = values.erase(it);
 }
 
+// The file QSettings keeps the native store of the maker (and product) in on
+// this system, named without making a QSettings: one opens the file (and
+// the maker's own file beside a product's) as it is made, and an open of a
+// named pipe waits for a writer.
 std::string StoreFileName(const std::string& maker, const std::string& product) {
-  const QString organisation = QString::fromStdString(maker);
-  const QString application = QString::fromStdString(product);
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, application).fileName().toStdString();
+  QString name = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+                 QString::fromStdString(maker);
+  if (!product.empty()) name += QLatin1Char('/') + QString::fromStdString(product);
+  return QFileInfo(name + QStringLiteral(".conf")).absoluteFilePath().toStdString();
+}
+
+// Whether either program keeps the value at the path ("group/.../name", or
+// a key's marker).
+bool IsKnownPath(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  const QString leaf = path.mid(slash + 1);
+  if (slash <= 0 || leaf.isEmpty()) return false;
+  std::string key = ToCp1252(path.left(slash));
+  std::replace(key.begin(), key.end(), '/', '\\');
+  return core::IsKnownSetting(key, leaf == kKeyMarker ? std::string() : DecodeValueName(leaf));
+}
+
+void KeepOnlyKnownValues(QtRegistry::Values& values) {
+  for (auto it = values.begin(); it != values.end();) it = IsKnownPath(it->first) ? std::next(it) : values.erase(it);
+}
+
+// A name beside the file that nothing has: "<file>.damaged-20240305-140709",
+// else with "-2", "-3" and so on after it; empty when none is free.
+std::string FreeSetAsideName(const std::string& file) {
+  const core::LocalTime t = core::Now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  const std::string base = file + ".damaged-" + stamp;
+  for (int n = 1; n < 1000; ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+  }
+  return {};
 }
 
 }  // namespace
@@ -181,15 +247,24 @@ QtRegistry::QtRegistry(const std::string& maker, const std::string& product)
 
 QtRegistry::QtRegistry(const std::string& maker) : QtRegistry(InFile{StoreFileName(maker, {})}) {}
 
-QtRegistry::QtRegistry(InFile file) : file_(std::move(file.path)) { Refresh(); }
+QtRegistry::QtRegistry(InFile file) : file_(std::move(file.path)) {
+  Refresh();
+  if (!unreadable_.empty()) {
+    Tell(std::string(kPreferencesNotRead) + "\n " + unreadable_ + ":\n" + file_, DialogType::Warning);
+  }
+}
 
 QtRegistry::~QtRegistry() = default;
 
 // The working copy becomes the file's content with the changes not saved yet
-// made again over it.
+// made again over it. Of a damaged file only what either program keeps is
+// taken, and its bytes are kept until they are set aside.
 void QtRegistry::TakeFileContent(const std::string& bytes) const {
   Values taken;
-  if (!ParseSettings(bytes, taken)) damaged_ = true;
+  damaged_ = !ParseSettings(bytes, taken);
+  if (damaged_) KeepOnlyKnownValues(taken);
+  if (!damaged_ || bytes != damagedBytes_) setAside_.clear();
+  damagedBytes_ = damaged_ ? bytes : std::string();
   for (const auto& [path, value] : unsaved_) Apply(taken, path, value);
   values_ = std::move(taken);
 }
@@ -199,7 +274,7 @@ void QtRegistry::Refresh() const {
   const FileStamp now = StampOf(file_);
   if (now == stamp_) return;
   std::string bytes, cause;
-  if (now.exists && !ReadWhole(file_, bytes, cause)) {
+  if (now.exists && !ReadWhole(file_, now, bytes, cause)) {
     unreadable_ = cause;
     stamp_ = now;
     return;
@@ -244,28 +319,51 @@ void QtRegistry::EndBatch() {
 }
 
 // The working copy, with another writer's changes taken in, replaces the
-// file whole; a file that cannot be read is left alone.
+// file whole; a file that cannot be read is left alone, and a damaged one is
+// first set aside.
 void QtRegistry::Save() {
   if (batch_ > 0) return;
   Refresh();
   std::string cause = unreadable_;
+  if (cause.empty() && damaged_) SetAsideDamaged(cause);
   QByteArray bytes;
   if (cause.empty() && !SettingsText(values_, bytes)) {
     cause = "Input/output error in the temporary folder " + QDir::tempPath().toStdString();
   }
   if (cause.empty() && WriteWhole(file_, bytes, cause)) {
-    unsaved_.clear();
-    stamp_ = StampOf(file_);
-    toldNotSaved_ = false;
-    if (damaged_) {
-      damaged_ = false;
-      Tell(std::string(kPreferencesWrittenAnew) + "\n " + kDamagedCause + ":\n" + file_, DialogType::Warning);
-    }
+    Saved();
     return;
   }
   if (toldNotSaved_) return;
   toldNotSaved_ = true;
   Tell(std::string(kPreferencesNotSaved) + "\n " + cause + ":\n" + file_, DialogType::Error);
+}
+
+// The damaged file's bytes, whole, in a new file beside it (once for the
+// same bytes); the cause when they could not be.
+void QtRegistry::SetAsideDamaged(std::string& cause) {
+  if (!setAside_.empty()) return;
+  const std::string name = FreeSetAsideName(file_);
+  std::string failure = name.empty() ? Cause(EEXIST) : std::string();
+  if (failure.empty() && WriteWhole(name, QByteArray::fromStdString(damagedBytes_), failure)) {
+    setAside_ = name;
+    return;
+  }
+  cause = "The damaged file could not be kept as " + (name.empty() ? file_ + ".damaged-..." : name) + " (" +
+          failure + ")";
+}
+
+void QtRegistry::Saved() {
+  unsaved_.clear();
+  stamp_ = StampOf(file_);
+  toldNotSaved_ = false;
+  if (!damaged_) return;
+  damaged_ = false;
+  Tell(std::string(kPreferencesWrittenAnew) + "\n " + kDamagedCause + ":\n" + file_ + "\n" + kDamagedFileKept +
+           "\n" + setAside_,
+       DialogType::Warning);
+  damagedBytes_.clear();
+  setAside_.clear();
 }
 
 void QtRegistry::Tell(const std::string& text, DialogType type) {

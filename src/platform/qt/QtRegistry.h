@@ -7,14 +7,24 @@
 //
 // The values are worked on in memory (QSettings reads and writes their text,
 // in a private folder of its own for the moment it takes); the file itself is
-// only ever replaced whole, through the program's replacing
-// output, after each change or once at the end of a batch of changes, so that
-// a save that fails leaves the file as it was. A change another program made
-// to the file since it was last read is merged in before a read and before a
-// save. When the file cannot be written, or is no file that can be read (a
-// folder in its place), the user is told once until a save succeeds again,
-// with the file's name and the cause. A file whose text could not be understood is used as far as it can
-// be read and is written anew at the next save, which tells the user so.
+// only ever replaced whole, through the program's replacing output, after
+// each change or once at the end of a batch of changes, so that a save that
+// fails leaves the file as it was. A change another program made to the file
+// since it was last read is merged in before a read and before a save.
+//
+// The file's name follows the rule QSettings has for its native format
+// (the user's configuration folder, the maker, the product and ".conf"), but
+// it is found without a QSettings, which would open the file at once. Only a
+// regular file (or a link to one) is ever opened, and no open waits: anything
+// else in its place (a folder, a named pipe, a device, a link to one) is
+// neither read nor written. The user is told so at start, with the file's
+// name and what stands there, and the defaults are used. When the file
+// cannot be written, the user is told once until a save succeeds again, with
+// the file's name and the cause. A file whose text could not be understood is
+// used as far as it can be read; at the next save it is first set aside whole
+// beside itself ("<file>.damaged-<date>-<time>", never over an earlier one)
+// and written anew with only the values either program keeps
+// (core::IsKnownSetting), which tells the user both names.
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -56,6 +66,7 @@ class QtRegistry final : public Registry {
   // The file as last read or written (to see another writer's change).
   struct FileStamp {
     bool exists = false;
+    unsigned mode = 0;  // the type and permission bits
     unsigned long long device = 0, inode = 0, size = 0;
     long long modified = 0, changed = 0;
     bool operator==(const FileStamp&) const = default;
@@ -68,6 +79,8 @@ class QtRegistry final : public Registry {
   explicit QtRegistry(InFile file);
   void Refresh() const;
   void TakeFileContent(const std::string& bytes) const;
+  void SetAsideDamaged(std::string& cause);
+  void Saved();
   // Changes the working copy and notes the change until it is saved.
   void Change(const QString& path, std::optional<QString> value);
   void MarkKeyAndParents(const QString& group);
@@ -80,16 +93,22 @@ class QtRegistry final : public Registry {
   mutable FileStamp stamp_;
   mutable std::string unreadable_;  // why the file could not be read, while it cannot
   mutable bool damaged_ = false;    // its text was not understood; not written anew yet
+  mutable std::string damagedBytes_;  // the damaged file, as last read
+  mutable std::string setAside_;      // where those bytes were set aside
   int batch_ = 0;
   bool changed_ = false;
   bool toldNotSaved_ = false;
 };
 
-// What the user is told when the preferences could not be saved (the first
-// line; the cause and the file's name follow), and when a file whose text
-// could not be understood was written anew.
+// What the user is told when the preferences could not be read at start and
+// when they could not be saved (the first line; the cause and the file's name
+// follow), and when a file whose text could not be understood was written
+// anew (the cause and the file's name follow, then kDamagedFileKept and the
+// name of the damaged file set aside).
+extern const char* const kPreferencesNotRead;
 extern const char* const kPreferencesNotSaved;
 extern const char* const kPreferencesWrittenAnew;
+extern const char* const kDamagedFileKept;
 
 // A value name as stored ("%" "/" "\" as "%25" "%2F" "%5C") and back.
 QString EncodeValueName(const std::string& name);

@@ -33,11 +33,6 @@ constexpr const char* kPreferences = "Preferences";
 constexpr const char* kModelsToLoad = "ModelsToLoad";
 constexpr size_t kExtensionWidth = 4;
 
-// The keys of earlier releases, newest first.
-constexpr std::array<const char*, 4> kOlderKeys = {
-    "\\Software\\Marvolin\\Halvermont\\2.0", "\\Software\\Marvolin\\Halvermont\\1.0",
-    "\\Software\\Marvolin\\Pelmar\\7.0", "\\Software\\Marvolin\\Pelmar\\6.0"};
-
 // The View items in the order of their preference names.
 constexpr std::array<std::pair<MainBar, const char*>, kMainBarCount> kViewPreferences{{
     {MainBar::EstimateBar, "ShowEstimateToolbar"},
@@ -334,9 +329,9 @@ void MigratePreferences(const std::string& oldKey, const std::string& newKey) {
 void MigrateRegistry(TMainPelmarForm* form) {
   UseForm(form);
   if (core::RegistryExists(ProgramKey())) return;
-  for (const char* oldKey : kOlderKeys) {
+  for (const std::string& oldKey : core::OlderSettingsKeys()) {
     if (!core::RegistryExists(oldKey)) continue;
-    Log(std::string("Migrating the preferences of ") + oldKey);
+    Log("Migrating the preferences of " + oldKey);
     MigratePreferences(oldKey, ProgramKey());
     return;
   }
