@@ -110,10 +110,11 @@ class CentreOnFirstShow final : public QObject {
 };
 
 // The contents of the dialog's box layout, all but its row of buttons, moved
-// into a scroll area that takes their place.
-void ScrollContents(QDialog& dialog) {
+// into a scroll area that takes their place; false for a dialog laid out
+// otherwise, which is left as it is.
+bool ScrollContents(QDialog& dialog) {
   auto* layout = qobject_cast<QBoxLayout*>(dialog.layout());
-  if (layout == nullptr) return;
+  if (layout == nullptr) return false;
   auto* contents = new QWidget;
   auto* column = new QVBoxLayout(contents);
   column->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +134,8 @@ void ScrollContents(QDialog& dialog) {
   scroll->setWidgetResizable(true);
   scroll->setWidget(contents);
   layout->insertWidget(0, scroll, 1);
+  layout->activate();
+  return true;
 }
 
 // The form's frame moved inside the area where it stands out of it.
@@ -173,10 +176,8 @@ class OnScreenKeeper final : public QObject {
     const QSize room = area.size().shrunkBy(FrameOf(dialog_, Window()).value_or(QMargins()));
     const QSize wanted = dialog_.size().expandedTo(dialog_.minimumSizeHint());
     if (area.isValid() && !scrolled_ && (wanted.height() > room.height() || wanted.width() > room.width())) {
-      ScrollContents(dialog_);
-      scrolled_ = true;
       dialog_.setMinimumSize(0, 0);
-      dialog_.layout()->activate();
+      scrolled_ = ScrollContents(dialog_);
     }
     if (scrolled_) FitInto(dialog_, area, Window());
     busy_ = false;
