@@ -239,7 +239,7 @@ bool CreateNewHistory(uint8_t modelKind) {
   SetHistoryName(*current, FirstFreeHistoryName());
   current->Modified = 1;
   core::hooks().ShowCalibrationPage();
-  core::hooks().SelectLastHistoryRow();
+  core::hooks().SelectCurrentHistoryRow();
   return true;
 }
 

@@ -193,7 +193,7 @@ bool OpenReportDestination(int code, const std::string& name, bool append, uint8
   if (!OpensReportFile(code)) return true;
   bool ok = append ? AppendReportFile(name) : RewriteReportFile(name);
   if (!ok) {
-    core::OutputError(24, name);
+    core::OutputError(24, name, ReportFileOpenCause());
     return false;
   }
   opened = true;

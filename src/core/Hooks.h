@@ -162,9 +162,10 @@ struct Hooks {
   std::function<void(const std::string& line, int16_t lastError)> EchoModelCommand =
       [](const std::string&, int16_t) {};
 
-  // Histories: refill the calibration page; select the last row of its grid.
+  // Histories: refill the calibration page; select the current history's row
+  // of its grid (a new history is linked after the one that was current).
   Action ShowCalibrationPage = [] {};
-  Action SelectLastHistoryRow = [] {};
+  Action SelectCurrentHistoryRow = [] {};
 
   Hooks();
 };

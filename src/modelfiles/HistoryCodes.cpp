@@ -180,7 +180,7 @@ bool NewHistory(CommandContext& ctx) {
   ctx.history = calibration::CurrentHistory();
   calibration::SetHistoryName(*ctx.history, name);
   core::hooks().ShowCalibrationPage();
-  core::hooks().SelectLastHistoryRow();
+  core::hooks().SelectCurrentHistoryRow();
   return true;
 }
 

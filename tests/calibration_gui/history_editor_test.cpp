@@ -6,9 +6,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <functional>
 
 #include "CalibrationGuiFixture.h"
 #include "calibration/HistoryEditor.h"
+#include "modelfiles/ModelCommandProcessor.h"
 
 namespace calibration_gui_test {
 namespace {
@@ -194,6 +196,51 @@ TEST_F(HistoryEditor, CreateNewHistoryMakesTheUntouchedDefaultMakeWay) {
   EXPECT_EQ(Page().Grid()->rowCount(), 2);
   EXPECT_EQ(Page().Grid()->currentRow(), 1);
   EXPECT_EQ(Trim(Shown(&Editor(), "HistoryName")), "History2");
+}
+
+// A new history is linked after the current one, not at the end: the row
+// selected and the editor are the new history's, so that what is typed next
+// goes into it and not into the last history of the list. By the editor's
+// button, and from the main window by the grid's pop-up menu item and by
+// history line 1033.
+TEST_F(HistoryEditor, ANewHistoryInTheMiddleIsTheOneSelectedAndShown) {
+  struct Case {
+    const char* how;
+    bool fromEditor;
+    std::function<void()> create;
+  };
+  const Case cases[] = {
+      {"Create New History", true, [this] { Click("CreateHistoryButton"); }},
+      {"Create History", false, [] { calibration::gui::CreateHistory1Click(); }},
+      {"history line 1033", false, [] { ASSERT_TRUE(modelfiles::TormetCommand("1033 Added")); }},
+  };
+  host_->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    calibration::ResetHistories();
+    for (const char* name : {"H1", "H2", "H3", "H4"}) AddShown({name, 1000, 10, 12});
+    // H3 made current by a click on its row, as a user does.
+    QApplication::setActiveWindow(host_);
+    Settle();
+    QTableWidget* grid = Page().Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
+    Settle();
+    if (c.fromEditor) Open();
+    ASSERT_EQ(Trim(Shown(&Editor(), "HistoryName")), "H3");
+    c.create();
+    Settle();
+    const std::string added = Trimmed(calibration::CurrentHistory()->Name);
+    EXPECT_NE(added, "H4");
+    EXPECT_EQ(Trimmed(calibration::Histories()[3]->Name), added) << "linked after H3";
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(Trim(grid->item(grid->currentRow(), 1)->text().toStdString()), "*" + added);
+    // The user turns to the editor and types.
+    Open();
+    EXPECT_EQ(Trim(Shown(&Editor(), "HistoryName")), added);
+    Type("ActualDuration", "7");
+    EXPECT_FLOAT_EQ(calibration::Histories()[3]->ActualDuration, 7.0f);
+    EXPECT_FLOAT_EQ(calibration::Histories()[4]->ActualDuration, 12.0f) << "H4 kept its duration";
+  }
 }
 
 TEST_F(HistoryEditor, UnderACosysmoModelItsOwnEffortPageComesFirst) {

@@ -1,7 +1,7 @@
-// What the CSV and workbook exports do to the thing their file name points
-// at: a device, a link to one, a directory, a folder that is missing or
-// cannot be written, a pipe, a name past the file system's limit and a file-size
-// limit. One table of targets, run against both writers.
+// What the CSV, workbook and legacy text exports do to the thing their file
+// name points at: a device, a link to one, a directory, a folder that is
+// missing or cannot be written, a pipe, a name past the file system's limit
+// and a file-size limit. One table of targets, run against every writer.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 #include "core/Messages.h"
 #include "core/ReplacingOutput.h"
 #include "export/CsvExport.h"
+#include "export/ExportOptions.h"
 #include "export/GridFixture.h"
 #include "export/WorkbookExport.h"
 #include "export/WorkbookSupport.h"
@@ -104,7 +105,7 @@ const Target kTargets[] = {
      }},
 };
 
-// The two export writers, each given the full file name.
+// The export writers, each given the full file name.
 struct Writer {
   const char* name;
   const char* fileName;
@@ -129,7 +130,7 @@ class ExportTargetTest : public GridFixture {
     return true;
   }
 
-  const Writer writers_[2] = {
+  const Writer writers_[3] = {
       {"CSV", "Estimate1 Names.csv", [](const std::string& path) { return exports::ExportCsv(core::curest, 110, path); }},
       {"workbook", "Estimate1.xlsx",
        [this](const std::string& path) {
@@ -140,6 +141,8 @@ class ExportTargetTest : public GridFixture {
          boxes_.Answer(platform::mrOk);
          return exports::ExportReport(core::curest, 155, false);
        }},
+      {"legacy text", "Estimate1 Structure.txt",
+       [](const std::string& path) { return exports::ExportLegacyText(155, path); }},
   };
 };
 

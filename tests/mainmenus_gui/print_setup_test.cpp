@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <cstdio>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PrintDestination.h"
 #include "reports/gui/ReportWindows.h"
+#include "support/FormPlacement.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -111,6 +113,69 @@ TEST_F(PrintSetupTest, PrintsGoToThePdfFileAndPageChosenInPrintSetup) {
   Run("PrintSetup");
   EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), chosen);
   EXPECT_EQ(platform::ChosenPrintSettings().layout.orientation(), QPageLayout::Landscape);
+}
+
+// Both dialogs finished with the mouse, on a screen smaller than they are and
+// on a large one: after "Options >>" the printer dialog and every one of its
+// buttons is on the screen and takes the click at its centre, and so is the
+// page set-up dialog with its buttons; the printer dialog only sets up, so
+// its accept button says "OK".
+TEST_F(PrintSetupTest, EveryButtonOfBothDialogsIsOnTheScreenAndTakesAClick) {
+  Start();
+  const std::string chosen = dir_.File("plan.pdf");
+  const auto expectButtonsOnScreen = [](QDialog& dialog) {
+    SCOPED_TRACE(dialog.metaObject()->className());
+    EXPECT_TRUE(test_support::ScreenArea().contains(dialog.frameGeometry())) << "the whole dialog is on the screen";
+    int seen = 0;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+      if (!button->isVisible()) continue;
+      ++seen;
+      test_support::ExpectOnScreen(*button);
+      const QPoint centre = button->mapToGlobal(button->rect().center());
+      EXPECT_EQ(QApplication::widgetAt(centre), button) << button->text().toStdString() << " is not covered";
+    }
+    EXPECT_GE(seen, 2);
+  };
+  int dialogs = 0;
+  platform::InstallModalObserver([&](QDialog& dialog) {
+    ++dialogs;
+    if (qobject_cast<QPrintDialog*>(&dialog) != nullptr) {
+      auto* buttons = dialog.findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+      QPushButton* options = nullptr;
+      for (QPushButton* button : buttons->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("&Options >>")) options = button;
+      }
+      ASSERT_NE(options, nullptr);
+      QTest::mouseClick(options, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(options->text(), QStringLiteral("&Options <<"));
+      expectButtonsOnScreen(dialog);
+      ChoosePdfFile(dialog, chosen);
+    } else {
+      expectButtonsOnScreen(dialog);
+      // What does not fit scrolls into view, as the wheel or the bar brings it.
+      auto* landscape = dialog.findChild<QRadioButton*>(QStringLiteral("landscape"));
+      ASSERT_NE(landscape, nullptr);
+      if (auto* scroll = dialog.findChild<QScrollArea*>(QStringLiteral("ScrolledContents"))) {
+        scroll->ensureWidgetVisible(landscape);
+        QCoreApplication::processEvents();
+      }
+      const QPoint dot = landscape->mapToGlobal(QPoint(8, landscape->height() / 2));
+      EXPECT_TRUE(test_support::ScreenArea().contains(dot));
+      EXPECT_EQ(QApplication::widgetAt(dot), landscape);
+      ChooseLandscape(dialog);
+    }
+  });
+  Run("PrintSetup");
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), chosen);
+  EXPECT_EQ(platform::ChosenPrintSettings().layout.orientation(), QPageLayout::Landscape);
+}
+
+TEST(PrintSetupScreens, OnASmallAndALargeScreen) {
+  test_support::ExpectPassingOnEachScreen("PrintSetupTest.EveryButtonOfBothDialogsIsOnTheScreenAndTakesAClick");
 }
 
 }  // namespace

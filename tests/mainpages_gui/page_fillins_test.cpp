@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableWidget>
 
 #include "PagesFixture.h"
@@ -11,6 +12,10 @@
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/MySpinButton.h"
 #include "ui/controls/Tags.h"
+#include "ui/main/MainMenus.h"
+#include "ui/main/MainPageControls.h"
+#include "ui/main/MainTabs.h"
+#include "core/TextHelpers.h"
 
 namespace {
 
@@ -31,18 +36,73 @@ TEST_F(PagesTest, CostsPageHidesThePhasesTheModelLacks) {
   EXPECT_EQ(cost[1]->PelmarAbove, nullptr);
   EXPECT_EQ(cost[1]->PelmarBelow, cost[2]);
   EXPECT_EQ(cost[3]->PelmarCommand, "CTCOST");
-  EXPECT_EQ(cost[3]->maxLength(), 6);
+  EXPECT_EQ(cost[3]->MaxCharacters(), 6);
   // Per person-hour the command word carries the phase number.
   core::CostPerPersonHourChecked = true;
   core::hooks().RefreshCostPages();
   EXPECT_EQ(cost[3]->PelmarCommand, "CSTPH 3 ");
-  EXPECT_EQ(cost[3]->maxLength(), 3);
+  EXPECT_EQ(cost[3]->MaxCharacters(), 3);
   EXPECT_EQ(cost[3]->width(), 32);
   EXPECT_EQ(Text("CostTabLabel"), "Cost per Person-Hour");
   EXPECT_EQ(form().LaborRateEdit[0]->PelmarCommand, "WSCSTPH  0 ");
   core::CostPerPersonHourChecked = false;
   core::hooks().RefreshCostPages();
   EXPECT_EQ(form().LaborRateEdit[0]->PelmarCommand, "WSCOST  0 0 ");
+}
+
+class RatesPageTest : public PagesTest {
+ protected:
+  // The Rates page shown by a click on its tab.
+  void ShowRatesTab() {
+    QTabBar* tabs = form().TabSet();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      if (ui::NotebookPageOfTab(form(), tab) != ui::pages::kRates) continue;
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+      Settle();
+    }
+    ASSERT_EQ(form().Notebook()->currentIndex(), ui::pages::kRates);
+  }
+  // Clicks into the field and leaves it with Tab, typing nothing.
+  void PassThrough(ui::TMyEdit* field) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    Settle();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Tab);
+    Settle();
+    ASSERT_FALSE(field->hasFocus());
+  }
+};
+
+// The rates of the classes are shown in the cost unit of the display, and a
+// click into a rate and out again, without typing, sends no line: the rate
+// stays as it was, in both units.
+TEST_F(RatesPageTest, RatesShowTheirValueAndPassingThroughSendsNothing) {
+  StartWith(pages_test::kCocomoII);
+  ASSERT_EQ(core::curest->model->HoursPerPM, 152);
+  struct Case {
+    int monthly;
+    const char* perMonth;
+    const char* perHour;  // 152 hours a month
+  };
+  const Case cases[] = {{0, "0", "0"}, {152, "152", "1"}, {15200, "15200", "100"}};
+  for (int k = 0; k < 3; ++k) Run("wscost " + std::to_string(k) + " 0 " + std::to_string(cases[k].monthly));
+  for (const char* unit : {"DisplayCostinPersonHours", "DisplayCostinPersonMonths"}) {
+    SCOPED_TRACE(unit);
+    ui::MenuItem(form(), unit)->trigger();
+    Settle();
+    ShowRatesTab();
+    LinesSent();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(cases[k].monthly);
+      ui::TMyEdit* rate = form().LaborRateEdit[k];
+      const bool perHour = unit == std::string("DisplayCostinPersonHours");
+      EXPECT_EQ(core::TrimLeading(rate->Text()), perHour ? cases[k].perHour : cases[k].perMonth);
+      PassThrough(rate);
+      EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+      EXPECT_EQ(core::TrimLeading(rate->Text()), perHour ? cases[k].perHour : cases[k].perMonth);
+      EXPECT_EQ(core::curest->laborrate[k + 1][1], cases[k].monthly);
+    }
+  }
 }
 
 TEST_F(PagesTest, InheritMarkFollowsACommandWithoutSendingOne) {

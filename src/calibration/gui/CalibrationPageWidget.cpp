@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "calibration/CalibrationPage.h"
 #include "calibration/History.h"
@@ -196,9 +197,7 @@ void TCalibrationPage::ShowCalibrationPage() {
   int shown = grid_->viewport()->height() / kRowHeight;
   int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   grid_->setColumnWidth(1, rows > shown ? 176 - bar : 177);
-  const auto& list = Histories();
-  for (int r = 0; r < rows; ++r)
-    if (list[static_cast<std::size_t>(r)] == CurrentHistory()) SelectRow(r + 1);
+  SelectCurrentRow();
 }
 
 void TCalibrationPage::SelectRow(int row) {
@@ -210,7 +209,12 @@ void TCalibrationPage::SelectRow(int row) {
   grid_->setCurrentCell(row - 1, 1);
 }
 
-void TCalibrationPage::SelectLastRow() { SelectRow(grid_->rowCount()); }
+void TCalibrationPage::SelectCurrentRow() {
+  const auto& list = Histories();
+  const int rows = std::min(grid_->rowCount(), static_cast<int>(list.size()));
+  for (int r = 0; r < rows; ++r)
+    if (list[static_cast<std::size_t>(r)] == CurrentHistory()) SelectRow(r + 1);
+}
 
 HistoryRecord* TCalibrationPage::SelectedHistory() const {
   int row = grid_->currentRow();

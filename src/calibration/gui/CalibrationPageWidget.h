@@ -28,7 +28,8 @@ class TCalibrationPage : public QWidget {
   void ShowCalibrationPage();
   // Selects a grid row (1 for the first history); out of range: none.
   void SelectRow(int row);
-  void SelectLastRow();
+  // The row of the current history.
+  void SelectCurrentRow();
   // The history of the selected row when its name cell still names it.
   HistoryRecord* SelectedHistory() const;
 

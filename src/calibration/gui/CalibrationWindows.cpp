@@ -90,8 +90,8 @@ void InstallCalibrationWindows(QWidget* pageHost, QWidget* mainWindow) {
   historyEditor = new THistoryEditForm(mainWindow);
   historyEditor->rowHistory = [] { return page ? page->SelectedHistory() : nullptr; };
   core::hooks().ShowCalibrationPage = ShowCalibrationPage;
-  core::hooks().SelectLastHistoryRow = [] {
-    if (page) page->SelectLastRow();
+  core::hooks().SelectCurrentHistoryRow = [] {
+    if (page) page->SelectCurrentRow();
   };
   editor::editorHooks().FillHistoryEditForm = FillHistoryEditForm;
   editor::pageFrameHooks().FocusHistoryGridSoon = [] {
@@ -108,7 +108,7 @@ void RemoveCalibrationWindows() {
   delete results;
   delete historyEditor;
   core::hooks().ShowCalibrationPage = [] {};
-  core::hooks().SelectLastHistoryRow = [] {};
+  core::hooks().SelectCurrentHistoryRow = [] {};
   editor::editorHooks().FillHistoryEditForm = [] {};
   editor::pageFrameHooks().FocusHistoryGridSoon = [] {};
   ui::SetInputCommandSender(nullptr);

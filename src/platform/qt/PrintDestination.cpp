@@ -1,6 +1,7 @@
 #include "platform/qt/PrintDestination.h"
 
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -8,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <cstdio>
 #include <utility>
 
@@ -152,14 +154,19 @@ bool WritePdfFile(const QString& path, const QString& title, const QPageLayout& 
   return painted && WriteWhole(path, bytes);
 }
 
-bool RunPrintSetup(QWidget* parent) {
+bool RunPrintSetup(QWidget* parent, const std::function<void(QDialog&)>& arrange) {
   QPrinter printer(QPrinter::HighResolution);
   PrepareForSetup(printer);
   QPrintDialog printers(&printer, parent);
   printers.setWindowTitle(QStringLiteral("Print Setup"));
   printers.setOptions(QAbstractPrintDialog::PrintToFile);
+  if (auto* buttons = printers.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok)) accept->setText(QStringLiteral("OK"));
+  }
+  if (arrange) arrange(printers);
   if (RunModal(printers) != QDialog::Accepted) return false;
   QPageSetupDialog page(&printer, parent);
+  if (arrange) arrange(page);
   if (RunModal(page) != QDialog::Accepted) return false;
   Remember(printer);
   return true;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QPagedPaintDevice;
 class QWidget;
 
@@ -25,9 +26,11 @@ QPageLayout DefaultPageLayout();
 const PrintSettings& ChosenPrintSettings();
 
 // File > Print Setup...: the printer dialog, then the page set-up dialog of
-// the printer chosen in it, both run through RunModal. Cancel in either
-// keeps what was chosen before; false then.
-bool RunPrintSetup(QWidget* parent);
+// the printer chosen in it, both run through RunModal. The printer dialog
+// only sets up: its accept button says "OK". `arrange`, when given, is called
+// with each dialog before it is shown (to keep it on a small screen). Cancel
+// in either keeps what was chosen before; false then.
+bool RunPrintSetup(QWidget* parent, const std::function<void(QDialog&)>& arrange = {});
 
 // Paints one print run on a device; false when painting failed.
 using PaintRun = std::function<bool(QPagedPaintDevice& device)>;

@@ -1,11 +1,16 @@
 #include "ui/controls/FormPosition.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -104,7 +109,95 @@ class CentreOnFirstShow final : public QObject {
   Fit fit_;
 };
 
+// The contents of the dialog's box layout, all but its row of buttons, moved
+// into a scroll area that takes their place; false for a dialog laid out
+// otherwise, which is left as it is.
+bool ScrollContents(QDialog& dialog) {
+  auto* layout = qobject_cast<QBoxLayout*>(dialog.layout());
+  if (layout == nullptr) return false;
+  auto* contents = new QWidget;
+  auto* column = new QVBoxLayout(contents);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(layout->spacing());
+  for (int k = 0; k < layout->count();) {
+    QWidget* part = layout->itemAt(k)->widget();
+    if (part == nullptr || qobject_cast<QDialogButtonBox*>(part) != nullptr) {
+      ++k;
+      continue;
+    }
+    delete layout->takeAt(k);
+    column->addWidget(part);
+  }
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("ScrolledContents"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(contents);
+  layout->insertWidget(0, scroll, 1);
+  layout->activate();
+  return true;
+}
+
+// The form's frame moved inside the area where it stands out of it.
+void KeepInside(QWidget& form, const QRect& area, const QWidget* owner) {
+  if (!area.isValid()) return;
+  const QMargins m = FrameOf(form, owner).value_or(QMargins());
+  const QRect own = form.geometry();
+  const QPoint at(Clamp(own.x(), area.left() + m.left(), area.right() + 1 - m.right() - own.width()),
+                  Clamp(own.y(), area.top() + m.top(), area.bottom() + 1 - m.bottom() - own.height()));
+  if (at != own.topLeft()) form.setGeometry(QRect(at, own.size()));
+}
+
+// Keeps its dialog on the screen: placed when first shown, and again after
+// each change of its size.
+class OnScreenKeeper final : public QObject {
+ public:
+  OnScreenKeeper(QDialog& dialog, const QWidget* owner) : QObject(&dialog), dialog_(dialog), owner_(owner) {
+    dialog.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &dialog_ || busy_) return false;
+    if (event->type() == QEvent::Show) {
+      Fit();
+      CentreOnOwner(dialog_, owner_);
+    } else if (event->type() == QEvent::Resize && dialog_.isVisible()) {
+      QTimer::singleShot(0, this, [this] { Place(); });
+    }
+    return false;
+  }
+
+ private:
+  const QWidget* Window() const { return owner_ != nullptr ? owner_->window() : nullptr; }
+  // Larger than the area: the contents scroll, and the dialog is made as
+  // large as the area.
+  void Fit() {
+    busy_ = true;
+    const QRect area = AvailableArea(dialog_, Window());
+    const QSize room = area.size().shrunkBy(FrameOf(dialog_, Window()).value_or(QMargins()));
+    const QSize wanted = dialog_.size().expandedTo(dialog_.minimumSizeHint());
+    if (area.isValid() && !scrolled_ && (wanted.height() > room.height() || wanted.width() > room.width())) {
+      dialog_.setMinimumSize(0, 0);
+      scrolled_ = ScrollContents(dialog_);
+    }
+    if (scrolled_) FitInto(dialog_, area, Window());
+    busy_ = false;
+  }
+  void Place() {
+    Fit();
+    busy_ = true;
+    KeepInside(dialog_, AvailableArea(dialog_, Window()), Window());
+    busy_ = false;
+  }
+
+  QDialog& dialog_;
+  QPointer<const QWidget> owner_;
+  bool scrolled_ = false;
+  bool busy_ = false;
+};
+
 }  // namespace
+
+void KeepOnScreen(QDialog& dialog, const QWidget* owner) { new OnScreenKeeper(dialog, owner); }
 
 void CentreOnScreen(QWidget& form) {
   const QRect area = AvailableArea(form, nullptr);

@@ -141,7 +141,7 @@ void FillInPhaseCost(int p) {
     if (q <= p) ++k;
   }
   TMyEdit* edit = Form().CostEdit[p];
-  edit->setMaxLength(perHour ? 3 : 6);
+  edit->SetMaxCharacters(perHour ? 3 : 6);
   edit->resize(perHour ? 32 : 56, edit->height());
   SetCostCommandWords(perHour);
   const bool enabled = core::PhaseEnabled(p);
@@ -165,7 +165,7 @@ void FillInLaborRates() {
   SetCaption("CostperPXLabel", "Cost per " + unit);
   for (int i = 1; i <= kLaborClassRows; ++i) {
     TMyEdit* rate = Form().LaborRateEdit[i - 1];
-    rate->setMaxLength(perHour ? 3 : 6);
+    rate->SetMaxCharacters(perHour ? 3 : 6);
     rate->PelmarCommand = perHour ? "WSCSTPH " + core::FormatInt(i - 1, 2) + " "
                                   : "WSCOST " + core::FormatInt(i - 1, 2) + " 0 ";
     ShowFieldText(Form().LaborNameEdit[i - 1], core::LaborClassName(i));

@@ -26,6 +26,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PrintDestination.h"
 #include "reports/gui/ReportWindows.h"
+#include "ui/controls/FormPosition.h"
 #include "ui/help/AboutBox.h"
 #include "ui/help/HelpWindow.h"
 #include "ui/main/ListWindows.h"
@@ -135,7 +136,9 @@ void BuildFileMenu(TMainPelmarForm& form) {
           ImportUSCEstimateClick);
   file->addSeparator();
   OnClick(form, AddItem(file, {"PrintSetup", "&Print Setup...", "Select printer settings", 11017}),
-          [](TMainPelmarForm& form) { platform::RunPrintSetup(&form); });
+          [](TMainPelmarForm& form) {
+            platform::RunPrintSetup(&form, [&form](QDialog& dialog) { KeepOnScreen(dialog, &form); });
+          });
   // Automatic estimation's own code connects this item.
   QAction* autoItem = AddItem(file, {"MenuAutomaticEstimation", "Au&tomatic Estimation",
                                      "Turn Automatic Estimation On or Off", 11018});
