@@ -36,6 +36,10 @@
 // what killed saves of the same target left, beside it and in the private
 // folder: files with this writer's names for that target that no writer
 // holds (a kept copy that a message named is left to the user).
+//
+// The pieces live in core/safewrite/, one file each: the replacing writer,
+// the new file beside the target, the in-place write, the private folder,
+// the journal, the locks, the put-back and the sweep.
 #include <cstdio>
 #include <memory>
 #include <string>
