@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <system_error>
+#include <vector>
 
 #include "core/ReplacingOutput.h"
 
@@ -22,6 +23,13 @@ struct WriteLimit {
   long long failures = 0;  // writes still to fail once the limit is reached
   bool stop = false;       // the process stops at the limit, and goes on when continued
 } writeLimit;
+
+// Where the tests record the steps that make writes last.
+std::vector<std::string>* recordedSteps = nullptr;
+
+void Note(const std::string& step) {
+  if (recordedSteps != nullptr) recordedSteps->push_back(step);
+}
 
 // How many of n bytes a test's limit lets through.
 size_t Allowed(size_t n) {
@@ -111,15 +119,42 @@ bool CopyOver(int from, int to, int& error, bool counted) {
   return false;
 }
 
-bool CopyInto(int from, int target, int& error) {
+bool CopyInto(int from, int target, const std::string& name, int& error) {
   if (::lseek(from, 0, SEEK_SET) != 0 || ::lseek(target, 0, SEEK_SET) != 0) {
     error = errno;
     return false;
   }
-  if (!CopyOver(from, target, error)) return false;
-  if (::fsync(target) == 0) return true;
+  return CopyOver(from, target, error) && SyncFile(target, name, error);
+}
+
+bool SyncFile(int fd, const std::string& name, int& error) {
+  Note("sync " + name);
+  if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP) return true;
   error = errno;
   return false;
+}
+
+bool SyncFolder(const std::string& folder, int& error) {
+  Note("sync folder " + folder);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  if (!synced) error = errno;
+  ::close(fd);
+  return synced;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, int& error) {
+  Note("rename " + from + " " + to);
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  error = errno;
+  return false;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 void RemoveQuietly(std::string& name) {
@@ -153,5 +188,7 @@ void LimitWritesForTests(long long bytes, int error, long long failures) {
 }
 
 void StopWritesForTests(long long bytes) { safewrite::writeLimit = safewrite::WriteLimit{bytes, 0, 0, true}; }
+
+void RecordFileStepsForTests(std::vector<std::string>* steps) { safewrite::recordedSteps = steps; }
 
 }  // namespace core

@@ -51,7 +51,21 @@ void RemoveIfUnheld(const std::string& path);
 
 namespace core::safewrite {
 
-// Copies the whole open file `from` over the open target and puts it on the disk.
-bool CopyInto(int from, int target, int& error);
+// Copies the whole open file `from` over the open target (named `name`) and
+// puts it on the disk.
+bool CopyInto(int from, int target, const std::string& name, int& error);
+
+// The steps that make a write last through a power cut. Each is noted for
+// the tests that record them (RecordFileStepsForTests).
+// Puts the open file's content on the disk (`name` names it). A file system
+// that has nothing to sync it with (EINVAL, ENOTSUP) leaves nothing to do.
+bool SyncFile(int fd, const std::string& name, int& error);
+// Puts the folder's names (a new file, a rename) on the disk. A folder that
+// may not be opened for that, or cannot be synced, leaves nothing to do.
+bool SyncFolder(const std::string& folder, int& error);
+// Gives the file `from` the name `to`, replacing what had it.
+bool RenameFile(const std::string& from, const std::string& to, int& error);
+// The folder that holds the named file ("." for a bare name).
+std::string FolderOf(const std::string& path);
 
 }  // namespace core::safewrite

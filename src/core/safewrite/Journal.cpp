@@ -30,11 +30,44 @@ std::string PrintText(const Fingerprint& print) {
   return Concat({std::to_string(print.size), " ", HexText(print.checksum)});
 }
 
+constexpr const char* kUnknownBirth = "-";
+
 // The journal's lines, and an end line that only a whole journal has.
 std::string JournalText(const Journal& journal) {
-  return Concat({"device ", std::to_string(journal.device), "\ninode ", std::to_string(journal.inode), "\nold ",
-                 PrintText(journal.old), "\nnew ", PrintText(journal.fresh), "\nscratch ", journal.scratch,
-                 "\ntarget ", std::to_string(journal.target.size()), "\n", journal.target, "\nend\n"});
+  const std::string born = journal.born.empty() ? kUnknownBirth : journal.born;
+  return Concat({"device ", std::to_string(journal.device), "\ninode ", std::to_string(journal.inode),
+                 journal.bornLine ? "\nborn " + born : "", "\nold ", PrintText(journal.old), "\nnew ",
+                 PrintText(journal.fresh), "\nscratch ", journal.scratch, "\ntarget ",
+                 std::to_string(journal.target.size()), "\n", journal.target, "\nend\n"});
+}
+
+// Takes the journal's lines from the text; true when they are all there.
+bool ParseJournal(const std::string& text, Journal& journal) {
+  unsigned long long oldSum = 0, newSum = 0;
+  char born[64] = {}, scratch[256] = {};
+  size_t nameLength = 0;
+  int used = 0, identity = 0;
+  if (std::sscanf(text.c_str(), "device %llu\ninode %llu\n%n", &journal.device, &journal.inode, &identity) != 2 ||
+      identity <= 0) {
+    return false;
+  }
+  const char* rest = text.c_str() + identity;
+  journal.bornLine = std::string_view(rest).starts_with("born ");
+  if (journal.bornLine && std::sscanf(rest, "born %63s\n%n", born, &used) != 1) return false;
+  rest += used;
+  if (std::sscanf(rest, "old %llu %16llx\nnew %llu %16llx\nscratch %255s\ntarget %zu\n%n", &journal.old.size,
+                  &oldSum, &journal.fresh.size, &newSum, scratch, &nameLength, &used) != 6 ||
+      used <= 0) {
+    return false;
+  }
+  used += static_cast<int>(rest - text.c_str());
+  if (nameLength > text.size() - static_cast<size_t>(used)) return false;
+  journal.born = !journal.bornLine || std::string_view(born) == kUnknownBirth ? std::string() : born;
+  journal.old.checksum = oldSum;
+  journal.fresh.checksum = newSum;
+  journal.scratch = scratch;
+  journal.target = text.substr(static_cast<size_t>(used), nameLength);
+  return true;
 }
 
 }  // namespace
@@ -63,28 +96,26 @@ bool ReadJournal(const std::string& path, Journal& journal) {
   ::close(fd);
   if (length <= 0) return false;
   text.resize(static_cast<size_t>(length));
-  unsigned long long oldSum = 0, newSum = 0;
-  char scratch[256] = {};
-  size_t nameLength = 0;
-  int used = 0;
-  if (std::sscanf(text.c_str(),
-                  "device %llu\ninode %llu\nold %llu %16llx\nnew %llu %16llx\nscratch %255s\ntarget %zu\n%n",
-                  &journal.device, &journal.inode, &journal.old.size, &oldSum, &journal.fresh.size, &newSum, scratch,
-                  &nameLength, &used) != 8 ||
-      used <= 0 || nameLength > text.size() - static_cast<size_t>(used)) {
-    return false;
-  }
-  journal.old.checksum = oldSum;
-  journal.fresh.checksum = newSum;
-  journal.scratch = scratch;
-  journal.target = text.substr(static_cast<size_t>(used), nameLength);
-  return text == JournalText(journal);
+  return ParseJournal(text, journal) && text == JournalText(journal);
+}
+
+std::string BirthTime(int fd) {
+  struct statx found {};
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &found) != 0 || (found.stx_mask & STATX_BTIME) == 0) return {};
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld.%09u", static_cast<long long>(found.stx_btime.tv_sec),
+                static_cast<unsigned>(found.stx_btime.tv_nsec));
+  return text;
 }
 
 bool WriteJournal(const ReplacingOutput& output, int& error) {
   const OutputStream& stream = *output.stream;
-  Journal journal{stream.device, stream.inode, {}, {}, fs::path(output.scratch).filename().string(),
-                  FullName(output.target)};
+  Journal journal;
+  journal.device = stream.device;
+  journal.inode = stream.inode;
+  journal.born = stream.born;
+  journal.scratch = fs::path(output.scratch).filename().string();
+  journal.target = FullName(output.target);
   if (!FingerprintOf(stream.keptLock, journal.old) || !FingerprintOf(stream.lock, journal.fresh)) {
     error = errno != 0 ? errno : EIO;
     return false;
@@ -95,20 +126,13 @@ bool WriteJournal(const ReplacingOutput& output, int& error) {
     error = errno;
     return false;
   }
-  bool ok = WriteText(fd, JournalText(journal), error);
-  if (ok && (::fsync(fd) != 0 || ::fsync(stream.keptLock) != 0 || ::fsync(stream.lock) != 0)) {
-    error = errno;
-    ok = false;
-  }
+  bool ok = WriteText(fd, JournalText(journal), error) && SyncFile(fd, name, error) &&
+            SyncFile(stream.keptLock, output.kept, error) && SyncFile(stream.lock, output.scratch, error);
   if (::close(fd) != 0 && ok) {
     error = errno;
     ok = false;
   }
-  const int folder = ::open(PrivateFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+  ok = ok && SyncFolder(PrivateFolder(), error);
   if (!ok) ::unlink(name.c_str());
   return ok;
 }

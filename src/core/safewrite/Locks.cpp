@@ -7,12 +7,35 @@
 
 #include <cerrno>
 #include <thread>
+#include <utility>
 
+#include "core/Hooks.h"
 #include "core/ReplacingOutput.h"
 #include "core/safewrite/FileSteps.h"
 #include "core/safewrite/PrivateFolder.h"
 
 namespace core::safewrite {
+
+namespace {
+
+// The hourglass cursor from the first wait on, and the cursor back at the end.
+class Hourglass {
+ public:
+  Hourglass() = default;
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+  ~Hourglass() {
+    if (shown_) hooks().ShowHourglass(false);
+  }
+  void Show() {
+    if (!std::exchange(shown_, true)) hooks().ShowHourglass(true);
+  }
+
+ private:
+  bool shown_ = false;
+};
+
+}  // namespace
 
 bool LockIdentity(const std::string& mark, std::chrono::milliseconds wait, IdentityLock& lock, int& error) {
   lock.name = PrivateFolder() + "/" + std::string(kLock) + mark;
@@ -52,6 +75,33 @@ void UnlockIdentity(IdentityLock& lock) {
   ::unlink(lock.name.c_str());
   ::close(lock.fd);
   lock.fd = -1;
+}
+
+}  // namespace core::safewrite
+
+namespace core::safewrite {
+
+bool LockTarget(int fd, int& error) {
+  struct flock whole {};
+  whole.l_type = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
+  whole.l_whence = SEEK_SET;  // from the start to whatever end the file takes
+  if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
+  error = errno == EACCES || errno == EAGAIN ? EWOULDBLOCK : errno;
+  return error == ENOLCK;
+}
+
+bool LockForWriting(const std::string& mark, int target, IdentityLock& lock, int& error) {
+  const auto deadline = std::chrono::steady_clock::now() + kOtherWriterWait;
+  Hourglass hourglass;
+  for (;;) {
+    if (LockIdentity(mark, {}, lock, error)) {
+      if (LockTarget(target, error)) return true;
+      UnlockIdentity(lock);
+    }
+    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
+    hourglass.Show();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 }  // namespace core::safewrite

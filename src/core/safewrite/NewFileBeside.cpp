@@ -95,19 +95,19 @@ std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error) {
   return nullptr;
 }
 
+// The new file was put on the disk before it was closed; the rename is, by
+// the sync of the folder, before the save says it is done.
 bool ReplaceTarget(ReplacingOutput& output, bool ok, int& error) {
-  std::error_code ec;
   if (ok) {
     Checkpoint();
-    fs::rename(output.temporary, output.target, ec);
-    if (ec) error = ec.value();
+    ok = RenameFile(output.temporary, output.target, error);
   }
-  if (!ok || ec) {
+  if (!ok) {
     RemoveQuietly(output.temporary);
     return false;
   }
   Checkpoint();
-  return true;
+  return SyncFolder(FolderOf(output.target), error);
 }
 
 void RemoveLeftNewFiles(const std::string& target) {

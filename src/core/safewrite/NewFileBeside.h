@@ -16,8 +16,9 @@ namespace core::safewrite {
 // could be made.
 std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error);
 
-// With ok, the new file takes the target's place; otherwise, or when that
-// fails, it is removed. True when it took the target's place.
+// With ok, the new file (put on the disk as it was closed) takes the
+// target's place, and the folder's names are put on the disk; otherwise, or
+// when the rename fails, it is removed. True when all of that succeeded.
 bool ReplaceTarget(ReplacingOutput& output, bool ok, int& error);
 
 // Removes the new files that earlier writes of the target left beside it

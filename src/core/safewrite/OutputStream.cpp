@@ -67,8 +67,13 @@ std::FILE* OpenStream(const std::string& name, int flags, std::shared_ptr<Output
   return fd < 0 ? nullptr : StreamOn(fd, stream, error);
 }
 
-bool FlushAndClose(std::FILE* file) {
+bool FlushAndClose(std::FILE* file, OutputStream* stream, bool sync, const std::string& name) {
   bool ok = std::fflush(file) == 0 && std::ferror(file) == 0;
+  int error = 0;
+  if (ok && sync && stream != nullptr && !SyncFile(stream->fd, name, error)) {
+    if (stream->error == 0) stream->error = error;
+    ok = false;
+  }
   return std::fclose(file) == 0 && ok;
 }
 

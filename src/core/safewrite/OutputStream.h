@@ -22,6 +22,7 @@ struct OutputStream {
   // place set aside (empty for a new file or a device).
   std::string mark;
   unsigned long long device = 0, inode = 0;
+  std::string born;  // written in place: the target's birth time, where known
   int error = 0;
 };
 
@@ -35,8 +36,10 @@ std::FILE* StreamOn(int fd, std::shared_ptr<OutputStream>& stream, int& error, c
 // OpenDescriptor and a stream over it.
 std::FILE* OpenStream(const std::string& name, int flags, std::shared_ptr<OutputStream>& stream, int& error);
 
-// Flushes and closes the stream; true when every write and the close succeeded.
-bool FlushAndClose(std::FILE* file);
+// Flushes and closes the stream; with `sync`, its file is put on the disk
+// before it is closed (`name` names it). True when every write, the sync and
+// the close succeeded; the first error is the stream's.
+bool FlushAndClose(std::FILE* file, OutputStream* stream, bool sync, const std::string& name);
 
 }  // namespace safewrite
 }  // namespace core

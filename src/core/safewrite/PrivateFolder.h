@@ -18,22 +18,30 @@ namespace core::safewrite {
 
 // The prefixes of the files in the private folder. The journal of a kept
 // copy is named as the copy is, with its own prefix. What a put-back found in
-// the target is set aside under "present-"; a kept copy the user is told
-// about becomes "old-".
+// the target is set aside under "present-", and the new content that the
+// write cut short was copying becomes "unsaved-"; a kept copy the user is
+// told about becomes "old-".
 inline constexpr std::string_view kKept = "kept-", kScratch = "new-", kJournal = "journal-", kPresent = "present-",
-                                  kLock = "lock-", kOld = "old-";
+                                  kUnsaved = "unsaved-", kLock = "lock-", kOld = "old-";
 
 // Sixteen hexadecimal digits.
 std::string HexText(uint64_t value);
 
 // Why the folder may not hold what a write in place sets aside; empty when
-// it may: a folder, not a link, the user's own, closed to everyone else.
+// it may: a folder, not a link, the user's own, closed to everyone else, and
+// in folders that no other user may change (up to the home folder, or the
+// root where it lies outside the home folder).
 std::string WhyNotPrivate(const std::string& folder);
 
 // Makes the private folder (and the folders above it that are missing, as
 // private as itself) and checks it; false with the reason when it may not
 // be used.
 bool MakePrivateFolder(const std::string& folder, std::string& why);
+
+// What tells the folder from another made in its place later: its device,
+// inode and birth time ("-" where the file system does not keep it), as
+// three words; empty when there is no such folder.
+std::string FolderIdentity(const std::string& folder);
 
 // What a failure in the private folder adds to the system's cause, so that
 // the message names the folder that lacks room rather than the target.

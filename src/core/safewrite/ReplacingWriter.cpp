@@ -104,7 +104,9 @@ bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output) {
 
 bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk) {
   if (output.file == nullptr) return false;
-  const bool closed = FlushAndClose(output.file);
+  // A new file beside the target is put on the disk before it takes the target's place.
+  const bool closed = FlushAndClose(output.file, output.stream.get(), writesOk && !output.temporary.empty(),
+                                    output.temporary);
   output.file = nullptr;
   int error = output.stream ? output.stream->error : 0;
   if (!closed && error == 0) error = EIO;

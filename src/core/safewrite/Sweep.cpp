@@ -3,7 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/ReplacingOutput.h"
 #include "core/safewrite/FileSteps.h"
@@ -12,6 +18,50 @@
 #include "core/safewrite/PrivateFolder.h"
 
 namespace core::safewrite {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::time_t kSetAsideSeconds = std::time_t{kSetAsideDays} * 24 * 60 * 60;
+
+// The set-aside copies of any target that are older than their time.
+void SweepAgedSetAside() {
+  const std::time_t limit = std::time(nullptr) - kSetAsideSeconds;
+  std::error_code ec;
+  fs::directory_iterator it(PrivateFolder(), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    struct stat st {};
+    if ((name.starts_with(kPresent) || name.starts_with(kUnsaved)) && OwnRegularFile(it->path().string(), st) &&
+        st.st_mtime < limit) {
+      RemoveIfUnheld(it->path().string());
+    }
+  }
+}
+
+// The copies of one kind of the target beyond the newest ones kept.
+void SweepBeyondNewest(const std::string& mark, std::string_view prefix) {
+  std::vector<std::pair<struct timespec, std::string>> copies;
+  for (const std::string& name : InPlaceFilesOf(mark, {prefix})) {
+    struct stat st {};
+    if (OwnRegularFile(name, st)) copies.emplace_back(st.st_mtim, name);
+  }
+  std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
+    if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec > b.first.tv_sec;
+    if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec > b.first.tv_nsec;
+    return a.second > b.second;
+  });
+  for (size_t i = kNewestSetAside; i < copies.size(); ++i) RemoveIfUnheld(copies[i].second);
+}
+
+}  // namespace
+
+void SweepSetAside(const std::string& mark) {
+  SweepBeyondNewest(mark, kPresent);
+  SweepBeyondNewest(mark, kUnsaved);
+  SweepAgedSetAside();
+}
 
 void RemoveLeftInPlaceFiles(const OutputStream& stream) {
   if (stream.mark.empty() || !WhyNotPrivate(PrivateFolder()).empty()) return;
@@ -25,6 +75,7 @@ void RemoveLeftInPlaceFiles(const OutputStream& stream) {
       ::unlink(journal.c_str());
     }
   }
+  SweepSetAside(stream.mark);
   UnlockIdentity(taken);
 }
 
