@@ -360,7 +360,7 @@ TEST_F(ReplacingOutputTest, AnyMixACutLeavesIsPutBack) {
     const std::string before = Read(target);
     boxes.Clear();
     core::RecoverInterruptedWrite(target);
-    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
     if (c.outcome == kLeft) {
       EXPECT_EQ(Read(target), before);
       EXPECT_EQ(boxes.LastText().find("A write of this file was cut short, but the file has changed since:\n"), 0u);
@@ -369,7 +369,8 @@ TEST_F(ReplacingOutputTest, AnyMixACutLeavesIsPutBack) {
     EXPECT_EQ(Read(target), old);
     std::vector<std::string> present = PrivateFiles("present-");
     for (const std::string& name : setAsideBefore) std::erase(present, name);
-    ASSERT_EQ(present.size(), 1u);
+    EXPECT_EQ(present.size(), 1u);
+    if (present.size() != 1) continue;
     EXPECT_EQ(Read(present[0]), before);
     EXPECT_EQ(Read(PrivateFile("unsaved-")), c.fresh);
     EXPECT_EQ(boxes.LastText(), PutBackMessage(target, PrivateFile("unsaved-"), present[0]));
