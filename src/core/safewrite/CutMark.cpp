@@ -26,7 +26,10 @@ void MarkCopying(int target, const std::string& name, const std::string& folder)
   SyncFile(target, name, error);
 }
 
-void Unmark(int target) { ::fremovexattr(target, kAttribute); }
+void Unmark(int target, const std::string& name) {
+  int error = 0;
+  if (::fremovexattr(target, kAttribute) == 0) SyncFile(target, name, error);
+}
 
 // The value must be the folder's identity (three words) and its name, a
 // name without control characters: anything else (another program's, or

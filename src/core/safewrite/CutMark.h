@@ -19,8 +19,10 @@ struct CutMark {
 // Marks the open target (named `name`) as being copied over by a write whose
 // journal is in `folder`, and puts the mark on the disk.
 void MarkCopying(int target, const std::string& name, const std::string& folder);
-// Takes the mark off the open target.
-void Unmark(int target);
+// Takes the mark off the open target (named `name`) and puts that on the
+// disk, so that a file written whole is not taken for one cut short after
+// a power cut.
+void Unmark(int target, const std::string& name);
 // The mark of the named file, when it has a sound one.
 bool ReadCutMark(const std::string& name, CutMark& mark);
 

@@ -114,7 +114,7 @@ bool FinishInPlace(ReplacingOutput& output, bool ok, int& error, std::string& wh
   } else {
     KeepForTheUser(output.kept);
   }
-  Unmark(stream.target);
+  Unmark(stream.target, output.target);
   RemoveQuietly(output.scratch);
   return ok;
 }

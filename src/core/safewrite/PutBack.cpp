@@ -268,9 +268,10 @@ void SettleJournals(const FoundTarget& target, const std::vector<std::string>& k
 }
 
 // A target marked as being copied over, with no writer at work: where the
-// mark names this private folder, whole and the same folder, its journals
-// were settled above and the mark goes. Otherwise the old content cannot be
-// found here, and the user is told where it was kept.
+// mark names this private folder, whole and the same folder, the mark goes
+// once no journal of the target is left (one that a live process holds is
+// settled later). Otherwise the old content cannot be found here, and the
+// user is told where it was kept.
 void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::string& folder, std::string why) {
   if (cut.folder != folder) {
     ShowRecovery(Concat({kCutShort, target.name, "\nIts old content is kept in the private folder of that write:\n",
@@ -279,7 +280,7 @@ void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::stri
   }
   if (why.empty() && FolderIdentity(folder) != cut.identity) why = "has been made anew since";
   if (why.empty()) {
-    Unmark(target.fd);
+    if (InPlaceFilesOf(IdentityMark(target.st), {kJournal}).empty()) Unmark(target.fd, target.name);
     return;
   }
   ShowRecovery(Concat({kCutShort, target.name, "\nIts old content was kept in the private folder:\n", cut.folder,
