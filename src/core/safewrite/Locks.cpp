@@ -37,9 +37,8 @@ class Hourglass {
 
 }  // namespace
 
-bool LockIdentity(const std::string& mark, std::chrono::milliseconds wait, IdentityLock& lock, int& error) {
+bool LockIdentity(const std::string& mark, IdentityLock& lock, int& error) {
   lock.name = PrivateFolder() + "/" + std::string(kLock) + mark;
-  const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     lock.fd = ::open(lock.name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (lock.fd < 0) {
@@ -59,14 +58,10 @@ bool LockIdentity(const std::string& mark, std::chrono::milliseconds wait, Ident
       ::close(lock.fd);
       continue;
     }
-    const int cause = errno;
+    error = errno;
     ::close(lock.fd);
     lock.fd = -1;
-    if (cause != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-      error = cause;
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return false;
   }
 }
 
@@ -94,7 +89,7 @@ bool LockForWriting(const std::string& mark, int target, IdentityLock& lock, int
   const auto deadline = std::chrono::steady_clock::now() + kOtherWriterWait;
   Hourglass hourglass;
   for (;;) {
-    if (LockIdentity(mark, {}, lock, error)) {
+    if (LockIdentity(mark, lock, error)) {
       if (LockTarget(target, error)) return true;
       UnlockIdentity(lock);
     }

@@ -22,9 +22,9 @@ struct IdentityLock {
   std::string name;
 };
 
-// Takes the lock of the identity, waiting up to `wait` for another holder;
-// false with the error (EWOULDBLOCK: still held) when it could not.
-bool LockIdentity(const std::string& mark, std::chrono::milliseconds wait, IdentityLock& lock, int& error);
+// Takes the lock of the identity; false with the error (EWOULDBLOCK:
+// another holds it) when it could not.
+bool LockIdentity(const std::string& mark, IdentityLock& lock, int& error);
 // Lets go of the lock (if held) and removes its file.
 void UnlockIdentity(IdentityLock& lock);
 

@@ -43,17 +43,6 @@ std::string StateHome() {
   return HomeFolder() + "/.local/state";
 }
 
-}  // namespace
-
-std::string HexText(uint64_t value) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (int shift = 60; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
-  return text;
-}
-
-namespace {
-
 std::string ModeText(const struct stat& st) {
   char mode[8];
   std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
@@ -95,6 +84,13 @@ std::string WhyParentsNotPrivate(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string HexText(uint64_t value) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (int shift = 60; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
+  return text;
+}
 
 std::string WhyNotPrivate(const std::string& folder) {
   struct stat st {};

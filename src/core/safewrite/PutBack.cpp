@@ -273,12 +273,13 @@ void SettleJournals(const FoundTarget& target, const std::vector<std::string>& k
 // settled later). Otherwise the old content cannot be found here, and the
 // user is told where it was kept.
 void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::string& folder, std::string why) {
-  if (cut.folder != folder) {
+  const std::string identity = FolderIdentity(folder);
+  if (cut.folder != folder && identity != cut.identity) {
     ShowRecovery(Concat({kCutShort, target.name, "\nIts old content is kept in the private folder of that write:\n",
                          cut.folder, "\nThe file is left as it is."}));
     return;
   }
-  if (why.empty() && FolderIdentity(folder) != cut.identity) why = "has been made anew since";
+  if (why.empty() && identity != cut.identity) why = "has been made anew since";
   if (why.empty()) {
     if (InPlaceFilesOf(IdentityMark(target.st), {kJournal}).empty()) Unmark(target.fd, target.name);
     return;
@@ -303,7 +304,7 @@ void RecoverInterruptedWrite(const std::string& path) {
   IdentityLock lock;
   int error = 0;
   // While either lock is held by another, a writer is at work on the file.
-  if ((kept.empty() && !marked) || (why.empty() && !LockIdentity(mark, {}, lock, error))) return;
+  if ((kept.empty() && !marked) || (why.empty() && !LockIdentity(mark, lock, error))) return;
   if (OpenFound(target) && LockTarget(target.fd, error)) {
     SettleJournals(target, kept, mark);
     if (marked) TellOrUnmark(target, cut, folder, why);

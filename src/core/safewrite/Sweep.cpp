@@ -67,7 +67,7 @@ void RemoveLeftInPlaceFiles(const OutputStream& stream) {
   if (stream.mark.empty() || !WhyNotPrivate(PrivateFolder()).empty()) return;
   IdentityLock taken;
   int error = 0;
-  if (stream.identityLock.fd < 0 && !LockIdentity(stream.mark, {}, taken, error)) return;
+  if (stream.identityLock.fd < 0 && !LockIdentity(stream.mark, taken, error)) return;
   for (const std::string& name : InPlaceFilesOf(stream.mark, {kKept, kScratch})) RemoveIfUnheld(name);
   for (const std::string& journal : InPlaceFilesOf(stream.mark, {kJournal})) {
     struct stat kept {};
