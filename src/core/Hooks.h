@@ -111,6 +111,10 @@ struct Hooks {
   // Commands that the user interface handles (they read Argv and Argc).
   Action ProfileCommand = [] {};
 
+  // The hourglass cursor while the core waits (for another writer of a
+  // file): true shows it, false puts the cursor back.
+  std::function<void(bool shown)> ShowHourglass = [](bool) {};
+
   // Progress, help and redraw hooks.
   std::function<void(const std::string& text)> ShowStatus = [](const std::string&) {};
   Action ClearStatus = [] {};

@@ -2,8 +2,10 @@
 // Writing a file so that a failed write never destroys the file that was
 // there before: the new content goes to a new file beside the target, which
 // takes the target's place only when every write succeeded. Every writer of
-// the program (estimate files, command files, model files, exports) writes
-// this way.
+// the program (estimate files, command files, model files, histories,
+// reports, exports, pictures, preferences) writes this way. A save is on the
+// disk before it says it is done: the new file is synced before it is
+// renamed over the target, and the folder after.
 //
 // The target is the named file with its symbolic links resolved, so that
 // writing through a link replaces the file it points to and keeps the link.
@@ -16,29 +18,35 @@
 // A folder that refuses the new file (a shared folder in which the user may
 // change files but not add them) still lets an existing file be written in
 // place. A copy of its old content is kept in the user's private folder
-// (PrivateFolder: made with mode 0700 and checked, else the write in place is
-// refused, naming the folder and why), and the new content is made whole in
-// a scratch file there; only then is it copied over the target. Should that
-// copy fail, the old content is put back, and should even that fail, the
-// kept copy stays and the error message names it. A failure in the private
-// folder (no room there) says so, naming it.
+// (PrivateFolder: made with mode 0700 and checked, with the folders above it,
+// else the write in place is refused, naming the folder and why), and the
+// new content is made whole in a scratch file there; only then is it copied
+// over the target. Should that copy fail, the old content is put back, and
+// should even that fail, the kept copy stays and the error message names it.
+// A failure in the private folder (no room there) says so, naming it.
 //
-// A target written in place is known by its device and inode, so that every
-// name of the file finds what its writes set aside. One process at a time
-// writes it in place: another waits a few seconds for the lock of the
-// target's identity and is then refused ("The file is being written by
-// another process"). The new file beside a target, and the kept copy and
-// the scratch file of a target written in place, are locked while they are
-// in use. Before the new content is copied over a target written in place,
-// a journal beside the kept copy records both contents' sizes and checksums,
-// so that a later read or write can tell from the target's bytes a copy that
-// was cut short and put the old content back. A save that succeeded removes
-// what killed saves of the same target left, beside it and in the private
-// folder: files with this writer's names for that target that no writer
-// holds (a kept copy that a message named is left to the user).
+// One writer at a time writes a file in place, whoever it is: a lock on the
+// target itself, which every process of every user shares, and a lock of
+// the target's identity (device and inode) in the private folder, held from
+// before the old content is kept until the copy is done. Another writer
+// waits a few seconds under the hourglass cursor and is then refused ("The
+// file is being written by another process"). Before the new content is
+// copied over the target, a journal beside the kept copy records both
+// contents and the file it is made for, and the target is marked as being
+// copied over; so a later read or write can tell a copy that was cut short
+// (by a kill or a power cut) and put the old content back. A save that
+// succeeded removes what killed saves of the same target left, beside it and
+// in the private folder; the copies a put-back sets aside go after some
+// weeks (a kept copy that a message named as the only one is left to the
+// user).
+//
+// The pieces live in core/safewrite/, one file each: the replacing writer,
+// the new file beside the target, the in-place write, the private folder,
+// the journal, the locks, the mark of a copy, the put-back and the sweep.
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -89,15 +97,19 @@ void OutputFileError(const std::string& fileName, int error);
 
 // Before the named file is read or written: where a write of it in place
 // was cut short (killed, a crash, a power cut) while its new content was
-// copied over it, so that the file holds a start of the new content and the
-// rest of the old one, its present bytes are set aside in the private folder
-// and the old content is copied back from where it was kept; a message names
-// the file, the kept copy and the bytes set aside (or, when it cannot go
-// back, where it stays for the user). A file that holds anything else (the
-// user's own) is left as it is, and the message says where the kept copy
-// stays. A kept copy that a running writer holds is left alone; one left by
-// a copy that had finished, or had not begun, is removed. Opening an output
-// does this itself; every reader of a file the program writes calls it first.
+// copied over it, so that the file holds a mix of the new content and the
+// old one (in any blocks, also after a put-back that was itself cut short),
+// its present bytes are set aside in the private folder, the old content is
+// copied back, and the new content is kept beside them; a message names the
+// file and the copies and says how long they stay (or, when the old content
+// cannot go back, where it stays for the user). A file that holds anything
+// else (the user's own) is left as it is, and the message says where the
+// kept copy stays; another file that took the inode since is left alone. A
+// file marked as copied over whose private folder is missing, no longer
+// private, or another's, is told about and left as it is. A kept copy that a
+// running writer holds is left alone; one left by a copy that had finished,
+// or had not begun, is removed. Opening an output does this itself; every
+// reader of a file the program writes calls it first.
 void RecoverInterruptedWrite(const std::string& path);
 
 // The folder of the user's own where writes in place set aside what they
@@ -125,5 +137,8 @@ void LimitWritesForTests(long long bytes, int error = 0, long long failures = 1)
 // Tests: after `bytes` more bytes written, as above, the process stops
 // (SIGSTOP); once continued, it writes on without a limit.
 void StopWritesForTests(long long bytes);
+// Tests: every step that puts a write on the disk is added to `steps` in
+// order ("sync NAME", "rename FROM TO", "sync folder NAME"); null stops.
+void RecordFileStepsForTests(std::vector<std::string>* steps);
 
 }  // namespace core

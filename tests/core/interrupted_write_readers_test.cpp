@@ -122,7 +122,7 @@ TEST_F(InterruptedWriteReadersTest, EveryReaderPutsBackTheOldContentFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string target = (dir_ / c.name).string();
-    const std::string kept = BrokenByAKilledWrite(target, old, fresh);
+    BrokenByAKilledWrite(target, old, fresh);
     ASSERT_EQ(ReadAll(target), fresh.substr(0, 700) + old.substr(700));
     boxes_.Clear();
     c.read(target);
@@ -130,10 +130,14 @@ TEST_F(InterruptedWriteReadersTest, EveryReaderPutsBackTheOldContentFirst) {
     const std::vector<std::string> shown = BoxTexts();
     const std::string present = OnlyPrivateFile("present-");
     EXPECT_EQ(ReadAll(present), fresh.substr(0, 700) + old.substr(700));
+    const std::string unsaved = OnlyPrivateFile("unsaved-");
+    EXPECT_EQ(ReadAll(unsaved), fresh);
     EXPECT_EQ(shown.empty() ? std::string() : shown[0],
-              " The last write of this file was cut short:\n" + target + "\n Its old content was put back from:\n" + kept +
-                  "\n What it held before is set aside in:\n" + present);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "state/pelmar"), fs::directory_iterator()), 1);
+              "The last write of this file was cut short:\n" + target +
+                  "\nIts old content was put back.\nThe new content that write was saving is kept in:\n" + unsaved +
+                  "\nWhat the file held before is set aside in:\n" + present +
+                  "\nBoth are removed after 28 days, or once three newer ones of this file are set aside.");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "state/pelmar"), fs::directory_iterator()), 2);
   }
 }
 

@@ -153,4 +153,24 @@ TEST_F(TargetTest, AFailedSaveNamesTheFileAndTheCause) {
   }
 }
 
+
+// SAVE and WRITE are on the disk before they say they are done: the new file
+// is synced, then renamed over the old one, then the folder is synced.
+TEST_F(TargetTest, ASaveIsSyncedBeforeAndAfterItsRename) {
+  const std::string path = PathOf("e.pmt");
+  for (const char* command : {"save", "write", "save"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> steps;
+    core::RecordFileStepsForTests(&steps);
+    boxes_.Answer(platform::mrOk);
+    EXPECT_EQ(Run(std::string(command) + " \"" + path + "\""), -1);
+    core::RecordFileStepsForTests(nullptr);
+    ASSERT_EQ(steps.size(), 3u);
+    const std::string temporary = steps[0].substr(std::string("sync ").size());
+    EXPECT_TRUE(steps[0].starts_with("sync " + path + ".tmp")) << steps[0];
+    EXPECT_EQ(steps[1], "rename " + temporary + " " + path);
+    EXPECT_EQ(steps[2], "sync folder " + directory_.string());
+  }
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/Messages.h"
 #include "core/ReplacingOutput.h"
@@ -254,6 +256,30 @@ TEST_F(ExportTargetTest, EveryFailedExportNamesTheFileAndTheCause) {
       const std::string expected = c.error == 24 ? "Can't open file.  " + std::string(c.cause) + ":\r" + path
                                                  : " I/O error while writing file.\n " + std::string(c.cause) + ":\n" + path;
       EXPECT_EQ(boxes_.LastText(), expected);
+    }
+  }
+}
+
+
+// Every export is on the disk before it says it is done: its new file is
+// synced, then renamed over the old one, then the folder is synced; for a
+// new file and for one written again.
+TEST_F(ExportTargetTest, EveryExportIsSyncedBeforeAndAfterItsRename) {
+  for (const Writer& writer : writers_) {
+    TempFolder folder;
+    const std::string path = folder.File(writer.fileName);
+    for (const char* time : {"a new file", "written again"}) {
+      SCOPED_TRACE(std::string(writer.name) + ", " + time);
+      std::vector<std::string> steps;
+      core::RecordFileStepsForTests(&steps);
+      const bool written = writer.write(path);
+      core::RecordFileStepsForTests(nullptr);
+      EXPECT_TRUE(written);
+      ASSERT_EQ(steps.size(), 3u);
+      const std::string temporary = steps[0].substr(std::string("sync ").size());
+      EXPECT_TRUE(steps[0].starts_with("sync " + path + ".tmp")) << steps[0];
+      EXPECT_EQ(steps[1], "rename " + temporary + " " + path);
+      EXPECT_EQ(steps[2], "sync folder " + folder.Path());
     }
   }
 }

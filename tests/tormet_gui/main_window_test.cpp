@@ -14,6 +14,7 @@
 
 #include "TormetWindowFixture.h"
 #include "calibration/History.h"
+#include "core/Hooks.h"
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
 #include "editor/PageFrame.h"
@@ -59,6 +60,17 @@ TEST_F(MainWindow, StartsOnTheEquationsPageOfTheStandardModel) {
   EXPECT_THROW(form().Cell(1, 0), std::out_of_range);
   // To look at the window: TORMET_WINDOW_PNG=file.png ctest -R tormet_gui
   if (const char* png = std::getenv("TORMET_WINDOW_PNG")) form().grab().save(QString::fromLocal8Bit(png));
+}
+
+// The core's waits (for another writer of a file) show the hourglass, and
+// the cursor comes back after them: the window's start-up installs it.
+TEST_F(MainWindow, TheCoresWaitsShowTheHourglass) {
+  ASSERT_EQ(Start(), -1);
+  core::hooks().ShowHourglass(true);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  core::hooks().ShowHourglass(false);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindow, TheNotebookHasThePagesOfThePageTable) {

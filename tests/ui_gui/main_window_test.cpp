@@ -9,6 +9,10 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -16,6 +20,9 @@
 #include "MainWindowFixture.h"
 #include "core/DebugLog.h"
 #include "core/DisplayNames.h"
+#include "core/Hooks.h"
+#include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/Estimate.h"
 #include "core/Startup.h"
 #include "platform/HelpRequests.h"
@@ -135,6 +142,52 @@ TEST_F(MainWindowTest, AnEstimateNamedLikeThePlaceholderKeepsItsNameWhenOpenedAt
   EXPECT_TRUE(boxes_.Shown().empty());
   commands::RealDoCommand("save \"" + second + "\"");
   EXPECT_EQ(CommandSection(second), saved);
+}
+
+// A save that waits for another process writing the same file shows the
+// hourglass while it waits, and the cursor comes back once it is done: here
+// the other process lets the file go after a second, and the save is made.
+TEST_F(MainWindowTest, ASaveThatWaitsForAnotherWriterShowsTheHourglass) {
+  test_support::TempDir dir("pelmar_wait_");
+  const std::string path = dir.File("shared.pmt");
+  Start();
+  boxes_.Answer(platform::mrOk);
+  commands::RealDoCommand("save \"" + path + "\"");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const char done = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &whole) == 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &done, 1);
+    ::sleep(1);
+    std::_Exit(0);
+  }
+  ::close(ready[1]);
+  char locked = 0;
+  ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(locked, 'y');
+  // The cursor the window shows each time the core asks for the hourglass or lets it go.
+  std::vector<int> shown;
+  const auto installed = core::hooks().ShowHourglass;
+  core::hooks().ShowHourglass = [&](bool busy) {
+    installed(busy);
+    shown.push_back(QApplication::overrideCursor() != nullptr ? QApplication::overrideCursor()->shape() : -1);
+  };
+  core::RefuseFilesBesideForTests(EACCES);
+  boxes_.Answer(platform::mrOk);
+  commands::RealDoCommand("estcomment \"saved after the wait\"");
+  commands::RealDoCommand("save \"" + path + "\"");
+  core::RefuseFilesBesideForTests(0);
+  core::hooks().ShowHourglass = installed;
+  ASSERT_EQ(::waitpid(other, nullptr, 0), other);
+  EXPECT_EQ(core::LastErrorCode(), -1) << boxes_.LastText();
+  EXPECT_EQ(shown, (std::vector<int>{Qt::WaitCursor, -1}));
+  EXPECT_NE(test_support::ReadBytes(path).find("saved after the wait"), std::string::npos);
 }
 
 // The captions are the program's own: Qt adds nothing to them.

@@ -13,6 +13,7 @@
 #include "commands/CommandQueue.h"
 #include "core/DebugLog.h"
 #include "core/DisplayNames.h"
+#include "core/gui/HourglassCursor.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "calibration/gui/CalResultsForm.h"
@@ -116,6 +117,7 @@ void TMainPelmarForm::InstallHooks() {
   h.ShowModelIdentity = [this] { ShowModelIdentity(); };
   h.SetMainCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
   core::hooks().GetFileVersionText = [] { return QCoreApplication::applicationVersion().toStdString(); };
+  core::InstallHourglassCursor();
   core::hooks().BuildDriverHelpTexts = modelfiles::BuildDriverHelpTexts;
   core::hooks().EchoModelCommand = [](const std::string& line, int16_t code) {
     commands::EchoCommandLine(line, code);

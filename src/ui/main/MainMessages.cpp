@@ -17,6 +17,7 @@
 #include "commands/EstimateFileReader.h"
 #include "commands/UscImport.h"
 #include "core/DebugLog.h"
+#include "core/gui/HourglassCursor.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/ReplacingOutput.h"
@@ -206,6 +207,7 @@ void InstallMainHandlers(TMainPelmarForm& form) {
   steps.AdaptMenus = [&form] { AdaptMenus(form); };
   steps.ShowPreferenceChecks = [&form] { ShowPreferenceChecks(form); };
   core::hooks().OpenModelDialog = ChooseModelFile;
+  core::InstallHourglassCursor();
   qApp->installEventFilter(new HintSwitch(&form));
   ConnectReportButtons(form);
   ConnectEstimateBar(form);

@@ -1,0 +1,17 @@
+#include "core/gui/HourglassCursor.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "core/Hooks.h"
+
+namespace core {
+
+void InstallHourglassCursor() {
+  hooks().ShowHourglass = [](bool shown) {
+    if (shown) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  };
+}
+
+}  // namespace core

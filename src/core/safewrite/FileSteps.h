@@ -1,0 +1,71 @@
+#pragma once
+// The steps every write of the replacing output is made of: opening a file
+// without ever waiting, writing and copying under the tests' write limits,
+// reading at an offset, and removing. Shared by the pieces of the writer.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace core::safewrite {
+
+// The system's text for an error number.
+std::string Cause(int error);
+
+// A step between writes: a test's limit, once reached, ends the process here.
+void Checkpoint();
+
+// Writes the n bytes whole; `counted`: they count towards a test's write
+// limit. False with the error number when a write failed.
+bool WriteAll(int fd, const char* data, size_t n, int& error, bool counted = true);
+// Writes the text whole, never counted.
+bool WriteText(int fd, const std::string& text, int& error);
+
+// Reads up to n bytes at the offset: fewer only at the end; -1 on an error.
+ssize_t ReadAt(int fd, char* data, size_t n, off_t offset);
+
+// Opens the file for writing without ever waiting (a pipe without a reader
+// would hold open() forever), and keeps it only when it is a regular file or
+// a character device. flags adds O_CREAT, O_EXCL, O_TRUNC or O_APPEND. On
+// failure -1 and the system's error number, or 0 for a file of another kind.
+int OpenDescriptor(const std::string& name, int flags, int& error);
+
+// Writes what is left to read of `from` over the start of the open file `to`
+// and cuts `to` to that length. The old bytes are overwritten rather than
+// freed first, so that putting an old content back needs no new space.
+bool CopyOver(int from, int to, int& error, bool counted = true);
+
+// Removes the named file, if any, and forgets its name.
+void RemoveQuietly(std::string& name);
+
+bool SameFile(const struct stat& a, const struct stat& b);
+// Whether the name is a regular file of the user's own (not followed when a link).
+bool OwnRegularFile(const std::string& path, struct stat& st);
+
+// Removes the file when it is a regular file of the user's own that no
+// writer holds (by the lock on it).
+void RemoveIfUnheld(const std::string& path);
+
+}  // namespace core::safewrite
+
+namespace core::safewrite {
+
+// Copies the whole open file `from` over the open target (named `name`) and
+// puts it on the disk.
+bool CopyInto(int from, int target, const std::string& name, int& error);
+
+// The steps that make a write last through a power cut. Each is noted for
+// the tests that record them (RecordFileStepsForTests).
+// Puts the open file's content on the disk (`name` names it). A file system
+// that has nothing to sync it with (EINVAL, ENOTSUP) leaves nothing to do.
+bool SyncFile(int fd, const std::string& name, int& error);
+// Puts the folder's names (a new file, a rename) on the disk. A folder that
+// may not be opened for that, or cannot be synced, leaves nothing to do.
+bool SyncFolder(const std::string& folder, int& error);
+// Gives the file `from` the name `to`, replacing what had it.
+bool RenameFile(const std::string& from, const std::string& to, int& error);
+// The folder that holds the named file ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+}  // namespace core::safewrite

@@ -1,0 +1,122 @@
+#include "core/safewrite/InPlaceWrite.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "core/ReplacingOutput.h"
+#include "core/TextHelpers.h"
+#include "core/safewrite/CutMark.h"
+#include "core/safewrite/FileSteps.h"
+#include "core/safewrite/Journal.h"
+#include "core/safewrite/Locks.h"
+#include "core/safewrite/OutputStream.h"
+#include "core/safewrite/PrivateFolder.h"
+
+namespace core::safewrite {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Opens the target for the write in place; -1 with the error (0 for a file
+// that is no regular file) when it cannot be.
+int OpenTargetInPlace(const std::string& name, struct stat& st, int& error) {
+  const int target = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (target < 0 || ::fstat(target, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = target < 0 ? errno : 0;
+    if (target >= 0) ::close(target);
+    return -1;
+  }
+  ::fcntl(target, F_SETFL, ::fcntl(target, F_GETFL) & ~O_NONBLOCK);
+  return target;
+}
+
+// Hands the open files of the write in place to its stream.
+void HoldInPlace(OutputStream& stream, int fd, int kept, int target, const IdentityLock& lock, const struct stat& st) {
+  stream.lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  stream.keptLock = kept;
+  stream.target = target;
+  stream.identityLock = lock;
+  stream.mark = IdentityMark(st);
+  stream.device = st.st_dev;
+  stream.inode = st.st_ino;
+  stream.born = BirthTime(target);
+}
+
+}  // namespace
+
+bool WriteInPlace(ReplacingOutput& output, int& error, std::string& where) {
+  const std::string folder = PrivateFolder();
+  std::string why;
+  if (!MakePrivateFolder(folder, why)) {
+    error = -1;
+    where = Concat({"Not written in place, as the private folder ", folder, " ", why});
+    return false;
+  }
+  struct stat st {};
+  const int target = OpenTargetInPlace(output.target, st, error);
+  if (target < 0) return false;
+  const std::string mark = IdentityMark(st);
+  IdentityLock lock;
+  if (!LockForWriting(mark, target, lock, error)) {
+    ::close(target);
+    if (error == EWOULDBLOCK) error = -1;
+    where = error == -1 ? kBeingWritten : InPrivateFolder();
+    return false;
+  }
+  int kept = -1, fd = -1;
+  output.kept = CopyAside(kKept, target, mark, kept, error);
+  if (!output.kept.empty()) output.scratch = MakeTemporary(kScratch, mark, fd, error);
+  if (!output.scratch.empty()) output.file = StreamOn(fd, output.stream, error);
+  if (output.file != nullptr) {
+    HoldInPlace(*output.stream, fd, kept, target, lock, st);
+    return true;
+  }
+  if (kept >= 0) ::close(kept);
+  RemoveQuietly(output.scratch);
+  RemoveQuietly(output.kept);
+  ::close(target);
+  UnlockIdentity(lock);
+  where = InPrivateFolder();
+  return false;
+}
+
+void KeepForTheUser(std::string& kept) {
+  const fs::path path(kept);
+  const std::string name = path.filename().string();
+  const fs::path renamed = path.parent_path() / (std::string(kOld) + name.substr(kKept.size()));
+  ::unlink(JournalOf(kept).c_str());
+  if (name.starts_with(kKept) && ::rename(kept.c_str(), renamed.c_str()) == 0) kept = renamed.string();
+}
+
+bool FinishInPlace(ReplacingOutput& output, bool ok, int& error, std::string& where) {
+  bool putBack = true;
+  const OutputStream& stream = *output.stream;
+  if (ok) {
+    Checkpoint();
+    ok = WriteJournal(output, error);
+    if (!ok) where = InPrivateFolder();
+  }
+  if (ok) {
+    MarkCopying(stream.target, output.target, PrivateFolder());
+    ok = CopyInto(stream.lock, stream.target, output.target, error);
+    int ignored = 0;
+    putBack = ok || CopyInto(stream.keptLock, stream.target, output.target, ignored);
+    Checkpoint();
+  }
+  if (putBack) {
+    ::unlink(JournalOf(output.kept).c_str());
+    RemoveQuietly(output.kept);
+  } else {
+    KeepForTheUser(output.kept);
+  }
+  Unmark(stream.target, output.target);
+  RemoveQuietly(output.scratch);
+  return ok;
+}
+
+}  // namespace core::safewrite

@@ -1,0 +1,127 @@
+#include "core/safewrite/NewFileBeside.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "core/ReplacingOutput.h"
+#include "core/Utf8.h"
+#include "core/safewrite/FileSteps.h"
+#include "core/safewrite/OutputStream.h"
+
+namespace core {
+namespace safewrite {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kScratchMark = ".tmp";
+
+int refusedBeside = 0;
+
+// The descriptor takes a second one that holds an exclusive lock for as long
+// as the new file is written and until it has taken the target's place: a
+// lock that a killed writer lets go of at once.
+void LockNewFile(int fd, OutputStream& stream) {
+  stream.lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (stream.lock >= 0 && ::flock(stream.lock, LOCK_EX | LOCK_NB) != 0) {
+    ::close(stream.lock);
+    stream.lock = -1;
+  }
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the name is one CreateTemporaryBeside gives a new file for the
+// target named `base`: the base (or its start, where the whole name was cut
+// to the limit, at most a split character short of it), ".tmp", digits, "-"
+// and digits.
+bool IsNewFileNameOf(const std::string& name, const std::string& base) {
+  const size_t mark = name.rfind(kScratchMark);
+  if (mark == std::string::npos) return false;
+  const std::string_view rest = std::string_view(name).substr(mark + kScratchMark.size());
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) || !AllDigits(rest.substr(dash + 1))) {
+    return false;
+  }
+  const std::string_view start(name.data(), mark);
+  if (start == base) return true;
+  return start.size() < base.size() && std::string_view(base).substr(0, start.size()) == start &&
+         name.size() <= kFileNameLimit && name.size() + 3 >= kFileNameLimit;
+}
+
+}  // namespace
+
+// Its name is the target's, cut where needed so that it fits the folder's
+// name limit, and ".tmp", a stamp, "-" and a serial number.
+std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error) {
+  static unsigned serial = 0;
+  output.temporary.clear();
+  if (refusedBeside != 0) {
+    error = refusedBeside;
+    return nullptr;
+  }
+  auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF);
+  const std::string& target = output.target;
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string base = target.substr(folder.size());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = folder + FitFileName(base, std::string(kScratchMark) + std::to_string(stamp) +
+                                                                 "-" + std::to_string(++serial));
+    const int fd = OpenDescriptor(candidate, O_CREAT | O_EXCL, error);
+    if (fd >= 0) {
+      std::FILE* file = StreamOn(fd, output.stream, error);
+      if (file == nullptr) {
+        ::unlink(candidate.c_str());
+        return nullptr;
+      }
+      LockNewFile(fd, *output.stream);
+      output.temporary = candidate;
+      return file;
+    }
+    if (error != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+// The new file was put on the disk before it was closed; the rename is, by
+// the sync of the folder, before the save says it is done.
+bool ReplaceTarget(ReplacingOutput& output, bool ok, int& error) {
+  if (ok) {
+    Checkpoint();
+    ok = RenameFile(output.temporary, output.target, error);
+  }
+  if (!ok) {
+    RemoveQuietly(output.temporary);
+    return false;
+  }
+  Checkpoint();
+  return SyncFolder(FolderOf(output.target), error);
+}
+
+void RemoveLeftNewFiles(const std::string& target) {
+  const fs::path path(target);
+  const std::string base = path.filename().string();
+  std::error_code ec;
+  fs::directory_iterator it(path.has_parent_path() ? path.parent_path() : fs::path("."), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (IsNewFileNameOf(it->path().filename().string(), base)) RemoveIfUnheld(it->path().string());
+  }
+}
+
+}  // namespace safewrite
+
+void RefuseFilesBesideForTests(int error) { safewrite::refusedBeside = error; }
+
+}  // namespace core

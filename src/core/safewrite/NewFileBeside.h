@@ -1,0 +1,29 @@
+#pragma once
+// The ordinary way of replacing a file: a new file beside the target, named
+// after it, written whole and then renamed over it; and the new files that
+// killed saves of a target left beside it.
+#include <cstdio>
+#include <string>
+
+namespace core {
+struct ReplacingOutput;
+}
+
+namespace core::safewrite {
+
+// Creates a file that did not exist before, beside the target, locked while
+// it is written (output.temporary names it); null with the error when none
+// could be made.
+std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error);
+
+// With ok, the new file (put on the disk as it was closed) takes the
+// target's place, and the folder's names are put on the disk; otherwise, or
+// when the rename fails, it is removed. True when all of that succeeded.
+bool ReplaceTarget(ReplacingOutput& output, bool ok, int& error);
+
+// Removes the new files that earlier writes of the target left beside it
+// when they were killed. Nothing else is touched, and a file another writer
+// is still writing is held by its lock.
+void RemoveLeftNewFiles(const std::string& target);
+
+}  // namespace core::safewrite

@@ -1,0 +1,45 @@
+#pragma once
+// The stream handed to the writers (a FILE over a descriptor of our own,
+// whose writes keep their first error), and what the replacing output holds
+// open while it writes.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/safewrite/Locks.h"
+
+namespace core {
+
+// The descriptor a replacing output writes through, and the first error a
+// write or the close gave.
+struct OutputStream {
+  int fd = -1;
+  int lock = -1;      // a second descriptor that holds the lock of the new file
+  int keptLock = -1;  // written in place: the descriptor that holds the lock of the kept copy
+  int target = -1;    // written in place: the target, opened once
+  safewrite::IdentityLock identityLock;  // written in place: held until the journal is gone
+  // The identity of the file replaced: the mark of what writes of it in
+  // place set aside (empty for a new file or a device).
+  std::string mark;
+  unsigned long long device = 0, inode = 0;
+  std::string born;  // written in place: the target's birth time, where known
+  int error = 0;
+};
+
+namespace safewrite {
+
+// A stream over the descriptor, which it owns from now on; null (and the
+// descriptor closed) when none could be made. A write error on a stream with
+// a name (a file written in place by its caller) is noted at once.
+std::FILE* StreamOn(int fd, std::shared_ptr<OutputStream>& stream, int& error, const std::string& name = {});
+
+// OpenDescriptor and a stream over it.
+std::FILE* OpenStream(const std::string& name, int flags, std::shared_ptr<OutputStream>& stream, int& error);
+
+// Flushes and closes the stream; with `sync`, its file is put on the disk
+// before it is closed (`name` names it). True when every write, the sync and
+// the close succeeded; the first error is the stream's.
+bool FlushAndClose(std::FILE* file, OutputStream* stream, bool sync, const std::string& name);
+
+}  // namespace safewrite
+}  // namespace core

@@ -1,0 +1,316 @@
+// Putting back the old content of a target whose copy was cut short: before
+// the file is read or written, a kept copy and its journal that no writer
+// holds are looked at, and the target's bytes decide what happens.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "core/DebugLog.h"
+#include "core/Messages.h"
+#include "core/ReplacingOutput.h"
+#include "core/TextHelpers.h"
+#include "core/safewrite/CutMark.h"
+#include "core/safewrite/FileSteps.h"
+#include "core/safewrite/InPlaceWrite.h"
+#include "core/safewrite/Journal.h"
+#include "core/safewrite/Locks.h"
+#include "core/safewrite/PrivateFolder.h"
+#include "core/safewrite/Sweep.h"
+
+namespace core {
+namespace safewrite {
+
+namespace {
+
+// Writes the message box the user sees after a target was found broken.
+void ShowRecovery(const std::string& message) {
+  if (DebugEnabled) DebugLog(Concat({"RecoverInterruptedWrite(): ", message}));
+  MsgDlg(message, platform::DialogType::Warning, platform::mbOK);
+}
+
+// The target as a put-back found it: its name, and the file opened once
+// (for reading only, where it may not be written: `writeError` says why).
+struct FoundTarget {
+  std::string name;
+  int fd = -1;
+  int writeError = 0;
+  struct stat st {};
+};
+
+// Whether the target's size lies between the two contents' sizes and every
+// byte of it is the old content's or the new one's at its offset: what a
+// copy of one over the other leaves when it is cut short, by a kill (a start
+// of the one, then the rest of the other) or a power cut (whichever blocks of
+// the copy reached the disk, in any order); and what a put-back, itself a
+// copy of the old content over such a target, leaves when it is cut short.
+bool IsMixOf(int target, int old, int fresh) {
+  struct stat t {}, o {}, n {};
+  if (::fstat(target, &t) != 0 || ::fstat(old, &o) != 0 || ::fstat(fresh, &n) != 0) return false;
+  if (t.st_size < std::min(o.st_size, n.st_size) || t.st_size > std::max(o.st_size, n.st_size)) return false;
+  constexpr size_t kChunk = 1 << 16;
+  std::vector<char> a(kChunk), b(kChunk), c(kChunk);
+  for (off_t at = 0; at < t.st_size; at += static_cast<off_t>(kChunk)) {
+    const ssize_t got = ReadAt(target, a.data(), kChunk, at), fromOld = ReadAt(old, b.data(), kChunk, at),
+                  fromNew = ReadAt(fresh, c.data(), kChunk, at);
+    if (got <= 0 || fromOld < 0 || fromNew < 0) return false;
+    for (ssize_t i = 0; i < got; ++i) {
+      if (!(i < fromOld && a[i] == b[i]) && !(i < fromNew && a[i] == c[i])) return false;
+    }
+  }
+  return true;
+}
+
+bool SameContent(int a, int b) {
+  struct stat x {}, y {};
+  if (::fstat(a, &x) != 0 || ::fstat(b, &y) != 0 || x.st_size != y.st_size) return false;
+  constexpr size_t kChunk = 1 << 16;
+  std::vector<char> p(kChunk), q(kChunk);
+  for (off_t at = 0;; at += static_cast<off_t>(kChunk)) {
+    const ssize_t n = ReadAt(a, p.data(), kChunk, at), m = ReadAt(b, q.data(), kChunk, at);
+    if (n < 0 || n != m || !std::equal(p.begin(), p.begin() + n, q.begin())) return false;
+    if (n == 0) return true;
+  }
+}
+
+// What the target holds, compared with a journal's two contents: the old or
+// the new one whole, a mix of the two that a copy cut short leaves, or
+// anything else (then it is the user's). A kept copy or new content that is
+// not what its journal recorded proves nothing.
+enum class Found { Whole, CutShort, Other };
+
+Found Judge(int target, int old, int fresh, const Journal& journal) {
+  Fingerprint print;
+  const bool oldSound = FingerprintOf(old, print) && print == journal.old;
+  const bool freshSound = fresh >= 0 && FingerprintOf(fresh, print) && print == journal.fresh;
+  if (freshSound ? SameContent(target, fresh) : FingerprintOf(target, print) && print == journal.fresh) {
+    return Found::Whole;
+  }
+  if (oldSound && SameContent(target, old)) return Found::Whole;
+  if (oldSound && freshSound && IsMixOf(target, old, fresh)) return Found::CutShort;
+  return Found::Other;
+}
+
+// Opens the new content the journal names: a regular file of the user's own
+// in the private folder; -1 when there is none.
+int OpenScratch(const Journal& journal, const std::string& mark) {
+  if (!IsInPlaceNameOf(journal.scratch, mark, {kScratch})) return -1;
+  const std::string name = PrivateFolder() + "/" + journal.scratch;
+  struct stat named {}, opened {};
+  if (!OwnRegularFile(name, named)) return -1;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && (::fstat(fd, &opened) != 0 || !SameFile(opened, named))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+constexpr const char* kCutShort = "The last write of this file was cut short:\n";
+static_assert(kNewestSetAside == 3, "the message says three");
+
+// One journal of the target as it is settled: its kept copy and the new
+// content (open, or -1), and their names.
+struct Settling {
+  const FoundTarget& target;
+  std::string mark;
+  int old = -1, fresh = -1;
+  std::string kept, scratch;
+};
+
+// The target's present bytes, set aside in the private folder and put on
+// the disk; the copy's name, or empty with the error.
+std::string SetAside(const Settling& s, int& error) {
+  int aside = -1;
+  std::string present = CopyAside(kPresent, s.target.fd, s.mark, aside, error, false);
+  if (present.empty()) return present;
+  const bool synced = SyncFile(aside, present, error) && SyncFolder(PrivateFolder(), error);
+  ::close(aside);
+  if (!synced) RemoveQuietly(present);
+  return present;
+}
+
+// The new content the cut write was copying, under a name of its own and
+// dated now, when its time in the private folder begins; its name, or empty.
+std::string KeepUnsaved(Settling& s) {
+  if (s.fresh < 0 || s.scratch.empty()) return {};
+  const std::string unsaved = Sibling(s.scratch, kScratch, kUnsaved);
+  ::futimens(s.fresh, nullptr);
+  if (::rename(s.scratch.c_str(), unsaved.c_str()) != 0) return {};
+  s.scratch.clear();
+  return unsaved;
+}
+
+// The lines that name the set-aside copies and say how long they stay.
+std::string SetAsideLines(const std::string& unsaved, const std::string& present) {
+  std::string lines;
+  if (!unsaved.empty()) lines += "\nThe new content that write was saving is kept in:\n" + unsaved;
+  if (!present.empty()) lines += "\nWhat the file held before is set aside in:\n" + present;
+  if (lines.empty()) return lines;
+  return Concat({lines, "\n", !unsaved.empty() && !present.empty() ? "Both are" : "It is", " removed after ",
+                 std::to_string(kSetAsideDays), " days, or once three newer ones of this file are set aside."});
+}
+
+// Puts the old content back over a target that a copy cut short left a mix
+// of the two contents, once the target's present bytes are set aside; the
+// new content is kept beside them. The message.
+std::string PutBack(Settling& s) {
+  int error = 0;
+  const std::string present = SetAside(s, error);
+  bool putBack = false;
+  if (!present.empty()) {
+    if (s.target.writeError != 0) error = s.target.writeError;
+    else putBack = CopyInto(s.old, s.target.fd, s.target.name, error);
+  }
+  const std::string unsaved = KeepUnsaved(s);
+  std::string message = kCutShort + s.target.name;
+  if (putBack) {
+    ::unlink(JournalOf(s.kept).c_str());
+    ::unlink(s.kept.c_str());
+    message += "\nIts old content was put back.";
+  } else {
+    KeepForTheUser(s.kept);
+    const std::string cause = present.empty() ? Cause(error) + InPrivateFolder() : Cause(error);
+    message += Concat({"\nIts old content could not be put back (", cause, "); it is kept in:\n", s.kept});
+  }
+  return message + SetAsideLines(unsaved, present);
+}
+
+// Whether the journal was made for the target: its device and inode, and
+// its birth time where both know it (another file may have taken the inode).
+bool MadeFor(const Journal& journal, const FoundTarget& target) {
+  if (journal.device != target.st.st_dev || journal.inode != target.st.st_ino) return false;
+  const std::string born = journal.born.empty() ? std::string() : BirthTime(target.fd);
+  return born.empty() || born == journal.born;
+}
+
+// Opens and locks the kept copy of that name (a regular file of the user's
+// own, which no one else holds); -1 when it cannot be.
+int OpenKept(const std::string& name) {
+  struct stat named {}, opened {};
+  if (!OwnRegularFile(name, named)) return -1;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || !SameFile(opened, named))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The message of a target that is the user's own now.
+std::string ChangedSince(Settling& s) {
+  KeepForTheUser(s.kept);
+  return Concat({"A write of this file was cut short, but the file has changed since:\n", s.target.name,
+                 "\nIt is left as it is. Its content from before that write is kept in:\n", s.kept});
+}
+
+// Looks at one kept copy of the target (and its journal), which no writer
+// may hold. The target as the copy found it, or as the copy left it: the
+// kept copy, its journal and the new content go without a word. A mix that
+// a copy cut short left: the target's bytes are set aside and the old
+// content goes back. Anything else is the user's: the target stays as it is
+// and the kept copy is kept for the user. Either of the last two is told,
+// naming the files. True when the journal was settled.
+bool RecoverFrom(const FoundTarget& target, const std::string& keptName) {
+  Settling s{target, IdentityMark(target.st), OpenKept(keptName), -1, keptName, {}};
+  Journal journal;
+  // Without a whole journal of this file the copy over the target had not
+  // started: the kept copy is left to the sweep of the next write. The lock
+  // on the kept copy is held until the end.
+  if (s.old < 0 || !ReadJournal(JournalOf(keptName), journal) || !MadeFor(journal, target)) {
+    if (s.old >= 0) ::close(s.old);
+    return false;
+  }
+  s.fresh = OpenScratch(journal, s.mark);
+  if (s.fresh >= 0) s.scratch = PrivateFolder() + "/" + journal.scratch;
+  std::string message;
+  switch (Judge(target.fd, s.old, s.fresh, journal)) {
+    case Found::Whole:
+      ::unlink(JournalOf(s.kept).c_str());
+      ::unlink(s.kept.c_str());
+      break;
+    case Found::CutShort: message = PutBack(s); break;
+    case Found::Other: message = ChangedSince(s); break;
+  }
+  if (!s.scratch.empty()) ::unlink(s.scratch.c_str());
+  if (s.fresh >= 0) ::close(s.fresh);
+  ::close(s.old);
+  if (!message.empty()) ShowRecovery(message);
+  return true;
+}
+
+// Opens the target found, for writing where it may be written; false when
+// it cannot be opened or is no longer the file found.
+bool OpenFound(FoundTarget& target) {
+  target.fd = ::open(target.name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (target.fd < 0) {
+    target.writeError = errno;
+    target.fd = ::open(target.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }
+  struct stat opened {};
+  return target.fd >= 0 && ::fstat(target.fd, &opened) == 0 && SameFile(opened, target.st);
+}
+
+// Settles the journals of the kept copies of the target; then the new
+// content that a write cut short before its journal was made is of no use,
+// and the set-aside copies past their time go.
+void SettleJournals(const FoundTarget& target, const std::vector<std::string>& kept, const std::string& mark) {
+  bool settled = false;
+  for (const std::string& name : kept) settled = RecoverFrom(target, name) || settled;
+  if (!settled) return;
+  for (const std::string& name : InPlaceFilesOf(mark, {kScratch})) RemoveIfUnheld(name);
+  SweepSetAside(mark);
+}
+
+// A target marked as being copied over, with no writer at work: where the
+// mark names this private folder, whole and the same folder, the mark goes
+// once no journal of the target is left (one that a live process holds is
+// settled later). Otherwise the old content cannot be found here, and the
+// user is told where it was kept.
+void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::string& folder, std::string why) {
+  const std::string identity = FolderIdentity(folder);
+  if (cut.folder != folder && identity != cut.identity) {
+    ShowRecovery(Concat({kCutShort, target.name, "\nIts old content is kept in the private folder of that write:\n",
+                         cut.folder, "\nThe file is left as it is."}));
+    return;
+  }
+  if (why.empty() && identity != cut.identity) why = "has been made anew since";
+  if (why.empty()) {
+    if (InPlaceFilesOf(IdentityMark(target.st), {kJournal}).empty()) Unmark(target.fd, target.name);
+    return;
+  }
+  ShowRecovery(Concat({kCutShort, target.name, "\nIts old content was kept in the private folder:\n", cut.folder,
+                       "\nwhich ", why, ". The file is left as it is."}));
+}
+
+}  // namespace
+
+}  // namespace safewrite
+
+void RecoverInterruptedWrite(const std::string& path) {
+  using namespace safewrite;
+  if (path.empty()) return;
+  FoundTarget target{ResolvedLinkTarget(path)};
+  if (::stat(target.name.c_str(), &target.st) != 0 || !S_ISREG(target.st.st_mode)) return;
+  const std::string folder = PrivateFolder(), why = WhyNotPrivate(folder), mark = IdentityMark(target.st);
+  CutMark cut;
+  const bool marked = ReadCutMark(target.name, cut);
+  const std::vector<std::string> kept = why.empty() ? InPlaceFilesOf(mark, {kKept}) : std::vector<std::string>{};
+  IdentityLock lock;
+  int error = 0;
+  // While either lock is held by another, a writer is at work on the file.
+  if ((kept.empty() && !marked) || (why.empty() && !LockIdentity(mark, lock, error))) return;
+  if (OpenFound(target) && LockTarget(target.fd, error)) {
+    SettleJournals(target, kept, mark);
+    if (marked) TellOrUnmark(target, cut, folder, why);
+  }
+  if (target.fd >= 0) ::close(target.fd);
+  UnlockIdentity(lock);
+}
+
+}  // namespace core
