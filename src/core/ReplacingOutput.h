@@ -73,13 +73,6 @@ bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output);
 // system's cause (if any) in output.failure.
 bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk);
 
-// For the writers that add to a file or rewrite it as it is (the legacy
-// report files): opens the named file for writing in place, at its end with
-// append, else emptied first (made when missing). Never waits, and refuses
-// what is neither a regular file nor a character device, as the replacing
-// output does. Null when it cannot be opened.
-std::FILE* OpenFileInPlace(const std::string& path, bool append);
-
 // The numbered error of a writer that could not open or write the named file
 // (the name given to OpenReplacingOutput): the message's first line, the
 // cause the system gave for that file's last failed open or write (else

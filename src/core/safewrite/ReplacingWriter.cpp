@@ -126,17 +126,6 @@ bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk) {
   return ok;
 }
 
-std::FILE* OpenFileInPlace(const std::string& path, bool append) {
-  RecoverInterruptedWrite(path);
-  int error = 0;
-  const int fd = path.empty() ? -1 : OpenDescriptor(path, O_CREAT | (append ? O_APPEND : O_TRUNC), error);
-  std::shared_ptr<OutputStream> stream;
-  std::FILE* file = fd < 0 ? nullptr : StreamOn(fd, stream, error, path);
-  NoteFailure(file != nullptr ? std::string() : path,
-              file != nullptr ? std::string() : error != 0 ? Cause(error) : kNoFileOrDevice);
-  return file;
-}
-
 void IgnoreFileSizeSignal() {
 #ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
