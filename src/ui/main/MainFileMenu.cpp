@@ -21,6 +21,7 @@
 #include "core/WindowRules.h"
 #include "models/gui/ModelForm.h"
 #include "modelfiles/CountedWriter.h"
+#include "modelfiles/ModelFileReader.h"
 #include "platform/FileDialogs.h"
 #include "platform/qt/PostedCalls.h"
 #include "ui/controls/InputProtocol.h"
@@ -158,7 +159,10 @@ void CloseEstimateClick(TMainPelmarForm&) {
 void LoadModelClick(TMainPelmarForm& form) {
   std::string name = Choose(MainDialogs().openModel, MainDialogs().modelsFolder);
   if (name.empty()) return;
-  SendQuoted("DBLOAD", core::TrimTrailing(name));
+  // The model keeps its file's whole path: a longer one is refused here, with
+  // the rule; any that fits goes whole into the command.
+  const std::string path = core::TrimTrailing(name);
+  if (modelfiles::ModelPathFits(path)) commands::DoCommand("DBLOAD \"" + path + "\"");
   platform::PostMessageCall(&form, um_EWActivateNone, [&form] { EWActivateNone(form); });
 }
 
