@@ -118,6 +118,7 @@ std::string Choose(FileDialogSetup& setup, FileDialogSetup* partner, bool save, 
   request.defaultExtension = setup.defaultExtension;
   request.initialDirectory = setup.folder;
   if (!proposed.empty()) request.initialDirectory = (std::filesystem::path(setup.folder) / proposed).string();
+  request.namesFile = !proposed.empty();
   std::string path = platform::ChooseFile(request);
   if (path.empty()) return path;
   setup.folder = FolderOf(path);

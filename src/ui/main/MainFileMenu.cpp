@@ -44,6 +44,7 @@ std::string Choose(const platform::FileDialogRequest& dialog, std::string& folde
   request.filter = core::CaseBlindFilter(dialog.filter);
   request.initialDirectory = folder;
   if (!proposed.empty()) request.initialDirectory = folder.empty() ? proposed : folder + "/" + proposed;
+  request.namesFile = !proposed.empty();
   std::string chosen = platform::ChooseFile(request);
   if (!chosen.empty()) folder = FolderOf(chosen);
   return chosen;
