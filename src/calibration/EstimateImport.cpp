@@ -8,7 +8,6 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/ReplacingOutput.h"
-#include "core/Utf8.h"
 #include "core/Utilities.h"
 #include "models/Catalogue.h"
 #include "modelfiles/EditorServices.h"
@@ -42,12 +41,14 @@ void Inform(const std::string& text) {
 }
 
 // Runs the file's result lines on the current history; false at the first
-// refused line.
+// refused line. Each line is taken whole (up to the bound of every text line
+// read, above the longest the estimation program writes: a comment of 255
+// characters of four bytes each), so that the description gets the whole
+// comment and no character is cut.
 bool RunResultLines(std::istream& in) {
   std::string line;
   int count = 0;
   while (core::ReadTextLine(in, line, count) && count >= 0) {
-    line = std::string(core::TextBytePrefix(line, 255));
     if (line.size() >= 2 && line.compare(0, 2, "10") == 0 && !modelfiles::TormetCommand(line)) return false;
   }
   return true;

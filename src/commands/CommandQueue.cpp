@@ -210,9 +210,11 @@ void RealDoCommand(const std::string& text) {
   // estimate or its model was last changed; a file being read included.
   AdjustTeamKeyword();
   core::ClearLastErrorCode();
+  core::NoteStartupPlaceholderChanges();
   int length = CommandStuffer(text);
   Log("RealDoCommand() calling CommandStuffer(" + text + ")");
   ExecuteLine(text, length);
+  core::NoteStartupPlaceholderChanges();
   core::EnsureEstimate();
   AlignEstimateWithModel(core::curest);
   AdjustTeamKeyword();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -291,13 +292,27 @@ class ReadNesting {
   int16_t headerType_;
 };
 
-// The file that argument 2 names, found as LOAD and READ look for it; error
-// 24 when there is none.
-bool FindArgumentFile(const std::string& defaultExtension, std::string& path) {
+// Whether anything at all stands at the name or at the name with the
+// extension: a folder, a device or a link to nothing is not a file that is
+// simply not there.
+bool AnythingNamed(const std::string& name, const std::string& defaultExtension) {
+  const std::string trimmed = core::TrimTrailing(name);
+  for (const std::string& candidate : {trimmed, trimmed + defaultExtension}) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(candidate, error);
+    if (!error && status.type() != std::filesystem::file_type::not_found) return true;
+  }
+  return false;
+}
+
+// The file that argument 2 names, found as LOAD and READ look for it. Error
+// 24 when there is none; where a missing file is no error (READ), only when
+// something that is not a file stands at the name.
+bool FindArgumentFile(const std::string& defaultExtension, std::string& path, bool missingIsError = true) {
   const std::string name = Argv[2];
   core::FoundFile found = core::FindFileOnSearchPath(name, defaultExtension);
   if (!found.found) {
-    core::CantOpenFileError(name);
+    if (missingIsError || AnythingNamed(name, defaultExtension)) core::CantOpenFileError(name);
     return false;
   }
   LastFoundFileName = found.path;
@@ -405,9 +420,11 @@ void ReadTextCommandFile(const std::string& path) {
 
 // ---- Commands -------------------------------------------------------------------
 
+// A file may READ another that is not always there: a missing file is
+// passed over without a word.
 void LoadTextEstimate() {
   std::string path;
-  if (FindArgumentFile(core::CommandFileExtension, path)) ReadTextCommandFile(path);
+  if (FindArgumentFile(core::CommandFileExtension, path, false)) ReadTextCommandFile(path);
 }
 
 void LoadCommand() {

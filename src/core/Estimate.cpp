@@ -9,6 +9,7 @@
 #include "core/Enumerations.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
+#include "core/Startup.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
@@ -200,6 +201,12 @@ void EnsureEstimate() {
     if (!NewFirstComponent()) StopProgram(2);
     hooks().FillInComponent();
   }
+}
+
+void NoteStartupPlaceholderChanges() {
+  const EstimateRecord* e = ournonameestimate;
+  if (e == nullptr || !StartupFileRunning()) return;
+  if (e->modified != 0 || !e->filename.empty()) ournonameestimate = nullptr;
 }
 
 void DeleteEstimate(EstimateRecord* estimate) {

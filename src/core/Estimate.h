@@ -171,6 +171,12 @@ bool CreateFirstEstimate();
 // Guarantees a current estimate with a top component; a fatal stop when
 // memory runs out.
 void EnsureEstimate();
+// The start-up placeholder stops being one once anything has changed it since
+// start-up: an input or a text (its modified flag, which a save clears) or a
+// save (its file name). While the file named at start runs, the command
+// executor asks before and after every line, so that a placeholder renamed,
+// sized or saved by the file is never taken for an untouched one.
+void NoteStartupPlaceholderChanges();
 // Unlinks and frees the estimate with its component tree. When it was
 // current, the head of the list becomes current.
 void DeleteEstimate(EstimateRecord* estimate);

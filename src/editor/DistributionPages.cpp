@@ -102,12 +102,29 @@ bool TableColumnsPass(const ModelRecord& m, const Table& table, int mode) {
   return modelfiles::PhaseColumnFault(m, table, mode, total) < 0;
 }
 
+// Where the three mode tables are kept alike the page shows mode 1 alone,
+// and modes 0 and 2 are checked as it is: a column of theirs that does not
+// total is never replaced behind the user's back.
+bool OtherModesPass(const ModelRecord& m, const Table& table) {
+  return !KeepsModesAlike(m) || (TableColumnsPass(m, table, 0) && TableColumnsPass(m, table, 2));
+}
+
 // Whether the saved copy is a table to go back to: one read from a file that
 // did not total is not, and the values then stay for the user to correct.
 bool SavedCopyPasses(const ModelRecord& m, const PageState& state, int mode) {
   Table saved = state.saved;
   if (IsCosysmo(m)) SpreadMediumColumn(m, saved, mode);
-  return TableColumnsPass(m, saved, mode);
+  return TableColumnsPass(m, saved, mode) && OtherModesPass(m, saved);
+}
+
+// The shown table passes; the others follow it when they pass too, or when
+// the user has changed the shown table since it was laid out, so that an
+// edit on the page is how the user corrects a mode the page does not show.
+bool OthersFollowShown(const ModelRecord& m, const Table& table, const PageState& state) {
+  if (OtherModesPass(m, table)) return true;
+  Table saved = state.saved;
+  if (IsCosysmo(m)) SpreadMediumColumn(m, saved, 1);
+  return table[1] != saved[1];
 }
 
 }  // namespace
@@ -184,7 +201,7 @@ bool CheckDistribution(PhaseDistribution page) {
   // so it is the one checked, even before the page was laid out.
   const int mode = KeepsModesAlike(*m) ? 1 : state.shownMode;
   if (IsCosysmo(*m)) SpreadMediumColumn(*m, table, mode);
-  if (DistributionColumnsPass(*m, page, mode)) {
+  if (DistributionColumnsPass(*m, page, mode) && OthersFollowShown(*m, table, state)) {
     if (KeepsModesAlike(*m)) table[0] = table[2] = table[1];
     return true;
   }

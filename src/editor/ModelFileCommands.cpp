@@ -28,6 +28,9 @@ namespace {
 
 using models::ModelRecord;
 
+// DBLoad's error for a path longer than a model keeps, told with the rule.
+constexpr int16_t kPathTooLong = 23;
+
 // The first integer word of the file's first line decides how it is read.
 enum class CommandFileKind { Model, History, Edits };
 
@@ -115,6 +118,7 @@ std::string Choose(FileDialogSetup& setup, FileDialogSetup* partner, bool save, 
   request.defaultExtension = setup.defaultExtension;
   request.initialDirectory = setup.folder;
   if (!proposed.empty()) request.initialDirectory = (std::filesystem::path(setup.folder) / proposed).string();
+  request.namesFile = !proposed.empty();
   std::string path = platform::ChooseFile(request);
   if (path.empty()) return path;
   setup.folder = FolderOf(path);
@@ -194,9 +198,12 @@ bool TablesTotalForSaving() {
 }  // namespace
 
 void OpenModelFile(const std::string& path) {
-  const models::LoadResult loaded =
-      modelfiles::DBLoad(core::TrimTrailing(path).substr(0, 255), modelfiles::DistributionCheck::Keep);
-  if (loaded.error != 0) {
+  // A path longer than a model keeps is refused with the rule, never cut to
+  // name some other file.
+  const models::LoadResult loaded = modelfiles::DBLoad(core::TrimTrailing(path), modelfiles::DistributionCheck::Keep);
+  if (loaded.error == kPathTooLong) {
+    // Told with the rule already.
+  } else if (loaded.error != 0) {
     core::Error(loaded.error);
   } else {
     const std::vector<modelfiles::DistributionFault> faults = modelfiles::DistributionFaults(*loaded.model);
@@ -213,8 +220,10 @@ void OpenModelFile(const std::string& path) {
   calibration::UntagOtherModes();
 }
 
+// A model saved under a path longer than a model keeps could not be opened
+// again: the path is refused here, with the rule.
 bool SaveModelAs(const std::string& path, const std::string& debugLabel) {
-  return TablesTotalForSaving() && modelfiles::SaveModelFile(path, true, debugLabel);
+  return TablesTotalForSaving() && modelfiles::ModelPathFits(path) && modelfiles::SaveModelFile(path, true, debugLabel);
 }
 
 bool SaveCommandsAs(const std::string& path) { return modelfiles::SaveModelFile(path, false); }

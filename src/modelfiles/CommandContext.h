@@ -25,6 +25,8 @@ struct CommandContext {
   void Fail(int error);
   // Tells the user that a text is longer than a quoted field holds (error 9).
   void TextTooLong();
+  // Tells the user the rule of a model's name, which the name breaks (error 9).
+  void NameRefused();
 
   // Word k parsed as a 16-bit integer, 32-bit integer, single or double.
   bool Short(int k, int16_t& value) const;
@@ -57,6 +59,7 @@ bool SetShort(CommandContext& ctx, T& field, int lo, int hi, int error = 0) {
 }
 
 // Codes 1 and 92: the short name (and with code 1 the long name), refused
+// with the rule said when the programs cannot use it as a model's name, and
 // with error 5 when another model of the catalogue has it and duplicates are
 // not allowed.
 bool SetModelShortName(CommandContext& ctx, bool alsoLongName);

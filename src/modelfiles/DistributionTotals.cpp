@@ -22,8 +22,11 @@ constexpr const char* kModeNames[models::kModeCount] = {"Organic", "Semidetached
 constexpr const char* kSizeNames[models::kSizeClassCount] = {"Small", "Intermediate", "Medium", "Large",
                                                              "Very Large"};
 
-// COCOMO II and COSYSMO keep their three mode tables alike and show no modes.
+// COCOMO II and COSYSMO keep their three mode tables alike and show no modes:
+// the editor shows their mode 1. A fault in another of their modes is named
+// with its mode, so that the user knows it is not the column shown.
 bool ShowsModes(const ModelRecord& m) { return m.ModelKind != 2 && m.ModelKind != models::kModelKindCOSYSMO; }
+bool NamesMode(const ModelRecord& m, int mode) { return ShowsModes(m) || mode != 1; }
 
 int DevelopmentPhases(const ModelRecord& m) { return std::clamp<int>(m.PhaseCount, 0, 5); }
 
@@ -72,7 +75,7 @@ std::string PhaseAbbrev(const ModelRecord& m, int phase) {
 
 std::string Where(const ModelRecord& m, const DistributionFault& f) {
   std::vector<std::string> parts;
-  if (f.mode >= 0 && f.mode < models::kModeCount && ShowsModes(m)) parts.emplace_back(kModeNames[f.mode]);
+  if (f.mode >= 0 && f.mode < models::kModeCount && NamesMode(m, f.mode)) parts.emplace_back(kModeNames[f.mode]);
   if (f.phase >= 0 && f.phase < models::kPhaseCount) parts.push_back(PhaseAbbrev(m, f.phase));
   if (f.sizeClass >= 0 && f.sizeClass < models::kSizeClassCount) parts.emplace_back(kSizeNames[f.sizeClass]);
   std::string text;

@@ -51,7 +51,8 @@ const char* DistributionTitle(DistributionTable table);
 
 // The table and the column as the model editor shows them, and the total:
 // "the Effort Distribution (Organic, Medium) totals 110%, not 100%"; the mode
-// is left out where the editor shows none (COCOMO II, COSYSMO), the phase is
+// is left out where the editor shows none (COCOMO II, COSYSMO: the column of
+// their mode 1, the one shown; another mode is named), the phase is
 // named for the activity and labour distributions. The total has the decimals
 // that set it apart from what it should be: "100.002%", "99.9985%", "50%".
 std::string DistributionFaultText(const models::ModelRecord& model, const DistributionFault& fault);

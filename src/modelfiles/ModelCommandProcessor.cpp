@@ -10,6 +10,7 @@
 #include "modelfiles/ModelCommandErrors.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/TextHelpers.h"
+#include "models/Catalogue.h"
 
 namespace modelfiles {
 
@@ -112,6 +113,17 @@ void ShowTextTooLong(int error) {
 void CommandContext::TextTooLong() {
   ShowTextTooLong(9);
   errorShown = true;
+}
+
+void CommandContext::NameRefused() {
+  ShowModelNameRule();
+  errorShown = true;
+}
+
+void ShowModelNameRule() {
+  if (core::DebugEnabled) core::DebugLog(std::string("Error():") + models::kModelNameRule);
+  core::MsgDlg(models::kModelNameRule, platform::DialogType::Error, platform::mbOK);
+  core::SetLastErrorCode(9);
 }
 
 bool CommandContext::Short(int k, int16_t& value) const { return ParseShortInt(words[k], value); }

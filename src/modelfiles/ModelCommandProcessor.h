@@ -50,5 +50,8 @@ bool FitsQuotedField(std::string_view text);
 // Tells the user that a text is longer than a command's text holds, and
 // leaves the error as the last error.
 void ShowTextTooLong(int error);
+// Tells the user the rule of a model's name (models::kModelNameRule) and
+// leaves error 9 as the last error.
+void ShowModelNameRule();
 
 }  // namespace modelfiles

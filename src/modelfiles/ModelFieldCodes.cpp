@@ -375,6 +375,10 @@ bool Code57(CommandContext& ctx) {
 bool SetModelShortName(CommandContext& ctx, bool alsoLongName) {
   const std::string& name = ctx.words[2];
   if (!FitsQuotedField(name)) return false;
+  if (!models::IsUsableModelName(name)) {
+    ctx.NameRefused();
+    return false;
+  }
   if (!NameIsFree(ctx, name)) {
     ctx.Fail(5);
     return false;

@@ -47,7 +47,24 @@ void ShowDistributionFault(const std::string& path, const models::ModelRecord& r
   core::Message(core::Concat({"Model file ", path, " not loaded: ", DistributionFaultText(record, fault), "."}));
 }
 
+// An old binary model file carries its name as it is: one the programs cannot
+// use is refused with the rule.
+void CheckLoadedName(const models::ModelRecord& record, int16_t& error) {
+  if (error != 0 || models::IsUsableModelName(core::FieldText(record.ShortName))) return;
+  ShowModelNameRule();
+  error = 32;
+}
+
 }  // namespace
+
+bool ModelPathFits(const std::string& path) {
+  if (path.size() <= kModelPathLimit) return true;
+  core::MsgDlg(core::Concat({"Invalid filename.  A model file's path holds at most ", std::to_string(kModelPathLimit),
+                             " bytes; this one has ", std::to_string(path.size()), ":\r", path}),
+               platform::DialogType::Error, platform::mbOK);
+  core::SetLastErrorCode(23);
+  return false;
+}
 
 bool ReadModelLine(std::istream& in, std::string& line) {
   line.clear();
@@ -118,12 +135,21 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   SetNoHelpTexts(*record);
   const core::FoundFile found = core::FindFileOnSearchPath(fileName, kModelFileExtension);
   const std::string& path = found.path;
-  if (found.found) core::RecoverInterruptedWrite(path);
-  std::string signature = found.found ? core::ReadFileSignature(path) : std::string();
-  if (!found.found) error = 24;
-  else if (signature.compare(0, 2, "99") == 0) ReadModelTextFile(path, *record, error);
-  else if (signature == kOldBinarySignature) ReadOldBinaryModel(path, *record, error);
-  else error = 52;
+  const bool opened = found.found && ModelPathFits(path);
+  if (opened) core::RecoverInterruptedWrite(path);
+  std::string signature = opened ? core::ReadFileSignature(path) : std::string();
+  if (!found.found) {
+    error = 24;
+  } else if (!opened) {
+    error = 23;
+  } else if (signature.compare(0, 2, "99") == 0) {
+    ReadModelTextFile(path, *record, error);
+  } else if (signature == kOldBinarySignature) {
+    ReadOldBinaryModel(path, *record, error);
+    CheckLoadedName(*record, error);
+  } else {
+    error = 52;
+  }
   if (error == 0 && check == DistributionCheck::Refuse && !DistributionFaults(*record).empty()) {
     ShowDistributionFault(path, *record);
     error = 32;

@@ -20,13 +20,23 @@ inline constexpr const char* kModelFileExtension = ".mdl";
 // which table), the model editor keeps it so that the user can correct it.
 enum class DistributionCheck { Refuse, Keep };
 
+// The longest path of a model file, in bytes: a model keeps the whole path of
+// its file (its FileName), where the estimates and the remembered models find
+// it again.
+inline constexpr std::size_t kModelPathLimit = 255;
+// True when the path fits; otherwise the user is told the rule with the path
+// (error 23, "Invalid filename.", which is left as the last error). Both
+// programs open no longer path, and the model editor saves a model under none.
+bool ModelPathFits(const std::string& path);
+
 // Loads the named model file into the catalogue. On success the model is in
 // the catalogue (renamed when its short name was taken), its FileName is the
-// full path found, and the error is 0. Errors: 24 file not found or not
-// readable, 25 read error, 26 checksum error, 32 a bad line or (refused) a
-// distribution table that does not total, after a message naming the file and
-// the table, 37 out of memory, 52 not a model file; the catalogue is then
-// unchanged.
+// full path found, and the error is 0. Errors: 23 a full path longer than a
+// model keeps, already told with the rule, 24 file not found or not readable,
+// 25 read error, 26 checksum error, 32 a bad line, a name the programs cannot
+// use or (refused) a distribution table that does not total, after a message
+// naming the rule or the file and the table, 37 out of memory, 52 not a model
+// file; the catalogue is then unchanged.
 models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check = DistributionCheck::Refuse);
 
 // The text branch of DBLoad: fills the record from the file; error stays 0 on

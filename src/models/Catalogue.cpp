@@ -5,6 +5,7 @@
 #include "core/DebugLog.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
+#include "core/Utf8.h"
 #include "models/BuiltinCocomo85.h"
 
 namespace models {
@@ -154,6 +155,16 @@ bool SameModelName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsUsableModelName(std::string_view name) {
+  const std::string_view kept = WithoutTrailing(name);
+  if (kept.empty() || core::TextLength(kept) > core::kText255Characters) return false;
+  for (char ch : kept) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < ' ' || c == 127 || c == '"') return false;
   }
   return true;
 }

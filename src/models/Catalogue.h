@@ -62,6 +62,18 @@ bool ChooseStartupDefaults();
 // characters ignored, ASCII letters without regard to case, other bytes exact.
 bool SameModelName(std::string_view a, std::string_view b);
 
+// The names a model can carry: every name that DBSELECT and DBDELETE take
+// and an estimate file's "dbselect" line carries back, so that every model
+// the selection dialog lists can be chosen. 1 to 255 characters (of any
+// width; blanks and control characters at the end not counted), none of them
+// a double quote or a control character. A model file, an old binary model
+// file and the model editor give a model no other name.
+bool IsUsableModelName(std::string_view name);
+// What the user is told of a name refused where it enters.
+inline constexpr const char* kModelNameRule =
+    " Invalid model name.  A model's name holds 1 to 255\n characters, none of them a double quote or a\n control "
+    "character.";
+
 // The first record from the head whose ShortName matches; none when no match.
 ModelRecord* FindModelByName(std::string_view name);
 // The first record from the head whose FileName matches; none when no match.

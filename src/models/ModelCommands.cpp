@@ -24,6 +24,10 @@ namespace {
 
 TeamKeywordAdjuster teamKeywordAdjuster = nullptr;
 
+// The loader's error for a path longer than a model keeps, which it has told
+// the user with the rule.
+constexpr int16_t kPathTooLong = 23;
+
 void AdjustTeamKeyword() {
   if (teamKeywordAdjuster != nullptr) teamKeywordAdjuster();
 }
@@ -114,9 +118,11 @@ void UseLoadedModel(ModelRecord* model) {
   core::hooks().FillInComponent();
 }
 
-// The name check and look-up of DBSELECT and DBDELETE; none after error 64 or 65.
+// The name check and look-up of DBSELECT and DBDELETE; none after error 64 or
+// 65. Every name a model can carry is taken, so that a model that is listed
+// can be chosen.
 ModelRecord* NamedModel(const std::string& name) {
-  if (!core::IsValidName(name)) {
+  if (!IsUsableModelName(name)) {
     core::Error(64);
     return nullptr;
   }
@@ -161,7 +167,7 @@ void DbLoadCommand(const std::string& fileName) {
     UseLoadedModel(loaded.model);
   } else if (loaded.error == 24) {
     core::CantOpenFileError(fileName);
-  } else {
+  } else if (loaded.error != kPathTooLong) {
     core::Error(loaded.error);
   }
 }

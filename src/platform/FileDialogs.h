@@ -14,6 +14,9 @@ struct FileDialogRequest {
   std::string filter;            // "Estimate files (*.pmt)|*.pmt|All files (*.*)|*.*"
   std::string defaultExtension;  // without the dot
   std::string initialDirectory;
+  // Whether initialDirectory ends with a proposed file name (a save dialog's
+  // name box), not with a folder.
+  bool namesFile = false;
 };
 
 class FileDialogs {

@@ -60,16 +60,30 @@ TEST_F(EstimateImport, ASavedEstimateBecomesOneTaggedHistory) {
 // The estimate's ID and comment of wide characters reach the history with as
 // many whole characters as its fields hold.
 TEST_F(EstimateImport, WideTextsReachTheHistoryAsWholeCharacters) {
-  const std::string comment = test_support::WideText(4, 63);  // 252 bytes, as much as a command carries
-  EXPECT_EQ(test_support::RunLine("estcomment \"" + comment + "\""), "OK");
   EXPECT_EQ(test_support::RunLine("estid \"" + test_support::WideText(3, 4) + "\""), "OK");
   EXPECT_EQ(ImportFile(Saved()), -1);
   EXPECT_EQ(std::string(calibration::CurrentHistory()->Id.data(), 4), test_support::WideText(3, 1) + " ");
-  // The result line cut to 255 bytes keeps 62 characters: 37 fill the first
-  // line of the description, the next 25 begin the second.
-  const std::vector<std::string> lines = calibration::LoadHistoryDescription();
-  EXPECT_EQ(lines[0], test_support::WideText(4, 37));
-  EXPECT_EQ(lines[1], comment.substr(37 * 4, 25 * 4));
+}
+
+// A comment of the longest length, 255 characters of 1 to 4 bytes, becomes
+// the description whole. A description line holds 150 bytes in the history
+// file: 150 characters of one byte, 37 of four; the comment goes on in the
+// next lines, no character split between two.
+TEST_F(EstimateImport, TheLongestCommentOfEveryWidthBecomesTheWholeDescription) {
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    calibration::ResetHistories();
+    ASSERT_TRUE(calibration::EnsureHistoryList(model_->ModelKind));
+    const std::string comment = test_support::WideText(bytes, 255);
+    ASSERT_EQ(test_support::RunLine("estcomment \"" + comment + "\""), "OK");
+    ASSERT_EQ(ImportFile(Saved()), -1);
+    const std::vector<std::string> lines = calibration::LoadHistoryDescription();
+    const std::size_t perLine = 150 / static_cast<std::size_t>(bytes);
+    EXPECT_EQ(lines[0], test_support::WideText(bytes, perLine));
+    std::string whole;
+    for (const std::string& line : lines) whole += line;
+    EXPECT_EQ(whole, comment);
+  }
 }
 
 TEST_F(EstimateImport, ARefusedLineLeavesNoHistory) {

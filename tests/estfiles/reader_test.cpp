@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -305,7 +306,13 @@ TEST_F(ReaderTest, ReadReportsTheLineThatStoppedIt) {
   // A command file is a script: what ran before the failing line stays.
   EXPECT_NE(core::FindEstimate("A"), nullptr);
   EXPECT_EQ(core::FindComponent("After"), nullptr);
-  EXPECT_EQ(Run("read \"" + PathOf("none.cmd") + "\""), 24);
+  // A file that is not there is passed over without a word; a folder is
+  // no file to read.
+  boxes_.Clear();
+  EXPECT_EQ(Run("read \"" + PathOf("none.cmd") + "\""), -1);
+  EXPECT_TRUE(boxes_.Shown().empty());
+  std::filesystem::create_directories(PathOf("folder"));
+  EXPECT_EQ(Run("read \"" + PathOf("folder") + "\""), 24);
 }
 
 TEST_F(ReaderTest, ReadsNest) {

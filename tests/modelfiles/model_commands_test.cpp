@@ -60,10 +60,16 @@ class ModelCommands : public ModelFileTest {
 };
 
 TEST_F(ModelCommands, SelectChecksTheNameThenSwitchesTheEstimate) {
-  models::DbSelectCommand("9lives");
-  EXPECT_EQ(core::LastErrorCode(), 64);
-  models::DbSelectCommand("No such model");
-  EXPECT_EQ(core::LastErrorCode(), 65);
+  // No model carries a name with a control character or a double quote, or
+  // an empty one; any other name is looked for.
+  for (const char* invalid : {"tab\there", "say \"hi\"", "  "}) {
+    models::DbSelectCommand(invalid);
+    EXPECT_EQ(core::LastErrorCode(), 64) << invalid;
+  }
+  for (const char* missing : {"No such model", "9lives", "{odd}", "Bob's"}) {
+    models::DbSelectCommand(missing);
+    EXPECT_EQ(core::LastErrorCode(), 65) << missing;
+  }
   EXPECT_EQ(Name(estimate_->model), "COCOMO_II.2000_Waterfall");
 
   core::ClearLastErrorCode();
@@ -122,7 +128,7 @@ TEST_F(ModelCommands, WhileAFileIsReadSelectTakesTheModelsCalculationModelAndCon
 }
 
 TEST_F(ModelCommands, DeleteRefusesModelsInUse) {
-  models::DbDeleteCommand("{odd}");
+  models::DbDeleteCommand("od\x01" "d");
   EXPECT_EQ(core::LastErrorCode(), 64);
   models::DbDeleteCommand("Nothing");
   EXPECT_EQ(core::LastErrorCode(), 65);

@@ -279,14 +279,21 @@ TEST_F(OldBinary, FieldsOutOfTheirBoundsRefuseTheFileWithError32) {
       {"a schedule factor of 0", [](OldRecord& o) { o.F32(18740 + 4 * 2, 0); }},
       {"a labour mix of 101", [](OldRecord& o) { o.U8(2776 + 7 * 3, 101); }},
       {"SU setting 3", [](OldRecord& o) { o.U8(2010, 3); }},
+      // A name the programs cannot use, told with the rule.
+      {"name: a double quote in it", [](OldRecord& o) { o.Chars(260, core::PadText255("Say \"hi\"")); }},
+      {"name: blank", [](OldRecord& o) { o.Chars(260, core::PadText255("")); }},
       {"two drivers with one abbreviation", [](OldRecord& o) { o.U8(18992 + 5 * 1 + 1, 'A'); o.U8(18992 + 5 * 1 + 2, 'C');
                                                                  o.U8(18992 + 5 * 1 + 3, 'A'); o.U8(18992 + 5 * 1 + 4, 'P'); }},
   };
   for (const Fault& f : faults) {
     OldRecord old(*source_);
     f.apply(old);
+    boxes_.Clear();
     EXPECT_EQ(Load(old).error, 32) << f.what;
     EXPECT_EQ(CatalogueSize(), 0) << f.what;
+    if (f.what.rfind("name: ", 0) == 0) {
+      EXPECT_EQ(boxes_.LastText(), models::kModelNameRule) << f.what;
+    }
   }
 }
 

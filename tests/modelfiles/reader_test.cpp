@@ -2,6 +2,7 @@
 // and paths, and the state a read leaves behind.
 #include "ModelFileTestSupport.h"
 #include "core/DebugLog.h"
+#include "support/WideText.h"
 
 namespace modelfile_test {
 namespace {
@@ -130,6 +131,78 @@ TEST_F(Reader, ANameIsFoundWithTheDefaultExtensionAndThePathKeepsItsSpelling) {
   models::LoadResult r = modelfiles::DBLoad(dir_.File("Mixed Case") + "  ");
   ASSERT_EQ(r.error, 0);
   EXPECT_EQ(Trimmed(r.model->FileName), fs::absolute(path).string());
+}
+
+// A model file's name line gives every name the programs can use (of any
+// width, punctuation of any kind, a digit first); a name they cannot use is
+// refused as the file is read, with the rule, and the file is not loaded.
+TEST_F(Reader, ANameLineGivesEveryNameTheProgramsCanUseAndRefusesTheOthersWithTheRule) {
+  struct NameCase {
+    const char* what;
+    std::string name;
+    bool taken;
+  };
+  const NameCase cases[] = {
+      {"punctuation", "Bob's R&D {v2} `50%`", true},
+      {"a digit first", "2024 calibration", true},
+      {"a blank first", "  Indented", true},
+      {"short, not ASCII", "Gr\xC3\xBC\xC3\x9F" "e", true},
+      {"255 ASCII", test_support::WideText(1, 255), true},
+      {"255 of 2 bytes", test_support::WideText(2, 255), true},
+      {"255 of 3 bytes", test_support::WideText(3, 255), true},
+      {"255 of 4 bytes", test_support::WideText(4, 255), true},
+      {"empty", "", false},
+      {"blanks", "   ", false},
+      {"a control character", "Tab\x01Stop", false},
+      {"a delete character", "Del\x7FKey", false},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    models::ResetModelCatalogue();
+    std::vector<std::string> lines = {"999 Type", "92 \"" + c.name + "\"", "5 160"};
+    RecomputeTrailer(lines);
+    boxes_.Clear();
+    EXPECT_EQ(Load(lines), c.taken ? 0 : 32);
+    if (c.taken) {
+      ASSERT_EQ(CatalogueSize(), 1);
+      EXPECT_EQ(Trimmed(models::ModelList->ShortName), c.name);
+      EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    } else {
+      EXPECT_EQ(CatalogueSize(), 0);
+      ASSERT_FALSE(boxes_.Shown().empty());
+      EXPECT_EQ(boxes_.Shown()[0].text, models::kModelNameRule);
+    }
+  }
+}
+
+// A model keeps the whole path of its file: a path of up to 255 bytes loads,
+// a longer one is refused with the rule (error 23), never cut.
+TEST_F(Reader, APathOfUpTo255BytesLoadsAndALongerOneIsRefusedWithTheRule) {
+  const std::string folder = fs::absolute(fs::path(dir_.File("x")).parent_path()).string();
+  for (std::size_t bytes : {254u, 255u, 256u, 300u}) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes");
+    models::ResetModelCatalogue();
+    // A folder of the path's length less a short file name, in parts that
+    // each fit the file system.
+    std::string path = folder;
+    while (bytes - path.size() > 120) path += "/" + std::string(50, 'd');
+    fs::create_directories(path);
+    path += "/" + std::string(bytes - path.size() - 1 - 4, 'm') + ".mdl";
+    ASSERT_EQ(path.size(), bytes);
+    ASSERT_TRUE(Write(*model_, path));
+    boxes_.Clear();
+    const models::LoadResult r = modelfiles::DBLoad(path);
+    if (bytes <= modelfiles::kModelPathLimit) {
+      ASSERT_EQ(r.error, 0) << boxes_.LastText();
+      EXPECT_EQ(Trimmed(r.model->FileName), path);
+      EXPECT_EQ(models::FindModelByFile(path), r.model);
+    } else {
+      EXPECT_EQ(r.error, 23);
+      EXPECT_EQ(CatalogueSize(), 0);
+      EXPECT_EQ(boxes_.LastText(), "Invalid filename.  A model file's path holds at most 255 bytes; this one has " +
+                                       std::to_string(bytes) + ":\r" + path);
+    }
+  }
 }
 
 TEST_F(Reader, AShortNameThatIsTakenBecomesModelN) {

@@ -274,10 +274,20 @@ TEST_F(ModelFileCommands, SaveModelAsProposesTheNameInUtf8CutOnAWholeCharacter) 
     EXPECT_EQ(shown.filename().string(), c.proposed);
     EXPECT_LE(c.proposed.size(), 255u);
 
-    // Accepted as proposed: written under that name, and it reads back.
+    // Accepted as proposed: written under that name, and it reads back. A
+    // model keeps its file's path in 255 bytes: a longer path is refused as
+    // the model is saved, with the rule, and nothing is written.
     dialogs.Answer(dialogs.Shown().back().initialDirectory);
+    boxes.Clear();
     editor::SaveModelAs1Click();
     const std::string path = (dir.Path() / c.proposed).string();
+    if (path.size() > modelfiles::kModelPathLimit) {
+      EXPECT_FALSE(fs::exists(path));
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid filename.  A model file's path holds at most 255 "
+                                                     "bytes; this one has " +
+                                                     std::to_string(path.size()) + ":\r" + path});
+      continue;
+    }
     ASSERT_TRUE(fs::exists(path));
     boxes.Clear();
     const models::LoadResult loaded = modelfiles::DBLoad(path);

@@ -13,7 +13,12 @@
 #include "TormetWindowFixture.h"
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
+#include "editor/ModelFileCommands.h"
 #include "editor/gui/SelectModelForm.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelCommandProcessor.h"
+#include "modelfiles/ModelFileWriter.h"
+#include "models/BuiltinCocomo85.h"
 #include "platform/FileDialogs.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/WindowPrint.h"
@@ -73,6 +78,33 @@ TEST_F(ModelCommandsWindow, SelectModelAppliesTheClickedRowUnlessCancelled) {
   EXPECT_EQ(ShownName(), start);
   Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
   EXPECT_EQ(ShownName(), start);
+}
+
+// A model whose name has letters beyond ASCII (which Windows-1252 also has)
+// is chosen by its row as any other.
+TEST_F(ModelCommandsWindow, SelectModelChoosesAModelWhoseNameIsNotAscii) {
+  ASSERT_EQ(Start(), -1);
+  // The name as a model file gives it.
+  const std::string name = "Gr\xC3\xBC\xC3\x9F" "e (\xC3\xA9t\xC3\xA9)";
+  const std::string path = folder_.File("named.mdl");
+  {
+    models::ModelRecord model;
+    models::BuildCOCOMO85Model(model);
+    modelfiles::SetNoHelpTexts(model);
+    model.ShortName = core::PadName255(name);
+    models::ModelRecord* current = modelfiles::CurrentModel();
+    modelfiles::SetCurrentModel(&model);
+    ASSERT_TRUE(modelfiles::SaveModelFile(path, true));
+    modelfiles::SetCurrentModel(current);
+  }
+  editor::OpenModelFile(path);
+  const models::ModelRecord* named = modelfiles::CurrentModel();
+  ASSERT_EQ(ShownName(), QString::fromUtf8(name));
+  Select(QStringLiteral("COCOMO_85"), [](QDialog& d) { Click(d, "OK"); });
+  ASSERT_EQ(ShownName(), QStringLiteral("COCOMO_85"));
+  Select(QString::fromUtf8(name), [](QDialog& d) { Click(d, "OK"); });
+  EXPECT_EQ(modelfiles::CurrentModel(), named);
+  EXPECT_EQ(ShownName(), QString::fromUtf8(name));
 }
 
 // Ctrl+P prints the dialog's picture and leaves the dialog open.

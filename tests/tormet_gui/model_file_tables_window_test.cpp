@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "TormetWindowFixture.h"
+#include "core/PadCopy.h"
 #include "support/WideText.h"
 #include "editor/Preferences.h"
 #include "modelfiles/ModelFileReader.h"
@@ -98,6 +99,67 @@ TEST_F(ModelFileTablesWindow, AnEffortColumnOfOneHundredAndTenPerCentIsNamedAndS
   EXPECT_EQ(read.error, 0) << boxes.LastText();
 }
 
+// A COCOMO II model keeps its three mode tables alike and its page shows mode
+// 1 alone. A column of 110 % in any of the three modes is named as the model
+// opens, kept as the file holds it (never replaced by mode 1's values), and
+// refused by Save Model As; an edit of the shown table, which the other modes
+// follow, corrects it, and the model then saves and reads back.
+TEST_F(ModelFileTablesWindow, EachModeOfACocomoIIEffortTableIsRefusedUntilTheShownTableIsEdited) {
+  const char* const modes[] = {"Organic, ", "", "Embedded, "};
+  constexpr int kDD = 2;
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    models::ModelRecord copy = *models::FindModelByName("COCOMO_II.2000_Waterfall");
+    copy.Next = nullptr;
+    core::PadCopy("Over " + std::to_string(mode), copy.ShortName);
+    const float pd = copy.PhaseEffortDistribution[1][kPD][kMedium];
+    const float dd = copy.PhaseEffortDistribution[1][kDD][kMedium];
+    const float over = copy.PhaseEffortDistribution[mode][kPD][kMedium] + 10;
+    copy.PhaseEffortDistribution[mode][kPD][kMedium] = over;
+    models::ModelRecord* edited = modelfiles::CurrentModel();
+    modelfiles::SetCurrentModel(&copy);
+    const std::string path = folder_.File("over" + std::to_string(mode) + ".mdl");
+    ASSERT_TRUE(modelfiles::SaveModelFile(path, true));
+    modelfiles::SetCurrentModel(edited);
+
+    const std::string fault =
+        std::string("the Effort Distribution (") + modes[mode] + "Medium) totals 110%, not 100%";
+    boxes.Clear();
+    dialogs.Answer(path);
+    ChooseMenuItem("OpenModel1");
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(),
+              "In the model file " + path + ", " + fault + ".  The model is not saved until its tables total.");
+    models::ModelRecord* opened = modelfiles::CurrentModel();
+    EXPECT_FLOAT_EQ(opened->PhaseEffortDistribution[mode][kPD][kMedium], over);
+
+    // Save Model As is refused, and the column stays as the file holds it.
+    const std::size_t dialogsShown = dialogs.Shown().size();
+    boxes.Clear();
+    ChooseMenuItem("SaveModelAs1");
+    EXPECT_EQ(dialogs.Shown().size(), dialogsShown);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The model was not saved: " + fault + ".  Correct it first."});
+    EXPECT_FLOAT_EQ(opened->PhaseEffortDistribution[mode][kPD][kMedium], over);
+
+    // Two cells of the shown table edited, its column still 100 %: the
+    // other modes follow it, and the model saves.
+    ClickTab(editor::gui::kEffortDistributionPage);
+    TypeInto(form().Cell(kPD + 1, kMedium + 1), QString::number(pd - 1, 'f', 2));
+    TypeInto(form().Cell(kDD + 1, kMedium + 1), QString::number(dd + 1, 'f', 2));
+    form().ReleaseActiveControl();
+    ClickTab(0);
+    EXPECT_EQ(Text("EFF_Tot3"), QStringLiteral("100.00"));
+    boxes.Clear();
+    const std::string corrected = folder_.File("corrected" + std::to_string(mode) + ".mdl");
+    dialogs.Answer(corrected);
+    ChooseMenuItem("SaveModelAs1");
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    for (int m = 0; m < 3; ++m) EXPECT_FLOAT_EQ(opened->PhaseEffortDistribution[m][kPD][kMedium], pd - 1) << m;
+    const models::LoadResult read = modelfiles::DBLoad(corrected);
+    EXPECT_EQ(read.error, 0) << boxes.LastText();
+  }
+}
+
 // The proposed name as the dialog's name field shows it, accepted with Save.
 TEST_F(ModelFileTablesWindow, SaveModelAsShowsTheNameInUtf8) {
   platform::QtFileDialogs real(&form());
@@ -133,6 +195,14 @@ TEST_F(ModelFileTablesWindow, SaveModelAsShowsTheNameInUtf8) {
     platform::InstallModalObserver(nullptr);
     EXPECT_EQ(shown, QString::fromStdString(c.proposed));
     const fs::path written = folder_.Path() / c.proposed;
+    // A model keeps its file's path in 255 bytes: a longer one is refused
+    // with the rule, and nothing is written.
+    if (written.string().size() > modelfiles::kModelPathLimit) {
+      EXPECT_FALSE(fs::exists(written));
+      EXPECT_EQ(boxes.LastText(), "Invalid filename.  A model file's path holds at most 255 bytes; this one has " +
+                                      std::to_string(written.string().size()) + ":\r" + written.string());
+      continue;
+    }
     ASSERT_TRUE(fs::exists(written));
     boxes.Clear();
     EXPECT_EQ(modelfiles::DBLoad(written.string()).error, 0) << boxes.LastText();

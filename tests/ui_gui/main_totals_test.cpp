@@ -312,6 +312,30 @@ TEST(StatusPanels, WidthsFitTheTextsWithinTheBar) {
   for (const Case& c : cases) EXPECT_EQ(ui::StatusPanelWidths(c.needed, 710), c.expected) << c.what;
 }
 
+// Where names may give way (their panels' least widths), the widest name
+// gives it first, down to its least; the EAF and level panels stay whole.
+TEST(StatusPanels, NamesGiveWayAndTheEafAndLevelStayWhole) {
+  using W = std::array<int, ui::kStatusPanels>;
+  struct Case {
+    const char* what;
+    W needed;
+    W least;
+    W expected;
+  } cases[] = {
+      {"a long component name", {200, 900, 80, 60, 150}, {200, 100, 80, 60, 80}, {200, 220, 80, 60, 150}},
+      {"a long component and parent", {200, 900, 80, 60, 900}, {200, 100, 80, 60, 80}, {200, 185, 80, 60, 185}},
+      {"every name long", {900, 900, 80, 60, 900}, {210, 100, 80, 60, 80}, {210, 180, 80, 60, 180}},
+      {"names fit", {100, 80, 60, 50, 40}, {50, 40, 60, 50, 30}, {250, 200, 90, 70, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const W widths = ui::StatusPanelWidths(c.needed, c.least, 710);
+    EXPECT_EQ(widths, c.expected);
+    EXPECT_GE(widths[2], c.needed[2]);
+    EXPECT_GE(widths[3], c.needed[3]);
+  }
+}
+
 // Large totals and a long parent name stay whole in their panels.
 TEST_F(TotalsTest, StatusPanelsShowLargeTotalsAndLongParentNamesWhole) {
   Start();
@@ -338,6 +362,58 @@ TEST_F(TotalsTest, StatusPanelsShowLargeTotalsAndLongParentNamesWhole) {
     left += panel->width();
   }
   EXPECT_EQ(left, 710);
+}
+
+// A long component name, and a long parent name too: the names are elided in
+// their panels, the totals after them whole, and the EAF and "Level:" panels
+// stay whole inside the bar.
+TEST_F(TotalsTest, LongNamesAreElidedAndTheLevelPanelStaysWhole) {
+  Start();
+  const std::string name = "Guidance, Navigation & Control (phase 2), 50% reuse";
+  struct Case {
+    const char* what;
+    std::string parent;
+    std::string child;
+    bool parentElided;
+  } cases[] = {
+      {"a long component name", "Top", "Sub " + name + " " + name + " " + name, false},
+      {"a long parent too", name + " " + name + " " + name, "Sub " + name + " " + name, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    commands::DoCommand("GOTO .t");
+    commands::DoCommand("RENAME \"" + c.parent + "\"");
+    commands::DoCommand("SUBCOMP \"" + c.child + "\"");
+    commands::DoCommand("DSI 20000");
+    Settle();
+    ASSERT_EQ(core::curest->curcomponent->name.str(), c.child);
+    const int bar = std::max(form().findChild<QLabel*>(QStringLiteral("StatusPanel0"))->parentWidget()->width(), 710);
+    int left = 0;
+    for (int i = 0; i < ui::kStatusPanels; ++i) {
+      auto* panel = form().findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+      ASSERT_NE(panel, nullptr);
+      SCOPED_TRACE(panel->text().toStdString());
+      EXPECT_EQ(panel->x(), left);
+      EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+      left += panel->width();
+    }
+    EXPECT_EQ(left, bar);
+    auto* level = form().findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+    EXPECT_EQ(level->text(), QStringLiteral("Level:   2"));
+    EXPECT_LE(level->x() + level->width(), bar);
+    EXPECT_TRUE(ui::StatusPanelText(2).startsWith(QStringLiteral("EAF: "))) << ui::StatusPanelText(2).toStdString();
+    const QString component = ui::StatusPanelText(1);
+    EXPECT_TRUE(component.startsWith(QStringLiteral("Sub Guidance"))) << component.toStdString();
+    EXPECT_TRUE(component.contains(QChar(0x2026) + QStringLiteral(":  "))) << component.toStdString();
+    EXPECT_TRUE(component.endsWith(QStringLiteral(" PM"))) << component.toStdString();
+    const QString parent = ui::StatusPanelText(4);
+    if (c.parentElided) {
+      EXPECT_TRUE(parent.startsWith(QStringLiteral("Parent: Guidance"))) << parent.toStdString();
+      EXPECT_TRUE(parent.endsWith(QChar(0x2026))) << parent.toStdString();
+    } else {
+      EXPECT_EQ(parent, QStringLiteral("Parent: Top"));
+    }
+  }
 }
 
 TEST(StatusTexts, EafLevelAndParentAreFormattedToTheirWidths) {

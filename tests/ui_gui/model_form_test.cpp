@@ -13,7 +13,18 @@
 #include "core/UiState.h"
 #include "models/Catalogue.h"
 #include "models/gui/ModelForm.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelFileWriter.h"
+#include "models/BuiltinCocomo85.h"
+#include "platform/FileDialogs.h"
 #include "platform/qt/ModalRunner.h"
+#include "core/Messages.h"
+#include "core/PadCopy.h"
+#include "support/TempDir.h"
+#include "support/WideText.h"
+
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -148,6 +159,101 @@ TEST_F(ModelFormTest, ColumnsFitTheirTextsAndTheCaptionsAreWhole) {
       EXPECT_FALSE(ra.intersects(rb)) << row[a]->objectName().toStdString() << " " << row[b]->objectName().toStdString();
     }
   }
+}
+
+// A model file with the name, written at a path of exactly `bytes` bytes
+// (at least the folder's and a short file name's) under the folder.
+std::string WriteModelFileAt(const std::string& folder, const std::string& name, std::size_t bytes) {
+  std::string path = folder;
+  while (bytes > path.size() + 120) path += "/" + std::string(50, 'd');
+  std::filesystem::create_directories(path);
+  const std::size_t stem = bytes > path.size() + 6 ? bytes - path.size() - 5 : 1;
+  path += "/" + std::string(stem, 'm') + ".mdl";
+  auto model = std::make_unique<models::ModelRecord>();
+  models::BuildCOCOMO85Model(*model);
+  modelfiles::SetNoHelpTexts(*model);
+  model->ShortName = core::PadName255(name);
+  modelfiles::SetCurrentModel(model.get());
+  EXPECT_TRUE(modelfiles::SaveModelFile(path, true));
+  modelfiles::SetCurrentModel(nullptr);
+  return path;
+}
+
+// Every model Open Model reads is listed by Select Model and chosen with a
+// click and OK, whatever its name: 255 characters of any width, letters that
+// Windows-1252 also has, punctuation, a digit first. A model keeps its file's
+// path in 255 bytes: Open Model takes a path up to that bound whole and
+// refuses a longer one as it is opened, with the rule.
+TEST_F(ModelFormTest, EveryModelOpenModelReadsIsListedAndChosen) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::size_t pathBytes;  // 0: a short path
+  };
+  const Case cases[] = {
+      {"255 ASCII", test_support::WideText(1, 255), 0},
+      {"255 of 2 bytes", test_support::WideText(2, 255), 0},
+      {"255 of 3 bytes", test_support::WideText(3, 255), 0},
+      {"255 of 4 bytes", test_support::WideText(4, 255), 0},
+      {"short, not ASCII", "Gr\xC3\xB6\xC3\x9F" "e (\xC3\xA9t\xC3\xA9)", 0},
+      {"punctuation, a digit first", "2024 R&D {v2}, Bob's `50%`", 0},
+      {"a path of 254 bytes", "Path of 254", 254},
+      {"a path of 255 bytes", "Path of 255", 255},
+      {"a path of 256 bytes", "Path of 256", 256},
+  };
+  test_support::TempDir dir("model_form_");
+  platform::ScriptedFileDialogs files;
+  platform::InstallFileDialogs(&files);
+  core::ModelsDisplayedKind = 'b';
+  core::FavoritesOnly = false;
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = dir.File(std::to_string(++index));
+    const std::string path = WriteModelFileAt(folder, c.name, std::max(c.pathBytes, folder.size() + 12));
+    ASSERT_TRUE(c.pathBytes == 0 || path.size() == c.pathBytes) << path.size();
+    files.Answer(path);
+    boxes_.Clear();
+    LinesSent();
+    ui::MenuItem(form(), "LoadModel")->trigger();
+    Settle();
+    models::ModelRecord* loaded = models::FindModelByName(c.name);
+    if (path.size() > 255) {
+      EXPECT_EQ(loaded, nullptr);
+      EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+      EXPECT_EQ(boxes_.LastText(), "Invalid filename.  A model file's path holds at most 255 bytes; this one has " +
+                                       std::to_string(path.size()) + ":\r" + path);
+      continue;
+    }
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{"DBLOAD \"" + path + "\""});
+    if (loaded == nullptr) {
+      ADD_FAILURE() << "not loaded: " << boxes_.LastText();
+      continue;
+    }
+    commands::DoCommand("DBSELECT \"COCOMO_85\"");
+    LinesSent();
+
+    // Select Model: the row clicked, then OK.
+    platform::InstallModalObserver([&](QDialog& d) {
+      auto& dialog = static_cast<models::TModelForm&>(d);
+      QTreeWidget* list = dialog.ModelListView();
+      const QList<QTreeWidgetItem*> rows = list->findItems(QString::fromUtf8(c.name), Qt::MatchExactly);
+      ASSERT_EQ(rows.size(), 1);
+      list->scrollToItem(rows[0]);
+      // A long name makes the row wider than the list: the click lands on
+      // its start.
+      const QRect row = list->visualItemRect(rows[0]);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(std::max(row.left(), 0) + 8, row.center().y()));
+      Click(dialog, "OK");
+    });
+    ui::MenuItem(form(), "SelectModelFromList")->trigger();
+    platform::InstallModalObserver(nullptr);
+    Settle();
+    EXPECT_EQ(core::curest->model, loaded);
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{"DBSELECT \"" + c.name + "\""});
+    EXPECT_EQ(core::LastError, -1) << boxes_.LastText();
+  }
+  platform::InstallFileDialogs(nullptr);
 }
 
 TEST(FavoriteModelTest, FilesAreFavouritesAndOnlyFourBuiltInsAre) {

@@ -1,7 +1,9 @@
 // Save Estimate As through the program's own save dialog, a name typed into
 // it as a user does: a name whose last part is too long for the file system
 // is not refused silently, the program says "File name too long".
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
@@ -111,6 +113,50 @@ TEST_F(SaveDialog, TheBoxShowsTheWholeLongName) {
     EXPECT_EQ(cut, std::vector<std::string>{});
   }
   platform::InstallMessageBoxes(nullptr);
+}
+
+// A folder the dialogs remember that was deleted since: Open Estimate opens
+// the nearest folder that still exists with an empty name box, never the
+// deleted folder's name typed into it; Save Estimate As proposes the
+// estimate's own file name there.
+TEST_F(SaveDialog, ADeletedFolderOpensItsNearestParentWithoutItsNameTyped) {
+  Start();
+  platform::QtFileDialogs dialogs(&form());
+  platform::InstallFileDialogs(&dialogs);
+  const std::string top = dir_.Path().string();
+  std::filesystem::create_directories(top + "/kept");
+  struct Case {
+    const char* what;
+    const char* item;
+    std::string folder;  // the folder the dialog remembers
+    std::string opens;   // the folder it opens
+    QString name;        // its name box
+  };
+  const Case cases[] = {
+      {"a folder that is there", "OpenEstimate", top + "/kept", top + "/kept", QString()},
+      {"a deleted folder", "OpenEstimate", top + "/gone", top, QString()},
+      {"a deleted folder in a deleted folder", "OpenEstimate", top + "/gone/deeper", top, QString()},
+      {"a deleted folder, saving", "SaveEstimateAs", top + "/gone", top, QStringLiteral("Estimate1.pmt")},
+      {"a folder that is there, saving", "SaveEstimateAs", top + "/kept", top + "/kept",
+       QStringLiteral("Estimate1.pmt")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::MainDialogs().estimatesFolder = c.folder;
+    QString opened;
+    QString typed = QStringLiteral("(no name box)");
+    platform::InstallModalObserver([&](QDialog& d) {
+      auto& dialog = static_cast<QFileDialog&>(d);
+      opened = dialog.directory().absolutePath();
+      if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) typed = name->text();
+      dialog.reject();
+    });
+    ui::MenuItem(form(), c.item)->trigger();
+    Settle();
+    platform::InstallModalObserver(nullptr);
+    EXPECT_EQ(opened, QString::fromStdString(c.opens));
+    EXPECT_EQ(typed, c.name);
+  }
 }
 
 // The box again on a screen that gives it less room, and on a large one.

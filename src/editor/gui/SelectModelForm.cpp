@@ -75,9 +75,11 @@ void TModelForm::BuildControls() {
   connect(ok, &QPushButton::clicked, this, [this] { accept(); });
   connect(cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
   connect(help, &QPushButton::clicked, this, [] { platform::ShowHelpContext(kSelectModelHelp); });
+  // A row keeps the model it shows: a name typed back from the caption may
+  // not come back as the bytes the model holds.
   connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (filling_ || item == nullptr) return;
-    if (models::ModelRecord* m = models::FindModelByName(platform::QStringToText(item->text(0)))) chosen_ = m;
+    if (auto* m = static_cast<models::ModelRecord*>(item->data(0, Qt::UserRole).value<void*>())) chosen_ = m;
   });
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
 }
@@ -87,6 +89,7 @@ void TModelForm::FillModelList() {
     QStringList texts;
     for (const std::string& t : row.texts) texts << platform::TextToQString(t);
     auto* item = new QTreeWidgetItem(list_, texts);
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(row.model)));
     if (row.model == opening_) {
       list_->setCurrentItem(item);
       chosen_ = opening_;

@@ -45,6 +45,10 @@ bool IsCosysmo(const ModelRecord* m) { return m->ModelKind == kModelKindCOSYSMO;
 
 std::string YearText(const ModelRecord* m) { return std::string(m->Year.data(), m->Year.size()); }
 
+// The caption of a model's row and the name DBSELECT is sent with: its name
+// without the padding at the end, the catalogue's key.
+std::string CatalogueName(const ModelRecord* m) { return core::TrimTrailing(core::FieldText(m->ShortName)); }
+
 bool HiddenCocomo(const ModelRecord* m) {
   std::string shortName = Trimmed(core::FieldText(m->ShortName));
   return YearText(m) == "1997" || shortName == "APM_88" || shortName == "ADA_87";
@@ -59,7 +63,7 @@ bool HiddenCosysmo(const ModelRecord* m) {
 // is as wide as what it shows.
 QStringList RowTexts(const ModelRecord* m) {
   std::string file(core::FieldText(m->FileName));
-  return {Q(Trimmed(core::FieldText(m->ShortName))),
+  return {Q(CatalogueName(m)),
           Q(Trimmed(core::FieldText(m->LongName))),
           Q(Trimmed(YearText(m))),
           Q(core::ModelTypeShortName(m->ModelKind)),
@@ -168,9 +172,12 @@ void TModelForm::BuildControls() {
                           QStringLiteral("Description")});
   layout->addWidget(list_, 1);
   layout->addWidget(BuildBottomPanel());
+  // A row keeps the model it shows: a name typed back from the caption may
+  // not come back as the bytes the model holds (a name in UTF-8 whose letters
+  // Windows-1252 also has).
   connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (filling_ || item == nullptr) return;
-    if (ModelRecord* m = FindModelByName(platform::QStringToText(item->text(0)))) selected_ = m;
+    if (auto* m = static_cast<ModelRecord*>(item->data(0, Qt::UserRole).value<void*>())) selected_ = m;
   });
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
 }
@@ -279,6 +286,7 @@ void TModelForm::FillModelList() {
       if (IsCosysmo(m) != cosysmo || !(all || IsFavoriteModel(m))) continue;
       if (cosysmo ? HiddenCosysmo(m) : HiddenCocomo(m)) continue;
       auto* item = new QTreeWidgetItem(list_, RowTexts(m));
+      item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(m)));
       if (core::curest && m == core::curest->model) {
         list_->setCurrentItem(item);
         list_->scrollToItem(item);
@@ -318,8 +326,9 @@ bool TModelForm::ApplyChoice(bool rememberState) {
   if (chosen == openingModel_) {
     core::hooks().FillInDatabase(true);
   } else {
-    std::string quoted;
-    if (core::QuoteText(Trimmed(core::FieldText(chosen->ShortName)), quoted)) commands::DoCommand("DBSELECT " + quoted);
+    // Every name a model carries fits a quoted argument whole (at most 255
+    // characters, no double quote), so the listed model is the one chosen.
+    commands::DoCommand("DBSELECT \"" + CatalogueName(chosen) + "\"");
   }
   if (converted) core::CopyModelSettings(core::curest);
   if (rememberState) {

@@ -59,6 +59,35 @@ class SaveDialog final : public QFileDialog {
   QString longName_;
 };
 
+// The nearest folder of the path that exists: a folder deleted since it was
+// remembered gives way to its parent (or the parent's parent), so that the
+// dialog never opens a missing folder's parent with the folder's name typed
+// into its name box. Empty when none exists (the dialog's own default).
+QString NearestExistingFolder(const QString& path) {
+  if (path.isEmpty()) return path;
+  QString folder = QFileInfo(path).absoluteFilePath();
+  while (!QFileInfo(folder).isDir()) {
+    const QString up = QFileInfo(folder).path();
+    if (up == folder) return {};
+    folder = up;
+  }
+  return folder;
+}
+
+// Where the dialog opens and what its name box holds: the proposed file name
+// of a request that names one, never the name of a folder.
+struct DialogStart {
+  QString folder;
+  QString name;
+};
+
+DialogStart StartOf(const FileDialogRequest& request) {
+  const QString path = TextToQString(request.initialDirectory);
+  if (!request.namesFile) return {NearestExistingFolder(path), QString()};
+  const QFileInfo proposed(path);
+  return {NearestExistingFolder(proposed.path()), proposed.fileName()};
+}
+
 }  // namespace
 
 QString QtNameFilters(const std::string& filter) {
@@ -77,7 +106,7 @@ QString QtNameFilters(const std::string& filter) {
 
 QString ChooseSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters) {
   const QFileInfo proposed(path);
-  SaveDialog dialog(parent, caption, proposed.path(), filters);
+  SaveDialog dialog(parent, caption, NearestExistingFolder(proposed.path()), filters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.selectFile(proposed.fileName());
@@ -93,11 +122,12 @@ QWidget* QtFileDialogs::Owner() const {
 }
 
 std::string QtFileDialogs::Choose(const FileDialogRequest& request) {
-  SaveDialog dialog(Owner(), TextToQString(request.title), TextToQString(request.initialDirectory),
-                    QtNameFilters(request.filter));
+  const DialogStart start = StartOf(request);
+  SaveDialog dialog(Owner(), TextToQString(request.title), start.folder, QtNameFilters(request.filter));
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  if (!start.name.isEmpty()) dialog.selectFile(start.name);
   if (request.save) dialog.KeepSaveOpenToLongNames();
   return dialog.Run().toStdString();
 }

@@ -21,6 +21,7 @@
 #include "core/WindowRules.h"
 #include "models/gui/ModelForm.h"
 #include "modelfiles/CountedWriter.h"
+#include "modelfiles/ModelFileReader.h"
 #include "platform/FileDialogs.h"
 #include "platform/qt/PostedCalls.h"
 #include "ui/controls/InputProtocol.h"
@@ -43,6 +44,7 @@ std::string Choose(const platform::FileDialogRequest& dialog, std::string& folde
   request.filter = core::CaseBlindFilter(dialog.filter);
   request.initialDirectory = folder;
   if (!proposed.empty()) request.initialDirectory = folder.empty() ? proposed : folder + "/" + proposed;
+  request.namesFile = !proposed.empty();
   std::string chosen = platform::ChooseFile(request);
   if (!chosen.empty()) folder = FolderOf(chosen);
   return chosen;
@@ -158,7 +160,10 @@ void CloseEstimateClick(TMainPelmarForm&) {
 void LoadModelClick(TMainPelmarForm& form) {
   std::string name = Choose(MainDialogs().openModel, MainDialogs().modelsFolder);
   if (name.empty()) return;
-  SendQuoted("DBLOAD", core::TrimTrailing(name));
+  // The model keeps its file's whole path: a longer one is refused here, with
+  // the rule; any that fits goes whole into the command.
+  const std::string path = core::TrimTrailing(name);
+  if (modelfiles::ModelPathFits(path)) commands::DoCommand("DBLOAD \"" + path + "\"");
   platform::PostMessageCall(&form, um_EWActivateNone, [&form] { EWActivateNone(form); });
 }
 

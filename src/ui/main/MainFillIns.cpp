@@ -103,7 +103,10 @@ void FillInLevel(TMainPelmarForm&) {
 }
 
 void FillInParentName(TMainPelmarForm&) {
-  if (core::ComponentRecord* c = CurrentComponent()) SetStatusPanel(4, ParentText(c));
+  if (core::ComponentRecord* c = CurrentComponent()) {
+    const std::string text = ParentText(c);
+    SetStatusPanel(4, text, std::string_view(kParentCaption).size(), text.size());
+  }
 }
 
 void Enable(TMainPelmarForm& form, const char* button, const char* item, bool enabled) {

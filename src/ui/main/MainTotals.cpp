@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 
 #include "commands/FileState.h"
@@ -138,19 +139,51 @@ QLabel* StatusPanel(int panel) {
   return Form() ? Form()->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel)) : nullptr;
 }
 
-// Places the panels side by side, each as wide as its text needs.
+// A panel's text in three parts, the middle one a name that may be elided.
+struct StatusParts {
+  QString before, name, after;
+};
+
+StatusParts PartsOf(const QLabel* panel) {
+  return {panel->property("textBefore").toString(), panel->property("textName").toString(),
+          panel->property("textAfter").toString()};
+}
+
+// The width the panel needs for the text.
+int WidthFor(QLabel* panel, const QString& text) {
+  if (text.isEmpty()) return 0;
+  panel->setText(text);
+  return panel->sizeHint().width();
+}
+
+// The text with its name elided to fit the panel's width.
+QString FittedText(QLabel* panel, const StatusParts& p) {
+  const QString whole = p.before + p.name + p.after;
+  const QFontMetrics metrics = panel->fontMetrics();
+  const int room = panel->contentsRect().width() - 2 * panel->margin();
+  if (p.name.isEmpty() || metrics.horizontalAdvance(whole) <= room) return whole;
+  const int forName = room - metrics.horizontalAdvance(p.before + p.after);
+  return p.before + metrics.elidedText(p.name, Qt::ElideRight, std::max(forName, 0)) + p.after;
+}
+
+// Places the panels side by side, each as wide as its text needs; where the
+// bar is too narrow, names give way, never the EAF or the level.
 void PlaceStatusPanels(QWidget* statusBar) {
   std::array<QLabel*, kStatusPanels> panels{};
   std::array<int, kStatusPanels> needed{};
+  std::array<int, kStatusPanels> least{};
   for (int i = 0; i < kStatusPanels; ++i) {
     panels[i] = statusBar->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
     if (panels[i] == nullptr) return;
-    needed[i] = panels[i]->text().isEmpty() ? 0 : panels[i]->sizeHint().width();
+    const StatusParts p = PartsOf(panels[i]);
+    needed[i] = WidthFor(panels[i], p.before + p.name + p.after);
+    least[i] = p.name.isEmpty() ? needed[i] : WidthFor(panels[i], p.before + QChar(0x2026) + p.after);
   }
-  const std::array<int, kStatusPanels> widths = StatusPanelWidths(needed, std::max(statusBar->width(), 710));
+  const std::array<int, kStatusPanels> widths = StatusPanelWidths(needed, least, std::max(statusBar->width(), 710));
   int left = 0;
   for (int i = 0; i < kStatusPanels; ++i) {
     panels[i]->setGeometry(left, 0, widths[i], 19);
+    panels[i]->setText(FittedText(panels[i], PartsOf(panels[i])));
     left += widths[i];
   }
 }
@@ -333,8 +366,8 @@ void ShowSwitchedOff() {
   SetPanelTextColour(DisabledTextColor());
   core::EstimateRecord* e = core::curest;
   if (e == nullptr) return;
-  SetStatusPanel(0, e->name.str());
-  if (e->curcomponent != nullptr) SetStatusPanel(1, e->curcomponent->name.str());
+  SetStatusPanel(0, e->name.str(), 0, e->name.size());
+  if (e->curcomponent != nullptr) SetStatusPanel(1, e->curcomponent->name.str(), 0, e->curcomponent->name.size());
   SetStatusPanel(2, " ");
 }
 
@@ -362,9 +395,9 @@ void ShowSizePanel(bool equal) {
 void FillPanel() {
   const TotalsTexts t = ComputeTotals();
   for (const auto& [name, text] : t.labels) ApplyLabel(name, text);
-  SetStatusPanel(0, t.status0);
+  SetStatusPanel(0, t.status0, 0, t.status0Name);
   if (t.hasComponent) {
-    SetStatusPanel(1, t.status1);
+    SetStatusPanel(1, t.status1, 0, t.status1Name);
     mainSteps().FillInEAF();
   }
   ShowSizePanel(t.sizesEqual);
@@ -427,6 +460,34 @@ void InstallSwitch(TMainPelmarForm& form) {
 
 }  // namespace
 
+namespace {
+
+// The panels whose texts may give way shrink, the widest first, each down to
+// its least width, until the bar holds every panel or none can give more.
+void GiveWayToWholeTexts(std::array<int, kStatusPanels>& widths, const std::array<int, kStatusPanels>& least,
+                         int excess) {
+  while (excess > 0) {
+    int widest = -1;
+    int next = 0;
+    for (int i = 0; i < kStatusPanels; ++i) {
+      if (widths[i] <= least[i]) continue;
+      if (widest < 0 || widths[i] > widths[widest]) {
+        if (widest >= 0) next = std::max(next, widths[widest]);
+        widest = i;
+      } else {
+        next = std::max(next, widths[i]);
+      }
+    }
+    if (widest < 0) return;
+    const int down = std::max(1, widths[widest] - std::max(next, least[widest]));
+    const int cut = std::min({excess, down, widths[widest] - least[widest]});
+    widths[widest] -= cut;
+    excess -= cut;
+  }
+}
+
+}  // namespace
+
 QColor DisabledTextColor() {
   const QPalette p = QApplication::palette();
   if (p.color(QPalette::Button).rgb() == p.color(QPalette::Disabled, QPalette::Text).rgb()) {
@@ -436,6 +497,11 @@ QColor DisabledTextColor() {
 }
 
 std::array<int, kStatusPanels> StatusPanelWidths(const std::array<int, kStatusPanels>& needed, int barWidth) {
+  return StatusPanelWidths(needed, needed, barWidth);
+}
+
+std::array<int, kStatusPanels> StatusPanelWidths(const std::array<int, kStatusPanels>& needed,
+                                                 const std::array<int, kStatusPanels>& least, int barWidth) {
   std::array<int, kStatusPanels> widths{};
   int excess = -barWidth;
   for (int i = 0; i < kStatusPanels; ++i) {
@@ -447,16 +513,21 @@ std::array<int, kStatusPanels> StatusPanelWidths(const std::array<int, kStatusPa
     widths[i] -= spare;
     excess -= spare;
   }
+  GiveWayToWholeTexts(widths, least, excess);
   int left = 0;
   for (int i = 0; i + 1 < kStatusPanels; ++i) left += widths[i];
   widths[kStatusPanels - 1] = std::max(0, barWidth - left);
   return widths;
 }
 
-void SetStatusPanel(int panel, const std::string& text) {
+void SetStatusPanel(int panel, const std::string& text, std::size_t nameAt, std::size_t nameLength) {
   if (panel < 0 || panel >= kStatusPanels) return;
   if (QLabel* label = StatusPanel(panel)) {
-    label->setText(platform::TextToQString(text));
+    nameAt = std::min(nameAt, text.size());
+    nameLength = std::min(nameLength, text.size() - nameAt);
+    label->setProperty("textBefore", platform::TextToQString(text.substr(0, nameAt)));
+    label->setProperty("textName", platform::TextToQString(text.substr(nameAt, nameLength)));
+    label->setProperty("textAfter", platform::TextToQString(text.substr(nameAt + nameLength)));
     PlaceStatusPanels(label->parentWidget());
   }
 }

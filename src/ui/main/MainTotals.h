@@ -46,8 +46,16 @@ inline constexpr std::array<int, kStatusPanels> kStatusWidths = {250, 200, 90, 7
 // bar is too narrow for that, the panels with room to spare give it up, from
 // the last one back, and the last panel fills what is left.
 std::array<int, kStatusPanels> StatusPanelWidths(const std::array<int, kStatusPanels>& needed, int barWidth);
-// Sets the panel's text and widens the panels to fit their texts.
-void SetStatusPanel(int panel, const std::string& text);
+// The same where a panel's text may give way down to `least` (a name in it
+// elided): when the bar is still too narrow once the room to spare is given
+// up, the widest of those panels give it, each down to its least, so that
+// the panels of whole texts (the EAF, the level) keep their width.
+std::array<int, kStatusPanels> StatusPanelWidths(const std::array<int, kStatusPanels>& needed,
+                                                 const std::array<int, kStatusPanels>& least, int barWidth);
+// Sets the panel's text and widens the panels to fit their texts. The bytes
+// of the text from `nameAt`, `nameLength` of them, are a name: the part that
+// is elided when the bar is too narrow for every text whole.
+void SetStatusPanel(int panel, const std::string& text, std::size_t nameAt = 0, std::size_t nameLength = 0);
 QString StatusPanelText(int panel);
 
 }  // namespace ui

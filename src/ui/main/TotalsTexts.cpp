@@ -177,10 +177,12 @@ void PutStatus(TotalsTexts& t, core::EstimateRecord* e, const Values& v, const F
   const std::string unit = core::EffortUnitAbbrev();
   t.status0 = e->name.str() + ":  " + core::TrimLeading(f.Effort(v.totalEffort)) + " " + unit + ",  " +
               core::TrimLeading(f.Duration(v.totalDuration)) + " Months";
+  t.status0Name = e->name.size();
   core::ComponentRecord* c = e->curcomponent;
   t.hasComponent = c != nullptr;
   if (c != nullptr) {
     t.status1 = c->name.str() + ":  " + core::TrimLeading(f.Effort(core::ComponentPhaseEffortSum(c, 0, 6))) + " " + unit;
+    t.status1Name = c->name.size();
   }
 }
 
@@ -285,7 +287,7 @@ std::string LevelText(const core::ComponentRecord* c) {
 }
 
 std::string ParentText(const core::ComponentRecord* c) {
-  return c != nullptr && c->parent != nullptr ? "Parent: " + c->parent->name.str() : std::string();
+  return c != nullptr && c->parent != nullptr ? kParentCaption + c->parent->name.str() : std::string();
 }
 
 }  // namespace ui

@@ -43,6 +43,10 @@ struct TotalsTexts {
   bool sizesEqual = true;
   std::string status0;
   std::string status1;  // empty: left as it is (no current component)
+  // The bytes of the estimate's and the component's names that begin the two
+  // texts: the part that gives way when the status bar is too narrow.
+  std::size_t status0Name = 0;
+  std::size_t status1Name = 0;
   bool hasComponent = false;
 };
 
@@ -58,6 +62,7 @@ std::string EafText(const core::ComponentRecord* component);
 // "Level:" and the level right-aligned in 4; "Parent: " and the parent's
 // name, empty for the top component.
 std::string LevelText(const core::ComponentRecord* component);
+inline constexpr const char* kParentCaption = "Parent: ";
 std::string ParentText(const core::ComponentRecord* component);
 
 // "&" doubled, so that a label shows it; and "&&" shown as one "&".

@@ -1,6 +1,7 @@
 dbselect "COSYSMO 2.0"
 dbselect nosuch
 dbselect 1bad
+dbselect "   "
 dbload a b
 dbload
 dbdelete "COSYSMO 2.0"
