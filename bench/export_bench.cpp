@@ -448,7 +448,7 @@ std::string HostileFile(const hostile::Row& row) {
   for (char& c : name) c = c == ' ' ? '-' : c;
   const std::string path = Folder() + "/hostile-" + name + ".xlsx";
   if (fs::exists(path)) return path;
-  if (hostile::WriteZip(path, row.parts(true))) return path;
+  if (hostile::WriteRow(path, row, true)) return path;
   fs::remove(path);
   return {};
 }

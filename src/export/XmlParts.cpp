@@ -1,192 +1,49 @@
 #include "export/XmlParts.h"
 
 #include <expat.h>
-#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <new>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
-#include <zip.h>
-
-#include "export/ZipDirectory.h"
 
 namespace exports {
 
 namespace {
 
-constexpr size_t kPiece = 1 << 16;  // what is unpacked or parsed at once
-constexpr size_t kMostRelationships = 0xFFFF;
+constexpr size_t kPiece = 1 << 16;  // what is parsed at once
+constexpr size_t kMostRelationships = 0xFFFF;  // of a part
 // The characters of a document (its texts, values and markup) that make a
 // step of its parse.
 constexpr size_t kBytesOfAStep = 64;
 
+// The memory of the parser of the calling thread, while it runs: the
+// parser's allocation routines take no argument to say whose it is.
+thread_local std::pmr::memory_resource* parserMemory = nullptr;
+
+void* ParserAllocate(size_t bytes) { return LibraryAllocate(*parserMemory, bytes); }
+void* ParserReallocate(void* block, size_t bytes) {
+  return block == nullptr ? ParserAllocate(bytes) : LibraryReallocate(block, bytes);
+}
+void ParserFree(void* block) { LibraryFree(block); }
+
+const XML_Memory_Handling_Suite kParserMemory = {ParserAllocate, ParserReallocate, ParserFree};
+
+// Gives the parser its read's memory while it runs.
+class ParserMemory {
+ public:
+  explicit ParserMemory(std::pmr::memory_resource* memory) : before_(std::exchange(parserMemory, memory)) {}
+  ~ParserMemory() { parserMemory = before_; }
+  ParserMemory(const ParserMemory&) = delete;
+  ParserMemory& operator=(const ParserMemory&) = delete;
+
+ private:
+  std::pmr::memory_resource* before_;
+};
+
 }  // namespace
-
-bool ReadAllowance::Take(std::atomic<unsigned long long>& left, unsigned long long count) {
-  unsigned long long now = left.load();
-  do {
-    if (count > now) return false;
-  } while (!left.compare_exchange_weak(now, now - count));
-  return true;
-}
-
-ZipReader::ZipReader(const std::string& path, unsigned long long budget, unsigned long long steps)
-    : path_(path), allowance_(std::make_shared<ReadAllowance>()) {
-  allowance_->bytes = budget;
-  allowance_->steps = steps;
-  allowance_->stepsBounded = steps > 0;
-  Open();
-}
-
-ZipReader::ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> allowance)
-    : path_(path), allowance_(std::move(allowance)) {
-  Open();
-}
-
-// Only a regular file is read: opening a pipe would wait for a writer. The
-// readers that share an allowance read one file: should it have changed when
-// another opens it (saved anew meanwhile), that one reads nothing.
-void ZipReader::Open() {
-  int error = 0;
-  struct stat info {};
-  if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  fileSize_ = static_cast<unsigned long long>(info.st_size);
-  const std::string file = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
-                           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
-                           std::to_string(info.st_mtim.tv_nsec);
-  if (allowance_->file.empty()) allowance_->file = file;
-  if (allowance_->file != file) {
-    fault_ = "the file changed while it was read";
-    return;
-  }
-  archive_ = zip_open(path_.c_str(), ZIP_RDONLY, &error);
-  if (archive_ == nullptr) return;
-  std::vector<std::string> raw;
-  const zip_int64_t count = zip_get_num_entries(archive_, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-    raw.emplace_back(name != nullptr ? name : "");
-  }
-  fault_ = ZipDirectoryFault(path_, raw);
-  if (fault_.empty()) return;
-  zip_discard(archive_);
-  archive_ = nullptr;
-}
-
-ZipReader::~ZipReader() {
-  if (archive_ != nullptr) zip_discard(archive_);
-}
-
-std::vector<std::string> ZipReader::EntryNames() const {
-  std::vector<std::string> names;
-  if (archive_ == nullptr) return names;
-  const zip_int64_t count = zip_get_num_entries(archive_, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
-    if (name != nullptr) names.emplace_back(name);
-  }
-  return names;
-}
-
-bool ZipReader::Has(const std::string& name) const {
-  return archive_ != nullptr && !name.empty() && zip_name_locate(archive_, name.c_str(), 0) >= 0;
-}
-
-unsigned long long ZipReader::UnpackedSize(const std::string& name) const {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (!Has(name) || zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return 0;
-  return stat.size;
-}
-
-bool ZipReader::Unpack(const std::string& name, const std::function<bool(std::string_view)>& take) const {
-  if (archive_ == nullptr || name.empty() || OverBudget()) return false;
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
-  // Closed however the reading ends (a callback of `take` may throw).
-  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive_, name.c_str(), 0), zip_fclose);
-  if (file == nullptr) return false;
-  std::unique_ptr<char[]> piece(new char[kPiece]);
-  bool ok = true;
-  // The bytes unpacked must be the size declared, no more and no less.
-  zip_uint64_t unpacked = 0;
-  for (;;) {
-    const zip_int64_t read = zip_fread(file.get(), piece.get(), kPiece);
-    if (read <= 0) {
-      ok = read == 0 && unpacked == stat.size;
-      break;
-    }
-    unpacked += static_cast<zip_uint64_t>(read);
-    if (unpacked > stat.size) {
-      ok = false;
-      break;
-    }
-    if (!Charge(static_cast<unsigned long long>(read))) {
-      ok = false;
-      break;
-    }
-    if (!take(std::string_view(piece.get(), static_cast<size_t>(read)))) {
-      ok = false;
-      break;
-    }
-  }
-  return ok;
-}
-
-bool ZipReader::Charge(unsigned long long bytes) const {
-  if (OverBudget() || !ReadAllowance::Take(allowance_->bytes, bytes)) {
-    allowance_->overBudget = true;
-    return false;
-  }
-  return true;
-}
-
-std::optional<std::string> ZipReader::Read(const std::string& name) const {
-  std::string bytes;
-  const bool read = Unpack(name, [&](std::string_view piece) {
-    bytes.append(piece);
-    return true;
-  });
-  if (!read) return std::nullopt;
-  return bytes;
-}
-
-bool ZipReader::Parse(const std::string& name, const XmlEvents& events) const {
-  XmlParse parse(events, allowance_->stepsBounded ? allowance_.get() : nullptr);
-  const bool unpacked = Unpack(name, [&](std::string_view piece) { return parse.Feed(piece); });
-  const bool parsed = unpacked && parse.Finish();
-  if (parse.OutOfSteps()) allowance_->overBudget = true;
-  return parsed;
-}
-
-std::optional<ZipReader::StoredEntry> ZipReader::ReadStored(const std::string& name) const {
-  if (archive_ == nullptr || name.empty()) return std::nullopt;
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
-  if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & kNeeded) != kNeeded) return std::nullopt;
-  // Compressed bytes are never more than the file holds, whatever the
-  // directory says.
-  if ((stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE) || stat.comp_size > 0xFFFFFFFFull ||
-      stat.size > 0xFFFFFFFFull || stat.comp_size > fileSize_) {
-    return std::nullopt;
-  }
-  zip_file_t* file = zip_fopen(archive_, name.c_str(), ZIP_FL_COMPRESSED);
-  if (file == nullptr) return std::nullopt;
-  StoredEntry entry;
-  entry.bytes.assign(static_cast<size_t>(stat.comp_size), '\0');
-  const zip_int64_t read = zip_fread(file, entry.bytes.data(), stat.comp_size);
-  zip_fclose(file);
-  if (read < 0 || static_cast<zip_uint64_t>(read) != stat.comp_size) return std::nullopt;
-  entry.crc = stat.crc;
-  entry.size = stat.size;
-  entry.method = stat.comp_method == ZIP_CM_DEFLATE ? 8 : 0;
-  return entry;
-}
 
 namespace {
 
@@ -402,10 +259,13 @@ struct NameHash {
 // What the callbacks share: the events, the parser to stop, the bounds and
 // the first exception a callback threw.
 struct XmlParse::State {
+  explicit State(std::pmr::memory_resource* memory) : memory(memory), names(memory), waiting(memory) {}
+
+  std::pmr::memory_resource* memory;
   const XmlEvents* events = nullptr;
   XML_Parser parser = nullptr;
   BoundsScan scan;
-  std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+  std::pmr::unordered_set<std::pmr::string, NameHash, std::equal_to<>> names;
   // The names met last, looked at before the table: the elements of a part
   // come back to a few names.
   std::array<std::string_view, 8> recent{};
@@ -417,7 +277,7 @@ struct XmlParse::State {
   std::string name;
   bool pastBound = false, outOfSteps = false;
   bool inText = false;  // the last callback was a piece of text
-  std::string waiting;  // markup not yet ended, kept from the parser
+  std::pmr::string waiting;  // markup not yet ended, kept from the parser
   std::exception_ptr thrown;
 
   void Stop() {
@@ -447,16 +307,19 @@ struct XmlParse::State {
     bytes %= kBytesOfAStep;
     return whole;
   }
-  // Counts steps down, taken from the allowance some thousands at a time
-  // (other threads may take from it too).
+  // Counts steps down, taken from the allowance a few thousand at a time
+  // (other threads, and the other work of this one, take from it too); each
+  // count is a tick of the read's clock.
   bool Counted(unsigned long long count = 1) {
     if (allowance == nullptr) return true;
+    allowance->clock.Tick();
+    if (!allowance->stepsBounded) return true;
     if (steps < count && !Refill(count)) return outOfSteps = true, false;
     steps -= count;
     return true;
   }
   bool Refill(unsigned long long count) {
-    constexpr unsigned long long kBatch = 1 << 16;
+    constexpr unsigned long long kBatch = 1 << 12;
     const unsigned long long wanted = std::max(count - steps, kBatch);
     const unsigned long long left = allowance->steps.load();
     const unsigned long long taken = std::min(wanted, left);
@@ -466,7 +329,7 @@ struct XmlParse::State {
   }
   // What was taken and not counted goes back.
   void GiveBack() {
-    if (allowance != nullptr) allowance->steps += std::exchange(steps, 0);
+    if (allowance != nullptr && allowance->stepsBounded) allowance->steps += std::exchange(steps, 0);
   }
 };
 
@@ -536,11 +399,16 @@ void XMLCALL OnText(void* data, const XML_Char* text, int length) {
 
 }  // namespace
 
-XmlParse::XmlParse(const XmlEvents& events, ReadAllowance* allowance) : state_(std::make_unique<State>()) {
+XmlParse::XmlParse(const XmlEvents& events, ReadAllowance* allowance, std::pmr::memory_resource* memory)
+    : state_(std::make_unique<State>(memory)) {
   state_->events = &events;
   state_->allowance = allowance;
-  state_->parser = XML_ParserCreate("UTF-8");
-  if (state_->parser == nullptr) throw std::bad_alloc();
+  const ParserMemory parserMemory(memory);
+  state_->parser = XML_ParserCreate_MM("UTF-8", &kParserMemory, nullptr);
+  if (state_->parser == nullptr) {
+    if (allowance != nullptr && allowance->Over()) throw PastBudget();
+    throw std::bad_alloc();
+  }
   XML_SetUserData(state_->parser, state_.get());
   XML_SetElementHandler(state_->parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(state_->parser, OnText);
@@ -556,6 +424,7 @@ XmlParse::~XmlParse() {
 // is less than a tag may take.
 bool XmlParse::Feed(std::string_view piece) {
   State& s = *state_;
+  const ParserMemory parserMemory(s.memory);
   for (size_t at = 0; at < piece.size() && !s.pastBound; at += kPiece) {
     const std::string_view part = piece.substr(at, kPiece);
     if (!s.scan.Scan(part) || !s.Counted(s.scan.TakeMarkup() + s.ByteSteps(part.size()))) {
@@ -576,6 +445,7 @@ bool XmlParse::Feed(std::string_view piece) {
 bool XmlParse::Finish() {
   State& s = *state_;
   if (s.pastBound || !s.scan.Ended()) return false;
+  const ParserMemory parserMemory(s.memory);
   const bool parsed = XML_Parse(s.parser, "", 0, 1) == XML_STATUS_OK;
   if (s.thrown) std::rethrow_exception(std::exchange(s.thrown, nullptr));
   return parsed && !s.pastBound;
@@ -583,20 +453,6 @@ bool XmlParse::Finish() {
 
 bool XmlParse::PastBound() const { return state_->pastBound; }
 bool XmlParse::OutOfSteps() const { return state_->outOfSteps; }
-
-XmlAttributes& XmlAttributes::operator=(const XmlAttributes& other) {
-  if (this == &other) return *this;
-  std::vector<std::string> owned;
-  owned.reserve(2 * other.entries_.size());
-  for (const auto& [name, value] : other.entries_) {
-    owned.emplace_back(name);
-    owned.emplace_back(value);
-  }
-  owned_ = std::move(owned);
-  entries_.clear();
-  for (size_t i = 0; i < owned_.size(); i += 2) entries_.emplace_back(owned_[i], owned_[i + 1]);
-  return *this;
-}
 
 XmlAttributes::const_iterator XmlAttributes::find(std::string_view name) const {
   return std::find_if(begin(), end(), [&](const Entry& entry) { return entry.first == name; });
@@ -606,6 +462,11 @@ std::string_view XmlAttributes::at(std::string_view name) const {
   const const_iterator it = find(name);
   if (it == end()) throw std::out_of_range("no attribute of that name");
   return it->second;
+}
+
+std::string_view Attribute(const XmlAttributes& a, std::string_view name) {
+  auto it = a.find(name);
+  return it == a.end() ? std::string_view() : it->second;
 }
 
 bool WithinXmlBounds(const std::string& xml) {
@@ -618,16 +479,18 @@ bool ParseXml(const std::string& xml, const XmlEvents& events) {
   return parse.Feed(xml) && parse.Finish();
 }
 
-std::string ResolvePartName(const std::string& sourcePart, const std::string& target) {
-  if (!target.empty() && target[0] == '/') return target.substr(1);
-  std::vector<std::string> parts;
+std::string ResolvePartName(std::string_view sourcePart, std::string_view target) {
+  if (!target.empty() && target[0] == '/') return std::string(target.substr(1));
+  std::vector<std::string_view> parts;
   const size_t slash = sourcePart.rfind('/');
-  std::string path = (slash == std::string::npos ? std::string() : sourcePart.substr(0, slash + 1)) + target;
+  const std::string path =
+      std::string(slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash + 1)) +
+      std::string(target);
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
-    const std::string segment = path.substr(start, end - start);
+    const std::string_view segment = std::string_view(path).substr(start, end - start);
     if (segment == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!segment.empty() && segment != ".") {
@@ -636,35 +499,59 @@ std::string ResolvePartName(const std::string& sourcePart, const std::string& ta
     start = end + 1;
   }
   std::string joined;
-  for (const std::string& segment : parts) joined += (joined.empty() ? "" : "/") + segment;
+  for (std::string_view segment : parts) {
+    if (!joined.empty()) joined += '/';
+    joined += segment;
+  }
   return joined;
 }
 
-std::string RelationshipsPart(const std::string& part) {
+std::string RelationshipsPart(std::string_view part) {
   const size_t slash = part.rfind('/');
-  if (slash == std::string::npos) return "_rels/" + part + ".rels";
-  return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
+  if (slash == std::string_view::npos) return "_rels/" + std::string(part) + ".rels";
+  return std::string(part.substr(0, slash + 1)) + "_rels/" + std::string(part.substr(slash + 1)) + ".rels";
 }
 
-bool ReadRelationships(const ZipReader& zip, const std::string& part,
-                       std::map<std::string, Relationship>& relationships) {
+namespace {
+
+// A relationship of the element, in the read's memory; false when it holds
+// more than any workbook's does.
+bool TakeRelationship(std::string_view part, const XmlAttributes& a, Relationships& relationships) {
+  using Bounds = RelationshipBounds;
+  ReadMemory& memory = relationships.get_allocator().Memory();
+  const std::string_view id = Attribute(a, "Id"), type = Attribute(a, "Type"), target = Attribute(a, "Target");
+  const bool external = Attribute(a, "TargetMode") == "External";
+  if (id.size() > Bounds::kIdBytes || type.size() > Bounds::kTypeBytes ||
+      (!external && target.size() > Bounds::kTargetBytes)) {
+    return false;
+  }
+  Relationship r{HeldText(type.substr(type.rfind('/') + 1), memory),
+                 external ? ReadText(memory) : ReadText(ResolvePartName(part, target), memory), external};
+  relationships.insert_or_assign(ReadText(id, memory), std::move(r));
+  return true;
+}
+
+}  // namespace
+
+// Each relationship is one of the read's, which has a number of them for all
+// its parts together.
+bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationships& relationships) {
   relationships.clear();
   const std::string name = RelationshipsPart(part);
   if (!zip.Has(name)) return true;
+  bool bounded = true;
   XmlEvents events;
-  events.start = [&](const std::string& name, const XmlAttributes& a) {
-    if (name != "Relationship" || !a.count("Id")) return;
+  events.start = [&](const std::string& element, const XmlAttributes& a) {
+    if (element != "Relationship" || !a.count("Id") || !bounded) return;
     // No part of a workbook has more relationships than a zip has entries.
     if (relationships.size() >= kMostRelationships) throw std::length_error("a part has too many relationships");
-    Relationship r;
-    const std::string_view type = a.count("Type") ? a.at("Type") : std::string_view();
-    r.type = type.substr(type.rfind('/') + 1);
-    r.external = a.count("TargetMode") && a.at("TargetMode") == "External";
-    const std::string target(a.count("Target") ? a.at("Target") : std::string_view());
-    r.target = r.external ? target : ResolvePartName(part, target);
-    relationships[std::string(a.at("Id"))] = r;
+    if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
+      zip.Allowance()->overBudget = true;
+      throw PastBudget();
+    }
+    bounded = TakeRelationship(part, a, relationships);
   };
-  return zip.Parse(name, events);
+  return zip.Parse(name, events) && bounded;
 }
 
 }  // namespace exports

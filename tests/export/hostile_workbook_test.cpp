@@ -171,10 +171,12 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
        EXPECT_TRUE(Holds(l.lost, "the ends of texts longer than a cell holds"));
        WritesAfterAnExport(l.workbook, folder);
      }},
+    // The first dozen items are kept to be shown, the others counted.
     {"unknown entries",
      [](const exports::LoadedWorkbook& l, const TempFolder&) {
-       EXPECT_EQ(l.lost.size(), 5'000u);
-       EXPECT_TRUE(Holds(l.lost, "other content (custom/item4999)"));
+       EXPECT_EQ(l.lost.size(), 12u);
+       EXPECT_EQ(l.lostCount, 5'000u);
+       EXPECT_EQ(l.lost.back(), "other content (custom/item11)");
        EXPECT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
      }},
     {"400,000 distinct shared texts of 16 characters",
@@ -189,6 +191,40 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
      }},
     {"shared texts and a sheet out of order",
      [](const exports::LoadedWorkbook& l, const TempFolder&) { EXPECT_EQ(CellsOf(l.workbook.sheets.at(0)), 2'000u); }},
+    // A font or a number format longer than any workbook's is one the
+    // model cannot hold.
+    {"a font of settings of a megabyte",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.lost, std::vector<std::string>{"formatting"});
+       EXPECT_EQ(l.workbook.sheets.at(0).CellAt(0, 0)->text, "1");
+     }},
+    {"number formats of a megabyte",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.lost, std::vector<std::string>{"formatting"});
+     }},
+    {"empty entries by the hundred thousand beside four sheets",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(SheetNamesOf(l.workbook), (std::vector<std::string>{"S0", "S1", "S2", "S3"}));
+       // Each entry, and the cells' formatting (the file has no styles part).
+       EXPECT_EQ(l.lostCount, 2'001u);
+       EXPECT_EQ(l.lost.front(), "other content (e/0)");
+     }},
+    {"relationship ids of 255 characters",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { EXPECT_TRUE(l.lost.empty()) << l.lost.front(); }},
+    // Of a title, no more is kept than is compared.
+    {"a title of a megabyte",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.workbook.title, std::string(1024, 't'));
+     }},
+    // What is lost is shown as far as a screen holds it.
+    {"entry names of 60,000 characters",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.lostCount, 20u);
+       ASSERT_EQ(l.lost.size(), 12u);
+       EXPECT_EQ(l.lost[0], "other content (custom/0" + std::string(600 - 23, 'n'));
+     }},
+    {"cell formats by the million",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { EXPECT_TRUE(l.lost.empty()) << l.lost.front(); }},
     // No more of a text is gathered than a cell holds.
     {"a shared text of many runs",
      [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
@@ -226,7 +262,7 @@ TEST(HostileWorkbookTest, GeneratedRowsAreRefusedWithTheirErrorOrRead) {
   for (const hostile::Row& row : hostile::Rows()) {
     SCOPED_TRACE(row.kind);
     const std::string path = folder.File("row.xlsx");
-    ASSERT_TRUE(hostile::WriteZip(path, row.parts(false)));
+    ASSERT_TRUE(hostile::WriteRow(path, row, false));
     exports::LoadedWorkbook read[2];
     for (const bool converting : {false, true}) {
       exports::LoadOptions options;
