@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <cstring>
+#include <random>
 
 namespace exports {
 
@@ -11,10 +12,11 @@ namespace {
 // Each read's clock is told from those before it.
 std::atomic<unsigned long long> nextRead{1};
 
-// A thread asks for its processor time (a call into the system, some
-// hundreds of nanoseconds) once in this many ticks: a tick is a callback of
-// the parser or a block of memory, a fraction of a microsecond of work.
-constexpr int kTicksBetweenSamples = 256;
+// A thread asks for its processor time (a call into the system, about a
+// microsecond) once in this many ticks: a tick is a callback of the parser,
+// a piece unpacked or a block of memory, a fraction of a microsecond of work
+// or more, so that the clock is read every millisecond or so.
+constexpr int kTicksBetweenSamples = 2048;
 
 long long ThreadNanoseconds() {
   timespec now{};
@@ -132,7 +134,8 @@ ReadAllowance::ReadAllowance(unsigned long long unpackedBytes, unsigned long lon
       relationships(kMostRelationships),
       stepsGiven(steps),
       bytesGiven(unpackedBytes),
-      stepsBounded(steps > 0) {}
+      stepsBounded(steps > 0),
+      salt(std::random_device()()) {}
 
 bool ReadAllowance::Take(Allowance& left, unsigned long long count) {
   unsigned long long now = left.load();

@@ -206,6 +206,9 @@ struct ReadAllowance {
   const bool stepsBounded;
   std::atomic<bool> overBudget{false};
   std::string file;  // the file the first reader opened: its device, node, size and time
+  // What the parsers of the read salt the hash of names with: drawn once for
+  // the read (drawing it for each part opened costs more than the opening).
+  const unsigned long salt;
 
   // Takes `count` of what is left; false, taking nothing, when less is left.
   static bool Take(Allowance& left, unsigned long long count);

@@ -25,12 +25,15 @@ namespace {
 constexpr unsigned long long kNodeBytes = 4 * sizeof(void*);
 constexpr unsigned long long kCellBytes = AllocatedBytes(kNodeBytes + sizeof(std::pair<const int, SheetCell>));
 constexpr unsigned long long kRowBytes = AllocatedBytes(kNodeBytes + sizeof(std::pair<const int, SheetRow>));
+// The steps of a cell put into the model (a node of its row's tree, made
+// and let go) besides its elements'.
+constexpr unsigned long long kModelCellSteps = 2;
 // The steps of a converted sheet's text as it is deflated (a text that many
 // cells show is deflated for each of them): the compressor's work follows
 // the bytes it is given, and far more the bytes it gives (a text that hardly
 // compresses costs it ten times what a sheet's cells do).
-constexpr unsigned long long kDeflatedBytesOfAStep = 128;
-constexpr unsigned long long kCompressedBytesOfAStep = 2;
+constexpr unsigned long long kDeflatedBytesOfAStep = 48;
+constexpr unsigned long long kCompressedBytesOfTwoSteps = 3;
 
 // Thrown when a sheet being converted has a cell before one it already gave.
 struct OutOfOrder : std::runtime_error {
@@ -180,6 +183,12 @@ void SheetCells::Damaged() const {
 }
 
 bool SheetCells::Read(std::string_view part, Sheet& sheet, bool convert) {
+  const bool read = ReadOrConvert(part, sheet, convert);
+  if (modelSteps_ > 0) TakeModelSteps();
+  return read;
+}
+
+bool SheetCells::ReadOrConvert(std::string_view part, Sheet& sheet, bool convert) {
   if (!convert) return Parse(part, sheet);
   try {
     return Convert(part, sheet);
@@ -221,14 +230,14 @@ bool SheetCells::Parse(std::string_view part, Sheet& sheet) {
   Cell cell(memory_);
   long widthsSet = 0;
   XmlEvents events;
-  events.start = [&](const std::string& element, const XmlAttributes& a) {
+  events.start = [&](std::string_view element, const XmlAttributes& a) {
     StartElement(element, a, cell, sheet, widthsSet);
   };
   events.text = [&](std::string_view text) {
     if (cell.inValue) cell.value.Add(text);
     if (cell.inInline) cell.inlineText.Add(text);
   };
-  events.end = [&](const std::string& element) {
+  events.end = [&](std::string_view element) {
     switch (SheetElementOf(element)) {
       case SheetElement::Value: cell.inValue = false; break;
       case SheetElement::Inline: cell.inInline = false; break;
@@ -288,22 +297,32 @@ void SheetCells::StartRow(const XmlAttributes& a, Cell& cell) {
 
 // A cell without a reference follows the cell before it in its row.
 void SheetCells::StartCell(const XmlAttributes& a, Cell& cell) {
-  const auto reference = a.find("r");
-  if (reference == a.end()) {
+  // The reference, type and style of the cell, in one pass: its only
+  // attributes, most often.
+  const std::string_view* given[3] = {};
+  for (const auto& [name, value] : a) {
+    if (name.size() != 1) continue;
+    if (name[0] == 'r') given[0] = &value;
+    else if (name[0] == 't') given[1] = &value;
+    else if (name[0] == 's') given[2] = &value;
+  }
+  if (given[0] == nullptr) {
     cell.row = std::max(cell.row, 0);
     if (++cell.column >= Limits::kColumns) Damaged();
-  } else if (!ParseCellReference(reference->second, cell.row, cell.column)) {
+  } else if (!ParseCellReference(*given[0], cell.row, cell.column)) {
     Damaged();
   }
-  const auto type = a.find("t");
-  cell.type = CellTypeOf(type == a.end() ? std::string_view() : type->second);
-  const auto style = a.find("s");
+  cell.type = CellTypeOf(given[1] == nullptr ? std::string_view() : *given[1]);
   // A style that is no number is none of the table's.
-  const long index = style == a.end() ? 0 : Digits(style->second, 9);
+  const long index = given[2] == nullptr ? 0 : Digits(*given[2], 9);
   cell.style = index < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(index);
   cell.value.Clear();
   cell.inlineText.Clear();
   cell.inValue = cell.inInline = false;
+}
+
+void SheetCells::TakeModelSteps() {
+  if (!zip_.Allowance()->TakeSteps(std::exchange(modelSteps_, 0))) throw PastBudget();
 }
 
 // What the model holds of a sheet read whole, charged before it is taken:
@@ -320,6 +339,7 @@ void SheetCells::EndCell(Cell& cell, Sheet& sheet) {
   SheetCell value = CellValue(cell);
   if (ShowsNothing(value)) return;
   if (converting_ != nullptr) return Put(cell.row, cell.column, value);
+  if ((modelSteps_ += kModelCellSteps) >= 256) TakeModelSteps();
   auto row = sheet.rows.lower_bound(cell.row);
   const bool newRow = row == sheet.rows.end() || row->first != cell.row;
   Hold(kCellBytes + (newRow ? kRowBytes : 0) + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text)));
@@ -336,19 +356,22 @@ void SheetCells::Put(int row, int column, const SheetCell& value) {
   ChargeDeflated();
 }
 
-// The steps of the text given to the compressor since the last charge,
-// taken some hundreds at a time (and at the end).
+// The text given to the compressor since the last charge, and what it gave:
+// steps, and the bytes the reading makes (to the budget of the bytes
+// unpacked), taken some hundreds of steps at a time (and at the end).
 void SheetCells::ChargeDeflated(bool last) {
   constexpr unsigned long long kBatch = 256;
   Converting& converting = *converting_;
   const unsigned long long given = converting.cells.body.Size() + converting.data.Pending();
   const unsigned long long made = converting.cells.body.Compressed().size();
-  const unsigned long long steps = given / kDeflatedBytesOfAStep - converting.deflated / kDeflatedBytesOfAStep +
-                                   made / kCompressedBytesOfAStep - converting.compressed / kCompressedBytesOfAStep;
+  const unsigned long long steps =
+      given / kDeflatedBytesOfAStep - converting.deflated / kDeflatedBytesOfAStep +
+      2 * (made / kCompressedBytesOfTwoSteps - converting.compressed / kCompressedBytesOfTwoSteps);
   if (steps < kBatch && !last) return;
+  const unsigned long long bytes = given - converting.deflated;
   converting.deflated = given;
   converting.compressed = made;
-  if (steps > 0 && !zip_.Allowance()->TakeSteps(steps)) throw PastBudget();
+  if (!zip_.Charge(bytes) || (steps > 0 && !zip_.Allowance()->TakeSteps(steps))) throw PastBudget();
 }
 
 // A shared text is held once, however many cells show it (a rewrite

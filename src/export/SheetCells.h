@@ -106,6 +106,7 @@ class SheetCells {
     lastLost_ = what;
   }
   [[noreturn]] void Damaged() const;
+  bool ReadOrConvert(std::string_view part, Sheet& sheet, bool convert);
   bool Parse(std::string_view part, Sheet& sheet);
   bool Convert(std::string_view part, Sheet& sheet);
   void StartElement(std::string_view element, const XmlAttributes& a, Cell& cell, Sheet& sheet, long& widthsSet);
@@ -116,6 +117,7 @@ class SheetCells {
   void Hold(unsigned long long bytes);
   void Put(int row, int column, const SheetCell& value);
   void ChargeDeflated(bool last = false);
+  void TakeModelSteps();
   SheetCell CellValue(Cell& cell);
   CellText SharedText(std::string_view index);
 
@@ -130,6 +132,7 @@ class SheetCells {
   // A sheet out of order, read whole in the model for a rewrite, is charged
   // to the sheets read whole too.
   bool readWhole_ = false;
+  unsigned long long modelSteps_ = 0;  // of the cells put into the model, not yet taken
 };
 
 }  // namespace exports

@@ -171,7 +171,7 @@ struct StyleReading {
 XmlEvents StyleEvents(StyleReading& r, ReadList<CellStyle>& xfs) {
   XmlEvents events;
   StyleTables& t = r.tables;
-  events.start = [&](const std::string& name, const XmlAttributes& a) {
+  events.start = [&](std::string_view name, const XmlAttributes& a) {
     if (name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" || name == "cellStyleXfs") {
       r.section = name;
     } else if (name == "numFmt") {
@@ -200,12 +200,12 @@ XmlEvents StyleEvents(StyleReading& r, ReadList<CellStyle>& xfs) {
       r.aligned = r.aligned || !AtDefaults(name, a);
     }
   };
-  events.end = [&](const std::string& name) {
+  events.end = [&](std::string_view name) {
     if (r.section == "borders" && name == "border") {
       t.borderKind.push_back(r.border.Kind());
     } else if (r.section == "cellXfs" && name == "xf") {
       xfs.push_back(StyleOfXf(t, r.xf, r.aligned));
-    } else if (r.section == std::string_view(name)) {
+    } else if (r.section == name) {
       r.section.clear();
     }
   };

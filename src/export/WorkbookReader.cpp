@@ -185,8 +185,8 @@ void Reader::ReadTitle() {
   bool inTitle = false;
   ReadText title(memory_);
   XmlEvents events;
-  events.start = [&](const std::string& name, const XmlAttributes&) { inTitle = name == "title"; };
-  events.end = [&](const std::string&) { inTitle = false; };
+  events.start = [&](std::string_view name, const XmlAttributes&) { inTitle = name == "title"; };
+  events.end = [&](std::string_view) { inTitle = false; };
   events.text = [&](std::string_view text) {
     if (inTitle) KeepCompared(title, text);
   };
@@ -251,7 +251,7 @@ bool Reader::Keepable(const std::string& name) {
 // name or an id longer than any workbook's marks the part damaged.
 bool Reader::ListSheets(ListedSheets& sheets) {
   XmlEvents events;
-  events.start = [&](const std::string& name, const XmlAttributes& a) {
+  events.start = [&](std::string_view name, const XmlAttributes& a) {
     if (name == "sheet") {
       const std::string_view sheet = Attribute(a, "name"), id = Attribute(a, "r:id");
       if (id.size() > RelationshipBounds::kIdBytes || sheet.size() > 4 * kMostSheetNameCharacters ||
@@ -425,7 +425,7 @@ int Reader::ReadComments(std::string_view part, Sheet& sheet) {
   ReadText reference(memory_), text(memory_);
   bool inComment = false, inText = false;
   XmlEvents events;
-  events.start = [&](const std::string& name, const XmlAttributes& a) {
+  events.start = [&](std::string_view name, const XmlAttributes& a) {
     if (name == "comment") {
       inComment = true;
       reference.assign(Attribute(a, "ref").substr(0, kReferenceBytes));
@@ -436,7 +436,7 @@ int Reader::ReadComments(std::string_view part, Sheet& sheet) {
   events.text = [&](std::string_view t) {
     if (inText) KeepCompared(text, t);
   };
-  events.end = [&](const std::string& name) {
+  events.end = [&](std::string_view name) {
     inText = false;
     if (name != "comment") return;
     inComment = false;
@@ -472,7 +472,7 @@ PictureBytes Reader::PictureOf(std::string_view target) {
   return shared;
 }
 
-bool IsAnchor(const std::string& name) {
+bool IsAnchor(std::string_view name) {
   return name == "twoCellAnchor" || name == "oneCellAnchor" || name == "absoluteAnchor";
 }
 
@@ -490,7 +490,7 @@ void Reader::ReadDrawing(std::string_view part, Sheet& sheet) {
   ReadText embed(memory_), position(memory_), text(memory_);
   bool inFrom = false;
   XmlEvents events;
-  events.start = [&](const std::string& name, const XmlAttributes& a) {
+  events.start = [&](std::string_view name, const XmlAttributes& a) {
     if (IsAnchor(name)) {
       picture = SheetPicture{};
       embed.clear();
@@ -510,7 +510,7 @@ void Reader::ReadDrawing(std::string_view part, Sheet& sheet) {
   events.text = [&](std::string_view t) {
     if (!position.empty()) KeepCompared(text, t);
   };
-  events.end = [&](const std::string& name) {
+  events.end = [&](std::string_view name) {
     if (!position.empty()) {
       const bool column = position == "col";
       int& place = column ? picture.column : picture.row;

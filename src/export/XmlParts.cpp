@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <unordered_set>
@@ -16,8 +17,10 @@ namespace {
 constexpr size_t kPiece = 1 << 16;  // what is parsed at once
 constexpr size_t kMostRelationships = 0xFFFF;  // of a part
 // The characters of a document (its texts, values and markup) that make a
-// step of its parse.
-constexpr size_t kBytesOfAStep = 64;
+// step of its parse, and those of the values of attributes that make one
+// more.
+constexpr size_t kBytesOfAStep = 24;
+constexpr size_t kValueBytesOfAStep = 32;
 
 // The memory of the parser of the calling thread, while it runs: the
 // parser's allocation routines take no argument to say whose it is.
@@ -76,7 +79,9 @@ class BoundsScan {
     size_t at = 0;
     while (at < piece.size() && !failed_) {
       switch (state_) {
-        case State::Text: at = ScanText(piece, at); break;
+        case State::Text:
+          if (!QuickTag(piece, at)) at = ScanText(piece, at);
+          break;
         case State::Opened: at = Classify(piece, at); break;
         case State::StartTag: at = ScanTag(piece, at); break;
         default: at = SkipToEnd(piece, at);
@@ -95,6 +100,59 @@ class BoundsScan {
 
  private:
   enum class State { Text, Opened, Comment, CData, Instruction, EndTag, StartTag };
+
+  // A text and the start or end tag after it, where both lie within the
+  // bounds and the tag ends in the piece (as most markup does), passed at
+  // once: true, with `at` past the tag. Anything else is left to the steps
+  // below.
+  bool QuickTag(std::string_view piece, size_t& at) {
+    const char* p = piece.data();
+    const size_t n = piece.size();
+    const size_t open = Find(piece, at, '<');
+    if (open + 1 >= n || text_ + (open - at) > XmlBounds::kTextBytes) return false;
+    size_t close = 0;
+    if (p[open + 1] == '/') {
+      close = Find(piece, open + 2, '>');
+      if (close == n || close + 1 - open > XmlBounds::kTagBytes) return false;
+      --depth_;
+    } else if (p[open + 1] == '?' || p[open + 1] == '!' || !QuickStartTag(piece, open, close)) {
+      return false;
+    }
+    text_ = 0;
+    at = close + 1;
+    return true;
+  }
+  // A start tag from its "<" at `open` to its ">" at `close`, counted; false,
+  // counting nothing, where it does not end in the piece or passes a bound.
+  bool QuickStartTag(std::string_view piece, size_t open, size_t& close) {
+    const char* p = piece.data();
+    const size_t n = piece.size();
+    int attributes = 0;
+    char before = '<';
+    for (size_t i = open + 1; i < n;) {
+      const char c = p[i];
+      if (!kTagMarks[static_cast<unsigned char>(c)]) {
+        before = c;
+        ++i;
+      } else if (c == '=') {
+        ++attributes;
+        before = c;
+        ++i;
+      } else if (c == '>') {
+        close = i;
+        if (close + 1 - open > XmlBounds::kTagBytes || attributes > XmlBounds::kAttributes) return false;
+        if (before != '/' && depth_ + 1 > XmlBounds::kDepth) return false;
+        depth_ += before == '/' ? 0 : 1;
+        return true;
+      } else {
+        const size_t quote = Find(piece, i + 1, c);
+        if (quote == n) return false;
+        i = quote + 1;
+        before = c;
+      }
+    }
+    return false;
+  }
 
   // Text runs to the next "<" at once.
   size_t ScanText(std::string_view piece, size_t at) {
@@ -248,7 +306,11 @@ std::string_view LocalName(std::string_view name) {
 
 // Names are short: most differ in their length or their first character.
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(1, a.npos, b.substr(1)) == 0));
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 struct NameHash {
@@ -268,13 +330,13 @@ struct XmlParse::State {
   std::pmr::unordered_set<std::pmr::string, NameHash, std::equal_to<>> names;
   // The names met last, looked at before the table: the elements of a part
   // come back to a few names.
-  std::array<std::string_view, 8> recent{};
-  size_t nextRecent = 0;
+  std::array<std::string_view, 64> recentNames{};
+  std::array<std::pair<const XML_Char*, std::string_view>, 64> attributeNames{};
   ReadAllowance* allowance = nullptr;
   unsigned long long steps = 0;  // taken from the allowance, not yet counted
   size_t bytes = 0;              // characters not yet a step
+  size_t valueBytes = 0;         // characters of values not yet a step
   XmlAttributes attributes;
-  std::string name;
   bool pastBound = false, outOfSteps = false;
   bool inText = false;  // the last callback was a piece of text
   std::pmr::string waiting;  // markup not yet ended, kept from the parser
@@ -285,18 +347,34 @@ struct XmlParse::State {
     XML_StopParser(parser, XML_FALSE);
   }
   // Counts a name the parser now keeps; false once there are too many, or
-  // for a name longer than any name of a workbook.
+  // for a name longer than any name of a workbook. The names met lately are
+  // kept by their length and ends, where they are looked at first.
   bool Known(std::string_view name) {
-    for (std::string_view seen : recent) {
-      if (SameName(seen, name)) return true;
-    }
+    if (name.empty()) return true;
+    std::string_view& recent = recentNames[(name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                                            static_cast<unsigned char>(name.back())) % recentNames.size()];
+    if (SameName(recent, name)) return true;
     if (name.size() > XmlBounds::kNameBytes) return false;
     auto it = names.find(name);
     if (it == names.end()) {
       if (names.size() >= XmlBounds::kNames) return false;
       it = names.emplace(name).first;
     }
-    recent[nextRecent++ % recent.size()] = *it;
+    recent = *it;
+    return true;
+  }
+  // An attribute's name, counted as Known and without its prefix; false
+  // when it is not known. The parser keeps each attribute name once and
+  // gives it from the same place each time: one met lately is found by its
+  // place (an element's name it gives from the tag being read).
+  bool KnownAttribute(const XML_Char* given, std::string_view& local) {
+    auto& [place, name] = attributeNames[(reinterpret_cast<uintptr_t>(given) >> 3) % attributeNames.size()];
+    if (place == given) return local = name, true;
+    const std::string_view whole(given);
+    if (!Known(whole)) return false;
+    local = LocalName(whole);
+    place = given;
+    name = local;
     return true;
   }
   // The steps that `count` more characters of the document come to, their
@@ -305,6 +383,14 @@ struct XmlParse::State {
     bytes += count;
     const unsigned long long whole = bytes / kBytesOfAStep;
     bytes %= kBytesOfAStep;
+    return whole;
+  }
+  // The steps that the characters of `count` more bytes of attribute values
+  // come to, their remainder carried to the next.
+  unsigned long long ValueSteps(size_t count) {
+    valueBytes += count;
+    const unsigned long long whole = valueBytes / kValueBytesOfAStep;
+    valueBytes %= kValueBytesOfAStep;
     return whole;
   }
   // Counts steps down, taken from the allowance a few thousand at a time
@@ -348,43 +434,44 @@ void Guarded(void* data, Call call) {
 }
 
 // An element is two steps (the parser's work on its tag and the callbacks'
-// on the element), each of its attributes one; past the first eight (more
-// than any element of a workbook has but for a few), each is four: the
-// parser and the names' table then look each one up anew.
+// on the element), each of its first two attributes one, each of the next
+// two (the parser's work on an attribute grows past the second), and past
+// the first eight (more than any element of a workbook has but for a few)
+// four: the parser and the names' table then look each one up anew. The
+// characters of the values are a step for every 32 besides those of the
+// document: the parser copies each value as it reads it.
 constexpr unsigned long long kElementSteps = 2;
-constexpr size_t kCheapAttributes = 8;
-constexpr unsigned long long kCostlyAttributeSteps = 4;
-
+constexpr size_t kCheapAttributes = 2, kCommonAttributes = 8;
+constexpr unsigned long long kAttributeSteps = 2, kCostlyAttributeSteps = 4;
 unsigned long long StepsOf(size_t attributes) {
-  const size_t costly = attributes > kCheapAttributes ? attributes - kCheapAttributes : 0;
-  return kElementSteps + attributes - costly + costly * kCostlyAttributeSteps;
+  const size_t cheap = std::min(attributes, kCheapAttributes);
+  const size_t common = std::min(attributes, kCommonAttributes) - cheap;
+  return kElementSteps + cheap + common * kAttributeSteps + (attributes - cheap - common) * kCostlyAttributeSteps;
 }
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   Guarded(data, [&](XmlParse::State& state) {
     const std::string_view element(name);
     state.inText = false;
-    size_t count = 0;
-    while (attributes[count] != nullptr && attributes[count + 1] != nullptr) count += 2;
-    count /= 2;
-    bool known = state.Counted(StepsOf(count)) && state.Known(element);
     state.attributes.Clear();
-    for (int i = 0; known && attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
-      const std::string_view attribute(attributes[i]);
-      known = state.Known(attribute);
-      state.attributes.Add(LocalName(attribute), attributes[i + 1]);
+    if (!state.Known(element)) return state.Stop();
+    size_t count = 0, values = 0;
+    std::string_view attribute;
+    for (; attributes[2 * count] != nullptr && attributes[2 * count + 1] != nullptr; ++count) {
+      if (!state.KnownAttribute(attributes[2 * count], attribute)) return state.Stop();
+      const std::string_view value(attributes[2 * count + 1]);
+      values += value.size();
+      state.attributes.Add(attribute, value);
     }
-    if (!known) return state.Stop();
-    state.name.assign(LocalName(element));
-    state.events->start(state.name, state.attributes);
+    if (!state.Counted(StepsOf(count) + state.ValueSteps(values))) return state.Stop();
+    state.events->start(LocalName(element), state.attributes);
   });
 }
 
 void XMLCALL OnEnd(void* data, const XML_Char* name) {
   Guarded(data, [&](XmlParse::State& state) {
     state.inText = false;
-    state.name.assign(LocalName(name));
-    state.events->end(state.name);
+    state.events->end(LocalName(name));
   });
 }
 
@@ -409,6 +496,7 @@ XmlParse::XmlParse(const XmlEvents& events, ReadAllowance* allowance, std::pmr::
     if (allowance != nullptr && allowance->Over()) throw PastBudget();
     throw std::bad_alloc();
   }
+  if (allowance != nullptr) XML_SetHashSalt(state_->parser, allowance->salt);
   XML_SetUserData(state_->parser, state_.get());
   XML_SetElementHandler(state_->parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(state_->parser, OnText);
@@ -455,7 +543,7 @@ bool XmlParse::PastBound() const { return state_->pastBound; }
 bool XmlParse::OutOfSteps() const { return state_->outOfSteps; }
 
 XmlAttributes::const_iterator XmlAttributes::find(std::string_view name) const {
-  return std::find_if(begin(), end(), [&](const Entry& entry) { return entry.first == name; });
+  return std::find_if(begin(), end(), [&](const Entry& entry) { return SameName(entry.first, name); });
 }
 
 std::string_view XmlAttributes::at(std::string_view name) const {
@@ -541,7 +629,7 @@ bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationship
   if (!zip.Has(name)) return true;
   bool bounded = true;
   XmlEvents events;
-  events.start = [&](const std::string& element, const XmlAttributes& a) {
+  events.start = [&](std::string_view element, const XmlAttributes& a) {
     if (element != "Relationship" || !a.count("Id") || !bounded) return;
     // No part of a workbook has more relationships than a zip has entries.
     if (relationships.size() >= kMostRelationships) throw std::length_error("a part has too many relationships");

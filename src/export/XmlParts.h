@@ -125,8 +125,8 @@ std::string_view Attribute(const XmlAttributes& a, std::string_view name);
 // may come in several pieces (the parser ends one at a line end or a
 // reference).
 struct XmlEvents {
-  std::function<void(const std::string& name, const XmlAttributes& attributes)> start = [](auto&, auto&) {};
-  std::function<void(const std::string& name)> end = [](auto&) {};
+  std::function<void(std::string_view name, const XmlAttributes& attributes)> start = [](auto, auto&) {};
+  std::function<void(std::string_view name)> end = [](auto) {};
   std::function<void(std::string_view text)> text = [](auto) {};
 };
 

@@ -21,14 +21,14 @@ constexpr size_t kPiece = 1 << 16;  // what is unpacked at once
 // is some tenths of a microsecond of work; see WorkbookLimits):
 // - a part opened: the entry found, its inflater made and its first bytes
 //   read, and the parser made that reads them;
-constexpr unsigned long long kOpenSteps = 48;
+constexpr unsigned long long kOpenSteps = 160;
 // - the bytes unpacked: the inflater's work follows the bytes it is given
 //   (a few nanoseconds each) more than those it makes (a fraction of one);
 constexpr unsigned long long kPackedBytesOfAStep = 24;
 constexpr unsigned long long kUnpackedBytesOfAStep = 256;
 // - each entry of the zip's directory, as libzip reads it and as it is
 //   checked and looked at.
-constexpr unsigned long long kEntrySteps = 8;
+constexpr unsigned long long kEntrySteps = 96;
 
 // What libzip holds for each entry of an open zip besides the entry's record
 // in the directory (its name, extra fields and comment), as measured on

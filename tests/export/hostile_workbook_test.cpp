@@ -301,7 +301,7 @@ TEST(HostileWorkbookTest, ASharedTextIsHeldOnceAndNoLongerThanACellHolds) {
       SCOPED_TRACE(std::string(c.what) + (converting ? ", converted" : ", read whole"));
       exports::LoadOptions options;
       options.carryOver = converting;
-      options.budget = exports::ReadBudget{64 << 20, 1 << 20, 100'000};
+      options.budget = exports::ReadBudget{64 << 20, 1 << 20, 1'000'000};
       exports::LoadedWorkbook loaded;
       std::string problem;
       ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
@@ -411,9 +411,9 @@ TEST(HostileWorkbookTest, TheBudgetsAreSharedByAllTheSheetsReadAtOnce) {
 // comes out of the parse as it was thrown, after the parser is gone.
 TEST(HostileWorkbookTest, AnExceptionInACallbackLeavesTheParserCleanly) {
   const std::function<void(exports::XmlEvents&)> throwers[] = {
-      [](exports::XmlEvents& e) { e.start = [](auto&, auto&) { throw std::bad_alloc(); }; },
+      [](exports::XmlEvents& e) { e.start = [](auto, auto&) { throw std::bad_alloc(); }; },
       [](exports::XmlEvents& e) { e.text = [](auto) { throw std::bad_alloc(); }; },
-      [](exports::XmlEvents& e) { e.end = [](auto&) { throw std::length_error("too long"); }; },
+      [](exports::XmlEvents& e) { e.end = [](auto) { throw std::length_error("too long"); }; },
   };
   for (const auto& install : throwers) {
     exports::XmlEvents events;
@@ -421,7 +421,7 @@ TEST(HostileWorkbookTest, AnExceptionInACallbackLeavesTheParserCleanly) {
     EXPECT_ANY_THROW(exports::ParseXml("<a><b>text</b><c/></a>", events));
   }
   exports::XmlEvents events;
-  events.start = [](auto&, auto&) { throw std::bad_alloc(); };
+  events.start = [](auto, auto&) { throw std::bad_alloc(); };
   EXPECT_THROW(exports::ParseXml("<a/>", events), std::bad_alloc);
 }
 
