@@ -799,7 +799,7 @@ inline const std::vector<Row>& Rows() {
       // Each part opened is charged, and the relationships of all the
       // parts together are bounded.
       {"one part opened over and over",
-       [](bool full) { return OnePartOpenedOverAndOver(Sized(full, 100, 10), Sized(full, 65'535, 2'000)); },
+       [](bool full) { return OnePartOpenedOverAndOver(Sized(full, 100, 2), Sized(full, 65'535, 300)); },
        Outcome::TooLarge},
       {"one drawing opened over and over", [](bool full) { return OneDrawingOverAndOver(Sized(full, 65'535, 2'000)); },
        Outcome::TooLarge},

@@ -2,10 +2,13 @@
 // a workbook that cannot be kept, or read within the reader's limits.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <functional>
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include "export/HostileWorkbooks.h"
 #include "export/WorkbookFile.h"
@@ -404,6 +407,123 @@ TEST(HostileWorkbookTest, TheBudgetsAreSharedByAllTheSheetsReadAtOnce) {
       const LoadStatus status = ReadAsAnExport(path, c.budget, problem);
       ExpectOutcome(sheets == 1 ? hostile::Outcome::Loaded : hostile::Outcome::TooLarge, status, problem);
     }
+  }
+}
+
+// Each character of a part is charged as the parser meets it, one step for
+// every 24: a row of 64,000 characters (two texts of 32,000) costs at least
+// 2,666 steps more than the same sheet without it (and a few hundred more
+// for its bytes unpacked and its elements), so that it is refused with
+// 2,566 steps more than the sheet without it takes, and read with 3,300.
+TEST(HostileWorkbookTest, EveryCharacterOfAPartIsCharged) {
+  TempFolder folder;
+  const auto sheet = [](const std::string& second) {
+    return hostile::OneSheet(hostile::Text(hostile::SheetHead() + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" +
+                                           second + hostile::SheetTail()));
+  };
+  const std::string text(32'000, 'x');
+  std::string row = "<row r=\"2\">";
+  for (const char* cell : {"A2", "B2"}) row += std::string("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+  row += "</row>";
+  const std::string without = folder.File("without.xlsx"), with = folder.File("with.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(without, sheet("")));
+  ASSERT_TRUE(hostile::WriteZip(with, sheet(row)));
+  exports::LoadedWorkbook loaded;
+  std::string problem;
+  ASSERT_EQ(exports::LoadWorkbook(without, loaded, problem), LoadStatus::Loaded) << problem;
+  const unsigned long long steps = loaded.taken.steps;
+  const struct {
+    unsigned long long more;
+    hostile::Outcome outcome;
+  } cases[] = {{2'566, hostile::Outcome::TooLarge}, {3'300, hostile::Outcome::Loaded}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.more);
+    exports::LoadOptions options;
+    options.budget.steps = steps + c.more;
+    ExpectOutcome(c.outcome, exports::LoadWorkbook(with, loaded, problem, options), problem);
+  }
+}
+
+// A font's settings and a number format's code longer than any workbook's
+// are not kept: such a font or format is one the model cannot hold, and the
+// read holds no more for it than for any other (4 MB of settings are read
+// within 2 MiB).
+TEST(HostileWorkbookTest, SettingsLongerThanAnyWorkbooksAreNotKept) {
+  TempFolder folder;
+  const std::vector<hostile::Part> cases[] = {hostile::FontOfLongSettings(200, 20'000),
+                                              hostile::LongNumberFormats(200, 20'000)};
+  for (const auto& parts : cases) {
+    const std::string path = folder.File("styles.xlsx");
+    ASSERT_TRUE(hostile::WriteZip(path, parts));
+    exports::LoadOptions options;
+    options.budget.heldBytes = 2 << 20;
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
+    EXPECT_EQ(loaded.lost, std::vector<std::string>{"formatting"});
+  }
+}
+
+// What libzip holds for the zip's directory is charged to the read by its
+// entries (some hundreds of bytes each), once whatever the threads: a
+// directory of 3,000 entries is past a read's memory of 1 MiB, and within
+// one of 4 MiB.
+TEST(HostileWorkbookTest, TheZipsDirectoryIsChargedByItsEntries) {
+  TempFolder folder;
+  const std::string path = folder.File("entries.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(path, hostile::UnknownEntries(3'000)));
+  for (const unsigned long long held : {1ull << 20, 4ull << 20}) {
+    SCOPED_TRACE(held);
+    exports::LoadOptions options;
+    options.budget.heldBytes = held;
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ExpectOutcome(held == 1ull << 20 ? hostile::Outcome::TooLarge : hostile::Outcome::Loaded,
+                  exports::LoadWorkbook(path, loaded, problem, options), problem);
+  }
+}
+
+// The processor time of a read is the time of all its threads together:
+// two threads that each spend less than its limit pass it.
+TEST(HostileWorkbookTest, TheClockOfAReadAddsUpItsThreads) {
+  const auto spent = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  };
+  exports::ReadClock clock(60'000'000);
+  bool stopped[2] = {false, false};
+  for (bool& stop : stopped) {
+    std::thread([&] {
+      clock.Sample();
+      const long long start = spent();
+      try {
+        while (spent() - start < 40'000'000) clock.Tick();
+        clock.Sample();
+      } catch (const exports::PastBudget&) {
+        stop = true;
+      }
+    }).join();
+  }
+  EXPECT_FALSE(stopped[0]);
+  EXPECT_TRUE(stopped[1]);
+}
+
+// Whatever its steps say, a read that passes its processor time is
+// refused as any read past its budget.
+TEST(HostileWorkbookTest, AReadPastItsProcessorTimeIsRefused) {
+  TempFolder folder;
+  const std::string path = folder.File("elements.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(path, hostile::OneSheet(hostile::UnusedElements(200'000, 2))));
+  for (const long long nanoseconds : {1'000'000LL, exports::WorkbookLimits::kCpuNanoseconds}) {
+    SCOPED_TRACE(nanoseconds);
+    exports::LoadOptions options;
+    options.budget.steps = 0;
+    options.budget.cpuNanoseconds = nanoseconds;
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ExpectOutcome(nanoseconds == 1'000'000 ? hostile::Outcome::TooLarge : hostile::Outcome::Loaded,
+                  exports::LoadWorkbook(path, loaded, problem, options), problem);
   }
 }
 
