@@ -67,7 +67,7 @@ inline constexpr long long kSlowBuild = 1;
 struct WorkbookLimits {
   static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
   static constexpr unsigned long long kHeldBytes = 448ull * 1024 * 1024;       // what the read holds
-  static constexpr unsigned long long kSteps = 80'000'000;                     // the work of all parts read
+  static constexpr unsigned long long kSteps = 77'000'000;                     // the work of all parts read
   static constexpr long long kCpuNanoseconds = 8'000'000'000 * kSlowBuild;     // processor time of all threads
   static constexpr long kPictures = 1'000;
   static constexpr int kRows = 1'048'576;                                       // a sheet's rows and columns

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <exception>
 #include <stdexcept>
 #include <unordered_set>
@@ -59,13 +62,24 @@ constexpr std::array<bool, 256> kTagMarks = [] {
 }();
 
 // Where the character is next, from `at` (the piece's end when it is not
-// there): most texts and values between marks are a few characters long.
+// there): most texts and values between marks are a few characters long,
+// and are looked through sixteen at a time.
 size_t Find(std::string_view piece, size_t at, char c) {
-  const size_t near = std::min(piece.size(), at + 16);
-  for (; at < near; ++at) {
-    if (piece[at] == c) return at;
+  const char* p = piece.data();
+  const size_t n = piece.size();
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (const size_t near = std::min(n, at + 256); at + 16 <= near; at += 16) {
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), wanted));
+    if (found != 0) return at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found)));
   }
-  return std::min(piece.find(c, at), piece.size());
+#endif
+  const size_t near = std::min(n, at + 16);
+  for (; at < near; ++at) {
+    if (p[at] == c) return at;
+  }
+  const void* far = at < n ? std::memchr(p + at, c, n - at) : nullptr;
+  return far != nullptr ? static_cast<size_t>(static_cast<const char*>(far) - p) : n;
 }
 
 // Walks the markup of a document as the parser will, piece by piece and

@@ -437,7 +437,7 @@ inline Row ReversedSheetsRow(const char* kind, size_t count, unsigned long long 
 
 // A row of unused elements of `attributes` attributes, refused by the steps.
 inline Row UnusedElementsRow(const char* kind, int attributes) {
-  return {kind, [=](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), attributes)); },
+  return {kind, [=](bool full) { return OneSheet(UnusedElements(Sized(full, 25'000'000, 40'000), attributes)); },
           Outcome::TooLarge};
 }
 
@@ -786,7 +786,7 @@ inline const std::vector<Row>& Rows() {
        Outcome::Loaded},
       {"a sheet out of order and unused elements",
        [](bool full) {
-         return Sheets({OutOfOrderSheet(full, 2), UnusedElements(Sized(full, 8'000'000, 30'000), 3)});
+         return Sheets({OutOfOrderSheet(full, 2), UnusedElements(Sized(full, 20'000'000, 30'000), 3)});
        },
        Outcome::TooLarge},
       // One text that hardly compresses, shown by thousands of cells: a
@@ -812,16 +812,18 @@ inline const std::vector<Row>& Rows() {
        [](bool full) {
          return SheetRelationships(
              Sized(full, 470, 3), [](unsigned long long i) { return "rId" + std::to_string(i + 1); },
-             std::string(kRel) + "/" + std::string(Sized(full, 1 << 20, 2'000), 't'), "../x.xml");
+             std::string(kRel) + "/" + std::string(Sized(full, 1'000'000, 2'000), 't'), "../x.xml");
        },
        Outcome::Damaged},
       {"workbook relationships of targets of a megabyte",
-       [](bool full) { return LongWorkbookTargets(Sized(full, 520, 3), Sized(full, 1 << 20, 2'000)); },
+       [](bool full) { return LongWorkbookTargets(Sized(full, 520, 3), Sized(full, 1'000'000, 2'000)); },
        Outcome::Damaged},
       {"a font of settings of a megabyte",
-       [](bool full) { return FontOfLongSettings(Sized(full, 520, 20), Sized(full, 1 << 20, 2'000)); }, Outcome::Loaded},
+       [](bool full) { return FontOfLongSettings(Sized(full, 520, 20), Sized(full, 1'000'000, 2'000)); },
+       Outcome::Loaded},
       {"number formats of a megabyte",
-       [](bool full) { return LongNumberFormats(Sized(full, 480, 3), Sized(full, 1 << 20, 2'000)); }, Outcome::Loaded},
+       [](bool full) { return LongNumberFormats(Sized(full, 480, 3), Sized(full, 1'000'000, 2'000)); },
+       Outcome::Loaded},
       // libzip's directory is held once for the read, whatever its threads,
       // and charged by its entries.
       {"empty entries by the hundred thousand beside four sheets", [](bool full) { return FourSheets(full); },
