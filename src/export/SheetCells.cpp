@@ -26,8 +26,10 @@ constexpr unsigned long long kNodeBytes = 4 * sizeof(void*);
 constexpr unsigned long long kCellBytes = AllocatedBytes(kNodeBytes + sizeof(std::pair<const int, SheetCell>));
 constexpr unsigned long long kRowBytes = AllocatedBytes(kNodeBytes + sizeof(std::pair<const int, SheetRow>));
 // The steps of a cell put into the model (a node of its row's tree, made
-// and let go) besides its elements'.
+// and let go) besides its elements', and of one converted (its value taken
+// and written anew).
 constexpr unsigned long long kModelCellSteps = 2;
+constexpr unsigned long long kConvertedCellSteps = 1;
 // The steps of a converted sheet's text as it is deflated (a text that many
 // cells show is deflated for each of them): the compressor's work follows
 // the bytes it is given, and far more the bytes it gives (a text that hardly
@@ -135,6 +137,7 @@ struct SheetCells::Converting {
   SheetData& data;
   ConvertedCells& cells;
   unsigned long long deflated = 0, compressed = 0;
+  unsigned long long made = 0;  // cells not yet charged
 };
 
 void LostItems::Add(std::string_view item) {
@@ -353,12 +356,14 @@ void SheetCells::Put(int row, int column, const SheetCell& value) {
   Converting& converting = *converting_;
   if (!converting.data.Follows(row, column)) throw OutOfOrder();
   if (!converting.data.Cell(row, column, value)) Damaged();
+  ++converting.made;
   ChargeDeflated();
 }
 
-// The text given to the compressor since the last charge, and what it gave:
-// steps, and the bytes the reading makes (to the budget of the bytes
-// unpacked), taken some hundreds of steps at a time (and at the end).
+// The cells converted and the text given to the compressor since the last
+// charge, and what it gave: steps, and the bytes the reading makes (to the
+// budget of the bytes unpacked), taken some hundreds of steps at a time (and
+// at the end).
 void SheetCells::ChargeDeflated(bool last) {
   constexpr unsigned long long kBatch = 256;
   Converting& converting = *converting_;
@@ -366,11 +371,13 @@ void SheetCells::ChargeDeflated(bool last) {
   const unsigned long long made = converting.cells.body.Compressed().size();
   const unsigned long long steps =
       given / kDeflatedBytesOfAStep - converting.deflated / kDeflatedBytesOfAStep +
-      2 * (made / kCompressedBytesOfTwoSteps - converting.compressed / kCompressedBytesOfTwoSteps);
+      2 * (made / kCompressedBytesOfTwoSteps - converting.compressed / kCompressedBytesOfTwoSteps) +
+      converting.made * kConvertedCellSteps;
   if (steps < kBatch && !last) return;
   const unsigned long long bytes = given - converting.deflated;
   converting.deflated = given;
   converting.compressed = made;
+  converting.made = 0;
   if (!zip_.Charge(bytes) || (steps > 0 && !zip_.Allowance()->TakeSteps(steps))) throw PastBudget();
 }
 

@@ -36,12 +36,13 @@ enum class LoadStatus {
 // and its reading stops as soon as a budget is passed. Each is one for the
 // whole file, shared by all its parts and by all the sheets read at once
 // (each thread takes from them as it goes):
-// - its work: steps that follow what the work costs, each charged where it
-//   is done: parsing (two for an element, one for each attribute, one for
-//   every 64 characters as they arrive), each part opened, the bytes
-//   unpacked, the text of the cells converted as it is deflated (a text
-//   that many cells show, for each of them), each entry of the zip's
-//   directory; and the bytes unpacked on their own;
+// - its work: steps that follow what the work costs (some 60 ns each on the
+//   machine below), each charged where it is done: parsing (elements,
+//   attributes, every 24 characters as they arrive, the characters of
+//   values once more), each part opened, the bytes unpacked, each cell
+//   converted and its text as it is deflated (a text that many cells show,
+//   for each of them), each entry of the zip's directory; and the bytes
+//   unpacked and made on their own;
 // - its memory: everything the read holds that grows with what the file
 //   holds (the reader's records in its own memory resource, the model's
 //   cells, pictures and shared texts, what libzip holds for the zip's
@@ -50,12 +51,18 @@ enum class LoadStatus {
 //   sheets out of order that are read whole for a rewrite, together;
 // - its processor time: what all its threads spent, the last guard, should
 //   a piece of work cost more than its steps say.
-// The budgets lie far above the largest workbook this program writes
-// (every report of an estimate of 10,000 components: about 3.7 million
-// cells, some 150 MB of parts unpacked once another program has saved it)
-// as an export and a live update read it, and keep the reading of any file
-// of up to 25 MB within 512 MB (what the read holds, and the parsers and
-// compressors besides) and 5 seconds of processor time.
+// The largest workbook this program writes (every report of an estimate of
+// 10,000 components, about 3.7 million cells) read as an export reads it
+// once LibreOffice has saved it (its costliest reading: every sheet
+// converted) takes 41.6 million steps, 224 MB unpacked and made and 5.5 MB
+// held; and 2.3 s of processor time on an 8-core server at 2.1 GHz when
+// quiet (load 1), 3.2 s at load 5, some 4 s at load 9 (a release build).
+// Each budget is twice what it takes or more: 84 million steps, 8 s of
+// processor time. They keep the reading of any file of up to 25 MB within
+// 512 MB (what the read holds, and the parsers and compressors besides)
+// and, on a quiet machine, 5 seconds of processor time (twice what the
+// largest workbook takes, whatever the work), and stop a shape that the
+// steps do not foresee within 8 s (bench/export_bench.cpp measures them).
 // A build that checks every access (the sanitizers of the test builds) or
 // is not optimised runs some times slower: the clock gives it as much more.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__OPTIMIZE__)
@@ -67,7 +74,7 @@ inline constexpr long long kSlowBuild = 1;
 struct WorkbookLimits {
   static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
   static constexpr unsigned long long kHeldBytes = 448ull * 1024 * 1024;       // what the read holds
-  static constexpr unsigned long long kSteps = 77'000'000;                     // the work of all parts read
+  static constexpr unsigned long long kSteps = 84'000'000;                     // the work of all parts read
   static constexpr long long kCpuNanoseconds = 8'000'000'000 * kSlowBuild;     // processor time of all threads
   static constexpr long kPictures = 1'000;
   static constexpr int kRows = 1'048'576;                                       // a sheet's rows and columns

@@ -636,24 +636,29 @@ bool TakeRelationship(std::string_view part, const XmlAttributes& a, Relationshi
 }  // namespace
 
 // Each relationship is one of the read's, which has a number of them for all
-// its parts together.
+// its parts together. One that holds more than any workbook's stops the
+// parse at once.
 bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationships& relationships) {
+  struct Unbounded {};
   relationships.clear();
   const std::string name = RelationshipsPart(part);
   if (!zip.Has(name)) return true;
-  bool bounded = true;
   XmlEvents events;
   events.start = [&](std::string_view element, const XmlAttributes& a) {
-    if (element != "Relationship" || !a.count("Id") || !bounded) return;
+    if (element != "Relationship" || !a.count("Id")) return;
     // No part of a workbook has more relationships than a zip has entries.
     if (relationships.size() >= kMostRelationships) throw std::length_error("a part has too many relationships");
     if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
       zip.Allowance()->overBudget = true;
       throw PastBudget();
     }
-    bounded = TakeRelationship(part, a, relationships);
+    if (!TakeRelationship(part, a, relationships)) throw Unbounded();
   };
-  return zip.Parse(name, events) && bounded;
+  try {
+    return zip.Parse(name, events);
+  } catch (const Unbounded&) {
+    return false;
+  }
 }
 
 }  // namespace exports

@@ -152,12 +152,14 @@ bool WithinXmlBounds(const std::string& xml);
 class XmlParse {
  public:
   // The steps of `allowance`, when given, are counted down: two for each
-  // element, one for each of its attributes (four past its eighth), one for
-  // each piece of a text after its first, each comment and each
-  // instruction, and one for every 64 characters of the document as they
-  // arrive (texts and values by their length); they end the parse when they
-  // run out: they bound the parser's work, not only what it stores. What
-  // the parser holds comes from `memory`.
+  // element, one for each of its first two attributes, two for each of the
+  // next six and four for each past them, one for each piece of a text
+  // after its first, each comment and each instruction, one for every 24
+  // characters of the document as they arrive (texts and values by their
+  // length) and one more for every 32 of the values; they end the parse when
+  // they run out: they bound the parser's work, not only what it stores.
+  // Each is a tick of the read's clock. What the parser holds comes from
+  // `memory`.
   explicit XmlParse(const XmlEvents& events, ReadAllowance* allowance = nullptr,
                     std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
   ~XmlParse();
