@@ -5,9 +5,10 @@
 // a workbook that LibreOffice saved (made with soffice once; skipped where
 // it is not installed: "scripts/setup --bench" installs it), and the first
 // export of one report and the first live update after LibreOffice saved it,
-// each in a child process, every sheet's values compared afterwards. And the
-// reading of every generated hostile workbook (tests/export/HostileWorkbooks.h)
-// at full size as an export reads it, each in a child process.
+// each in a child process, every sheet's values compared afterwards. And
+// every generated hostile workbook (tests/export/HostileWorkbooks.h) at full
+// size met by an export into it and by a live update of it, each in a child
+// process; and the largest workbook read against half of every budget.
 //
 // Counters: peak_MB is the most that the program's own allocations (operator
 // new, counted here) grew above what they held before the first iteration;

@@ -2,9 +2,11 @@
 // Workbooks made to hurt the reader, generated with the project's zip writer:
 // parts that unpack to far more than they take, declared sizes and CRCs that
 // lie, millions of empty cells, texts or distinct names in a few kilobytes,
-// sheets the writer cannot write, entries by the hundred thousand, entries
-// whose names other readers take differently, and entries that share their
-// bytes.
+// sheets the writer cannot write, entries by the hundred thousand (in a zip
+// with the large-file records), entries whose names other readers take
+// differently, entries that share their bytes, one part opened over and
+// over, a text that hardly compresses shown by thousands of cells, and
+// names, types, targets and settings longer than any workbook's.
 // (A zip without its large-file extensions holds at most 65,535 entries,
 // which bounds the rows of many sheets and many entries.)
 // Each row comes in two sizes: the full one (files up to 25 MB, read with the
