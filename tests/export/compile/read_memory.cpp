@@ -1,4 +1,4 @@
-// Built by the test entries export_read_memory/N (CMakeLists.txt), one
+// Compiled by the test entries export_read_memory/N (CMakeLists.txt), one
 // variant each: what the workbook reader holds is made in the memory of the
 // read it belongs to, or not at all. Each variant that forgets the memory
 // must not compile; variant 0, which gives it, must.
