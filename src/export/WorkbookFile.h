@@ -55,14 +55,15 @@ enum class LoadStatus {
 // 10,000 components, about 3.7 million cells) read as an export reads it
 // once LibreOffice has saved it (its costliest reading: every sheet
 // converted) takes 41.6 million steps, 224 MB unpacked and made and 5.5 MB
-// held; and 2.3 s of processor time on an 8-core server at 2.1 GHz when
-// quiet (load 1), 3.2 s at load 5, some 4 s at load 9 (a release build).
-// Each budget is twice what it takes or more: 84 million steps, 8 s of
-// processor time. They keep the reading of any file of up to 25 MB within
-// 512 MB (what the read holds, and the parsers and compressors besides)
-// and, on a quiet machine, 5 seconds of processor time (twice what the
-// largest workbook takes, whatever the work), and stop a shape that the
-// steps do not foresee within 8 s (bench/export_bench.cpp measures them).
+// held; and 2.0 to 2.3 s of processor time on an 8-core server at 2.1 GHz
+// when quiet (load 1), 3.2 s at load 5, up to 4.3 s at load 9 (a release
+// build). Each budget is twice what it takes or more: 84 million steps, 9 s
+// of processor time. They keep the reading of any file of up to 25 MB
+// within 512 MB (what the read holds, and the parsers and compressors
+// besides) and, on a quiet machine, 5 seconds of processor time (no more
+// than twice what the largest workbook takes, whatever the work), and stop
+// a shape that the steps do not foresee within 9 s
+// (bench/export_bench.cpp measures them).
 // A build that checks every access (the sanitizers of the test builds) or
 // is not optimised runs some times slower: the clock gives it as much more.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__OPTIMIZE__)
@@ -75,7 +76,7 @@ struct WorkbookLimits {
   static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
   static constexpr unsigned long long kHeldBytes = 448ull * 1024 * 1024;       // what the read holds
   static constexpr unsigned long long kSteps = 84'000'000;                     // the work of all parts read
-  static constexpr long long kCpuNanoseconds = 8'000'000'000 * kSlowBuild;     // processor time of all threads
+  static constexpr long long kCpuNanoseconds = 9'000'000'000 * kSlowBuild;     // processor time of all threads
   static constexpr long kPictures = 1'000;
   static constexpr int kRows = 1'048'576;                                       // a sheet's rows and columns
   static constexpr int kColumns = 16'384;
