@@ -497,7 +497,8 @@ void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row, bo
   });
   state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / kMegabyte;
   state.counters["outcome"] = outcome;
-  const int expected = row->outcome == hostile::Outcome::Loaded ? 0 : row->outcome == hostile::Outcome::TooLarge ? 1 : 2;
+  const int expected =
+      row->outcome == hostile::Outcome::Loaded ? 0 : row->outcome == hostile::Outcome::TooLarge ? 1 : 2;
   std::ifstream before(file, std::ios::binary), after(path, std::ios::binary);
   const bool same = std::equal(std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>(),
                                std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>());

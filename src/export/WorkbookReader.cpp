@@ -608,7 +608,8 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
   } catch (const DamagedPart&) {
     problem = allowance->Over() ? kTooLarge : "a part of the file is damaged";
   } catch (const std::exception& error) {
-    problem = allowance->Over() ? std::string(kTooLarge) : std::string("the file cannot be read whole: ") + error.what();
+    problem = allowance->Over() ? std::string(kTooLarge)
+                                : std::string("the file cannot be read whole: ") + error.what();
   }
   const ReadTaken taken = TakenBy(*allowance);
   loaded = LoadedWorkbook{};

@@ -70,7 +70,8 @@ size_t Find(std::string_view piece, size_t at, char c) {
 #ifdef __SSE2__
   const __m128i wanted = _mm_set1_epi8(c);
   for (const size_t near = std::min(n, at + 256); at + 16 <= near; at += 16) {
-    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), wanted));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted));
     if (found != 0) return at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found)));
   }
 #endif

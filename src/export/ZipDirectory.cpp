@@ -134,7 +134,8 @@ bool ZipDirectory::Read(const std::string& path) {
     const size_t next = at + kEntryBytes + nameLength + extraLength + Little(bytes, at + 32, 2);
     if (next > bytes.size()) return false;
     Entry entry{bytes.substr(at + kEntryBytes, nameLength), Little(bytes, at + 42, 4), Little(bytes, at + 20, 4)};
-    ReadExtra64(bytes.substr(at + kEntryBytes + nameLength, extraLength), entry, Little(bytes, at + 24, 4) == 0xFFFFFFFF);
+    const bool wideSize = Little(bytes, at + 24, 4) == 0xFFFFFFFF;
+    ReadExtra64(bytes.substr(at + kEntryBytes + nameLength, extraLength), entry, wideSize);
     entries_.push_back(entry);
     at = next;
   }
@@ -172,7 +173,9 @@ std::string ZipDirectory::OverlapFault() const {
     const Entry& entry = entries[i];
     const uint64_t end = entry.offset + kLocalBytes + entry.name.size() + entry.packed;
     const uint64_t next = i + 1 < entries.size() ? entries[i + 1].offset : offset_;
-    if (end < entry.offset || end > next) return "the bytes of the entry " + std::string(entry.name) + " lie over another's";
+    if (end < entry.offset || end > next) {
+      return "the bytes of the entry " + std::string(entry.name) + " lie over another's";
+    }
   }
   return {};
 }

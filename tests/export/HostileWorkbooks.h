@@ -462,7 +462,8 @@ inline bool WriteZip64(const std::string& path, const std::vector<Part>& parts, 
                                                      static_cast<uInt>(bytes.size())));
     const std::string common = Put(20, 2) + Put(0x0800, 2) + Put(0, 2) + Put(0, 2) + Put(0x21, 2) + Put(crc, 4) +
                                Put(bytes.size(), 4) + Put(bytes.size(), 4) + Put(name.size(), 2) + Put(0, 2);
-    directory += "PK\1\2" + Put(20, 2) + common + Put(0, 2) + Put(0, 2) + Put(0, 2) + Put(0, 4) + Put(out.size(), 4) + name;
+    directory +=
+        "PK\1\2" + Put(20, 2) + common + Put(0, 2) + Put(0, 2) + Put(0, 2) + Put(0, 4) + Put(out.size(), 4) + name;
     out += "PK\3\4" + common + name + bytes;
     ++count;
   };
@@ -473,7 +474,9 @@ inline bool WriteZip64(const std::string& path, const std::vector<Part>& parts, 
   }
   for (unsigned long long i = 0; i < empty; ++i) {
     std::string name;
-    for (unsigned long long n = i; name.empty() || n > 0; n /= 36) name.insert(name.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+    for (unsigned long long n = i; name.empty() || n > 0; n /= 36) {
+      name.insert(name.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+    }
     add("e/" + name, "");
   }
   const uint64_t at = out.size(), end64 = at + directory.size();

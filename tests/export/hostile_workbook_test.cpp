@@ -423,7 +423,9 @@ TEST(HostileWorkbookTest, EveryCharacterOfAPartIsCharged) {
   };
   const std::string text(32'000, 'x');
   std::string row = "<row r=\"2\">";
-  for (const char* cell : {"A2", "B2"}) row += std::string("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+  for (const char* cell : {"A2", "B2"}) {
+    row += std::string("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+  }
   row += "</row>";
   const std::string without = folder.File("without.xlsx"), with = folder.File("with.xlsx");
   ASSERT_TRUE(hostile::WriteZip(without, sheet("")));
