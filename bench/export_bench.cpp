@@ -5,9 +5,10 @@
 // a workbook that LibreOffice saved (made with soffice once; skipped where
 // it is not installed: "scripts/setup --bench" installs it), and the first
 // export of one report and the first live update after LibreOffice saved it,
-// each in a child process, every sheet's values compared afterwards. And the
-// reading of every generated hostile workbook (tests/export/HostileWorkbooks.h)
-// at full size as an export reads it, each in a child process.
+// each in a child process, every sheet's values compared afterwards. And
+// every generated hostile workbook (tests/export/HostileWorkbooks.h) at full
+// size met by an export into it and by a live update of it, each in a child
+// process; and the largest workbook read against half of every budget.
 //
 // Counters: peak_MB is the most that the program's own allocations (operator
 // new, counted here) grew above what they held before the first iteration;
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <new>
 
 #include <filesystem>
@@ -448,46 +450,131 @@ std::string HostileFile(const hostile::Row& row) {
   for (char& c : name) c = c == ' ' ? '-' : c;
   const std::string path = Folder() + "/hostile-" + name + ".xlsx";
   if (fs::exists(path)) return path;
-  if (hostile::WriteZip(path, row.parts(true))) return path;
+  if (hostile::WriteRow(path, row, true)) return path;
   fs::remove(path);
   return {};
 }
 
-// Reads the file in a child process, as an export reads it; the child's
-// exit status is 0 when it was read, 1 when it was refused as too large, 2
-// when refused otherwise.
-void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row) {
-  const std::string path = HostileFile(*row);
-  if (path.empty()) return state.SkipWithError("the file could not be made");
+// What a child that met a hostile workbook tells by its exit status: 0 it
+// was read (and a question asked, with Cancel its default: the workbook is
+// another estimate's), 1 it was refused as too large, 2 refused otherwise;
+// 3 a question or message was not as it must be, 4 the file was written.
+int OutcomeOf(const platform::ScriptedMessageBoxes& boxes, bool written, const std::string& refused) {
+  if (written) return 4;
+  const std::vector<platform::MessageRequest> shown = boxes.Shown();
+  if (shown.size() > 1) return 3;
+  if (shown.empty()) return 0;
+  const std::string& text = shown[0].text;
+  if (text.find(refused) == std::string::npos) return 0;
+  return text.find(refused + "the file is too large") != std::string::npos ? 1 : 2;
+}
+
+// The file meets the program in a child process on one of the two paths: an
+// export of one report into it (Cancel answers the question that it asks),
+// or a live update (which reads it first to find its live sheets). Either
+// must refuse it or read it within 5 s of processor time and 512 MB, say
+// why it refuses, and leave the file as it was.
+void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row, bool live) {
+  const std::string file = HostileFile(*row);
+  if (file.empty()) return state.SkipWithError("the file could not be made");
+  if (!BuildEstimate(10)) return state.SkipWithError("estimate not built");
+  const std::string path = exports::WorkbookPath(core::curest);
+  fs::copy_file(file, path, fs::copy_options::overwrite_existing);
   const int outcome = RunInChild(state, [&] {
-    exports::LoadOptions options;
-    options.replaced = {"Mine Info"};
-    options.carryOver = true;
-    exports::LoadedWorkbook loaded;
-    std::string problem;
-    const exports::LoadStatus read = exports::LoadWorkbook(path, loaded, problem, options);
-    return read == exports::LoadStatus::Loaded ? 0 : problem.find("past what") != std::string::npos ? 1 : 2;
+    platform::ScriptedMessageBoxes boxes;
+    platform::ScopedMessageBoxes scope(boxes);
+    if (live) {
+      exports::LiveWorkbookList() = {fs::absolute(path).string()};
+      exports::LiveExportMade = true;
+      exports::RealUpdateLiveSheets();
+      return OutcomeOf(boxes, false, "has stopped: it cannot be read (");
+    }
+    const bool written = exports::ExportReport(core::curest, 135, false);
+    for (const platform::MessageRequest& box : boxes.Shown()) {
+      if (box.defaultResult != platform::mrCancel) return 3;
+    }
+    return OutcomeOf(boxes, written, "(it cannot be kept: ");
   });
-  state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / kMegabyte;
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / kMegabyte;
   state.counters["outcome"] = outcome;
-  const int expected = row->outcome == hostile::Outcome::Loaded ? 0 : row->outcome == hostile::Outcome::TooLarge ? 1 : 2;
-  if (outcome != expected) return state.SkipWithError("not the outcome of the row");
+  const int expected =
+      row->outcome == hostile::Outcome::Loaded ? 0 : row->outcome == hostile::Outcome::TooLarge ? 1 : 2;
+  std::ifstream before(file, std::ios::binary), after(path, std::ios::binary);
+  const bool same = std::equal(std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>(),
+                               std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>());
+  if (!same) return state.SkipWithError("the file was changed");
+  // A live update only looks at the sheets' names and comments: what their
+  // cells hold cannot stop it.
+  if (outcome != expected && !(live && outcome == 0)) {
+    return state.SkipWithError(("not the outcome of the row: " + std::to_string(outcome)).c_str());
+  }
   // Any file of at most 25 MB is read or refused within 5 s of processor
   // time and 512 MB.
-  if (state.counters["cpu_s"] >= 5 || state.counters["rss_MB"] >= 512) {
-    state.SkipWithError("past 5 s of processor time or 512 MB");
+  const double cpu = state.counters["cpu_s"], rss = state.counters["rss_MB"];
+  if (cpu >= 5 || rss >= 512) {
+    state.SkipWithError(("past 5 s of processor time or 512 MB: " + std::to_string(cpu) + " s, " +
+                         std::to_string(rss) + " MB").c_str());
   }
 }
 
 // Registered first, so that they run while the process is small.
 const int kHostileRows = [] {
   for (const hostile::Row& row : hostile::Rows()) {
-    benchmark::RegisterBenchmark((std::string("BM_ReadHostileWorkbook/") + row.kind).c_str(), BM_ReadHostileWorkbook, &row)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    for (const bool live : {false, true}) {
+      const std::string name = std::string("BM_ReadHostileWorkbook/") + row.kind + (live ? "/live" : "/export");
+      benchmark::RegisterBenchmark(name.c_str(), BM_ReadHostileWorkbook, &row, live)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
   }
   return 0;
 }();
+
+// The largest workbook of this program (Export All of 10,000 components) as
+// LibreOffice saved it, read as an export reads it (the one that costs its
+// reading most) and as a live update does, and this program's own, read as
+// an export does: each within half of every budget of a read (the counters
+// give the parts of them it took; steps and memory do not depend on the
+// machine, processor time does).
+void BM_ReadLargestWorkbook(benchmark::State& state) {
+  const bool own = state.range(1) == 1, live = state.range(2) == 1;
+  std::string path;
+  if (own) {
+    if (!BuildEstimate(static_cast<int>(state.range(0)))) return state.SkipWithError("estimate not built");
+    Folder();
+    path = exports::WorkbookPath(core::curest);
+    fs::remove(path);
+    if (!exports::ExportAllReports(core::curest)) return state.SkipWithError("export failed");
+  } else {
+    path = SavedByLibreOffice(state);
+    if (path.empty()) return;
+  }
+  exports::LoadOptions options;
+  options.replaced = {exports::HeadingSheetName(core::curest->name.str()), "Detail"};
+  options.carryOver = !live;
+  options.namesOnly = live;
+  exports::LoadedWorkbook loaded;
+  for (auto _ : state) {
+    std::string problem;
+    if (exports::LoadWorkbook(path, loaded, problem, options) != exports::LoadStatus::Loaded) {
+      return state.SkipWithError(("not read: " + problem).c_str());
+    }
+  }
+  const exports::ReadBudget budget;
+  const exports::ReadTaken& taken = loaded.taken;
+  const double shares[] = {static_cast<double>(taken.steps) / static_cast<double>(budget.steps),
+                           static_cast<double>(taken.heldBytes) / static_cast<double>(budget.heldBytes),
+                           static_cast<double>(taken.unpackedBytes) / static_cast<double>(budget.unpackedBytes),
+                           static_cast<double>(taken.cpuNanoseconds) / static_cast<double>(budget.cpuNanoseconds)};
+  state.counters["steps_share"] = shares[0];
+  state.counters["held_share"] = shares[1];
+  state.counters["unpacked_share"] = shares[2];
+  state.counters["cpu_share"] = shares[3];
+  state.counters["cpu_s"] = static_cast<double>(taken.cpuNanoseconds) / 1e9;
+  for (const double share : shares) {
+    if (share > 0.5) return state.SkipWithError("past half of a budget");
+  }
+}
 
 BENCHMARK(BM_ExportAllTwiceKeepsEverySheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TabulateAllGrids)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -500,6 +587,14 @@ BENCHMARK(BM_LiveUpdateThreeSheets)
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+// Arguments: components, 1 this program's own workbook (0 LibreOffice's
+// copy), 1 as a live update reads it (0 as an export).
+BENCHMARK(BM_ReadLargestWorkbook)
+    ->Args({10000, 0, 0})
+    ->Args({10000, 0, 1})
+    ->Args({10000, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ExportAllIntoLibreOfficeWorkbook)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LiveUpdateInLibreOfficeWorkbook)
     ->Args({10000, 0})

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "core/Utf8.h"
 #include "export/SheetXml.h"
@@ -24,6 +25,17 @@ namespace {
 constexpr unsigned long long kNodeBytes = 4 * sizeof(void*);
 constexpr unsigned long long kCellBytes = AllocatedBytes(kNodeBytes + sizeof(std::pair<const int, SheetCell>));
 constexpr unsigned long long kRowBytes = AllocatedBytes(kNodeBytes + sizeof(std::pair<const int, SheetRow>));
+// The steps of a cell put into the model (a node of its row's tree, made
+// and let go) besides its elements', and of one converted (its value taken
+// and written anew).
+constexpr unsigned long long kModelCellSteps = 2;
+constexpr unsigned long long kConvertedCellSteps = 1;
+// The steps of a converted sheet's text as it is deflated (a text that many
+// cells show is deflated for each of them): the compressor's work follows
+// the bytes it is given, and far more the bytes it gives (a text that hardly
+// compresses costs it ten times what a sheet's cells do).
+constexpr unsigned long long kDeflatedBytesOfAStep = 48;
+constexpr unsigned long long kCompressedBytesOfTwoSteps = 3;
 
 // Thrown when a sheet being converted has a cell before one it already gave.
 struct OutOfOrder : std::runtime_error {
@@ -41,13 +53,13 @@ CellType CellTypeOf(std::string_view type) {
 
 // A cell's number as its text gives it (as strtod reads it: leading blanks
 // and a plus sign allowed, 0 for no number).
-double NumberOf(const std::string& text) {
+double NumberOf(std::string_view text) {
   std::string_view digits = text;
   while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front()))) digits.remove_prefix(1);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   double value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error == std::errc::result_out_of_range) return std::strtod(text.c_str(), nullptr);
+  if (error == std::errc::result_out_of_range) return std::strtod(std::string(text).c_str(), nullptr);
   return error == std::errc() ? value : 0;
 }
 
@@ -111,6 +123,7 @@ const char* LostByElement(std::string_view element) {
 
 // The cell being read, and the position of the last cell read.
 struct SheetCells::Cell {
+  explicit Cell(ReadMemory& memory) : value(memory), inlineText(memory) {}
   int row = -1, column = -1;
   CellType type = CellType::Number;
   GatheredText value, inlineText;
@@ -118,13 +131,21 @@ struct SheetCells::Cell {
   bool inValue = false, inInline = false;
 };
 
-// A sheet being converted as it is read: its cells, and what their deflated
-// bytes have been charged so far.
+// A sheet being converted as it is read: its cells, and how many bytes of
+// their text, and of what they deflated to, have been charged.
 struct SheetCells::Converting {
   SheetData& data;
   ConvertedCells& cells;
-  unsigned long long held = 0;
+  unsigned long long deflated = 0, compressed = 0;
+  unsigned long long made = 0;  // cells not yet charged
 };
+
+void LostItems::Add(std::string_view item) {
+  ReadText shown(core::TextPrefix(item, kShownCharacters), seen_.get_allocator());
+  if (seen_.count(shown) != 0) return;
+  if (shown_.size() < kShown) shown_.push_back(shown);
+  seen_.insert(std::move(shown));
+}
 
 void GatheredText::Add(std::string_view piece) {
   if (characters == 0 && text.size() + piece.size() <= kMostCellCharacters) {
@@ -143,11 +164,6 @@ bool GatheredText::Cut() {
   text.resize(core::TextPrefix(text, kMostCellCharacters).size());
   characters = kMostCellCharacters;
   return true;
-}
-
-std::string Attribute(const XmlAttributes& a, std::string_view name) {
-  auto it = a.find(name);
-  return it == a.end() ? std::string() : std::string(it->second);
 }
 
 bool IsSet(std::string_view flag) { return flag == "1" || flag == "true"; }
@@ -169,7 +185,13 @@ void SheetCells::Damaged() const {
   throw DamagedPart();
 }
 
-bool SheetCells::Read(const std::string& part, Sheet& sheet, bool convert) {
+bool SheetCells::Read(std::string_view part, Sheet& sheet, bool convert) {
+  const bool read = ReadOrConvert(part, sheet, convert);
+  if (modelSteps_ > 0) TakeModelSteps();
+  return read;
+}
+
+bool SheetCells::ReadOrConvert(std::string_view part, Sheet& sheet, bool convert) {
   if (!convert) return Parse(part, sheet);
   try {
     return Convert(part, sheet);
@@ -183,46 +205,42 @@ bool SheetCells::Read(const std::string& part, Sheet& sheet, bool convert) {
   }
 }
 
-// The cells of another program's sheet, made so as they are read.
-bool SheetCells::Convert(const std::string& part, Sheet& sheet) {
-  auto cells = std::make_shared<ConvertedCells>();
+// The cells of another program's sheet, made so as they are read, in the
+// read's memory (which the cells keep for as long as they are held).
+bool SheetCells::Convert(std::string_view part, Sheet& sheet) {
+  auto cells = std::make_shared<ConvertedCells>(std::shared_ptr<std::pmr::memory_resource>(zip_.Allowance(), &memory_));
   std::string problem;
   SheetData data(sheet.name, problem, cells->body);
   Converting converting{data, *cells};
   converting_ = &converting;
   struct Release {
     SheetCells& cells;
-    Converting& converting;
-    ~Release() {
-      cells.held_.Release(converting.held);
-      cells.converting_ = nullptr;
-    }
+    ~Release() { cells.converting_ = nullptr; }
   };
   {
-    const Release release{*this, converting};
+    const Release release{*this};
     if (!Parse(part, sheet)) return false;
-    MakeRoom(converting, data.Pending() + SheetData::MostCellBytes(0));
     data.Finish();
+    ChargeDeflated(true);
   }
-  held_.Hold(HeapBytes(cells->body.Compressed()));
   cells->lastRow = data.LastRow();
   cells->lastColumn = data.LastColumn();
   sheet.converted = std::move(cells);
   return true;
 }
 
-bool SheetCells::Parse(const std::string& part, Sheet& sheet) {
-  Cell cell;
+bool SheetCells::Parse(std::string_view part, Sheet& sheet) {
+  Cell cell(memory_);
   long widthsSet = 0;
   XmlEvents events;
-  events.start = [&](const std::string& element, const XmlAttributes& a) {
+  events.start = [&](std::string_view element, const XmlAttributes& a) {
     StartElement(element, a, cell, sheet, widthsSet);
   };
   events.text = [&](std::string_view text) {
     if (cell.inValue) cell.value.Add(text);
     if (cell.inInline) cell.inlineText.Add(text);
   };
-  events.end = [&](const std::string& element) {
+  events.end = [&](std::string_view element) {
     switch (SheetElementOf(element)) {
       case SheetElement::Value: cell.inValue = false; break;
       case SheetElement::Inline: cell.inInline = false; break;
@@ -248,17 +266,26 @@ void SheetCells::StartElement(std::string_view element, const XmlAttributes& a, 
 }
 
 // A sheet's column ranges do not overlap, so no sheet sets more widths than
-// it has columns: more marks the part damaged.
+// it has columns: more marks the part damaged. The widths are the model's,
+// charged as they grow.
 void SheetCells::ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet) {
-  if (!Attribute(a, "style").empty() && Attribute(a, "style") != "0") Lose("formatting");
-  const int first = std::atoi(Attribute(a, "min").c_str());
-  const int last = std::min(std::atoi(Attribute(a, "max").c_str()), Limits::kColumns);
+  const std::string_view style = Attribute(a, "style");
+  if (!style.empty() && style != "0") Lose("formatting");
+  const long first = Digits(Attribute(a, "min"), 9);
+  const long last = std::min(Digits(Attribute(a, "max"), 9), static_cast<long>(Limits::kColumns));
   if (first < 1 || last < first || !IsSet(Attribute(a, "customWidth"))) return;
   widthsSet += last - first + 1;
   if (widthsSet > Limits::kColumns) Damaged();
-  if (static_cast<int>(sheet.columnWidths.size()) < last) sheet.columnWidths.resize(static_cast<size_t>(last));
-  const double width = StoredWidth(std::atof(Attribute(a, "width").c_str()));
-  for (int c = first; c <= last; ++c) sheet.columnWidths[static_cast<size_t>(c - 1)] = width;
+  std::vector<double>& widths = sheet.columnWidths;
+  if (static_cast<long>(widths.size()) < last) {
+    const size_t capacity = widths.capacity();
+    Hold(AllocatedBytes(static_cast<size_t>(last) * sizeof(double)));
+    widths.reserve(static_cast<size_t>(last));
+    widths.resize(static_cast<size_t>(last));
+    (readWhole_ ? wholeSheets_ : memory_).Release(AllocatedBytes(capacity * sizeof(double)));
+  }
+  const double width = StoredWidth(std::atof(std::string(Attribute(a, "width").substr(0, 64)).c_str()));
+  for (long c = first; c <= last; ++c) widths[static_cast<size_t>(c - 1)] = width;
 }
 
 // A row without a number follows the row before it.
@@ -273,22 +300,40 @@ void SheetCells::StartRow(const XmlAttributes& a, Cell& cell) {
 
 // A cell without a reference follows the cell before it in its row.
 void SheetCells::StartCell(const XmlAttributes& a, Cell& cell) {
-  const auto reference = a.find("r");
-  if (reference == a.end()) {
+  // The reference, type and style of the cell, in one pass: its only
+  // attributes, most often.
+  const std::string_view* given[3] = {};
+  for (const auto& [name, value] : a) {
+    if (name.size() != 1) continue;
+    if (name[0] == 'r') given[0] = &value;
+    else if (name[0] == 't') given[1] = &value;
+    else if (name[0] == 's') given[2] = &value;
+  }
+  if (given[0] == nullptr) {
     cell.row = std::max(cell.row, 0);
     if (++cell.column >= Limits::kColumns) Damaged();
-  } else if (!ParseCellReference(reference->second, cell.row, cell.column)) {
+  } else if (!ParseCellReference(*given[0], cell.row, cell.column)) {
     Damaged();
   }
-  const auto type = a.find("t");
-  cell.type = CellTypeOf(type == a.end() ? std::string_view() : type->second);
-  const auto style = a.find("s");
+  cell.type = CellTypeOf(given[1] == nullptr ? std::string_view() : *given[1]);
   // A style that is no number is none of the table's.
-  const long index = style == a.end() ? 0 : Digits(style->second, 9);
+  const long index = given[2] == nullptr ? 0 : Digits(*given[2], 9);
   cell.style = index < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(index);
   cell.value.Clear();
   cell.inlineText.Clear();
   cell.inValue = cell.inInline = false;
+}
+
+void SheetCells::TakeModelSteps() {
+  if (!zip_.Allowance()->TakeSteps(std::exchange(modelSteps_, 0))) throw PastBudget();
+}
+
+// What the model holds of a sheet read whole, charged before it is taken:
+// to the read, and for a sheet out of order to the share of the sheets read
+// whole too.
+void SheetCells::Hold(unsigned long long bytes) {
+  if (readWhole_) wholeSheets_.Hold(bytes);
+  else memory_.Hold(bytes);
 }
 
 // A cell that shows nothing is neither held nor written. A cell's own text
@@ -297,58 +342,52 @@ void SheetCells::EndCell(Cell& cell, Sheet& sheet) {
   SheetCell value = CellValue(cell);
   if (ShowsNothing(value)) return;
   if (converting_ != nullptr) return Put(cell.row, cell.column, value);
+  if ((modelSteps_ += kModelCellSteps) >= 256) TakeModelSteps();
   auto row = sheet.rows.lower_bound(cell.row);
   const bool newRow = row == sheet.rows.end() || row->first != cell.row;
-  const unsigned long long bytes =
-      kCellBytes + (newRow ? kRowBytes : 0) + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text));
-  held_.Hold(bytes);
-  if (readWhole_) wholeSheets_.Hold(bytes);
+  Hold(kCellBytes + (newRow ? kRowBytes : 0) + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text)));
   if (newRow) row = sheet.rows.emplace_hint(row, cell.row, SheetRow{});
   row->second[cell.column] = std::move(value);
 }
 
-// The cell goes into the converted sheet at once; its bytes, deflated, are
-// held.
+// The cell goes into the converted sheet at once, its text deflated as it
+// comes (the deflated bytes held in the read's memory).
 void SheetCells::Put(int row, int column, const SheetCell& value) {
   Converting& converting = *converting_;
   if (!converting.data.Follows(row, column)) throw OutOfOrder();
-  const size_t coming = converting.data.Pending() + SheetData::MostCellBytes(value.text.size());
-  if (coming >= SheetData::kFlushBytes) MakeRoom(converting, coming);
   if (!converting.data.Cell(row, column, value)) Damaged();
+  ++converting.made;
+  ChargeDeflated();
 }
 
-// What the compressor gives at once besides the bytes it is given: what it
-// kept of the bytes before them (no more than it was given, nor than this),
-// and its blocks' headers.
-constexpr size_t kDeflateKept = 1 << 17;
-constexpr size_t kDeflateHeaders = 1 << 10;
-
-// Before the text of the cells is deflated into the converted bytes, they
-// get room for all that may come at once, so that they never grow unseen:
-// by twice their size at least, charged before they grow, the old block and
-// the new both held while they are copied.
-void SheetCells::MakeRoom(Converting& converting, size_t coming) {
-  DeflatedBytes& body = converting.cells.body;
-  const size_t kept = static_cast<size_t>(std::min<uint64_t>(body.Size(), kDeflateKept));
-  const size_t needed = body.Compressed().size() + coming + kept + kDeflateHeaders;
-  if (needed <= body.Compressed().capacity()) return;
-  const size_t capacity = std::max(needed, 2 * body.Compressed().capacity());
-  const unsigned long long held = AllocatedBytes(capacity + 1);
-  held_.Hold(held);
-  body.Reserve(capacity);
-  held_.Release(converting.held);
-  converting.held = held;
+// The cells converted and the text given to the compressor since the last
+// charge, and what it gave: steps, and the bytes the reading makes (to the
+// budget of the bytes unpacked), taken some hundreds of steps at a time (and
+// at the end).
+void SheetCells::ChargeDeflated(bool last) {
+  constexpr unsigned long long kBatch = 256;
+  Converting& converting = *converting_;
+  const unsigned long long given = converting.cells.body.Size() + converting.data.Pending();
+  const unsigned long long made = converting.cells.body.Compressed().size();
+  const unsigned long long steps =
+      given / kDeflatedBytesOfAStep - converting.deflated / kDeflatedBytesOfAStep +
+      2 * (made / kCompressedBytesOfTwoSteps - converting.compressed / kCompressedBytesOfTwoSteps) +
+      converting.made * kConvertedCellSteps;
+  if (steps < kBatch && !last) return;
+  const unsigned long long bytes = given - converting.deflated;
+  converting.deflated = given;
+  converting.compressed = made;
+  converting.made = 0;
+  if (!zip_.Charge(bytes) || (steps > 0 && !zip_.Allowance()->TakeSteps(steps))) throw PastBudget();
 }
 
-// A shared text is held once; each cell that shows it is charged its bytes
-// to the budget of what the reading makes, as a rewrite writes it for each.
-CellText SheetCells::SharedText(const std::string& index) {
+// A shared text is held once, however many cells show it (a rewrite
+// deflates it for each, and is charged for each).
+CellText SheetCells::SharedText(std::string_view index) {
   const long at = Digits(index, 9);
   if (at < 0 || static_cast<size_t>(at) >= strings_.size()) Damaged();
   if (strings_.Cut(static_cast<size_t>(at))) Lose("the ends of texts longer than a cell holds");
-  CellText text = strings_.At(static_cast<size_t>(at));
-  if (!zip_.Charge(text.size())) throw PastBudget();
-  return text;
+  return strings_.At(static_cast<size_t>(at));
 }
 
 SheetCell SheetCells::CellValue(Cell& cell) {
@@ -363,7 +402,7 @@ SheetCell SheetCells::CellValue(Cell& cell) {
   const auto taken = [this](GatheredText& text) {
     if (text.Cut()) Lose("the ends of texts longer than a cell holds");
     text.characters = 0;
-    return CellText(std::move(text.text));
+    return CellText(std::string(text.text));
   };
   switch (cell.type) {
     case CellType::Shared: read.text = SharedText(cell.value.text); break;

@@ -3,13 +3,10 @@
 // program's form as they come (another program's sheet carried over), within
 // the budgets of the read it belongs to. Several sheets of a workbook may be
 // read at once, each by its own SheetCells with its own zip reader.
-#include <atomic>
 #include <cstdint>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "export/ReadCost.h"
 #include "export/SharedTexts.h"
@@ -29,7 +26,8 @@ struct CellStyle {
 };
 
 struct Styles {
-  std::vector<CellStyle> xfs;
+  explicit Styles(ReadMemory& memory) : xfs(memory) {}
+  ReadList<CellStyle> xfs;
   CellStyle Of(size_t index) const { return index < xfs.size() ? xfs[index] : CellStyle{false, false, false}; }
 };
 
@@ -38,12 +36,32 @@ struct DamagedPart : std::runtime_error {
   DamagedPart() : std::runtime_error("damaged") {}
 };
 
+// What a read finds that a rewrite would not keep, each item once, in the
+// order it was met: the first dozen are kept to be shown (each cut to what
+// a screen shows of it), the others counted. (A sheet loses no more than a
+// dozen kinds of content.)
+class LostItems {
+ public:
+  static constexpr size_t kShown = 12;
+  static constexpr size_t kShownCharacters = 600;
+
+  explicit LostItems(ReadMemory& memory) : seen_(memory), shown_(memory) {}
+  void Add(std::string_view item);
+  const ReadList<ReadText>& Shown() const { return shown_; }
+  size_t Count() const { return seen_.size(); }
+
+ private:
+  ReadSet<ReadText> seen_;
+  ReadList<ReadText> shown_;
+};
+
 // A text gathered from the pieces the parser gives: no more of it is kept
 // than a cell holds, and one character more, which tells that it was cut.
 // Its characters are counted only once its bytes could be more than a cell
 // holds (a character takes at least a byte).
 struct GatheredText {
-  std::string text;
+  explicit GatheredText(ReadMemory& memory) : text(memory) {}
+  ReadText text;
   size_t characters = 0;  // counted once the bytes pass what a cell holds; until then 0
 
   void Add(std::string_view piece);
@@ -55,8 +73,6 @@ struct GatheredText {
   }
 };
 
-// The value of the attribute, empty when it is not there.
-std::string Attribute(const XmlAttributes& a, std::string_view name);
 bool IsSet(std::string_view flag);
 // The number that the text is, digits only and at most `most` of them; -1
 // for anything else.
@@ -64,11 +80,11 @@ long Digits(std::string_view text, size_t most);
 
 class SheetCells {
  public:
-  // `wholeSheets` bounds what the sheets out of order of the read, read
-  // whole, hold together.
-  SheetCells(const ZipReader& zip, const SharedTexts& strings, const Styles& styles, HeldBytes& held,
-             HeldBytes& wholeSheets)
-      : zip_(zip), strings_(strings), styles_(styles), held_(held), wholeSheets_(wholeSheets) {}
+  // `wholeSheets` is the share of the read's memory that the sheets out of
+  // order of the read, read whole, hold together.
+  SheetCells(const ZipReader& zip, const SharedTexts& strings, const Styles& styles, ReadMemory& wholeSheets)
+      : zip_(zip), strings_(strings), styles_(styles), memory_(zip.Memory()), wholeSheets_(wholeSheets),
+        lost_(memory_) {}
 
   // Reads the part's cells and column widths into the sheet. With `convert`
   // the cells are made in this program's form as they are read and held
@@ -76,42 +92,47 @@ class SheetCells {
   // out of order (as no program stores them) is then read whole instead.
   // False when the part is missing or not well-formed; a part found damaged
   // or a budget passed end the read (DamagedPart, PastBudget).
-  bool Read(const std::string& part, Sheet& sheet, bool convert);
+  bool Read(std::string_view part, Sheet& sheet, bool convert);
   // What the sheet holds that the model cannot, in the order it was met.
-  const std::vector<std::string>& Lost() const { return lost_; }
+  const LostItems& Lost() const { return lost_; }
 
   struct Cell;
   struct Converting;
 
  private:
-  void Lose(const std::string& what) {
+  void Lose(const char* what) {
     // Most cells that lose something lose what the cell before them lost.
-    if ((lost_.empty() || lost_.back() != what) && lostSet_.insert(what).second) lost_.push_back(what);
+    if (what != lastLost_) lost_.Add(what);
+    lastLost_ = what;
   }
   [[noreturn]] void Damaged() const;
-  bool Parse(const std::string& part, Sheet& sheet);
-  bool Convert(const std::string& part, Sheet& sheet);
+  bool ReadOrConvert(std::string_view part, Sheet& sheet, bool convert);
+  bool Parse(std::string_view part, Sheet& sheet);
+  bool Convert(std::string_view part, Sheet& sheet);
   void StartElement(std::string_view element, const XmlAttributes& a, Cell& cell, Sheet& sheet, long& widthsSet);
   void ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet);
   void StartRow(const XmlAttributes& a, Cell& cell);
   void StartCell(const XmlAttributes& a, Cell& cell);
   void EndCell(Cell& cell, Sheet& sheet);
+  void Hold(unsigned long long bytes);
   void Put(int row, int column, const SheetCell& value);
-  void MakeRoom(Converting& converting, size_t coming);
+  void ChargeDeflated(bool last = false);
+  void TakeModelSteps();
   SheetCell CellValue(Cell& cell);
-  CellText SharedText(const std::string& index);
+  CellText SharedText(std::string_view index);
 
   const ZipReader& zip_;
   const SharedTexts& strings_;
   const Styles& styles_;
-  HeldBytes& held_;
-  HeldBytes& wholeSheets_;
-  std::vector<std::string> lost_;
-  std::set<std::string> lostSet_;
+  ReadMemory& memory_;
+  ReadMemory& wholeSheets_;
+  LostItems lost_;
+  const char* lastLost_ = nullptr;
   Converting* converting_ = nullptr;
   // A sheet out of order, read whole in the model for a rewrite, is charged
   // to the sheets read whole too.
   bool readWhole_ = false;
+  unsigned long long modelSteps_ = 0;  // of the cells put into the model, not yet taken
 };
 
 }  // namespace exports

@@ -6,6 +6,8 @@
 // ever being held in the model.
 #include <charconv>
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +41,12 @@ bool ShowsNothing(const SheetCell& cell);
 // Another program's sheet made in this program's form while it was read: the
 // deflated <sheetData> (a stream that another may follow) and the last row
 // and column that hold a cell (-1 for none).
+// Its bytes are held in the memory of the read that made it, which it keeps
+// for as long as it holds them.
 struct ConvertedCells {
+  explicit ConvertedCells(std::shared_ptr<std::pmr::memory_resource> memory)
+      : memory(std::move(memory)), body(this->memory.get()) {}
+  std::shared_ptr<std::pmr::memory_resource> memory;
   DeflatedBytes body;
   int lastRow = -1, lastColumn = -1;
 };

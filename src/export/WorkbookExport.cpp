@@ -32,8 +32,8 @@ void Log(const std::string& text) {
 }
 
 // What would be lost, as the question lists it: no more than fits a
-// screen, the rest counted ("and 12 more").
-std::string JoinLost(const std::vector<std::string>& lost) {
+// screen, the rest of the `count` items counted ("and 12 more").
+std::string JoinLost(const std::vector<std::string>& lost, size_t count) {
   constexpr size_t kMostItems = 12, kMostCharacters = 600;
   std::string text;
   size_t listed = 0;
@@ -42,7 +42,7 @@ std::string JoinLost(const std::vector<std::string>& lost) {
     if (listed > 0 && core::TextLength(text) + 2 + core::TextLength(item) > kMostCharacters) break;
     text += (text.empty() ? "" : ", ") + std::string(core::TextPrefix(item, kMostCharacters));
   }
-  if (listed < lost.size()) text += " and " + std::to_string(lost.size() - listed) + " more";
+  if (listed < count) text += " and " + std::to_string(count - listed) + " more";
   return text;
 }
 
@@ -86,9 +86,13 @@ bool OpenEstimateWorkbook(const core::EstimateRecord* estimate, const std::strin
     case LoadStatus::Loaded:
       break;
   }
-  if (!TitleMatches(loaded.workbook.title, name)) loaded.lost.emplace(loaded.lost.begin(), "title of another estimate");
+  if (!TitleMatches(loaded.workbook.title, name)) {
+    loaded.lost.emplace(loaded.lost.begin(), "title of another estimate");
+    ++loaded.lostCount;
+  }
   if (!loaded.lost.empty() &&
-      !PermissionToReplace(path + " (its " + JoinLost(loaded.lost) + " would be lost" + refusal + ")")) {
+      !PermissionToReplace(path + " (its " + JoinLost(loaded.lost, loaded.lostCount) + " would be lost" + refusal +
+                           ")")) {
     return false;
   }
   workbook = std::move(loaded.workbook);

@@ -33,30 +33,50 @@ enum class LoadStatus {
 };
 
 // What a workbook may cost to be read; a costlier one is not read at all,
-// and its reading stops as soon as a budget is passed. There are two, each
-// one for the whole file, shared by all its parts and by all the sheets read
-// at once (each thread takes from them as it goes):
-// - its work: the bytes unpacked, charged as they come, and a shared text
-//   each time a cell shows it (a rewrite writes it for each); and the steps
-//   of parsing what was unpacked (two for an element, one for each
-//   attribute, one for every 64 characters as they arrive);
-// - its memory: every object the read holds (texts and the shared-text
-//   table, cells, converted sheets, pictures), charged before it is taken
-//   with the blocks it really takes. The shared-text table takes at most an
-//   eighth of it, and so do the sheets out of order that are read whole
-//   for a rewrite, together.
-// The budgets lie above the largest workbook this program writes (every
-// report of an estimate of 10,000 components: about 3.7 million cells, some
-// 150 MB of parts unpacked once another program has saved it; read back
-// whole, it fits them), so that a workbook it wrote can always be read back,
-// even where none of its sheets can be copied as they are stored; and they
-// keep the reading of any file of up to 25 MB within 512 MB (what the read
-// holds, and the parsers and compressors besides) and 5 seconds of
-// processor time.
+// and its reading stops as soon as a budget is passed. Each is one for the
+// whole file, shared by all its parts and by all the sheets read at once
+// (each thread takes from them as it goes):
+// - its work: steps that follow what the work costs (some 60 ns each on the
+//   machine below), each charged where it is done: parsing (elements,
+//   attributes, every 24 characters as they arrive, the characters of
+//   values once more), each part opened, the bytes unpacked, each cell
+//   converted and its text as it is deflated (a text that many cells show,
+//   for each of them), each entry of the zip's directory; and the bytes
+//   unpacked and made on their own;
+// - its memory: everything the read holds that grows with what the file
+//   holds (the reader's records in its own memory resource, the model's
+//   cells, pictures and shared texts, what libzip holds for the zip's
+//   directory), charged before it is taken with the blocks it really takes.
+//   The shared-text table takes at most an eighth of it, and so do the
+//   sheets out of order that are read whole for a rewrite, together;
+// - its processor time: what all its threads spent, the last guard, should
+//   a piece of work cost more than its steps say.
+// The largest workbook this program writes (every report of an estimate of
+// 10,000 components, about 3.7 million cells) read as an export reads it
+// once LibreOffice has saved it (its costliest reading: every sheet
+// converted) takes 41.6 million steps, 224 MB unpacked and made and 5.5 MB
+// held; and 2.0 to 2.3 s of processor time on an 8-core server at 2.1 GHz
+// when quiet (load 1), 3.2 s at load 5, up to 4.3 s at load 9 (a release
+// build). Each budget is twice what it takes or more: 84 million steps, 9 s
+// of processor time. They keep the reading of any file of up to 25 MB
+// within 512 MB (what the read holds, and the parsers and compressors
+// besides) and, on a quiet machine, 5 seconds of processor time (no more
+// than twice what the largest workbook takes, whatever the work), and stop
+// a shape that the steps do not foresee within 9 s
+// (bench/export_bench.cpp measures them).
+// A build that checks every access (the sanitizers of the test builds) or
+// is not optimised runs some times slower: the clock gives it as much more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__OPTIMIZE__)
+inline constexpr long long kSlowBuild = 20;
+#else
+inline constexpr long long kSlowBuild = 1;
+#endif
+
 struct WorkbookLimits {
   static constexpr unsigned long long kUnpackedBytes = 512ull * 1024 * 1024;   // all parts read, unpacked
   static constexpr unsigned long long kHeldBytes = 448ull * 1024 * 1024;       // what the read holds
-  static constexpr unsigned long long kSteps = 36'000'000;                     // steps of parsing all parts read
+  static constexpr unsigned long long kSteps = 84'000'000;                     // the work of all parts read
+  static constexpr long long kCpuNanoseconds = 9'000'000'000 * kSlowBuild;     // processor time of all threads
   static constexpr long kPictures = 1'000;
   static constexpr int kRows = 1'048'576;                                       // a sheet's rows and columns
   static constexpr int kColumns = 16'384;
@@ -67,6 +87,15 @@ struct ReadBudget {
   unsigned long long unpackedBytes = WorkbookLimits::kUnpackedBytes;
   unsigned long long heldBytes = WorkbookLimits::kHeldBytes;
   unsigned long long steps = WorkbookLimits::kSteps;
+  long long cpuNanoseconds = WorkbookLimits::kCpuNanoseconds;
+};
+
+// What a read took of its budgets.
+struct ReadTaken {
+  unsigned long long unpackedBytes = 0;
+  unsigned long long heldBytes = 0;  // the most held at once
+  unsigned long long steps = 0;
+  long long cpuNanoseconds = 0;
 };
 
 // How a workbook is read for a rewrite.
@@ -89,7 +118,12 @@ struct LoadOptions {
 
 struct LoadedWorkbook {
   Workbook workbook;
+  // What a rewrite would not keep, each item once in the order it was met:
+  // the first dozen, each cut to what a screen shows of it, and how many
+  // there are in all.
   std::vector<std::string> lost;
+  size_t lostCount = 0;
+  ReadTaken taken;
 };
 
 LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem,

@@ -1,192 +1,55 @@
 #include "export/XmlParts.h"
 
 #include <expat.h>
-#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <exception>
-#include <new>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
-#include <zip.h>
-
-#include "export/ZipDirectory.h"
 
 namespace exports {
 
 namespace {
 
-constexpr size_t kPiece = 1 << 16;  // what is unpacked or parsed at once
-constexpr size_t kMostRelationships = 0xFFFF;
+constexpr size_t kPiece = 1 << 16;  // what is parsed at once
+constexpr size_t kMostRelationships = 0xFFFF;  // of a part
 // The characters of a document (its texts, values and markup) that make a
-// step of its parse.
-constexpr size_t kBytesOfAStep = 64;
+// step of its parse, and those of the values of attributes that make one
+// more.
+constexpr size_t kBytesOfAStep = 24;
+constexpr size_t kValueBytesOfAStep = 32;
+
+// The memory of the parser of the calling thread, while it runs: the
+// parser's allocation routines take no argument to say whose it is.
+thread_local std::pmr::memory_resource* parserMemory = nullptr;
+
+void* ParserAllocate(size_t bytes) { return LibraryAllocate(*parserMemory, bytes); }
+void* ParserReallocate(void* block, size_t bytes) {
+  return block == nullptr ? ParserAllocate(bytes) : LibraryReallocate(block, bytes);
+}
+void ParserFree(void* block) { LibraryFree(block); }
+
+const XML_Memory_Handling_Suite kParserMemory = {ParserAllocate, ParserReallocate, ParserFree};
+
+// Gives the parser its read's memory while it runs.
+class ParserMemory {
+ public:
+  explicit ParserMemory(std::pmr::memory_resource* memory) : before_(std::exchange(parserMemory, memory)) {}
+  ~ParserMemory() { parserMemory = before_; }
+  ParserMemory(const ParserMemory&) = delete;
+  ParserMemory& operator=(const ParserMemory&) = delete;
+
+ private:
+  std::pmr::memory_resource* before_;
+};
 
 }  // namespace
-
-bool ReadAllowance::Take(std::atomic<unsigned long long>& left, unsigned long long count) {
-  unsigned long long now = left.load();
-  do {
-    if (count > now) return false;
-  } while (!left.compare_exchange_weak(now, now - count));
-  return true;
-}
-
-ZipReader::ZipReader(const std::string& path, unsigned long long budget, unsigned long long steps)
-    : path_(path), allowance_(std::make_shared<ReadAllowance>()) {
-  allowance_->bytes = budget;
-  allowance_->steps = steps;
-  allowance_->stepsBounded = steps > 0;
-  Open();
-}
-
-ZipReader::ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> allowance)
-    : path_(path), allowance_(std::move(allowance)) {
-  Open();
-}
-
-// Only a regular file is read: opening a pipe would wait for a writer. The
-// readers that share an allowance read one file: should it have changed when
-// another opens it (saved anew meanwhile), that one reads nothing.
-void ZipReader::Open() {
-  int error = 0;
-  struct stat info {};
-  if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  fileSize_ = static_cast<unsigned long long>(info.st_size);
-  const std::string file = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
-                           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
-                           std::to_string(info.st_mtim.tv_nsec);
-  if (allowance_->file.empty()) allowance_->file = file;
-  if (allowance_->file != file) {
-    fault_ = "the file changed while it was read";
-    return;
-  }
-  archive_ = zip_open(path_.c_str(), ZIP_RDONLY, &error);
-  if (archive_ == nullptr) return;
-  std::vector<std::string> raw;
-  const zip_int64_t count = zip_get_num_entries(archive_, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-    raw.emplace_back(name != nullptr ? name : "");
-  }
-  fault_ = ZipDirectoryFault(path_, raw);
-  if (fault_.empty()) return;
-  zip_discard(archive_);
-  archive_ = nullptr;
-}
-
-ZipReader::~ZipReader() {
-  if (archive_ != nullptr) zip_discard(archive_);
-}
-
-std::vector<std::string> ZipReader::EntryNames() const {
-  std::vector<std::string> names;
-  if (archive_ == nullptr) return names;
-  const zip_int64_t count = zip_get_num_entries(archive_, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
-    if (name != nullptr) names.emplace_back(name);
-  }
-  return names;
-}
-
-bool ZipReader::Has(const std::string& name) const {
-  return archive_ != nullptr && !name.empty() && zip_name_locate(archive_, name.c_str(), 0) >= 0;
-}
-
-unsigned long long ZipReader::UnpackedSize(const std::string& name) const {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (!Has(name) || zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return 0;
-  return stat.size;
-}
-
-bool ZipReader::Unpack(const std::string& name, const std::function<bool(std::string_view)>& take) const {
-  if (archive_ == nullptr || name.empty() || OverBudget()) return false;
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return false;
-  // Closed however the reading ends (a callback of `take` may throw).
-  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive_, name.c_str(), 0), zip_fclose);
-  if (file == nullptr) return false;
-  std::unique_ptr<char[]> piece(new char[kPiece]);
-  bool ok = true;
-  // The bytes unpacked must be the size declared, no more and no less.
-  zip_uint64_t unpacked = 0;
-  for (;;) {
-    const zip_int64_t read = zip_fread(file.get(), piece.get(), kPiece);
-    if (read <= 0) {
-      ok = read == 0 && unpacked == stat.size;
-      break;
-    }
-    unpacked += static_cast<zip_uint64_t>(read);
-    if (unpacked > stat.size) {
-      ok = false;
-      break;
-    }
-    if (!Charge(static_cast<unsigned long long>(read))) {
-      ok = false;
-      break;
-    }
-    if (!take(std::string_view(piece.get(), static_cast<size_t>(read)))) {
-      ok = false;
-      break;
-    }
-  }
-  return ok;
-}
-
-bool ZipReader::Charge(unsigned long long bytes) const {
-  if (OverBudget() || !ReadAllowance::Take(allowance_->bytes, bytes)) {
-    allowance_->overBudget = true;
-    return false;
-  }
-  return true;
-}
-
-std::optional<std::string> ZipReader::Read(const std::string& name) const {
-  std::string bytes;
-  const bool read = Unpack(name, [&](std::string_view piece) {
-    bytes.append(piece);
-    return true;
-  });
-  if (!read) return std::nullopt;
-  return bytes;
-}
-
-bool ZipReader::Parse(const std::string& name, const XmlEvents& events) const {
-  XmlParse parse(events, allowance_->stepsBounded ? allowance_.get() : nullptr);
-  const bool unpacked = Unpack(name, [&](std::string_view piece) { return parse.Feed(piece); });
-  const bool parsed = unpacked && parse.Finish();
-  if (parse.OutOfSteps()) allowance_->overBudget = true;
-  return parsed;
-}
-
-std::optional<ZipReader::StoredEntry> ZipReader::ReadStored(const std::string& name) const {
-  if (archive_ == nullptr || name.empty()) return std::nullopt;
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
-  if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || (stat.valid & kNeeded) != kNeeded) return std::nullopt;
-  // Compressed bytes are never more than the file holds, whatever the
-  // directory says.
-  if ((stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE) || stat.comp_size > 0xFFFFFFFFull ||
-      stat.size > 0xFFFFFFFFull || stat.comp_size > fileSize_) {
-    return std::nullopt;
-  }
-  zip_file_t* file = zip_fopen(archive_, name.c_str(), ZIP_FL_COMPRESSED);
-  if (file == nullptr) return std::nullopt;
-  StoredEntry entry;
-  entry.bytes.assign(static_cast<size_t>(stat.comp_size), '\0');
-  const zip_int64_t read = zip_fread(file, entry.bytes.data(), stat.comp_size);
-  zip_fclose(file);
-  if (read < 0 || static_cast<zip_uint64_t>(read) != stat.comp_size) return std::nullopt;
-  entry.crc = stat.crc;
-  entry.size = stat.size;
-  entry.method = stat.comp_method == ZIP_CM_DEFLATE ? 8 : 0;
-  return entry;
-}
 
 namespace {
 
@@ -199,13 +62,25 @@ constexpr std::array<bool, 256> kTagMarks = [] {
 }();
 
 // Where the character is next, from `at` (the piece's end when it is not
-// there): most texts and values between marks are a few characters long.
+// there): most texts and values between marks are a few characters long,
+// and are looked through sixteen at a time.
 size_t Find(std::string_view piece, size_t at, char c) {
-  const size_t near = std::min(piece.size(), at + 16);
-  for (; at < near; ++at) {
-    if (piece[at] == c) return at;
+  const char* p = piece.data();
+  const size_t n = piece.size();
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (const size_t near = std::min(n, at + 256); at + 16 <= near; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted));
+    if (found != 0) return at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found)));
   }
-  return std::min(piece.find(c, at), piece.size());
+#endif
+  const size_t near = std::min(n, at + 16);
+  for (; at < near; ++at) {
+    if (p[at] == c) return at;
+  }
+  const void* far = at < n ? std::memchr(p + at, c, n - at) : nullptr;
+  return far != nullptr ? static_cast<size_t>(static_cast<const char*>(far) - p) : n;
 }
 
 // Walks the markup of a document as the parser will, piece by piece and
@@ -219,7 +94,9 @@ class BoundsScan {
     size_t at = 0;
     while (at < piece.size() && !failed_) {
       switch (state_) {
-        case State::Text: at = ScanText(piece, at); break;
+        case State::Text:
+          if (!QuickTag(piece, at)) at = ScanText(piece, at);
+          break;
         case State::Opened: at = Classify(piece, at); break;
         case State::StartTag: at = ScanTag(piece, at); break;
         default: at = SkipToEnd(piece, at);
@@ -238,6 +115,59 @@ class BoundsScan {
 
  private:
   enum class State { Text, Opened, Comment, CData, Instruction, EndTag, StartTag };
+
+  // A text and the start or end tag after it, where both lie within the
+  // bounds and the tag ends in the piece (as most markup does), passed at
+  // once: true, with `at` past the tag. Anything else is left to the steps
+  // below.
+  bool QuickTag(std::string_view piece, size_t& at) {
+    const char* p = piece.data();
+    const size_t n = piece.size();
+    const size_t open = Find(piece, at, '<');
+    if (open + 1 >= n || text_ + (open - at) > XmlBounds::kTextBytes) return false;
+    size_t close = 0;
+    if (p[open + 1] == '/') {
+      close = Find(piece, open + 2, '>');
+      if (close == n || close + 1 - open > XmlBounds::kTagBytes) return false;
+      --depth_;
+    } else if (p[open + 1] == '?' || p[open + 1] == '!' || !QuickStartTag(piece, open, close)) {
+      return false;
+    }
+    text_ = 0;
+    at = close + 1;
+    return true;
+  }
+  // A start tag from its "<" at `open` to its ">" at `close`, counted; false,
+  // counting nothing, where it does not end in the piece or passes a bound.
+  bool QuickStartTag(std::string_view piece, size_t open, size_t& close) {
+    const char* p = piece.data();
+    const size_t n = piece.size();
+    int attributes = 0;
+    char before = '<';
+    for (size_t i = open + 1; i < n;) {
+      const char c = p[i];
+      if (!kTagMarks[static_cast<unsigned char>(c)]) {
+        before = c;
+        ++i;
+      } else if (c == '=') {
+        ++attributes;
+        before = c;
+        ++i;
+      } else if (c == '>') {
+        close = i;
+        if (close + 1 - open > XmlBounds::kTagBytes || attributes > XmlBounds::kAttributes) return false;
+        if (before != '/' && depth_ + 1 > XmlBounds::kDepth) return false;
+        depth_ += before == '/' ? 0 : 1;
+        return true;
+      } else {
+        const size_t quote = Find(piece, i + 1, c);
+        if (quote == n) return false;
+        i = quote + 1;
+        before = c;
+      }
+    }
+    return false;
+  }
 
   // Text runs to the next "<" at once.
   size_t ScanText(std::string_view piece, size_t at) {
@@ -391,7 +321,11 @@ std::string_view LocalName(std::string_view name) {
 
 // Names are short: most differ in their length or their first character.
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(1, a.npos, b.substr(1)) == 0));
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 struct NameHash {
@@ -402,22 +336,25 @@ struct NameHash {
 // What the callbacks share: the events, the parser to stop, the bounds and
 // the first exception a callback threw.
 struct XmlParse::State {
+  explicit State(std::pmr::memory_resource* memory) : memory(memory), names(memory), waiting(memory) {}
+
+  std::pmr::memory_resource* memory;
   const XmlEvents* events = nullptr;
   XML_Parser parser = nullptr;
   BoundsScan scan;
-  std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+  std::pmr::unordered_set<std::pmr::string, NameHash, std::equal_to<>> names;
   // The names met last, looked at before the table: the elements of a part
   // come back to a few names.
-  std::array<std::string_view, 8> recent{};
-  size_t nextRecent = 0;
+  std::array<std::string_view, 64> recentNames{};
+  std::array<std::pair<const XML_Char*, std::string_view>, 64> attributeNames{};
   ReadAllowance* allowance = nullptr;
   unsigned long long steps = 0;  // taken from the allowance, not yet counted
   size_t bytes = 0;              // characters not yet a step
+  size_t valueBytes = 0;         // characters of values not yet a step
   XmlAttributes attributes;
-  std::string name;
   bool pastBound = false, outOfSteps = false;
   bool inText = false;  // the last callback was a piece of text
-  std::string waiting;  // markup not yet ended, kept from the parser
+  std::pmr::string waiting;  // markup not yet ended, kept from the parser
   std::exception_ptr thrown;
 
   void Stop() {
@@ -425,18 +362,34 @@ struct XmlParse::State {
     XML_StopParser(parser, XML_FALSE);
   }
   // Counts a name the parser now keeps; false once there are too many, or
-  // for a name longer than any name of a workbook.
+  // for a name longer than any name of a workbook. The names met lately are
+  // kept by their length and ends, where they are looked at first.
   bool Known(std::string_view name) {
-    for (std::string_view seen : recent) {
-      if (SameName(seen, name)) return true;
-    }
+    if (name.empty()) return true;
+    std::string_view& recent = recentNames[(name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                                            static_cast<unsigned char>(name.back())) % recentNames.size()];
+    if (SameName(recent, name)) return true;
     if (name.size() > XmlBounds::kNameBytes) return false;
     auto it = names.find(name);
     if (it == names.end()) {
       if (names.size() >= XmlBounds::kNames) return false;
       it = names.emplace(name).first;
     }
-    recent[nextRecent++ % recent.size()] = *it;
+    recent = *it;
+    return true;
+  }
+  // An attribute's name, counted as Known and without its prefix; false
+  // when it is not known. The parser keeps each attribute name once and
+  // gives it from the same place each time: one met lately is found by its
+  // place (an element's name it gives from the tag being read).
+  bool KnownAttribute(const XML_Char* given, std::string_view& local) {
+    auto& [place, name] = attributeNames[(reinterpret_cast<uintptr_t>(given) >> 3) % attributeNames.size()];
+    if (place == given) return local = name, true;
+    const std::string_view whole(given);
+    if (!Known(whole)) return false;
+    local = LocalName(whole);
+    place = given;
+    name = local;
     return true;
   }
   // The steps that `count` more characters of the document come to, their
@@ -447,16 +400,27 @@ struct XmlParse::State {
     bytes %= kBytesOfAStep;
     return whole;
   }
-  // Counts steps down, taken from the allowance some thousands at a time
-  // (other threads may take from it too).
+  // The steps that the characters of `count` more bytes of attribute values
+  // come to, their remainder carried to the next.
+  unsigned long long ValueSteps(size_t count) {
+    valueBytes += count;
+    const unsigned long long whole = valueBytes / kValueBytesOfAStep;
+    valueBytes %= kValueBytesOfAStep;
+    return whole;
+  }
+  // Counts steps down, taken from the allowance a few thousand at a time
+  // (other threads, and the other work of this one, take from it too); each
+  // count is a tick of the read's clock.
   bool Counted(unsigned long long count = 1) {
     if (allowance == nullptr) return true;
+    allowance->clock.Tick();
+    if (!allowance->stepsBounded) return true;
     if (steps < count && !Refill(count)) return outOfSteps = true, false;
     steps -= count;
     return true;
   }
   bool Refill(unsigned long long count) {
-    constexpr unsigned long long kBatch = 1 << 16;
+    constexpr unsigned long long kBatch = 1 << 12;
     const unsigned long long wanted = std::max(count - steps, kBatch);
     const unsigned long long left = allowance->steps.load();
     const unsigned long long taken = std::min(wanted, left);
@@ -466,7 +430,7 @@ struct XmlParse::State {
   }
   // What was taken and not counted goes back.
   void GiveBack() {
-    if (allowance != nullptr) allowance->steps += std::exchange(steps, 0);
+    if (allowance != nullptr && allowance->stepsBounded) allowance->steps += std::exchange(steps, 0);
   }
 };
 
@@ -485,43 +449,44 @@ void Guarded(void* data, Call call) {
 }
 
 // An element is two steps (the parser's work on its tag and the callbacks'
-// on the element), each of its attributes one; past the first eight (more
-// than any element of a workbook has but for a few), each is four: the
-// parser and the names' table then look each one up anew.
+// on the element), each of its first two attributes one, each of the next
+// two (the parser's work on an attribute grows past the second), and past
+// the first eight (more than any element of a workbook has but for a few)
+// four: the parser and the names' table then look each one up anew. The
+// characters of the values are a step for every 32 besides those of the
+// document: the parser copies each value as it reads it.
 constexpr unsigned long long kElementSteps = 2;
-constexpr size_t kCheapAttributes = 8;
-constexpr unsigned long long kCostlyAttributeSteps = 4;
-
+constexpr size_t kCheapAttributes = 2, kCommonAttributes = 8;
+constexpr unsigned long long kAttributeSteps = 2, kCostlyAttributeSteps = 4;
 unsigned long long StepsOf(size_t attributes) {
-  const size_t costly = attributes > kCheapAttributes ? attributes - kCheapAttributes : 0;
-  return kElementSteps + attributes - costly + costly * kCostlyAttributeSteps;
+  const size_t cheap = std::min(attributes, kCheapAttributes);
+  const size_t common = std::min(attributes, kCommonAttributes) - cheap;
+  return kElementSteps + cheap + common * kAttributeSteps + (attributes - cheap - common) * kCostlyAttributeSteps;
 }
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   Guarded(data, [&](XmlParse::State& state) {
     const std::string_view element(name);
     state.inText = false;
-    size_t count = 0;
-    while (attributes[count] != nullptr && attributes[count + 1] != nullptr) count += 2;
-    count /= 2;
-    bool known = state.Counted(StepsOf(count)) && state.Known(element);
     state.attributes.Clear();
-    for (int i = 0; known && attributes[i] != nullptr && attributes[i + 1] != nullptr; i += 2) {
-      const std::string_view attribute(attributes[i]);
-      known = state.Known(attribute);
-      state.attributes.Add(LocalName(attribute), attributes[i + 1]);
+    if (!state.Known(element)) return state.Stop();
+    size_t count = 0, values = 0;
+    std::string_view attribute;
+    for (; attributes[2 * count] != nullptr && attributes[2 * count + 1] != nullptr; ++count) {
+      if (!state.KnownAttribute(attributes[2 * count], attribute)) return state.Stop();
+      const std::string_view value(attributes[2 * count + 1]);
+      values += value.size();
+      state.attributes.Add(attribute, value);
     }
-    if (!known) return state.Stop();
-    state.name.assign(LocalName(element));
-    state.events->start(state.name, state.attributes);
+    if (!state.Counted(StepsOf(count) + state.ValueSteps(values))) return state.Stop();
+    state.events->start(LocalName(element), state.attributes);
   });
 }
 
 void XMLCALL OnEnd(void* data, const XML_Char* name) {
   Guarded(data, [&](XmlParse::State& state) {
     state.inText = false;
-    state.name.assign(LocalName(name));
-    state.events->end(state.name);
+    state.events->end(LocalName(name));
   });
 }
 
@@ -536,11 +501,17 @@ void XMLCALL OnText(void* data, const XML_Char* text, int length) {
 
 }  // namespace
 
-XmlParse::XmlParse(const XmlEvents& events, ReadAllowance* allowance) : state_(std::make_unique<State>()) {
+XmlParse::XmlParse(const XmlEvents& events, ReadAllowance* allowance, std::pmr::memory_resource* memory)
+    : state_(std::make_unique<State>(memory)) {
   state_->events = &events;
   state_->allowance = allowance;
-  state_->parser = XML_ParserCreate("UTF-8");
-  if (state_->parser == nullptr) throw std::bad_alloc();
+  const ParserMemory parserMemory(memory);
+  state_->parser = XML_ParserCreate_MM("UTF-8", &kParserMemory, nullptr);
+  if (state_->parser == nullptr) {
+    if (allowance != nullptr && allowance->Over()) throw PastBudget();
+    throw std::bad_alloc();
+  }
+  if (allowance != nullptr) XML_SetHashSalt(state_->parser, allowance->salt);
   XML_SetUserData(state_->parser, state_.get());
   XML_SetElementHandler(state_->parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(state_->parser, OnText);
@@ -556,6 +527,7 @@ XmlParse::~XmlParse() {
 // is less than a tag may take.
 bool XmlParse::Feed(std::string_view piece) {
   State& s = *state_;
+  const ParserMemory parserMemory(s.memory);
   for (size_t at = 0; at < piece.size() && !s.pastBound; at += kPiece) {
     const std::string_view part = piece.substr(at, kPiece);
     if (!s.scan.Scan(part) || !s.Counted(s.scan.TakeMarkup() + s.ByteSteps(part.size()))) {
@@ -576,6 +548,7 @@ bool XmlParse::Feed(std::string_view piece) {
 bool XmlParse::Finish() {
   State& s = *state_;
   if (s.pastBound || !s.scan.Ended()) return false;
+  const ParserMemory parserMemory(s.memory);
   const bool parsed = XML_Parse(s.parser, "", 0, 1) == XML_STATUS_OK;
   if (s.thrown) std::rethrow_exception(std::exchange(s.thrown, nullptr));
   return parsed && !s.pastBound;
@@ -584,28 +557,19 @@ bool XmlParse::Finish() {
 bool XmlParse::PastBound() const { return state_->pastBound; }
 bool XmlParse::OutOfSteps() const { return state_->outOfSteps; }
 
-XmlAttributes& XmlAttributes::operator=(const XmlAttributes& other) {
-  if (this == &other) return *this;
-  std::vector<std::string> owned;
-  owned.reserve(2 * other.entries_.size());
-  for (const auto& [name, value] : other.entries_) {
-    owned.emplace_back(name);
-    owned.emplace_back(value);
-  }
-  owned_ = std::move(owned);
-  entries_.clear();
-  for (size_t i = 0; i < owned_.size(); i += 2) entries_.emplace_back(owned_[i], owned_[i + 1]);
-  return *this;
-}
-
 XmlAttributes::const_iterator XmlAttributes::find(std::string_view name) const {
-  return std::find_if(begin(), end(), [&](const Entry& entry) { return entry.first == name; });
+  return std::find_if(begin(), end(), [&](const Entry& entry) { return SameName(entry.first, name); });
 }
 
 std::string_view XmlAttributes::at(std::string_view name) const {
   const const_iterator it = find(name);
   if (it == end()) throw std::out_of_range("no attribute of that name");
   return it->second;
+}
+
+std::string_view Attribute(const XmlAttributes& a, std::string_view name) {
+  auto it = a.find(name);
+  return it == a.end() ? std::string_view() : it->second;
 }
 
 bool WithinXmlBounds(const std::string& xml) {
@@ -618,16 +582,18 @@ bool ParseXml(const std::string& xml, const XmlEvents& events) {
   return parse.Feed(xml) && parse.Finish();
 }
 
-std::string ResolvePartName(const std::string& sourcePart, const std::string& target) {
-  if (!target.empty() && target[0] == '/') return target.substr(1);
-  std::vector<std::string> parts;
+std::string ResolvePartName(std::string_view sourcePart, std::string_view target) {
+  if (!target.empty() && target[0] == '/') return std::string(target.substr(1));
+  std::vector<std::string_view> parts;
   const size_t slash = sourcePart.rfind('/');
-  std::string path = (slash == std::string::npos ? std::string() : sourcePart.substr(0, slash + 1)) + target;
+  const std::string path =
+      std::string(slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash + 1)) +
+      std::string(target);
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
-    const std::string segment = path.substr(start, end - start);
+    const std::string_view segment = std::string_view(path).substr(start, end - start);
     if (segment == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!segment.empty() && segment != ".") {
@@ -636,35 +602,64 @@ std::string ResolvePartName(const std::string& sourcePart, const std::string& ta
     start = end + 1;
   }
   std::string joined;
-  for (const std::string& segment : parts) joined += (joined.empty() ? "" : "/") + segment;
+  for (std::string_view segment : parts) {
+    if (!joined.empty()) joined += '/';
+    joined += segment;
+  }
   return joined;
 }
 
-std::string RelationshipsPart(const std::string& part) {
+std::string RelationshipsPart(std::string_view part) {
   const size_t slash = part.rfind('/');
-  if (slash == std::string::npos) return "_rels/" + part + ".rels";
-  return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
+  if (slash == std::string_view::npos) return "_rels/" + std::string(part) + ".rels";
+  return std::string(part.substr(0, slash + 1)) + "_rels/" + std::string(part.substr(slash + 1)) + ".rels";
 }
 
-bool ReadRelationships(const ZipReader& zip, const std::string& part,
-                       std::map<std::string, Relationship>& relationships) {
+namespace {
+
+// A relationship of the element, in the read's memory; false when it holds
+// more than any workbook's does.
+bool TakeRelationship(std::string_view part, const XmlAttributes& a, Relationships& relationships) {
+  using Bounds = RelationshipBounds;
+  ReadMemory& memory = relationships.get_allocator().Memory();
+  const std::string_view id = Attribute(a, "Id"), type = Attribute(a, "Type"), target = Attribute(a, "Target");
+  const bool external = Attribute(a, "TargetMode") == "External";
+  if (id.size() > Bounds::kIdBytes || type.size() > Bounds::kTypeBytes ||
+      (!external && target.size() > Bounds::kTargetBytes)) {
+    return false;
+  }
+  Relationship r{HeldText(type.substr(type.rfind('/') + 1), memory),
+                 external ? ReadText(memory) : ReadText(ResolvePartName(part, target), memory), external};
+  relationships.insert_or_assign(ReadText(id, memory), std::move(r));
+  return true;
+}
+
+}  // namespace
+
+// Each relationship is one of the read's, which has a number of them for all
+// its parts together. One that holds more than any workbook's stops the
+// parse at once.
+bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationships& relationships) {
+  struct Unbounded {};
   relationships.clear();
   const std::string name = RelationshipsPart(part);
   if (!zip.Has(name)) return true;
   XmlEvents events;
-  events.start = [&](const std::string& name, const XmlAttributes& a) {
-    if (name != "Relationship" || !a.count("Id")) return;
+  events.start = [&](std::string_view element, const XmlAttributes& a) {
+    if (element != "Relationship" || !a.count("Id")) return;
     // No part of a workbook has more relationships than a zip has entries.
     if (relationships.size() >= kMostRelationships) throw std::length_error("a part has too many relationships");
-    Relationship r;
-    const std::string_view type = a.count("Type") ? a.at("Type") : std::string_view();
-    r.type = type.substr(type.rfind('/') + 1);
-    r.external = a.count("TargetMode") && a.at("TargetMode") == "External";
-    const std::string target(a.count("Target") ? a.at("Target") : std::string_view());
-    r.target = r.external ? target : ResolvePartName(part, target);
-    relationships[std::string(a.at("Id"))] = r;
+    if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
+      zip.Allowance()->overBudget = true;
+      throw PastBudget();
+    }
+    if (!TakeRelationship(part, a, relationships)) throw Unbounded();
   };
-  return zip.Parse(name, events);
+  try {
+    return zip.Parse(name, events);
+  } catch (const Unbounded&) {
+    return false;
+  }
 }
 
 }  // namespace exports

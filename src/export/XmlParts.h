@@ -1,15 +1,16 @@
 #pragma once
 // Reading the parts of a zip container as XML: a small layer over libzip and
 // expat for the workbook reader.
-#include <atomic>
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "export/ReadCost.h"
 
 struct zip;
 
@@ -17,61 +18,59 @@ namespace exports {
 
 struct XmlEvents;
 
-// What the reading of one file may still unpack (charged on the bytes as
-// they come) and parse (its steps: elements, attributes, characters),
-// shared by the readers of its parts: one for each thread that reads some
-// of them.
-struct ReadAllowance {
-  std::atomic<unsigned long long> bytes{0};
-  std::atomic<unsigned long long> steps{0};
-  bool stepsBounded = false;
-  std::atomic<bool> overBudget{false};
-  std::string file;  // the file the first reader opened: its device, node, size and time
-
-  // Takes `count` of what is left; false, taking nothing, when less is left.
-  static bool Take(std::atomic<unsigned long long>& left, unsigned long long count);
-};
-
 // An opened zip file, read-only. What its entries give when read is bounded
 // in total, charged on the bytes as they are unpacked (never on what the
 // zip's directory declares): a read that passes the budget stops there, gives
 // nothing and marks the file too large. Every entry read is unpacked to its
-// end, so that libzip checks its CRC and its declared size.
+// end, so that libzip checks its CRC and its declared size. Each part opened
+// and each byte unpacked is charged to the steps of the read too, and the
+// zip's directory, held once for the read, to its memory.
 class ZipReader {
  public:
-  // `steps` bounds the steps of all the parts parsed (XmlParse).
+  // `budget` bounds the bytes unpacked, `steps` the steps of all the parts
+  // parsed (none when 0); what the reading holds is not bounded.
   ZipReader(const std::string& path, unsigned long long budget, unsigned long long steps = 0);
-  // A reader within the allowance of another (for another thread).
+  // A reader within the allowance of a read: the first of the read, which
+  // opens the file.
   ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> allowance);
+  // A reader of the file another reader of the read opened, for another
+  // thread: libzip's directory is held once, and the threads take turns at
+  // libzip (which reads an archive from one thread at a time).
+  struct ForAnotherThread {};
+  ZipReader(const ZipReader& opened, ForAnotherThread);
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
 
-  bool IsOpen() const { return archive_ != nullptr; }
+  bool IsOpen() const;
   const std::shared_ptr<ReadAllowance>& Allowance() const { return allowance_; }
+  ReadMemory& Memory() const { return allowance_->memory; }
   // Why a file that opened as a zip is not read after all: its directory is
   // ambiguous or its entries overlap (ZipDirectory.h). Empty when it is read.
   const std::string& Fault() const { return fault_; }
   // The entries' names, an empty one included, in the file's order.
   std::vector<std::string> EntryNames() const;
-  bool Has(const std::string& name) const;
+  size_t EntryCount() const;
+  // The name of the entry of that number below EntryCount(), as long as the
+  // file is open.
+  std::string_view EntryName(size_t index) const;
+  bool Has(std::string_view name) const;
   // What the directory says the entry unpacks to; 0 when it is not there.
-  unsigned long long UnpackedSize(const std::string& name) const;
+  unsigned long long UnpackedSize(std::string_view name) const;
   // The entry's bytes; none when it is missing or cannot be read.
-  std::optional<std::string> Read(const std::string& name) const;
+  std::optional<std::string> Read(std::string_view name) const;
   // Parses the entry as XML piece by piece as it is unpacked; false when it
   // is missing, cannot be read, is not well-formed or passes XmlBounds, the
   // budget or the steps.
-  bool Parse(const std::string& name, const XmlEvents& events) const;
-  bool OverBudget() const { return allowance_->overBudget; }
-  // Charges bytes that the reading makes out of what it unpacked (a shared
-  // text for every cell that shows it) to the same budget; false, and the
-  // file too large, once that passes it.
+  bool Parse(std::string_view name, const XmlEvents& events) const;
+  bool OverBudget() const { return allowance_->Over(); }
+  // Charges bytes that the reading makes out of what it unpacked to the
+  // same budget; false, and the file too large, once that passes it.
   bool Charge(unsigned long long bytes) const;
   // Unpacks the entry to its end in pieces, each charged to the budget and
   // handed to `take` (which may stop it by answering false); false when any
   // step fails.
-  bool Unpack(const std::string& name, const std::function<bool(std::string_view)>& take) const;
+  bool Unpack(std::string_view name, const std::function<bool(std::string_view)>& take) const;
 
   // An entry as it is stored: its compressed bytes with what a zip's
   // directory says of them, for copying it into another zip unchanged.
@@ -82,29 +81,25 @@ class ZipReader {
     int method = 0;               // 0 stored, 8 deflated
   };
   // None when the entry is missing, cannot be read or is packed otherwise.
-  std::optional<StoredEntry> ReadStored(const std::string& name) const;
+  std::optional<StoredEntry> ReadStored(std::string_view name) const;
+
+  struct Archive;  // the open file, shared by the readers of a read
 
  private:
-  void Open();
+  void Open(const std::string& path);
 
-  std::string path_;
-  ::zip* archive_ = nullptr;
-  std::string fault_;
-  unsigned long long fileSize_ = 0;
   std::shared_ptr<ReadAllowance> allowance_;
+  std::shared_ptr<Archive> archive_;
+  std::string fault_;
 };
 
-// The attributes of an element, in the document's order, looked up by name.
-// The parser's own are views into its buffers, valid while the callback that
-// is given them runs; a copy holds its own strings.
+// The attributes of an element, in the document's order, looked up by name:
+// views into the parser's buffers, valid while the callback that is given
+// them runs.
 class XmlAttributes {
  public:
   using Entry = std::pair<std::string_view, std::string_view>;
   using const_iterator = std::vector<Entry>::const_iterator;
-
-  XmlAttributes() = default;
-  XmlAttributes(const XmlAttributes& other) { *this = other; }
-  XmlAttributes& operator=(const XmlAttributes& other);
 
   const_iterator begin() const { return entries_.begin(); }
   const_iterator end() const { return entries_.end(); }
@@ -118,9 +113,11 @@ class XmlAttributes {
   void Add(std::string_view name, std::string_view value) { entries_.emplace_back(name, value); }
 
  private:
-  std::vector<Entry> entries_;
-  std::vector<std::string> owned_;  // a copy's names and values
+  std::vector<Entry> entries_;  // at most XmlBounds::kAttributes
 };
+
+// The value of the attribute, empty when it is not there.
+std::string_view Attribute(const XmlAttributes& a, std::string_view name);
 
 // Callbacks of a streaming parse. Element and attribute names come without
 // their namespace prefix, except the relationship references "r:id" and
@@ -128,8 +125,8 @@ class XmlAttributes {
 // may come in several pieces (the parser ends one at a line end or a
 // reference).
 struct XmlEvents {
-  std::function<void(const std::string& name, const XmlAttributes& attributes)> start = [](auto&, auto&) {};
-  std::function<void(const std::string& name)> end = [](auto&) {};
+  std::function<void(std::string_view name, const XmlAttributes& attributes)> start = [](auto, auto&) {};
+  std::function<void(std::string_view name)> end = [](auto) {};
   std::function<void(std::string_view text)> text = [](auto) {};
 };
 
@@ -155,13 +152,16 @@ bool WithinXmlBounds(const std::string& xml);
 class XmlParse {
  public:
   // The steps of `allowance`, when given, are counted down: two for each
-  // element, one for each of its attributes (four past its eighth), one for
-  // each piece of a text after
-  // its first, each comment and each instruction, and one for every 64
+  // element, one for each of its first two attributes, two for each of the
+  // next six and four for each past them, one for each piece of a text
+  // after its first, each comment and each instruction, one for every 24
   // characters of the document as they arrive (texts and values by their
-  // length); they end the parse when they run out: they bound the parser's
-  // work, not only what it stores.
-  explicit XmlParse(const XmlEvents& events, ReadAllowance* allowance = nullptr);
+  // length) and one more for every 32 of the values; they end the parse when
+  // they run out: they bound the parser's work, not only what it stores.
+  // Each is a tick of the read's clock. What the parser holds comes from
+  // `memory`.
+  explicit XmlParse(const XmlEvents& events, ReadAllowance* allowance = nullptr,
+                    std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
   ~XmlParse();
   XmlParse(const XmlParse&) = delete;
   XmlParse& operator=(const XmlParse&) = delete;
@@ -186,17 +186,32 @@ bool ParseXml(const std::string& xml, const XmlEvents& events);
 // The part that a relationship's target names, from the folder of the part
 // whose relationships they are ("xl/worksheets/sheet1.xml" with target
 // "../comments1.xml" gives "xl/comments1.xml").
-std::string ResolvePartName(const std::string& sourcePart, const std::string& target);
+std::string ResolvePartName(std::string_view sourcePart, std::string_view target);
 // The relationships part of a part: "xl/_rels/workbook.xml.rels".
-std::string RelationshipsPart(const std::string& part);
+std::string RelationshipsPart(std::string_view part);
+
+// What a relationship may hold: more than any workbook's (a type is a URI
+// of some 80 characters, a part's name rarely a tenth of this); one that
+// holds more marks its part damaged.
+struct RelationshipBounds {
+  static constexpr size_t kIdBytes = 255;
+  static constexpr size_t kTypeBytes = 1024;
+  static constexpr size_t kTargetBytes = 1024;  // a part's; an external target is not kept
+};
 
 struct Relationship {
-  std::string type;    // the last segment of the type URI ("worksheet", "image" ...)
-  std::string target;  // resolved part name
+  Relationship(ReadText type, ReadText target, bool external)
+      : type(std::move(type)), target(std::move(target)), external(external) {}
+  ReadText type;    // the last segment of the type URI ("worksheet", "image" ...)
+  ReadText target;  // resolved part name; empty for an external one
   bool external = false;
 };
-// The relationships of a part by id (none when it has none); false when its
-// relationships part is there but cannot be read.
-bool ReadRelationships(const ZipReader& zip, const std::string& part, std::map<std::string, Relationship>& relationships);
+static_assert(kHeldByTheRead<decltype(Relationship::type)> && kHeldByTheRead<decltype(Relationship::target)>);
+using Relationships = ReadMap<ReadText, Relationship>;
+
+// The relationships of a part by id (none when it has none), each charged
+// to the relationships of the read; false when its relationships part is
+// there but cannot be read, or passes a bound.
+bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationships& relationships);
 
 }  // namespace exports

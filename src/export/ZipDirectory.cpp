@@ -1,10 +1,8 @@
 #include "export/ZipDirectory.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <set>
 
 namespace exports {
 
@@ -22,7 +20,8 @@ struct File {
   uint64_t size = 0;
 
   // `count` bytes from `offset`; false when the file does not hold them.
-  bool Read(uint64_t offset, uint64_t count, std::string& bytes) const {
+  template <typename Text>
+  bool Read(uint64_t offset, uint64_t count, Text& bytes) const {
     if (offset > size || count > size - offset) return false;
     bytes.assign(static_cast<size_t>(count), '\0');
     return ::fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) == 0 &&
@@ -30,7 +29,7 @@ struct File {
   }
 };
 
-uint64_t Little(const std::string& bytes, size_t at, int width) {
+uint64_t Little(std::string_view bytes, size_t at, int width) {
   uint64_t value = 0;
   for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
   return value;
@@ -71,13 +70,8 @@ bool FindDirectory(const File& file, Directory& directory) {
   return false;
 }
 
-struct Entry {
-  std::string name;
-  uint64_t offset = 0, packed = 0;
-};
-
 // The large-file sizes and offset of an entry whose plain fields are full.
-void ReadExtra64(const std::string& extra, Entry& entry, uint64_t size, bool wideSize) {
+void ReadExtra64(std::string_view extra, ZipDirectory::Entry& entry, bool wideSize) {
   for (size_t at = 0; at + 4 <= extra.size();) {
     const uint64_t id = Little(extra, at, 2), length = Little(extra, at + 2, 2);
     if (at + 4 + length > extra.size()) return;
@@ -86,7 +80,7 @@ void ReadExtra64(const std::string& extra, Entry& entry, uint64_t size, bool wid
       const auto take = [&](uint64_t& value) {
         if (field + 8 <= at + 4 + length) value = Little(extra, field, 8), field += 8;
       };
-      uint64_t unpacked = size;
+      uint64_t unpacked = 0;
       if (wideSize) take(unpacked);
       if (entry.packed == 0xFFFFFFFF) take(entry.packed);
       if (entry.offset == 0xFFFFFFFF) take(entry.offset);
@@ -96,10 +90,43 @@ void ReadExtra64(const std::string& extra, Entry& entry, uint64_t size, bool wid
   }
 }
 
-// The directory's entries; false when it does not hold as many as it says.
-bool ReadEntries(const File& file, const Directory& directory, std::vector<Entry>& entries) {
-  std::string bytes;
-  if (!file.Read(directory.offset, directory.size, bytes)) return false;
+// Names are compared as a package compares its parts' names: ASCII case
+// ignored.
+ReadText NameKey(std::string_view name, ReadMemory& memory) {
+  ReadText key(name, memory);
+  for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return key;
+}
+
+std::string Shown(std::string_view name) {
+  std::string shown(name);
+  std::replace(shown.begin(), shown.end(), '\0', ' ');
+  return shown;
+}
+
+// Whether libzip's name is the stored one (a NUL byte of it shown as a
+// blank).
+bool SameName(std::string_view stored, std::string_view libzip) {
+  if (stored.size() != libzip.size()) return false;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i] != libzip[i] && !(stored[i] == '\0' && libzip[i] == ' ')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The directory's entries are read whole into the read's memory; false when
+// it does not hold as many as it says.
+bool ZipDirectory::Read(const std::string& path) {
+  File file;
+  file.file.reset(std::fopen(path.c_str(), "rb"));
+  Directory directory;
+  if (file.file == nullptr || ::fseeko(file.file.get(), 0, SEEK_END) != 0) return false;
+  file.size = static_cast<uint64_t>(::ftello(file.file.get()));
+  if (!FindDirectory(file, directory) || !file.Read(directory.offset, directory.size, bytes_)) return false;
+  offset_ = directory.offset;
+  const std::string_view bytes(bytes_);
   size_t at = 0;
   for (uint64_t i = 0; i < directory.entries; ++i) {
     if (at + kEntryBytes > bytes.size() || Little(bytes, at, 4) != kEntrySignature) return false;
@@ -107,67 +134,50 @@ bool ReadEntries(const File& file, const Directory& directory, std::vector<Entry
     const size_t next = at + kEntryBytes + nameLength + extraLength + Little(bytes, at + 32, 2);
     if (next > bytes.size()) return false;
     Entry entry{bytes.substr(at + kEntryBytes, nameLength), Little(bytes, at + 42, 4), Little(bytes, at + 20, 4)};
-    const uint64_t size = Little(bytes, at + 24, 4);
-    ReadExtra64(bytes.substr(at + kEntryBytes + nameLength, extraLength), entry, size, size == 0xFFFFFFFF);
-    entries.push_back(std::move(entry));
+    const bool wideSize = Little(bytes, at + 24, 4) == 0xFFFFFFFF;
+    ReadExtra64(bytes.substr(at + kEntryBytes + nameLength, extraLength), entry, wideSize);
+    entries_.push_back(entry);
     at = next;
   }
   return true;
 }
 
-// Names are compared as a package compares its parts' names: ASCII case
-// ignored.
-std::string NameKey(const std::string& name) {
-  std::string key = name;
-  for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return key;
+std::string ZipDirectory::Fault(size_t count, const std::function<std::string_view(size_t)>& libzipName) const {
+  if (count != entries_.size()) return "its directory cannot be read";
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!SameName(entries_[i].name, libzipName(i)) && entries_[i].name != libzipName(i)) {
+      return "its directory cannot be read";
+    }
+  }
+  std::string fault = NameFault();
+  return fault.empty() ? OverlapFault() : fault;
 }
 
-std::string NameFault(const std::vector<Entry>& entries) {
-  std::set<std::string> seen;
-  for (const Entry& entry : entries) {
-    if (entry.name.find('\0') != std::string::npos) {
-      std::string shown = entry.name;
-      std::replace(shown.begin(), shown.end(), '\0', ' ');
-      return "the name of the entry " + shown + " holds a NUL byte";
+std::string ZipDirectory::NameFault() const {
+  ReadSet<ReadText> seen(memory_);
+  for (const Entry& entry : entries_) {
+    if (entry.name.find('\0') != std::string_view::npos) {
+      return "the name of the entry " + Shown(entry.name) + " holds a NUL byte";
     }
-    if (!seen.insert(NameKey(entry.name)).second) return "two entries are named " + entry.name;
+    if (!seen.insert(NameKey(entry.name, memory_)).second) return "two entries are named " + std::string(entry.name);
   }
   return {};
 }
 
 // Each entry's local header, name and packed bytes end before the next
 // entry begins, and the last before the directory.
-std::string OverlapFault(std::vector<Entry> entries, uint64_t directoryOffset) {
+std::string ZipDirectory::OverlapFault() const {
+  ReadList<Entry> entries(entries_);
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
   for (size_t i = 0; i < entries.size(); ++i) {
     const Entry& entry = entries[i];
     const uint64_t end = entry.offset + kLocalBytes + entry.name.size() + entry.packed;
-    const uint64_t next = i + 1 < entries.size() ? entries[i + 1].offset : directoryOffset;
-    if (end < entry.offset || end > next) return "the bytes of the entry " + entry.name + " lie over another's";
+    const uint64_t next = i + 1 < entries.size() ? entries[i + 1].offset : offset_;
+    if (end < entry.offset || end > next) {
+      return "the bytes of the entry " + std::string(entry.name) + " lie over another's";
+    }
   }
   return {};
-}
-
-}  // namespace
-
-std::string ZipDirectoryFault(const std::string& path, const std::vector<std::string>& names) {
-  File file;
-  file.file.reset(std::fopen(path.c_str(), "rb"));
-  Directory directory;
-  std::vector<Entry> entries;
-  if (file.file == nullptr || ::fseeko(file.file.get(), 0, SEEK_END) != 0) return "the file cannot be read";
-  file.size = static_cast<uint64_t>(::ftello(file.file.get()));
-  if (!FindDirectory(file, directory) || directory.entries != names.size() || !ReadEntries(file, directory, entries)) {
-    return "its directory cannot be read";
-  }
-  for (size_t i = 0; i < entries.size(); ++i) {
-    std::string shown = entries[i].name;
-    std::replace(shown.begin(), shown.end(), '\0', ' ');
-    if (shown != names[i] && entries[i].name != names[i]) return "its directory cannot be read";
-  }
-  std::string fault = NameFault(entries);
-  return fault.empty() ? OverlapFault(std::move(entries), directory.offset) : fault;
 }
 
 }  // namespace exports

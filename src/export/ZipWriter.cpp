@@ -17,7 +17,8 @@ constexpr uint16_t kUtf8Names = 0x0800;
 constexpr uint16_t kTime = 0;
 constexpr uint16_t kDate = (1 << 5) | 1;
 
-void Put16(std::string& out, uint32_t value) {
+template <typename Text>
+void Put16(Text& out, uint32_t value) {
   out += static_cast<char>(value & 0xFF);
   out += static_cast<char>((value >> 8) & 0xFF);
 }
@@ -50,7 +51,16 @@ struct DeflatedBytes::Stream {
   z_stream z{};
 };
 
-DeflatedBytes::DeflatedBytes() { crc_ = crc32(0L, Z_NULL, 0); }
+namespace {
+
+voidpf Allocate(voidpf memory, uInt items, uInt size) {
+  return LibraryAllocate(*static_cast<std::pmr::memory_resource*>(memory), size_t{items} * size);
+}
+void Free(voidpf, voidpf block) { LibraryFree(block); }
+
+}  // namespace
+
+DeflatedBytes::DeflatedBytes(std::pmr::memory_resource* memory) : out_(memory) { crc_ = crc32(0L, Z_NULL, 0); }
 
 DeflatedBytes::~DeflatedBytes() {
   if (stream_) deflateEnd(&stream_->z);
@@ -60,6 +70,9 @@ DeflatedBytes::~DeflatedBytes() {
 // state (some 300 KB, made and cleared anew) would cost more than the bytes.
 void DeflatedBytes::Start() {
   stream_ = std::make_unique<Stream>();
+  stream_->z.zalloc = Allocate;
+  stream_->z.zfree = Free;
+  stream_->z.opaque = out_.get_allocator().resource();
   if (deflateInit2(&stream_->z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     stream_.reset();
     throw std::bad_alloc();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,8 @@ namespace exports {
 // part (a part's head written after its body was made).
 class DeflatedBytes {
  public:
-  DeflatedBytes();
+  // The compressed bytes and the compressor's state are held in `memory`.
+  explicit DeflatedBytes(std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
   ~DeflatedBytes();
   DeflatedBytes(const DeflatedBytes&) = delete;
   DeflatedBytes& operator=(const DeflatedBytes&) = delete;
@@ -28,10 +30,7 @@ class DeflatedBytes {
   void Add(std::string_view bytes);
   // Ends the stream; nothing is added after it.
   void Finish(bool last);
-  const std::string& Compressed() const { return out_; }
-  // Makes room for the compressed bytes to grow to `capacity` without
-  // moving.
-  void Reserve(size_t capacity) { out_.reserve(capacity); }
+  std::string_view Compressed() const { return out_; }
   unsigned long Crc() const { return crc_; }
   uint64_t Size() const { return size_; }
 
@@ -43,7 +42,7 @@ class DeflatedBytes {
   struct Stream;
   std::unique_ptr<Stream> stream_;  // none until the stream is more than a few kilobytes
   std::string pending_;             // the bytes before that
-  std::string out_;
+  std::pmr::string out_;
   unsigned long crc_ = 0;
   uint64_t size_ = 0;
 };

@@ -2,9 +2,11 @@
 // Workbooks made to hurt the reader, generated with the project's zip writer:
 // parts that unpack to far more than they take, declared sizes and CRCs that
 // lie, millions of empty cells, texts or distinct names in a few kilobytes,
-// sheets the writer cannot write, entries by the hundred thousand, entries
-// whose names other readers take differently, and entries that share their
-// bytes.
+// sheets the writer cannot write, entries by the hundred thousand (in a zip
+// with the large-file records), entries whose names other readers take
+// differently, entries that share their bytes, one part opened over and
+// over, a text that hardly compresses shown by thousands of cells, and
+// names, types, targets and settings longer than any workbook's.
 // (A zip without its large-file extensions holds at most 65,535 entries,
 // which bounds the rows of many sheets and many entries.)
 // Each row comes in two sizes: the full one (files up to 25 MB, read with the
@@ -21,7 +23,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#include <zlib.h>
 
+#include "export/SheetXml.h"
 #include "export/WorkbookFile.h"
 #include "export/ZipWriter.h"
 
@@ -216,6 +220,9 @@ struct Row {
   // The row's parts, full size or small.
   std::function<std::vector<Part>(bool full)> parts;
   Outcome outcome;
+  // Empty entries besides the parts, in a zip with the large-file end
+  // records (WriteRow).
+  std::function<unsigned long long(bool full)> emptyEntries = nullptr;
 };
 
 inline unsigned long long Sized(bool full, unsigned long long fullCount, unsigned long long smallCount) {
@@ -432,8 +439,210 @@ inline Row ReversedSheetsRow(const char* kind, size_t count, unsigned long long 
 
 // A row of unused elements of `attributes` attributes, refused by the steps.
 inline Row UnusedElementsRow(const char* kind, int attributes) {
-  return {kind, [=](bool full) { return OneSheet(UnusedElements(Sized(full, 15'900'000, 40'000), attributes)); },
+  return {kind, [=](bool full) { return OneSheet(UnusedElements(Sized(full, 25'000'000, 40'000), attributes)); },
           Outcome::TooLarge};
+}
+
+// ---- Long texts of every kind, many parts, many openings --------------------
+
+inline std::string Put(uint64_t value, int width) {
+  std::string bytes;
+  for (int i = 0; i < width; ++i) bytes += static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+// Writes the parts, stored, and `empty` empty entries more (named by their
+// number in base 36, under "e/"), into a zip with the large-file end records,
+// as a zip of more than 65,535 entries has them.
+inline bool WriteZip64(const std::string& path, const std::vector<Part>& parts, unsigned long long empty) {
+  std::string out, directory;
+  unsigned long long count = 0;
+  const auto add = [&](const std::string& name, const std::string& bytes) {
+    const uint32_t crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
+                                                     static_cast<uInt>(bytes.size())));
+    const std::string common = Put(20, 2) + Put(0x0800, 2) + Put(0, 2) + Put(0, 2) + Put(0x21, 2) + Put(crc, 4) +
+                               Put(bytes.size(), 4) + Put(bytes.size(), 4) + Put(name.size(), 2) + Put(0, 2);
+    directory +=
+        "PK\1\2" + Put(20, 2) + common + Put(0, 2) + Put(0, 2) + Put(0, 2) + Put(0, 4) + Put(out.size(), 4) + name;
+    out += "PK\3\4" + common + name + bytes;
+    ++count;
+  };
+  for (const Part& part : parts) {
+    std::string bytes;
+    part.content([&](std::string_view piece) { bytes.append(piece); });
+    add(part.name, bytes);
+  }
+  for (unsigned long long i = 0; i < empty; ++i) {
+    std::string name;
+    for (unsigned long long n = i; name.empty() || n > 0; n /= 36) {
+      name.insert(name.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+    }
+    add("e/" + name, "");
+  }
+  const uint64_t at = out.size(), end64 = at + directory.size();
+  out += directory;
+  out += "PK\6\6" + Put(44, 8) + Put(45, 2) + Put(45, 2) + Put(0, 4) + Put(0, 4) + Put(count, 8) + Put(count, 8) +
+         Put(directory.size(), 8) + Put(at, 8);
+  out += "PK\6\7" + Put(0, 4) + Put(end64, 8) + Put(1, 4);
+  out += "PK\5\6" + Put(0, 4) + Put(0xFFFF, 2) + Put(0xFFFF, 2) + Put(0xFFFFFFFF, 4) + Put(0xFFFFFFFF, 4) + Put(0, 2);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << out;
+  return static_cast<bool>(file.flush());
+}
+
+// Printable characters of every kind, markup among them, from a fixed seed:
+// a text that hardly compresses.
+inline std::string RandomText(size_t characters) {
+  std::string text;
+  uint32_t seed = 1;
+  for (size_t i = 0; i < characters; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    text += static_cast<char>(' ' + (seed >> 16) % 95);
+  }
+  return text;
+}
+
+inline std::string SharedTextsHead() { return std::string("<sst xmlns=\"") + kMain + "\">"; }
+
+inline const char* const kPackageRelationships = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+// A relationships part of `count` relationships made by a function of their
+// number (each a whole element).
+inline Content RelationshipsOf(std::function<std::string(unsigned long long)> relationship, unsigned long long count) {
+  return Numbered(std::string("<Relationships xmlns=\"") + kPackageRelationships + "\">", std::move(relationship),
+                  count, "</Relationships>");
+}
+
+inline std::string RelationshipElement(const std::string& id, const std::string& type, const std::string& target) {
+  return "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"" + target + "\"/>";
+}
+
+// One shared text of a cell's most random characters, shown by `cells`
+// cells: a rewrite deflates it for each.
+inline std::vector<Part> RandomTextShownByManyCells(unsigned long long cells) {
+  return OneSheet(CellRows("<c t=\"s\"><v>0</v></c>", cells),
+                  {SharedTextsPart(Text(SharedTextsHead() + "<si><t xml:space=\"preserve\">" +
+                                        exports::Escaped(RandomText(exports::kMostCellCharacters)) + "</t></si></sst>"))});
+}
+
+// `sheets` sheets on one part, whose relationships name one small comments
+// part `times` times: each is opened for each.
+inline std::vector<Part> OnePartOpenedOverAndOver(unsigned long long sheets, unsigned long long times) {
+  std::vector<Part> parts = Skeleton(ManySheetNames(sheets));
+  parts[2] = {"xl/_rels/workbook.xml.rels", RelationshipsOf([](unsigned long long i) {
+                return RelationshipElement("rId" + std::to_string(i + 1), std::string(kRel) + "/worksheet",
+                                           "worksheets/sheet1.xml");
+              }, sheets)};
+  parts.push_back({"xl/worksheets/sheet1.xml", EmptySheet()});
+  parts.push_back({"xl/worksheets/_rels/sheet1.xml.rels", RelationshipsOf([](unsigned long long i) {
+                     return RelationshipElement("rId" + std::to_string(i + 1), std::string(kRel) + "/comments",
+                                                "../comments1.xml");
+                   }, times)});
+  parts.push_back({"xl/comments1.xml", Text("<a/>")});
+  return parts;
+}
+
+// Sheets whose names are `length` characters long, all on one part.
+inline std::vector<Part> LongSheetNames(unsigned long long count, size_t length) {
+  std::vector<std::string> names;
+  for (unsigned long long i = 0; i < count; ++i) names.push_back(std::to_string(i) + std::string(length, 'n'));
+  std::vector<Part> parts = Skeleton(names);
+  parts[2] = {"xl/_rels/workbook.xml.rels", RelationshipsOf([](unsigned long long i) {
+                return RelationshipElement("rId" + std::to_string(i + 1), std::string(kRel) + "/worksheet",
+                                           "worksheets/sheet1.xml");
+              }, count)};
+  parts.push_back({"xl/worksheets/sheet1.xml", EmptySheet()});
+  return parts;
+}
+
+// A sheet whose relationships are `count` of `type` with `target`.
+inline std::vector<Part> SheetRelationships(unsigned long long count, std::function<std::string(unsigned long long)> id,
+                                            std::string type, std::string target, std::vector<Part> more = {}) {
+  more.insert(more.begin(), {"xl/worksheets/_rels/sheet1.xml.rels", RelationshipsOf([=](unsigned long long i) {
+                               return RelationshipElement(id(i), type, target);
+                             }, count)});
+  return OneSheet(EmptySheet(), std::move(more));
+}
+
+// The workbook part's relationships besides the sheet's: `count` of them
+// whose targets are `length` characters long.
+inline std::vector<Part> LongWorkbookTargets(unsigned long long count, size_t length) {
+  std::vector<Part> parts = OneSheet(EmptySheet());
+  parts[2] = {"xl/_rels/workbook.xml.rels", RelationshipsOf([length](unsigned long long i) {
+                if (i == 0) return RelationshipElement("rId1", std::string(kRel) + "/worksheet", "worksheets/sheet1.xml");
+                return RelationshipElement("rId" + std::to_string(i + 1), std::string(kRel) + "/custom",
+                                           std::to_string(i) + std::string(length, 't'));
+              }, count + 1)};
+  return parts;
+}
+
+// A styles part whose one cell format is the content's, between the tables
+// that every styles part has; the sheet's one cell takes it.
+inline std::vector<Part> WithStyles(const std::string& numberFormats, Content fonts) {
+  const std::string head = std::string("<styleSheet xmlns=\"") + kMain + "\">" + numberFormats;
+  const std::string tail =
+      "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+      "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+      "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+      "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"0\" borderId=\"0\"/></cellXfs></styleSheet>";
+  return OneSheet(Text(SheetHead() + "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>" + SheetTail()),
+                  {{"xl/styles.xml", [=](const Emit& give) {
+                      give(head + "<fonts><font><sz val=\"11\"/></font>");
+                      fonts(give);
+                      give("</fonts>" + tail);
+                    }}});
+}
+
+// A font of `count` settings of `length` characters.
+inline std::vector<Part> FontOfLongSettings(unsigned long long count, size_t length) {
+  return WithStyles("", Numbered("<font>", [length](unsigned long long i) {
+                      return "<s" + std::to_string(i) + " val=\"" + std::string(length, 'v') + "\"/>";
+                    }, count, "</font>"));
+}
+
+// `count` number formats whose codes are `length` characters long.
+inline std::vector<Part> LongNumberFormats(unsigned long long count, size_t length) {
+  std::string formats = "<numFmts>";
+  for (unsigned long long i = 0; i < count; ++i) {
+    formats += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"0" + std::string(length, '0') + "\"/>";
+  }
+  return WithStyles(formats + "</numFmts>", Text("<font><sz val=\"11\"/></font>"));
+}
+
+// `count` sheets, each setting the width of the sheet's last column.
+inline std::vector<Part> LastColumnWidths(unsigned long long count) {
+  return Sheets(std::vector<Content>(count, Text(std::string("<worksheet xmlns=\"") + kMain +
+                                                 "\"><cols><col min=\"16384\" max=\"16384\" width=\"9\" "
+                                                 "customWidth=\"1\"/></cols><sheetData/></worksheet>")));
+}
+
+// Four sheets, of a megabyte and more each when they are large (each then
+// read by a thread of its own).
+inline std::vector<Part> FourSheets(bool large) {
+  return Sheets(std::vector<Content>(4, CellRows("<c><v>1</v></c>", large ? 80'000 : 10)));
+}
+
+// A styles part of `formats` cell formats.
+inline std::vector<Part> ManyCellFormats(unsigned long long formats) {
+  return OneSheet(EmptySheet(), {{"xl/styles.xml", Repeated(std::string("<styleSheet xmlns=\"") + kMain +
+                                                                "\"><fonts><font/></fonts><cellXfs>",
+                                                            "<xf/>", formats, "</cellXfs></styleSheet>")}});
+}
+
+// A sheet whose part names `count` drawings, each the same part of one
+// anchored picture.
+inline std::vector<Part> OneDrawingOverAndOver(unsigned long long count) {
+  const std::string drawing =
+      "<wsDr><twoCellAnchor><from><col>0</col><row>0</row></from><pic><blipFill><blip r:embed=\"rId1\"/>"
+      "</blipFill></pic></twoCellAnchor></wsDr>";
+  return SheetRelationships(
+      count, [](unsigned long long i) { return "rId" + std::to_string(i + 1); }, std::string(kRel) + "/drawing",
+      "../drawings/drawing1.xml",
+      {{"xl/drawings/drawing1.xml", Text(drawing)},
+       {"xl/drawings/_rels/drawing1.xml.rels",
+        Text(std::string("<Relationships xmlns=\"") + kPackageRelationships + "\">" +
+             RelationshipElement("rId1", std::string(kRel) + "/image", "../media/image1.png") + "</Relationships>")},
+       {"xl/media/image1.png", Text(std::string(64, 'p'))}});
 }
 
 inline const std::vector<Row>& Rows() {
@@ -521,7 +730,7 @@ inline const std::vector<Row>& Rows() {
       {"a shared text of many runs", [](bool full) { return TextOfManyRuns(Sized(full, 400'000, 40)); },
        Outcome::Loaded},
       {"a shared text shown by millions of cells",
-       [](bool full) { return TextShownByManyCells(Sized(full, 3'000'000, 100)); }, Outcome::TooLarge},
+       [](bool full) { return TextShownByManyCells(Sized(full, 3'000'000, 20'000)); }, Outcome::TooLarge},
       {"long attribute names", [](bool full) { return LongAttributes(Sized(full, 4'000, 2), 4'000, true); },
        Outcome::Damaged},
       {"long attribute values", [](bool full) { return LongAttributes(Sized(full, 4'000, 2), 4'000, false); },
@@ -582,9 +791,78 @@ inline const std::vector<Row>& Rows() {
        Outcome::Loaded},
       {"a sheet out of order and unused elements",
        [](bool full) {
-         return Sheets({OutOfOrderSheet(full, 2), UnusedElements(Sized(full, 8'000'000, 30'000), 3)});
+         return Sheets({OutOfOrderSheet(full, 2), UnusedElements(Sized(full, 20'000'000, 30'000), 3)});
        },
        Outcome::TooLarge},
+      // One text that hardly compresses, shown by thousands of cells: a
+      // rewrite deflates it for each (OK would make a workbook of hundreds
+      // of megabytes of a file of some kilobytes).
+      {"a random shared text shown by 15,000 cells",
+       [](bool full) { return RandomTextShownByManyCells(Sized(full, 15'000, 12'000)); }, Outcome::TooLarge},
+      {"a random shared text shown by 8,000 cells",
+       [](bool full) { return RandomTextShownByManyCells(Sized(full, 8'000, 12'000)); }, Outcome::TooLarge},
+      // Each part opened is charged, and the relationships of all the
+      // parts together are bounded.
+      {"one part opened over and over",
+       [](bool full) { return OnePartOpenedOverAndOver(Sized(full, 100, 2), Sized(full, 65'535, 300)); },
+       Outcome::TooLarge},
+      {"one drawing opened over and over", [](bool full) { return OneDrawingOverAndOver(Sized(full, 65'535, 2'000)); },
+       Outcome::TooLarge},
+      // Names, types, targets and settings longer than any workbook's mark
+      // their part damaged, or make what they name one the model cannot
+      // hold.
+      {"sheet names of a million characters",
+       [](bool full) { return LongSheetNames(Sized(full, 400, 3), Sized(full, 1'000'000, 2'000)); }, Outcome::Damaged},
+      {"relationship types of a megabyte",
+       [](bool full) {
+         return SheetRelationships(
+             Sized(full, 470, 3), [](unsigned long long i) { return "rId" + std::to_string(i + 1); },
+             std::string(kRel) + "/" + std::string(Sized(full, 1'000'000, 2'000), 't'), "../x.xml");
+       },
+       Outcome::Damaged},
+      {"workbook relationships of targets of a megabyte",
+       [](bool full) { return LongWorkbookTargets(Sized(full, 520, 3), Sized(full, 1'000'000, 2'000)); },
+       Outcome::Damaged},
+      {"a font of settings of a megabyte",
+       [](bool full) { return FontOfLongSettings(Sized(full, 520, 20), Sized(full, 1'000'000, 2'000)); },
+       Outcome::Loaded},
+      {"number formats of a megabyte",
+       [](bool full) { return LongNumberFormats(Sized(full, 480, 3), Sized(full, 1'000'000, 2'000)); },
+       Outcome::Loaded},
+      // libzip's directory is held once for the read, whatever its threads,
+      // and charged by its entries.
+      {"empty entries by the hundred thousand beside four sheets", [](bool full) { return FourSheets(full); },
+       Outcome::Loaded, [](bool full) { return Sized(full, 275'000, 2'000); }},
+      // Neighbours: long texts of the other kinds the parts hold, many
+      // parts, many openings.
+      {"sheets each setting the last column's width", [](bool full) { return LastColumnWidths(Sized(full, 10'000, 10)); },
+       Outcome::TooLarge},
+      {"relationship ids of 255 characters",
+       [](bool full) {
+         return SheetRelationships(
+             Sized(full, 65'535, 100),
+             [](unsigned long long i) { return std::to_string(i) + std::string(255 - std::to_string(i).size(), 'i'); },
+             std::string(kRel) + "/hyperlink", "http://example.com/", {});
+       },
+       Outcome::Loaded},
+      {"a title of a megabyte",
+       [](bool full) {
+         return OneSheet(EmptySheet(), {{"docProps/core.xml", Text("<coreProperties><title>" +
+                                                                   std::string(Sized(full, 1 << 20, 5'000), 't') +
+                                                                   "</title></coreProperties>")}});
+       },
+       Outcome::Loaded},
+      {"entry names of 60,000 characters",
+       [](bool full) {
+         std::vector<Part> parts = OneSheet(EmptySheet());
+         for (unsigned long long i = 0; i < Sized(full, 150, 20); ++i) {
+           parts.push_back({"custom/" + std::to_string(i) + std::string(60'000, 'n'), Text("x")});
+         }
+         return parts;
+       },
+       Outcome::Loaded},
+      {"cell formats by the million", [](bool full) { return ManyCellFormats(Sized(full, 8'000'000, 1'000)); },
+       Outcome::Loaded},
       {"two entries of one name", [](bool) { return AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },
        Outcome::Damaged},
       {"names that differ in case only", [](bool) { return AmbiguousSheetEntry("xl/worksheets/Sheet2.xml"); },
@@ -593,6 +871,12 @@ inline const std::vector<Row>& Rows() {
        [](bool) { return AmbiguousSheetEntry(std::string("xl/worksheets/sheet2.xml\0.bak", 29)); }, Outcome::Damaged},
   };
   return rows;
+}
+
+// Writes the row's file, full size or small; false when it cannot.
+inline bool WriteRow(const std::string& path, const Row& row, bool full) {
+  if (row.emptyEntries) return WriteZip64(path, row.parts(full), row.emptyEntries(full));
+  return WriteZip(path, row.parts(full));
 }
 
 }  // namespace hostile

@@ -185,6 +185,19 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
       {[] { return hostile::OneSheet(hostile::Text(hostile::SheetHead() + "<row><c><f>1+1</f></c></row>" +
                                                    hostile::SheetTail())); },
        "formulas"},
+      // Names, types and targets longer than any workbook's; a font and
+      // number formats longer than any workbook's, which the model cannot
+      // hold.
+      {[] { return hostile::LongSheetNames(3, 2'000); }, " (it cannot be kept: a part of the file is damaged)?"},
+      {[] {
+         return hostile::SheetRelationships(
+             3, [](unsigned long long i) { return "rId" + std::to_string(i + 1); },
+             std::string(hostile::kRel) + "/" + std::string(2'000, 't'), "../x.xml");
+       },
+       " (it cannot be kept: a part of the file is damaged)?"},
+      {[] { return hostile::LongWorkbookTargets(3, 2'000); }, " (it cannot be kept: a part of the file is damaged)?"},
+      {[] { return hostile::FontOfLongSettings(20, 2'000); }, ", formatting would be lost)?"},
+      {[] { return hostile::LongNumberFormats(3, 2'000); }, ", formatting would be lost)?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -508,6 +521,39 @@ TEST_F(WorkbookExportTest, LiveUpdateOfAWorkbookSavedByLibreOfficeAsksNothing) {
   EXPECT_EQ(after.sheets.size(), 20u);
   EXPECT_TRUE(after.Find("Structure")->HasMarker());
   EXPECT_EQ(SizeCell("Estimate1.xlsx"), "4600");
+}
+
+// A live workbook that another program made into one that cannot be kept:
+// the live update, which looks at its sheets first, says why it stops and
+// leaves the file as it is.
+TEST_F(WorkbookExportTest, ALiveUpdateStopsAtAWorkbookThatCannotBeReadAndLeavesIt) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  const struct {
+    std::vector<hostile::Part> parts;
+    const char* why;
+  } cases[] = {
+      {hostile::LongSheetNames(3, 2'000), "a part of the file is damaged"},
+      {hostile::LongWorkbookTargets(3, 2'000), "a part of the file is damaged"},
+      {hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"),
+       "a part of the file is damaged (two entries are named xl/worksheets/sheet2.xml)"},
+  };
+  int size = 1000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Run({"ndsi " + std::to_string(size++)});
+    // The file the case before left is replaced.
+    boxes_.Answer(platform::mrOk);
+    ASSERT_TRUE(exports::ExportReport(core::curest, 155, true)) << boxes_.LastText();
+    ASSERT_TRUE(hostile::WriteZip(path, c.parts));
+    const std::string before = test_support::ReadBytes(path);
+    boxes_.Clear();
+    Run({"ndsi " + std::to_string(size++)});
+    exports::RunPostedCalls();
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.LastText(), "Live update of " + path + " has stopped: it cannot be read (" + c.why + ").");
+    EXPECT_EQ(test_support::ReadBytes(path), before);
+    EXPECT_TRUE(exports::LiveWorkbookList().empty());
+  }
 }
 
 // What would be lost is listed as far as a screen holds it; the rest is

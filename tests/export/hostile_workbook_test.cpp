@@ -2,10 +2,13 @@
 // a workbook that cannot be kept, or read within the reader's limits.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <functional>
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include "export/HostileWorkbooks.h"
 #include "export/WorkbookFile.h"
@@ -171,10 +174,12 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
        EXPECT_TRUE(Holds(l.lost, "the ends of texts longer than a cell holds"));
        WritesAfterAnExport(l.workbook, folder);
      }},
+    // The first dozen items are kept to be shown, the others counted.
     {"unknown entries",
      [](const exports::LoadedWorkbook& l, const TempFolder&) {
-       EXPECT_EQ(l.lost.size(), 5'000u);
-       EXPECT_TRUE(Holds(l.lost, "other content (custom/item4999)"));
+       EXPECT_EQ(l.lost.size(), 12u);
+       EXPECT_EQ(l.lostCount, 5'000u);
+       EXPECT_EQ(l.lost.back(), "other content (custom/item11)");
        EXPECT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
      }},
     {"400,000 distinct shared texts of 16 characters",
@@ -189,6 +194,40 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
      }},
     {"shared texts and a sheet out of order",
      [](const exports::LoadedWorkbook& l, const TempFolder&) { EXPECT_EQ(CellsOf(l.workbook.sheets.at(0)), 2'000u); }},
+    // A font or a number format longer than any workbook's is one the
+    // model cannot hold.
+    {"a font of settings of a megabyte",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.lost, std::vector<std::string>{"formatting"});
+       EXPECT_EQ(l.workbook.sheets.at(0).CellAt(0, 0)->text, "1");
+     }},
+    {"number formats of a megabyte",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.lost, std::vector<std::string>{"formatting"});
+     }},
+    {"empty entries by the hundred thousand beside four sheets",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(SheetNamesOf(l.workbook), (std::vector<std::string>{"S0", "S1", "S2", "S3"}));
+       // Each entry, and the cells' formatting (the file has no styles part).
+       EXPECT_EQ(l.lostCount, 2'001u);
+       EXPECT_EQ(l.lost.front(), "other content (e/0)");
+     }},
+    {"relationship ids of 255 characters",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { EXPECT_TRUE(l.lost.empty()) << l.lost.front(); }},
+    // Of a title, no more is kept than is compared.
+    {"a title of a megabyte",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.workbook.title, std::string(1024, 't'));
+     }},
+    // What is lost is shown as far as a screen holds it.
+    {"entry names of 60,000 characters",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.lostCount, 20u);
+       ASSERT_EQ(l.lost.size(), 12u);
+       EXPECT_EQ(l.lost[0], "other content (custom/0" + std::string(600 - 23, 'n'));
+     }},
+    {"cell formats by the million",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { EXPECT_TRUE(l.lost.empty()) << l.lost.front(); }},
     // No more of a text is gathered than a cell holds.
     {"a shared text of many runs",
      [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
@@ -226,7 +265,7 @@ TEST(HostileWorkbookTest, GeneratedRowsAreRefusedWithTheirErrorOrRead) {
   for (const hostile::Row& row : hostile::Rows()) {
     SCOPED_TRACE(row.kind);
     const std::string path = folder.File("row.xlsx");
-    ASSERT_TRUE(hostile::WriteZip(path, row.parts(false)));
+    ASSERT_TRUE(hostile::WriteRow(path, row, false));
     exports::LoadedWorkbook read[2];
     for (const bool converting : {false, true}) {
       exports::LoadOptions options;
@@ -265,7 +304,7 @@ TEST(HostileWorkbookTest, ASharedTextIsHeldOnceAndNoLongerThanACellHolds) {
       SCOPED_TRACE(std::string(c.what) + (converting ? ", converted" : ", read whole"));
       exports::LoadOptions options;
       options.carryOver = converting;
-      options.budget = exports::ReadBudget{64 << 20, 1 << 20, 100'000};
+      options.budget = exports::ReadBudget{64 << 20, 1 << 20, 1'000'000};
       exports::LoadedWorkbook loaded;
       std::string problem;
       ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
@@ -371,13 +410,132 @@ TEST(HostileWorkbookTest, TheBudgetsAreSharedByAllTheSheetsReadAtOnce) {
   }
 }
 
+// Each character of a part is charged as the parser meets it, one step for
+// every 24: a row of 64,000 characters (two texts of 32,000) costs at least
+// 2,666 steps more than the same sheet without it (and a few hundred more
+// for its bytes unpacked and its elements), so that it is refused with
+// 2,566 steps more than the sheet without it takes, and read with 3,300.
+TEST(HostileWorkbookTest, EveryCharacterOfAPartIsCharged) {
+  TempFolder folder;
+  const auto sheet = [](const std::string& second) {
+    return hostile::OneSheet(hostile::Text(hostile::SheetHead() + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" +
+                                           second + hostile::SheetTail()));
+  };
+  const std::string text(32'000, 'x');
+  std::string row = "<row r=\"2\">";
+  for (const char* cell : {"A2", "B2"}) {
+    row += std::string("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+  }
+  row += "</row>";
+  const std::string without = folder.File("without.xlsx"), with = folder.File("with.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(without, sheet("")));
+  ASSERT_TRUE(hostile::WriteZip(with, sheet(row)));
+  exports::LoadedWorkbook loaded;
+  std::string problem;
+  ASSERT_EQ(exports::LoadWorkbook(without, loaded, problem), LoadStatus::Loaded) << problem;
+  const unsigned long long steps = loaded.taken.steps;
+  const struct {
+    unsigned long long more;
+    hostile::Outcome outcome;
+  } cases[] = {{2'566, hostile::Outcome::TooLarge}, {3'300, hostile::Outcome::Loaded}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.more);
+    exports::LoadOptions options;
+    options.budget.steps = steps + c.more;
+    ExpectOutcome(c.outcome, exports::LoadWorkbook(with, loaded, problem, options), problem);
+  }
+}
+
+// A font's settings and a number format's code longer than any workbook's
+// are not kept: such a font or format is one the model cannot hold, and the
+// read holds no more for it than for any other (4 MB of settings are read
+// within 2 MiB).
+TEST(HostileWorkbookTest, SettingsLongerThanAnyWorkbooksAreNotKept) {
+  TempFolder folder;
+  const std::vector<hostile::Part> cases[] = {hostile::FontOfLongSettings(200, 20'000),
+                                              hostile::LongNumberFormats(200, 20'000)};
+  for (const auto& parts : cases) {
+    const std::string path = folder.File("styles.xlsx");
+    ASSERT_TRUE(hostile::WriteZip(path, parts));
+    exports::LoadOptions options;
+    options.budget.heldBytes = 2 << 20;
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
+    EXPECT_EQ(loaded.lost, std::vector<std::string>{"formatting"});
+  }
+}
+
+// What libzip holds for the zip's directory is charged to the read by its
+// entries (some hundreds of bytes each), once whatever the threads: a
+// directory of 3,000 entries is past a read's memory of 1 MiB, and within
+// one of 4 MiB.
+TEST(HostileWorkbookTest, TheZipsDirectoryIsChargedByItsEntries) {
+  TempFolder folder;
+  const std::string path = folder.File("entries.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(path, hostile::UnknownEntries(3'000)));
+  for (const unsigned long long held : {1ull << 20, 4ull << 20}) {
+    SCOPED_TRACE(held);
+    exports::LoadOptions options;
+    options.budget.heldBytes = held;
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ExpectOutcome(held == 1ull << 20 ? hostile::Outcome::TooLarge : hostile::Outcome::Loaded,
+                  exports::LoadWorkbook(path, loaded, problem, options), problem);
+  }
+}
+
+// The processor time of a read is the time of all its threads together:
+// two threads that each spend less than its limit pass it.
+TEST(HostileWorkbookTest, TheClockOfAReadAddsUpItsThreads) {
+  const auto spent = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  };
+  exports::ReadClock clock(60'000'000);
+  bool stopped[2] = {false, false};
+  for (bool& stop : stopped) {
+    std::thread([&] {
+      clock.Sample();
+      const long long start = spent();
+      try {
+        while (spent() - start < 40'000'000) clock.Tick();
+        clock.Sample();
+      } catch (const exports::PastBudget&) {
+        stop = true;
+      }
+    }).join();
+  }
+  EXPECT_FALSE(stopped[0]);
+  EXPECT_TRUE(stopped[1]);
+}
+
+// Whatever its steps say, a read that passes its processor time is
+// refused as any read past its budget.
+TEST(HostileWorkbookTest, AReadPastItsProcessorTimeIsRefused) {
+  TempFolder folder;
+  const std::string path = folder.File("elements.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(path, hostile::OneSheet(hostile::UnusedElements(200'000, 2))));
+  for (const long long nanoseconds : {1'000'000LL, exports::WorkbookLimits::kCpuNanoseconds}) {
+    SCOPED_TRACE(nanoseconds);
+    exports::LoadOptions options;
+    options.budget.steps = 0;
+    options.budget.cpuNanoseconds = nanoseconds;
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ExpectOutcome(nanoseconds == 1'000'000 ? hostile::Outcome::TooLarge : hostile::Outcome::Loaded,
+                  exports::LoadWorkbook(path, loaded, problem, options), problem);
+  }
+}
+
 // An exception thrown while the parser runs (memory running out among them)
 // comes out of the parse as it was thrown, after the parser is gone.
 TEST(HostileWorkbookTest, AnExceptionInACallbackLeavesTheParserCleanly) {
   const std::function<void(exports::XmlEvents&)> throwers[] = {
-      [](exports::XmlEvents& e) { e.start = [](auto&, auto&) { throw std::bad_alloc(); }; },
+      [](exports::XmlEvents& e) { e.start = [](auto, auto&) { throw std::bad_alloc(); }; },
       [](exports::XmlEvents& e) { e.text = [](auto) { throw std::bad_alloc(); }; },
-      [](exports::XmlEvents& e) { e.end = [](auto&) { throw std::length_error("too long"); }; },
+      [](exports::XmlEvents& e) { e.end = [](auto) { throw std::length_error("too long"); }; },
   };
   for (const auto& install : throwers) {
     exports::XmlEvents events;
@@ -385,7 +543,7 @@ TEST(HostileWorkbookTest, AnExceptionInACallbackLeavesTheParserCleanly) {
     EXPECT_ANY_THROW(exports::ParseXml("<a><b>text</b><c/></a>", events));
   }
   exports::XmlEvents events;
-  events.start = [](auto&, auto&) { throw std::bad_alloc(); };
+  events.start = [](auto, auto&) { throw std::bad_alloc(); };
   EXPECT_THROW(exports::ParseXml("<a/>", events), std::bad_alloc);
 }
 

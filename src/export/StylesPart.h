@@ -1,0 +1,25 @@
+#pragma once
+// Reading the styles part of a workbook: the cell formats that the model can
+// hold, and whether the part is the one this program writes.
+#include "export/SheetCells.h"
+#include "export/XmlParts.h"
+
+namespace exports {
+
+// What a format or a font may hold: more than any workbook's (the
+// spreadsheet takes a number format of at most 255 characters, a font has a
+// dozen settings of a few characters). A longer one is a format the model
+// cannot hold.
+struct StyleBounds {
+  static constexpr size_t kFormatCodeBytes = 255 * 4;
+  static constexpr size_t kFormatCodeCharacters = 255;
+  static constexpr size_t kFontSettings = 64;
+  static constexpr size_t kSettingBytes = 255;
+};
+
+// Reads the part (when there is one) into `styles`, its tables held in the
+// read's memory; `own` tells whether it is this program's. False when it is
+// there but cannot be read.
+bool ReadStylesPart(const ZipReader& zip, Styles& styles, bool& own);
+
+}  // namespace exports
