@@ -368,7 +368,7 @@ void SheetCells::ChargeDeflated(bool last) {
   constexpr unsigned long long kBatch = 256;
   Converting& converting = *converting_;
   const unsigned long long given = converting.cells.body.Size() + converting.data.Pending();
-  const unsigned long long made = converting.cells.body.Compressed().size();
+  const unsigned long long made = converting.cells.body.CompressedSize();
   const unsigned long long steps =
       given / kDeflatedBytesOfAStep - converting.deflated / kDeflatedBytesOfAStep +
       2 * (made / kCompressedBytesOfTwoSteps - converting.compressed / kCompressedBytesOfTwoSteps) +

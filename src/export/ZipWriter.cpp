@@ -89,8 +89,24 @@ void DeflatedBytes::Deflate(std::string_view bytes, int flush) {
     z.next_out = reinterpret_cast<Bytef*>(buffer);
     z.avail_out = sizeof buffer;
     if (deflate(&z, flush) == Z_STREAM_ERROR) throw std::bad_alloc();
-    out_.append(buffer, sizeof buffer - z.avail_out);
+    Append({buffer, sizeof buffer - z.avail_out});
   } while (z.avail_out == 0 || z.avail_in > 0);
+}
+
+// The first piece grows as the stream does (most streams are small); each
+// after it takes its whole size at once, so that no byte is copied again.
+void DeflatedBytes::Append(std::string_view bytes) {
+  packed_ += bytes.size();
+  while (!bytes.empty()) {
+    if (out_.empty() || out_.back().size() == kPieceBytes) {
+      out_.emplace_back();
+      if (out_.size() > 1) out_.back().reserve(kPieceBytes);
+    }
+    std::pmr::string& piece = out_.back();
+    const std::string_view part = bytes.substr(0, kPieceBytes - piece.size());
+    piece.append(part);
+    bytes.remove_prefix(part.size());
+  }
 }
 
 void DeflatedBytes::Add(std::string_view bytes) {
@@ -116,10 +132,11 @@ void DeflatedBytes::Add(std::string_view bytes) {
 void DeflatedBytes::Finish(bool last) {
   if (!stream_) {
     const auto length = static_cast<uint32_t>(pending_.size());
-    out_ += static_cast<char>(last ? 1 : 0);
-    Put16(out_, length);
-    Put16(out_, ~length & 0xFFFF);
-    out_ += std::exchange(pending_, std::string());
+    std::string head(1, static_cast<char>(last ? 1 : 0));
+    Put16(head, length);
+    Put16(head, ~length & 0xFFFF);
+    Append(head);
+    Append(std::exchange(pending_, std::string()));
     return;
   }
   Deflate({}, last ? Z_FINISH : Z_SYNC_FLUSH);
@@ -161,9 +178,9 @@ bool ZipOut::Add(const std::string& name, const std::vector<const DeflatedBytes*
   std::vector<std::string_view> chunks;
   for (const DeflatedBytes* stream : streams) {
     crc = crc32_combine(crc, stream->Crc(), static_cast<z_off_t>(stream->Size()));
-    packed += stream->Compressed().size();
+    packed += stream->CompressedSize();
     size += stream->Size();
-    chunks.emplace_back(stream->Compressed());
+    chunks.insert(chunks.end(), stream->Pieces().begin(), stream->Pieces().end());
   }
   return Entry(name, 8, crc, packed, size, chunks);
 }

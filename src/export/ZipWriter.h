@@ -30,19 +30,25 @@ class DeflatedBytes {
   void Add(std::string_view bytes);
   // Ends the stream; nothing is added after it.
   void Finish(bool last);
-  std::string_view Compressed() const { return out_; }
+  // The compressed bytes, in the pieces they are held in (a stream of
+  // hundreds of megabytes is never copied whole to grow).
+  const std::pmr::vector<std::pmr::string>& Pieces() const { return out_; }
+  uint64_t CompressedSize() const { return packed_; }
   unsigned long Crc() const { return crc_; }
   uint64_t Size() const { return size_; }
 
  private:
   static constexpr size_t kStoredBytes = 4096;  // a stream this small is stored, not deflated
+  static constexpr size_t kPieceBytes = 1 << 20;  // the compressed bytes are held in pieces of this size
 
   void Start();
   void Deflate(std::string_view bytes, int flush);
+  void Append(std::string_view bytes);
   struct Stream;
   std::unique_ptr<Stream> stream_;  // none until the stream is more than a few kilobytes
   std::string pending_;             // the bytes before that
-  std::pmr::string out_;
+  std::pmr::vector<std::pmr::string> out_;
+  uint64_t packed_ = 0;
   unsigned long crc_ = 0;
   uint64_t size_ = 0;
 };

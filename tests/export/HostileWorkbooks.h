@@ -152,7 +152,7 @@ inline bool WriteZip(const std::string& path, const std::vector<Part>& parts) {
       part.content([&](std::string_view piece) { bytes.Add(piece); });
       bytes.Finish(true);
       exports::ZipReader::StoredEntry entry;
-      entry.bytes = bytes.Compressed();
+      for (const auto& piece : bytes.Pieces()) entry.bytes.append(piece);
       entry.crc = part.declaredCrc.value_or(bytes.Crc());
       entry.size = part.declaredSize.value_or(bytes.Size());
       entry.method = 8;
