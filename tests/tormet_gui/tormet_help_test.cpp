@@ -205,6 +205,7 @@ class TormetHelpTest : public tormetgui::TormetWindowTest {
     for (QWidget* control : controls) {
       SCOPED_TRACE(
           std::string(control->metaObject()->className()).append(" ").append(control->objectName().toStdString()));
+      window.show();  // the help window, closed after each F1, is opened again
       Activate(&window);
       control->setFocus(Qt::TabFocusReason);
       Settle();

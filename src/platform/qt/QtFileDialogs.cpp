@@ -1,6 +1,5 @@
 #include "platform/qt/QtFileDialogs.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +9,7 @@
 
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/WindowActivation.h"
 
 namespace platform {
 
@@ -117,8 +117,8 @@ QString ChooseSaveFileName(QWidget* parent, const QString& caption, const QStrin
 // The window the user asked from owns the dialog (F1 in it describes that
 // window), else the program's main window.
 QWidget* QtFileDialogs::Owner() const {
-  QWidget* active = QApplication::activeWindow();
-  return active != nullptr && active->windowType() != Qt::Popup ? active : parent_;
+  QWidget* working = WorkingWindow();
+  return working != nullptr ? working : parent_;
 }
 
 std::string QtFileDialogs::Choose(const FileDialogRequest& request) {

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
@@ -15,6 +14,7 @@
 
 #include "platform/BoxOpening.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/WindowActivation.h"
 
 namespace platform {
 
@@ -173,14 +173,6 @@ QString TabbedTextAsTable(const QString& text) {
   return html + QStringLiteral("</table>");
 }
 
-// The window a box was shown over is active again once the box has gone, as
-// a window manager would make it; without one nothing would, and its fields
-// would take typing without ever being entered or left.
-void GiveBackActivation(QWidget* window) {
-  if (window == nullptr || !window->isVisible() || QApplication::activeWindow() == window) return;
-  window->activateWindow();
-}
-
 }  // namespace
 
 QString MessageTextForDisplay(const std::string& text) {
@@ -231,13 +223,11 @@ int16_t QtMessageBoxes::ResultOf(const QAbstractButton* button) {
 int16_t QtMessageBoxes::Show(const MessageRequest& request) {
   if (!CanShowBoxes()) return stderr_.Show(request);
   BoxOpening();
-  const QPointer<QWidget> over = QApplication::activeWindow();
-  std::unique_ptr<QMessageBox> box = Build(request, over);
+  // The box belongs to the window the user works in, which is active again
+  // once the box has gone (platform/qt/WindowActivation.h).
+  std::unique_ptr<QMessageBox> box = Build(request, WorkingWindow());
   box->exec();
-  const int16_t result = ResultOf(box->clickedButton());
-  box.reset();
-  GiveBackActivation(over);
-  return result;
+  return ResultOf(box->clickedButton());
 }
 
 }  // namespace platform

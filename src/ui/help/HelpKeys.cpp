@@ -16,6 +16,7 @@
 #include "core/DebugLog.h"
 #include "core/Messages.h"
 #include "platform/HelpRequests.h"
+#include "platform/qt/WindowActivation.h"
 
 namespace ui {
 
@@ -72,15 +73,21 @@ int OpenedFromContext(const QMenu& menu) {
   return LookedAtContext(owner->window());
 }
 
-// A window without a context of its own (a file dialog, a message box)
-// belongs to the window it was opened from: what the user looks at there,
-// through the owners' owners.
-int OwnerContext(const QWidget* window) {
-  for (int level = 0; level < 8 && window->parentWidget() != nullptr; ++level) {
-    window = window->parentWidget()->window();
-    if (const int context = LookedAtContext(const_cast<QWidget*>(window)); context != 0) return context;
-  }
-  return 0;
+// F1 in a window without a context of its own (a file dialog, a message
+// box) is F1 in the window it belongs to, which shows what it shows there: a
+// dialog's own section, what the user looks at in a window, or the same
+// again in that window's owner. The key goes to the owner's focused control,
+// as if pressed there. False when the window belongs to none.
+bool HelpKeyToOwner(const QWidget& window) {
+  static int depth = 0;
+  QWidget* owner = platform::OwnerOf(window);
+  if (owner == nullptr || depth >= 8) return false;
+  QWidget* control = owner->focusWidget() != nullptr ? owner->focusWidget() : owner;
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  ++depth;
+  QApplication::sendEvent(control, &key);
+  --depth;
+  return true;
 }
 
 // A file dialog's lists take every key, F1 too, and do nothing with it.
@@ -149,10 +156,10 @@ bool DeliverHelpKey(QObject* receiver, QEvent* event, const std::function<bool()
   const bool delivered = !skipped && deliver();
   if (control == nullptr || (!skipped && event->isAccepted())) return delivered;
   event->accept();
-  int context = HelpContextAt(LookedAt(control));
-  if (context == 0) context = OwnerContext(control->window());
-  if (control->window()->windowType() == Qt::Popup) ClosePopups();
-  AskForHelp(context);
+  const int context = HelpContextAt(LookedAt(control));
+  const QPointer<QWidget> window = control->window();
+  if (window->windowType() == Qt::Popup) ClosePopups();
+  if (context != 0 || window == nullptr || !HelpKeyToOwner(*window)) AskForHelp(context);
   return true;
 }
 

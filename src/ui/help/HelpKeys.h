@@ -9,10 +9,10 @@
 // in that window: the control last clicked there (a button, a tab) even when
 // the program has moved the focus on since, else the control the key was
 // pressed in. A key typed or a focus moved by the keyboard brings the eyes
-// back to the focus. A window without a context of its own (a file dialog,
-// whose lists would take F1 and do nothing) shows what the user looks at in
-// the window it was opened from. A key with no context at all says so
-// (message 11): F1 is never silent.
+// back to the focus. F1 in a window without a context of its own (a message
+// box; a file dialog, whose lists would take F1 and do nothing) is F1 in the
+// window it belongs to. A key with no context at all says so (message 11):
+// F1 is never silent.
 #include <functional>
 
 class QEvent;

@@ -9,6 +9,7 @@
 #include "core/Messages.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBoxes.h"
+#include "platform/qt/WindowActivation.h"
 #include "ui/help/HelpKeys.h"
 
 namespace ui {
@@ -17,7 +18,9 @@ namespace {
 std::function<void(const std::string&)> exceptionHandler;
 }  // namespace
 
-TPelmarApplication::TPelmarApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TPelmarApplication::TPelmarApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  platform::InstallActivationReturn();
+}
 
 bool TPelmarApplication::notify(QObject* receiver, QEvent* event) {
   try {

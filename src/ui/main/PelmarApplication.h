@@ -2,7 +2,8 @@
 // The application object of the programs: an exception that leaves an event
 // handler goes to the installed exception handler (the main window shows its
 // message) and the program goes on; F1 in a menu, and F1 that no window
-// took, asks for help (ui/help/HelpKeys.h).
+// took, asks for help (ui/help/HelpKeys.h); a window that closes gives the
+// activation back to the window it belongs to (platform/qt/WindowActivation.h).
 #include <QApplication>
 #include <functional>
 #include <string>

@@ -1,0 +1,215 @@
+// The model editor without a window manager: the main window has the
+// keyboard again as soon as a dialog, the help window, a calibration window
+// or a message box closes (Alt+F and Alt+H open their menus, the control
+// that had the focus has it), and F1 in a message box or a file dialog is
+// F1 in the window it belongs to.
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "TormetWindowFixture.h"
+#include "calibration/gui/CalibrationReportForm.h"
+#include "editor/gui/TormetHelp.h"
+#include "help_gui/HelpShown.h"
+#include "platform/HelpRequests.h"
+#include "platform/qt/ModalRunner.h"
+#include "platform/qt/QtFileDialogs.h"
+#include "support/TestPaths.h"
+#include "ui_gui/WindowReturn.h"
+
+namespace tormetgui {
+namespace {
+
+using window_return_test::AnsweredBoxes;
+using window_return_test::HasTheKeyboardSoon;
+using window_return_test::KeyboardWindow;
+using window_return_test::LetItSettle;
+using window_return_test::MenuOfAltKey;
+using window_return_test::PressKey;
+using window_return_test::TypeFileName;
+
+// The worked COCOMO II histories, 40 lines.
+std::string HistoryFile() {
+  return (std::filesystem::path(PELMAR_TEST_DATA).parent_path().parent_path() / "docs" / "cocomo2_history.hcmd")
+      .string();
+}
+
+class TormetWindowReturn : public TormetWindowTest {
+ protected:
+  void SetUp() override {
+    TormetWindowTest::SetUp();
+    ASSERT_EQ(Start(), -1);
+    fileDialogs_ = std::make_unique<platform::QtFileDialogs>(&form());
+    platform::InstallFileDialogs(fileDialogs_.get());
+    platform::ClearHelpRequests();
+  }
+  void TearDown() override {
+    platform::InstallModalObserver(nullptr);
+    platform::InstallFileDialogs(nullptr);
+    for (auto* report : form().findChildren<calibration::gui::TReportForm*>()) delete report;
+    TormetWindowTest::TearDown();
+  }
+  // The dialog the gesture opens runs the steps once it has the keyboard;
+  // the main window's focused control then is noted.
+  void WhileOpen(const std::function<void()>& gesture, const std::function<void(QDialog&)>& steps) {
+    int opened = 0;
+    platform::InstallModalObserver([&](QDialog& d) {
+      if (opened++ > 0) return;
+      focusBehind_ = form().focusWidget();
+      EXPECT_TRUE(HasTheKeyboardSoon(&d));
+      steps(d);
+      if (d.isVisible()) {
+        ADD_FAILURE() << "the dialog stayed open";
+        d.reject();
+      }
+    });
+    gesture();
+    LetItSettle();
+    platform::InstallModalObserver(nullptr);
+    EXPECT_GE(opened, 1);
+  }
+  // Import Commands of the 40 history lines, through the file dialog.
+  void ImportHistories() {
+    WhileOpen([this] { ChooseMenuItem("ImportCommands1"); }, [](QDialog& d) { TypeFileName(d, HistoryFile()); });
+  }
+  // The histories tagged and calibrated from the history grid's pop-up menu:
+  // the results window.
+  QWidget* Calibrated() {
+    ClickTab(editor::gui::kCalibrationPage);
+    ChoosePopupItem("TagAll");
+    ChoosePopupItem("CalibrateEffortEquationConstant1");
+    LetItSettle();
+    return ResultsWindow();
+  }
+
+  std::unique_ptr<platform::QtFileDialogs> fileDialogs_;
+  QPointer<QWidget> focusBehind_;
+};
+
+void Click(QDialog& d, const char* name) {
+  auto* button = d.findChild<QPushButton*>(QString::fromLatin1(name));
+  ASSERT_NE(button, nullptr) << name;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST_F(TormetWindowReturn, AfterAnyWindowClosesTheMainWindowHasTheKeyboard) {
+  struct Case {
+    const char* window;
+    const char* how;
+    std::function<void()> openAndClose;
+  };
+  const auto fromMenu = [this](const char* item, std::function<void(QDialog&)> close) {
+    return [this, item, close] { WhileOpen([&] { ChooseMenuItem(item); }, close); };
+  };
+  const auto help = [this](std::function<void(QWidget&)> close) {
+    return [this, close] {
+      ChooseMenuItem("TormetHelp1");
+      ui::TRTFHelpForm& window = *form().HelpWindow();
+      ASSERT_TRUE(HasTheKeyboardSoon(&window));
+      focusBehind_ = form().focusWidget();
+      close(window);
+    };
+  };
+  const Case cases[] = {
+      {"Select Model", "OK", fromMenu("SelectCOCOMOModel1", [](QDialog& d) { Click(d, "OK"); })},
+      {"Select Model", "Escape", fromMenu("SelectCOCOMOModel1", [](QDialog&) { EXPECT_TRUE(PressKey(Qt::Key_Escape)); })},
+      {"About Tormet", "OK", fromMenu("About1", [](QDialog& d) { Click(d, "Button1"); })},
+      {"About Tormet", "its frame's close button", fromMenu("About1", [](QDialog& d) { d.close(); })},
+      {"help window", "Escape", help([](QWidget&) { EXPECT_TRUE(PressKey(Qt::Key_Escape)); })},
+      {"help window", "its frame's close button", help([](QWidget& w) { w.close(); })},
+      {"the \"lines read\" box after the file dialog", "OK",
+       [this] {
+         AnsweredBoxes boxes;
+         ImportHistories();
+         ASSERT_EQ(boxes.Texts().size(), 1u);
+         EXPECT_EQ(boxes.Texts().front(), "   40 lines read, 0 errors.");
+       }},
+      {"Calibration Results", "Close",
+       [this] {
+         QWidget* results = Calibrated();
+         ASSERT_NE(results, nullptr);
+         ASSERT_TRUE(HasTheKeyboardSoon(results));
+         QTest::mouseClick(results->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + ", closed by " + c.how);
+    ClickTab(0);
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    LetItSettle();
+    focusBehind_ = nullptr;
+    c.openAndClose();
+    LetItSettle();
+    EXPECT_EQ(KeyboardWindow(), &form());
+    if (focusBehind_ != nullptr) EXPECT_EQ(QApplication::focusWidget(), focusBehind_.data());
+    EXPECT_EQ(MenuOfAltKey(Qt::Key_F), "File");
+    EXPECT_EQ(MenuOfAltKey(Qt::Key_H), "Help");
+  }
+}
+
+// F1 at the keyboard in the box Import Commands ends with, and in the
+// Calibration Report's Export to CSV dialog (opened once the report's own
+// help has been and gone): each shows the section of the window it belongs
+// to, never message 11.
+TEST_F(TormetWindowReturn, F1InABoxOrAFileDialogShowsItsOwnersSection) {
+  struct Case {
+    const char* where;
+    std::function<void()> raise;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {"the \"lines read\" box", [this] { ImportHistories(); }, "Equations Page"},
+      {"the Calibration Report's Export to CSV", [this] {
+         QWidget* results = Calibrated();
+         ASSERT_NE(results, nullptr);
+         ASSERT_TRUE(HasTheKeyboardSoon(results));
+         QTest::mouseClick(results->findChild<QPushButton*>(QStringLiteral("ReportButton")), Qt::LeftButton);
+         LetItSettle();
+         auto* report = form().findChild<calibration::gui::TReportForm*>();
+         ASSERT_NE(report, nullptr);
+         ASSERT_TRUE(HasTheKeyboardSoon(report));
+         // The report's own help first, closed again with Escape.
+         EXPECT_TRUE(PressKey(Qt::Key_F1));
+         EXPECT_TRUE(PressKey(Qt::Key_Escape));
+         WhileOpen([report] { QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("Export")), Qt::LeftButton); },
+                   [](QDialog& d) {
+                     EXPECT_NE(qobject_cast<QFileDialog*>(&d), nullptr);
+                     platform::ClearHelpRequests();
+                     EXPECT_TRUE(PressKey(Qt::Key_F1));
+                     d.reject();
+                   });
+         report->close();
+         results->close();
+       }, "The Calibration Report"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ClickTab(0);
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    platform::ClearHelpRequests();
+    int pressed = 0;
+    AnsweredBoxes boxes([&](QMessageBox&) {
+      if (pressed++ == 0) EXPECT_TRUE(PressKey(Qt::Key_F1));
+    });
+    c.raise();
+    for (const std::string& text : boxes.Texts()) {
+      EXPECT_EQ(text.find("Sorry, no help available"), std::string::npos) << text;
+    }
+    EXPECT_EQ(help_test::TopText(*form().HelpWindow(), platform::HelpRequests(), editor::gui::TormetHelpSection)
+                  .toStdString(),
+              c.heading);
+    form().HelpWindow()->hide();
+    LetItSettle();
+  }
+}
+
+}  // namespace
+}  // namespace tormetgui
