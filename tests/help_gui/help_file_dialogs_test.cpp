@@ -161,6 +161,20 @@ TEST_F(HelpFileDialogsTest, F1InEachFileDialogOfTheFileMenuShowsThePageInView) {
   }
 }
 
+// The help window in front, the user chooses an item of the main window's
+// File menu with the mouse: the dialog belongs to the main window, and F1
+// in it shows the page in view there, not the help window's own section.
+TEST_F(HelpFileDialogsTest, F1InAFileDialogChosenWhileTheHelpWindowIsInFrontShowsThePageInView) {
+  StartWithFileDialogs();
+  Activate(&form());
+  ShowPage(8);
+  ui::MenuItem(form(), "MainHelp")->trigger();
+  Settle();
+  ASSERT_TRUE(help_->isVisible());
+  Activate(help_.get());
+  OnFileDialog([&] { ChooseMenuItem(ui::MenuItem(form(), "LoadModel")); }, kPageSections[8]);
+}
+
 // The Save dialog of the Export window, opened from a report window: F1 in
 // it shows the Export window's section, not the main window's page.
 TEST_F(HelpFileDialogsTest, F1InTheExportWindowsSaveDialogShowsTheExportSection) {

@@ -117,8 +117,8 @@ QString ChooseSaveFileName(QWidget* parent, const QString& caption, const QStrin
 // The window the user asked from owns the dialog (F1 in it describes that
 // window), else the program's main window.
 QWidget* QtFileDialogs::Owner() const {
-  QWidget* working = WorkingWindow();
-  return working != nullptr ? working : parent_;
+  QWidget* asking = TouchedWindow();
+  return asking != nullptr ? asking : parent_;
 }
 
 std::string QtFileDialogs::Choose(const FileDialogRequest& request) {

@@ -40,6 +40,10 @@ struct Watch {
   QPointer<QWidget> returning;
   // The windows shown that the window system has not yet made active.
   std::vector<QPointer<QWidget>> awaited;
+  // The window the user last clicked or typed in (a pop-up's owner for a
+  // pop-up): without a window manager a click does not make its window
+  // active, yet what it asks for belongs there.
+  QPointer<QWidget> touched;
 };
 
 Watch& watch() {
@@ -156,6 +160,14 @@ void ActivatedLate(QWidget* gone) {
   if (w.awaited.empty()) GiveBack(gone);
 }
 
+void NoteTouched(QWidget* window) {
+  QWidget* owner = window;
+  for (int level = 0; level < kDeepestOwner && owner != nullptr && owner->windowType() == Qt::Popup; ++level) {
+    owner = NextOwner(owner);
+  }
+  watch().touched = owner;
+}
+
 class ActivationWatch final : public QObject {
  public:
   using QObject::QObject;
@@ -163,6 +175,11 @@ class ActivationWatch final : public QObject {
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && event->spontaneous() &&
+        object->isWidgetType()) {
+      NoteTouched(static_cast<QWidget*>(object)->window());
+      return false;
+    }
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) return false;
     if (!object->isWidgetType()) return false;
     auto* window = static_cast<QWidget*>(object);
@@ -188,6 +205,11 @@ QWidget* WorkingWindow() {
   if (Shown(active) && Follows(active)) return active;
   QWidget* returning = watch().returning;
   return Shown(returning) ? returning : nullptr;
+}
+
+QWidget* TouchedWindow() {
+  QWidget* touched = watch().touched;
+  return Shown(touched) && Follows(touched) ? touched : WorkingWindow();
 }
 
 QWidget* OwnerOf(const QWidget& window) {

@@ -19,6 +19,10 @@ void InstallActivationReturn();
 // activation is being given back to (a box raised as a dialog closes belongs
 // there); none when there is neither.
 QWidget* WorkingWindow();
+// The window the user last clicked or typed in, while it is shown (a click
+// into a window does not make it active without a window manager), else the
+// window the user works in.
+QWidget* TouchedWindow();
 // The shown window that owns the window, through the owners' owners while
 // one is hidden; none for a window of its own.
 QWidget* OwnerOf(const QWidget& window);
