@@ -156,7 +156,9 @@ TEST_F(OwnerHelpTest, F1InABoxOrAFileDialogShowsItsOwnersSection) {
     platform::ClearHelpRequests();
     int pressed = 0;
     AnsweredBoxes boxes([&](QMessageBox&) {
-      if (pressed++ == 0) EXPECT_TRUE(PressKey(Qt::Key_F1));
+      if (pressed++ == 0) {
+        EXPECT_TRUE(PressKey(Qt::Key_F1));
+      }
     });
     c.raise();
     if (c.box != nullptr) {

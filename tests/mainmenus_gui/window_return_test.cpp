@@ -183,7 +183,9 @@ TEST_F(WindowReturnTest, AfterAnyWindowClosesTheMainWindowHasTheKeyboard) {
     c.openAndClose();
     LetItSettle();
     EXPECT_EQ(KeyboardWindow(), &form());
-    if (focusBehind_ != nullptr) EXPECT_EQ(QApplication::focusWidget(), focusBehind_.data());
+    if (focusBehind_ != nullptr) {
+      EXPECT_EQ(QApplication::focusWidget(), focusBehind_.data());
+    }
     EXPECT_EQ(MenuOfAltKey(Qt::Key_F), "File");
     EXPECT_EQ(MenuOfAltKey(Qt::Key_T), "Tools");
     EXPECT_EQ(SelectDistribution(), "Select SLOC Distribution");

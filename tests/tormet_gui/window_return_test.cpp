@@ -148,7 +148,9 @@ TEST_F(TormetWindowReturn, AfterAnyWindowClosesTheMainWindowHasTheKeyboard) {
     c.openAndClose();
     LetItSettle();
     EXPECT_EQ(KeyboardWindow(), &form());
-    if (focusBehind_ != nullptr) EXPECT_EQ(QApplication::focusWidget(), focusBehind_.data());
+    if (focusBehind_ != nullptr) {
+      EXPECT_EQ(QApplication::focusWidget(), focusBehind_.data());
+    }
     EXPECT_EQ(MenuOfAltKey(Qt::Key_F), "File");
     EXPECT_EQ(MenuOfAltKey(Qt::Key_H), "Help");
   }
@@ -197,7 +199,9 @@ TEST_F(TormetWindowReturn, F1InABoxOrAFileDialogShowsItsOwnersSection) {
     platform::ClearHelpRequests();
     int pressed = 0;
     AnsweredBoxes boxes([&](QMessageBox&) {
-      if (pressed++ == 0) EXPECT_TRUE(PressKey(Qt::Key_F1));
+      if (pressed++ == 0) {
+        EXPECT_TRUE(PressKey(Qt::Key_F1));
+      }
     });
     c.raise();
     for (const std::string& text : boxes.Texts()) {
