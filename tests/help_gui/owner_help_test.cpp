@@ -30,6 +30,7 @@ namespace {
 
 using dialog_test::Click;
 using window_return_test::AnsweredBoxes;
+using window_return_test::F1InTheFirstBox;
 using window_return_test::ChooseMenuItem;
 using window_return_test::ChoosePopupItem;
 using window_return_test::HasTheKeyboardSoon;
@@ -154,12 +155,7 @@ TEST_F(OwnerHelpTest, F1InABoxOrAFileDialogShowsItsOwnersSection) {
     Use(c.model);
     Activate(&form());
     platform::ClearHelpRequests();
-    int pressed = 0;
-    AnsweredBoxes boxes([&](QMessageBox&) {
-      if (pressed++ == 0) {
-        EXPECT_TRUE(PressKey(Qt::Key_F1));
-      }
-    });
+    AnsweredBoxes boxes(F1InTheFirstBox());
     c.raise();
     if (c.box != nullptr) {
       ASSERT_FALSE(boxes.Texts().empty());

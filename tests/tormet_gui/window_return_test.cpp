@@ -27,6 +27,7 @@ namespace tormetgui {
 namespace {
 
 using window_return_test::AnsweredBoxes;
+using window_return_test::F1InTheFirstBox;
 using window_return_test::HasTheKeyboardSoon;
 using window_return_test::KeyboardWindow;
 using window_return_test::LetItSettle;
@@ -197,12 +198,7 @@ TEST_F(TormetWindowReturn, F1InABoxOrAFileDialogShowsItsOwnersSection) {
     QApplication::setActiveWindow(&form());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     platform::ClearHelpRequests();
-    int pressed = 0;
-    AnsweredBoxes boxes([&](QMessageBox&) {
-      if (pressed++ == 0) {
-        EXPECT_TRUE(PressKey(Qt::Key_F1));
-      }
-    });
+    AnsweredBoxes boxes(F1InTheFirstBox());
     c.raise();
     for (const std::string& text : boxes.Texts()) {
       EXPECT_EQ(text.find("Sorry, no help available"), std::string::npos) << text;

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,15 @@ inline void TypeFileName(QDialog& d, const std::string& path) {
   ASSERT_NE(name, nullptr);
   QTest::keyClicks(name, QString::fromStdString(path));
   QTest::keyClick(name, Qt::Key_Return);
+}
+
+// F1 at the keyboard in the first box shown, as a gesture of AnsweredBoxes.
+inline std::function<void(QMessageBox&)> F1InTheFirstBox() {
+  return [pressed = std::make_shared<int>(0)](QMessageBox&) {
+    if ((*pressed)++ == 0) {
+      EXPECT_TRUE(PressKey(Qt::Key_F1));
+    }
+  };
 }
 
 // The real message boxes, as the user sees them; each is answered once it
