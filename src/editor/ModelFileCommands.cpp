@@ -28,9 +28,6 @@ namespace {
 
 using models::ModelRecord;
 
-// DBLoad's error for a path longer than a model keeps, told with the rule.
-constexpr int16_t kPathTooLong = 23;
-
 // The first integer word of the file's first line decides how it is read.
 enum class CommandFileKind { Model, History, Edits };
 
@@ -201,7 +198,7 @@ void OpenModelFile(const std::string& path) {
   // A path longer than a model keeps is refused with the rule, never cut to
   // name some other file.
   const models::LoadResult loaded = modelfiles::DBLoad(core::TrimTrailing(path), modelfiles::DistributionCheck::Keep);
-  if (loaded.error == kPathTooLong) {
+  if (loaded.error == modelfiles::kModelPathTooLong) {
     // Told with the rule already.
   } else if (loaded.error != 0) {
     core::Error(loaded.error);

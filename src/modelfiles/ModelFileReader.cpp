@@ -62,7 +62,7 @@ bool ModelPathFits(const std::string& path) {
   core::MsgDlg(core::Concat({"Invalid filename.  A model file's path holds at most ", std::to_string(kModelPathLimit),
                              " bytes; this one has ", std::to_string(path.size()), ":\r", path}),
                platform::DialogType::Error, platform::mbOK);
-  core::SetLastErrorCode(23);
+  core::SetLastErrorCode(kModelPathTooLong);
   return false;
 }
 
@@ -141,7 +141,7 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   if (!found.found) {
     error = 24;
   } else if (!opened) {
-    error = 23;
+    error = kModelPathTooLong;
   } else if (signature.compare(0, 2, "99") == 0) {
     ReadModelTextFile(path, *record, error);
   } else if (signature == kOldBinarySignature) {

@@ -24,9 +24,12 @@ enum class DistributionCheck { Refuse, Keep };
 // its file (its FileName), where the estimates and the remembered models find
 // it again.
 inline constexpr std::size_t kModelPathLimit = 255;
+// The error ("Invalid filename.") of a path longer than that, which DBLoad
+// gives once the user has been told the rule.
+inline constexpr int16_t kModelPathTooLong = 23;
 // True when the path fits; otherwise the user is told the rule with the path
-// (error 23, "Invalid filename.", which is left as the last error). Both
-// programs open no longer path, and the model editor saves a model under none.
+// (kModelPathTooLong, which is left as the last error). Both programs open no
+// longer path, and the model editor saves a model under none.
 bool ModelPathFits(const std::string& path);
 
 // Loads the named model file into the catalogue. On success the model is in

@@ -24,10 +24,6 @@ namespace {
 
 TeamKeywordAdjuster teamKeywordAdjuster = nullptr;
 
-// The loader's error for a path longer than a model keeps, which it has told
-// the user with the rule.
-constexpr int16_t kPathTooLong = 23;
-
 void AdjustTeamKeyword() {
   if (teamKeywordAdjuster != nullptr) teamKeywordAdjuster();
 }
@@ -167,7 +163,7 @@ void DbLoadCommand(const std::string& fileName) {
     UseLoadedModel(loaded.model);
   } else if (loaded.error == 24) {
     core::CantOpenFileError(fileName);
-  } else if (loaded.error != kPathTooLong) {
+  } else if (loaded.error != modelfiles::kModelPathTooLong) {
     core::Error(loaded.error);
   }
 }
