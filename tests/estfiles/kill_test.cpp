@@ -98,14 +98,7 @@ class KillTest : public StartedProgram {
     return kCopyingOver;
   }
 
-  std::vector<std::string> LeftBeside() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".tmp") != std::string::npos) names.push_back(name);
-    }
-    return names;
-  }
+  std::vector<std::string> LeftBeside() const { return test_support::NewFilesLeftIn(directory_); }
 
   std::string temporary_;  // the private folder of writes in place
   std::optional<std::string> savedState_;

@@ -33,6 +33,17 @@ inline std::filesystem::path NewTestFolder(const std::string& prefix) {
   return std::filesystem::path(name.data());
 }
 
+// The new files a killed save left in the folder: the names the replacing
+// writer gives the file it makes beside its target (".tmp" in them).
+inline std::vector<std::string> NewFilesLeftIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
 // A folder of its own (NewTestFolder), removed with everything in it when the
 // object goes.
 class TempDir {

@@ -20,6 +20,7 @@
 #include "TextReportFixture.h"
 #include "core/ReplacingOutput.h"
 #include "support/FileBytes.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ class PrintKillTest : public textreports_test::TextReportTest {
   }
 
   // New files a killed print left beside the report.
-  std::vector<std::string> LeftBeside() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".tmp") != std::string::npos) names.push_back(name);
-    }
-    return names;
-  }
+  std::vector<std::string> LeftBeside() const { return test_support::NewFilesLeftIn(directory_); }
 
   // The folder as the case asks: one that takes no new file beside the
   // report (mode 555; root may add files to any folder, so the writer is
