@@ -84,15 +84,17 @@ TEST_F(RatesPageTest, RatesShowTheirValueAndPassingThroughSendsNothing) {
     const char* perMonth;
     const char* perHour;  // 152 hours a month
   };
-  const Case cases[] = {{0, "0", "0"}, {152, "152", "1"}, {15200, "15200", "100"}};
-  for (int k = 0; k < 3; ++k) Run("wscost " + std::to_string(k) + " 0 " + std::to_string(cases[k].monthly));
+  // The last rate takes four digits an hour, one more than is typed there.
+  const Case cases[] = {{0, "0", "0"}, {152, "152", "1"}, {15200, "15200", "100"}, {200000, "200000", "1316"}};
+  constexpr int kCases = static_cast<int>(std::size(cases));
+  for (int k = 0; k < kCases; ++k) Run("wscost " + std::to_string(k) + " 0 " + std::to_string(cases[k].monthly));
   for (const char* unit : {"DisplayCostinPersonHours", "DisplayCostinPersonMonths"}) {
     SCOPED_TRACE(unit);
     ui::MenuItem(form(), unit)->trigger();
     Settle();
     ShowRatesTab();
     LinesSent();
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kCases; ++k) {
       SCOPED_TRACE(cases[k].monthly);
       ui::TMyEdit* rate = form().LaborRateEdit[k];
       const bool perHour = unit == std::string("DisplayCostinPersonHours");

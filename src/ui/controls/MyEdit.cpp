@@ -4,7 +4,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QValidator>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -142,7 +144,18 @@ TMyEdit::TMyEdit(QWidget* parent) : QLineEdit(parent) {
 
 std::string TMyEdit::Text() const { return platform::QStringToText(text()); }
 
-void TMyEdit::SetText(const std::string& text) { setText(platform::TextToQString(text)); }
+// The program's own text is shown whole: a limit of characters is what the
+// user may type (a rate of four digits shown in a field that takes three
+// typed ones), never a cut of what the field shows.
+void TMyEdit::SetText(const std::string& text) {
+  const QString shown = platform::TextToQString(text);
+  if (maxCharacters_ <= 0) return setText(shown);
+  QPointer<const QValidator> limit = validator();
+  setValidator(nullptr);
+  setMaxLength(std::max<int>(2 * maxCharacters_, static_cast<int>(shown.size())));
+  setText(shown);
+  setValidator(limit);
+}
 
 void TMyEdit::SetSelection(int start, int length) {
   if (length > 0) setSelection(start, length);

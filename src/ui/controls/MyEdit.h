@@ -67,8 +67,9 @@ class TMyEdit : public QLineEdit {
   void SetSelection(int start, int length);
   // The most characters the field holds, counted as the user sees them: a
   // character beyond the 16-bit range (an emoji) is one, not the two units
-  // that QLineEdit's own maximum counts. What is typed, pasted or shown past
-  // the limit keeps its first characters, and no character is ever split.
+  // that QLineEdit's own maximum counts. What is typed or pasted past the
+  // limit keeps its first characters, and no character is ever split; a text
+  // the program shows (SetText) is shown whole.
   void SetMaxCharacters(int count);
   int MaxCharacters() const;
 
