@@ -20,6 +20,8 @@
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
+#include "platform/PageRecord.h"
+#include "reports/ReportToCanvas.h"
 #include "ui/main/MainTotals.h"
 #include "ui/controls/MyEdit.h"
 #include "ui/main/TotalsTexts.h"
@@ -256,6 +258,62 @@ TEST_F(TotalsTest, EveryLabelOfThePanelShowsItsWholeTextForEveryModel) {
   }
   EXPECT_EQ(kinds.size(), 4u);
   EXPECT_TRUE(withTx && withoutTx && differ);
+}
+
+// The Size Summary report's figure for the top component: the last text on
+// its row.
+std::string ReportedTopSize() {
+  reports::PageRequest request;
+  request.compared[0] = core::curest;
+  const platform::SyntheticMetrics metrics;
+  const reports::RecordedPage drawn = reports::RecordPage(core::curest, 150, request, metrics);
+  const std::string top = core::curest->topcomponent->name.str();
+  int row = -1;
+  for (const platform::PageItem& item : drawn.page.items) {
+    if (item.kind == platform::PageItem::Text && core::TrimLeading(item.text) == top) row = item.y1;
+  }
+  const platform::PageItem* last = nullptr;
+  for (const platform::PageItem& item : drawn.page.items) {
+    if (item.kind == platform::PageItem::Text && item.y1 == row && (last == nullptr || item.x1 > last->x1)) last = &item;
+  }
+  return last != nullptr ? core::TrimLeading(last->text) : std::string("(no row)");
+}
+
+// The Developed cell of a COSYSMO estimate is the size its effort equation
+// used: the Sizing page's "Developed Size (Size after REVL)", the Size
+// Summary's total and the delivered size with its REVL, for every COSYSMO
+// model, REVL given before the size (the first fill of the panel already has
+// two sizes) and changed after it, by the lines a user types into the
+// command window (the COSYSMO models show no REVL page). Without REVL the
+// panel shows the one size alone.
+TEST_F(TotalsTest, TheDevelopedCellShowsTheSizeAfterRevlForEveryCosysmoModel) {
+  Start();
+  std::vector<std::string> cosysmo;
+  for (const models::ModelRecord* m = models::ModelList; m != nullptr; m = m->Next) {
+    if (m->ModelKind == 3) cosysmo.push_back(core::TrimTrailing(core::FieldText(m->ShortName)));
+  }
+  ASSERT_GE(cosysmo.size(), 2u);
+  auto shown = [this](const char* name) { return form().findChild<QWidget*>(QString::fromLatin1(name))->isVisibleTo(&form()); };
+  for (const std::string& model : cosysmo) {
+    commands::RealDoCommand("DBSELECT \"" + model + "\"");
+    commands::RealDoCommand("BRAK 20");
+    commands::RealDoCommand("WSSZDIST y 0 0 0 0 1 \"20\"");
+    Settle();
+    for (int revl : {20, 0, 50, 20}) {
+      SCOPED_TRACE(model + ", REVL " + std::to_string(revl));
+      commands::RealDoCommand("BRAK " + std::to_string(revl));
+      Settle();
+      const double delivered = core::curest->topcomponent->deliveredsize;
+      ASSERT_GT(delivered, 0.0);
+      const std::string developed = core::TrimLeading(core::FormatSizeGrouped(10, delivered * (100 + revl) / 100));
+      EXPECT_EQ(Text(form(), "DevProd"), core::TrimLeading(core::FormatSizeGrouped(10, delivered)));
+      EXPECT_EQ(ReportedTopSize(), developed);
+      EXPECT_EQ(shown("SizeLabelD"), revl != 0);
+      if (revl == 0) continue;
+      EXPECT_EQ(Text(form(), "SizeLabelD"), developed);
+      EXPECT_EQ(core::TrimLeading(Text(form(), "ProxyEDSIAfter")), developed);
+    }
+  }
 }
 
 // With the TX phase the total row goes below the TX row; without it the

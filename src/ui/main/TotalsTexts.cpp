@@ -105,7 +105,14 @@ void Put(TotalsTexts& t, const std::string& name, const std::string& text, const
 }
 
 void PutProductivityHints(TotalsTexts& t, core::EstimateRecord* e) {
-  auto hintOnly = [&t](const char* name, const std::string& hint) { t.labels[name] = LabelText{"", hint, false, true}; };
+  // Only the hint: a text the cells put there (the developed size) stays.
+  auto hintOnly = [&t](const char* name, const std::string& hint) {
+    auto [at, added] = t.labels.try_emplace(name, LabelText{"", hint, false, true});
+    if (!added) {
+      at->second.hint = hint;
+      at->second.setHint = true;
+    }
+  };
   if (IsCosysmo(e) && SizesDiffer(e)) {
     hintOnly("ProductivityLabel", "Delivered Size");
     hintOnly("SizeLabelA", "Delivered Size");
