@@ -290,6 +290,57 @@ TEST_F(DistributionTest, SizeDialogTakesItsOwnCommandsOnly) {
   EXPECT_EQ(core::LastErrorCode(), 2);
 }
 
+// The SLOC dialog opened from the size field shows in its Point field what
+// the component's size comes from: its own point size, or, where the size
+// comes from elsewhere (subcomponents, function points, adapted code), the
+// size it delivers (in the size format: whole lines, or one decimal for
+// COSYSMO); a distribution shows its own values.
+TEST_F(DistributionTest, ThePointFieldShowsTheDeliveredSizeAsTheDialogOpens) {
+  struct Case {
+    const char* what;
+    const char* model;
+    std::vector<const char*> lines;
+    const char* radio;
+    const char* point;       // the Point field as the dialog opens
+    const char* triangular;  // Tri_Min, Tri_Likely, Tri_Max
+  } cases[] = {
+      {"a leaf, point", pages_test::kCocomoII, {"DSI 500"}, "NoRadioButton", "     500", "0 0 0"},
+      {"a leaf, triangular", pages_test::kCocomoII,
+       {"WSSLOCDIST y 2 1 1000", "WSSLOCDIST y 2 2 2000", "WSSLOCDIST y 2 3 3000"}, "TriangularRadioButton",
+       "       0", "1000 2000 3000"},
+      {"a parent, point", pages_test::kCocomoII,
+       {"SUBCOMP A", "DSI 10000", "COMPONENT B", "DSI 5000", "GOTO .t"}, "NoRadioButton", "   15000", "0 0 0"},
+      {"a COSYSMO parent, point", pages_test::kCosysmo,
+       {"SUBCOMP A", "WSSZDIST y 0 0 0 0 1 20", "COMPONENT B", "WSSZDIST y 0 0 0 0 1 9", "GOTO .t"},
+       "NoRadioButton", "    14.5", "0 0 0"},
+      {"function points, point", pages_test::kCocomoII, {"WSPCAF 1", "WSDSIPFP 100", "WSFP 0 0 10"},
+       "NoRadioButton", "    3000", "0 0 0"},
+      {"adapted code, point", pages_test::kCocomo81, {"DM 50", "CM 50", "IM 50", "ADSI 1000", "NDSI 2000"},
+       "NoRadioButton", "    2500", "0 0 0"},
+  };
+  StartWith(pages_test::kCocomoII);
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run("estcreate \"Case" + std::to_string(++made) + "\"");
+    Use(c.model);
+    for (const char* line : c.lines) {
+      Run(line);
+      ASSERT_EQ(core::LastErrorCode(), -1) << line;
+    }
+    FillAll();
+    EditSize([&](ui::TDistributionForm& d) {
+      EXPECT_TRUE(In<QRadioButton>(d, c.radio)->isChecked());
+      EXPECT_EQ(In<ui::TMyEdit>(d, "Point")->Text(), c.point);
+      std::string triangle;
+      for (const char* name : {"Tri_Min", "Tri_Likely", "Tri_Max"}) {
+        triangle += (triangle.empty() ? "" : " ") + core::TrimLeading(In<ui::TMyEdit>(d, name)->Text());
+      }
+      EXPECT_EQ(triangle, c.triangular);
+    });
+  }
+}
+
 // A worksheet command run while the dialog is open shows the component's
 // record; a parent's point size shows what its subcomponents deliver.
 TEST_F(DistributionTest, OpenDialogShowsTheComponentAfterAWorksheetCommand) {

@@ -255,6 +255,7 @@ void TDistributionForm::showEvent(QShowEvent* event) {
   StateOf(sizeCell_).working = committed_;
   rejected_ = accepted_ = false;
   ShowValues();
+  if (!sizeCell_) ShowDeliveredPoint();
   // No value field starts with the focus: the user's click into one begins its edit.
   QAbstractButton* shape = shapes_->checkedButton();
   (shape != nullptr ? shape : shapes_->button(0))->setFocus();
@@ -290,7 +291,14 @@ void TDistributionForm::ShowComponentValues() {
     return;
   }
   ShowRecord(c.slocdist);
-  // A point size that does not come from the component's own lines shows what it delivers.
+  ShowDeliveredPoint();
+}
+
+// A point size that does not come from the component's own lines shows what
+// it delivers: its function points, its adapted and new lines, or its
+// subcomponents.
+void TDistributionForm::ShowDeliveredPoint() {
+  const core::ComponentRecord& c = *core::curest->curcomponent;
   const bool sizedOtherwise = c.fpsizing != 0 || c.adapted != 0 || c.firstchild != nullptr;
   if (c.slocdist.shape == core::kShapePoint && sizedOtherwise) {
     fields_[0]->SetText(core::FormatSize(8, 1, core::ComponentDeliveredSize(&c)));

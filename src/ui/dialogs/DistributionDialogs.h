@@ -58,6 +58,9 @@ class TDistributionForm final : public QDialog {
  private:
   void BuildControls();
   void ShowRecord(const core::DistributionRecord& d);
+  // The SLOC dialog's point field: the delivered size where the component is
+  // not sized by its own lines.
+  void ShowDeliveredPoint();
   void SetCommandWords();
   void ExitControl();
   void EnableShapeFields(int shape, bool disableOthers);
