@@ -108,6 +108,13 @@ void RefreshSizes() {
   core::hooks().UpdateComponentButtons();
 }
 
+// The refresh of a distribution command's "y" form: its "n" form leaves both
+// the windows and the estimate's flags as they are.
+void RefreshSizesAndMark() {
+  RefreshSizes();
+  edit::MarkInputChanged();
+}
+
 // The current component is sized by its size drivers from now on: function
 // points and source lines go, and so do the counts its subcomponents had.
 ComponentRecord* StartSizeDriverSizing(bool hadChildren) {
@@ -600,8 +607,7 @@ void WsSzDistCommand() {
                  k = static_cast<size_t>(column + 1);
     SetDistribution(shape, parameter, c->sizedriverdist[d][r][k], value);
     c->sizedrivercount[d][r][k] = core::DistributionMean(c->sizedriverdist[d][r][k]);
-    if (refresh) RefreshSizes();
-    edit::MarkInputChanged();
+    if (refresh) RefreshSizesAndMark();
   }
   if (refresh) {
     core::hooks().FillInSizingGrid();
@@ -629,8 +635,7 @@ void WsSlocDistCommand() {
     ClearSizeDrivers(c);
     SetDistribution(shape, parameter, c->slocdist, value);
     c->dsi = core::DistributionMean(c->slocdist);
-    if (refresh) RefreshSizes();
-    edit::MarkInputChanged();
+    if (refresh) RefreshSizesAndMark();
   }
   if (!refresh) core::hooks().FillInSLOCDistributionForm();
 }

@@ -424,7 +424,7 @@ TEST_F(WorksheetCommands, DistributionsOfSizeDriverCounts) {
   ExpectAccepted("wsszdist y 0 0 0 3 0 7");  // parameter 0: only the shape changes
   EXPECT_EQ(cell.shape, core::kShapeTrapezoidal);
   EXPECT_EQ(cell.triangularLikely, 0);
-  ExpectAccepted("wsszdist n 0 0 0 4 1 60");
+  ExpectAccepted("wsszdist y 0 0 0 4 1 60");
   EXPECT_EQ(cell.normalMean, 60);
   EXPECT_EQ(c->sizedrivercount[1][1][1], 60);
   for (const char* line : {"wsszdist y 0 0 0 2 4 1", "wsszdist y 0 0 0 0 2 1", "wsszdist y 0 0 0 5 1 1",
@@ -438,8 +438,7 @@ TEST_F(WorksheetCommands, DistributionOfTheSourceLines) {
   c->sizedriversizing = 1;
   c->sizedrivercount[1][1][1] = 8;
   c->fpsizing = 1;
-  // Without refresh the change is still marked for recalculation and saving.
-  ExpectAccepted("wsslocdist n 0 1 500");
+  ExpectAccepted("wsslocdist y 0 1 500");
   EXPECT_EQ(c->slocdist.shape, core::kShapePoint);
   EXPECT_EQ(c->slocdist.pointValue, 500);
   EXPECT_EQ(c->dsi, 500);
@@ -452,6 +451,33 @@ TEST_F(WorksheetCommands, DistributionOfTheSourceLines) {
   for (const char* line : {"wsslocdist y 1 2 100000000", "wsslocdist y 1 3 1", "wsslocdist y 4 3 1",
                            "wsslocdist y 0 1 x"}) {
     ExpectRefused(line, Code(54));
+  }
+}
+
+// The "n" form of the distribution commands stores the size and sets no
+// flag: an estimate saved before is not asked about when it is deleted.
+TEST_F(WorksheetCommands, TheNoRefreshFormOfADistributionSetsNoFlags) {
+  const struct {
+    std::string line;
+    std::function<bool(const ComponentRecord*)> stored;
+  } cases[] = {
+      {"wsslocdist n 0 1 500", [](const ComponentRecord* c) { return c->dsi == 500; }},
+      {"wsslocdist n 2 2 600", [](const ComponentRecord* c) { return c->slocdist.triangularLikely == 600; }},
+      {"wsszdist n 0 0 0 0 1 5", [](const ComponentRecord* c) { return c->sizedrivercount[1][1][1] == 5; }},
+      {"wsszdist n 1 0 0 1 2 70", [](const ComponentRecord* c) { return c->sizedriverdist[2][1][1].uniformMax == 70; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Restart();
+    Est()->needscalc = 0;
+    Est()->modified = 0;  // as just saved
+    EXPECT_EQ(Run(c.line), kOk);
+    EXPECT_TRUE(c.stored(Current()));
+    EXPECT_EQ(Est()->needscalc, 0);
+    EXPECT_EQ(Est()->modified, 0);
+    ClearBoxes();
+    EXPECT_EQ(Run("estdelete " + Est()->name.str()), kOk);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
   }
 }
 
