@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "MainWindowFixture.h"
 #include "core/Estimate.h"
 #include "platform/FileDialogs.h"
@@ -157,6 +159,69 @@ TEST_F(SaveDialog, ADeletedFolderOpensItsNearestParentWithoutItsNameTyped) {
     EXPECT_EQ(opened, QString::fromStdString(c.opens));
     EXPECT_EQ(typed, c.name);
   }
+}
+
+// Permissions hold for the tests as for a user: root's tests take another
+// user's identity while the dialog opens (the folder checks go by it), and
+// give theirs back after.
+class AsAnotherUser {
+ public:
+  AsAnotherUser() : root_(::geteuid() == 0) {
+    if (root_) {
+      EXPECT_EQ(::seteuid(65534), 0);
+    }
+  }
+  ~AsAnotherUser() {
+    if (root_) {
+      EXPECT_EQ(::seteuid(0), 0);
+    }
+  }
+  AsAnotherUser(const AsAnotherUser&) = delete;
+  AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+
+ private:
+  bool root_;
+};
+
+// A remembered folder the user can no longer list or reach -- it or a
+// parent taken away from the user -- gives way to the nearest folder above
+// it that the user can list, never an unreadable folder shown empty.
+TEST_F(SaveDialog, AFolderUnderAnUnreadableParentOpensTheNearestReadableOne) {
+  Start();
+  platform::QtFileDialogs dialogs(&form());
+  platform::InstallFileDialogs(&dialogs);
+  namespace fs = std::filesystem;
+  const std::string top = dir_.Path().string();
+  for (const char* folder : {"/locked/inside", "/passable/inside", "/unlisted"}) fs::create_directories(top + folder);
+  fs::permissions(top, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  for (const char* folder : {"/locked/inside", "/passable/inside"}) fs::permissions(top + folder, fs::perms::all);
+  fs::permissions(top + "/locked", fs::perms::none);
+  fs::permissions(top + "/passable", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(top + "/unlisted", fs::perms::none);
+  const std::pair<std::string, std::string> cases[] = {
+      {top + "/locked/inside", top},                        // under a parent the user may not enter
+      {top + "/locked", top},                               // the unreadable folder itself
+      {top + "/unlisted", top},
+      {top + "/passable/inside", top + "/passable/inside"},  // a parent entered, not listed: the folder is fine
+  };
+  for (const auto& [remembered, opens] : cases) {
+    SCOPED_TRACE(remembered);
+    ui::MainDialogs().estimatesFolder = remembered;
+    QString opened;
+    platform::InstallModalObserver([&](QDialog& d) {
+      opened = static_cast<QFileDialog&>(d).directory().absolutePath();
+      d.reject();
+    });
+    {
+      AsAnotherUser user;
+      ui::MenuItem(form(), "OpenEstimate")->trigger();
+      Settle();
+    }
+    platform::InstallModalObserver(nullptr);
+    EXPECT_EQ(opened.toStdString(), opens);
+  }
+  for (const char* folder : {"/locked", "/passable", "/unlisted"}) fs::permissions(top + folder, fs::perms::owner_all);
 }
 
 // The box again on a screen that gives it less room, and on a large one.

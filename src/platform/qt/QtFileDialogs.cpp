@@ -1,11 +1,14 @@
 #include "platform/qt/QtFileDialogs.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/ModalRunner.h"
@@ -59,14 +62,24 @@ class SaveDialog final : public QFileDialog {
   QString longName_;
 };
 
-// The nearest folder of the path that exists: a folder deleted since it was
-// remembered gives way to its parent (or the parent's parent), so that the
+// A folder the user may list and enter, as the program runs (its effective
+// user): one under a parent the user may not enter cannot even be found.
+bool ListableFolder(const QString& folder) {
+  if (!QFileInfo(folder).isDir()) return false;
+  const QByteArray native = QFile::encodeName(folder);
+  return ::faccessat(AT_FDCWD, native.constData(), R_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// The nearest folder of the path that exists and may be listed: a folder
+// deleted since it was remembered, or one the user may no longer read or
+// reach, gives way to its parent (or the parent's parent), so that the
 // dialog never opens a missing folder's parent with the folder's name typed
-// into its name box. Empty when none exists (the dialog's own default).
+// into its name box, nor a folder it cannot show. Empty when none qualifies
+// (the dialog's own default).
 QString NearestExistingFolder(const QString& path) {
   if (path.isEmpty()) return path;
   QString folder = QFileInfo(path).absoluteFilePath();
-  while (!QFileInfo(folder).isDir()) {
+  while (!ListableFolder(folder)) {
     const QString up = QFileInfo(folder).path();
     if (up == folder) return {};
     folder = up;
