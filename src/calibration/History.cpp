@@ -1,5 +1,6 @@
 #include "calibration/History.h"
 
+#include "calibration/HistoryDescription.h"
 #include "calibration/RecordBytes.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
+#include "core/Utf8.h"
 #include "modelfiles/TextHelpers.h"
 
 namespace calibration {
@@ -304,14 +306,18 @@ std::string ControlCharactersBlank(std::string text) {
 }
 
 void CopyTextToChars(const std::string& text, std::array<char, kDescriptionSize>& description) {
+  std::vector<std::string> lines = DescriptionLines(description);
   std::string_view rest = text;
-  for (std::size_t k = 0; !rest.empty() && k < kDescriptionLines; ++k) {
-    const std::string_view kept = core::TextBytePrefix(rest, kDescriptionLineWidth);
-    char* line = description.data() + k * kDescriptionLineWidth;
-    std::copy(kept.begin(), kept.end(), line);
-    if (kept.size() < rest.size()) std::fill(line + kept.size(), line + kDescriptionLineWidth, ' ');
+  for (std::size_t k = 0; !rest.empty() && k < lines.size(); ++k) {
+    const std::string_view kept = core::TextPrefix(rest, kDescriptionLineWidth);
     rest.remove_prefix(kept.size());
+    // The last part goes over the start of its line, which keeps its further characters.
+    const std::string_view after =
+        rest.empty() ? std::string_view(lines[k]).substr(core::TextPrefix(lines[k], core::TextLength(kept)).size())
+                     : std::string_view();
+    lines[k] = std::string(kept) + std::string(after);
   }
+  StoreDescriptionLines(lines, description);
 }
 
 void ResetHistories() {

@@ -84,9 +84,8 @@ HistoryRecord* FindHistoryByName(const std::string& name);
 // name is shown on one line.
 std::string ControlCharactersBlank(std::string text);
 // Copies the text's characters over the start of the description; the rest
-// keeps its characters. An empty text changes nothing. A line takes the whole
-// characters that fit its bytes and a longer text goes on in the next line, so
-// that no character is split between two lines.
+// keeps its characters. An empty text changes nothing. A line takes 150
+// characters of any width and a longer text goes on in the next line.
 void CopyTextToChars(const std::string& text, std::array<char, kDescriptionSize>& description);
 
 // An allocated, initialised record with a blank name, modified and not

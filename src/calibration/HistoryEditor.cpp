@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calibration/History.h"
+#include "calibration/HistoryDescription.h"
 #include "calibration/HistoryValues.h"
 #include "core/EstimateDisplay.h"
 #include "core/NumberText.h"
@@ -115,21 +116,15 @@ std::vector<std::string> LoadHistoryDescription() {
   std::vector<std::string> lines;
   const HistoryRecord* h = CurrentHistory();
   if (h == nullptr) return lines;
-  for (int k = 0; k < kDescriptionLines; ++k)
-    lines.push_back(core::TrimTrailing(std::string(h->Description.data() + k * kDescriptionLineWidth,
-                                                   kDescriptionLineWidth)));
+  for (const std::string& line : DescriptionLines(h->Description)) lines.push_back(core::TrimTrailing(line));
   return lines;
 }
 
 void SaveHistoryDescription(const std::vector<std::string>& lines) {
   HistoryRecord* h = CurrentHistory();
   if (h == nullptr) return;
-  std::array<char, kDescriptionSize> description;
-  description.fill(' ');
-  for (std::size_t k = 0; k < lines.size() && k < kDescriptionLines; ++k) {
-    const std::string_view kept = core::TextBytePrefix(lines[k], kDescriptionLineWidth);
-    std::copy(kept.begin(), kept.end(), description.data() + k * kDescriptionLineWidth);
-  }
+  DescriptionArea description;
+  StoreDescriptionLines(lines, description);
   if (description == h->Description) return;
   h->Description = description;
   h->Modified = 1;

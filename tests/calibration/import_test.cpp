@@ -66,9 +66,8 @@ TEST_F(EstimateImport, WideTextsReachTheHistoryAsWholeCharacters) {
 }
 
 // A comment of the longest length, 255 characters of 1 to 4 bytes, becomes
-// the description whole. A description line holds 150 bytes in the history
-// file: 150 characters of one byte, 37 of four; the comment goes on in the
-// next lines, no character split between two.
+// the description whole: its first line holds 150 characters of any width,
+// the next line the rest.
 TEST_F(EstimateImport, TheLongestCommentOfEveryWidthBecomesTheWholeDescription) {
   for (int bytes = 1; bytes <= 4; ++bytes) {
     SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
@@ -78,8 +77,7 @@ TEST_F(EstimateImport, TheLongestCommentOfEveryWidthBecomesTheWholeDescription) 
     ASSERT_EQ(test_support::RunLine("estcomment \"" + comment + "\""), "OK");
     ASSERT_EQ(ImportFile(Saved()), -1);
     const std::vector<std::string> lines = calibration::LoadHistoryDescription();
-    const std::size_t perLine = 150 / static_cast<std::size_t>(bytes);
-    EXPECT_EQ(lines[0], test_support::WideText(bytes, perLine));
+    EXPECT_EQ(lines[0], test_support::WideText(bytes, 150));
     std::string whole;
     for (const std::string& line : lines) whole += line;
     EXPECT_EQ(whole, comment);

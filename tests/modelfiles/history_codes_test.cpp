@@ -1,5 +1,6 @@
 // History codes 1000 to 1033 act on the current history.
 #include "ModelFileTestSupport.h"
+#include "calibration/HistoryDescription.h"
 #include "support/WideText.h"
 
 namespace modelfile_test {
@@ -65,18 +66,19 @@ TEST_F(HistoryCodes, StoredValues) {
   EXPECT_EQ(Current().Modified, 1);
 }
 
-// A line of 255 characters of four bytes is taken whole: the description
-// holds them all, each of its lines of 150 bytes cut on a whole character.
-TEST_F(HistoryCodes, ALongLineIsTakenWholeAndCutIntoLinesOnWholeCharacters) {
-  const std::string text = test_support::WideText(4, 255);
-  EXPECT_EQ(Run("1031 \"" + text + "\""), -1);
-  std::string held;
-  for (int k = 0; k < 7; ++k) {
-    const std::string line(Current().Description.data() + 150 * k, 150);
-    EXPECT_EQ(line.substr(148), "  ") << k;
-    held += core::TrimTrailing(line);
+// A line of 255 characters is taken whole: the first line of the
+// description holds 150 of them, of any width, and the next line the rest.
+TEST_F(HistoryCodes, ALongLineIsTakenWholeIntoLinesOf150Characters) {
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    Current().Description.fill(' ');
+    const std::string text = test_support::WideText(bytes, 255);
+    EXPECT_EQ(Run("1031 \"" + text + "\""), -1);
+    const std::vector<std::string> lines = calibration::DescriptionLines(Current().Description);
+    EXPECT_EQ(core::TrimTrailing(lines[0]), text.substr(0, test_support::WideText(bytes, 150).size()));
+    EXPECT_EQ(core::TrimTrailing(lines[1]), text.substr(test_support::WideText(bytes, 150).size()));
+    EXPECT_EQ(core::TrimTrailing(lines[2]), "");
   }
-  EXPECT_EQ(held, text);
 }
 
 TEST_F(HistoryCodes, NewHistoriesGetFreeNames) {

@@ -3,6 +3,7 @@
 #include "ModelFileTestSupport.h"
 #include "modelfiles/CommandWords.h"
 #include "modelfiles/TextHelpers.h"
+#include "calibration/HistoryDescription.h"
 #include "support/WideText.h"
 
 namespace modelfile_test {
@@ -107,20 +108,21 @@ TEST(HistoryRecordTest, DescriptionTextIsCopiedOverTheStart) {
   EXPECT_EQ(std::string(area.data(), 5), "abc..");
 }
 
-// An imported comment longer than a line goes on in the next line, and no
-// character is split between the two.
-TEST(HistoryRecordTest, DescriptionTextGoesOnInTheNextLineWithWholeCharacters) {
+// An imported comment longer than a line goes on in the next line: a line
+// takes 150 characters of any width, and the last part goes over the start
+// of its line, which keeps the characters after it.
+TEST(HistoryRecordTest, DescriptionTextGoesOnInTheNextLineAfter150Characters) {
   for (int bytes = 1; bytes <= 4; ++bytes) {
     SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
     std::array<char, calibration::kDescriptionSize> area;
     area.fill('.');
-    const size_t first = 150 / static_cast<size_t>(bytes);
-    const std::string text = test_support::WideText(bytes, first + 3);
+    const std::string text = test_support::WideText(bytes, 153);
     calibration::CopyTextToChars(text, area);
-    const std::string firstLine = test_support::WideText(bytes, first);
-    EXPECT_EQ(std::string(area.data(), 150), firstLine + std::string(150 - firstLine.size(), ' '));
-    const std::string rest = text.substr(firstLine.size());
-    EXPECT_EQ(std::string(area.data() + 150, rest.size() + 1), rest + ".");
+    const std::vector<std::string> lines = calibration::DescriptionLines(area);
+    const std::string first = test_support::WideText(bytes, 150);
+    EXPECT_EQ(lines[0], first);
+    EXPECT_EQ(lines[1], text.substr(first.size()) + std::string(147, '.'));
+    EXPECT_EQ(lines[2], std::string(150, '.'));
   }
 }
 
