@@ -2,6 +2,8 @@
 // fields committing history commands, and the buttons and description that
 // change a history directly (and mark it modified).
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -11,6 +13,7 @@
 #include "CalibrationGuiFixture.h"
 #include "calibration/HistoryEditor.h"
 #include "modelfiles/ModelCommandProcessor.h"
+#include "support/WideText.h"
 
 namespace calibration_gui_test {
 namespace {
@@ -156,6 +159,36 @@ TEST_F(HistoryEditor, TheDescriptionKeepsFortyLinesOf150Characters) {
   // Shown again, the memo holds what was kept.
   calibration::gui::FillHistoryEditForm();
   EXPECT_EQ(Named<QPlainTextEdit>(&Editor(), "Memo")->toPlainText().split(QLatin1Char('\n')).size(), 40);
+}
+
+// A line of 150 characters pasted into the memo stays one line of 150
+// characters whatever their width: kept so when the page is left, and shown
+// so when the history is shown again.
+TEST_F(HistoryEditor, ADescriptionLineOf150WideCharactersStaysOneLine) {
+  auto* pages = Named<QTabWidget>(&Editor(), "EditPageControl");
+  for (int bytes = 2; bytes <= 4; ++bytes) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes a character");
+    HistoryRecord& h = AddShown({"Wide" + std::to_string(bytes), 12345, 10, 12});
+    Open();
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(2).center());
+    Settle();
+    auto* memo = Named<QPlainTextEdit>(&Editor(), "Memo");
+    const std::string line = test_support::WideText(bytes, 150);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(line + "\nnext"));
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(1).center());
+    Settle();
+    EXPECT_EQ(h.Modified, 1);
+    const std::vector<std::string> kept = calibration::LoadHistoryDescription();
+    EXPECT_EQ(kept[0], line);
+    EXPECT_EQ(kept[1], "next");
+    calibration::gui::FillHistoryEditForm();
+    const QStringList shown = memo->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].toStdString(), line);
+  }
 }
 
 TEST_F(HistoryEditor, LeavingTheDescriptionPageSavesIt) {
