@@ -277,6 +277,10 @@ TEST_F(InputFieldTest, AKeyOrPasteThatDoesNotFitLeavesTheTextAsItWas) {
       {"R&D 5%", {{Qt::Key_End, none}, paste}, "(2)", "R&D 5%", ""},
       {"R&D 5%", {{Qt::Key_Home, none}, paste}, "\U0001F600", "R&D 5%", ""},
       {"caf\xe9", {{Qt::Key_End, none}, paste}, "\u00e9", "caf\u00e9", ""},
+      // Undone, the removed character does not come back past the limit,
+      // and the field goes on checking what is typed.
+      {"QA 5", {{Qt::Key_End, none}, {Qt::Key_Backspace, none}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_X, none}},
+       "", "QA ", "WORD \"QA \""},
       {"R&D 5%", {{Qt::Key_Z, none}}, "", "z", "WORD \"z\""},
       {"ab", {{Qt::Key_End, none}, paste}, "xyz", "abx", "WORD \"abx\""},
   };

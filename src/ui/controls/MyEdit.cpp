@@ -126,7 +126,14 @@ class CharacterLimit : public QValidator {
     if (excess <= 0) return Acceptable;
     const Insertion inserted = InsertionOf(before_, input);
     if (inserted.units <= 0) return Acceptable;  // only removed: shorter than before
-    if (CharacterCount(input.mid(inserted.start, inserted.units)) <= excess) return Invalid;
+    if (CharacterCount(input.mid(inserted.start, inserted.units)) <= excess) {
+      // The text before the edit is given back rather than the edit refused:
+      // QLineEdit keeps an edit it was refused outside a keystroke (an undo)
+      // and then lets later edits pass unchecked.
+      input = before_;
+      pos = inserted.start;
+      return Acceptable;
+    }
     int end = inserted.start + inserted.units;
     for (int k = 0; k < excess; ++k) {
       const int units = UnitsBefore(input, end);
