@@ -97,8 +97,11 @@ TEST_F(RatesPageTest, RatesShowTheirValueAndPassingThroughSendsNothing) {
     const char* perMonth;
     const char* perHour;  // 152 hours a month
   };
-  // The last rate takes four digits an hour, one more than is typed there.
-  const Case cases[] = {{0, "0", "0"}, {152, "152", "1"}, {15200, "15200", "100"}, {200000, "200000", "1316"}};
+  // As shown, right-aligned in the digits the field takes typed (three an
+  // hour, six a month) and never in more; the last rate takes four digits an
+  // hour, one more than is typed there.
+  const Case cases[] = {
+      {0, "     0", "  0"}, {152, "   152", "  1"}, {15200, " 15200", "100"}, {200000, "200000", "1316"}};
   constexpr int kCases = static_cast<int>(std::size(cases));
   for (int k = 0; k < kCases; ++k) Run("wscost " + std::to_string(k) + " 0 " + std::to_string(cases[k].monthly));
   for (const char* unit : {"DisplayCostinPersonHours", "DisplayCostinPersonMonths"}) {
@@ -110,10 +113,7 @@ TEST_F(RatesPageTest, RatesShowTheirValueAndPassingThroughSendsNothing) {
       SCOPED_TRACE(cases[k].monthly);
       ui::TMyEdit* rate = form().LaborRateEdit[k];
       const bool perHour = unit == std::string("DisplayCostinPersonHours");
-      // Right-aligned in the digits the field takes typed (three an hour,
-      // six a month), never in more: the text is compared as it stands.
-      const std::string shown = perHour ? cases[k].perHour : cases[k].perMonth;
-      const std::string expected = std::string(std::max<size_t>(perHour ? 3 : 6, shown.size()) - shown.size(), ' ') + shown;
+      const std::string expected = perHour ? cases[k].perHour : cases[k].perMonth;
       EXPECT_EQ(rate->Text(), expected);
       PassThrough(rate);
       EXPECT_EQ(LinesSent(), std::vector<std::string>{});
