@@ -33,12 +33,15 @@ const CostForm& Form() {
   return CostInPersonHours() ? kPerHour : kPerMonth;
 }
 
-// A stored per-person-month cost as the page shows it.
+// A stored per-person-month cost as the page shows it: right-aligned in the
+// digits its cell takes typed, or whole when it has more (a cost per hour of
+// four digits; six digits hold any cost).
 std::string CostText(int32_t perMonth) {
   const models::ModelRecord* m = modelfiles::CurrentModel();
   double shown = perMonth;
   if (CostInPersonHours()) shown = m == nullptr || m->HoursPerPM <= 0 ? 0.0 : shown / m->HoursPerPM;
-  return core::FormatReal(Form().maxLength, 0, shown);
+  const std::string text = core::FormatReal(Form().maxLength, 0, shown);
+  return text.find('*') == std::string::npos ? text : core::TrimLeading(core::FormatReal(6, 0, shown));
 }
 
 int LaborOf(int row, int column) { return column <= 2 ? row : row + kLaborNameRows; }

@@ -1,12 +1,15 @@
 // The fill-ins of the Costs, Rates, Filter, Schedule, Breakage, Increments,
 // Model (scale factors), size, reuse and Function Points pages.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
 
 #include "PagesFixture.h"
+#include "support/WholeFieldText.h"
 #include "core/Component.h"
 #include "core/UiState.h"
 #include "ui/controls/MyComboBox.h"
@@ -52,24 +55,34 @@ TEST_F(PagesTest, CostsPageHidesThePhasesTheModelLacks) {
 
 class RatesPageTest : public PagesTest {
  protected:
-  // The Rates page shown by a click on its tab.
-  void ShowRatesTab() {
+  // The page shown by a click on its tab.
+  void ShowTab(int page) {
     QTabBar* tabs = form().TabSet();
     for (int tab = 0; tab < tabs->count(); ++tab) {
-      if (ui::NotebookPageOfTab(form(), tab) != ui::pages::kRates) continue;
+      if (ui::NotebookPageOfTab(form(), tab) != page) continue;
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
       Settle();
     }
-    ASSERT_EQ(form().Notebook()->currentIndex(), ui::pages::kRates);
+    ASSERT_EQ(form().Notebook()->currentIndex(), page);
   }
-  // Clicks into the field and leaves it with Tab, typing nothing.
-  void PassThrough(ui::TMyEdit* field) {
+  void ShowRatesTab() { ShowTab(ui::pages::kRates); }
+  // A click into the field, as a user enters it (its text is selected).
+  void ClickInto(ui::TMyEdit* field) {
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
     Settle();
     ASSERT_TRUE(field->hasFocus());
+  }
+  // Clicks into the field and leaves it with Tab, typing nothing.
+  void PassThrough(ui::TMyEdit* field) {
+    ClickInto(field);
     QTest::keyClick(field, Qt::Key_Tab);
     Settle();
     ASSERT_FALSE(field->hasFocus());
+  }
+  // The display switched by its menu item.
+  void DisplayCostPer(const char* unit) {
+    ui::MenuItem(form(), unit)->trigger();
+    Settle();
   }
 };
 
@@ -84,25 +97,131 @@ TEST_F(RatesPageTest, RatesShowTheirValueAndPassingThroughSendsNothing) {
     const char* perMonth;
     const char* perHour;  // 152 hours a month
   };
-  // The last rate takes four digits an hour, one more than is typed there.
-  const Case cases[] = {{0, "0", "0"}, {152, "152", "1"}, {15200, "15200", "100"}, {200000, "200000", "1316"}};
+  // As shown, right-aligned in the digits the field takes typed (three an
+  // hour, six a month) and never in more; the last rate takes four digits an
+  // hour, one more than is typed there.
+  const Case cases[] = {
+      {0, "     0", "  0"}, {152, "   152", "  1"}, {15200, " 15200", "100"}, {200000, "200000", "1316"}};
   constexpr int kCases = static_cast<int>(std::size(cases));
   for (int k = 0; k < kCases; ++k) Run("wscost " + std::to_string(k) + " 0 " + std::to_string(cases[k].monthly));
   for (const char* unit : {"DisplayCostinPersonHours", "DisplayCostinPersonMonths"}) {
     SCOPED_TRACE(unit);
-    ui::MenuItem(form(), unit)->trigger();
-    Settle();
+    DisplayCostPer(unit);
     ShowRatesTab();
     LinesSent();
     for (int k = 0; k < kCases; ++k) {
       SCOPED_TRACE(cases[k].monthly);
       ui::TMyEdit* rate = form().LaborRateEdit[k];
       const bool perHour = unit == std::string("DisplayCostinPersonHours");
-      EXPECT_EQ(core::TrimLeading(rate->Text()), perHour ? cases[k].perHour : cases[k].perMonth);
+      const std::string expected = perHour ? cases[k].perHour : cases[k].perMonth;
+      EXPECT_EQ(rate->Text(), expected);
       PassThrough(rate);
       EXPECT_EQ(LinesSent(), std::vector<std::string>{});
-      EXPECT_EQ(core::TrimLeading(rate->Text()), perHour ? cases[k].perHour : cases[k].perMonth);
+      EXPECT_EQ(rate->Text(), expected);
       EXPECT_EQ(core::curest->laborrate[k + 1][1], cases[k].monthly);
+    }
+  }
+}
+
+// A field that shows more characters than it takes typed (200,000 a month is
+// 1316 an hour, in a field of three typed digits): a key that does not fit
+// leaves the text as it was, and leaving the field then sends nothing. A key
+// that replaces the selected text is taken as ever.
+struct OverLimitCase {
+  const char* gesture;
+  std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;  // after the click that enters the field
+  Qt::Key leave;                                                 // Return, or Tab to the next field
+  const char* text;                                              // the text before leaving
+  const char* typedValue;                                        // what is sent; "" for nothing
+};
+
+const OverLimitCase kOverLimitCases[] = {
+    {"nothing typed", {}, Qt::Key_Tab, "1316", ""},
+    {"nothing typed, Return", {}, Qt::Key_Return, "1316", ""},
+    {"a digit at the end", {{Qt::Key_End, {}}, {Qt::Key_5, {}}}, Qt::Key_Return, "1316", ""},
+    {"a digit at the start", {{Qt::Key_Home, {}}, {Qt::Key_5, {}}}, Qt::Key_Tab, "1316", ""},
+    {"a digit in the middle", {{Qt::Key_Home, {}}, {Qt::Key_Right, {}}, {Qt::Key_5, {}}}, Qt::Key_Return, "1316", ""},
+    {"a digit over the last one", {{Qt::Key_End, {}}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_7, {}}},
+     Qt::Key_Return, "1316", ""},
+    {"a letter", {{Qt::Key_End, {}}, {Qt::Key_A, {}}}, Qt::Key_Tab, "1316", ""},
+    {"a paste", {{Qt::Key_End, {}}, {Qt::Key_V, Qt::ControlModifier}}, Qt::Key_Return, "1316", ""},
+    {"a paste at the start", {{Qt::Key_Home, {}}, {Qt::Key_V, Qt::ControlModifier}}, Qt::Key_Tab, "1316", ""},
+    {"a digit over the whole text", {{Qt::Key_9, {}}}, Qt::Key_Return, "9", "9"},
+    {"the last digit removed", {{Qt::Key_End, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_4, {}}}, Qt::Key_Tab, "131",
+     "131"},
+};
+
+TEST_F(RatesPageTest, AKeyThatDoesNotFitLeavesAFieldShowingMoreThanItTakesAsItWas) {
+  StartWith(pages_test::kCocomoII);
+  ASSERT_EQ(core::curest->model->HoursPerPM, 152);
+  DisplayCostPer("DisplayCostinPersonHours");
+  QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+  struct Field {
+    int page;
+    ui::TMyEdit* edit;
+    const char* shownBy;  // the line that gives it 200,000 a month
+    const char* word;     // its command word by the hour; a blank and the value follow
+    const int32_t* stored;
+  };
+  const Field fields[] = {
+      {ui::pages::kRates, form().LaborRateEdit[0], "wscost 0 0 200000", "WSCSTPH  0 ", &core::curest->laborrate[1][1]},
+      {ui::pages::kCosts, form().CostEdit[3], "CTCOST 200000", "CSTPH 3 ", &core::curest->curcomponent->costperpm[3]},
+  };
+  for (const Field& f : fields) {
+    for (const OverLimitCase& c : kOverLimitCases) {
+      SCOPED_TRACE(std::string(f.word) + c.gesture);
+      Run(f.shownBy);
+      ShowTab(f.page);
+      ASSERT_EQ(f.edit->Text(), "1316");
+      LinesSent();
+      ClickInto(f.edit);
+      for (const auto& [key, modifiers] : c.keys) QTest::keyClick(f.edit, key, modifiers);
+      Settle();
+      EXPECT_EQ(f.edit->text().toStdString(), c.text);
+      QTest::keyClick(f.edit, c.leave);
+      Settle();
+      EXPECT_FALSE(f.edit->hasFocus());
+      std::vector<std::string> sent;
+      if (c.typedValue[0] != '\0') sent.push_back(f.word + std::string(" \"") + c.typedValue + "\"");
+      EXPECT_EQ(LinesSent(), sent);
+      if (sent.empty()) {
+        EXPECT_EQ(*f.stored, 200000);
+        EXPECT_EQ(f.edit->Text(), "1316");
+      }
+    }
+  }
+}
+
+// By the hour, a phase cost shows every digit it has, as a rate of the same
+// amount does: none is cut, none becomes an asterisk, and the field is wide
+// enough to show them all.
+TEST_F(RatesPageTest, APhaseCostOfFourDigitsAnHourShowsWhole) {
+  StartWith(pages_test::kCocomoII);
+  ASSERT_EQ(core::curest->model->HoursPerPM, 152);
+  struct Case {
+    int monthly;
+    const char* perHour;  // monthly / 152, rounded half away from zero
+  };
+  const Case cases[] = {{151848, "999"}, {151923, "999"}, {151924, "1000"}, {200000, "1316"}, {999999, "6579"}};
+  for (const char* unit : {"DisplayCostinPersonHours", "DisplayCostinPersonMonths"}) {
+    SCOPED_TRACE(unit);
+    DisplayCostPer(unit);
+    const bool perHour = unit == std::string("DisplayCostinPersonHours");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.monthly);
+      Run("CTCOST " + std::to_string(c.monthly));
+      Run("wscost 0 0 " + std::to_string(c.monthly));
+      ShowTab(ui::pages::kCosts);
+      ui::TMyEdit* cost = form().CostEdit[3];
+      const std::string expected = perHour ? c.perHour : std::to_string(c.monthly);
+      EXPECT_EQ(cost->Text(), expected);
+      EXPECT_EQ(cost->Text(), form().LaborRateEdit[0]->Text());
+      EXPECT_TRUE(test_support::ShowsWholeText(*cost)) << cost->width();
+      EXPECT_LT(cost->geometry().right(), W("InheritCostCheckBox3")->x());
+      LinesSent();
+      PassThrough(cost);
+      EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+      EXPECT_EQ(cost->Text(), expected);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "TormetWindowFixture.h"
+#include "support/WholeFieldText.h"
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
 #include "editor/gui/LaborDistributionPageView.h"
@@ -67,6 +68,45 @@ TEST_F(DefaultPagesWindow, LaborCostTypedPerPersonHourIsStoredPerPersonMonth) {
   const std::vector<std::string> lines = SavedLines();
   EXPECT_TRUE(Has(lines, "23  1 1  18240"));
   EXPECT_EQ(core::TrimTrailing(core::FieldText(Model().LaborClassNames[8])), "R&D (2), 5% ok!");
+}
+
+// By the hour, a class cost or a phase's default cost of four digits (above
+// 151,848 a month at 152 hours) shows every digit, in a cell that takes three
+// typed and widens to show them; a key that does not fit there leaves the
+// cell and the model as they were.
+TEST_F(DefaultPagesWindow, CostsOfFourDigitsAnHourShowWholeAndKeepThemUnderAKey) {
+  ASSERT_EQ(Model().HoursPerPM, 152);
+  struct Case {
+    const char* page;
+    int row, column;
+    int32_t* stored;
+    int32_t monthly;
+    const char* perHour;  // monthly / 152, rounded half away from zero
+  };
+  const Case cases[] = {{"LaborClasses1", 1, 2, &Model().LaborRates[1][1], 151848, "999"},
+                        {"LaborClasses1", 2, 4, &Model().LaborRates[8][1], 151924, "1000"},
+                        {"LaborClasses1", 3, 2, &Model().LaborRates[3][1], 200000, "1316"},
+                        {"DefaultCost1", 2, 1, &Model().CostPerPM[1], 999999, "6579"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.monthly);
+    ChooseMenuItem("DisplayCostinPersonMonths1");
+    ChooseMenuItem(c.page);
+    Enter(form().Cell(c.row, c.column), QString::number(c.monthly));
+    ASSERT_EQ(*c.stored, c.monthly);
+    ChooseMenuItem("DisplayCostinPersonHours1");
+    ChooseMenuItem(c.page);
+    ui::TMyEdit* cell = form().Cell(c.row, c.column);
+    EXPECT_EQ(cell->text(), QString::fromLatin1(c.perHour));
+    EXPECT_TRUE(test_support::ShowsWholeText(*cell)) << cell->width();
+    cell->setFocus(Qt::MouseFocusReason);
+    Settle();
+    for (Qt::Key key : {Qt::Key_End, Qt::Key_5, Qt::Key_Home, Qt::Key_5}) QTest::keyClick(cell, key);
+    EXPECT_EQ(cell->text(), QString::fromLatin1(c.perHour));
+    QTest::keyClick(cell, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(*c.stored, c.monthly);
+    EXPECT_EQ(cell->text(), QString::fromLatin1(c.perHour));
+  }
 }
 
 // "Use this cost as the default cost" is ticked while the phase's own cost

@@ -257,6 +257,53 @@ TEST_F(InputFieldTest, APasteThatBreaksThePictureIsUndoneWithABeep) {
   EXPECT_EQ(platform::BeepCount(), 1);
 }
 
+// A text field of three typed characters given a longer text by the program:
+// what does not fit leaves the text whole; what fits in part keeps its
+// beginning, as in a field within its limit.
+TEST_F(InputFieldTest, AKeyOrPasteThatDoesNotFitLeavesTheTextAsItWas) {
+  struct Case {
+    const char* shown;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    const char* pasted;  // the clipboard's text
+    const char* text;    // after the keys, in UTF-8
+    const char* line;    // what Enter sends; "" for none
+  };
+  const Qt::KeyboardModifiers none;
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> paste{Qt::Key_V, Qt::ControlModifier};
+  const Case cases[] = {
+      {"R&D 5%", {{Qt::Key_End, none}, {Qt::Key_X, none}}, "", "R&D 5%", ""},
+      {"R&D 5%", {{Qt::Key_Home, none}, {Qt::Key_X, none}}, "", "R&D 5%", ""},
+      {"QA 5", {{Qt::Key_End, none}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_X, none}}, "", "QA 5", ""},
+      {"R&D 5%", {{Qt::Key_End, none}, paste}, "(2)", "R&D 5%", ""},
+      {"R&D 5%", {{Qt::Key_Home, none}, paste}, "\U0001F600", "R&D 5%", ""},
+      {"caf\xe9", {{Qt::Key_End, none}, paste}, "\u00e9", "caf\u00e9", ""},
+      // Undone, the removed character does not come back past the limit,
+      // and the field goes on checking what is typed.
+      {"QA 5", {{Qt::Key_End, none}, {Qt::Key_Backspace, none}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_X, none}},
+       "", "QA ", "WORD \"QA \""},
+      {"R&D 5%", {{Qt::Key_Z, none}}, "", "z", "WORD \"z\""},
+      {"ab", {{Qt::Key_End, none}, paste}, "xyz", "abx", "WORD \"abx\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " pasted " + c.pasted);
+    ui::TMyEdit* field = FreeField("T");
+    field->SetMaxCharacters(3);
+    field->SetText(c.shown);
+    EnterField(field);
+    LinesSent();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    for (const auto& [key, modifiers] : c.keys) QTest::keyClick(field, key, modifiers);
+    Settle();
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
+    QTest::keyClick(field, Qt::Key_Return);
+    Settle();
+    std::vector<std::string> expected;
+    if (c.line[0] != '\0') expected.emplace_back(c.line);
+    EXPECT_EQ(LinesSent(), expected);
+    delete field;
+  }
+}
+
 TEST_F(InputFieldTest, AClickOnAFieldNoLongerEditedEntersItAfresh) {
   ui::TMyEdit* id = EnterField(form().Field("EID"));
   QTest::keyClick(id, Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "core/PadCopy.h"
 #include "editor/LaborCostPage.h"
@@ -20,6 +21,16 @@ constexpr std::array<const char*, kPhaseRows> kCodes = {"RQ", "PD", "DD", "CT", 
 QString Unit() { return QString::fromStdString(CostUnit()); }
 
 bool CosysmoHides(int slot) { return slot == 0 || slot == 6 || slot == 7; }
+
+// A cost of more digits than its cell takes typed (four an hour in a cell of
+// three) widens the cell, so that it shows every digit.
+void WidenCostCells(const std::vector<CellSetup>& cells, const CellAt& cell) {
+  for (const CellSetup& s : cells) {
+    if (s.picture != "I") continue;
+    ui::TMyEdit* c = cell(s.row, s.column);
+    c->resize(std::max(s.width, c->WidthShowingText()), c->height());
+  }
+}
 
 }  // namespace
 
@@ -48,6 +59,7 @@ void LaborNamesPageView::Show() {
   const std::vector<CellSetup> cells = LaborNamesCells();
   ApplyCellSetups(cells, cell_);
   FillCells(cells, cell_, LaborNamesCellText);
+  WidenCostCells(cells, cell_);
 }
 
 CostPerPMPageView::CostPerPMPageView(QWidget* page, CellAt cell) : QObject(page), cell_(std::move(cell)) {
@@ -92,6 +104,7 @@ void CostPerPMPageView::Show() {
   const std::vector<CellSetup> cells = CostPerPMCells();
   ApplyCellSetups(cells, cell_);
   FillCells(cells, cell_, [](int row, int) { return CostPerPMText(row); });
+  WidenCostCells(cells, cell_);
   for (int slot = 0; slot < kPhaseRows; ++slot) {
     names_[slot]->setText(platform::TextToQString(core::FieldText(m->PhaseNames[slot])));
     names_[slot]->adjustSize();

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 #include <algorithm>
 #include <array>
@@ -88,24 +90,63 @@ int UnitsBefore(const QString& text, int end) {
   return end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? 2 : 1;
 }
 
-// Keeps a field within its characters: the ones just before the caret, which
-// were inserted last, go first, so that an insertion keeps its beginning.
+// Where the characters an edit put into `before` to make `after` begin, and
+// how many units they take: what lies between the text both share at the
+// start and at the end, never splitting a character.
+struct Insertion {
+  int start;
+  int units;
+};
+
+Insertion InsertionOf(const QString& before, const QString& after) {
+  const int shorter = static_cast<int>(std::min(before.size(), after.size()));
+  int head = 0;
+  while (head < shorter && before[head] == after[head]) ++head;
+  if (head > 0 && after[head - 1].isHighSurrogate()) --head;
+  int tail = 0;
+  const auto back = [](const QString& text, int k) { return text[text.size() - 1 - k]; };
+  while (tail < shorter - head && back(before, tail) == back(after, tail)) ++tail;
+  if (tail > 0 && back(after, tail - 1).isLowSurrogate()) --tail;
+  return {head, static_cast<int>(after.size()) - head - tail};
+}
+
+// Keeps what the user types within the field's characters. An insertion
+// that would pass the limit keeps the part of its beginning that fits; when
+// none of it fits (the field is full, or holds more: the program's own text
+// is shown whole), the edit is refused whole, the text it replaced included,
+// and the field keeps its text as it was.
 class CharacterLimit : public QValidator {
  public:
-  CharacterLimit(int count, QObject* parent) : QValidator(parent), count_(count) {}
+  CharacterLimit(int count, QLineEdit* field) : QValidator(field), count_(count), before_(field->text()) {
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+  }
 
   State validate(QString& input, int& pos) const override {
-    for (int excess = CharacterCount(input) - count_; excess > 0; --excess) {
-      int end = pos > 0 ? pos : static_cast<int>(input.size());
+    const int excess = CharacterCount(input) - count_;
+    if (excess <= 0) return Acceptable;
+    const Insertion inserted = InsertionOf(before_, input);
+    if (inserted.units <= 0) return Acceptable;  // only removed: shorter than before
+    if (CharacterCount(input.mid(inserted.start, inserted.units)) <= excess) {
+      // The text before the edit is given back rather than the edit refused:
+      // QLineEdit keeps an edit it was refused outside a keystroke (an undo)
+      // and then lets later edits pass unchecked.
+      input = before_;
+      pos = inserted.start;
+      return Acceptable;
+    }
+    int end = inserted.start + inserted.units;
+    for (int k = 0; k < excess; ++k) {
       const int units = UnitsBefore(input, end);
       input.remove(end - units, units);
-      if (pos > 0) pos -= units;
+      if (pos > end - units) pos = std::max(end - units, pos - units);
+      end -= units;
     }
     return Acceptable;
   }
 
  private:
   int count_;
+  QString before_;  // the field's text before the edit under check
 };
 
 }  // namespace
@@ -155,6 +196,19 @@ void TMyEdit::SetText(const std::string& text) {
   setMaxLength(std::max<int>(2 * maxCharacters_, static_cast<int>(shown.size())));
   setText(shown);
   setValidator(limit);
+}
+
+// What QLineEdit keeps clear on each side of its text, inside its frame.
+constexpr int kLineEditTextMargin = 2;
+
+int TMyEdit::WidthShowingText() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QMargins margins = textMargins();
+  const int cursor = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
+  const int inner = fontMetrics().horizontalAdvance(text()) + 2 * kLineEditTextMargin + margins.left() +
+                    margins.right() + cursor;
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, height()), this).width();
 }
 
 void TMyEdit::SetSelection(int start, int length) {

@@ -68,10 +68,15 @@ class TMyEdit : public QLineEdit {
   // The most characters the field holds, counted as the user sees them: a
   // character beyond the 16-bit range (an emoji) is one, not the two units
   // that QLineEdit's own maximum counts. What is typed or pasted past the
-  // limit keeps its first characters, and no character is ever split; a text
-  // the program shows (SetText) is shown whole.
+  // limit keeps its first characters, and no character is ever split; a key
+  // or paste of which nothing fits leaves the text as it was, and a text the
+  // program shows (SetText) is shown whole, however long.
   void SetMaxCharacters(int count);
   int MaxCharacters() const;
+  // The width in which the field shows its whole text, frame included: a
+  // field sized for the characters typed into it may need more for a text
+  // the program shows.
+  int WidthShowingText() const;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
+#include <algorithm>
 
 #include "core/Component.h"
 #include "core/DisplayNames.h"
@@ -87,7 +88,9 @@ void PlaceCostRow(int p, int top, bool perHour, const std::string& unit) {
   TMyEdit* edit = Form().CostEdit[p];
   edit->move(edit->x(), top - 4);
   const double v = CostShown(core::CostPerPersonMonth(Current(), p), perHour);
-  ShowFieldText(edit, core::FormatReal(perHour ? 3 : 6, 0, v));
+  // Six digits hold any cost; the field drops the blanks its three typed
+  // digits an hour leave no room for, so a cost of four digits shows whole.
+  ShowFieldText(edit, core::FormatReal(6, 0, v));
   SetHint(edit, "What is the cost of a " + unit + " during " + name + "?");
   QCheckBox* inherit = CostBox("InheritCostCheckBox", p);
   inherit->move(inherit->x(), top - 1);
@@ -142,10 +145,11 @@ void FillInPhaseCost(int p) {
   }
   TMyEdit* edit = Form().CostEdit[p];
   edit->SetMaxCharacters(perHour ? 3 : 6);
-  edit->resize(perHour ? 32 : 56, edit->height());
   SetCostCommandWords(perHour);
   const bool enabled = core::PhaseEnabled(p);
   if (enabled) PlaceCostRow(p, CostRowTop(k, n), perHour, unit);
+  // Three digits an hour fit the narrow field; a cost of more widens it.
+  edit->resize(std::max(perHour ? 32 : 56, edit->WidthShowingText()), edit->height());
   for (QWidget* w : {static_cast<QWidget*>(CostLabel("CostPhaseLabel", p)),
                      static_cast<QWidget*>(CostLabel("CostCurrencyLabel", p)), static_cast<QWidget*>(edit),
                      static_cast<QWidget*>(CostBox("InheritCostCheckBox", p)),
