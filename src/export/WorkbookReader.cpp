@@ -341,6 +341,7 @@ void Reader::ReadCells(ReadList<CellsToRead>& cells) {
         try {
           const ZipReader zip(zip_, ZipReader::ForAnotherThread{});
           work(zip);
+          zip.Allowance()->clock.Sample();
         } catch (...) {
         }
       });
@@ -586,6 +587,9 @@ bool Read(const std::string& path, const std::shared_ptr<ReadAllowance>& allowan
 
 }  // namespace
 
+// The clock is looked at once more when the read ends: a read past its time
+// is refused, whatever ran last. A read that passed a budget is refused as
+// too large, wherever it stopped and whatever the part it stopped in seemed.
 LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem,
                         const LoadOptions& options) {
   loaded = LoadedWorkbook{};
@@ -601,8 +605,10 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
       std::make_shared<ReadAllowance>(budget.unpackedBytes, budget.heldBytes, budget.steps, budget.cpuNanoseconds);
   try {
     const bool read = Read(path, allowance, loaded, problem, options);
+    allowance->clock.Sample();
     loaded.taken = TakenBy(*allowance);
     if (read) return LoadStatus::Loaded;
+    if (allowance->Over()) problem = kTooLarge;
   } catch (const PastBudget&) {
     problem = kTooLarge;
   } catch (const DamagedPart&) {
