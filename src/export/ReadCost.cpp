@@ -61,8 +61,9 @@ long long ReadClock::SpentNow() {
   return spent;
 }
 
-void ReadClock::Sample() {
-  if (limit_ == 0 || (SpentNow() <= limit_ && !stopped_)) return;
+long long ReadClock::Sample() {
+  const long long spent = SpentNow();
+  if (limit_ == 0 || (spent <= limit_ && !stopped_)) return spent;
   stopped_ = true;
   throw PastBudget();
 }

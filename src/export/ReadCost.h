@@ -72,9 +72,9 @@ class ReadClock {
     if (limit_ != 0 && --Local().countdown <= 0) Sample();
   }
   // Adds the calling thread's time since it last did (from now on, for a
-  // thread new to the read); past the limit, the read stops (PastBudget),
-  // and stays stopped.
-  void Sample();
+  // thread new to the read) and answers the time spent; past the limit, the
+  // read stops (PastBudget), and stays stopped.
+  long long Sample();
   // The same, answering the time spent and never stopping the read.
   long long SpentNow();
   long long LimitNanoseconds() const { return limit_; }

@@ -561,12 +561,13 @@ bool Reader::Run(std::string& problem) {
   return sheetsRead;
 }
 
-ReadTaken TakenBy(ReadAllowance& allowance) {
+// What the read took, its processor time as the clock last told it.
+ReadTaken TakenBy(const ReadAllowance& allowance, long long cpuNanoseconds) {
   ReadTaken taken;
   taken.unpackedBytes = allowance.bytesGiven - allowance.bytes;
   taken.heldBytes = allowance.memory.Peak();
   taken.steps = allowance.stepsBounded ? allowance.stepsGiven - allowance.steps : 0;
-  taken.cpuNanoseconds = allowance.clock.SpentNow();
+  taken.cpuNanoseconds = cpuNanoseconds;
   return taken;
 }
 
@@ -605,8 +606,7 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
       std::make_shared<ReadAllowance>(budget.unpackedBytes, budget.heldBytes, budget.steps, budget.cpuNanoseconds);
   try {
     const bool read = Read(path, allowance, loaded, problem, options);
-    allowance->clock.Sample();
-    loaded.taken = TakenBy(*allowance);
+    loaded.taken = TakenBy(*allowance, allowance->clock.Sample());
     if (read) return LoadStatus::Loaded;
     if (allowance->Over()) problem = kTooLarge;
   } catch (const PastBudget&) {
@@ -617,7 +617,7 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
     problem = allowance->Over() ? std::string(kTooLarge)
                                 : std::string("the file cannot be read whole: ") + error.what();
   }
-  const ReadTaken taken = TakenBy(*allowance);
+  const ReadTaken taken = TakenBy(*allowance, allowance->clock.SpentNow());
   loaded = LoadedWorkbook{};
   loaded.taken = taken;
   return LoadStatus::Unreadable;

@@ -492,10 +492,11 @@ TEST(HostileWorkbookTest, SettingsLongerThanAnyWorkbooksAreNotKept) {
 
 // The zip's directory is held in the read's memory, once whatever the
 // threads, and its reading is charged to the read's steps by its entries
-// and its bytes, before it is read: a directory of 8,000 entries (some
-// 400 KB, and its records) is past a read's memory of 1 MiB and within one
-// of 4 MiB; of 8,000 entries and a megabyte of extra fields, past 900,000
-// steps and within 1,400,000 (96 steps an entry, one for 24 bytes).
+// and its bytes before it is read (96 steps an entry, one for 24 bytes): a
+// directory of 8,000 entries and a megabyte of extra fields (1.5 MB, some
+// 3 MB held at most with its records) is past a read's memory of 1 MiB and
+// within one of 4 MiB; read in some 930,000 steps (64,000 of them its
+// bytes), it is past 900,000 steps and within 1,000,000.
 TEST(HostileWorkbookTest, TheZipsDirectoryIsChargedByItsEntriesAndItsBytes) {
   TempFolder folder;
   const std::string path = folder.File("entries.xlsx");
@@ -509,7 +510,7 @@ TEST(HostileWorkbookTest, TheZipsDirectoryIsChargedByItsEntriesAndItsBytes) {
   } cases[] = {{1ull << 20, 0, hostile::Outcome::TooLarge},
                {4ull << 20, 0, hostile::Outcome::Loaded},
                {64ull << 20, 900'000, hostile::Outcome::TooLarge},
-               {64ull << 20, 1'400'000, hostile::Outcome::Loaded}};
+               {64ull << 20, 1'000'000, hostile::Outcome::Loaded}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.held) + " bytes, " + std::to_string(c.steps) + " steps");
     exports::LoadOptions options;
@@ -620,8 +621,7 @@ TEST(HostileWorkbookTest, AReadWhoseTimeWentInOneCallIsRefusedByTheClock) {
     ASSERT_EQ(ReadWithin5Seconds(path, loaded, problem), LoadStatus::Loaded) << problem;
     readings = JumpingClock::Readings();
   }
-  // The last reading tells what the read took, once it is over.
-  for (long long jumpAfter = 1; jumpAfter == 1 || jumpAfter <= readings - 2; ++jumpAfter) {
+  for (long long jumpAfter = 1; jumpAfter < readings; ++jumpAfter) {
     SCOPED_TRACE("a minute after reading " + std::to_string(jumpAfter) + " of " + std::to_string(readings));
     const JumpingClock clock(jumpAfter);
     ExpectOutcome(hostile::Outcome::TooLarge, ReadWithin5Seconds(path, loaded, problem), problem);
@@ -665,7 +665,7 @@ TEST(HostileWorkbookTest, AReadStoppedAnywhereByItsBoundsIsRefusedAsTooLarge) {
   }
   const unsigned long long held = loaded.taken.heldBytes;
   ASSERT_GT(readings, 100);
-  for (long long jumpAfter = 1; jumpAfter <= readings - 2; ++jumpAfter) {
+  for (long long jumpAfter = 1; jumpAfter < readings; ++jumpAfter) {
     SCOPED_TRACE("by the clock, after reading " + std::to_string(jumpAfter) + " of " + std::to_string(readings));
     const JumpingClock clock(jumpAfter, 1);
     ExpectOutcome(hostile::Outcome::TooLarge, ReadWithin5Seconds(path, loaded, problem), problem);
