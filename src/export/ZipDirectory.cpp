@@ -239,8 +239,9 @@ std::string ZipDirectory::LocalFault(int descriptor, uint64_t size) {
     if (!file.Read(entry.offset, kLocalBytes + entry.name.size(), header) || Little(header, 0, 4) != kLocalSignature) {
       return "the entry " + std::string(entry.name) + " is not where the directory says";
     }
-    if (otherwise.empty() &&
-        (std::string_view(header).substr(kLocalBytes) != entry.name || Little(header, 8, 2) != entry.method)) {
+    const bool named =
+        Little(header, 26, 2) == entry.name.size() && std::string_view(header).substr(kLocalBytes) == entry.name;
+    if (otherwise.empty() && (!named || Little(header, 8, 2) != entry.method)) {
       otherwise = "the entry " + std::string(entry.name) + " is stored otherwise than the directory says";
     }
     entry.data = entry.offset + kLocalBytes + entry.name.size() + Little(header, 28, 2);

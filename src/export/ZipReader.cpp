@@ -103,7 +103,8 @@ ZipReader::~ZipReader() = default;
 void ZipReader::Open(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  auto archive = std::make_shared<Archive>(allowance_, ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  auto archive =
+      std::make_shared<Archive>(allowance_, ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   const int file = archive->descriptor.file;
   if (file < 0 || ::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return;
   const std::string identity = FileIdentity(info);

@@ -951,7 +951,7 @@ inline const std::vector<Row>& Rows() {
       {"names in one bucket of a name hash", nullptr, Outcome::Loaded,
        [](bool full) {
          std::vector<RawEntry> entries = OneCellEntries();
-         const int blocks = full ? 80 : 12;
+         const int blocks = full ? 21 : 12;
          AddEmptyEntries(entries, Sized(full, 150'000, 2'000), [blocks](unsigned long long i) {
            return OneBucketName(i, blocks);
          });

@@ -4,7 +4,6 @@
 
 #include <time.h>
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <new>
@@ -566,35 +565,6 @@ TEST(HostileWorkbookTest, AReadPastItsProcessorTimeIsRefused) {
   }
 }
 
-// A clock of the test's own in place of the system's while it lives: each
-// thread's processor time as the system tells it, and from the reading
-// after the `jumpAfter`-th on a minute more, as if the work between those
-// two readings (one call into a library, say) had taken a minute. Negative:
-// no jump. It counts its readings.
-class JumpingClock {
- public:
-  explicit JumpingClock(long long jumpAfter, int ticksBetweenSamples = 2048) : saved_(exports::ReadClockSource()) {
-    readings_ = 0;
-    jumpAfter_ = jumpAfter;
-    exports::ReadClockSource() = exports::ClockSource{&Now, ticksBetweenSamples};
-  }
-  ~JumpingClock() { exports::ReadClockSource() = saved_; }
-  JumpingClock(const JumpingClock&) = delete;
-  JumpingClock& operator=(const JumpingClock&) = delete;
-  static long long Readings() { return readings_; }
-
- private:
-  static long long Now() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    const long long reading = ++readings_;
-    const long long jump = jumpAfter_ >= 0 && reading > jumpAfter_ ? 60'000'000'000LL : 0;
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec + jump;
-  }
-  static inline std::atomic<long long> readings_{0}, jumpAfter_{-1};
-  exports::ClockSource saved_;
-};
-
 // A workbook read with a processor time of 5 s, on the calling thread alone.
 LoadStatus ReadWithin5Seconds(const std::string& path, exports::LoadedWorkbook& loaded, std::string& problem,
                               unsigned long long heldBytes = exports::WorkbookLimits::kHeldBytes) {
@@ -622,7 +592,7 @@ TEST(HostileWorkbookTest, AReadWhoseTimeWentInOneCallIsRefusedByTheClock) {
     readings = JumpingClock::Readings();
   }
   for (long long jumpAfter = 1; jumpAfter < readings; ++jumpAfter) {
-    SCOPED_TRACE("a minute after reading " + std::to_string(jumpAfter) + " of " + std::to_string(readings));
+    SCOPED_TRACE("an hour after reading " + std::to_string(jumpAfter) + " of " + std::to_string(readings));
     const JumpingClock clock(jumpAfter);
     ExpectOutcome(hostile::Outcome::TooLarge, ReadWithin5Seconds(path, loaded, problem), problem);
     EXPECT_TRUE(loaded.workbook.sheets.empty());
