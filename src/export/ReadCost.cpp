@@ -12,16 +12,15 @@ namespace {
 // Each read's clock is told from those before it.
 std::atomic<unsigned long long> nextRead{1};
 
-// A thread asks for its processor time (a call into the system, about a
-// microsecond) once in this many ticks: a tick is a callback of the parser,
-// a piece unpacked or a block of memory, a fraction of a microsecond of work
-// or more, so that the clock is read every millisecond or so.
-constexpr int kTicksBetweenSamples = 2048;
-
-long long ThreadNanoseconds() {
+long long SystemThreadNanoseconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+long long ThreadNanoseconds() {
+  const ClockSource& source = ReadClockSource();
+  return source.threadNanoseconds != nullptr ? source.threadNanoseconds() : SystemThreadNanoseconds();
 }
 
 // What a library's block carries before it.
@@ -31,6 +30,15 @@ struct alignas(std::max_align_t) LibraryBlock {
 };
 
 }  // namespace
+
+// A thread asks for its processor time (a call into the system, about a
+// microsecond) once in 2,048 ticks: a tick is a callback of the parser, a
+// piece unpacked or a block of memory, a fraction of a microsecond of work
+// or more, so that the clock is read every millisecond or so.
+ClockSource& ReadClockSource() {
+  static ClockSource source;
+  return source;
+}
 
 ReadClock::ReadClock(long long limitNanoseconds) : id_(nextRead++), limit_(limitNanoseconds) {}
 
@@ -49,12 +57,15 @@ long long ReadClock::SpentNow() {
   }
   const long long spent = spent_ += now - local.last;
   local.last = now;
-  local.countdown = kTicksBetweenSamples;
+  local.countdown = ReadClockSource().ticksBetweenSamples;
   return spent;
 }
 
-void ReadClock::Sample() {
-  if (SpentNow() > limit_ && limit_ != 0) throw PastBudget();
+long long ReadClock::Sample() {
+  const long long spent = SpentNow();
+  if (limit_ == 0 || (spent <= limit_ && !stopped_)) return spent;
+  stopped_ = true;
+  throw PastBudget();
 }
 
 void ReadMemory::Hold(unsigned long long bytes) {

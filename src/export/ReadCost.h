@@ -49,10 +49,19 @@ inline unsigned long long HeapBytes(const std::string& text) {
   return text.capacity() > 15 ? AllocatedBytes(text.capacity() + 1) : 0;
 }
 
+// Where the clocks of reads take the time from: the calling thread's
+// processor time in nanoseconds, asked for once in so many ticks. Tests put
+// a clock of their own in its place.
+struct ClockSource {
+  long long (*threadNanoseconds)() = nullptr;  // the system's when null
+  int ticksBetweenSamples = 2048;
+};
+ClockSource& ReadClockSource();
+
 // The processor time of a read: what each thread spent while it worked for
 // the read, added up as the threads go. Each thread adds its own time every
 // so many ticks (a tick is cheap; asking the system for a thread's time is
-// not).
+// not), and whenever a call that may take long returns.
 class ReadClock {
  public:
   // No limit when it is 0.
@@ -63,11 +72,15 @@ class ReadClock {
     if (limit_ != 0 && --Local().countdown <= 0) Sample();
   }
   // Adds the calling thread's time since it last did (from now on, for a
-  // thread new to the read); past the limit, the read stops (PastBudget).
-  void Sample();
+  // thread new to the read) and answers the time spent; past the limit, the
+  // read stops (PastBudget), and stays stopped.
+  long long Sample();
   // The same, answering the time spent and never stopping the read.
   long long SpentNow();
   long long LimitNanoseconds() const { return limit_; }
+  // Whether the read was stopped past its limit (wherever that was: a
+  // library that met the stop in its own frames tells only that it failed).
+  bool Stopped() const { return stopped_; }
 
  private:
   struct ThreadState {
@@ -80,6 +93,7 @@ class ReadClock {
   const unsigned long long id_;
   const long long limit_;
   std::atomic<long long> spent_{0};
+  std::atomic<bool> stopped_{false};
 };
 
 // The memory of one read: blocks from the program's heap, each charged what
@@ -215,7 +229,9 @@ struct ReadAllowance {
   // Takes steps, marking the read over its budget (false) where too few are
   // left.
   bool TakeSteps(unsigned long long count);
-  bool Over() const { return overBudget || memory.Refused(); }
+  // Whether the read passed a budget: its steps, its bytes, its memory or
+  // its processor time.
+  bool Over() const { return overBudget || memory.Refused() || clock.Stopped(); }
 };
 
 }  // namespace exports

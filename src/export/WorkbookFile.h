@@ -41,16 +41,22 @@ enum class LoadStatus {
 //   attributes, every 24 characters as they arrive, the characters of
 //   values once more), each part opened, the bytes unpacked, each cell
 //   converted and its text as it is deflated (a text that many cells show,
-//   for each of them), each entry of the zip's directory; and the bytes
+//   for each of them), each entry and every byte of the zip's directory (the
+//   program reads it itself: no library reads the zip); and the bytes
 //   unpacked and made on their own;
 // - its memory: everything the read holds that grows with what the file
 //   holds (the reader's records in its own memory resource, the model's
-//   cells, pictures and shared texts, what libzip holds for the zip's
-//   directory), charged before it is taken with the blocks it really takes.
+//   cells, pictures and shared texts, the zip's directory), charged before
+//   it is taken with the blocks it really takes.
 //   The shared-text table takes at most an eighth of it, and so do the
 //   sheets out of order that are read whole for a rewrite, together;
 // - its processor time: what all its threads spent, the last guard, should
-//   a piece of work cost more than its steps say.
+//   a piece of work cost more than its steps say. It is looked at every so
+//   many charges, after every call that may take long (the zip's directory
+//   read, each piece inflated, each piece parsed) and once at the end: a
+//   read past its time is refused, whatever ran last.
+// A read stopped by any of them, wherever it stopped (a library that met
+// the stop in its own frames among them), is refused as too large.
 // The largest workbook this program writes (every report of an estimate of
 // 10,000 components, about 3.7 million cells) read as an export reads it
 // once LibreOffice has saved it (its costliest reading: every sheet

@@ -341,6 +341,7 @@ void Reader::ReadCells(ReadList<CellsToRead>& cells) {
         try {
           const ZipReader zip(zip_, ZipReader::ForAnotherThread{});
           work(zip);
+          zip.Allowance()->clock.Sample();
         } catch (...) {
         }
       });
@@ -560,12 +561,13 @@ bool Reader::Run(std::string& problem) {
   return sheetsRead;
 }
 
-ReadTaken TakenBy(ReadAllowance& allowance) {
+// What the read took, its processor time as the clock last told it.
+ReadTaken TakenBy(const ReadAllowance& allowance, long long cpuNanoseconds) {
   ReadTaken taken;
   taken.unpackedBytes = allowance.bytesGiven - allowance.bytes;
   taken.heldBytes = allowance.memory.Peak();
   taken.steps = allowance.stepsBounded ? allowance.stepsGiven - allowance.steps : 0;
-  taken.cpuNanoseconds = allowance.clock.SpentNow();
+  taken.cpuNanoseconds = cpuNanoseconds;
   return taken;
 }
 
@@ -586,6 +588,9 @@ bool Read(const std::string& path, const std::shared_ptr<ReadAllowance>& allowan
 
 }  // namespace
 
+// The clock is looked at once more when the read ends: a read past its time
+// is refused, whatever ran last. A read that passed a budget is refused as
+// too large, wherever it stopped and whatever the part it stopped in seemed.
 LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem,
                         const LoadOptions& options) {
   loaded = LoadedWorkbook{};
@@ -601,8 +606,9 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
       std::make_shared<ReadAllowance>(budget.unpackedBytes, budget.heldBytes, budget.steps, budget.cpuNanoseconds);
   try {
     const bool read = Read(path, allowance, loaded, problem, options);
-    loaded.taken = TakenBy(*allowance);
+    loaded.taken = TakenBy(*allowance, allowance->clock.Sample());
     if (read) return LoadStatus::Loaded;
+    if (allowance->Over()) problem = kTooLarge;
   } catch (const PastBudget&) {
     problem = kTooLarge;
   } catch (const DamagedPart&) {
@@ -611,7 +617,7 @@ LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::st
     problem = allowance->Over() ? std::string(kTooLarge)
                                 : std::string("the file cannot be read whole: ") + error.what();
   }
-  const ReadTaken taken = TakenBy(*allowance);
+  const ReadTaken taken = TakenBy(*allowance, allowance->clock.SpentNow());
   loaded = LoadedWorkbook{};
   loaded.taken = taken;
   return LoadStatus::Unreadable;

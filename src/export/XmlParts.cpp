@@ -428,6 +428,11 @@ struct XmlParse::State {
     steps += taken;
     return steps >= count;
   }
+  // After each piece parsed: past its time, the read stops, whatever the
+  // parser spent it on.
+  void LookAtTheClock() {
+    if (allowance != nullptr) allowance->clock.Sample();
+  }
   // What was taken and not counted goes back.
   void GiveBack() {
     if (allowance != nullptr && allowance->stepsBounded) allowance->steps += std::exchange(steps, 0);
@@ -538,6 +543,7 @@ bool XmlParse::Feed(std::string_view piece) {
     const size_t ready = all.size() - std::min(s.scan.Unended(), all.size());
     const bool parsed = XML_Parse(s.parser, all.data(), static_cast<int>(ready), 0) == XML_STATUS_OK;
     if (s.thrown) std::rethrow_exception(std::exchange(s.thrown, nullptr));
+    s.LookAtTheClock();
     if (!parsed) return false;
     if (waited) s.waiting.erase(0, ready);
     else s.waiting.assign(part.substr(ready));
@@ -551,6 +557,7 @@ bool XmlParse::Finish() {
   const ParserMemory parserMemory(s.memory);
   const bool parsed = XML_Parse(s.parser, "", 0, 1) == XML_STATUS_OK;
   if (s.thrown) std::rethrow_exception(std::exchange(s.thrown, nullptr));
+  s.LookAtTheClock();
   return parsed && !s.pastBound;
 }
 

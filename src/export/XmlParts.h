@@ -1,6 +1,7 @@
 #pragma once
-// Reading the parts of a zip container as XML: a small layer over libzip and
-// expat for the workbook reader.
+// Reading the parts of a zip container as XML for the workbook reader: the
+// zip read through its own directory (ZipDirectory.h) and inflated with
+// zlib, the parts parsed with expat.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -12,8 +13,6 @@
 
 #include "export/ReadCost.h"
 
-struct zip;
-
 namespace exports {
 
 struct XmlEvents;
@@ -22,9 +21,10 @@ struct XmlEvents;
 // in total, charged on the bytes as they are unpacked (never on what the
 // zip's directory declares): a read that passes the budget stops there, gives
 // nothing and marks the file too large. Every entry read is unpacked to its
-// end, so that libzip checks its CRC and its declared size. Each part opened
-// and each byte unpacked is charged to the steps of the read too, and the
-// zip's directory, held once for the read, to its memory.
+// end, and checked against the CRC and the size that the directory gives.
+// Each part opened and each byte unpacked is charged to the steps of the
+// read too, and the zip's directory, read once for the read, to its steps and
+// its memory.
 class ZipReader {
  public:
   // `budget` bounds the bytes unpacked, `steps` the steps of all the parts
@@ -34,8 +34,8 @@ class ZipReader {
   // opens the file.
   ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> allowance);
   // A reader of the file another reader of the read opened, for another
-  // thread: libzip's directory is held once, and the threads take turns at
-  // libzip (which reads an archive from one thread at a time).
+  // thread: the directory is held once, and the threads read the file at
+  // once.
   struct ForAnotherThread {};
   ZipReader(const ZipReader& opened, ForAnotherThread);
   ~ZipReader();
@@ -45,8 +45,9 @@ class ZipReader {
   bool IsOpen() const;
   const std::shared_ptr<ReadAllowance>& Allowance() const { return allowance_; }
   ReadMemory& Memory() const { return allowance_->memory; }
-  // Why a file that opened as a zip is not read after all: its directory is
-  // ambiguous or its entries overlap (ZipDirectory.h). Empty when it is read.
+  // Why a file that has a zip's directory is not read after all: the
+  // directory cannot be read, is ambiguous, or its entries overlap
+  // (ZipDirectory.h). Empty when it is read.
   const std::string& Fault() const { return fault_; }
   // The entries' names, an empty one included, in the file's order.
   std::vector<std::string> EntryNames() const;

@@ -1,8 +1,10 @@
 #include "export/ZipDirectory.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <array>
+#include <functional>
 
 namespace exports {
 
@@ -12,11 +14,27 @@ constexpr uint32_t kEndSignature = 0x06054b50;
 constexpr uint32_t kEnd64Signature = 0x06064b50;
 constexpr uint32_t kLocator64Signature = 0x07064b50;
 constexpr uint32_t kEntrySignature = 0x02014b50;
+constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr size_t kEndBytes = 22, kLocatorBytes = 20, kEnd64Bytes = 56, kEntryBytes = 46, kLocalBytes = 30;
 constexpr size_t kMostComment = 0xFFFF;
 
+// The steps of the directory's reading (a step is some tenths of a
+// microsecond of work; see WorkbookLimits):
+// - each entry: its record read and checked, its local header read (a call
+//   into the system) and checked, its place among the others;
+constexpr unsigned long long kEntrySteps = 96;
+// - every byte of the directory (names, extra fields, comments), as it is
+//   read and looked through;
+constexpr unsigned long long kDirectoryBytesOfAStep = 24;
+// - the names compared as they are sorted: each name's bytes at most once
+//   for each level of the sort, twice as many levels as it has at best;
+constexpr unsigned long long kComparedBytesOfAStep = 32;
+// - an end record met on the way back from the end whose fields send the
+//   reader to the large-file record (two reads).
+constexpr unsigned long long kLargeRecordSteps = 16;
+
 struct File {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, std::fclose};
+  int descriptor = -1;
   uint64_t size = 0;
 
   // `count` bytes from `offset`; false when the file does not hold them.
@@ -24,8 +42,14 @@ struct File {
   bool Read(uint64_t offset, uint64_t count, Text& bytes) const {
     if (offset > size || count > size - offset) return false;
     bytes.assign(static_cast<size_t>(count), '\0');
-    return ::fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) == 0 &&
-           std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t read = ::pread(descriptor, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(offset + done));
+      if (read <= 0) return false;
+      done += static_cast<size_t>(read);
+    }
+    return true;
   }
 };
 
@@ -37,6 +61,7 @@ uint64_t Little(std::string_view bytes, size_t at, int width) {
 
 struct Directory {
   uint64_t entries = 0, size = 0, offset = 0;
+  uint64_t end = 0;  // where the record that names it begins: the directory ends before it
 };
 
 // The large-file record of the directory; false (and the directory as it
@@ -48,54 +73,36 @@ bool ReadDirectory64(const File& file, uint64_t endAt, Directory& directory) {
     return false;
   }
   const uint64_t at = Little(locator, 8, 8);
-  if (!file.Read(at, kEnd64Bytes, end) || Little(end, 0, 4) != kEnd64Signature) return false;
-  directory = Directory{Little(end, 32, 8), Little(end, 40, 8), Little(end, 48, 8)};
+  if (at > endAt - kLocatorBytes || !file.Read(at, kEnd64Bytes, end) || Little(end, 0, 4) != kEnd64Signature) {
+    return false;
+  }
+  directory = Directory{Little(end, 32, 8), Little(end, 40, 8), Little(end, 48, 8), at};
   return true;
 }
 
-// The end record last in the file whose directory lies in the file, as
-// readers look for it: from the end back over the longest comment.
-bool FindDirectory(const File& file, Directory& directory) {
-  const uint64_t tail = std::min<uint64_t>(file.size, kEndBytes + kMostComment);
-  std::string bytes;
-  if (!file.Read(file.size - tail, tail, bytes)) return false;
-  for (size_t at = bytes.size() >= kEndBytes ? bytes.size() - kEndBytes + 1 : 0; at-- > 0;) {
-    if (Little(bytes, at, 4) != kEndSignature) continue;
-    directory = Directory{Little(bytes, at + 10, 2), Little(bytes, at + 12, 4), Little(bytes, at + 16, 4)};
-    // Full fields send a reader to the large-file record, where there is one.
-    const bool large = directory.entries == 0xFFFF || directory.size == 0xFFFFFFFF || directory.offset == 0xFFFFFFFF;
-    if (large) ReadDirectory64(file, file.size - tail + at, directory);
-    if (directory.offset <= file.size && directory.size <= file.size - directory.offset) return true;
-  }
-  return false;
-}
-
-// The large-file sizes and offset of an entry whose plain fields are full.
-void ReadExtra64(std::string_view extra, ZipDirectory::Entry& entry, bool wideSize) {
-  for (size_t at = 0; at + 4 <= extra.size();) {
-    const uint64_t id = Little(extra, at, 2), length = Little(extra, at + 2, 2);
-    if (at + 4 + length > extra.size()) return;
-    if (id == 1) {
-      size_t field = at + 4;
-      const auto take = [&](uint64_t& value) {
-        if (field + 8 <= at + 4 + length) value = Little(extra, field, 8), field += 8;
-      };
-      uint64_t unpacked = 0;
-      if (wideSize) take(unpacked);
-      if (entry.packed == 0xFFFFFFFF) take(entry.packed);
-      if (entry.offset == 0xFFFFFFFF) take(entry.offset);
-      return;
-    }
-    at += 4 + static_cast<size_t>(length);
-  }
+// The size a name takes sorted among `count` names: its bytes once for each
+// level of the sort.
+unsigned long long SortLevels(uint64_t count) {
+  unsigned long long levels = 1;
+  while (count > 1) count >>= 1, ++levels;
+  return 2 * levels;
 }
 
 // Names are compared as a package compares its parts' names: ASCII case
 // ignored.
-ReadText NameKey(std::string_view name, ReadMemory& memory) {
-  ReadText key(name, memory);
-  for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return key;
+constexpr std::array<unsigned char, 256> kFolded = [] {
+  std::array<unsigned char, 256> folded{};
+  for (int c = 0; c < 256; ++c) folded[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return folded;
+}();
+
+int FoldedCompare(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const unsigned char x = kFolded[static_cast<unsigned char>(a[i])], y = kFolded[static_cast<unsigned char>(b[i])];
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 std::string Shown(std::string_view name) {
@@ -104,80 +111,168 @@ std::string Shown(std::string_view name) {
   return shown;
 }
 
-// Whether libzip's name is the stored one (a NUL byte of it shown as a
-// blank).
-bool SameName(std::string_view stored, std::string_view libzip) {
-  if (stored.size() != libzip.size()) return false;
-  for (size_t i = 0; i < stored.size(); ++i) {
-    if (stored[i] != libzip[i] && !(stored[i] == '\0' && libzip[i] == ' ')) return false;
+}  // namespace
+
+void ZipDirectory::Take(unsigned long long steps) {
+  if (!allowance_.TakeSteps(steps)) throw PastBudget();
+}
+
+namespace {
+
+// The end record last in the file whose directory lies in the file before
+// it, as readers look for it: from the end back over the longest comment.
+bool FindDirectory(const File& file, Directory& directory, const std::function<void(unsigned long long)>& take) {
+  const uint64_t tail = std::min<uint64_t>(file.size, kEndBytes + kMostComment);
+  std::string bytes;
+  if (!file.Read(file.size - tail, tail, bytes)) return false;
+  for (size_t at = bytes.size() >= kEndBytes ? bytes.size() - kEndBytes + 1 : 0; at-- > 0;) {
+    if (Little(bytes, at, 4) != kEndSignature) continue;
+    const uint64_t endAt = file.size - tail + at;
+    directory = Directory{Little(bytes, at + 10, 2), Little(bytes, at + 12, 4), Little(bytes, at + 16, 4), endAt};
+    // Full fields send a reader to the large-file record, where there is one.
+    if (directory.entries == 0xFFFF || directory.size == 0xFFFFFFFF || directory.offset == 0xFFFFFFFF) {
+      take(kLargeRecordSteps);
+      ReadDirectory64(file, endAt, directory);
+    }
+    if (directory.offset <= directory.end && directory.size <= directory.end - directory.offset) return true;
   }
-  return true;
+  return false;
+}
+
+// The large-file sizes and offset of an entry whose plain fields are full.
+void ReadExtra64(std::string_view extra, ZipDirectory::Entry& entry) {
+  for (size_t at = 0; at + 4 <= extra.size();) {
+    const uint64_t id = Little(extra, at, 2), length = Little(extra, at + 2, 2);
+    if (at + 4 + length > extra.size()) return;
+    if (id == 1) {
+      size_t field = at + 4;
+      const auto take = [&](uint64_t& value) {
+        if (value == 0xFFFFFFFF && field + 8 <= at + 4 + length) value = Little(extra, field, 8), field += 8;
+      };
+      take(entry.unpacked);
+      take(entry.packed);
+      take(entry.offset);
+      return;
+    }
+    at += 4 + static_cast<size_t>(length);
+  }
 }
 
 }  // namespace
 
-// The directory's entries are read whole into the read's memory; false when
-// it does not hold as many as it says.
-bool ZipDirectory::Read(const std::string& path) {
-  File file;
-  file.file.reset(std::fopen(path.c_str(), "rb"));
+// The directory's bytes and its records are held in the read's memory,
+// and its work charged, before it is read.
+bool ZipDirectory::Read(int descriptor, uint64_t size) {
+  const File file{descriptor, size};
   Directory directory;
-  if (file.file == nullptr || ::fseeko(file.file.get(), 0, SEEK_END) != 0) return false;
-  file.size = static_cast<uint64_t>(::ftello(file.file.get()));
-  if (!FindDirectory(file, directory) || !file.Read(directory.offset, directory.size, bytes_)) return false;
+  if (!FindDirectory(file, directory, [this](unsigned long long steps) { Take(steps); })) return false;
   offset_ = directory.offset;
+  const uint64_t most = std::min(directory.entries, directory.size / kEntryBytes);
+  Take(directory.size / kDirectoryBytesOfAStep + most * kEntrySteps);
+  entries_.reserve(static_cast<size_t>(most));
+  if (!file.Read(directory.offset, directory.size, bytes_) || directory.entries > most ||
+      !ReadEntries(directory.entries)) {
+    fault_ = "its directory cannot be read";
+    return true;
+  }
+  fault_ = NameFault();
+  if (fault_.empty()) fault_ = LocalFault(descriptor, size);
+  return true;
+}
+
+// False when the directory does not hold as many entries as it says.
+bool ZipDirectory::ReadEntries(uint64_t count) {
   const std::string_view bytes(bytes_);
   size_t at = 0;
-  for (uint64_t i = 0; i < directory.entries; ++i) {
+  for (uint64_t i = 0; i < count; ++i) {
     if (at + kEntryBytes > bytes.size() || Little(bytes, at, 4) != kEntrySignature) return false;
     const size_t nameLength = Little(bytes, at + 28, 2), extraLength = Little(bytes, at + 30, 2);
     const size_t next = at + kEntryBytes + nameLength + extraLength + Little(bytes, at + 32, 2);
     if (next > bytes.size()) return false;
-    Entry entry{bytes.substr(at + kEntryBytes, nameLength), Little(bytes, at + 42, 4), Little(bytes, at + 20, 4)};
-    const bool wideSize = Little(bytes, at + 24, 4) == 0xFFFFFFFF;
-    ReadExtra64(bytes.substr(at + kEntryBytes + nameLength, extraLength), entry, wideSize);
+    Entry entry;
+    entry.name = bytes.substr(at + kEntryBytes, nameLength);
+    entry.flags = static_cast<uint16_t>(Little(bytes, at + 8, 2));
+    entry.method = static_cast<uint16_t>(Little(bytes, at + 10, 2));
+    entry.crc = static_cast<uint32_t>(Little(bytes, at + 16, 4));
+    entry.packed = Little(bytes, at + 20, 4);
+    entry.unpacked = Little(bytes, at + 24, 4);
+    entry.offset = Little(bytes, at + 42, 4);
+    ReadExtra64(bytes.substr(at + kEntryBytes + nameLength, extraLength), entry);
     entries_.push_back(entry);
     at = next;
   }
   return true;
 }
 
-std::string ZipDirectory::Fault(size_t count, const std::function<std::string_view(size_t)>& libzipName) const {
-  if (count != entries_.size()) return "its directory cannot be read";
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (!SameName(entries_[i].name, libzipName(i)) && entries_[i].name != libzipName(i)) {
-      return "its directory cannot be read";
-    }
-  }
-  std::string fault = NameFault();
-  return fault.empty() ? OverlapFault() : fault;
-}
-
-std::string ZipDirectory::NameFault() const {
-  ReadSet<ReadText> seen(memory_);
+// The entries sorted by their names, case aside: two that compare equal
+// are two of one name.
+std::string ZipDirectory::NameFault() {
+  unsigned long long nameBytes = 0;
   for (const Entry& entry : entries_) {
     if (entry.name.find('\0') != std::string_view::npos) {
       return "the name of the entry " + Shown(entry.name) + " holds a NUL byte";
     }
-    if (!seen.insert(NameKey(entry.name, memory_)).second) return "two entries are named " + std::string(entry.name);
+    nameBytes += entry.name.size();
+  }
+  Take(nameBytes * SortLevels(entries_.size()) / kComparedBytesOfAStep);
+  byName_.resize(entries_.size());
+  for (size_t i = 0; i < byName_.size(); ++i) byName_[i] = static_cast<uint32_t>(i);
+  std::sort(byName_.begin(), byName_.end(),
+            [this](uint32_t a, uint32_t b) { return FoldedCompare(entries_[a].name, entries_[b].name) < 0; });
+  for (size_t i = 1; i < byName_.size(); ++i) {
+    if (FoldedCompare(entries_[byName_[i - 1]].name, entries_[byName_[i]].name) == 0) {
+      return "two entries are named " + std::string(entries_[byName_[i]].name);
+    }
   }
   return {};
 }
 
-// Each entry's local header, name and packed bytes end before the next
-// entry begins, and the last before the directory.
+// Each entry's local header is where the directory says and names the
+// entry as the directory does, with the same method: a reader that walks
+// the local headers takes what ours takes. Its extra field (which may
+// differ from the directory's) tells where the entry's bytes begin.
+std::string ZipDirectory::LocalFault(int descriptor, uint64_t size) {
+  const File file{descriptor, size};
+  ReadText header(allowance_.memory);
+  std::string otherwise;
+  for (Entry& entry : entries_) {
+    if (!file.Read(entry.offset, kLocalBytes + entry.name.size(), header) || Little(header, 0, 4) != kLocalSignature) {
+      return "the entry " + std::string(entry.name) + " is not where the directory says";
+    }
+    const bool named =
+        Little(header, 26, 2) == entry.name.size() && std::string_view(header).substr(kLocalBytes) == entry.name;
+    if (otherwise.empty() && (!named || Little(header, 8, 2) != entry.method)) {
+      otherwise = "the entry " + std::string(entry.name) + " is stored otherwise than the directory says";
+    }
+    entry.data = entry.offset + kLocalBytes + entry.name.size() + Little(header, 28, 2);
+  }
+  const std::string overlap = OverlapFault();
+  return overlap.empty() ? otherwise : overlap;
+}
+
+// Each entry's local header, name, extra field and packed bytes end before
+// the next entry begins, and the last before the directory.
 std::string ZipDirectory::OverlapFault() const {
-  ReadList<Entry> entries(entries_);
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const Entry& entry = entries[i];
-    const uint64_t end = entry.offset + kLocalBytes + entry.name.size() + entry.packed;
-    const uint64_t next = i + 1 < entries.size() ? entries[i + 1].offset : offset_;
-    if (end < entry.offset || end > next) {
+  ReadList<uint32_t> byPlace(byName_);
+  std::sort(byPlace.begin(), byPlace.end(),
+            [this](uint32_t a, uint32_t b) { return entries_[a].offset < entries_[b].offset; });
+  for (size_t i = 0; i < byPlace.size(); ++i) {
+    const Entry& entry = entries_[byPlace[i]];
+    const uint64_t end = entry.data + entry.packed;
+    const uint64_t next = i + 1 < byPlace.size() ? entries_[byPlace[i + 1]].offset : offset_;
+    if (end < entry.data || end > next) {
       return "the bytes of the entry " + std::string(entry.name) + " lie over another's";
     }
   }
   return {};
+}
+
+const ZipDirectory::Entry* ZipDirectory::Find(std::string_view name) const {
+  const auto it = std::lower_bound(byName_.begin(), byName_.end(), name, [this](uint32_t entry, std::string_view n) {
+    return FoldedCompare(entries_[entry].name, n) < 0;
+  });
+  if (it == byName_.end() || entries_[*it].name != name) return nullptr;
+  return &entries_[*it];
 }
 
 }  // namespace exports

@@ -5,8 +5,12 @@
 // sheets the writer cannot write, entries by the hundred thousand (in a zip
 // with the large-file records), entries whose names other readers take
 // differently, entries that share their bytes, one part opened over and
-// over, a text that hardly compresses shown by thousands of cells, and
-// names, types, targets and settings longer than any workbook's.
+// over, a text that hardly compresses shown by thousands of cells, names,
+// types, targets and settings longer than any workbook's, and the zip's own
+// records made by hand in the shapes that cost a zip library most to open
+// (names in one bucket of a name hash, end records by the thousand, extra
+// fields by the thousand) or that other readers take otherwise (local
+// headers that do not agree with the directory).
 // (A zip without its large-file extensions holds at most 65,535 entries,
 // which bounds the rows of many sheets and many entries.)
 // Each row comes in two sizes: the full one (files up to 25 MB, read with the
@@ -217,12 +221,12 @@ enum class Outcome {
 
 struct Row {
   const char* kind;
-  // The row's parts, full size or small.
+  // The row's parts, full size or small (written by ZipOut).
   std::function<std::vector<Part>(bool full)> parts;
   Outcome outcome;
-  // Empty entries besides the parts, in a zip with the large-file end
-  // records (WriteRow).
-  std::function<unsigned long long(bool full)> emptyEntries = nullptr;
+  // Instead of the parts: the file's bytes, made record by record where the
+  // zip's own records are what the row is about.
+  std::function<std::string(bool full)> file = nullptr;
 };
 
 inline unsigned long long Sized(bool full, unsigned long long fullCount, unsigned long long smallCount) {
@@ -451,43 +455,115 @@ inline std::string Put(uint64_t value, int width) {
   return bytes;
 }
 
-// Writes the parts, stored, and `empty` empty entries more (named by their
-// number in base 36, under "e/"), into a zip with the large-file end records,
-// as a zip of more than 65,535 entries has them.
-inline bool WriteZip64(const std::string& path, const std::vector<Part>& parts, unsigned long long empty) {
+// An entry of a zip made record by record: its bytes stored, the extra
+// fields of its directory record and of its local header, and what its
+// local header says where it differs from the directory.
+struct RawEntry {
+  std::string name;
+  std::string bytes;
+  std::string centralExtra, localExtra;
+  std::optional<std::string> localName;
+  uint16_t localMethod = 0;
+  uint64_t moved = 0;  // bytes the directory puts its local header past where it is
+};
+
+// The entries of the parts, their contents whole.
+inline std::vector<RawEntry> RawEntries(const std::vector<Part>& parts) {
+  std::vector<RawEntry> entries;
+  for (const Part& part : parts) {
+    RawEntry& entry = entries.emplace_back();
+    entry.name = part.name;
+    part.content([&](std::string_view piece) { entry.bytes.append(piece); });
+  }
+  return entries;
+}
+
+// `count` empty entries named by `name` from their number.
+inline void AddEmptyEntries(std::vector<RawEntry>& entries, unsigned long long count,
+                            const std::function<std::string(unsigned long long)>& name) {
+  for (unsigned long long i = 0; i < count; ++i) entries.push_back(RawEntry{name(i), {}, {}, {}, {}, 0, 0});
+}
+
+// A zip of the entries, stored, with the large-file end records (as a zip
+// of more than 65,535 entries has them) when `large`, its end record (and
+// what leads to it) `endRecords` times over at its end.
+inline std::string RawZip(const std::vector<RawEntry>& entries, bool large, unsigned long long endRecords = 1) {
   std::string out, directory;
-  unsigned long long count = 0;
-  const auto add = [&](const std::string& name, const std::string& bytes) {
+  for (const RawEntry& entry : entries) {
+    const std::string& bytes = entry.bytes;
     const uint32_t crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
                                                      static_cast<uInt>(bytes.size())));
-    const std::string common = Put(20, 2) + Put(0x0800, 2) + Put(0, 2) + Put(0, 2) + Put(0x21, 2) + Put(crc, 4) +
-                               Put(bytes.size(), 4) + Put(bytes.size(), 4) + Put(name.size(), 2) + Put(0, 2);
-    directory +=
-        "PK\1\2" + Put(20, 2) + common + Put(0, 2) + Put(0, 2) + Put(0, 2) + Put(0, 4) + Put(out.size(), 4) + name;
-    out += "PK\3\4" + common + name + bytes;
-    ++count;
-  };
-  for (const Part& part : parts) {
-    std::string bytes;
-    part.content([&](std::string_view piece) { bytes.append(piece); });
-    add(part.name, bytes);
+    const auto common = [&](uint16_t method, const std::string& name, const std::string& extra) {
+      return Put(20, 2) + Put(0x0800, 2) + Put(method, 2) + Put(0, 2) + Put(0x21, 2) + Put(crc, 4) +
+             Put(bytes.size(), 4) + Put(bytes.size(), 4) + Put(name.size(), 2) + Put(extra.size(), 2);
+    };
+    directory += "PK\1\2" + Put(20, 2) + common(0, entry.name, entry.centralExtra) + Put(0, 2) + Put(0, 2) +
+                 Put(0, 2) + Put(0, 4) + Put(out.size() + entry.moved, 4) + entry.name + entry.centralExtra;
+    const std::string localName = entry.localName.value_or(entry.name);
+    out += "PK\3\4" + common(entry.localMethod, localName, entry.localExtra) + localName + entry.localExtra + bytes;
   }
-  for (unsigned long long i = 0; i < empty; ++i) {
-    std::string name;
-    for (unsigned long long n = i; name.empty() || n > 0; n /= 36) {
-      name.insert(name.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
-    }
-    add("e/" + name, "");
-  }
-  const uint64_t at = out.size(), end64 = at + directory.size();
+  const uint64_t count = entries.size(), at = out.size(), end64 = at + directory.size();
   out += directory;
-  out += "PK\6\6" + Put(44, 8) + Put(45, 2) + Put(45, 2) + Put(0, 4) + Put(0, 4) + Put(count, 8) + Put(count, 8) +
-         Put(directory.size(), 8) + Put(at, 8);
-  out += "PK\6\7" + Put(0, 4) + Put(end64, 8) + Put(1, 4);
-  out += "PK\5\6" + Put(0, 4) + Put(0xFFFF, 2) + Put(0xFFFF, 2) + Put(0xFFFFFFFF, 4) + Put(0xFFFFFFFF, 4) + Put(0, 2);
+  std::string end;
+  if (large) {
+    end += "PK\6\6" + Put(44, 8) + Put(45, 2) + Put(45, 2) + Put(0, 4) + Put(0, 4) + Put(count, 8) + Put(count, 8) +
+           Put(directory.size(), 8) + Put(at, 8);
+    end += "PK\6\7" + Put(0, 4) + Put(end64, 8) + Put(1, 4);
+    end += "PK\5\6" + Put(0, 4) + Put(0xFFFF, 2) + Put(0xFFFF, 2) + Put(0xFFFFFFFF, 4) + Put(0xFFFFFFFF, 4) + Put(0, 2);
+  } else {
+    end += "PK\5\6" + Put(0, 4) + Put(count, 2) + Put(count, 2) + Put(directory.size(), 4) + Put(at, 4) + Put(0, 2);
+  }
+  for (unsigned long long i = 0; i < endRecords; ++i) out += end;
+  return out;
+}
+
+inline bool WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << out;
+  file << bytes;
   return static_cast<bool>(file.flush());
+}
+
+// The number in base 36.
+inline std::string Base36(unsigned long long n) {
+  std::string name;
+  for (; name.empty() || n > 0; n /= 36) name.insert(name.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+  return name;
+}
+
+// The parts, stored, and `empty` empty entries more (named by their number
+// in base 36, under "e/"), in a zip with the large-file end records.
+inline std::string Zip64(const std::vector<Part>& parts, unsigned long long empty) {
+  std::vector<RawEntry> entries = RawEntries(parts);
+  AddEmptyEntries(entries, empty, [](unsigned long long i) { return "e/" + Base36(i); });
+  return RawZip(entries, true);
+}
+
+// Names that a hash of the form h = h * 33 + c puts in one bucket, however
+// many: blocks of two characters that add up the same ("ac" and "bB"), one
+// for each bit of the number, under "x/".
+inline std::string OneBucketName(unsigned long long i, int blocks) {
+  std::string name = "x/";
+  for (int b = 0; b < blocks; ++b) name += (i >> b & 1) != 0 ? "bB" : "ac";
+  return name;
+}
+
+// Extra fields of `count` each of `data` bytes (an id no reader knows).
+inline std::string ExtraFields(size_t count, size_t data) {
+  std::string fields;
+  for (size_t i = 0; i < count; ++i) fields += Put(0x7A7A, 2) + Put(data, 2) + std::string(data, 'e');
+  return fields;
+}
+
+// The parts of a workbook of one sheet "Mine" of one cell, as entries.
+inline std::vector<RawEntry> OneCellEntries() {
+  return RawEntries(OneSheet(Text(SheetHead() + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + SheetTail())));
+}
+
+// The entries of a workbook of one cell whose sheet's entry is changed.
+inline std::string ChangedSheetEntry(const std::function<void(RawEntry&)>& change) {
+  std::vector<RawEntry> entries = OneCellEntries();
+  change(entries.back());
+  return RawZip(entries, false);
 }
 
 // Printable characters of every kind, markup among them, from a fixed seed:
@@ -829,10 +905,10 @@ inline const std::vector<Row>& Rows() {
       {"number formats of a megabyte",
        [](bool full) { return LongNumberFormats(Sized(full, 480, 3), Sized(full, 1'000'000, 2'000)); },
        Outcome::Loaded},
-      // libzip's directory is held once for the read, whatever its threads,
-      // and charged by its entries.
-      {"empty entries by the hundred thousand beside four sheets", [](bool full) { return FourSheets(full); },
-       Outcome::Loaded, [](bool full) { return Sized(full, 275'000, 2'000); }},
+      // The zip's directory is held once for the read, whatever its
+      // threads, and charged by its entries.
+      {"empty entries by the hundred thousand beside four sheets", nullptr, Outcome::Loaded,
+       [](bool full) { return Zip64(FourSheets(full), Sized(full, 275'000, 2'000)); }},
       // Neighbours: long texts of the other kinds the parts hold, many
       // parts, many openings.
       {"sheets each setting the last column's width", [](bool full) { return LastColumnWidths(Sized(full, 10'000, 10)); },
@@ -869,13 +945,68 @@ inline const std::vector<Row>& Rows() {
        Outcome::Damaged},
       {"a name that holds a NUL byte",
        [](bool) { return AmbiguousSheetEntry(std::string("xl/worksheets/sheet2.xml\0.bak", 29)); }, Outcome::Damaged},
+      // The zip's own records, in the shapes that cost a zip library most
+      // to open: the read's own reading of the directory is charged as it
+      // goes, and no library opens the file.
+      {"names in one bucket of a name hash", nullptr, Outcome::Loaded,
+       [](bool full) {
+         std::vector<RawEntry> entries = OneCellEntries();
+         const int blocks = full ? 21 : 12;
+         AddEmptyEntries(entries, Sized(full, 150'000, 2'000), [blocks](unsigned long long i) {
+           return OneBucketName(i, blocks);
+         });
+         return RawZip(entries, true);
+       }},
+      {"end records by the thousand in the last 64 KB", nullptr, Outcome::Loaded,
+       [](bool full) { return RawZip(OneCellEntries(), false, Sized(full, 2'970, 300)); }},
+      {"large-file end records by the hundred in the last 64 KB", nullptr, Outcome::Loaded,
+       [](bool full) { return RawZip(OneCellEntries(), true, Sized(full, 660, 100)); }},
+      {"extra fields by the thousand on both headers, two end records", nullptr, Outcome::Loaded,
+       [](bool full) {
+         std::vector<RawEntry> entries = OneCellEntries();
+         AddEmptyEntries(entries, Sized(full, 21, 4), [](unsigned long long i) { return "e/" + Base36(i); });
+         const size_t fields = Sized(full, 16'383, 1'000);
+         for (RawEntry& entry : entries) entry.centralExtra = entry.localExtra = ExtraFields(fields, 0);
+         return RawZip(entries, false, 2);
+       }},
+      {"one-byte extra fields filling the directory", nullptr, Outcome::Loaded,
+       [](bool full) {
+         std::vector<RawEntry> entries = OneCellEntries();
+         AddEmptyEntries(entries, Sized(full, 370, 10), [](unsigned long long i) { return "e/" + Base36(i); });
+         for (RawEntry& entry : entries) entry.centralExtra = ExtraFields(Sized(full, 13'107, 1'000), 1);
+         return RawZip(entries, false);
+       }},
+      // A local header that does not agree with the directory: a reader
+      // that walks the local headers would take other bytes.
+      {"a local header of another name", nullptr, Outcome::Damaged,
+       [](bool) { return ChangedSheetEntry([](RawEntry& e) { e.localName = "xl/worksheets/sheet9.xml"; }); }},
+      {"a local header of another method", nullptr, Outcome::Damaged,
+       [](bool) { return ChangedSheetEntry([](RawEntry& e) { e.localMethod = 8; }); }},
+      {"a local header not where the directory says", nullptr, Outcome::Damaged,
+       [](bool) { return ChangedSheetEntry([](RawEntry& e) { e.moved = 3; }); }},
+      // The local header of the second entry says its extra field is 16 KB
+      // long: its bytes would begin past the next entry's header.
+      {"a local extra field over the next entry", nullptr, Outcome::Damaged,
+       [](bool) {
+         const std::vector<RawEntry> entries = OneCellEntries();
+         std::string bytes = RawZip(entries, false);
+         Set(bytes, 30 + entries[0].name.size() + entries[0].bytes.size() + 28, 2, 0x4000);
+         return bytes;
+       }},
+      {"a directory of fewer entries than it says", nullptr, Outcome::Damaged,
+       [](bool) {
+         std::string bytes = RawZip(OneCellEntries(), false);
+         Set(bytes, bytes.size() - 14, 2, Get(bytes, bytes.size() - 14, 2) + 1);
+         Set(bytes, bytes.size() - 12, 2, Get(bytes, bytes.size() - 12, 2) + 1);
+         return bytes;
+       }},
   };
   return rows;
 }
 
 // Writes the row's file, full size or small; false when it cannot.
 inline bool WriteRow(const std::string& path, const Row& row, bool full) {
-  if (row.emptyEntries) return WriteZip64(path, row.parts(full), row.emptyEntries(full));
+  if (row.file) return WriteBytes(path, row.file(full));
   return WriteZip(path, row.parts(full));
 }
 

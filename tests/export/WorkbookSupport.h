@@ -1,16 +1,19 @@
 #pragma once
-// What the workbook tests share: a temporary folder, and the workbook read
-// back by openpyxl (run with /usr/bin/python3; the tests that need it skip
-// when openpyxl is missing).
+// What the workbook tests share: a temporary folder, a clock that jumps for
+// the reads of workbooks, and the workbook read back by openpyxl (run with
+// /usr/bin/python3; the tests that need it skip when openpyxl is missing).
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "support/TestPaths.h"
+#include "export/ReadCost.h"
 #include "export/Workbook.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -109,5 +112,34 @@ inline void MakeForeignWorkbook(const std::string& path, const std::string& kind
       test_support::RunProgram("/usr/bin/python3", {ScriptPath("make_foreign.py"), path, kind}, path + ".err");
   ASSERT_EQ(run.status, 0) << run.err;
 }
+
+// A clock of the test's own in place of the system's while it lives: each
+// thread's processor time as the system tells it, and from the reading
+// after the `jumpAfter`-th on an hour more, as if the work between those
+// two readings (one call into a library, say) had taken an hour. Negative:
+// no jump. It counts its readings.
+class JumpingClock {
+ public:
+  explicit JumpingClock(long long jumpAfter, int ticksBetweenSamples = 2048) : saved_(exports::ReadClockSource()) {
+    readings_ = 0;
+    jumpAfter_ = jumpAfter;
+    exports::ReadClockSource() = exports::ClockSource{&Now, ticksBetweenSamples};
+  }
+  ~JumpingClock() { exports::ReadClockSource() = saved_; }
+  JumpingClock(const JumpingClock&) = delete;
+  JumpingClock& operator=(const JumpingClock&) = delete;
+  static long long Readings() { return readings_; }
+
+ private:
+  static long long Now() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    const long long reading = ++readings_;
+    const long long jump = jumpAfter_ >= 0 && reading > jumpAfter_ ? 3'600'000'000'000LL : 0;
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec + jump;
+  }
+  static inline std::atomic<long long> readings_{0}, jumpAfter_{-1};
+  exports::ClockSource saved_;
+};
 
 }  // namespace export_test

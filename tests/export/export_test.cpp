@@ -179,6 +179,8 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
   const struct {
     std::function<std::vector<hostile::Part>()> parts;
     const char* why;
+    std::function<std::string()> file = nullptr;  // the file's bytes instead of the parts
+    long long clockJumpsAfter = -1;                 // JumpingClock
   } cases[] = {
       {[] { return hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },
        " (it cannot be kept: a part of the file is damaged (two entries are named xl/worksheets/sheet2.xml))?"},
@@ -198,12 +200,21 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
       {[] { return hostile::LongWorkbookTargets(3, 2'000); }, " (it cannot be kept: a part of the file is damaged)?"},
       {[] { return hostile::FontOfLongSettings(20, 2'000); }, ", formatting would be lost)?"},
       {[] { return hostile::LongNumberFormats(3, 2'000); }, ", formatting would be lost)?"},
+      // A local header that is not the directory's; a read whose time went
+      // in its opening.
+      {nullptr,
+       " (it cannot be kept: a part of the file is damaged (the entry xl/worksheets/sheet1.xml is stored otherwise "
+       "than the directory says))?",
+       [] { return hostile::ChangedSheetEntry([](hostile::RawEntry& e) { e.localMethod = 8; }); }},
+      {nullptr, " (it cannot be kept: the file is too large to be read and kept (past what its reading may cost))?",
+       [] { return hostile::RawZip(hostile::OneCellEntries(), false); }, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    ASSERT_TRUE(hostile::WriteZip(path, c.parts()));
+    ASSERT_TRUE(c.file ? hostile::WriteBytes(path, c.file()) : hostile::WriteZip(path, c.parts()));
     const std::string before = test_support::ReadBytes(path);
     boxes_.Clear();
+    const JumpingClock clock(c.clockJumpsAfter);
     EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.LastText().rfind(" OK to overwrite " + path + " (", 0), 0u) << boxes_.LastText();
@@ -531,11 +542,19 @@ TEST_F(WorkbookExportTest, ALiveUpdateStopsAtAWorkbookThatCannotBeReadAndLeavesI
   const struct {
     std::vector<hostile::Part> parts;
     const char* why;
+    std::string file = {};           // the file's bytes instead of the parts
+    long long clockJumpsAfter = -1;  // JumpingClock
   } cases[] = {
       {hostile::LongSheetNames(3, 2'000), "a part of the file is damaged"},
       {hostile::LongWorkbookTargets(3, 2'000), "a part of the file is damaged"},
       {hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"),
        "a part of the file is damaged (two entries are named xl/worksheets/sheet2.xml)"},
+      {{},
+       "a part of the file is damaged (the entry xl/worksheets/sheet1.xml is stored otherwise than the directory "
+       "says)",
+       hostile::ChangedSheetEntry([](hostile::RawEntry& e) { e.localName = "xl/worksheets/sheet9.xml"; })},
+      {{}, "the file is too large to be read and kept (past what its reading may cost)",
+       hostile::RawZip(hostile::OneCellEntries(), false), 1},
   };
   int size = 1000;
   for (const auto& c : cases) {
@@ -544,10 +563,11 @@ TEST_F(WorkbookExportTest, ALiveUpdateStopsAtAWorkbookThatCannotBeReadAndLeavesI
     // The file the case before left is replaced.
     boxes_.Answer(platform::mrOk);
     ASSERT_TRUE(exports::ExportReport(core::curest, 155, true)) << boxes_.LastText();
-    ASSERT_TRUE(hostile::WriteZip(path, c.parts));
+    ASSERT_TRUE(c.file.empty() ? hostile::WriteZip(path, c.parts) : hostile::WriteBytes(path, c.file));
     const std::string before = test_support::ReadBytes(path);
     boxes_.Clear();
     Run({"ndsi " + std::to_string(size++)});
+    const JumpingClock clock(c.clockJumpsAfter);
     exports::RunPostedCalls();
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.LastText(), "Live update of " + path + " has stopped: it cannot be read (" + c.why + ").");

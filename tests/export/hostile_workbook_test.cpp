@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "export/HostileWorkbooks.h"
+#include "export/SheetXml.h"
 #include "export/WorkbookFile.h"
 #include "export/WorkbookSupport.h"
 #include "export/XmlParts.h"
@@ -148,6 +149,18 @@ void WritesAfterAnExport(exports::Workbook workbook, const TempFolder& folder) {
   EXPECT_TRUE(exports::SaveWorkbook(folder.File("written.xlsx"), workbook, problem)) << problem;
 }
 
+// The one cell of sheet "Mine" (hostile::OneCellEntries), read beside
+// `entries` unknown entries under the folder, each lost, and the cells'
+// formatting (the file has no styles part).
+void OneCellBeside(const exports::LoadedWorkbook& l, size_t entries, const std::string& folder) {
+  ASSERT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
+  EXPECT_EQ(l.workbook.sheets[0].CellAt(0, 0)->text, "1");
+  EXPECT_EQ(l.lostCount, entries + 1);
+  if (entries > 0) {
+    EXPECT_EQ(l.lost.front().rfind("other content (" + folder, 0), 0u) << l.lost.front();
+  }
+}
+
 // What the rows that are read must hold; read as an export reads them, with
 // two sheets about to be replaced.
 const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, const TempFolder&)>> kReadRows = {
@@ -212,6 +225,16 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
        EXPECT_EQ(l.lostCount, 2'001u);
        EXPECT_EQ(l.lost.front(), "other content (e/0)");
      }},
+    {"names in one bucket of a name hash",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 2'000, "x/"); }},
+    {"end records by the thousand in the last 64 KB",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 0, ""); }},
+    {"large-file end records by the hundred in the last 64 KB",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 0, ""); }},
+    {"extra fields by the thousand on both headers, two end records",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 4, "e/"); }},
+    {"one-byte extra fields filling the directory",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 10, "e/"); }},
     {"relationship ids of 255 characters",
      [](const exports::LoadedWorkbook& l, const TempFolder&) { EXPECT_TRUE(l.lost.empty()) << l.lost.front(); }},
     // Of a title, no more is kept than is compared.
@@ -466,22 +489,35 @@ TEST(HostileWorkbookTest, SettingsLongerThanAnyWorkbooksAreNotKept) {
   }
 }
 
-// What libzip holds for the zip's directory is charged to the read by its
-// entries (some hundreds of bytes each), once whatever the threads: a
-// directory of 3,000 entries is past a read's memory of 1 MiB, and within
-// one of 4 MiB.
-TEST(HostileWorkbookTest, TheZipsDirectoryIsChargedByItsEntries) {
+// The zip's directory is held in the read's memory, once whatever the
+// threads, and its reading is charged to the read's steps by its entries
+// and its bytes before it is read (96 steps an entry, one for 24 bytes): a
+// directory of 8,000 entries and a megabyte of extra fields (1.5 MB, some
+// 3 MB held at most with its records) is past a read's memory of 1 MiB and
+// within one of 4 MiB; read in some 930,000 steps (64,000 of them its
+// bytes), it is past 900,000 steps and within 1,000,000.
+TEST(HostileWorkbookTest, TheZipsDirectoryIsChargedByItsEntriesAndItsBytes) {
   TempFolder folder;
   const std::string path = folder.File("entries.xlsx");
-  ASSERT_TRUE(hostile::WriteZip(path, hostile::UnknownEntries(3'000)));
-  for (const unsigned long long held : {1ull << 20, 4ull << 20}) {
-    SCOPED_TRACE(held);
+  std::vector<hostile::RawEntry> entries = hostile::OneCellEntries();
+  hostile::AddEmptyEntries(entries, 8'000, [](unsigned long long i) { return "custom/item" + std::to_string(i); });
+  for (size_t i = 0; i < 100; ++i) entries[i].centralExtra = hostile::ExtraFields(2'600, 0);
+  ASSERT_TRUE(hostile::WriteBytes(path, hostile::RawZip(entries, false)));
+  const struct {
+    unsigned long long held, steps;
+    hostile::Outcome outcome;
+  } cases[] = {{1ull << 20, 0, hostile::Outcome::TooLarge},
+               {4ull << 20, 0, hostile::Outcome::Loaded},
+               {64ull << 20, 900'000, hostile::Outcome::TooLarge},
+               {64ull << 20, 1'000'000, hostile::Outcome::Loaded}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.held) + " bytes, " + std::to_string(c.steps) + " steps");
     exports::LoadOptions options;
-    options.budget.heldBytes = held;
+    options.budget.heldBytes = c.held;
+    options.budget.steps = c.steps;
     exports::LoadedWorkbook loaded;
     std::string problem;
-    ExpectOutcome(held == 1ull << 20 ? hostile::Outcome::TooLarge : hostile::Outcome::Loaded,
-                  exports::LoadWorkbook(path, loaded, problem, options), problem);
+    ExpectOutcome(c.outcome, exports::LoadWorkbook(path, loaded, problem, options), problem);
   }
 }
 
@@ -527,6 +563,143 @@ TEST(HostileWorkbookTest, AReadPastItsProcessorTimeIsRefused) {
     ExpectOutcome(nanoseconds == 1'000'000 ? hostile::Outcome::TooLarge : hostile::Outcome::Loaded,
                   exports::LoadWorkbook(path, loaded, problem, options), problem);
   }
+}
+
+// A workbook read with a processor time of 5 s, on the calling thread alone.
+LoadStatus ReadWithin5Seconds(const std::string& path, exports::LoadedWorkbook& loaded, std::string& problem,
+                              unsigned long long heldBytes = exports::WorkbookLimits::kHeldBytes) {
+  exports::LoadOptions options;
+  options.budget.cpuNanoseconds = 5'000'000'000;
+  options.budget.heldBytes = heldBytes;
+  return exports::LoadWorkbook(path, loaded, problem, options);
+}
+
+// However the read spent its time, in one call between two readings of its
+// clock (the opening of the file, a piece inflated, a piece parsed, the
+// last of them) with few charges after it, it is refused as too large, and
+// nothing of the workbook is kept: the clock is looked at after every call
+// that may take long and once at the end of the read.
+TEST(HostileWorkbookTest, AReadWhoseTimeWentInOneCallIsRefusedByTheClock) {
+  TempFolder folder;
+  const std::string path = folder.File("one cell.xlsx");
+  ASSERT_TRUE(hostile::WriteBytes(path, hostile::RawZip(hostile::OneCellEntries(), false)));
+  exports::LoadedWorkbook loaded;
+  std::string problem;
+  long long readings = 0;
+  {
+    const JumpingClock clock(-1);
+    ASSERT_EQ(ReadWithin5Seconds(path, loaded, problem), LoadStatus::Loaded) << problem;
+    readings = JumpingClock::Readings();
+  }
+  for (long long jumpAfter = 1; jumpAfter < readings; ++jumpAfter) {
+    SCOPED_TRACE("an hour after reading " + std::to_string(jumpAfter) + " of " + std::to_string(readings));
+    const JumpingClock clock(jumpAfter);
+    ExpectOutcome(hostile::Outcome::TooLarge, ReadWithin5Seconds(path, loaded, problem), problem);
+    EXPECT_TRUE(loaded.workbook.sheets.empty());
+  }
+}
+
+// A workbook of every part a read looks at: its title, styles, shared
+// texts, a comment and a picture.
+void WriteEveryPart(const std::string& path) {
+  exports::Workbook workbook;
+  exports::Sheet sheet = NamedSheet("Mine");
+  sheet.rows[0][0] = TextCell("R&D (phase 2), 50% don't");
+  sheet.rows[1][1] = TextCell("x");
+  sheet.rows[1][1].bold = true;
+  sheet.comment = exports::LiveMarkerText();
+  sheet.pictures.push_back(exports::SheetPicture{exports::SharePictureBytes(TinyPng()), "png", 2, 2});
+  workbook.sheets.push_back(sheet);
+  workbook.title = "Hostile";
+  std::string problem;
+  ASSERT_TRUE(exports::SaveWorkbook(path, workbook, problem)) << problem;
+}
+
+// Wherever a read is stopped by its clock or by its memory (in the parser's
+// or the inflater's own allocation among other places, where the library
+// tells only that it failed), it is refused as too large, never as damaged
+// or not well-formed: the clock looked at on every tick and jumping after
+// each reading in turn, and the memory bounded below what the read holds
+// at its most, by steps.
+TEST(HostileWorkbookTest, AReadStoppedAnywhereByItsBoundsIsRefusedAsTooLarge) {
+  TempFolder folder;
+  const std::string path = folder.File("every part.xlsx");
+  WriteEveryPart(path);
+  exports::LoadedWorkbook loaded;
+  std::string problem;
+  long long readings = 0;
+  {
+    const JumpingClock clock(-1, 1);
+    ASSERT_EQ(ReadWithin5Seconds(path, loaded, problem), LoadStatus::Loaded) << problem;
+    readings = JumpingClock::Readings();
+  }
+  const unsigned long long held = loaded.taken.heldBytes;
+  ASSERT_GT(readings, 100);
+  for (long long jumpAfter = 1; jumpAfter < readings; ++jumpAfter) {
+    SCOPED_TRACE("by the clock, after reading " + std::to_string(jumpAfter) + " of " + std::to_string(readings));
+    const JumpingClock clock(jumpAfter, 1);
+    ExpectOutcome(hostile::Outcome::TooLarge, ReadWithin5Seconds(path, loaded, problem), problem);
+  }
+  for (unsigned long long bytes = 0; bytes < held; bytes += held / 200 + 1) {
+    SCOPED_TRACE("by the memory, " + std::to_string(bytes) + " bytes of " + std::to_string(held));
+    ExpectOutcome(hostile::Outcome::TooLarge, ReadWithin5Seconds(path, loaded, problem, bytes), problem);
+  }
+}
+
+// A sheet's name of the most characters a workbook part may give is read
+// (and lost: the writer takes no more than 31), in characters of one to
+// four bytes; one character more marks the workbook part damaged.
+TEST(HostileWorkbookTest, ASheetNameOfTheMostCharactersIsReadAndOneMoreIsDamaged) {
+  TempFolder folder;
+  const std::string path = folder.File("names.xlsx");
+  for (const std::string character : {"n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+    for (const size_t characters : {255, 256}) {
+      SCOPED_TRACE(std::to_string(characters) + " of " + std::to_string(character.size()) + " bytes");
+      std::string name;
+      for (size_t i = 0; i < characters; ++i) name += character;
+      std::vector<hostile::Part> parts = hostile::Skeleton({name, "Kept"});
+      for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}) {
+        parts.push_back({part, hostile::EmptySheet()});
+      }
+      ASSERT_TRUE(hostile::WriteZip(path, parts));
+      exports::LoadedWorkbook loaded;
+      std::string problem;
+      const LoadStatus status = exports::LoadWorkbook(path, loaded, problem);
+      if (characters == 256) {
+        ExpectOutcome(hostile::Outcome::Damaged, status, problem);
+        continue;
+      }
+      ASSERT_EQ(status, LoadStatus::Loaded) << problem;
+      EXPECT_EQ(SheetNamesOf(loaded.workbook), std::vector<std::string>{"Kept"});
+      EXPECT_TRUE(Holds(loaded.lost, "sheet \"" + name + "\""));
+    }
+  }
+}
+
+// Each cell converted is a step of its own, besides its elements' and its
+// text's deflating: a sheet of 20,000 cells converted takes as many steps
+// more than the same elements under another name (no cells: nothing
+// converted) as the cells, and the steps of the text deflated for them
+// (one for 48 bytes given, two for 3 made).
+TEST(HostileWorkbookTest, EachCellConvertedIsAStep) {
+  TempFolder folder;
+  unsigned long long steps[2] = {}, deflating[2] = {};
+  const char* const elements[2] = {"<x><v>1</v></x>", "<c><v>1</v></c>"};
+  for (int cells = 0; cells < 2; ++cells) {
+    const std::string path = folder.File("sheet.xlsx");
+    ASSERT_TRUE(hostile::WriteZip(path, hostile::OneSheet(hostile::CellRows(elements[cells], 20'000))));
+    exports::LoadOptions options;
+    options.carryOver = true;
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
+    const exports::ConvertedCells& converted = *loaded.workbook.sheets.at(0).converted;
+    steps[cells] = loaded.taken.steps;
+    deflating[cells] = converted.body.Size() / 48 + 2 * (converted.body.CompressedSize() / 3);
+  }
+  const long long more = static_cast<long long>(steps[1] - steps[0]);
+  const long long expected = 20'000 + static_cast<long long>(deflating[1] - deflating[0]);
+  EXPECT_NEAR(more, expected, 8);
 }
 
 // An exception thrown while the parser runs (memory running out among them)

@@ -1,8 +1,8 @@
 // The workbook's zip writer on its own: parts deflated in one or several
 // streams, entries carried from another zip as they are stored there, read
-// back by libzip and by Python's zipfile; and what it refuses: more entries
-// or more bytes than a zip without its large-file extensions can hold, and
-// an output that fails.
+// back by the program's own reader and by Python's zipfile; and what it
+// refuses: more entries or more bytes than a zip without its large-file
+// extensions can hold, and an output that fails.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
