@@ -202,6 +202,14 @@ class ReplacingOutputTest : public CoreFixture {
            "\nBoth are removed after 28 days, or once three newer ones of this file are set aside.";
   }
 
+  // What a reader is told of a file that carries the mark of a copy made
+  // with another private folder than its own.
+  static std::string AnotherFoldersMark(const std::string& target) {
+    return "This file is marked as being written in place by another user, or with another private folder:\n" +
+           target + "\nShould that write have been cut short, only its writer can put the old content back. "
+                    "The file is left as it is.";
+  }
+
   fs::path dir_;
   // XDG_STATE_HOME before the test (the test programs always set it).
   std::optional<std::string> savedState_ =

@@ -4,7 +4,7 @@
 // seconds, says what stands there, and never opens it, so writes nothing into
 // it, neither at start nor at its exit. And the estimation program on a
 // damaged preferences file: the file set aside whole beside itself and
-// written anew with the programs' own values alone.
+// written anew with the programs' own values alone, the damage told at start.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -99,16 +99,27 @@ std::string BoxLine(const std::string& text, platform::DialogType type) {
   return platform::DescribeForLog(request) + "\n";
 }
 
+// Whether the text holds a whole line that a message box left (BoxLine's
+// shape: "[Warning] ...").
+bool HoldsABoxLine(const std::string& text) {
+  for (size_t start = 0, end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    if (line.starts_with('[') && line.find("] ") != std::string::npos) return true;
+  }
+  return false;
+}
+
 // Runs the program to its end (Pelmar, on its command file) or until it has
-// told what stands in its preferences file's place and is still running a
-// moment later (Tormet, which is then killed); its standard error.
-std::string RunToItsEndOrItsMessage(const Program& program, const fs::path& home, const std::string& told) {
+// shown its first message box and is still running a moment later (Tormet,
+// which is then killed); its standard error. A wrong message fails at once,
+// not when the start's time is up.
+std::string RunToItsEndOrItsMessage(const Program& program, const fs::path& home) {
   const pid_t pid = Launch(program, home);
   EXPECT_GT(pid, 0);
   if (pid <= 0) return {};
   const bool ends = !program.arguments.empty();
   const std::optional<int> status =
-      Await(pid, [&] { return !ends && test_support::ReadBytes((home / "stderr").string()).find(told) != std::string::npos; });
+      Await(pid, [&] { return !ends && HoldsABoxLine(test_support::ReadBytes((home / "stderr").string())); });
   if (ends) {
     EXPECT_EQ(status, 0);
   } else {
@@ -172,12 +183,12 @@ TEST(PreferencesOfTheProgramsTest, WhatIsNoFileInTheirPlaceIsToldAtOnceAndNeverW
         ASSERT_GE(::inotify_add_watch(opens, file.c_str(), IN_OPEN | IN_ACCESS | IN_MODIFY), 0);
       }
 
-      const std::string told = BoxLine(std::string(platform::kPreferencesNotRead) + "\n " + cause + ":\n" +
+      const std::string told = BoxLine(std::string(platform::kPreferencesNotRead) + "\n" + cause + ":\n" +
                                            file.string(), platform::DialogType::Warning);
-      const std::string err = RunToItsEndOrItsMessage(program, home.Path(), told);
+      const std::string err = RunToItsEndOrItsMessage(program, home.Path());
       EXPECT_NE(err.find(told), std::string::npos) << err;
       if (!program.arguments.empty()) {
-        const std::string notSaved = BoxLine(std::string(platform::kPreferencesNotSaved) + "\n " + cause + ":\n" +
+        const std::string notSaved = BoxLine(std::string(platform::kPreferencesNotSaved) + "\n" + cause + ":\n" +
                                                  file.string(), platform::DialogType::Error);
         EXPECT_NE(err.find(notSaved), std::string::npos) << err;
       }
@@ -218,14 +229,18 @@ TEST(PreferencesOfTheProgramsTest, ADamagedFileIsSetAsideAndWrittenAnewWithThePr
                               "Marvolin\\Other\\1.0\\Junk=2\n\x01\x02 damaged\n[Software\nfoo=bar\n";
   test_support::WriteBytes(file.string(), damaged);
 
-  const std::string err = RunToItsEndOrItsMessage(pelmar, home.Path(), {});
+  const std::string err = RunToItsEndOrItsMessage(pelmar, home.Path());
+  EXPECT_NE(err.find(BoxLine(std::string(platform::kPreferencesDamaged) + "\nFormat error in file:\n" + file.string(),
+                             platform::DialogType::Warning)),
+            std::string::npos)
+      << err;
   std::vector<fs::path> setAside;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     if (entry.path().filename().string().rfind("Marvolin.conf.damaged-", 0) == 0) setAside.push_back(entry.path());
   }
   ASSERT_EQ(setAside.size(), 1u);
   EXPECT_EQ(test_support::ReadBytes(setAside[0].string()), damaged);
-  EXPECT_NE(err.find(BoxLine(std::string(platform::kPreferencesWrittenAnew) + "\n Format error in file:\n" +
+  EXPECT_NE(err.find(BoxLine(std::string(platform::kPreferencesWrittenAnew) + "\nFormat error in file:\n" +
                                  file.string() + "\n" + platform::kDamagedFileKept + "\n" + setAside[0].string(),
                              platform::DialogType::Warning)),
             std::string::npos)
