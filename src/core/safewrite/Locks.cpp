@@ -83,7 +83,8 @@ std::string LockedName(const std::string& lockFile) {
   const int fd = ::open(lockFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {};
   std::string name(4096, '\0');
-  const ssize_t length = ::fstat(fd, &opened) == 0 && SameFile(opened, named) ? ReadAt(fd, name.data(), name.size(), 0) : -1;
+  const bool same = ::fstat(fd, &opened) == 0 && SameFile(opened, named);
+  const ssize_t length = same ? ReadAt(fd, name.data(), name.size(), 0) : -1;
   ::close(fd);
   name.resize(length > 0 ? static_cast<size_t>(length) : 0);
   return name;

@@ -120,7 +120,9 @@ bool StillInFolder(const std::string& folder, const Former& former) {
   DIR* entries = ::opendir(folder.c_str());
   if (entries == nullptr) return true;
   bool found = false;
-  while (const dirent* entry = found ? nullptr : ::readdir(entries)) found = IsTheFile(::dirfd(entries), entry->d_name, former);
+  while (const dirent* entry = found ? nullptr : ::readdir(entries)) {
+    found = IsTheFile(::dirfd(entries), entry->d_name, former);
+  }
   ::closedir(entries);
   return found;
 }
