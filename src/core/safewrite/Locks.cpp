@@ -114,11 +114,26 @@ void KeepLockingReadersOut(int fd) {
   ::fcntl(fd, F_OFD_SETLK, &whole);
 }
 
+// Whether another holds a byte-range write lock on the file, which only a
+// process that writes it can hold (an earlier release of these programs
+// took one in place of the writers' lock).
+bool WriteLockedByAnother(int fd) {
+  struct flock probe {};
+  probe.l_type = F_RDLCK;
+  probe.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_WRLCK;
+}
+
 }  // namespace
 
 bool LockTarget(int fd, int& error, bool* byReader) {
   const bool reading = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
-  if (::flock(fd, (reading ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) return true;
+  if (::flock(fd, (reading ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) {
+    if (reading || !WriteLockedByAnother(fd)) return true;
+    ::flock(fd, LOCK_UN);
+    error = EWOULDBLOCK;
+    return false;
+  }
   error = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
   if (error == EWOULDBLOCK && byReader != nullptr) *byReader = !reading && HeldShared(fd);
   return error == ENOLCK;

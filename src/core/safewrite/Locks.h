@@ -17,7 +17,8 @@
 // A writer takes it exclusive, a put-back that may only read takes it
 // shared. A reader that takes a shared flock() lock keeps writers out while
 // it holds it, and a save then says that a reader holds the file, not
-// another writer. While the copy goes over the target, the writer also takes
+// another writer. A byte-range write lock, which only a process that writes
+// the file can hold, keeps a writer out too. While the copy goes over the target, the writer also takes
 // an open-file-description write lock over the whole file where no reader
 // holds a byte-range lock, so that a viewer that locks what it reads waits
 // for the whole new content; where one is held, the save goes on without it.
@@ -50,7 +51,8 @@ std::string LockedName(const std::string& lockFile);
 
 // Takes the writers' lock on the open target (flock), held until the last
 // descriptor of this open goes: exclusive on a descriptor open for writing,
-// shared on one open for reading only (which keeps writers out). False with
+// shared on one open for reading only (which keeps writers out). A writer
+// also stays out while another holds a byte-range write lock. False with
 // the error (EWOULDBLOCK: another holds it; `byReader` then tells whether
 // only shared holders, readers, do). Where the file system keeps no locks
 // (ENOLCK), none is taken.
