@@ -6,6 +6,7 @@
 // damaged preferences file: the file set aside whole beside itself and
 // written anew with the programs' own values alone, the damage told at start.
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -53,8 +54,9 @@ std::vector<Program> Programs() {
 }
 
 // The program started with its own home and configuration folder, offscreen,
-// its standard output and error in files of the home folder.
-pid_t Launch(const Program& program, const fs::path& home) {
+// its standard output and error in files of the home folder; as the user
+// given (0: as the test runs).
+pid_t Launch(const Program& program, const fs::path& home, uid_t user = 0) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   ::setenv("HOME", home.c_str(), 1);
@@ -65,6 +67,7 @@ pid_t Launch(const Program& program, const fs::path& home) {
     const int out = ::open((home / (fd == 1 ? "stdout" : "stderr")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out >= 0) ::dup2(out, fd);
   }
+  if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(126);
   std::vector<char*> argv{const_cast<char*>(program.binary)};
   for (const std::string& a : program.arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -113,8 +116,8 @@ bool HoldsABoxLine(const std::string& text) {
 // shown its first message box and is still running a moment later (Tormet,
 // which is then killed); its standard error. A wrong message fails at once,
 // not when the start's time is up.
-std::string RunToItsEndOrItsMessage(const Program& program, const fs::path& home) {
-  const pid_t pid = Launch(program, home);
+std::string RunToItsEndOrItsMessage(const Program& program, const fs::path& home, uid_t user = 0) {
+  const pid_t pid = Launch(program, home, user);
   EXPECT_GT(pid, 0);
   if (pid <= 0) return {};
   const bool ends = !program.arguments.empty();
@@ -252,6 +255,45 @@ TEST(PreferencesOfTheProgramsTest, ADamagedFileIsSetAsideAndWrittenAnewWithThePr
   for (const char* junk : {"Garbage", "Other", "Junk", "foo", "damaged", "General"}) {
     EXPECT_EQ(written.find(junk), std::string::npos) << junk << " in\n" << written;
   }
+}
+
+// The estimation program on a damaged preferences file that the user may
+// not write (run as another user where the tests run as root, who may write
+// any file): each start says the damage and each exit that nothing was
+// saved and why, the file stays as it was, and no start leaves a copy of it.
+TEST(PreferencesOfTheProgramsTest, ADamagedFileTheUserMayNotWriteIsToldAtEachStartAndLeavesNoCopy) {
+  const Program pelmar = Programs()[0];
+  const test_support::TempDir home("prefs_read_only_");
+  const fs::path folder = home.Path() / "config";
+  const fs::path file = folder / pelmar.store;
+  fs::create_directories(folder);
+  const std::string damaged =
+      "[Software]\nMarvolin\\Halvermont\\3.0\\Preferences\\MCTrials=5000\n\x01\x02 damaged\n[Software\n";
+  test_support::WriteBytes(file.string(), damaged);
+  const uid_t user = ::geteuid() == 0 ? 4201 : 0;
+  if (user != 0) {
+    ASSERT_EQ(::chown(home.Path().c_str(), user, user), 0);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home.Path())) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), user, user), 0);
+    }
+  }
+  ::chmod(file.c_str(), 0444);
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    const std::string err = RunToItsEndOrItsMessage(pelmar, home.Path(), user);
+    EXPECT_NE(err.find(BoxLine(std::string(platform::kPreferencesDamaged) + "\nFormat error in file:\n" + file.string(),
+                               platform::DialogType::Warning)),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(BoxLine(std::string(platform::kPreferencesNotSaved) + "\nPermission denied:\n" + file.string(),
+                               platform::DialogType::Error)),
+              std::string::npos)
+        << err;
+  }
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{pelmar.store.string()});
+  EXPECT_EQ(test_support::ReadBytes(file.string()), damaged);
 }
 
 }  // namespace
