@@ -90,9 +90,7 @@ TEST_F(ReplacingOutputTest, APrivateFolderThatIsNotPrivateIsRefused) {
     boxes.Clear();
     core::RecoverInterruptedWrite(target);
     if (marks) {
-      EXPECT_EQ(boxes.LastText(), "The last write of this file was cut short:\n" + target +
-                                      "\nIts old content was kept in the private folder:\n" + folder + "\nwhich " +
-                                      why + ". The file is left as it is.");
+      EXPECT_EQ(boxes.LastText(), UnconfirmedMark(target, folder + "\nwhich " + why));
     }
     bool opened = false;
     std::string failure;
@@ -191,8 +189,9 @@ TEST_F(ReplacingOutputTest, AFolderOfAGroupOfTheUserAloneIsPrivate) {
 
 // A private folder that a cut-short write used and that went missing since,
 // was made anew, or is not the reader's (another state folder) cannot put
-// the old content back: the reader is told where it was kept, and the file
-// stays as it is.
+// the old content back, nor confirm the mark: the reader is told that a
+// write may have been cut short (and where its old content would be, in the
+// reader's own folder), and the file stays as it is.
 TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
   if (!MarksKept()) GTEST_SKIP() << "the file system keeps no mark of a copy";
   const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
@@ -202,13 +201,13 @@ TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
     std::function<void(ReplacingOutputTest& t, const std::string& folder)> change;
     const char* said;  // after the folder's name
   } cases[] = {
-      {"removed", [](auto&, const std::string& folder) { fs::remove_all(folder); }, "\nwhich is missing."},
+      {"removed", [](auto&, const std::string& folder) { fs::remove_all(folder); }, "\nwhich is missing"},
       {"made anew",
        [](auto&, const std::string& folder) {
          fs::remove_all(folder);
          ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
        },
-       "\nwhich has been made anew since."},
+       "\nwhich has been made anew since"},
       {"another state folder",
        [](auto& t, const std::string&) { ::setenv("XDG_STATE_HOME", t.PathOf("other").c_str(), 1); }, ""},
   };
@@ -221,13 +220,7 @@ TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
     boxes.Clear();
     core::RecoverInterruptedWrite(target);
     EXPECT_EQ(Read(target), broken);
-    if (std::string(c.said).empty()) {
-      EXPECT_EQ(boxes.LastText(), AnotherFoldersMark(target));
-      continue;
-    }
-    EXPECT_EQ(boxes.LastText(), "The last write of this file was cut short:\n" + target +
-                                    "\nIts old content was kept in the private folder:\n" + folder + c.said +
-                                    " The file is left as it is.");
+    EXPECT_EQ(boxes.LastText(), UnconfirmedMark(target, std::string(c.said).empty() ? "" : folder + c.said));
   }
 }
 
@@ -257,7 +250,15 @@ TEST_F(ReplacingOutputTest, AMarkOfAnotherFolderIsToldWithoutItsName) {
        [&old, &fresh](auto& t, const std::string& target, const std::string& theirs) {
          t.RunAs(kSecondUser, [&] {
            ::setenv("XDG_STATE_HOME", fs::path(theirs).parent_path().c_str(), 1);
-           t.KilledInItsLastCopy(target, old, fresh, 700);
+           const pid_t writer = ::fork();
+           if (writer == 0) {
+             core::LimitWritesForTests(static_cast<long long>(old.size() + fresh.size()) + 700);
+             bool opened = false;
+             Write(target, fresh, opened);
+             std::_Exit(0);
+           }
+           int status = 0;
+           ::waitpid(writer, &status, 0);
            return std::string();
          });
          ASSERT_NE(Read(target), old) << "cut short";
@@ -277,7 +278,7 @@ TEST_F(ReplacingOutputTest, AMarkOfAnotherFolderIsToldWithoutItsName) {
     const std::string marked = Read(target);
     boxes.Clear();
     core::RecoverInterruptedWrite(target);
-    EXPECT_EQ(boxes.LastText(), AnotherFoldersMark(target));
+    EXPECT_EQ(boxes.LastText(), UnconfirmedMark(target));
     EXPECT_EQ(boxes.LastText().find(PathOf("theirs")), std::string::npos);
     EXPECT_EQ(Read(target), marked);
   }

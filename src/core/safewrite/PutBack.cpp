@@ -134,6 +134,9 @@ int OpenScratch(const Journal& journal, const std::string& mark) {
 }
 
 constexpr const char* kCutShort = "The last write of this file was cut short:\n";
+// The mark of a copy alone, which this private folder does not confirm.
+constexpr const char* kMayBeCutShort =
+    "This file is marked as written in place by a write that may have been cut short:\n";
 static_assert(kNewestSetAside == 3, "the message says three");
 
 // One journal of the target as it is settled: its kept copy and the new
@@ -290,23 +293,23 @@ void SettleJournals(const FoundTarget& target, const std::vector<std::string>& k
 }
 
 // A target marked as being copied over, with no writer at work. Anyone who
-// may write the file may set the mark (another local user on a shared file,
-// the user's own tools), so it is trusted only as far as this private folder
-// confirms it: where it names this folder, whole and the same folder, its
-// journals settle the file, and the mark goes once none is left (one that a
-// live process holds is settled later). Where this folder is missing, no
-// longer private or made anew, the old content cannot be found here, and the
-// user is told so. A mark of another folder (another user's, or the user's
-// under another state folder) is told without naming that folder, which
-// neither confirms nor is this user's to show.
+// may write the file may set the mark (another local user of a shared file,
+// the user's own tools), and anyone who may look at a folder may copy its
+// identity, so a mark says no more than that a write may have been cut
+// short, until this private folder confirms it with its journals, which
+// then settle the file. Where the mark names this folder, whole and the same
+// folder, it goes once no journal of the file is left (one that a live
+// process holds is settled later). Where this folder is missing, no longer
+// private or made anew, the user is told that the old content would be kept
+// there. A mark of another folder (another user's, or the user's under
+// another state folder) is told without naming that folder, which is not
+// this user's to show.
 void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::string& folder, std::string why) {
   const std::string identity = FolderIdentity(folder);
   if (cut.folder != folder && identity != cut.identity) {
-    ShowRecovery(Concat({"This file is marked as being written in place by another user, or with another "
-                         "private folder:\n",
-                         target.name,
-                         "\nShould that write have been cut short, only its writer can put the old content back. "
-                         "The file is left as it is."}));
+    ShowRecovery(Concat({kMayBeCutShort, target.name,
+                         "\nThat write used another user's private folder, or another private folder of this "
+                         "user's, and only its writer can put the old content back. The file is left as it is."}));
     return;
   }
   if (why.empty() && identity != cut.identity) why = "has been made anew since";
@@ -314,8 +317,8 @@ void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::stri
     if (InPlaceFilesOf(IdentityMark(target.st), {kJournal}).empty()) Unmark(target.fd, target.name);
     return;
   }
-  ShowRecovery(Concat({kCutShort, target.name, "\nIts old content was kept in the private folder:\n", folder,
-                       "\nwhich ", why, ". The file is left as it is."}));
+  ShowRecovery(Concat({kMayBeCutShort, target.name, "\nIts old content would be kept in the private folder:\n",
+                       folder, "\nwhich ", why, ". The file is left as it is."}));
 }
 
 }  // namespace
