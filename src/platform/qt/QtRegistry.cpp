@@ -7,11 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
@@ -218,15 +218,14 @@ void KeepOnlyKnownValues(QtRegistry::Values& values) {
 std::vector<std::string> DamagedCopies(const std::string& file) {
   const QFileInfo info(QString::fromStdString(file));
   const QString start = info.fileName() + QStringLiteral(".damaged-");
+  static const QRegularExpression kStamp(QStringLiteral("^(\\d{8}-\\d{6})(-([1-9]\\d{0,8}))?$"));
   std::vector<std::pair<std::pair<QString, int>, std::string>> copies;
-  for (const QFileInfo& entry : QDir(info.absolutePath()).entryInfoList({start + QLatin1Char('*')}, QDir::Files |
-                                                                            QDir::Hidden | QDir::System)) {
-    const QString stamp = entry.fileName().mid(start.size());  // "20240305-140709", then "-2" where any
-    bool number = stamp.size() == 15;
-    int n = 1;
-    if (stamp.size() > 16 && stamp[15] == QLatin1Char('-')) n = stamp.mid(16).toInt(&number);
-    if (!number || !QRegularExpression(QStringLiteral("^\\d{8}-\\d{6}")).match(stamp).hasMatch()) continue;
-    copies.push_back({{stamp.left(15), n}, entry.absoluteFilePath().toStdString()});
+  const QDir folder(info.absolutePath());
+  for (const QFileInfo& entry : folder.entryInfoList({start + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+    const QRegularExpressionMatch stamp = kStamp.match(entry.fileName().mid(start.size()));
+    if (!stamp.hasMatch()) continue;
+    const int n = stamp.captured(3).isEmpty() ? 1 : stamp.captured(3).toInt();
+    copies.push_back({{stamp.captured(1), n}, entry.absoluteFilePath().toStdString()});
   }
   std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<std::string> names;
