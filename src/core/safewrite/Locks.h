@@ -9,19 +9,23 @@
 // folder.
 //
 // Who else holds locks on a file the user saves: other local users who may
-// only read it, and the user's own other programs (viewers, editors, backup
-// tools) that lock what they read. Their read locks (POSIX and
-// open-file-description byte-range locks, which need only read permission)
-// must never stop a save, so the writers' lock is not one of those: it is
-// the whole-file flock() lock, which on Linux is apart from byte-range locks.
-// A writer takes it exclusive, a put-back that may only read takes it
-// shared. A reader that takes a shared flock() lock keeps writers out while
-// it holds it, and a save then says that a reader holds the file, not
-// another writer. A byte-range write lock, which only a process that writes
-// the file can hold, keeps a writer out too. While the copy goes over the target, the writer also takes
-// an open-file-description write lock over the whole file where no reader
-// holds a byte-range lock, so that a viewer that locks what it reads waits
-// for the whole new content; where one is held, the save goes on without it.
+// only read it, the user's own other programs (viewers, editors, backup
+// tools) that lock what they read, and other writers (these programs run by
+// another user or with another private folder, an earlier release of them).
+// The read locks of readers (POSIX and open-file-description byte-range
+// locks, which need only read permission) must never stop a save, so the
+// writers' lock is not one of those: it is the whole-file flock() lock,
+// which on Linux is apart from byte-range locks. A writer takes it
+// exclusive, a put-back that may only read takes it shared. A reader that
+// takes a shared flock() lock keeps writers out while it holds it, and a
+// save then says that a reader holds the file, not another writer. A
+// byte-range write lock, which only a process that writes the file can
+// hold, keeps a writer out too. While the copy goes over the target, the
+// writer also takes an open-file-description write lock over the whole file
+// where no reader holds a byte-range lock, so that a viewer that locks what
+// it reads waits for the whole new content; where one is held, the save
+// goes on without it. (On NFS, flock() is a byte-range lock of the whole
+// file, and a reader's lock there stops a save as any lock does.)
 #include <chrono>
 #include <string>
 
