@@ -202,6 +202,18 @@ class ReplacingOutputTest : public CoreFixture {
            "\nBoth are removed after 28 days, or once three newer ones of this file are set aside.";
   }
 
+  // What a reader is told of a file that carries the mark of a copy that
+  // its private folder does not confirm: made with another private folder
+  // than its own, or with its own, which `why` (its folder name and why it
+  // cannot tell).
+  static std::string UnconfirmedMark(const std::string& target, const std::string& why = {}) {
+    return "This file is marked as written in place by a write that may have been cut short:\n" + target +
+           (why.empty() ? "\nThat write used another user's private folder, or another private folder of this "
+                          "user's, and only its writer can put the old content back. The file is left as it is."
+                        : "\nIts old content would be kept in the private folder:\n" + why +
+                              ". The file is left as it is.");
+  }
+
   fs::path dir_;
   // XDG_STATE_HOME before the test (the test programs always set it).
   std::optional<std::string> savedState_ =

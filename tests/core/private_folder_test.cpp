@@ -3,7 +3,9 @@
 // its reason, and one that went missing after a cut is said.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -37,7 +39,8 @@ TEST_F(ReplacingOutputTest, APrivateFolderThatIsNotPrivateIsRefused) {
     const char* what;
     const char* spoiled;  // the folder spoiled, in the test's folder ("" for the test's folder itself)
     std::function<void(const std::string& spoiled)> spoil;
-    const char* why;      // after "lies in <spoiled>, which " where the folder spoiled is above it
+    const char* why;      // after "lies in <spoiled>, which " where the folder spoiled is above it; "@" stands
+                          // for the folder spoiled
     bool needsRoot = false;
   } cases[] = {
       {"a link", "state/pelmar",
@@ -47,9 +50,9 @@ TEST_F(ReplacingOutputTest, APrivateFolderThatIsNotPrivateIsRefused) {
        },
        "is a link"},
       {"open to its group", "state/pelmar", [](const std::string& folder) { ::chmod(folder.c_str(), 0750); },
-       "is open to other users (mode 750)"},
+       "is open to other users (mode 750); chmod 700 @ closes it to them"},
       {"open to everyone", "state/pelmar", [](const std::string& folder) { ::chmod(folder.c_str(), 0777); },
-       "is open to other users (mode 777)"},
+       "is open to other users (mode 777); chmod 700 @ closes it to them"},
       {"another user's", "state/pelmar",
        [](const std::string& folder) { ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0); },
        "belongs to another user", true},
@@ -59,13 +62,18 @@ TEST_F(ReplacingOutputTest, APrivateFolderThatIsNotPrivateIsRefused) {
          Put(folder, "a file");
        },
        "is not a folder"},
-      {"in a folder its group may write", "state", [](const std::string& folder) { ::chmod(folder.c_str(), 0770); },
-       "other users may change (mode 770)"},
+      {"in a folder that a group of no known member may write", "state",
+       [](const std::string& folder) {
+         ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), 4242), 0);
+         ::chmod(folder.c_str(), 0770);
+       },
+       "other users may change (mode 770, group 4242); chmod g-w @ closes it to them", true},
       {"in a folder of another user", "state",
        [](const std::string& folder) { ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0); },
        "belongs to another user", true},
       {"two folders up, in a folder everyone may write", "",
-       [](const std::string& folder) { ::chmod(folder.c_str(), 0777); }, "other users may change (mode 777)"},
+       [](const std::string& folder) { ::chmod(folder.c_str(), 0757); },
+       "other users may change (mode 757); chmod o-w @ closes it to them"},
   };
   const bool marks = MarksKept();
   for (const auto& c : cases) {
@@ -76,14 +84,13 @@ TEST_F(ReplacingOutputTest, APrivateFolderThatIsNotPrivateIsRefused) {
     const std::string broken = Read(target), folder = PathOf("state/pelmar");
     const std::string spoiled = std::string(c.spoiled).empty() ? dir_.string() : PathOf(c.spoiled);
     c.spoil(spoiled);
-    const std::string why = spoiled == folder ? std::string(c.why) : "lies in " + spoiled + ", which " + c.why;
+    std::string why = spoiled == folder ? std::string(c.why) : "lies in " + spoiled + ", which " + c.why;
+    if (const size_t at = why.find('@'); at != std::string::npos) why.replace(at, 1, spoiled);
     const std::vector<std::string> names = PrivateNames(true);
     boxes.Clear();
     core::RecoverInterruptedWrite(target);
     if (marks) {
-      EXPECT_EQ(boxes.LastText(), "The last write of this file was cut short:\n" + target +
-                                      "\nIts old content was kept in the private folder:\n" + folder + "\nwhich " +
-                                      why + ". The file is left as it is.");
+      EXPECT_EQ(boxes.LastText(), UnconfirmedMark(target, folder + "\nwhich " + why));
     }
     bool opened = false;
     std::string failure;
@@ -100,10 +107,91 @@ TEST_F(ReplacingOutputTest, APrivateFolderThatIsNotPrivateIsRefused) {
   }
 }
 
+// Homes and ~/.local that their group may write, as a umask of 002 makes
+// them on systems that give each user a group of their own: accepted where
+// the group holds the user alone (its only member, by the member list or as
+// an account's own group), refused where it holds anyone else or is no known
+// group, saying what to change. The accounts are the test's own: a child
+// process sees its own passwd and group files in a mount namespace of its
+// own (which needs root), then writes in place as the user.
+TEST_F(ReplacingOutputTest, AFolderOfAGroupOfTheUserAloneIsPrivate) {
+  if (::geteuid() != 0) GTEST_SKIP() << "accounts of the test's own need root";
+  const std::string passwd = "root:x:0:0:root:/root:/bin/sh\nann:x:4201:4201::/home/ann:/bin/sh\n"
+                             "ben:x:4202:4202::/home/ben:/bin/sh\n";
+  const std::string groups = "root:x:0:\nann:x:4201:\nben:x:4202:\nteam:x:4300:ann,ben\nsolo:x:4301:ann\n"
+                             "empty:x:4302:\n";
+  const struct {
+    const char* what;
+    const char* folder;  // in the home folder; "" for the home folder itself
+    mode_t mode;
+    gid_t group;
+    std::string passwd;  // where it is not the one above
+    const char* refused;  // the message after the folder's name; empty: written
+  } cases[] = {
+      {"a home of mode 775 of the user's own group", "", 0775, 4201, passwd, ""},
+      {"a home of mode 770 of the user's own group", "", 0770, 4201, passwd, ""},
+      {"a home of mode 2775 of the user's own group", "", 02775, 4201, passwd, ""},
+      {".local of mode 775 of the user's own group", ".local", 0775, 4201, passwd, ""},
+      {"a home of a group that names the user alone", "", 0775, 4301, passwd, ""},
+      {"a home of a group of two users", "", 0775, 4300, passwd,
+       ", which other users may change (mode 775, group team); chmod g-w @ closes it to them"},
+      {".local of the user's group, which is another account's own group too", ".local", 0775, 4201,
+       passwd + "cat:x:4203:4201::/home/cat:/bin/sh\n",
+       ", which other users may change (mode 775, group ann); chmod g-w @ closes it to them"},
+      {"a home of a group of no member", "", 0775, 4302, passwd,
+       ", which other users may change (mode 775, group empty); chmod g-w @ closes it to them"},
+      {"a home of no known group", "", 0775, 4400, passwd,
+       ", which other users may change (mode 775, group 4400); chmod g-w @ closes it to them"},
+      {"a home everyone may write", "", 0777, 4201, passwd,
+       ", which other users may change (mode 777); chmod o-w @ closes it to them"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    const std::string home = PathOf("home"), target = PathOf("shared.pmt");
+    fs::create_directories(home + "/.local");
+    for (const std::string& folder : {home, home + "/.local"}) ASSERT_EQ(::chown(folder.c_str(), 4201, 4201), 0);
+    const std::string spoiled = std::string(c.folder).empty() ? home : home + "/" + c.folder;
+    ::chmod(home.c_str(), 0755);
+    ::chmod((home + "/.local").c_str(), 0700);
+    ASSERT_EQ(::chown(spoiled.c_str(), 4201, c.group), 0);
+    ASSERT_EQ(::chmod(spoiled.c_str(), c.mode), 0);
+    ::chmod(dir_.c_str(), 0755);
+    Put(target, "the old content");
+    ::chmod(target.c_str(), 0666);
+    Put(PathOf("passwd"), c.passwd);
+    Put(PathOf("group"), groups);
+    const std::string said = RunAs(0, [&]() -> std::string {
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount(PathOf("passwd").c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
+          ::mount(PathOf("group").c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
+        return "no mount namespace";
+      }
+      if (::setgroups(0, nullptr) != 0 || ::setgid(4201) != 0 || ::setuid(4201) != 0) return "not the user";
+      ::setenv("HOME", home.c_str(), 1);
+      ::unsetenv("XDG_STATE_HOME");
+      core::RefuseFilesBesideForTests(EACCES);
+      bool opened = false;
+      std::string failure;
+      return Write(target, "the new content", opened, &failure) ? "written" : failure;
+    });
+    if (said == "no mount namespace") GTEST_SKIP() << said;
+    std::string expected = "written";
+    if (std::string(c.refused).empty() == false) {
+      expected = "Not written in place, as the private folder " + home + "/.local/state/pelmar lies in " + spoiled +
+                 c.refused;
+      expected.replace(expected.find('@'), 1, spoiled);
+    }
+    EXPECT_EQ(said, expected);
+    EXPECT_EQ(Read(target), expected == "written" ? "the new content" : "the old content");
+  }
+}
+
 // A private folder that a cut-short write used and that went missing since,
 // was made anew, or is not the reader's (another state folder) cannot put
-// the old content back: the reader is told where it was kept, and the file
-// stays as it is.
+// the old content back, nor confirm the mark: the reader is told that a
+// write may have been cut short (and where its old content would be, in the
+// reader's own folder), and the file stays as it is.
 TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
   if (!MarksKept()) GTEST_SKIP() << "the file system keeps no mark of a copy";
   const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
@@ -113,13 +201,13 @@ TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
     std::function<void(ReplacingOutputTest& t, const std::string& folder)> change;
     const char* said;  // after the folder's name
   } cases[] = {
-      {"removed", [](auto&, const std::string& folder) { fs::remove_all(folder); }, "\nwhich is missing."},
+      {"removed", [](auto&, const std::string& folder) { fs::remove_all(folder); }, "\nwhich is missing"},
       {"made anew",
        [](auto&, const std::string& folder) {
          fs::remove_all(folder);
          ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
        },
-       "\nwhich has been made anew since."},
+       "\nwhich has been made anew since"},
       {"another state folder",
        [](auto& t, const std::string&) { ::setenv("XDG_STATE_HOME", t.PathOf("other").c_str(), 1); }, ""},
   };
@@ -132,12 +220,67 @@ TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
     boxes.Clear();
     core::RecoverInterruptedWrite(target);
     EXPECT_EQ(Read(target), broken);
-    const std::string where = std::string(c.said).empty()
-                                  ? "\nIts old content is kept in the private folder of that write:\n" + folder +
-                                        "\nThe file is left as it is."
-                                  : "\nIts old content was kept in the private folder:\n" + folder + c.said +
-                                        " The file is left as it is.";
-    EXPECT_EQ(boxes.LastText(), "The last write of this file was cut short:\n" + target + where);
+    EXPECT_EQ(boxes.LastText(), UnconfirmedMark(target, std::string(c.said).empty() ? "" : folder + c.said));
+  }
+}
+
+// The mark of a copy is set by whoever may write the file: another user of
+// a shared file may set it naming a folder of their own, and a genuine mark
+// of another user's cut names their home. Neither is confirmed by the
+// reader's private folder: the reader is told that the file is marked by
+// another, without that folder's name, and the file stays as it is.
+TEST_F(ReplacingOutputTest, AMarkOfAnotherFolderIsToldWithoutItsName) {
+  if (!MarksKept()) GTEST_SKIP() << "the file system keeps no mark of a copy";
+  const bool root = ::geteuid() == 0;
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string fresh = "999 the new estimate\r\n" + std::string(2000, 'n');
+  const struct {
+    const char* what;
+    std::function<void(ReplacingOutputTest& t, const std::string& target, const std::string& theirs)> mark;
+  } cases[] = {
+      {"planted by another user, naming a folder of their own",
+       [](auto&, const std::string& target, const std::string& theirs) {
+         fs::create_directories(theirs);
+         struct stat st {};
+         ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+         const std::string value = std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " - " + theirs;
+         ASSERT_EQ(::setxattr(target.c_str(), "user.pelmar.copying", value.data(), value.size(), 0), 0);
+       }},
+      {"another user's write cut short",
+       [&old, &fresh](auto& t, const std::string& target, const std::string& theirs) {
+         t.RunAs(kSecondUser, [&] {
+           ::setenv("XDG_STATE_HOME", fs::path(theirs).parent_path().c_str(), 1);
+           const pid_t writer = ::fork();
+           if (writer == 0) {
+             core::LimitWritesForTests(static_cast<long long>(old.size() + fresh.size()) + 700);
+             bool opened = false;
+             Write(target, fresh, opened);
+             std::_Exit(0);
+           }
+           int status = 0;
+           ::waitpid(writer, &status, 0);
+           return std::string();
+         });
+         ASSERT_NE(Read(target), old) << "cut short";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = TargetWrittenInPlace("shared.pmt", old), theirs = PathOf("theirs/state/pelmar");
+    ::chmod(target.c_str(), 0666);
+    ::chmod(dir_.c_str(), 0755);
+    fs::create_directories(PathOf("theirs/state"));
+    if (root) {
+      ASSERT_EQ(::chown(PathOf("theirs").c_str(), kSecondUser, kSecondUser), 0);
+      ASSERT_EQ(::chown(PathOf("theirs/state").c_str(), kSecondUser, kSecondUser), 0);
+    }
+    c.mark(*this, target, theirs);
+    const std::string marked = Read(target);
+    boxes.Clear();
+    core::RecoverInterruptedWrite(target);
+    EXPECT_EQ(boxes.LastText(), UnconfirmedMark(target));
+    EXPECT_EQ(boxes.LastText().find(PathOf("theirs")), std::string::npos);
+    EXPECT_EQ(Read(target), marked);
   }
 }
 

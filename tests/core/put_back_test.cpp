@@ -377,6 +377,58 @@ TEST_F(ReplacingOutputTest, AnyMixACutLeavesIsPutBack) {
   }
 }
 
+// A power cut may leave a file that grew at its new size with blocks of the
+// grown part never written, which read as zeros: where the journal says the
+// file grew, such blocks are the cut's, and the old content goes back,
+// wherever they lie in the grown part. Zeros that do not fill their sectors,
+// or that stand where the old content had other bytes, are the user's.
+TEST_F(ReplacingOutputTest, ZeroBlocksWhereTheFileGrewArePutBack) {
+  std::string old(600'000, 'o');  // ends inside a block
+  for (size_t i = 0; i < old.size(); i += 997) old[i] = 'O';
+  const std::string fresh = std::string(600'000, 'n') + std::string(50'000, 'g');
+  const size_t grown = old.size(), end = fresh.size(), block = 4096;
+  const size_t firstWhole = (grown + block - 1) / block * block;  // the first block wholly in the grown part
+  // The kill's mix over the old part, the new content over the grown part,
+  // and zeros in the ranges given.
+  const auto grownWithZeros = [&](std::vector<std::pair<size_t, size_t>> zeros) {
+    std::string bytes = fresh.substr(0, 300'000) + old.substr(300'000) + fresh.substr(grown);
+    for (auto [from, to] : zeros) bytes.replace(from, to - from, std::string(to - from, '\0'));
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::pair<size_t, size_t>> zeros;
+    bool putBack;
+  } cases[] = {
+      {"at the start of the grown part, to the end of a block", {{grown, firstWhole + block}}, true},
+      {"in the middle of the grown part", {{firstWhole + 3 * block, firstWhole + 5 * block}}, true},
+      {"at the end of the grown part", {{end / block * block, end}}, true},
+      {"at the start, the middle and the end", {{grown, firstWhole}, {firstWhole + 4 * block, firstWhole + 6 * block},
+                                                {end / block * block - block, end}}, true},
+      {"the whole grown part", {{grown, end}}, true},
+      {"zeros that do not fill a sector", {{firstWhole + 100, firstWhole + 400}}, false},
+      {"a block of zeros where the old content was", {{400'000, 400'000 + block}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = TargetWrittenInPlace("grown.pmt", old);
+    KilledInItsLastCopy(target, old, fresh, 300'000);
+    const std::string bytes = grownWithZeros(c.zeros);
+    Overwrite(target, bytes, bytes.size());
+    boxes.Clear();
+    core::RecoverInterruptedWrite(target);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    if (!c.putBack) {
+      EXPECT_TRUE(Read(target) == bytes);
+      EXPECT_EQ(boxes.LastText().find("A write of this file was cut short, but the file has changed since:\n"), 0u);
+      continue;
+    }
+    EXPECT_TRUE(Read(target) == old);
+    EXPECT_TRUE(Read(PrivateFile("present-")) == bytes);
+    EXPECT_EQ(boxes.LastText(), PutBackMessage(target, PrivateFile("unsaved-"), PrivateFile("present-")));
+  }
+}
+
 // The journal names the file it was made for: another file that later
 // takes the inode of a file whose write was cut short (the user removed it
 // and made another) is not told of that write, and is left as it is. Where
@@ -455,13 +507,19 @@ TEST_F(ReplacingOutputTest, SetAsideCopiesGoInTime) {
   core::RecoverInterruptedWrite(target);
   const std::string mine = PrivateFile("old-");
   ASSERT_FALSE(mine.empty());
-  // Made 29 days ago, the oldest set-aside pair and the user's copy; another
-  // file's save sweeps.
-  const struct timespec past[2] = {{::time(nullptr) - 29 * 24 * 60 * 60, 0}, {::time(nullptr) - 29 * 24 * 60 * 60, 0}};
+  // The oldest set-aside copy and the user's copy made 29 days ago, the next
+  // 27 days ago: another file's save sweeps what is older than 28 days.
+  const auto daysAgo = [](const std::string& name, int days) {
+    const struct timespec past[2] = {{::time(nullptr) - days * 24 * 60 * 60, 0},
+                                     {::time(nullptr) - days * 24 * 60 * 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), past, 0), 0);
+  };
   std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
     return fs::last_write_time(a) < fs::last_write_time(b);
   });
-  for (const std::string& name : {kept[0], mine}) ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), past, 0), 0);
+  daysAgo(kept[0], 29);
+  daysAgo(mine, 29);
+  daysAgo(kept[1], 27);
   Put(other, "another estimate");
   bool opened = false;
   ASSERT_TRUE(Write(other, "another estimate, saved", opened));

@@ -334,6 +334,63 @@ TEST_F(ReplacingOutputTest, AWriteRemovesWhatKilledWritesOfItsTargetLeftInThePri
   EXPECT_EQ(Read(target), "new");
 }
 
+// A write in place killed, then the file replaced whole (another user's
+// save, a copy by hand): what the killed write left in the private folder
+// for the earlier file (its kept copy, new content, journal and lock) goes
+// at the next write of the same name, whichever way that write goes. Where
+// the earlier file is still in the folder under another name, its put-back
+// stays for that name.
+TEST_F(ReplacingOutputTest, WhatKilledWritesOfAReplacedFileLeftGoesAtTheNextWriteOfItsName) {
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string fresh = "999 the new estimate\r\n" + std::string(2000, 'n');
+  const struct {
+    const char* what;
+    long long killedAt;  // bytes written before the kill
+    bool inPlace;        // the next write
+    const char* keptAs;  // the earlier file renamed beside it; empty: replaced
+  } cases[] = {
+      {"killed in its last copy, then a write in place", static_cast<long long>(old.size() + fresh.size()) + 700,
+       true, ""},
+      {"killed in its last copy, then a new file beside", static_cast<long long>(old.size() + fresh.size()) + 700,
+       false, ""},
+      {"killed while keeping the old content", 1000, true, ""},
+      {"killed in its last copy, the earlier file renamed", static_cast<long long>(old.size() + fresh.size()) + 700,
+       true, "est.bak"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = TargetWrittenInPlace("est.pmt", old);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      core::LimitWritesForTests(c.killedAt);
+      bool opened = false;
+      Write(target, fresh, opened);
+      std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::vector<std::string> left = PrivateNames(true);
+    ASSERT_FALSE(left.empty());
+    Put(PathOf("replacement"), "another writer's whole file");
+    if (!std::string(c.keptAs).empty()) fs::rename(target, PathOf(c.keptAs));
+    fs::rename(PathOf("replacement"), target);
+    core::RefuseFilesBesideForTests(c.inPlace ? EACCES : 0);
+    boxes.Clear();
+    bool opened = false;
+    EXPECT_TRUE(Write(target, "the newest", opened));
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(Read(target), "the newest");
+    if (std::string(c.keptAs).empty()) {
+      EXPECT_EQ(PrivateNames(true), std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(PrivateNames(true), left);
+    core::RecoverInterruptedWrite(PathOf(c.keptAs));
+    EXPECT_EQ(Read(PathOf(c.keptAs)), old);
+  }
+}
+
 // A save that was killed leaves its new file beside the target. The next
 // save of that target that succeeds removes such files: those with the
 // writer's names for it that no running writer holds, and nothing else.

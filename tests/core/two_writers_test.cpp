@@ -140,5 +140,92 @@ TEST_F(ReplacingOutputTest, TwoWritersWithPrivateFoldersOfTheirOwnWriteOneAfterT
   }
 }
 
+// Another process that reads the file holds a lock on it while the owner
+// saves in place (another user of a shared file, or the user's own viewer
+// that locks what it reads). A byte-range read lock, POSIX or of an open
+// file description, never stops the save; a shared flock() lock keeps the
+// writers out, and the save then says that a reader holds the file. A
+// byte-range write lock is a writer's, and is named as such.
+TEST_F(ReplacingOutputTest, AReadersLockNeverStopsASaveOrIsNamedAsAReader) {
+  const std::string old(20'000, 'o'), fresh(30'000, 'n');
+  const struct {
+    const char* what;
+    std::function<bool(int fd)> lock;
+    const char* failure;  // empty: written
+    int access = O_RDONLY;
+  } cases[] = {
+      {"a POSIX read lock of the whole file",
+       [](int fd) {
+         struct flock whole {};
+         whole.l_type = F_RDLCK;
+         whole.l_whence = SEEK_SET;
+         return ::fcntl(fd, F_SETLK, &whole) == 0;
+       },
+       ""},
+      {"an open file description's read lock of its first bytes",
+       [](int fd) {
+         struct flock start {};
+         start.l_type = F_RDLCK;
+         start.l_whence = SEEK_SET;
+         start.l_len = 100;
+         return ::fcntl(fd, F_OFD_SETLK, &start) == 0;
+       },
+       ""},
+      {"an open file description's read lock of the whole file",
+       [](int fd) {
+         struct flock whole {};
+         whole.l_type = F_RDLCK;
+         whole.l_whence = SEEK_SET;
+         return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+       },
+       ""},
+      {"a shared flock() lock", [](int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) == 0; },
+       "The file is locked by another process that reads it"},
+      {"another writer's open file description's write lock (as an earlier release took)",
+       [](int fd) {
+         struct flock whole {};
+         whole.l_type = F_WRLCK;
+         whole.l_whence = SEEK_SET;
+         return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+       },
+       "The file is being written by another process", O_RDWR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = TargetWrittenInPlace("shared.pmt", old);
+    ::chmod(target.c_str(), 0666);
+    ::chmod(dir_.c_str(), 0755);
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    // The reader: another user where the tests run as root, holding its lock
+    // until it is let go.
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+      ::close(release[1]);
+      if (::geteuid() == 0 && (::setgid(kSecondUser) != 0 || ::setuid(kSecondUser) != 0)) std::_Exit(2);
+      const int fd = ::open(target.c_str(), c.access | O_CLOEXEC);
+      const char locked = fd >= 0 && c.lock(fd) ? 'y' : 'n';
+      (void)!::write(ready[1], &locked, 1);
+      char go = 0;
+      (void)!::read(release[0], &go, 1);
+      std::_Exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+    ASSERT_EQ(locked, 'y');
+    bool opened = false;
+    std::string failure;
+    const bool written = Write(target, fresh, opened, &failure);
+    ::close(release[1]);
+    ASSERT_EQ(::waitpid(reader, nullptr, 0), reader);
+    for (int fd : {ready[0], ready[1], release[0]}) ::close(fd);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(written, std::string(c.failure).empty());
+    EXPECT_EQ(Read(target), written ? fresh : old);
+    EXPECT_TRUE(PrivateNames(true).empty());
+  }
+}
+
 }  // namespace
 }  // namespace safewrite_test

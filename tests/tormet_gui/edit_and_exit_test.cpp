@@ -188,9 +188,9 @@ TEST_F(EditAndExit, WhatIsNoFileInTheSettingsPlaceIsToldAndNeverWritten) {
     ASSERT_EQ(Start(), -1);
     ChooseMenuItem("DisplayEffortinPersonHours1");
     EXPECT_TRUE(Exit());
-    EXPECT_EQ(atStart, std::vector<std::string>{std::string(platform::kPreferencesNotRead) + "\n " + c.cause + ":\n" +
+    EXPECT_EQ(atStart, std::vector<std::string>{std::string(platform::kPreferencesNotRead) + "\n" + c.cause + ":\n" +
                                                 file.string()});
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(platform::kPreferencesNotSaved) + "\n " + c.cause +
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(platform::kPreferencesNotSaved) + "\n" + c.cause +
                                                    ":\n" + file.string()});
     if (fs::is_symlink(file)) {
       EXPECT_EQ(fs::read_symlink(file), fs::path("/dev/null"));
@@ -213,8 +213,11 @@ TEST_F(EditAndExit, ADamagedSettingsFileIsSetAsideAndWrittenAnewWithTheProgramsV
                               "[Software]\nMarvolin\\Tormet for Halvermont\\3.0\\Preferences\\Garbage=1\n"
                               "\x01\x02 damaged\n[Software\nfoo=bar\n";
   test_support::WriteBytes(file.string(), damaged);
+  boxes.Clear();
   registry_ = std::make_unique<platform::QtRegistry>("Marvolin", "Tormet for Halvermont");  // a new run
   platform::InstallRegistry(registry_.get());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(platform::kPreferencesDamaged) +
+                                                 "\nFormat error in file:\n" + file.string()});
   ASSERT_EQ(Start(), -1);
   EXPECT_TRUE(Exit());
 
@@ -227,7 +230,7 @@ TEST_F(EditAndExit, ADamagedSettingsFileIsSetAsideAndWrittenAnewWithTheProgramsV
   ASSERT_EQ(setAside.size(), 1u);
   EXPECT_EQ(test_support::ReadBytes(setAside[0].string()), damaged);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{std::string(platform::kPreferencesWrittenAnew) +
-                                                 "\n Format error in file:\n" + file.string() + "\n" +
+                                                 "\nFormat error in file:\n" + file.string() + "\n" +
                                                  platform::kDamagedFileKept + "\n" + setAside[0].string()});
   Settings expected = DefaultSettings();
   const std::string key = "Software/Marvolin/Tormet for Halvermont/3.0/";

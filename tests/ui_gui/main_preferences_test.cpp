@@ -355,7 +355,7 @@ TEST_F(PreferencesTest, ADamagedPreferencesFileIsNamedWithItsCauseAndWrittenWhol
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   auto notSaved = [&file](const std::string& cause) {
-    return std::string(platform::kPreferencesNotSaved) + "\n " + cause + ":\n" + file.string();
+    return std::string(platform::kPreferencesNotSaved) + "\n" + cause + ":\n" + file.string();
   };
   // A first run writes the whole set.
   Start();
@@ -389,7 +389,7 @@ TEST_F(PreferencesTest, ADamagedPreferencesFileIsNamedWithItsCauseAndWrittenWhol
          core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; });
        },
        [] { core::ResetClock(); },
-       std::string(platform::kPreferencesWrittenAnew) + "\n Format error in file:\n" + file.string() + "\n" +
+       std::string(platform::kPreferencesWrittenAnew) + "\nFormat error in file:\n" + file.string() + "\n" +
            platform::kDamagedFileKept + "\n" + file.string() + ".damaged-20240305-140709",
        false},
   };
@@ -427,9 +427,9 @@ TEST_F(PreferencesTest, ADamagedPreferencesFileIsNamedWithItsCauseAndWrittenWhol
   tormet.Write("Software\\Marvolin\\Tormet\\Preferences", "Units", "Hours");
   tormet.Delete("Software\\Marvolin\\Tormet\\Preferences", "Units");
   ASSERT_EQ(boxes_.Shown().size(), 2u);  // at start, and once of the saves
-  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesNotRead) + "\n Is a directory:\n" +
+  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesNotRead) + "\nIs a directory:\n" +
                                         tormetStore.string());
-  EXPECT_EQ(boxes_.Shown()[1].text, std::string(platform::kPreferencesNotSaved) + "\n Is a directory:\n" +
+  EXPECT_EQ(boxes_.Shown()[1].text, std::string(platform::kPreferencesNotSaved) + "\nIs a directory:\n" +
                                         tormetStore.string());
 }
 
@@ -470,8 +470,8 @@ TEST_F(PreferencesTest, WhatIsNoFileInThePreferencesPlaceIsToldAtStartAndAtExitA
     std::vector<std::string> told;
     for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
     EXPECT_EQ(told, (std::vector<std::string>{
-                        std::string(platform::kPreferencesNotRead) + "\n " + c.cause + ":\n" + file.string(),
-                        std::string(platform::kPreferencesNotSaved) + "\n " + c.cause + ":\n" + file.string()}));
+                        std::string(platform::kPreferencesNotRead) + "\n" + c.cause + ":\n" + file.string(),
+                        std::string(platform::kPreferencesNotSaved) + "\n" + c.cause + ":\n" + file.string()}));
     struct stat after {};
     ASSERT_EQ(::lstat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode, planted.st_mode);
@@ -516,6 +516,10 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideWholeAndWrittenAnewWithThePrograms
   boxes_.Clear();
   store_ = std::make_unique<platform::QtRegistry>("Marvolin");  // a new run
   EXPECT_EQ(store_->Read(pelmar + "Preferences", "Garbage"), std::nullopt);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesDamaged) + "\nFormat error in file:\n" +
+                                        file.string());
+  boxes_.Clear();
   core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; });
   // In a folder that takes no new file, nothing is set aside, so nothing is
   // written.
@@ -524,7 +528,7 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideWholeAndWrittenAnewWithThePrograms
   core::RefuseFilesBesideForTests(0);
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesNotSaved) +
-                                        "\n The damaged file could not be kept as " + earlier +
+                                        "\nThe damaged file could not be kept as " + earlier +
                                         "-2 (Permission denied):\n" + file.string());
   EXPECT_EQ(test_support::ReadBytes(file.string()), damaged);
   boxes_.Clear();
@@ -532,7 +536,7 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideWholeAndWrittenAnewWithThePrograms
   core::ResetClock();
 
   ASSERT_EQ(boxes_.Shown().size(), 1u);
-  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesWrittenAnew) + "\n Format error in file:\n" +
+  EXPECT_EQ(boxes_.Shown()[0].text, std::string(platform::kPreferencesWrittenAnew) + "\nFormat error in file:\n" +
                                         file.string() + "\n" + platform::kDamagedFileKept + "\n" + earlier + "-2");
   EXPECT_EQ(test_support::ReadBytes(earlier), "an earlier one");
   EXPECT_EQ(test_support::ReadBytes(earlier + "-2"), damaged);
@@ -559,6 +563,66 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideWholeAndWrittenAnewWithThePrograms
                                    [&group](const auto& value) { return value.first.rfind(group, 0) == 0; });
     EXPECT_TRUE(above) << key.toStdString();
   }
+}
+
+// A damaged file is told at start, not only when it is written anew. Of the
+// copies set aside beside it only the newest three stay (the one just made
+// among them), whatever the clock said when they were made; a name of the
+// user's own beside them stays. A save that fails (a file the user may not
+// write) leaves no copy of its own, so that every start on such a file does
+// not set aside one more.
+TEST_F(PreferencesTest, ADamagedFileIsToldAtStartAndOnlyTheNewestCopiesStay) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(folder_.path().toStdString()) / "Marvolin.conf";
+  const std::string key = "Software\\Marvolin\\Halvermont\\3.0\\Preferences";
+  store_->Write(key, "MCTrials", "5000");
+  const std::string damaged = test_support::ReadBytes(file.string()) + "\x01\x02 damaged\n[Software\n";
+  const auto copies = [&file] {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path())) {
+      if (entry.path().filename().string().rfind("Marvolin.conf.", 0) == 0) names.push_back(entry.path().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::string told = std::string(platform::kPreferencesDamaged) + "\nFormat error in file:\n" + file.string();
+  test_support::WriteBytes(file.string(), damaged);
+  // Three starts on a damaged file whose save fails.
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    boxes_.Clear();
+    store_ = std::make_unique<platform::QtRegistry>("Marvolin");
+    core::LimitWritesForTests(static_cast<long long>(damaged.size()), EACCES, 1000);
+    store_->Write(key, "ShowHintBar", "Off");
+    core::LimitWritesForTests(-1);
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[0].text, told);
+    EXPECT_EQ(boxes_.Shown()[1].text, std::string(platform::kPreferencesNotSaved) + "\nPermission denied:\n" +
+                                          file.string());
+    EXPECT_EQ(copies(), std::vector<std::string>{});
+    EXPECT_EQ(test_support::ReadBytes(file.string()), damaged);
+  }
+  // Copies of earlier saves, one of them of a later date than the clock now
+  // says, and a file of the user's own.
+  const std::string base = file.string() + ".damaged-";
+  const std::vector<std::string> earlier = {base + "20240301-100000", base + "20240302-100000",
+                                            base + "20240302-100000-2", base + "20240302-100000-10",
+                                            base + "20250101-000000"};
+  for (const std::string& name : earlier) test_support::WriteBytes(name, "an earlier one");
+  test_support::WriteBytes(base + "mine", "the user's own");
+  boxes_.Clear();
+  store_ = std::make_unique<platform::QtRegistry>("Marvolin");
+  core::SetClock([] { return core::LocalTime{2024, 3, 5, 14, 7, 9, 0}; });
+  store_->Write(key, "ShowHintBar", "Off");
+  core::ResetClock();
+  ASSERT_EQ(boxes_.Shown().size(), 2u);
+  EXPECT_EQ(boxes_.Shown()[0].text, told);
+  EXPECT_EQ(boxes_.Shown()[1].text, std::string(platform::kPreferencesWrittenAnew) + "\nFormat error in file:\n" +
+                                        file.string() + "\n" + platform::kDamagedFileKept + "\n" + base +
+                                        "20240305-140709");
+  EXPECT_EQ(copies(), (std::vector<std::string>{base + "20240302-100000-10", base + "20240305-140709",
+                                                base + "20250101-000000", base + "mine"}));
+  EXPECT_EQ(test_support::ReadBytes(base + "20240305-140709"), damaged);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,11 +158,9 @@ TEST_F(MainWindowTest, ASaveThatWaitsForAnotherWriterShowsTheHourglass) {
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t other = ::fork();
   if (other == 0) {
+    // The lock that writers in place hold on the file.
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    const char done = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &whole) == 0 ? 'y' : 'n';
+    const char done = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
     (void)!::write(ready[1], &done, 1);
     ::sleep(1);
     std::_Exit(0);

@@ -4,8 +4,9 @@
 // seconds, says what stands there, and never opens it, so writes nothing into
 // it, neither at start nor at its exit. And the estimation program on a
 // damaged preferences file: the file set aside whole beside itself and
-// written anew with the programs' own values alone.
+// written anew with the programs' own values alone, the damage told at start.
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -53,8 +54,9 @@ std::vector<Program> Programs() {
 }
 
 // The program started with its own home and configuration folder, offscreen,
-// its standard output and error in files of the home folder.
-pid_t Launch(const Program& program, const fs::path& home) {
+// its standard output and error in files of the home folder; as the user
+// given (0: as the test runs).
+pid_t Launch(const Program& program, const fs::path& home, uid_t user = 0) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   ::setenv("HOME", home.c_str(), 1);
@@ -65,6 +67,7 @@ pid_t Launch(const Program& program, const fs::path& home) {
     const int out = ::open((home / (fd == 1 ? "stdout" : "stderr")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out >= 0) ::dup2(out, fd);
   }
+  if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) ::_exit(126);
   std::vector<char*> argv{const_cast<char*>(program.binary)};
   for (const std::string& a : program.arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -99,16 +102,27 @@ std::string BoxLine(const std::string& text, platform::DialogType type) {
   return platform::DescribeForLog(request) + "\n";
 }
 
+// Whether the text holds a whole line that a message box left (BoxLine's
+// shape: "[Warning] ...").
+bool HoldsABoxLine(const std::string& text) {
+  for (size_t start = 0, end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    if (line.starts_with('[') && line.find("] ") != std::string::npos) return true;
+  }
+  return false;
+}
+
 // Runs the program to its end (Pelmar, on its command file) or until it has
-// told what stands in its preferences file's place and is still running a
-// moment later (Tormet, which is then killed); its standard error.
-std::string RunToItsEndOrItsMessage(const Program& program, const fs::path& home, const std::string& told) {
-  const pid_t pid = Launch(program, home);
+// shown its first message box and is still running a moment later (Tormet,
+// which is then killed); its standard error. A wrong message fails at once,
+// not when the start's time is up.
+std::string RunToItsEndOrItsMessage(const Program& program, const fs::path& home, uid_t user = 0) {
+  const pid_t pid = Launch(program, home, user);
   EXPECT_GT(pid, 0);
   if (pid <= 0) return {};
   const bool ends = !program.arguments.empty();
   const std::optional<int> status =
-      Await(pid, [&] { return !ends && test_support::ReadBytes((home / "stderr").string()).find(told) != std::string::npos; });
+      Await(pid, [&] { return !ends && HoldsABoxLine(test_support::ReadBytes((home / "stderr").string())); });
   if (ends) {
     EXPECT_EQ(status, 0);
   } else {
@@ -172,12 +186,12 @@ TEST(PreferencesOfTheProgramsTest, WhatIsNoFileInTheirPlaceIsToldAtOnceAndNeverW
         ASSERT_GE(::inotify_add_watch(opens, file.c_str(), IN_OPEN | IN_ACCESS | IN_MODIFY), 0);
       }
 
-      const std::string told = BoxLine(std::string(platform::kPreferencesNotRead) + "\n " + cause + ":\n" +
+      const std::string told = BoxLine(std::string(platform::kPreferencesNotRead) + "\n" + cause + ":\n" +
                                            file.string(), platform::DialogType::Warning);
-      const std::string err = RunToItsEndOrItsMessage(program, home.Path(), told);
+      const std::string err = RunToItsEndOrItsMessage(program, home.Path());
       EXPECT_NE(err.find(told), std::string::npos) << err;
       if (!program.arguments.empty()) {
-        const std::string notSaved = BoxLine(std::string(platform::kPreferencesNotSaved) + "\n " + cause + ":\n" +
+        const std::string notSaved = BoxLine(std::string(platform::kPreferencesNotSaved) + "\n" + cause + ":\n" +
                                                  file.string(), platform::DialogType::Error);
         EXPECT_NE(err.find(notSaved), std::string::npos) << err;
       }
@@ -218,14 +232,18 @@ TEST(PreferencesOfTheProgramsTest, ADamagedFileIsSetAsideAndWrittenAnewWithThePr
                               "Marvolin\\Other\\1.0\\Junk=2\n\x01\x02 damaged\n[Software\nfoo=bar\n";
   test_support::WriteBytes(file.string(), damaged);
 
-  const std::string err = RunToItsEndOrItsMessage(pelmar, home.Path(), {});
+  const std::string err = RunToItsEndOrItsMessage(pelmar, home.Path());
+  EXPECT_NE(err.find(BoxLine(std::string(platform::kPreferencesDamaged) + "\nFormat error in file:\n" + file.string(),
+                             platform::DialogType::Warning)),
+            std::string::npos)
+      << err;
   std::vector<fs::path> setAside;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     if (entry.path().filename().string().rfind("Marvolin.conf.damaged-", 0) == 0) setAside.push_back(entry.path());
   }
   ASSERT_EQ(setAside.size(), 1u);
   EXPECT_EQ(test_support::ReadBytes(setAside[0].string()), damaged);
-  EXPECT_NE(err.find(BoxLine(std::string(platform::kPreferencesWrittenAnew) + "\n Format error in file:\n" +
+  EXPECT_NE(err.find(BoxLine(std::string(platform::kPreferencesWrittenAnew) + "\nFormat error in file:\n" +
                                  file.string() + "\n" + platform::kDamagedFileKept + "\n" + setAside[0].string(),
                              platform::DialogType::Warning)),
             std::string::npos)
@@ -237,6 +255,45 @@ TEST(PreferencesOfTheProgramsTest, ADamagedFileIsSetAsideAndWrittenAnewWithThePr
   for (const char* junk : {"Garbage", "Other", "Junk", "foo", "damaged", "General"}) {
     EXPECT_EQ(written.find(junk), std::string::npos) << junk << " in\n" << written;
   }
+}
+
+// The estimation program on a damaged preferences file that the user may
+// not write (run as another user where the tests run as root, who may write
+// any file): each start says the damage and each exit that nothing was
+// saved and why, the file stays as it was, and no start leaves a copy of it.
+TEST(PreferencesOfTheProgramsTest, ADamagedFileTheUserMayNotWriteIsToldAtEachStartAndLeavesNoCopy) {
+  const Program pelmar = Programs()[0];
+  const test_support::TempDir home("prefs_read_only_");
+  const fs::path folder = home.Path() / "config";
+  const fs::path file = folder / pelmar.store;
+  fs::create_directories(folder);
+  const std::string damaged =
+      "[Software]\nMarvolin\\Halvermont\\3.0\\Preferences\\MCTrials=5000\n\x01\x02 damaged\n[Software\n";
+  test_support::WriteBytes(file.string(), damaged);
+  const uid_t user = ::geteuid() == 0 ? 4201 : 0;
+  if (user != 0) {
+    ASSERT_EQ(::chown(home.Path().c_str(), user, user), 0);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home.Path())) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), user, user), 0);
+    }
+  }
+  ::chmod(file.c_str(), 0444);
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    const std::string err = RunToItsEndOrItsMessage(pelmar, home.Path(), user);
+    EXPECT_NE(err.find(BoxLine(std::string(platform::kPreferencesDamaged) + "\nFormat error in file:\n" + file.string(),
+                               platform::DialogType::Warning)),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(BoxLine(std::string(platform::kPreferencesNotSaved) + "\nPermission denied:\n" + file.string(),
+                               platform::DialogType::Error)),
+              std::string::npos)
+        << err;
+  }
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{pelmar.store.string()});
+  EXPECT_EQ(test_support::ReadBytes(file.string()), damaged);
 }
 
 }  // namespace

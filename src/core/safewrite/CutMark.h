@@ -4,9 +4,10 @@
 // write's journal (that folder's identity and name). Should the copy be
 // cut short, and that folder later be missing, no longer the user's own, or
 // not the private folder of the one who reads the file, the reader still
-// learns that a write was cut short and where its old content was kept. A
-// file system that keeps no such attributes takes no mark, and the copy goes
-// on without it.
+// learns that a write may have been cut short. Whoever may write the file
+// may set the mark too, so it proves nothing until the reader's own private
+// folder confirms it with a journal of the file. A file system that keeps no
+// such attributes takes no mark, and the copy goes on without it.
 #include <string>
 
 namespace core::safewrite {

@@ -62,12 +62,14 @@ bool WriteInPlace(ReplacingOutput& output, int& error, std::string& where) {
   if (target < 0) return false;
   const std::string mark = IdentityMark(st);
   IdentityLock lock;
-  if (!LockForWriting(mark, target, lock, error)) {
+  bool byReader = false;
+  if (!LockForWriting(mark, target, lock, error, byReader)) {
     ::close(target);
     if (error == EWOULDBLOCK) error = -1;
-    where = error == -1 ? kBeingWritten : InPrivateFolder();
+    where = error != -1 ? InPrivateFolder() : byReader ? kBeingRead : kBeingWritten;
     return false;
   }
+  NoteLockedName(lock, output.target);
   int kept = -1, fd = -1;
   output.kept = CopyAside(kKept, target, mark, kept, error);
   if (!output.kept.empty()) output.scratch = MakeTemporary(kScratch, mark, fd, error);

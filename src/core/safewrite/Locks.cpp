@@ -72,25 +72,83 @@ void UnlockIdentity(IdentityLock& lock) {
   lock.fd = -1;
 }
 
+void NoteLockedName(const IdentityLock& lock, const std::string& target) {
+  int error = 0;
+  if (lock.fd >= 0 && ::ftruncate(lock.fd, 0) == 0) WriteText(lock.fd, FullName(target), error);
+}
+
+std::string LockedName(const std::string& lockFile) {
+  struct stat named {}, opened {};
+  if (!OwnRegularFile(lockFile, named)) return {};
+  const int fd = ::open(lockFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string name(4096, '\0');
+  const bool same = ::fstat(fd, &opened) == 0 && SameFile(opened, named);
+  const ssize_t length = same ? ReadAt(fd, name.data(), name.size(), 0) : -1;
+  ::close(fd);
+  name.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return name;
+}
+
 }  // namespace core::safewrite
 
 namespace core::safewrite {
 
-bool LockTarget(int fd, int& error) {
+namespace {
+
+// Whether the flock() lock another holds on the file is shared (readers):
+// a shared lock of our own is then granted, and let go at once.
+bool HeldShared(int fd) {
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return false;
+  ::flock(fd, LOCK_UN);
+  return true;
+}
+
+// While the copy goes over the target, byte-range readers that lock what
+// they read wait for the whole new content; a reader's lock already held
+// leaves the write without it.
+void KeepLockingReadersOut(int fd) {
   struct flock whole {};
-  whole.l_type = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
+  whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;  // from the start to whatever end the file takes
-  if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
-  error = errno == EACCES || errno == EAGAIN ? EWOULDBLOCK : errno;
+  ::fcntl(fd, F_OFD_SETLK, &whole);
+}
+
+// Whether another holds a byte-range write lock on the file, which only a
+// process that writes it can hold (an earlier release of these programs
+// took one in place of the writers' lock).
+bool WriteLockedByAnother(int fd) {
+  struct flock probe {};
+  probe.l_type = F_RDLCK;
+  probe.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_WRLCK;
+}
+
+}  // namespace
+
+bool LockTarget(int fd, int& error, bool* byReader) {
+  const bool reading = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
+  if (::flock(fd, (reading ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) {
+    if (reading || !WriteLockedByAnother(fd)) return true;
+    ::flock(fd, LOCK_UN);
+    error = EWOULDBLOCK;
+    return false;
+  }
+  error = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
+  if (error == EWOULDBLOCK && byReader != nullptr) *byReader = !reading && HeldShared(fd);
   return error == ENOLCK;
 }
 
-bool LockForWriting(const std::string& mark, int target, IdentityLock& lock, int& error) {
+bool LockForWriting(const std::string& mark, int target, IdentityLock& lock, int& error, bool& byReader) {
   const auto deadline = std::chrono::steady_clock::now() + kOtherWriterWait;
   Hourglass hourglass;
   for (;;) {
+    byReader = false;
     if (LockIdentity(mark, lock, error)) {
-      if (LockTarget(target, error)) return true;
+      if (LockTarget(target, error, &byReader)) {
+        KeepLockingReadersOut(target);
+        return true;
+      }
       UnlockIdentity(lock);
     }
     if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;

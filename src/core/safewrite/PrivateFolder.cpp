@@ -1,6 +1,7 @@
 #include "core/safewrite/PrivateFolder.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -45,7 +46,7 @@ std::string StateHome() {
 
 std::string ModeText(const struct stat& st) {
   char mode[8];
-  std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+  std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 07777));
   return mode;
 }
 
@@ -59,12 +60,73 @@ std::string RealHome() {
   return found;
 }
 
+// The user id of the account of that name; -1 when there is none.
+uid_t UserNamed(const char* name) {
+  std::vector<char> buffer(1 << 14);
+  struct passwd entry {}, *found = nullptr;
+  if (::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+    return static_cast<uid_t>(-1);
+  }
+  return found->pw_uid;
+}
+
+// Whether every account whose own group it is, is the user's; how many are.
+bool OnlyTheUsersOwnGroup(gid_t gid, uid_t uid, int& accounts) {
+  std::vector<char> buffer(1 << 14);
+  struct passwd entry {}, *next = nullptr;
+  bool alone = true;
+  ::setpwent();
+  while (alone && ::getpwent_r(&entry, buffer.data(), buffer.size(), &next) == 0 && next != nullptr) {
+    if (next->pw_gid != gid) continue;
+    alone = next->pw_uid == uid;
+    ++accounts;
+  }
+  ::endpwent();
+  return alone;
+}
+
+// Whether the group holds the user alone (a user-private group, which a
+// umask of 002 gives write permission): as ssh's strict modes see it, the
+// group is known, and the user is its one member, named in it or an account
+// whose own group it is. A group of no member is not.
+bool GroupOfTheUserAlone(gid_t gid, uid_t uid) {
+  std::vector<char> buffer(1 << 16);
+  struct group entry {}, *found = nullptr;
+  if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return false;
+  int members = 0;
+  for (char** name = found->gr_mem; *name != nullptr; ++name, ++members) {
+    if (UserNamed(*name) != uid) return false;
+  }
+  return OnlyTheUsersOwnGroup(gid, uid, members) && members > 0;
+}
+
+// The group's name, else its number.
+std::string GroupName(gid_t gid) {
+  std::vector<char> buffer(1 << 16);
+  struct group entry {}, *found = nullptr;
+  if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) return found->gr_name;
+  return std::to_string(gid);
+}
+
+// Why other users may change the folder (and what takes that from them);
+// empty when none may: everyone, or its group where the group holds others.
+// Under the sticky bit (as /tmp) no one moves another's entries.
+std::string WhyOthersMayChange(const std::string& path, const struct stat& st) {
+  if ((st.st_mode & S_ISVTX) != 0) return {};
+  const bool group = (st.st_mode & S_IWGRP) != 0 && !GroupOfTheUserAlone(st.st_gid, ::geteuid());
+  const bool others = (st.st_mode & S_IWOTH) != 0;
+  if (!group && !others) return {};
+  return Concat({"lies in ", path, ", which other users may change (mode ", ModeText(st),
+                 group ? ", group " + GroupName(st.st_gid) : std::string(), "); chmod ",
+                 group && others ? "go-w " : group ? "g-w " : "o-w ", path, " closes it to them"});
+}
+
 // Why a folder above the private folder lets another user move it away or
 // put another in its place; empty when none does. As ssh looks at the
 // folders above a user's keys: from the folder's parent (its links
 // followed) up to the home folder, or up to the root, each must be the
-// user's own or root's, and no one but its owner may write it unless it has
-// the sticky bit (as /tmp), under which no one moves another's entries.
+// user's own or root's, and no one but its owner (and a group that holds
+// the user alone) may write it unless it has the sticky bit.
 std::string WhyParentsNotPrivate(const std::string& folder) {
   char* real = ::realpath(FolderOf(folder).c_str(), nullptr);
   if (real == nullptr) return Concat({"lies in a folder that cannot be looked at (", Cause(errno), ")"});
@@ -75,9 +137,7 @@ std::string WhyParentsNotPrivate(const std::string& folder) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return Concat({"lies in ", path, ", which cannot be looked at (", Cause(errno), ")"});
     if (st.st_uid != 0 && st.st_uid != ::geteuid()) return Concat({"lies in ", path, ", which belongs to another user"});
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0) {
-      return Concat({"lies in ", path, ", which other users may change (mode ", ModeText(st), ")"});
-    }
+    if (std::string why = WhyOthersMayChange(path, st); !why.empty()) return why;
     if (path == home || path == "/") return {};
     path = FolderOf(path);
   }
@@ -100,7 +160,9 @@ std::string WhyNotPrivate(const std::string& folder) {
   if (S_ISLNK(st.st_mode)) return "is a link";
   if (!S_ISDIR(st.st_mode)) return "is not a folder";
   if (st.st_uid != ::geteuid()) return "belongs to another user";
-  if ((st.st_mode & 077) != 0) return Concat({"is open to other users (mode ", ModeText(st), ")"});
+  if ((st.st_mode & 077) != 0) {
+    return Concat({"is open to other users (mode ", ModeText(st), "); chmod 700 ", folder, " closes it to them"});
+  }
   return WhyParentsNotPrivate(folder);
 }
 

@@ -27,10 +27,14 @@ inline constexpr std::string_view kKept = "kept-", kScratch = "new-", kJournal =
 // Sixteen hexadecimal digits.
 std::string HexText(uint64_t value);
 
-// Why the folder may not hold what a write in place sets aside; empty when
-// it may: a folder, not a link, the user's own, closed to everyone else, and
-// in folders that no other user may change (up to the home folder, or the
-// root where it lies outside the home folder).
+// Why the folder may not hold what a write in place sets aside, and what
+// to change; empty when it may: a folder, not a link, the user's own, closed
+// to everyone else, and in folders that no other user may change (up to the
+// home folder, or the root where it lies outside the home folder). Who else
+// could reach it: other local users, by a folder above it that they may
+// write. A folder its group may write is the user's alone where the group
+// holds only the user (a user-private group, whose umask 002 makes homes and
+// ~/.local of mode 775), as ssh's strict modes accept it.
 std::string WhyNotPrivate(const std::string& folder);
 
 // Makes the private folder (and the folders above it that are missing, as

@@ -43,12 +43,32 @@ struct FoundTarget {
   struct stat st {};
 };
 
+// The grown part of a chunk read at `at` (the offsets from `from` on): each
+// sector of it holds the new content's bytes, or zeros alone. A power cut
+// may leave a file that grew at its new size with blocks that were never
+// written, which read as zeros; such a block is the cut's. Sectors (every
+// block size is a whole number of them) hold zeros whole or not at all, so
+// a run of zeros that starts or ends inside one is not taken for the cut's.
+bool GrownPartIsNewOrZeros(const char* target, const char* fresh, ssize_t got, ssize_t fromNew, off_t at,
+                           ssize_t from) {
+  constexpr off_t kSector = 512;
+  for (ssize_t i = from; i < got;) {
+    const ssize_t end = std::min<ssize_t>(got, static_cast<ssize_t>((at + i) / kSector * kSector + kSector - at));
+    const bool zeros = std::all_of(target + i, target + end, [](char c) { return c == 0; });
+    for (; i < end; ++i) {
+      if (!zeros && !(i < fromNew && target[i] == fresh[i])) return false;
+    }
+  }
+  return true;
+}
+
 // Whether the target's size lies between the two contents' sizes and every
 // byte of it is the old content's or the new one's at its offset: what a
 // copy of one over the other leaves when it is cut short, by a kill (a start
 // of the one, then the rest of the other) or a power cut (whichever blocks of
-// the copy reached the disk, in any order); and what a put-back, itself a
-// copy of the old content over such a target, leaves when it is cut short.
+// the copy reached the disk, in any order, and where the file grew, zeros of
+// blocks never written); and what a put-back, itself a copy of the old
+// content over such a target, leaves when it is cut short.
 bool IsMixOf(int target, int old, int fresh) {
   struct stat t {}, o {}, n {};
   if (::fstat(target, &t) != 0 || ::fstat(old, &o) != 0 || ::fstat(fresh, &n) != 0) return false;
@@ -59,9 +79,11 @@ bool IsMixOf(int target, int old, int fresh) {
     const ssize_t got = ReadAt(target, a.data(), kChunk, at), fromOld = ReadAt(old, b.data(), kChunk, at),
                   fromNew = ReadAt(fresh, c.data(), kChunk, at);
     if (got <= 0 || fromOld < 0 || fromNew < 0) return false;
-    for (ssize_t i = 0; i < got; ++i) {
-      if (!(i < fromOld && a[i] == b[i]) && !(i < fromNew && a[i] == c[i])) return false;
+    const ssize_t grown = std::min(got, fromOld);
+    for (ssize_t i = 0; i < grown; ++i) {
+      if (a[i] != b[i] && !(i < fromNew && a[i] == c[i])) return false;
     }
+    if (!GrownPartIsNewOrZeros(a.data(), c.data(), got, fromNew, at, grown)) return false;
   }
   return true;
 }
@@ -112,6 +134,9 @@ int OpenScratch(const Journal& journal, const std::string& mark) {
 }
 
 constexpr const char* kCutShort = "The last write of this file was cut short:\n";
+// The mark of a copy alone, which this private folder does not confirm.
+constexpr const char* kMayBeCutShort =
+    "This file is marked as written in place by a write that may have been cut short:\n";
 static_assert(kNewestSetAside == 3, "the message says three");
 
 // One journal of the target as it is settled: its kept copy and the new
@@ -267,16 +292,24 @@ void SettleJournals(const FoundTarget& target, const std::vector<std::string>& k
   SweepSetAside(mark);
 }
 
-// A target marked as being copied over, with no writer at work: where the
-// mark names this private folder, whole and the same folder, the mark goes
-// once no journal of the target is left (one that a live process holds is
-// settled later). Otherwise the old content cannot be found here, and the
-// user is told where it was kept.
+// A target marked as being copied over, with no writer at work. Anyone who
+// may write the file may set the mark (another local user of a shared file,
+// the user's own tools), and anyone who may look at a folder may copy its
+// identity, so a mark says no more than that a write may have been cut
+// short, until this private folder confirms it with its journals, which
+// then settle the file. Where the mark names this folder, whole and the same
+// folder, it goes once no journal of the file is left (one that a live
+// process holds is settled later). Where this folder is missing, no longer
+// private or made anew, the user is told that the old content would be kept
+// there. A mark of another folder (another user's, or the user's under
+// another state folder) is told without naming that folder, which is not
+// this user's to show.
 void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::string& folder, std::string why) {
   const std::string identity = FolderIdentity(folder);
   if (cut.folder != folder && identity != cut.identity) {
-    ShowRecovery(Concat({kCutShort, target.name, "\nIts old content is kept in the private folder of that write:\n",
-                         cut.folder, "\nThe file is left as it is."}));
+    ShowRecovery(Concat({kMayBeCutShort, target.name,
+                         "\nThat write used another user's private folder, or another private folder of this "
+                         "user's, and only its writer can put the old content back. The file is left as it is."}));
     return;
   }
   if (why.empty() && identity != cut.identity) why = "has been made anew since";
@@ -284,8 +317,8 @@ void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::stri
     if (InPlaceFilesOf(IdentityMark(target.st), {kJournal}).empty()) Unmark(target.fd, target.name);
     return;
   }
-  ShowRecovery(Concat({kCutShort, target.name, "\nIts old content was kept in the private folder:\n", cut.folder,
-                       "\nwhich ", why, ". The file is left as it is."}));
+  ShowRecovery(Concat({kMayBeCutShort, target.name, "\nIts old content would be kept in the private folder:\n",
+                       folder, "\nwhich ", why, ". The file is left as it is."}));
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk) {
   else if (!device) ok = ReplaceTarget(output, ok, error);
   if (ok && !device) {
     RemoveLeftNewFiles(output.target);
-    RemoveLeftInPlaceFiles(*output.stream);
+    RemoveLeftInPlaceFiles(*output.stream, output.target);
   }
   ReleaseLock(output);
   output.failure = ok || error == 0 ? std::string() : Cause(error) + where;

@@ -1,5 +1,7 @@
 #include "core/safewrite/Sweep.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 
 #include "core/ReplacingOutput.h"
 #include "core/safewrite/FileSteps.h"
+#include "core/safewrite/Journal.h"
 #include "core/safewrite/Locks.h"
 #include "core/safewrite/OutputStream.h"
 #include "core/safewrite/PrivateFolder.h"
@@ -55,6 +58,96 @@ void SweepBeyondNewest(const std::string& mark, std::string_view prefix) {
   for (size_t i = kNewestSetAside; i < copies.size(); ++i) RemoveIfUnheld(copies[i].second);
 }
 
+// An earlier file of a target's name, known by a journal or a lock file
+// that writes of it in place left.
+struct Former {
+  std::string mark;
+  unsigned long long device = 0, inode = 0;
+  std::string born;  // its birth time, where a journal knows it
+};
+
+// The file of that device and inode the lock file of this name was for; false
+// for a name that is no lock file's.
+bool FromLockName(const std::string& name, Former& former) {
+  constexpr size_t kHex = 16;
+  if (name.size() != kLock.size() + 2 * kHex || !name.starts_with(kLock)) return false;
+  former.mark = name.substr(kLock.size());
+  if (former.mark.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+  former.device = std::stoull(former.mark.substr(0, kHex), nullptr, 16);
+  former.inode = std::stoull(former.mark.substr(kHex), nullptr, 16);
+  return true;
+}
+
+// The files whose journals or lock files name the target, other than the
+// one with this mark.
+std::vector<Former> FormerFilesNamed(const std::string& full, const std::string& mark) {
+  std::vector<Former> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(PrivateFolder(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string path = it->path().string(), name = it->path().filename().string();
+    Journal journal;
+    Former former;
+    if (name.starts_with(kJournal) && ReadJournal(path, journal) && journal.target == full) {
+      former = {HexText(journal.device) + HexText(journal.inode), journal.device, journal.inode, journal.born};
+    } else if (!FromLockName(name, former) || LockedName(path) != full) {
+      continue;
+    }
+    if (former.mark != mark) found.push_back(former);
+  }
+  return found;
+}
+
+// Whether the folder's entry of that name is the file: its device and inode,
+// and its birth time where the journal knows it (another file may have
+// taken the inode since).
+bool IsTheFile(int folder, const char* name, const Former& former) {
+  struct stat file {};
+  if (::fstatat(folder, name, &file, AT_SYMLINK_NOFOLLOW) != 0 || file.st_dev != former.device ||
+      file.st_ino != former.inode) {
+    return false;
+  }
+  const int fd = former.born.empty() ? -1 : ::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const bool same = fd < 0 ? true : BirthTime(fd) == former.born;
+  if (fd >= 0) ::close(fd);
+  return same;
+}
+
+// Whether a name in the folder still leads to the file; true also where
+// that cannot be told (a folder that cannot be read, or on another device).
+bool StillInFolder(const std::string& folder, const Former& former) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || st.st_dev != former.device) return true;
+  DIR* entries = ::opendir(folder.c_str());
+  if (entries == nullptr) return true;
+  bool found = false;
+  while (const dirent* entry = found ? nullptr : ::readdir(entries)) {
+    found = IsTheFile(::dirfd(entries), entry->d_name, former);
+  }
+  ::closedir(entries);
+  return found;
+}
+
+// What writes of the earlier file left: its kept copies, new contents and
+// journals that no one holds, and its lock file.
+void RemoveFormerFiles(const Former& former) {
+  IdentityLock lock;
+  int error = 0;
+  if (!LockIdentity(former.mark, lock, error)) return;
+  for (const std::string& name : InPlaceFilesOf(former.mark, {kKept, kScratch})) RemoveIfUnheld(name);
+  for (const std::string& journal : InPlaceFilesOf(former.mark, {kJournal})) {
+    struct stat kept {};
+    if (::lstat(Sibling(journal, kJournal, kKept).c_str(), &kept) != 0 && errno == ENOENT) ::unlink(journal.c_str());
+  }
+  UnlockIdentity(lock);
+}
+
+void SweepFormerFiles(const std::string& target, const std::string& mark) {
+  const std::string full = FullName(target);
+  for (const Former& former : FormerFilesNamed(full, mark)) {
+    if (!StillInFolder(FolderOf(full), former)) RemoveFormerFiles(former);
+  }
+}
+
 }  // namespace
 
 void SweepSetAside(const std::string& mark) {
@@ -63,7 +156,7 @@ void SweepSetAside(const std::string& mark) {
   SweepAgedSetAside();
 }
 
-void RemoveLeftInPlaceFiles(const OutputStream& stream) {
+void RemoveLeftInPlaceFiles(const OutputStream& stream, const std::string& target) {
   if (stream.mark.empty() || !WhyNotPrivate(PrivateFolder()).empty()) return;
   IdentityLock taken;
   int error = 0;
@@ -77,6 +170,7 @@ void RemoveLeftInPlaceFiles(const OutputStream& stream) {
   }
   SweepSetAside(stream.mark);
   UnlockIdentity(taken);
+  SweepFormerFiles(target, stream.mark);
 }
 
 }  // namespace core::safewrite

@@ -8,6 +8,14 @@
 // they go after kSetAsideDays, and beyond the newest kNewestSetAside of a
 // target. A copy that holds the only bytes of something (the "old-" copy of
 // a file the user changed since) stays until the user removes it.
+//
+// Files are known by their device and inode, so what killed writes left of a
+// file that was then replaced whole (by another user's save, by the user's
+// other programs, by a copy or a rename by hand) is no longer found by the
+// file of that name. The journal and the lock file of a write in place hold
+// the target's name: the next write of the same name sweeps what writes of
+// an earlier file of that name left, once no name in its folder leads to
+// that file any more (a file only renamed beside it keeps its put-back).
 #include <cstddef>
 #include <string>
 
@@ -24,8 +32,9 @@ inline constexpr size_t kNewestSetAside = 3;
 // when they were killed, where no one holds it any more: the kept copies and
 // new contents, then the journals whose kept copy is gone; and the set-aside
 // copies past their time. Only while the lock of the target's identity is
-// held (taken here when the stream holds none).
-void RemoveLeftInPlaceFiles(const OutputStream& stream);
+// held (taken here when the stream holds none). Then the same for earlier
+// files of the target's name that it replaced.
+void RemoveLeftInPlaceFiles(const OutputStream& stream, const std::string& target);
 
 // The set-aside copies of the target with this mark beyond the newest ones
 // kept, and those of any target older than kSetAsideDays. Only while the lock

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -30,12 +31,15 @@ const char* const kPreferencesNotRead = "The preferences could not be read; the 
 const char* const kPreferencesNotSaved = "The preferences could not be saved.";
 const char* const kPreferencesWrittenAnew = "The preferences file was damaged and has been written anew.";
 const char* const kDamagedFileKept = "The damaged file is kept as:";
+const char* const kPreferencesDamaged = "The preferences file is damaged; what could be read of it is used.";
 
 namespace {
 
 // The marker of a key's existence: no encoded value name starts with "%k".
 const QString kKeyMarker = QStringLiteral("%key");
 constexpr const char* kDamagedCause = "Format error in file";
+// The set-aside copies of damaged files kept beside the file; older ones go.
+constexpr size_t kKeptDamagedCopies = 3;
 
 QString GroupPath(const std::string& key) {
   return FromCp1252(NormalKey(key)).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -208,6 +212,27 @@ void KeepOnlyKnownValues(QtRegistry::Values& values) {
   for (auto it = values.begin(); it != values.end();) it = IsKnownPath(it->first) ? std::next(it) : values.erase(it);
 }
 
+// The set-aside copies of the file that the program named
+// ("<file>.damaged-<date>-<time>", with "-2" and so on after it), newest
+// first; other names (the user's own) are none of them.
+std::vector<std::string> DamagedCopies(const std::string& file) {
+  const QFileInfo info(QString::fromStdString(file));
+  const QString start = info.fileName() + QStringLiteral(".damaged-");
+  static const QRegularExpression kStamp(QStringLiteral("^(\\d{8}-\\d{6})(-([1-9]\\d{0,8}))?$"));
+  std::vector<std::pair<std::pair<QString, int>, std::string>> copies;
+  const QDir folder(info.absolutePath());
+  for (const QFileInfo& entry : folder.entryInfoList({start + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+    const QRegularExpressionMatch stamp = kStamp.match(entry.fileName().mid(start.size()));
+    if (!stamp.hasMatch()) continue;
+    const int n = stamp.captured(3).isEmpty() ? 1 : stamp.captured(3).toInt();
+    copies.push_back({{stamp.captured(1), n}, entry.absoluteFilePath().toStdString()});
+  }
+  std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> names;
+  for (const auto& copy : copies) names.push_back(copy.second);
+  return names;
+}
+
 // A name beside the file that nothing has: "<file>.damaged-20240305-140709",
 // else with "-2", "-3" and so on after it; empty when none is free.
 std::string FreeSetAsideName(const std::string& file) {
@@ -250,7 +275,9 @@ QtRegistry::QtRegistry(const std::string& maker) : QtRegistry(InFile{StoreFileNa
 QtRegistry::QtRegistry(InFile file) : file_(std::move(file.path)) {
   Refresh();
   if (!unreadable_.empty()) {
-    Tell(std::string(kPreferencesNotRead) + "\n " + unreadable_ + ":\n" + file_, DialogType::Warning);
+    Tell(std::string(kPreferencesNotRead) + "\n" + unreadable_ + ":\n" + file_, DialogType::Warning);
+  } else if (damaged_) {
+    Tell(std::string(kPreferencesDamaged) + "\n" + kDamagedCause + ":\n" + file_, DialogType::Warning);
   }
 }
 
@@ -325,7 +352,8 @@ void QtRegistry::Save() {
   if (batch_ > 0) return;
   Refresh();
   std::string cause = unreadable_;
-  if (cause.empty() && damaged_) SetAsideDamaged(cause);
+  const bool settingAside = cause.empty() && damaged_ && setAside_.empty();
+  if (settingAside) SetAsideDamaged(cause);
   QByteArray bytes;
   if (cause.empty() && !SettingsText(values_, bytes)) {
     cause = "Input/output error in the temporary folder " + QDir::tempPath().toStdString();
@@ -334,9 +362,15 @@ void QtRegistry::Save() {
     Saved();
     return;
   }
+  // The damaged file stays as it was: a copy set aside for this save holds
+  // nothing more, and would be one more at every start.
+  if (settingAside && !setAside_.empty()) {
+    ::unlink(setAside_.c_str());
+    setAside_.clear();
+  }
   if (toldNotSaved_) return;
   toldNotSaved_ = true;
-  Tell(std::string(kPreferencesNotSaved) + "\n " + cause + ":\n" + file_, DialogType::Error);
+  Tell(std::string(kPreferencesNotSaved) + "\n" + cause + ":\n" + file_, DialogType::Error);
 }
 
 // The damaged file's bytes, whole, in a new file beside it (once for the
@@ -359,7 +393,11 @@ void QtRegistry::Saved() {
   toldNotSaved_ = false;
   if (!damaged_) return;
   damaged_ = false;
-  Tell(std::string(kPreferencesWrittenAnew) + "\n " + kDamagedCause + ":\n" + file_ + "\n" + kDamagedFileKept +
+  // The copy just set aside, and the newest of the earlier ones, stay.
+  std::vector<std::string> earlier = DamagedCopies(file_);
+  std::erase(earlier, setAside_);
+  for (size_t i = kKeptDamagedCopies - 1; i < earlier.size(); ++i) ::unlink(earlier[i].c_str());
+  Tell(std::string(kPreferencesWrittenAnew) + "\n" + kDamagedCause + ":\n" + file_ + "\n" + kDamagedFileKept +
            "\n" + setAside_,
        DialogType::Warning);
   damagedBytes_.clear();

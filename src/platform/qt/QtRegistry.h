@@ -21,10 +21,13 @@
 // name and what stands there, and the defaults are used. When the file
 // cannot be written, the user is told once until a save succeeds again, with
 // the file's name and the cause. A file whose text could not be understood is
-// used as far as it can be read; at the next save it is first set aside whole
-// beside itself ("<file>.damaged-<date>-<time>", never over an earlier one)
-// and written anew with only the values either program keeps
-// (core::IsKnownSetting), which tells the user both names.
+// used as far as it can be read, and the user is told so at start; at the
+// next save it is first set aside whole beside itself
+// ("<file>.damaged-<date>-<time>", never over an earlier one) and written
+// anew with only the values either program keeps (core::IsKnownSetting),
+// which tells the user both names. Only the newest few set-aside copies stay;
+// a save that fails (a file the user may not write) leaves none of its own,
+// so that starts on a damaged file that cannot be written do not pile them up.
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -100,6 +103,9 @@ class QtRegistry final : public Registry {
   bool toldNotSaved_ = false;
 };
 
+// What the user is told at start of a file whose text could not be
+// understood (the cause and the file's name follow).
+extern const char* const kPreferencesDamaged;
 // What the user is told when the preferences could not be read at start and
 // when they could not be saved (the first line; the cause and the file's name
 // follow), and when a file whose text could not be understood was written
