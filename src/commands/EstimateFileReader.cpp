@@ -1,7 +1,6 @@
 #include "commands/EstimateFileReader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -306,10 +305,7 @@ class ReadNesting {
   int16_t headerType_;
 };
 
-// Why nothing can be read at the name or at the name with the extension,
-// though something stands there or the system cannot tell (a folder that may
-// not be entered): the system's cause. Empty when neither name is there: a
-// file that is simply missing.
+// A name that could not be read, and the system's cause.
 struct Unreadable {
   std::string path;
   std::string cause;
@@ -333,6 +329,10 @@ std::string WhyNotAFile(const std::string& path) {
   return "Not a regular file";
 }
 
+// Why nothing can be read at the name or at the name with the extension,
+// though something stands there or the system cannot tell (a folder that may
+// not be entered). No cause when neither name is there: a file that is simply
+// missing.
 Unreadable WhyUnreadable(const std::string& name, const std::string& defaultExtension) {
   const std::string trimmed = core::TrimTrailing(name);
   for (const std::string& candidate : {trimmed, trimmed + defaultExtension}) {

@@ -237,19 +237,6 @@ TEST_F(ModelFileCommands, SaveModelProposesTheRightName) {
   }
 }
 
-// The name of `proposed` cut to whole characters of UTF-8 that fit in
-// `room` bytes with its ".mdl".
-std::string FittingName(const std::string& proposed, size_t room) {
-  const std::string stem = proposed.substr(0, proposed.size() - 4);
-  size_t kept = 0;
-  for (size_t next = 0; next < stem.size(); kept = next) {
-    const auto lead = static_cast<unsigned char>(stem[next]);
-    next += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (next + 4 > room) break;
-  }
-  return stem.substr(0, kept) + ".mdl";
-}
-
 // Save Model As proposes the model's name + ".mdl" in UTF-8, as the file
 // system and the dialog take it, cut on a whole character only where the name
 // would pass the file system's 255 bytes, or its path in the dialog's folder
@@ -286,7 +273,7 @@ TEST_F(ModelFileCommands, SaveModelAsProposesTheNameInUtf8CutOnAWholeCharacter) 
     editor::SaveModelAs1Click();
     const fs::path shown = fs::path(dialogs.Shown().back().initialDirectory);
     const size_t room = 255 - (dir.Path().string() + "/").size();
-    const std::string proposed = FittingName(c.proposed, room);
+    const std::string proposed = test_support::FittingFileName(c.proposed, room);
     EXPECT_EQ(shown.filename().string(), proposed);
     EXPECT_LE(proposed.size(), 255u);
 
