@@ -128,7 +128,8 @@ TEST_F(CommandFileCasesTest, EachWayKeepsWhatTheFileChangedAndPassesOverAMissing
 
 // ---- Reads refused, with the file and why ----------------------------------
 
-struct RefusedReadCase {
+// Lines refused with a box that says why.
+struct RefusedLineCase {
   const char* what;
   // Makes the files the case reads in the folder, and gives the lines.
   std::function<std::vector<std::string>(const std::string& folder, Way way)> lines;
@@ -164,7 +165,7 @@ std::string LoadAborted(const std::string& reason, const std::string& path) {
 const char* const kTooDeep = "Files read one another at most 16 deep; this one would be one deeper";
 const char* const kReadsItself = "The file reads itself, directly or through the files it reads";
 
-const RefusedReadCase kRefusedReads[] = {
+const RefusedLineCase kRefusedReads[] = {
     {"a file that reads itself",
      [](const std::string& f, Way) {
        CommandFile(f, "self.cmd", {"dsi 100", "read " + Quoted(f + "/self.cmd")});
@@ -188,7 +189,10 @@ const RefusedReadCase kRefusedReads[] = {
        std::filesystem::create_directory_symlink(f + "/loop", f + "/loop");
        return std::vector<std::string>{"read " + Quoted(f + "/loop/inside")};
      },
-     24, [](const std::string& f) { return "Can't open file.  Too many levels of symbolic links:\r" + f + "/loop/inside"; }},
+     24,
+     [](const std::string& f) {
+       return "Can't open file.  Too many levels of symbolic links:\r" + f + "/loop/inside";
+     }},
     {"a folder",
      [](const std::string& f, Way) { return std::vector<std::string>{"read " + Quoted(f + "/folder")}; }, 24,
      [](const std::string& f) { return "Can't open file.  Is a directory:\r" + f + "/folder"; }},
@@ -207,9 +211,9 @@ std::string BoxesShown(Way way, const std::vector<platform::MessageRequest>& sho
 class RefusedLinesTest : public CommandFileCasesTest {
  protected:
   // Each case's lines given each way: the error, and the box that tells why.
-  void GiveEachWay(const std::vector<RefusedReadCase>& cases, const std::string& prefix) {
+  void GiveEachWay(const std::vector<RefusedLineCase>& cases, const std::string& prefix) {
     int index = 0;
-    for (const RefusedReadCase& c : cases) {
+    for (const RefusedLineCase& c : cases) {
       ++index;
       for (Way way : test_support::kEveryWay) {
         SCOPED_TRACE(std::string(c.what) + ", " + test_support::WayName(way));
@@ -238,7 +242,7 @@ class RefusedLinesTest : public CommandFileCasesTest {
 };
 
 TEST_F(RefusedLinesTest, EachWayNamesTheFileAReadStopsAtAndWhy) {
-  GiveEachWay(std::vector<RefusedReadCase>(std::begin(kRefusedReads), std::end(kRefusedReads)), "r");
+  GiveEachWay(std::vector<RefusedLineCase>(std::begin(kRefusedReads), std::end(kRefusedReads)), "r");
 }
 
 // A model name the programs cannot use, typed in a DBSELECT line or held by
@@ -250,7 +254,7 @@ TEST_F(RefusedLinesTest, EachWayRefusesAModelNameWithTheRule) {
   const auto typed = [](std::string line) {
     return [line](const std::string&, Way) { return std::vector<std::string>{line}; };
   };
-  const std::vector<RefusedReadCase> cases = {
+  const std::vector<RefusedLineCase> cases = {
       {"dbselect of an empty name", typed("dbselect \"\""), 64, rule},
       {"dbselect of a name with a tab", typed("dbselect \"COCOMO\t85\""), 64, rule},
       {"dbdelete of a name with a tab", typed("dbdelete \"COCOMO\t85\""), 64, rule},
