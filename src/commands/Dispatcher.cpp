@@ -25,6 +25,18 @@ namespace {
 
 using CodeSet = std::bitset<kHighestActionCode + 1>;
 
+// The model name of a DBSELECT or DBDELETE line: its argument, or, where a
+// tab stands between its quotes (which the words of a line turn into a
+// blank), the quoted text as the line holds it, for the name check to refuse.
+std::string ModelNameAsTyped() {
+  const std::size_t open = CommandBuffer.find('"');
+  if (open == std::string::npos) return Argv[2];
+  const std::size_t close = CommandBuffer.find('"', open + 1);
+  const std::string quoted =
+      CommandBuffer.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  return quoted.find('\t') == std::string::npos ? Argv[2] : quoted;
+}
+
 CodeSet MakeSet(std::initializer_list<int> codes) {
   CodeSet set;
   for (int code : codes) set.set(static_cast<size_t>(code));
@@ -126,9 +138,9 @@ std::array<CommandHandler, kHighestActionCode + 1> BuildHandlerTable() {
       // Models (the named ones take exactly one argument, by the rules above)
       {{acALLDBDELETE}, models::DeleteUnusedModels},
       {{acDBDEFAULTS}, models::DbDefaultsCommand},
-      {{acDBDELETE}, [] { models::DbDeleteCommand(Argv[2]); }},
+      {{acDBDELETE}, [] { models::DbDeleteCommand(ModelNameAsTyped()); }},
       {{acDBLOAD}, [] { models::DbLoadCommand(Argv[2]); }},
-      {{acDBSELECT}, [] { models::DbSelectCommand(Argv[2]); }},
+      {{acDBSELECT}, [] { models::DbSelectCommand(ModelNameAsTyped()); }},
       {{acDBSKIP}, models::DbSkipCommand},
       {{acEXIT}, core::QuitProgram},
       {{acHELP}, HelpCommand},

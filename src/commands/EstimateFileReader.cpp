@@ -1,11 +1,15 @@
 #include "commands/EstimateFileReader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -45,6 +49,8 @@ constexpr int kLoadAborted = 67;
 constexpr int kModelNotFound = 65;
 
 int readDepth = 0;
+// The files whose lines are running, outer ones first.
+std::vector<std::string> runningFiles;
 
 // What the running reads (outer ones first) found in memory when their lines
 // began: an estimate that a read deletes (ESTCREATE of a loaded name) leaves
@@ -70,13 +76,29 @@ std::string Enclosed(const std::string& line, size_t prefixLength) {
   return line.substr(prefixLength, line.size() - prefixLength - 1);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = content.str();
+// The file's bytes; false with the system's error number when it cannot be
+// read whole.
+bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  std::string content;
+  std::array<char, 1 << 16> buffer;
+  error = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n > 0) {
+      content.append(buffer.data(), static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      if (n < 0) error = errno;
+      break;
+    }
+  }
+  ::close(fd);
+  if (error != 0) return false;
+  bytes = std::move(content);
   return true;
 }
 
@@ -260,15 +282,6 @@ void FinishRead() {
   core::hooks().DeactivateInputField();
 }
 
-// The reads whose lines are running, while they run.
-class RunningRead {
- public:
-  RunningRead() { ++readDepth; }
-  ~RunningRead() { --readDepth; }
-  RunningRead(const RunningRead&) = delete;
-  RunningRead& operator=(const RunningRead&) = delete;
-};
-
 // A read started by a line of a running read keeps the outer read's lines and
 // state.
 class ReadNesting {
@@ -292,27 +305,56 @@ class ReadNesting {
   int16_t headerType_;
 };
 
-// Whether anything at all stands at the name or at the name with the
-// extension: a folder, a device or a link to nothing is not a file that is
-// simply not there.
-bool AnythingNamed(const std::string& name, const std::string& defaultExtension) {
+// A name that could not be read, and the system's cause.
+struct Unreadable {
+  std::string path;
+  std::string cause;
+};
+
+std::string CauseOf(int error) { return std::generic_category().message(error); }
+
+bool NothingThere(const std::error_code& error) {
+  return error.value() == ENOENT || error.value() == ENOTDIR;
+}
+
+// What stands at the path, when it is not a file that can be read.
+std::string WhyNotAFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status link = std::filesystem::symlink_status(path, error);
+  if (error) return NothingThere(error) ? std::string() : CauseOf(error.value());
+  if (link.type() == std::filesystem::file_type::not_found) return {};
+  const std::filesystem::file_status target = std::filesystem::status(path, error);
+  if (error) return CauseOf(error.value());  // a link to nothing, or a loop of links
+  if (target.type() == std::filesystem::file_type::directory) return CauseOf(EISDIR);
+  return "Not a regular file";
+}
+
+// Why nothing can be read at the name or at the name with the extension,
+// though something stands there or the system cannot tell (a folder that may
+// not be entered). No cause when neither name is there: a file that is simply
+// missing.
+Unreadable WhyUnreadable(const std::string& name, const std::string& defaultExtension) {
   const std::string trimmed = core::TrimTrailing(name);
   for (const std::string& candidate : {trimmed, trimmed + defaultExtension}) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(candidate, error);
-    if (!error && status.type() != std::filesystem::file_type::not_found) return true;
+    std::string cause = WhyNotAFile(candidate);
+    if (!cause.empty()) return {candidate, std::move(cause)};
   }
-  return false;
+  return {};
 }
 
 // The file that argument 2 names, found as LOAD and READ look for it. Error
 // 24 when there is none; where a missing file is no error (READ), only when
-// something that is not a file stands at the name.
+// something that is not a file stands at the name, or the system cannot tell,
+// with the system's cause.
 bool FindArgumentFile(const std::string& defaultExtension, std::string& path, bool missingIsError = true) {
   const std::string name = Argv[2];
   core::FoundFile found = core::FindFileOnSearchPath(name, defaultExtension);
   if (!found.found) {
-    if (missingIsError || AnythingNamed(name, defaultExtension)) core::CantOpenFileError(name);
+    if (missingIsError) {
+      core::CantOpenFileError(name);
+    } else if (const Unreadable why = WhyUnreadable(name, defaultExtension); !why.cause.empty()) {
+      core::CantOpenFileError(why.path, why.cause);
+    }
     return false;
   }
   LastFoundFileName = found.path;
@@ -320,9 +362,33 @@ bool FindArgumentFile(const std::string& defaultExtension, std::string& path, bo
   return true;
 }
 
+bool BeingRead(const std::string& path) {
+  for (const std::string& running : runningFiles) {
+    std::error_code error;
+    if (running == path || (std::filesystem::equivalent(running, path, error) && !error)) return true;
+  }
+  return false;
+}
+
+// A read that would never end, or nest deeper than reads may, stops every
+// read that is running; the user is told which file and why.
+void RefuseNestedRead(const std::string& reason, const std::string& path) {
+  const std::string aborted = core::ErrorMessageText(kLoadAborted);
+  const std::string text = aborted.substr(0, aborted.find('\n')) + "  " + reason + ":\r" + path;
+  Log("Error():" + text);
+  core::MsgDlg(text, platform::DialogType::Error, platform::mbOK);
+  core::SetLastErrorCode(kLoadAborted);
+}
+
 void RunTextFile(const std::string& path) {
+  if (BeingRead(path)) {
+    RefuseNestedRead("The file reads itself, directly or through the files it reads", path);
+    return;
+  }
   if (readDepth >= kMaxReadDepth) {
-    core::Error(kLoadAborted);
+    RefuseNestedRead("Files read one another at most " + std::to_string(kMaxReadDepth) +
+                         " deep; this one would be one deeper",
+                     path);
     return;
   }
   ReadNesting nesting;
@@ -339,9 +405,10 @@ bool LoadEstimateIntoMemo(const std::string& fileName) {
   SetHeaderType(0);
   std::string bytes;
   core::RecoverInterruptedWrite(fileName);
-  if (!ReadWholeFile(fileName, bytes)) {
+  int error = 0;
+  if (!ReadWholeFile(fileName, bytes, error)) {
     SetReading(false);
-    core::CantOpenFileError(fileName);
+    core::CantOpenFileError(fileName, CauseOf(error));
     Log("...LoadEstimateIntoMemo() failed");
     return false;
   }
@@ -388,8 +455,18 @@ bool CheckEstimateModelLine() {
   return Refuse(kFormatError);
 }
 
+FileBeingRead::FileBeingRead(const std::string& path) {
+  ++readDepth;
+  runningFiles.push_back(path);
+}
+
+FileBeingRead::~FileBeingRead() {
+  --readDepth;
+  runningFiles.pop_back();
+}
+
 void ReadMemoOfCommands(const std::string& fileName) {
-  RunningRead running;
+  const FileBeingRead running(fileName);
   // An error left by an earlier command must not stop this read.
   core::ClearLastErrorCode();
   SetHeaderType(0);
@@ -452,6 +529,7 @@ void ResetEstimateFileReader() {
   PendingLines.clear();
   LastFoundFileName.clear();
   readDepth = 0;
+  runningFiles.clear();
   runningSnapshots.clear();
 }
 

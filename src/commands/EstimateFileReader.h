@@ -22,11 +22,26 @@ extern std::deque<std::string> PendingLines;
 extern std::string LastFoundFileName;
 
 // Loads the file into PendingLines and sets ReadingEstimateFile; on failure
-// error 24 with the name, and ReadingEstimateFile is cleared. The result is
+// error 24 with the name and the system's cause, and ReadingEstimateFile is
+// cleared. The result is
 // ReadingEstimateFile.
 bool LoadEstimateIntoMemo(const std::string& fileName);
 // Runs PendingLines, with the checks of the estimate-file mode.
 void ReadMemoOfCommands(const std::string& fileName);
+
+// A file whose lines are running, while this lives: a READ among its lines
+// nests inside it. Reads nest 16 files deep; a READ of a file that is running
+// already (one that reads itself, directly or through others), or one file
+// deeper, stops every running read with error 67, naming the file and why.
+// The reader holds one for each file it runs; a replay that runs a file's
+// lines one by one holds one for that file.
+class FileBeingRead {
+ public:
+  explicit FileBeingRead(const std::string& path);
+  ~FileBeingRead();
+  FileBeingRead(const FileBeingRead&) = delete;
+  FileBeingRead& operator=(const FileBeingRead&) = delete;
+};
 
 // The checks of an estimate file, in the order the read makes them; each is
 // true at once while the estimate-file mode is off.

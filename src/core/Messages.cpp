@@ -242,6 +242,16 @@ void CantOpenFileError(const std::string& fileName) {
   LastError = 24;
 }
 
+void CantOpenFileError(const std::string& fileName, const std::string& cause) {
+  if (cause.empty()) {
+    CantOpenFileError(fileName);
+    return;
+  }
+  if (DebugEnabled) DebugLog("CantOpenFileError(): " + fileName);
+  MsgDlg("Can't open file.  " + cause + ":\r" + TrimTrailing(fileName), platform::DialogType::Error, platform::mbOK);
+  LastError = 24;
+}
+
 int16_t MsgDlg(const std::string& text, platform::DialogType type, uint16_t buttons, int16_t defaultResult) {
   try {
     if (DebugEnabled) DebugLog("MsgDlg(" + text + ")");

@@ -26,6 +26,9 @@ int16_t LastErrorCode();
 bool GetPermission(int question, const std::string& name = {}, int16_t defaultResult = platform::mrNone);
 void Message(const std::string& text);
 void CantOpenFileError(const std::string& fileName);
+// Error 24 with the system's cause in place of "File not found" ("Can't open
+// file.  Permission denied:" and the name); an empty cause is the plain one.
+void CantOpenFileError(const std::string& fileName, const std::string& cause);
 
 // Every message box of the program goes through these two. MsgDlg answers the
 // modal result of the button pressed (0 when the box failed). CustomDlg shows

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
+#include "editor/PageFrame.h"
 #include "models/Catalogue.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelCommandProcessor.h"
@@ -67,6 +68,14 @@ void ClearRating(int slot, int rating) {
   modelfiles::TormetCommand("15 " + address + " 0.00");
   for (int p = 0; p < models::kDetailedPhaseMax; ++p) {
     modelfiles::TormetCommand("17 " + address + " " + std::to_string(p) + " 0.00");
+  }
+}
+
+// Fills the page while it is the one the notebook shows.
+void FillShownPage() {
+  const int page = ActivePage();
+  if (page >= 0 && page < kPageCount && Pages()[page].leaveCheck == LeaveCheck::EffortMultipliers) {
+    pageFrameHooks().FillPage(page);
   }
 }
 
@@ -186,8 +195,11 @@ bool CheckEffortMultiplierTables() {
     ClearRating(shownSlot, rating);
     cleared = true;
   }
-  if (cleared) core::Error(10);
-  return cleared;
+  if (!cleared) return false;
+  // The message stands over the page as the check left it.
+  FillShownPage();
+  core::Error(10);
+  return true;
 }
 
 void ResetEffortMultiplierPage() {

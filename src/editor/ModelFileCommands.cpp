@@ -1,6 +1,8 @@
 #include "editor/ModelFileCommands.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <stdexcept>
 
@@ -144,9 +146,23 @@ FileDialogSetup& CommandDialog() {
 
 // The model's name in UTF-8, as the file system and the dialogs take it, cut
 // on a whole character where the name with its extension would be too long.
-std::string FileNameFor(const ModelRecord& model, const std::string& extension) {
+std::string FileNameFor(const ModelRecord& model, const std::string& extension,
+                        size_t limit = core::kFileNameLimit) {
   return core::FitFileName(core::TextToUtf8(core::SanitizeFileName(TrimmedName(model))),
-                           core::TextToUtf8(extension));
+                           core::TextToUtf8(extension), limit);
+}
+
+// The bytes a model file's name may take in the folder the save dialog opens:
+// a model keeps its file's whole path in 255 bytes.
+size_t ModelFileNameRoom() {
+  std::error_code error;
+  const std::string& folder = Dialogs().saveModel.folder;
+  std::filesystem::path base = folder.empty() ? std::filesystem::current_path(error)
+                                              : std::filesystem::absolute(folder, error);
+  if (error) base = folder;
+  const size_t prefix = (base / "x").string().size() - 1;
+  if (prefix >= modelfiles::kModelPathLimit) return 0;
+  return std::min(core::kFileNameLimit, modelfiles::kModelPathLimit - prefix);
 }
 
 // Whether the labour distribution's phase of the fault now holds 0 %, as its
@@ -306,7 +322,9 @@ bool CopyModel() {
   return true;
 }
 
-std::string ProposedModelFileName(const ModelRecord& model) { return FileNameFor(model, ".mdl"); }
+std::string ProposedModelFileName(const ModelRecord& model) {
+  return FileNameFor(model, ".mdl", ModelFileNameRoom());
+}
 
 std::string ProposedSaveModelName(const ModelRecord& model) {
   const std::string file = core::TrimTrailing(core::FieldText(model.FileName));

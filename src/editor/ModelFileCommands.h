@@ -30,7 +30,9 @@ void ImportModelCommands(const std::string& path, bool ask);
 // number, which becomes current; false after error 37.
 bool CopyModel();
 
-// The names the save dialogs propose.
+// The names the save dialogs propose. A model file's name is cut on a whole
+// character where its path in the save dialog's folder would pass the 255
+// bytes a model keeps of it.
 std::string ProposedModelFileName(const models::ModelRecord& model);
 std::string ProposedSaveModelName(const models::ModelRecord& model);
 std::string ProposedCommandFileName(const models::ModelRecord& model);

@@ -1,6 +1,7 @@
 #include "modelfiles/DistributionTotals.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -27,6 +28,16 @@ constexpr const char* kSizeNames[models::kSizeClassCount] = {"Small", "Intermedi
 // with its mode, so that the user knows it is not the column shown.
 bool ShowsModes(const ModelRecord& m) { return m.ModelKind != 2 && m.ModelKind != models::kModelKindCOSYSMO; }
 bool NamesMode(const ModelRecord& m, int mode) { return ShowsModes(m) || mode != 1; }
+
+// The size classes in the order their columns are checked. COSYSMO uses its
+// Medium column for every size class, the one column its pages show, and
+// copies it onto the others: its fault is named as that column.
+constexpr int kMedium = 2;
+constexpr std::array<int, models::kSizeClassCount> kInOrder = {0, 1, 2, 3, 4};
+constexpr std::array<int, models::kSizeClassCount> kMediumFirst = {kMedium, 0, 1, 3, 4};
+const std::array<int, models::kSizeClassCount>& ColumnOrder(const ModelRecord& m) {
+  return m.ModelKind == models::kModelKindCOSYSMO ? kMediumFirst : kInOrder;
+}
 
 int DevelopmentPhases(const ModelRecord& m) { return std::clamp<int>(m.PhaseCount, 0, 5); }
 
@@ -92,7 +103,7 @@ std::string Where(const ModelRecord& m, const DistributionFault& f) {
 bool TotalIsHundred(double total) { return total >= 99.999 && total <= 100.001; }
 
 int PhaseColumnFault(const ModelRecord& model, const PhaseTable& table, int mode, double& total) {
-  for (int s = 0; s < models::kSizeClassCount; ++s) {
+  for (int s : ColumnOrder(model)) {
     total = 0;
     for (int p = 1; p <= DevelopmentPhases(model); ++p) total += table[mode][p][s];
     if (!TotalIsHundred(total)) return s;
@@ -102,7 +113,7 @@ int PhaseColumnFault(const ModelRecord& model, const PhaseTable& table, int mode
 
 int ActivityColumnFault(const ModelRecord& model, const ActivitySlice& slice, double& total) {
   const int count = std::clamp<int>(model.ActivityCount, 0, models::kActivityMax);
-  for (int s = 0; s < models::kSizeClassCount; ++s) {
+  for (int s : ColumnOrder(model)) {
     total = 0;
     for (int a = 1; a <= count; ++a) total += slice[a][s];
     if (!TotalIsHundred(total)) return s;

@@ -34,7 +34,8 @@ using PhaseTable = models::Arr3<float, models::kModeCount, models::kDistPhaseCou
 using ActivitySlice = models::Arr2<float, models::kActivityMax + 1, models::kSizeClassCount>;
 
 // The first size class whose development phases in the mode's table do not
-// total, with that total; -1 when every column totals.
+// total, with that total; -1 when every column totals. A COSYSMO model's
+// Medium column, which it uses for every size class, comes first.
 int PhaseColumnFault(const models::ModelRecord& model, const PhaseTable& table, int mode, double& total);
 // The same for the activities of one phase's slice of the activity distribution.
 int ActivityColumnFault(const models::ModelRecord& model, const ActivitySlice& slice, double& total);

@@ -68,7 +68,7 @@ void AddModelUnique(models::ModelRecord* model) {
     const std::string oldName = Trimmed(other->ShortName);
     const std::string newName = FirstFreeModelName();
     PadInto(model->ShortName, newName);
-    core::Message("A model named \"" + oldName + "\" alreadys exists.  The new model has been renamed to \"" +
+    core::Message("A model named \"" + oldName + "\" already exists.  The new model has been renamed to \"" +
                   newName + "\".");
   }
   models::PushModel(model);

@@ -69,12 +69,46 @@ void MarkModified(const CommandContext& ctx) {
   }
 }
 
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The text after a line's first word, as the line holds it: blanks and tabs
+// around it cut, and the double quotes that enclose it.
+std::string TextAfterCode(const std::string& line) {
+  std::size_t from = 0;
+  while (from < line.size() && IsBlankOrTab(line[from])) ++from;
+  while (from < line.size() && !IsBlankOrTab(line[from])) ++from;
+  while (from < line.size() && IsBlankOrTab(line[from])) ++from;
+  std::size_t to = line.size();
+  while (to > from && IsBlankOrTab(line[to - 1])) --to;
+  if (to - from >= 2 && line[from] == '"' && line[to - 1] == '"') {
+    ++from;
+    --to;
+  }
+  return line.substr(from, to - from);
+}
+
+// A name line (codes 1 and 92) whose name holds a double quote or a control
+// character, which the words of the line would split or turn into a blank.
+bool NameBreaksTheRule(const std::string& line, int code) {
+  if (code != 1 && code != 92) return false;
+  const std::string name = TextAfterCode(line);
+  const bool quoteOrControl = std::any_of(name.begin(), name.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c < ' ' || c == 127 || c == '"';
+  });
+  return quoteOrControl && !models::IsUsableModelName(name);
+}
+
 bool ExecuteModelCommand(CommandContext& ctx) {
   int16_t code = 0;
   // Codes that take their text by column read it from the line itself.
   const bool readsWords = !ParseShortInt(ctx.words[1], code) || RequiredWordCount(code) != 0;
   if (ctx.words.tooLong && readsWords) {
     ctx.TextTooLong();
+    return false;
+  }
+  if (ParseShortInt(ctx.words[1], code) && NameBreaksTheRule(ctx.line, code)) {
+    ctx.NameRefused();
     return false;
   }
   if (ctx.words.count < 1 || !ParseShortInt(ctx.words[1], code) || !ModelCommandWordCountOk(code, ctx.words.count)) {
@@ -120,10 +154,10 @@ void CommandContext::NameRefused() {
   errorShown = true;
 }
 
-void ShowModelNameRule() {
+void ShowModelNameRule(int error) {
   if (core::DebugEnabled) core::DebugLog(std::string("Error():") + models::kModelNameRule);
   core::MsgDlg(models::kModelNameRule, platform::DialogType::Error, platform::mbOK);
-  core::SetLastErrorCode(9);
+  core::SetLastErrorCode(error);
 }
 
 bool CommandContext::Short(int k, int16_t& value) const { return ParseShortInt(words[k], value); }

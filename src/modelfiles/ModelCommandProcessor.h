@@ -51,7 +51,8 @@ bool FitsQuotedField(std::string_view text);
 // leaves the error as the last error.
 void ShowTextTooLong(int error);
 // Tells the user the rule of a model's name (models::kModelNameRule) and
-// leaves error 9 as the last error.
-void ShowModelNameRule();
+// leaves the error (the model editor's 9, the estimation program's 64) as the
+// last error.
+void ShowModelNameRule(int error = 9);
 
 }  // namespace modelfiles

@@ -12,6 +12,7 @@
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
 #include "models/Catalogue.h"
+#include "modelfiles/ModelCommandProcessor.h"
 #include "modelfiles/ModelFileReader.h"
 #include "modelfiles/TextHelpers.h"
 
@@ -119,7 +120,7 @@ void UseLoadedModel(ModelRecord* model) {
 // can be chosen.
 ModelRecord* NamedModel(const std::string& name) {
   if (!IsUsableModelName(name)) {
-    core::Error(64);
+    modelfiles::ShowModelNameRule(64);
     return nullptr;
   }
   ModelRecord* model = FindModelByName(name);

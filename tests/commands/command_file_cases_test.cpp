@@ -2,7 +2,8 @@
 // it (typed, READ, the program started on the file, pelmar_replay): an
 // estimate the file renamed, sized or saved is kept when the file makes
 // another, and a READ of a file that is not there is passed over without a
-// word, while a READ of what is no file still fails.
+// word, while a READ of what is no file still fails, with the system's cause;
+// a READ that would never end, or nest too deep, names the file and why.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,9 +12,12 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "core/Messages.h"
+#include "models/Catalogue.h"
 #include "platform/MessageBoxes.h"
 #include "support/EveryWay.h"
 #include "support/FileBytes.h"
+#include "support/ModesApplyToRoot.h"
 #include "support/TempDir.h"
 
 namespace command_file_cases_test {
@@ -120,6 +124,190 @@ TEST_F(CommandFileCasesTest, EachWayKeepsWhatTheFileChangedAndPassesOverAMissing
       for (const std::string& name : c.unlisted(way)) EXPECT_EQ(report.find(name), std::string::npos) << name;
     }
   }
+}
+
+// ---- Reads refused, with the file and why ----------------------------------
+
+// Lines refused with a box that says why.
+struct RefusedLineCase {
+  const char* what;
+  // Makes the files the case reads in the folder, and gives the lines.
+  std::function<std::vector<std::string>(const std::string& folder, Way way)> lines;
+  int error;  // -1: every line runs
+  // The box that tells why, made of the folder.
+  std::function<std::string(const std::string& folder)> box;
+};
+
+std::string CommandFile(const std::string& folder, const std::string& name, const std::vector<std::string>& lines) {
+  const std::string path = folder + "/" + name;
+  test_support::WriteCommandFile(path, lines);
+  return path;
+}
+
+// Files c1.cmd .. c17.cmd, each reading the next; the lines read the one
+// that makes `files` files deep, the file given counted: typed lines are in
+// no file, the other ways give them in one.
+std::vector<std::string> Chain(const std::string& folder, Way way, int files) {
+  constexpr int kLast = 17;
+  for (int k = 1; k < kLast; ++k) {
+    CommandFile(folder, "c" + std::to_string(k) + ".cmd",
+                {"read " + Quoted(folder + "/c" + std::to_string(k + 1) + ".cmd")});
+  }
+  CommandFile(folder, "c17.cmd", {"dsi 100"});
+  const int first = kLast - files + 1 + (way == Way::Typed ? 0 : 1);
+  return {"read " + Quoted(folder + "/c" + std::to_string(first) + ".cmd")};
+}
+
+std::string LoadAborted(const std::string& reason, const std::string& path) {
+  return " Load aborted.  " + reason + ":\r" + path;
+}
+
+const char* const kTooDeep = "Files read one another at most 16 deep; this one would be one deeper";
+const char* const kReadsItself = "The file reads itself, directly or through the files it reads";
+
+const RefusedLineCase kRefusedReads[] = {
+    {"a file that reads itself",
+     [](const std::string& f, Way) {
+       CommandFile(f, "self.cmd", {"dsi 100", "read " + Quoted(f + "/self.cmd")});
+       return std::vector<std::string>{"read " + Quoted(f + "/self.cmd")};
+     },
+     67, [](const std::string& f) { return LoadAborted(kReadsItself, f + "/self.cmd"); }},
+    {"two files that read each other",
+     [](const std::string& f, Way) {
+       CommandFile(f, "a.cmd", {"read " + Quoted(f + "/b.cmd")});
+       CommandFile(f, "b.cmd", {"read " + Quoted(f + "/a.cmd")});
+       return std::vector<std::string>{"read " + Quoted(f + "/a.cmd")};
+     },
+     67, [](const std::string& f) { return LoadAborted(kReadsItself, f + "/a.cmd"); }},
+    {"17 files deep", [](const std::string& f, Way way) { return Chain(f, way, 17); }, 67,
+     [](const std::string& f) { return LoadAborted(kTooDeep, f + "/c17.cmd"); }},
+    {"16 files deep", [](const std::string& f, Way way) { return Chain(f, way, 16); }, -1,
+     [](const std::string&) { return std::string(); }},
+    // A folder that no one may enter, as root too: a link to itself.
+    {"a file in a folder that cannot be entered",
+     [](const std::string& f, Way) {
+       std::filesystem::create_directory_symlink(f + "/loop", f + "/loop");
+       return std::vector<std::string>{"read " + Quoted(f + "/loop/inside")};
+     },
+     24,
+     [](const std::string& f) {
+       return "Can't open file.  Too many levels of symbolic links:\r" + f + "/loop/inside";
+     }},
+    {"a folder",
+     [](const std::string& f, Way) { return std::vector<std::string>{"read " + Quoted(f + "/folder")}; }, 24,
+     [](const std::string& f) { return "Can't open file.  Is a directory:\r" + f + "/folder"; }},
+};
+
+// The boxes a way showed, each as the program writes a box to its error
+// output: this process's for lines typed or read, the program's or the
+// replay's error output otherwise (which the failure holds).
+std::string BoxesShown(Way way, const std::vector<platform::MessageRequest>& shown, const std::string& failure) {
+  if (way == Way::NamedAtStart || way == Way::Replay) return failure;
+  std::string lines;
+  for (const platform::MessageRequest& r : shown) lines += platform::DescribeForLog(r) + "\n";
+  return lines;
+}
+
+class RefusedLinesTest : public CommandFileCasesTest {
+ protected:
+  // Each case's lines given each way: the error, and the box that tells why.
+  void GiveEachWay(const std::vector<RefusedLineCase>& cases, const std::string& prefix) {
+    int index = 0;
+    for (const RefusedLineCase& c : cases) {
+      ++index;
+      for (Way way : test_support::kEveryWay) {
+        SCOPED_TRACE(std::string(c.what) + ", " + test_support::WayName(way));
+        Restart();
+        boxes_.Clear();
+        const std::string folder =
+            Folder(prefix + std::to_string(index) + "_" + std::to_string(static_cast<int>(way)));
+        const std::string failure = test_support::GiveLines(way, c.lines(folder, way), folder);
+        if (c.error == -1) {
+          EXPECT_EQ(failure, "");
+          EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+          continue;
+        }
+        EXPECT_NE(failure.find(std::to_string(c.error)), std::string::npos) << failure;
+        platform::MessageRequest box;
+        box.text = c.box(folder);
+        box.type = platform::DialogType::Error;
+        const std::string shown = BoxesShown(way, boxes_.Shown(), failure);
+        EXPECT_NE(shown.find(platform::DescribeForLog(box)), std::string::npos) << shown;
+        if (c.error == 67 && (way == Way::Typed || way == Way::Read)) {
+          EXPECT_EQ(boxes_.Shown().size(), 1u) << "one box, however many reads it stops";
+        }
+      }
+    }
+  }
+};
+
+TEST_F(RefusedLinesTest, EachWayNamesTheFileAReadStopsAtAndWhy) {
+  GiveEachWay(std::vector<RefusedLineCase>(std::begin(kRefusedReads), std::end(kRefusedReads)), "r");
+}
+
+// A model name the programs cannot use, typed in a DBSELECT line or held by
+// a model file's name line, is refused with the rule, also where the words
+// of a line would make it another name (a tab becomes a blank, a double
+// quote splits it).
+TEST_F(RefusedLinesTest, EachWayRefusesAModelNameWithTheRule) {
+  const auto rule = [](const std::string&) { return std::string(models::kModelNameRule); };
+  const auto typed = [](std::string line) {
+    return [line](const std::string&, Way) { return std::vector<std::string>{line}; };
+  };
+  const std::vector<RefusedLineCase> cases = {
+      {"dbselect of an empty name", typed("dbselect \"\""), 64, rule},
+      {"dbselect of a name with a tab", typed("dbselect \"COCOMO\t85\""), 64, rule},
+      {"dbdelete of a name with a tab", typed("dbdelete \"COCOMO\t85\""), 64, rule},
+      {"dbload of a model file whose name holds a double quote",
+       [](const std::string& f, Way) {
+         test_support::WriteCommandFile(f + "/quoted.mdl", {"999 Model", "1 \"Say \"Hi\"\"", "5 160"});
+         return std::vector<std::string>{"dbload " + Quoted(f + "/quoted.mdl")};
+       },
+       32, rule},
+      {"dbload of a model file whose name holds a tab",
+       [](const std::string& f, Way) {
+         test_support::WriteCommandFile(f + "/tab.mdl", {"999 Model", "92 \"Tab\tStop\"", "5 160"});
+         return std::vector<std::string>{"dbload " + Quoted(f + "/tab.mdl")};
+       },
+       32, rule},
+  };
+  GiveEachWay(cases, "m");
+}
+
+// A file the user may not read, or one in a folder the user may not enter:
+// error 24 with the system's cause, as the file is read from a line typed, and
+// inside a file read (the other ways start the program as another process).
+TEST_F(RefusedLinesTest, AnUnreadableFileIsError24WithItsCause) {
+  namespace fs = std::filesystem;
+  const std::string folder = Folder("unreadable");
+  const std::string locked = CommandFile(folder, "locked.cmd", {"dsi 100"});
+  fs::create_directory(folder + "/closed");
+  const std::string inside = CommandFile(folder + "/closed", "inside.cmd", {"dsi 100"});
+  fs::permissions(locked, fs::perms::none);
+  fs::permissions(folder + "/closed", fs::perms::none);
+  const std::string denied = "Can't open file.  Permission denied:\r";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"read " + Quoted(locked), denied + locked},
+      {"read " + Quoted(folder + "/locked"), denied + locked},
+      {"read " + Quoted(inside), denied + inside},
+      {"read " + Quoted(folder + "/closed/inside"), denied + folder + "/closed/inside"},
+  };
+  const std::string outer = CommandFile(folder, "outer.cmd", {});
+  for (const auto& [line, box] : cases) {
+    for (bool nested : {false, true}) {
+      SCOPED_TRACE(line + (nested ? ", inside a file read" : ", typed"));
+      test_support::WriteCommandFile(outer, {line});
+      boxes_.Clear();
+      {
+        const test_support::ModesApplyToRoot modes;
+        commands::RealDoCommand(nested ? "read " + Quoted(outer) : line);
+      }
+      EXPECT_EQ(core::LastErrorCode(), 24);
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{box});
+    }
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  fs::permissions(folder + "/closed", fs::perms::owner_all);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(OwnerHelpTest, F1InABoxOrAFileDialogShowsItsOwnersSection) {
   const Case cases[] = {
       {"Open Model's \"model renamed\" box", pages_test::kCocomoII,
        [this] { OpenThroughMenu("LoadModel", ModelFileOfATakenName()); },
-       "A model named \"COCOMO_II.2000_Waterfall\" alreadys exists.", "Cost Drivers (the Drivers & Size Page)"},
+       "A model named \"COCOMO_II.2000_Waterfall\" already exists.", "Cost Drivers (the Drivers & Size Page)"},
       {"Import USC Estimate's format error", pages_test::kCocomoII,
        [this] {
          const std::string usc = dir_.File("damaged.est");

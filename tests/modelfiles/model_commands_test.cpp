@@ -5,6 +5,7 @@
 #include "core/Estimate.h"
 #include "core/Globals.h"
 #include "core/UiState.h"
+#include "models/Catalogue.h"
 #include "models/ModelCommands.h"
 
 namespace modelfile_test {
@@ -62,9 +63,11 @@ class ModelCommands : public ModelFileTest {
 TEST_F(ModelCommands, SelectChecksTheNameThenSwitchesTheEstimate) {
   // No model carries a name with a control character or a double quote, or
   // an empty one; any other name is looked for.
-  for (const char* invalid : {"tab\there", "say \"hi\"", "  "}) {
+  for (const char* invalid : {"tab\there", "say \"hi\"", "  ", ""}) {
+    boxes_.Clear();
     models::DbSelectCommand(invalid);
     EXPECT_EQ(core::LastErrorCode(), 64) << invalid;
+    EXPECT_EQ(boxes_.LastText(), models::kModelNameRule) << "the rule, not the bare error";
   }
   for (const char* missing : {"No such model", "9lives", "{odd}", "Bob's"}) {
     models::DbSelectCommand(missing);

@@ -155,22 +155,28 @@ TEST_F(Reader, ANameLineGivesEveryNameTheProgramsCanUseAndRefusesTheOthersWithTh
       {"blanks", "   ", false},
       {"a control character", "Tab\x01Stop", false},
       {"a delete character", "Del\x7FKey", false},
+      // The words of a line would split these, or make a blank of the tab.
+      {"double quotes", "Say \"Hi\"", false},
+      {"a lone double quote", "5\" disk", false},
+      {"a tab", "Tab\tStop", false},
   };
   for (const NameCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    models::ResetModelCatalogue();
-    std::vector<std::string> lines = {"999 Type", "92 \"" + c.name + "\"", "5 160"};
-    RecomputeTrailer(lines);
-    boxes_.Clear();
-    EXPECT_EQ(Load(lines), c.taken ? 0 : 32);
-    if (c.taken) {
-      ASSERT_EQ(CatalogueSize(), 1);
-      EXPECT_EQ(Trimmed(models::ModelList->ShortName), c.name);
-      EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
-    } else {
-      EXPECT_EQ(CatalogueSize(), 0);
-      ASSERT_FALSE(boxes_.Shown().empty());
-      EXPECT_EQ(boxes_.Shown()[0].text, models::kModelNameRule);
+    for (const char* code : {"1", "92"}) {
+      SCOPED_TRACE(std::string(c.what) + ", code " + code);
+      models::ResetModelCatalogue();
+      std::vector<std::string> lines = {"999 Type", std::string(code) + " \"" + c.name + "\"", "5 160"};
+      RecomputeTrailer(lines);
+      boxes_.Clear();
+      EXPECT_EQ(Load(lines), c.taken ? 0 : 32);
+      if (c.taken) {
+        ASSERT_EQ(CatalogueSize(), 1);
+        EXPECT_EQ(Trimmed(models::ModelList->ShortName), c.name);
+        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+      } else {
+        EXPECT_EQ(CatalogueSize(), 0);
+        ASSERT_FALSE(boxes_.Shown().empty());
+        EXPECT_EQ(boxes_.Shown()[0].text, models::kModelNameRule);
+      }
     }
   }
 }
@@ -212,7 +218,7 @@ TEST_F(Reader, AShortNameThatIsTakenBecomesModelN) {
   ASSERT_EQ(r.error, 0);
   EXPECT_EQ(Trimmed(r.model->ShortName), "Model1");
   EXPECT_EQ(boxes_.LastText(),
-            "A model named \"Mine\" alreadys exists.  The new model has been renamed to \"Model1\".");
+            "A model named \"Mine\" already exists.  The new model has been renamed to \"Model1\".");
   EXPECT_EQ(Trimmed(modelfiles::DBLoad(path_).model->ShortName), "Model2");
   EXPECT_EQ(CatalogueSize(), 3);
 }

@@ -51,7 +51,8 @@ std::string Ended(const char* what, const ProgramRun& run) {
   return std::string(what) + " ended with status " + std::to_string(run.status) + "\n" + run.out + run.err;
 }
 
-// pelmar_replay on a file: every line it echoes must have run.
+// pelmar_replay on a file: every line it echoes must have run. Where one did
+// not, the boxes it wrote to its error output follow.
 std::string Replayed(const std::string& file, const std::string& folder) {
   const ProgramRun run = RunProgram(PELMAR_REPLAY_TOOL, {file}, folder + "/replay.err");
   std::string failures = Ended("pelmar_replay", run);
@@ -59,6 +60,7 @@ std::string Replayed(const std::string& file, const std::string& folder) {
   for (std::string line; std::getline(echo, line);) {
     if (line.rfind("OK ", 0) != 0) failures += "pelmar_replay: " + line + "\n";
   }
+  if (!failures.empty() && run.status == 0) failures += run.err;
   return failures;
 }
 

@@ -25,7 +25,8 @@ const std::vector<std::string>& EndingLines();
 // READ in this process, in the program the caller started; the program
 // itself (started on a command file of the lines with EndingLines before
 // "set auto on" or at the end) and pelmar_replay each in a process of its
-// own. What went wrong, "" when every line ran.
+// own. What went wrong, "" when every line ran; for the program and the
+// replay, with the boxes they wrote to their error output.
 std::string GiveLines(Way way, const std::vector<std::string>& lines, const std::string& folder);
 
 // The program itself started on `file` without a screen, its preferences in

@@ -32,4 +32,19 @@ inline std::string Repeated(const std::string& text, std::size_t count) {
   return out;
 }
 
+// A file name of UTF-8 ("name.ext") cut to the whole characters of its stem
+// that fit with its extension in `room` bytes.
+inline std::string FittingFileName(const std::string& name, std::size_t room) {
+  const std::size_t dot = name.rfind('.');
+  const std::string stem = name.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+  std::size_t kept = 0;
+  for (std::size_t next = 0; next < stem.size(); kept = next) {
+    const auto lead = static_cast<unsigned char>(stem[next]);
+    next += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (next + extension.size() > room) break;
+  }
+  return stem.substr(0, kept) + extension;
+}
+
 }  // namespace test_support

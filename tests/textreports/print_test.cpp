@@ -12,6 +12,7 @@
 #include "TextReportFixture.h"
 #include "core/Component.h"
 #include "core/Estimate.h"
+#include "support/ModesApplyToRoot.h"
 
 namespace {
 
@@ -115,6 +116,25 @@ TEST_F(PrintTest, PrintWithoutAFileNameAppendsToTheLastFile) {
   std::string twice = ReadBytes(PathOf("sched.rep"));
   EXPECT_EQ(twice, once + once);
   EXPECT_EQ(CountBanners(twice), 2);
+}
+
+// A report appended to a file that cannot be read (its old content must be
+// copied first) fails with error 24 and the system's cause, and the file
+// stays as it was.
+TEST_F(PrintTest, AFailedAppendIsError24WithItsCause) {
+  BuildTree();
+  const std::string path = PathOf("sched.rep");
+  ASSERT_EQ(Run("print schedule " + Quoted("sched.rep")), -1);
+  const std::string once = ReadBytes(path);
+  fs::permissions(path, fs::perms::owner_write);
+  boxes_.Clear();
+  {
+    const test_support::ModesApplyToRoot modes;
+    EXPECT_EQ(Run("print schedule"), 24);
+  }
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Can't open file.  Permission denied:\r" + path});
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(path), once);
 }
 
 TEST_F(PrintTest, AFailedWriteIsReportedAsError29) {

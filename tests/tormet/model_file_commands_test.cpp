@@ -86,7 +86,7 @@ TEST_F(ModelFileCommands, ASavedModelOpensAgainUnderTheNextFreeName) {
     EXPECT_EQ(Name(&Current()), expected);
     EXPECT_EQ(Current().Modified, 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                              std::string("A model named \"COCOMO_II.2000_Waterfall\" alreadys exists.  The new "
+                              std::string("A model named \"COCOMO_II.2000_Waterfall\" already exists.  The new "
                                           "model has been renamed to \"") + expected + "\".",
                               "Loaded: " + File("saved.mdl")}));
   }
@@ -239,8 +239,9 @@ TEST_F(ModelFileCommands, SaveModelProposesTheRightName) {
 
 // Save Model As proposes the model's name + ".mdl" in UTF-8, as the file
 // system and the dialog take it, cut on a whole character only where the name
-// would pass the file system's 255 bytes; the file is written under that name
-// and reads back. Names as long as a model file's name line holds.
+// would pass the file system's 255 bytes, or its path in the dialog's folder
+// the 255 bytes a model keeps of it; the file is written under that name and
+// reads back. Names as long as a model file's name line holds.
 TEST_F(ModelFileCommands, SaveModelAsProposesTheNameInUtf8CutOnAWholeCharacter) {
   const auto times = test_support::Repeated;
   struct Case {
@@ -271,23 +272,18 @@ TEST_F(ModelFileCommands, SaveModelAsProposesTheNameInUtf8CutOnAWholeCharacter) 
     dialogs.Answer("");
     editor::SaveModelAs1Click();
     const fs::path shown = fs::path(dialogs.Shown().back().initialDirectory);
-    EXPECT_EQ(shown.filename().string(), c.proposed);
-    EXPECT_LE(c.proposed.size(), 255u);
+    const size_t room = 255 - (dir.Path().string() + "/").size();
+    const std::string proposed = test_support::FittingFileName(c.proposed, room);
+    EXPECT_EQ(shown.filename().string(), proposed);
+    EXPECT_LE(proposed.size(), 255u);
 
-    // Accepted as proposed: written under that name, and it reads back. A
-    // model keeps its file's path in 255 bytes: a longer path is refused as
-    // the model is saved, with the rule, and nothing is written.
+    // Accepted as proposed: written under that name, and it reads back.
     dialogs.Answer(dialogs.Shown().back().initialDirectory);
     boxes.Clear();
     editor::SaveModelAs1Click();
-    const std::string path = (dir.Path() / c.proposed).string();
-    if (path.size() > modelfiles::kModelPathLimit) {
-      EXPECT_FALSE(fs::exists(path));
-      EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid filename.  A model file's path holds at most 255 "
-                                                     "bytes; this one has " +
-                                                     std::to_string(path.size()) + ":\r" + path});
-      continue;
-    }
+    const std::string path = (dir.Path() / proposed).string();
+    EXPECT_LE(path.size(), modelfiles::kModelPathLimit);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
     ASSERT_TRUE(fs::exists(path));
     boxes.Clear();
     const models::LoadResult loaded = modelfiles::DBLoad(path);
@@ -296,6 +292,17 @@ TEST_F(ModelFileCommands, SaveModelAsProposesTheNameInUtf8CutOnAWholeCharacter) 
     EXPECT_NE(std::find(lines.begin(), lines.end(), "92 \"" + c.name + "\""), lines.end());
     fs::remove(path);
   }
+
+  // A longer path the user types is refused as the model is saved, with the
+  // rule, and nothing is written.
+  const std::string typed = (dir.Path() / (std::string(250, 'a') + ".mdl")).string();
+  ASSERT_GT(typed.size(), modelfiles::kModelPathLimit);
+  dialogs.Answer(typed);
+  boxes.Clear();
+  editor::SaveModelAs1Click();
+  EXPECT_FALSE(fs::exists(typed));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid filename.  A model file's path holds at most 255 bytes; "
+                                                 "this one has " + std::to_string(typed.size()) + ":\r" + typed});
 }
 
 // A model's name holds 255 characters of any width: set as a model file's
@@ -468,8 +475,16 @@ TEST_F(UntotalledModelFile, ItOpensWithTheTableNamedAndSavesOnlyOnceItTotals) {
       EXPECT_TRUE(Said(" totals 101%, not 100%.  The model is not saved until its tables total."))
           << boxes.LastText();
       EXPECT_FALSE(SaidIgnored());
+      // The column changed is the Medium one, which COSYSMO uses for every size class.
+      const std::string head = "In the model file " + bad + ", ";
+      std::string told;
+      for (const std::string& text : BoxTexts())
+        if (text.rfind(head, 0) == 0) told = text;
+      ASSERT_FALSE(told.empty()) << boxes.LastText();
+      const std::string fault = told.substr(head.size(), told.find(".  The model is not saved") - head.size());
+      EXPECT_NE(fault.find("Medium)"), std::string::npos) << fault;
 
-      // Neither save writes it, and each says which table does not total.
+      // Neither save writes it, and each names the same table and column.
       const std::string saved = File("saved.mdl");
       fs::remove(saved);
       const size_t dialogsShown = dialogs.Shown().size();
@@ -477,7 +492,7 @@ TEST_F(UntotalledModelFile, ItOpensWithTheTableNamedAndSavesOnlyOnceItTotals) {
         boxes.Clear();
         Menu(save);
         EXPECT_EQ(dialogs.Shown().size(), dialogsShown) << "no dialog";
-        EXPECT_TRUE(Said("The model was not saved: the " + std::string(change.title))) << boxes.LastText();
+        EXPECT_TRUE(Said("The model was not saved: " + fault + ".  Correct it first.")) << boxes.LastText();
         EXPECT_FALSE(SaidIgnored());
       }
       EXPECT_FALSE(editor::SaveModelAs(saved));

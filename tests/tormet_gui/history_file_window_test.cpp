@@ -19,13 +19,21 @@ namespace {
 
 constexpr int kRecords = 155;
 
+// "P1", "P2", ...: built by appending, as "P" + a temporary string makes GCC
+// 12 warn of a copy out of bounds in an optimised build.
+std::string ProjectName(int k) {
+  std::string name = "P";
+  name += std::to_string(k);
+  return name;
+}
+
 // A file of the current layout: P1 ... Pn with actuals, as Tormet saves them.
 std::string CurrentLayout(int count) {
   std::string bytes;
   for (int k = 1; k <= count; ++k) {
     calibration::HistoryRecord r{};
     calibration::InitHistoryRecord(r, 2);
-    modelfiles::PadInto(r.Name, "P" + std::to_string(k));
+    modelfiles::PadInto(r.Name, ProjectName(k));
     r.ActualEffort = 10.0f * static_cast<float>(k);
     r.ActualSize = 1000.0 * k;
     const calibration::HistoryImage image = calibration::HistoryImageOf(r);
@@ -41,7 +49,7 @@ std::string OldestLayout(int count) {
   for (int k = 1; k <= count; ++k) {
     std::string record(6127, '\0');
     record.replace(0, 12, ".TORMET 5.01");
-    std::string name = "P" + std::to_string(k);
+    std::string name = ProjectName(k);
     name.resize(12, ' ');
     record.replace(12, 12, name);
     record.replace(24, 4, "    ");
@@ -110,7 +118,7 @@ TEST_F(OpenHistoryWindow, TheUntouchedDefaultStaysWithTheCurrentLayoutEveryTime)
       const std::vector<std::string> names = SavedNames(saved);
       ASSERT_EQ(names.size(), static_cast<std::size_t>(c.defaultStays ? kRecords + 1 : kRecords));
       EXPECT_EQ(names.front(), c.defaultStays ? "History1" : "P1");
-      EXPECT_EQ(names.back(), "P" + std::to_string(kRecords));
+      EXPECT_EQ(names.back(), ProjectName(kRecords));
     }
   }
 }

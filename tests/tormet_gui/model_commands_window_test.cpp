@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "TormetWindowFixture.h"
@@ -337,6 +338,23 @@ void ClickDriver(QListWidget* list, const QString& name) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
 }
 
+// Boxes that answer OK and note, for each, its text and what a cell showed
+// as it stood on the screen.
+class CellsAtBoxes final : public platform::MessageBoxes {
+ public:
+  explicit CellsAtBoxes(std::function<QString()> cell) : cell_(std::move(cell)) {}
+  int16_t Show(const platform::MessageRequest& request) override {
+    texts.push_back(request.text);
+    cells.push_back(cell_());
+    return platform::mrOk;
+  }
+  std::vector<std::string> texts;
+  std::vector<QString> cells;
+
+ private:
+  std::function<QString()> cell_;
+};
+
 // A lone phase value typed for a rating that is otherwise undefined is
 // cleared in all six cells when the user turns to another driver, with the
 // message once; MODP's maintenance column stays closed.
@@ -362,11 +380,17 @@ TEST_F(ModelCommandsWindowBase, EffortMultipliersAllSixDefinedOrNone) {
   TypeInto(form().Cell(7, 3), QStringLiteral("1.1"));
   form().ReleaseActiveControl();
   EXPECT_FLOAT_EQ(model.PhaseMultipliers[0][kExtraHigh][1], 1.1f);
-  boxes.Clear();
-  ClickDriver(list, name(1));
-  Settle();
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text, core::ErrorMessageText(10));
+  {
+    // The message stands over the page as the check left it, not over the
+    // value it refused.
+    CellsAtBoxes seen([&] { return form().Cell(7, 3)->text().trimmed(); });
+    platform::ScopedMessageBoxes scope(seen);
+    ClickDriver(list, name(1));
+    Settle();
+    ASSERT_EQ(seen.texts.size(), 1u);
+    EXPECT_EQ(seen.texts[0], core::ErrorMessageText(10));
+    EXPECT_EQ(seen.cells[0], QStringLiteral("0.0000"));
+  }
   EXPECT_EQ(model.PhaseMultipliers[0][kExtraHigh][1], 0.0f);
   ClickDriver(list, name(0));
   EXPECT_EQ(form().Cell(7, 3)->text().trimmed(), QStringLiteral("0.0000"));

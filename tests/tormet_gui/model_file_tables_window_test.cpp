@@ -193,17 +193,14 @@ TEST_F(ModelFileTablesWindow, SaveModelAsShowsTheNameInUtf8) {
     });
     ChooseMenuItem("SaveModelAs1");
     platform::InstallModalObserver(nullptr);
-    EXPECT_EQ(shown, QString::fromStdString(c.proposed));
-    const fs::path written = folder_.Path() / c.proposed;
-    // A model keeps its file's path in 255 bytes: a longer one is refused
-    // with the rule, and nothing is written.
-    if (written.string().size() > modelfiles::kModelPathLimit) {
-      EXPECT_FALSE(fs::exists(written));
-      EXPECT_EQ(boxes.LastText(), "Invalid filename.  A model file's path holds at most 255 bytes; this one has " +
-                                      std::to_string(written.string().size()) + ":\r" + written.string());
-      continue;
-    }
-    ASSERT_TRUE(fs::exists(written));
+    // A model keeps its file's path in 255 bytes: the name proposed is cut
+    // where its path would be longer, so that the save takes it.
+    const std::string proposed =
+        test_support::FittingFileName(c.proposed, modelfiles::kModelPathLimit - (folder_.Path().string() + "/").size());
+    EXPECT_EQ(shown, QString::fromStdString(proposed));
+    const fs::path written = folder_.Path() / proposed;
+    EXPECT_LE(written.string().size(), modelfiles::kModelPathLimit);
+    ASSERT_TRUE(fs::exists(written)) << boxes.LastText();
     boxes.Clear();
     EXPECT_EQ(modelfiles::DBLoad(written.string()).error, 0) << boxes.LastText();
     fs::remove(written);

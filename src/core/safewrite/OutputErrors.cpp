@@ -24,14 +24,7 @@ void ShowOutputError(int code, const std::string& message) {
 }
 
 void ShowCantOpen(const std::string& fileName, const std::string& cause) {
-  if (cause.empty()) {
-    CantOpenFileError(fileName);
-    return;
-  }
-  if (DebugEnabled) DebugLog("CantOpenFileError(): " + fileName);
-  MsgDlg("Can't open file.  " + cause + ":\r" + TrimTrailing(fileName), platform::DialogType::Error,
-         platform::mbOK);
-  SetLastErrorCode(24);
+  CantOpenFileError(fileName, cause);
   safewrite::NoteFailure({}, {});
 }
 

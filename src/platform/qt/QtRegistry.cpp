@@ -22,6 +22,7 @@
 #include "core/Clock.h"
 #include "core/Registry.h"
 #include "core/ReplacingOutput.h"
+#include "core/TextHelpers.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/Cp1252.h"
 
@@ -275,9 +276,9 @@ QtRegistry::QtRegistry(const std::string& maker) : QtRegistry(InFile{StoreFileNa
 QtRegistry::QtRegistry(InFile file) : file_(std::move(file.path)) {
   Refresh();
   if (!unreadable_.empty()) {
-    Tell(std::string(kPreferencesNotRead) + "\n" + unreadable_ + ":\n" + file_, DialogType::Warning);
+    Tell(core::Concat({kPreferencesNotRead, "\n", unreadable_, ":\n", file_}), DialogType::Warning);
   } else if (damaged_) {
-    Tell(std::string(kPreferencesDamaged) + "\n" + kDamagedCause + ":\n" + file_, DialogType::Warning);
+    Tell(core::Concat({kPreferencesDamaged, "\n", kDamagedCause, ":\n", file_}), DialogType::Warning);
   }
 }
 
@@ -370,7 +371,7 @@ void QtRegistry::Save() {
   }
   if (toldNotSaved_) return;
   toldNotSaved_ = true;
-  Tell(std::string(kPreferencesNotSaved) + "\n" + cause + ":\n" + file_, DialogType::Error);
+  Tell(core::Concat({kPreferencesNotSaved, "\n", cause, ":\n", file_}), DialogType::Error);
 }
 
 // The damaged file's bytes, whole, in a new file beside it (once for the
@@ -397,8 +398,8 @@ void QtRegistry::Saved() {
   std::vector<std::string> earlier = DamagedCopies(file_);
   std::erase(earlier, setAside_);
   for (size_t i = kKeptDamagedCopies - 1; i < earlier.size(); ++i) ::unlink(earlier[i].c_str());
-  Tell(std::string(kPreferencesWrittenAnew) + "\n" + kDamagedCause + ":\n" + file_ + "\n" + kDamagedFileKept +
-           "\n" + setAside_,
+  Tell(core::Concat(
+           {kPreferencesWrittenAnew, "\n", kDamagedCause, ":\n", file_, "\n", kDamagedFileKept, "\n", setAside_}),
        DialogType::Warning);
   damagedBytes_.clear();
   setAside_.clear();

@@ -54,9 +54,11 @@ void ReplayEstimateFile(const std::string& path) {
 }
 
 // Every line of a command file, each echoed on its own (the lines of a file
-// it reads are not).
-void ReplayCommandFile(std::istream& in) {
+// it reads are not). The file counts as being read, as the program's reader
+// counts it: a READ among its lines nests inside it.
+void ReplayCommandFile(const std::string& path, std::istream& in) {
   const core::StartupFileScope running;
+  const commands::FileBeingRead reading(path);
   modelfiles::ClearEstimateFileMode();
   std::string line;
   int count = 0;
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
   if (kind == "998" || kind == "997") {
     ReplayEstimateFile(argv[1]);
   } else {
-    ReplayCommandFile(in);
+    ReplayCommandFile(argv[1], in);
   }
   return 0;
 }
