@@ -60,7 +60,7 @@ enum class LoadStatus {
 // The largest workbook this program writes (every report of an estimate of
 // 10,000 components, about 3.7 million cells) read as an export reads it
 // once LibreOffice has saved it (its costliest reading: every sheet
-// converted) takes 41.6 million steps, 224 MB unpacked and made and 5.5 MB
+// converted) takes 41.6 million steps, 224 MB unpacked and made and 4.3 MB
 // held; and 2.0 to 2.3 s of processor time on an 8-core server at 2.1 GHz
 // when quiet (load 1), 3.2 s at load 5, up to 4.3 s at load 9 (a release
 // build). Each budget is twice what it takes or more: 84 million steps, 9 s
