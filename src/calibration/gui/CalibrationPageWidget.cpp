@@ -17,6 +17,7 @@
 #include "calibration/gui/CalibrationWindows.h"
 #include "core/DebugLog.h"
 #include "platform/qt/Cp1252.h"
+#include "ui/controls/TabStopGrid.h"
 
 namespace calibration::gui {
 
@@ -115,7 +116,7 @@ TCalibrationPage::TCalibrationPage(QWidget* parent) : QWidget(parent) {
   notes->addWidget(new QLabel(QStringLiteral("Double click on a history to edit it.")));
   notes->addWidget(new QLabel(QStringLiteral("Right click to pop up the Calibration Menu.")));
   layout->addLayout(notes);
-  grid_ = new QTableWidget(0, kCalibrationGridColumns, this);
+  grid_ = new ui::TTabStopGrid(0, kCalibrationGridColumns, this);
   grid_->setObjectName(QStringLiteral("CGrid"));
   grid_->setToolTip(QStringLiteral("Right click to pop up a menu that lets you enter data to describe your "
                                    "completed projects, and use them to calibrate a new equation"));
