@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QApplication>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +23,15 @@
 namespace calibration::gui {
 
 namespace {
+
+// The windows on screen that can take the keyboard.
+QWidgetList ShownWindows() {
+  QWidgetList shown;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) shown.append(w);
+  }
+  return shown;
+}
 
 constexpr int kRowHeight = 19;
 constexpr int kHeaderHeight = 35;
@@ -169,11 +179,18 @@ void TCalibrationPage::BuildMenu() {
 
 // A command releases the active control, so that an edit in progress
 // commits; the grid the command came from then takes the focus back, so that
-// the next key typed goes to the grid and not into another field.
+// the next key typed goes to the grid and not into another field. A window
+// the command opened (Calibration Results) keeps the keyboard: the focus
+// would take it back to the main window.
 void TCalibrationPage::RunMenuCommand(void (*run)()) {
   const bool fromGrid = grid_->window()->focusWidget() == grid_;
+  const QWidgetList before = ShownWindows();
   run();
-  if (fromGrid && grid_->isVisible()) grid_->setFocus(Qt::OtherFocusReason);
+  if (!fromGrid || !grid_->isVisible()) return;
+  for (QWidget* window : ShownWindows()) {
+    if (!before.contains(window)) return;
+  }
+  grid_->setFocus(Qt::OtherFocusReason);
 }
 
 void TCalibrationPage::ApplyMenuState(const CalibrationPageData& page) {
