@@ -17,11 +17,13 @@
 #include "TormetWindowFixture.h"
 #include "calibration/gui/CalibrationReportForm.h"
 #include "commands/gui/CommandForm.h"
+#include "editor/gui/SplashForm.h"
 #include "editor/gui/TormetHelp.h"
 #include "help_gui/HelpShown.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/QtFileDialogs.h"
+#include "platform/qt/WindowActivation.h"
 #include "support/TestPaths.h"
 #include "ui_gui/WindowReturn.h"
 
@@ -282,6 +284,24 @@ TEST_F(TormetWindowReturn, TheCommandWindowFromTheAboutBoxCanBeUsedAtOnce) {
             });
   form().CommandWindow = nullptr;
   EXPECT_EQ(KeyboardWindow(), &form());
+}
+
+// Started as its main routine starts it (the splash window, the start-up,
+// the splash gone, the main window shown), the model editor's main window
+// has the keyboard: Alt+F opens the File menu at once.
+class TormetStartup : public TormetWindowTest {};
+
+TEST_F(TormetStartup, TheMainWindowHasTheKeyboardOnceStarted) {
+  auto splash = std::make_unique<editor::gui::TSplashForm>();
+  splash->ShowNow();
+  form_ = std::make_unique<editor::gui::TMainPelmarForm>();
+  form_->startUp();
+  splash.reset();
+  platform::ShowWithTheKeyboard(*form_);
+  LetItSettle();
+  EXPECT_TRUE(HasTheKeyboardSoon(form_.get()));
+  EXPECT_EQ(KeyboardWindow(), form_.get());
+  EXPECT_EQ(MenuOfAltKey(Qt::Key_F), "File");
 }
 
 }  // namespace
