@@ -1,6 +1,7 @@
 #include "calibration/gui/CalibrationPageWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -8,7 +9,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QApplication>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
