@@ -17,6 +17,7 @@
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtRegistry.h"
+#include "platform/qt/WindowActivation.h"
 #include "ui/controls/ColorForm.h"
 #include "ui/help/HelpWindow.h"
 #include "ui/main/MainPelmarForm.h"
@@ -61,6 +62,6 @@ int main(int argc, char** argv) {
   splash.reset();
   ui::InstallWorksheets();
   mainForm.startUp();
-  mainForm.show();
+  platform::ShowWithTheKeyboard(mainForm);
   return app.exec();
 }

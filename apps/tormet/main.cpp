@@ -17,6 +17,7 @@
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtRegistry.h"
+#include "platform/qt/WindowActivation.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/ColorForm.h"
 #include "ui/main/PelmarApplication.h"
@@ -47,6 +48,6 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   mainForm.startUp();
   splash.reset();
-  mainForm.show();
+  platform::ShowWithTheKeyboard(mainForm);
   return app.exec();
 }

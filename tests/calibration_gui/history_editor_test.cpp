@@ -14,6 +14,7 @@
 #include "calibration/HistoryEditor.h"
 #include "modelfiles/ModelCommandProcessor.h"
 #include "support/WideText.h"
+#include "ui_gui/WindowReturn.h"
 
 namespace calibration_gui_test {
 namespace {
@@ -318,6 +319,42 @@ TEST_F(HistoryEditor, ItsPagesFillTheWindow) {
     }
     Editor().close();
   }
+}
+
+// The editor's pages by keyboard alone, from its first field: Ctrl+Tab and
+// Ctrl+PageDown walk the visible pages round, Ctrl+Shift+Tab and
+// Ctrl+PageUp walk them backwards (the hidden COSYSMO page passed over).
+TEST_F(HistoryEditor, KeysWalkTheVisiblePagesRound) {
+  struct Walk {
+    const char* keys;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<std::string> pages;
+  };
+  const Walk walks[] = {
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, {"TabSheet2", "TabSheet3", "TabSheet1"}},
+      {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, {"TabSheet2", "TabSheet3", "TabSheet1"}},
+      {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+       {"TabSheet3", "TabSheet2", "TabSheet1"}},
+      {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, {"TabSheet3", "TabSheet2", "TabSheet1"}},
+  };
+  UseCocomoII();
+  AddShown({"Pump", 120, 30, 12});
+  Open();
+  auto* pages = Named<QTabWidget>(&Editor(), "EditPageControl");
+  ASSERT_TRUE(window_return_test::HasTheKeyboardSoon(&Editor()));
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(walk.keys);
+    pages->setCurrentIndex(0);
+    Editor().Field("HistoryName")->setFocus(Qt::MouseFocusReason);
+    std::vector<std::string> shown;
+    for (size_t pressed = 0; pressed < walk.pages.size(); ++pressed) {
+      ASSERT_TRUE(window_return_test::PressKey(walk.key, walk.modifiers));
+      shown.push_back(pages->currentWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(shown, walk.pages);
+  }
+  Editor().close();
 }
 
 }  // namespace

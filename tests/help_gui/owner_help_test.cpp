@@ -104,9 +104,10 @@ class OwnerHelpTest : public help_test::HelpFixture {
 };
 
 // F1, pressed at the keyboard, in the first box shown or in the file dialog
-// (which is then cancelled); the box's or dialog's owner answers it. The
-// main window shows its first page (the Size dialog's row, last, the Sizing
-// page).
+// (which is then cancelled); the box's or dialog's owner answers it as F1
+// in the control that has the focus there (a field typed into shows its own
+// section, not its page's). The main window shows its first page (the Size
+// dialog's row, the Sizing page).
 TEST_F(OwnerHelpTest, F1InABoxOrAFileDialogShowsItsOwnersSection) {
   struct Case {
     const char* where;
@@ -148,6 +149,19 @@ TEST_F(OwnerHelpTest, F1InABoxOrAFileDialogShowsItsOwnersSection) {
          ApplyOutOfOrder(form().SizingEdit[2][1], "300", "200");
        },
        "Adjust parameters to conform to these rules:", "Size Distribution"},
+      {"the box of a size typed into the size field", pages_test::kCocomoII,
+       [this] {
+         Run("brak 999");  // a breakage that takes the total size past its limit
+         // Clicked into, then typed at: the keys bring the eyes back to the
+         // field, whose section is not its page's.
+         QTest::mouseClick(form().Field("CEDSI"), Qt::LeftButton);
+         ASSERT_TRUE(PressKey(Qt::Key_End));
+         for (int key = 0; key < 10; ++key) ASSERT_TRUE(PressKey(Qt::Key_Backspace));
+         for (int key = 0; key < 8; ++key) ASSERT_TRUE(PressKey(Qt::Key_9));
+         ASSERT_TRUE(PressKey(Qt::Key_Return));
+         Run("brak 0");
+       },
+       "The command would make total Size", "New Size"},
   };
   StartOn(pages_test::kCocomoII);
   for (const Case& c : cases) {

@@ -148,6 +148,17 @@ TEST_F(WindowReturnTest, AfterAnyWindowClosesTheMainWindowHasTheKeyboard) {
       {"help window", "Escape", help(Escape)},
       {"help window", "its frame's close button", help(FrameClose)},
       {"help window", "hidden by the program", help([](QWidget& w) { w.hide(); })},
+      {"Constrain Project chosen in the main window while the help window had the keyboard", "Cancel",
+       [this] {
+         ASSERT_TRUE(PressKey(Qt::Key_F1));
+         ASSERT_TRUE(HasTheKeyboardSoon(help_.get()));
+         // The main window's menu by the mouse, which makes no window active.
+         WhileOpen([&] { ChooseMenuItem("TotalSchedule1"); }, [](QDialog& d) { Click(d, "Cancel"); });
+         LetItSettle();
+         EXPECT_TRUE(help_->isVisible());
+         EXPECT_EQ(KeyboardWindow(), &form()) << "the dialog's owner, not the window active before it";
+         help_->hide();
+       }},
       {"two message boxes after a file dialog", "OK in each",
        [this, usc] {
          AnsweredBoxes boxes;

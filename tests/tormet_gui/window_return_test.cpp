@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
@@ -15,11 +16,14 @@
 
 #include "TormetWindowFixture.h"
 #include "calibration/gui/CalibrationReportForm.h"
+#include "commands/gui/CommandForm.h"
+#include "editor/gui/SplashForm.h"
 #include "editor/gui/TormetHelp.h"
 #include "help_gui/HelpShown.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/QtFileDialogs.h"
+#include "platform/qt/WindowActivation.h"
 #include "support/TestPaths.h"
 #include "ui_gui/WindowReturn.h"
 
@@ -87,6 +91,15 @@ class TormetWindowReturn : public TormetWindowTest {
     ChoosePopupItem("CalibrateEffortEquationConstant1");
     LetItSettle();
     return ResultsWindow();
+  }
+
+  // A right click on the history grid, then a click on the pop-up's item,
+  // as the mouse gives them through the window.
+  void ChooseFromGridMenu(const char* item) {
+    auto* grid = form().Page(editor::gui::kCalibrationPage)->findChild<QTableWidget*>(QStringLiteral("CGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(window_return_test::ChoosePopupItem(grid->viewport(), "HistoryPopupMenu", item)) << item;
+    LetItSettle();
   }
 
   std::unique_ptr<platform::QtFileDialogs> fileDialogs_;
@@ -209,6 +222,86 @@ TEST_F(TormetWindowReturn, F1InABoxOrAFileDialogShowsItsOwnersSection) {
     form().HelpWindow()->hide();
     LetItSettle();
   }
+}
+
+// Calibration Results opened from the history grid's right-click menu has
+// the keyboard and shows where it is: F1 there shows its own section, the
+// Calibration Report it opens gives the keyboard back to it, and Escape
+// closes it, giving the keyboard back to the main window.
+TEST_F(TormetWindowReturn, CalibrationResultsFromTheGridsMenuHasTheKeyboard) {
+  {
+    AnsweredBoxes boxes;
+    ImportHistories();
+  }
+  ClickTab(editor::gui::kCalibrationPage);
+  ChooseFromGridMenu("TagAll");
+  ChooseFromGridMenu("CalibrateEffortEquationConstant1");
+  QWidget* results = ResultsWindow();
+  ASSERT_NE(results, nullptr);
+  ASSERT_TRUE(HasTheKeyboardSoon(results));
+  ASSERT_NE(QApplication::focusWidget(), nullptr) << "no control shows the focus";
+  EXPECT_EQ(QApplication::focusWidget()->window(), results);
+  platform::ClearHelpRequests();
+  ASSERT_TRUE(PressKey(Qt::Key_F1));
+  EXPECT_EQ(help_test::TopText(*form().HelpWindow(), platform::HelpRequests(), editor::gui::TormetHelpSection)
+                .toStdString(),
+            "What Each Statistic Means");
+  EXPECT_TRUE(PressKey(Qt::Key_Escape));
+  EXPECT_EQ(KeyboardWindow(), results) << "after the help window";
+  QTest::mouseClick(results->findChild<QPushButton*>(QStringLiteral("ReportButton")), Qt::LeftButton);
+  LetItSettle();
+  auto* report = form().findChild<calibration::gui::TReportForm*>();
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(HasTheKeyboardSoon(report));
+  EXPECT_TRUE(PressKey(Qt::Key_Escape));
+  EXPECT_EQ(KeyboardWindow(), results) << "after the report";
+  EXPECT_TRUE(PressKey(Qt::Key_Escape));
+  EXPECT_FALSE(results->isVisible());
+  EXPECT_EQ(KeyboardWindow(), &form());
+  EXPECT_EQ(MenuOfAltKey(Qt::Key_F), "File");
+}
+
+// Ctrl+C in the About box opens the command window, which takes the
+// keyboard and the mouse while the box stays open; its Close, clicked
+// through the window system, gives the keyboard back to the box.
+TEST_F(TormetWindowReturn, TheCommandWindowFromTheAboutBoxCanBeUsedAtOnce) {
+  commands::TCommandForm commandWindow;
+  commandWindow.SetUpWithoutCommandLanguage();
+  form().CommandWindow = &commandWindow;
+  WhileOpen([this] { ChooseMenuItem("About1"); },
+            [&](QDialog& about) {
+              ASSERT_TRUE(PressKey(Qt::Key_C, Qt::ControlModifier));
+              ASSERT_TRUE(commandWindow.isVisible());
+              EXPECT_TRUE(HasTheKeyboardSoon(&commandWindow));
+              auto* close = commandWindow.findChild<QPushButton*>(QStringLiteral("CloseButton"));
+              ASSERT_NE(close, nullptr);
+              QTest::mouseClick(commandWindow.windowHandle(), Qt::LeftButton, {},
+                                close->mapTo(&commandWindow, close->rect().center()));
+              LetItSettle();
+              EXPECT_FALSE(commandWindow.isVisible()) << "the click did not reach the command window";
+              EXPECT_EQ(KeyboardWindow(), &about);
+              EXPECT_TRUE(PressKey(Qt::Key_Escape));
+            });
+  form().CommandWindow = nullptr;
+  EXPECT_EQ(KeyboardWindow(), &form());
+}
+
+// Started as its main routine starts it (the splash window, the start-up,
+// the splash gone, the main window shown), the model editor's main window
+// has the keyboard: Alt+F opens the File menu at once.
+class TormetStartup : public TormetWindowTest {};
+
+TEST_F(TormetStartup, TheMainWindowHasTheKeyboardOnceStarted) {
+  auto splash = std::make_unique<editor::gui::TSplashForm>();
+  splash->ShowNow();
+  form_ = std::make_unique<editor::gui::TMainPelmarForm>();
+  form_->startUp();
+  splash.reset();
+  platform::ShowWithTheKeyboard(*form_);
+  LetItSettle();
+  EXPECT_TRUE(HasTheKeyboardSoon(form_.get()));
+  EXPECT_EQ(KeyboardWindow(), form_.get());
+  EXPECT_EQ(MenuOfAltKey(Qt::Key_F), "File");
 }
 
 }  // namespace

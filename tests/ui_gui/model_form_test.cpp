@@ -22,6 +22,7 @@
 #include "core/PadCopy.h"
 #include "support/TempDir.h"
 #include "support/WideText.h"
+#include "ui_gui/WindowReturn.h"
 
 #include <filesystem>
 #include <memory>
@@ -268,6 +269,42 @@ TEST(FavoriteModelTest, FilesAreFavouritesAndOnlyFourBuiltInsAre) {
   EXPECT_FALSE(withFile(":COCOMO_II.2000_MBASE"));
   EXPECT_FALSE(withFile(":REVIC_9.2"));
   EXPECT_FALSE(withFile(""));
+}
+
+// Opened from the menu without a window manager, the dialog has the
+// keyboard with the estimate's model marked, and Down moves to the row
+// below it, without a click into the list first.
+TEST_F(ModelFormTest, OpensWithTheEstimatesModelMarkedAndTakesTheArrowKeys) {
+  using window_return_test::PressKey;
+  core::ModelsDisplayedKind = 'b';
+  core::FavoritesOnly = false;
+  commands::DoCommand("ESTCREATE \"Pump\"");
+  commands::DoCommand("DBSELECT \"COCOMO_II.2000_Waterfall\"");
+  std::vector<std::string> marked;
+  std::vector<std::string> rows;
+  platform::InstallModalObserver([&](QDialog& d) {
+    auto* list = d.findChild<QTreeWidget*>(QStringLiteral("ModelListView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(window_return_test::HasTheKeyboardSoon(&d));
+    rows = Rows(list);
+    const auto shownMarks = [&] {
+      std::string shown;
+      for (QTreeWidgetItem* item : list->selectedItems()) shown += item->text(0).toStdString() + ";";
+      return shown + " current " + (list->currentItem() ? list->currentItem()->text(0).toStdString() : "none");
+    };
+    marked.push_back(shownMarks());
+    EXPECT_TRUE(PressKey(Qt::Key_Down));
+    marked.push_back(shownMarks());
+    EXPECT_TRUE(PressKey(Qt::Key_Escape));
+  });
+  window_return_test::ChooseMenuItem(form().menuBar(), ui::MenuItem(form(), "SelectModelFromList"));
+  window_return_test::LetItSettle();
+  platform::InstallModalObserver(nullptr);
+  const auto at = std::find(rows.begin(), rows.end(), "COCOMO_II.2000_Waterfall");
+  ASSERT_TRUE(at != rows.end() && at + 1 != rows.end());
+  EXPECT_EQ(marked, (std::vector<std::string>{"COCOMO_II.2000_Waterfall; current COCOMO_II.2000_Waterfall",
+                                              *(at + 1) + "; current " + *(at + 1)}));
+  EXPECT_EQ(core::curest->model, models::FindModelByName("COCOMO_II.2000_Waterfall")) << "Escape chose no model";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/HelpRequests.h"
 #include "reports/gui/ReportWindows.h"
 #include "ui/main/MainMenus.h"
+#include "ui_gui/WindowReturn.h"
 
 namespace {
 
@@ -220,6 +221,32 @@ TEST_F(WizardTest, TheFieldOfAPageHasTheFocusAndATabGoesStraightToItsPage) {
   };
   OpenFromMenu();
   EXPECT_TRUE(Lines().empty());
+}
+
+// The pages by keyboard from the Next button that has the focus at first:
+// Ctrl+Tab and Ctrl+PageDown show the next page, Ctrl+Shift+Tab and
+// Ctrl+PageUp the one before, as clicks on the tabs do.
+TEST_F(WizardTest, TheNotebookKeysTurnItsPagesFromTheButtons) {
+  using window_return_test::PressKey;
+  StartProgram("/");
+  std::vector<std::string> shown;
+  wizard_ = [&](QDialog& d) {
+    ASSERT_TRUE(window_return_test::HasTheKeyboardSoon(&d));
+    EXPECT_EQ(d.focusWidget(), In(d, "Next"));
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier},
+        {Qt::Key_PageDown, Qt::ControlModifier},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_PageUp, Qt::ControlModifier},
+    };
+    for (const auto& [key, modifiers] : keys) {
+      EXPECT_TRUE(PressKey(key, modifiers));
+      shown.push_back(OuterPage(d).toStdString());
+    }
+    EXPECT_TRUE(PressKey(Qt::Key_Escape));
+  };
+  OpenFromMenu();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Name", "Size", "Name", "Intro"}));
 }
 
 // Every field and choice of the pages, typed or clicked as a user does, and

@@ -64,7 +64,9 @@ TCalResultsForm::TCalResultsForm(QWidget* parent) : QDialog(parent) {
   report->setObjectName(QStringLiteral("ReportButton"));
   auto* close = new QPushButton(QStringLiteral("Close"));
   close->setObjectName(QStringLiteral("CloseButton"));
-  connect(report, &QPushButton::clicked, this, [this] { OpenCalibrationReport(ShownEquation(), parentWidget()); });
+  // The report belongs to the results it details: closing it gives the
+  // keyboard back here.
+  connect(report, &QPushButton::clicked, this, [this] { OpenCalibrationReport(ShownEquation(), this); });
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -1,6 +1,7 @@
 #include "calibration/gui/CalibrationPageWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -17,10 +18,20 @@
 #include "calibration/gui/CalibrationWindows.h"
 #include "core/DebugLog.h"
 #include "platform/qt/Cp1252.h"
+#include "ui/controls/TabStopGrid.h"
 
 namespace calibration::gui {
 
 namespace {
+
+// The windows on screen that can take the keyboard.
+QWidgetList ShownWindows() {
+  QWidgetList shown;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) shown.append(w);
+  }
+  return shown;
+}
 
 constexpr int kRowHeight = 19;
 constexpr int kHeaderHeight = 35;
@@ -115,7 +126,7 @@ TCalibrationPage::TCalibrationPage(QWidget* parent) : QWidget(parent) {
   notes->addWidget(new QLabel(QStringLiteral("Double click on a history to edit it.")));
   notes->addWidget(new QLabel(QStringLiteral("Right click to pop up the Calibration Menu.")));
   layout->addLayout(notes);
-  grid_ = new QTableWidget(0, kCalibrationGridColumns, this);
+  grid_ = new ui::TTabStopGrid(0, kCalibrationGridColumns, this);
   grid_->setObjectName(QStringLiteral("CGrid"));
   grid_->setToolTip(QStringLiteral("Right click to pop up a menu that lets you enter data to describe your "
                                    "completed projects, and use them to calibrate a new equation"));
@@ -168,11 +179,18 @@ void TCalibrationPage::BuildMenu() {
 
 // A command releases the active control, so that an edit in progress
 // commits; the grid the command came from then takes the focus back, so that
-// the next key typed goes to the grid and not into another field.
+// the next key typed goes to the grid and not into another field. A window
+// the command opened (Calibration Results) keeps the keyboard: the focus
+// would take it back to the main window.
 void TCalibrationPage::RunMenuCommand(void (*run)()) {
   const bool fromGrid = grid_->window()->focusWidget() == grid_;
+  const QWidgetList before = ShownWindows();
   run();
-  if (fromGrid && grid_->isVisible()) grid_->setFocus(Qt::OtherFocusReason);
+  if (!fromGrid || !grid_->isVisible()) return;
+  for (QWidget* window : ShownWindows()) {
+    if (!before.contains(window)) return;
+  }
+  grid_->setFocus(Qt::OtherFocusReason);
 }
 
 void TCalibrationPage::ApplyMenuState(const CalibrationPageData& page) {

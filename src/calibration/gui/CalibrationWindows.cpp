@@ -195,6 +195,8 @@ void CalibrateClick(int method) {
   results->SelectEquation(EquationOfMethod(method));
   results->show();
   results->raise();
+  // Without a window manager a window shown takes no keyboard unless asked.
+  results->activateWindow();
 }
 
 void ImportPelmarEstimate1Click() {

@@ -31,6 +31,7 @@
 #include "ui/controls/FormPosition.h"
 #include "ui/controls/InputProtocol.h"
 #include "ui/controls/MyEdit.h"
+#include "ui/controls/NotebookKeys.h"
 #include "ui/controls/FormFrame.h"
 
 namespace calibration::gui {
@@ -134,6 +135,7 @@ THistoryEditForm::THistoryEditForm(QWidget* parent) : QDialog(parent) {
     pages_->addTab(sheets_[k], QString::fromLatin1(kTitles[k]));
   }
   pages_->setTabVisible(3, false);
+  ui::InstallNotebookKeys(*pages_->tabBar());
   shownSheet_ = sheets_[0];
   connect(pages_, &QTabWidget::currentChanged, this, &THistoryEditForm::PageChanged);
   auto* layout = new QVBoxLayout(this);

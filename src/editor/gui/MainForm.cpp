@@ -29,6 +29,7 @@
 #include "platform/HelpRequests.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/FormPosition.h"
+#include "ui/controls/NotebookKeys.h"
 #include "ui/help/HelpWindow.h"
 
 namespace editor::gui {
@@ -117,7 +118,7 @@ void TMainPelmarForm::BuildNotebook(QWidget* client) {
   tabBar_->setObjectName(QStringLiteral("TabbedNotebook"));
   tabBar_->setUsesScrollButtons(true);
   tabBar_->setExpanding(false);
-  tabBar_->setFocusPolicy(Qt::NoFocus);
+  ui::InstallNotebookKeys(*tabBar_);
   tabBar_->setGeometry(0, kTabTop, kClientWidth, kPageTop - kTabTop);
   pages_ = new QStackedWidget(client);
   pages_->setObjectName(QStringLiteral("NotebookPages"));

@@ -154,6 +154,9 @@ TModelForm::TModelForm(QWidget* owner) : QDialog(owner) {
   ui::ColorForm(this);
   FillModelList();
   filling_ = false;
+  // The list has the keyboard from the start: the arrow keys move from the
+  // estimate's model at once.
+  list_->setFocus(Qt::OtherFocusReason);
   ui::CentreWhenFirstShown(*this, owner, ui::Fit::IntoScreen);
 }
 

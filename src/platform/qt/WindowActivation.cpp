@@ -222,4 +222,10 @@ QWidget* OwnerOf(const QWidget& window) {
   return nullptr;
 }
 
+void ShowWithTheKeyboard(QWidget& window) {
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
 }  // namespace platform

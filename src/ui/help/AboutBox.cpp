@@ -71,6 +71,9 @@ TAboutBox::TAboutBox(QWidget* owner, QWidget* commandWindow, const AboutTexts& t
   ok->setGeometry((kWidth - 75) / 2, 236, 75, 25);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   setFixedSize(kWidth, ok->geometry().bottom() + 1 + 8);
+  // A box that stays open beside the command window blocks only the window
+  // it belongs to: the command window Ctrl+C opens can be used at once.
+  if (!ctrlCCloses_) setWindowModality(Qt::WindowModal);
   ColorForm(this);
   platform::InstallPrintShortcut(*this);
 }
@@ -79,6 +82,7 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier) && commandWindow_ != nullptr) {
     commandWindow_->show();
     commandWindow_->raise();
+    commandWindow_->activateWindow();
     if (!commandWindow_->isVisible()) commandWindow_->close();
     else if (ctrlCCloses_) accept();
     return;

@@ -17,6 +17,7 @@
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
 #include "platform/Beep.h"
+#include "ui/controls/TabStopGrid.h"
 #include "ui/main/MainMenus.h"
 
 namespace ui {
@@ -95,7 +96,7 @@ void CommitCell(QTableWidget* grid, int row, int column) {
 }
 
 QTableWidget* MakeGrid(TMainPelmarForm& form) {
-  auto* grid = new QTableWidget(20, 2, form.Notebook()->widget(kBreakagePage));
+  QTableWidget* grid = new TTabStopGrid(20, 2, form.Notebook()->widget(kBreakagePage));
   grid->setObjectName(QStringLiteral("BreakageStringGrid"));
   grid->setGeometry(20, 8, 262, 254);
   grid->horizontalHeader()->hide();

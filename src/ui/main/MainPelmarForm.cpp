@@ -36,6 +36,7 @@
 #include "ui/controls/ColorForm.h"
 #include "ui/controls/InputProtocol.h"
 #include "ui/controls/MyComboBox.h"
+#include "ui/controls/NotebookKeys.h"
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainSteps.h"
 #include "ui/main/MainTabs.h"
@@ -290,6 +291,7 @@ void TMainPelmarForm::BuildNotebook() {
   tabSet_->setDrawBase(false);
   tabSet_->setExpanding(false);
   tabSet_->setUsesScrollButtons(true);
+  InstallNotebookKeys(*tabSet_);
   for (const char* name : kNotebookPageNames) {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));

@@ -27,6 +27,7 @@
 #include "ui/main/MainSteps.h"
 #include "ui/controls/MyEdit.h"
 #include "ui/controls/MyTabSheet.h"
+#include "ui/controls/NotebookKeys.h"
 #include "ui/controls/Tags.h"
 #include "ui/controls/FormPosition.h"
 
@@ -266,6 +267,7 @@ TWizardForm::~TWizardForm() {
 void TWizardForm::FormCreate() {
   BuildForm(ControlTable(), kClientWidth, kClientHeight);
   outer_ = C<QTabWidget>("PageControl_for_Wizard");
+  InstallNotebookKeys(*outer_->tabBar());
   inner_ = C<QStackedWidget>("PageControl_for_Scale_Drivers");
   for (const FieldDesign& f : kFields) {
     auto* field = C<TMyEdit>(f.name);
