@@ -288,7 +288,8 @@ TEST_F(TormetWindowReturn, TheCommandWindowFromTheAboutBoxCanBeUsedAtOnce) {
 
 // Started as its main routine starts it (the splash window, the start-up,
 // the splash gone, the main window shown), the model editor's main window
-// has the keyboard: Alt+F opens the File menu at once.
+// has the keyboard: Alt+F opens the File menu at once (also on a bare X
+// server, in the entry tormet_gui_x11).
 class TormetStartup : public TormetWindowTest {};
 
 TEST_F(TormetStartup, TheMainWindowHasTheKeyboardOnceStarted) {

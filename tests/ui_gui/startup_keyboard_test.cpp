@@ -4,7 +4,9 @@
 // after Escape in the Create Estimate Wizard shown at start, and after an
 // error box shown before the main window. (The offscreen platform gives the
 // keyboard to every window it shows, as a window manager would; the windows
-// shown and closed before the main window must leave it there.)
+// shown and closed before the main window must leave it there. The entry
+// ui_gui_x11 runs these cases on a bare X server, where a main window only
+// shown is left without the keyboard.)
 #include <QDialog>
 #include <QTest>
 #include <fstream>
