@@ -10,26 +10,12 @@
 
 #include "mainpages_gui/PagesFixture.h"
 #include "ui/controls/MyEdit.h"
+#include "ui_gui/NotebookWalks.h"
 #include "ui_gui/WindowReturn.h"
 
 namespace {
 
-using window_return_test::KeyboardWindow;
 using window_return_test::PressKey;
-
-struct Walk {
-  const char* keys;
-  Qt::Key key;
-  Qt::KeyboardModifiers modifiers;
-  int step;
-};
-
-const Walk kWalks[] = {
-    {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
-    {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, 1},
-    {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
-    {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, -1},
-};
 
 class NotebookKeysTest : public pages_test::PagesTest {
  protected:
@@ -50,21 +36,10 @@ class NotebookKeysTest : public pages_test::PagesTest {
 TEST_F(NotebookKeysTest, EveryPageIsReachedFromTheFirstAndRoundAgain) {
   StartWith(pages_test::kCocomoII);
   for (const char* model : {pages_test::kCocomoII, pages_test::kCosysmo, pages_test::kCocomo81}) {
+    SCOPED_TRACE(model);
     Use(model);
-    const int count = Tabs().count();
-    ASSERT_GT(count, 2) << model;
-    std::vector<std::string> byClick;
-    for (int tab = 0; tab < count; ++tab) byClick.push_back(ShownByClick(tab));
-    for (const Walk& walk : kWalks) {
-      SCOPED_TRACE(std::string(model) + ", " + walk.keys);
-      ShownByClick(0);
-      for (int pressed = 1; pressed <= count; ++pressed) {
-        ASSERT_TRUE(PressKey(walk.key, walk.modifiers)) << "no window has the keyboard";
-        EXPECT_EQ(KeyboardWindow(), &form());
-        EXPECT_EQ(Shown(), byClick[static_cast<size_t>(((walk.step * pressed) % count + count) % count)])
-            << pressed << " pressed";
-      }
-    }
+    notebook_walks::EveryPageByEveryWalk(
+        Tabs(), form(), [this](int tab) { return ShownByClick(tab); }, [this] { return Shown(); });
   }
 }
 
@@ -86,23 +61,9 @@ TEST_F(NotebookKeysTest, AKeyThatChangesThePageCommitsTheField) {
   EXPECT_EQ(Tabs().currentIndex(), 1);
 }
 
-// Tab goes round the window's controls and reaches the tab row from every
-// page (a grid's Tab goes through its cells and on at its last); Right there
-// shows the next page.
 TEST_F(NotebookKeysTest, TabReachesTheTabRowFromEveryPage) {
   StartWith(pages_test::kCocomoII);
-  for (int tab = 0; tab < Tabs().count(); ++tab) {
-    const std::string page = ShownByClick(tab);
-    int pressed = 0;
-    for (; pressed < 400 && QApplication::focusWidget() != &Tabs(); ++pressed) {
-      ASSERT_TRUE(PressKey(Qt::Key_Tab));
-    }
-    EXPECT_EQ(QApplication::focusWidget(), &Tabs()) << page << ": " << pressed << " Tabs";
-  }
-  ShownByClick(0);
-  Tabs().setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(PressKey(Qt::Key_Right));
-  EXPECT_EQ(Tabs().currentIndex(), 1);
+  notebook_walks::TabReachesTheTabRowFromEveryPage(Tabs(), [this](int tab) { return ShownByClick(tab); });
 }
 
 }  // namespace
