@@ -235,20 +235,11 @@ void Message(const std::string& text) {
   MsgDlg(TrimTrailing(text), platform::DialogType::Confirmation, platform::mbOK);
 }
 
-void CantOpenFileError(const std::string& fileName) {
-  if (DebugEnabled) DebugLog("CantOpenFileError(): " + fileName);
-  MsgDlg("Can't open file.  File not found:\r" + TrimTrailing(fileName), platform::DialogType::Error,
-         platform::mbOK);
-  LastError = 24;
-}
-
 void CantOpenFileError(const std::string& fileName, const std::string& cause) {
-  if (cause.empty()) {
-    CantOpenFileError(fileName);
-    return;
-  }
   if (DebugEnabled) DebugLog("CantOpenFileError(): " + fileName);
-  MsgDlg("Can't open file.  " + cause + ":\r" + TrimTrailing(fileName), platform::DialogType::Error, platform::mbOK);
+  MsgDlg("Can't open file.  " + (cause.empty() ? std::string("File not found") : cause) + ":\r" +
+             TrimTrailing(fileName),
+         platform::DialogType::Error, platform::mbOK);
   LastError = 24;
 }
 

@@ -25,10 +25,9 @@ int16_t LastErrorCode();
 // answer) is OK unless `defaultResult` names Cancel.
 bool GetPermission(int question, const std::string& name = {}, int16_t defaultResult = platform::mrNone);
 void Message(const std::string& text);
-void CantOpenFileError(const std::string& fileName);
-// Error 24 with the system's cause in place of "File not found" ("Can't open
-// file.  Permission denied:" and the name); an empty cause is the plain one.
-void CantOpenFileError(const std::string& fileName, const std::string& cause);
+// Error 24: "Can't open file.  File not found:" and the name, or with the
+// system's cause in place of "File not found" ("Permission denied").
+void CantOpenFileError(const std::string& fileName, const std::string& cause = {});
 
 // Every message box of the program goes through these two. MsgDlg answers the
 // modal result of the button pressed (0 when the box failed). CustomDlg shows

@@ -48,7 +48,8 @@ std::string EffortMultiplierPhaseLabel(int phase);
 
 // Clears every rating of the shown driver that is defined in only some of
 // the intermediate and phase tables, fills the page (while the notebook shows
-// it) and then shows the error once; true when anything was cleared. Run on a change of driver and on leaving the page.
+// it) and then shows the error once; true when anything was cleared. Run on a
+// change of driver and on leaving the page.
 bool CheckEffortMultiplierTables();
 
 // Back to the start state (tests).

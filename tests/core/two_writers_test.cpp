@@ -140,6 +140,18 @@ TEST_F(ReplacingOutputTest, TwoWritersWithPrivateFoldersOfTheirOwnWriteOneAfterT
   }
 }
 
+// A byte-range lock of the type from the file's start, `length` bytes (0:
+// the whole file), taken by `command` (F_SETLK or F_OFD_SETLK).
+std::function<bool(int)> RangeLock(int command, short type, off_t length = 0) {
+  return [=](int fd) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_len = length;
+    return ::fcntl(fd, command, &range) == 0;
+  };
+}
+
 // Another process that reads the file holds a lock on it while the owner
 // saves in place (another user of a shared file, or the user's own viewer
 // that locks what it reads). A byte-range read lock, POSIX or of an open
@@ -154,41 +166,13 @@ TEST_F(ReplacingOutputTest, AReadersLockNeverStopsASaveOrIsNamedAsAReader) {
     const char* failure;  // empty: written
     int access = O_RDONLY;
   } cases[] = {
-      {"a POSIX read lock of the whole file",
-       [](int fd) {
-         struct flock whole {};
-         whole.l_type = F_RDLCK;
-         whole.l_whence = SEEK_SET;
-         return ::fcntl(fd, F_SETLK, &whole) == 0;
-       },
-       ""},
-      {"an open file description's read lock of its first bytes",
-       [](int fd) {
-         struct flock start {};
-         start.l_type = F_RDLCK;
-         start.l_whence = SEEK_SET;
-         start.l_len = 100;
-         return ::fcntl(fd, F_OFD_SETLK, &start) == 0;
-       },
-       ""},
-      {"an open file description's read lock of the whole file",
-       [](int fd) {
-         struct flock whole {};
-         whole.l_type = F_RDLCK;
-         whole.l_whence = SEEK_SET;
-         return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
-       },
-       ""},
+      {"a POSIX read lock of the whole file", RangeLock(F_SETLK, F_RDLCK), ""},
+      {"an open file description's read lock of its first bytes", RangeLock(F_OFD_SETLK, F_RDLCK, 100), ""},
+      {"an open file description's read lock of the whole file", RangeLock(F_OFD_SETLK, F_RDLCK), ""},
       {"a shared flock() lock", [](int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) == 0; },
        "The file is locked by another process that reads it"},
       {"another writer's open file description's write lock (as an earlier release took)",
-       [](int fd) {
-         struct flock whole {};
-         whole.l_type = F_WRLCK;
-         whole.l_whence = SEEK_SET;
-         return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
-       },
-       "The file is being written by another process", O_RDWR},
+       RangeLock(F_OFD_SETLK, F_WRLCK), "The file is being written by another process", O_RDWR},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -23,6 +23,7 @@
 #include "modelfiles/EditorServices.h"
 #include "platform/FileDialogs.h"
 #include "ui/controls/InputProtocol.h"
+#include "platform/qt/WindowActivation.h"
 
 namespace calibration::gui {
 
@@ -128,9 +129,7 @@ void FillHistoryEditForm() {
 
 void ShowHistoryEditor() {
   if (!historyEditor) return;
-  historyEditor->show();
-  historyEditor->raise();
-  historyEditor->activateWindow();
+  platform::ShowWithTheKeyboard(*historyEditor);
 }
 
 void CreateHistory1Click() {
@@ -193,10 +192,7 @@ void CalibrateClick(int method) {
   Release();
   if (!CalibrateCommand(method) || !results) return;
   results->SelectEquation(EquationOfMethod(method));
-  results->show();
-  results->raise();
-  // Without a window manager a window shown takes no keyboard unless asked.
-  results->activateWindow();
+  platform::ShowWithTheKeyboard(*results);
 }
 
 void ImportPelmarEstimate1Click() {

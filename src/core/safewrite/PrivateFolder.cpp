@@ -202,8 +202,10 @@ std::string FolderIdentity(const std::string& folder) {
 
 std::string InPrivateFolder() { return " in the private folder " + PrivateFolder(); }
 
+std::string IdentityMark(uint64_t device, uint64_t inode) { return HexText(device) + HexText(inode); }
+
 std::string IdentityMark(const struct stat& st) {
-  return HexText(static_cast<uint64_t>(st.st_dev)) + HexText(static_cast<uint64_t>(st.st_ino));
+  return IdentityMark(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
 }
 
 std::string FullName(const std::string& target) {

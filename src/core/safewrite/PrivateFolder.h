@@ -53,6 +53,7 @@ std::string InPrivateFolder();
 
 // The mark of a target in the names of the files that writing it in place
 // makes: its device and inode.
+std::string IdentityMark(uint64_t device, uint64_t inode);
 std::string IdentityMark(const struct stat& st);
 
 // The name made absolute, without "." and "..".

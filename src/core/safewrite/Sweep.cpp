@@ -88,7 +88,7 @@ std::vector<Former> FormerFilesNamed(const std::string& full, const std::string&
     Journal journal;
     Former former;
     if (name.starts_with(kJournal) && ReadJournal(path, journal) && journal.target == full) {
-      former = {HexText(journal.device) + HexText(journal.inode), journal.device, journal.inode, journal.born};
+      former = {IdentityMark(journal.device, journal.inode), journal.device, journal.inode, journal.born};
     } else if (!FromLockName(name, former) || LockedName(path) != full) {
       continue;
     }

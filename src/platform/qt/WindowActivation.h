@@ -26,10 +26,11 @@ QWidget* TouchedWindow();
 // The shown window that owns the window, through the owners' owners while
 // one is hidden; none for a window of its own.
 QWidget* OwnerOf(const QWidget& window);
-// Shows a program's main window at start with the keyboard: a window manager
-// gives it to the window a program shows, but without one the window system
-// gives it to no window (Qt asks for it for a modal dialog alone), and the
-// main window would take no key until the user clicks into it.
+// Shows the window in front with the keyboard (a program's main window at
+// start, a window a command opens): a window manager gives it to the window a
+// program shows, but without one the window system gives it to no window (Qt
+// asks for it for a modal dialog alone), and the window would take no key
+// until the user clicks into it.
 void ShowWithTheKeyboard(QWidget& window);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "ui/help/HelpWindow.h"
 #include "ui/help/SplashForm.h"
 #include "ui/controls/FormFrame.h"
+#include "platform/qt/WindowActivation.h"
 
 namespace ui {
 
@@ -80,9 +81,7 @@ TAboutBox::TAboutBox(QWidget* owner, QWidget* commandWindow, const AboutTexts& t
 
 void TAboutBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier) && commandWindow_ != nullptr) {
-    commandWindow_->show();
-    commandWindow_->raise();
-    commandWindow_->activateWindow();
+    platform::ShowWithTheKeyboard(*commandWindow_);
     if (!commandWindow_->isVisible()) commandWindow_->close();
     else if (ctrlCCloses_) accept();
     return;

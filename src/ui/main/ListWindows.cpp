@@ -31,6 +31,7 @@
 #include "ui/controls/FormPosition.h"
 #include "ui/main/MainMenus.h"
 #include "ui/controls/FormFrame.h"
+#include "platform/qt/WindowActivation.h"
 
 namespace ui {
 
@@ -362,9 +363,7 @@ void TWindowListForm::ActivateSelection() {
   QWidget* w = windows_[row];
   Log("About to Activate this selection: " + std::to_string(row) + " " + platform::QStringToText(w->windowTitle()));
   w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-  w->show();
-  w->raise();
-  w->activateWindow();
+  platform::ShowWithTheKeyboard(*w);
 }
 
 void RunWindowList(TMainPelmarForm& form) {
