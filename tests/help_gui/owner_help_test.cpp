@@ -105,9 +105,11 @@ class OwnerHelpTest : public help_test::HelpFixture {
 
 // F1, pressed at the keyboard, in the first box shown or in the file dialog
 // (which is then cancelled); the box's or dialog's owner answers it as F1
-// in the control that has the focus there (a field typed into shows its own
-// section, not its page's). The main window shows its first page (the Size
-// dialog's row, the Sizing page).
+// in the control that has the focus there. The main window shows its first
+// page (the Size dialog's row, the Sizing page); a field whose commit raised
+// the box has lost the focus as the box took the keyboard (the window's
+// deactivation commits the field and leaves no control focused), so its page
+// answers.
 TEST_F(OwnerHelpTest, F1InABoxOrAFileDialogShowsItsOwnersSection) {
   struct Case {
     const char* where;
@@ -152,8 +154,7 @@ TEST_F(OwnerHelpTest, F1InABoxOrAFileDialogShowsItsOwnersSection) {
       {"the box of a size typed into the size field", pages_test::kCocomoII,
        [this] {
          Run("brak 999");  // a breakage that takes the total size past its limit
-         // Clicked into, then typed at: the keys bring the eyes back to the
-         // field, whose section is not its page's.
+         // Clicked into, then typed at: the keys forget the click.
          QTest::mouseClick(form().Field("CEDSI"), Qt::LeftButton);
          ASSERT_TRUE(PressKey(Qt::Key_End));
          for (int key = 0; key < 10; ++key) ASSERT_TRUE(PressKey(Qt::Key_Backspace));
@@ -161,7 +162,7 @@ TEST_F(OwnerHelpTest, F1InABoxOrAFileDialogShowsItsOwnersSection) {
          ASSERT_TRUE(PressKey(Qt::Key_Return));
          Run("brak 0");
        },
-       "The command would make total Size", "New Size"},
+       "The command would make total Size", "Cost Drivers (the Drivers & Size Page)"},
   };
   StartOn(pages_test::kCocomoII);
   for (const Case& c : cases) {

@@ -100,10 +100,13 @@ inline void TypeFileName(QDialog& d, const std::string& path) {
   QTest::keyClick(name, Qt::Key_Return);
 }
 
-// F1 at the keyboard in the first box shown, as a gesture of AnsweredBoxes.
+// F1 at the keyboard in the first box shown, as a gesture of AnsweredBoxes;
+// pressed once what the box's showing set off has run (the window behind it
+// told that it lost the keyboard), as a user reads the box before pressing.
 inline std::function<void(QMessageBox&)> F1InTheFirstBox() {
   return [pressed = std::make_shared<int>(0)](QMessageBox&) {
     if ((*pressed)++ == 0) {
+      LetItSettle();
       EXPECT_TRUE(PressKey(Qt::Key_F1));
     }
   };
