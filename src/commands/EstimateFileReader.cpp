@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
@@ -85,19 +84,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
     return false;
   }
   std::string content;
-  std::array<char, 1 << 16> buffer;
-  error = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n > 0) {
-      content.append(buffer.data(), static_cast<size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      if (n < 0) error = errno;
-      break;
-    }
-  }
+  const bool read = core::ReadToEnd(fd, content, error);
   ::close(fd);
-  if (error != 0) return false;
+  if (!read) return false;
   bytes = std::move(content);
   return true;
 }

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <algorithm>
 
 #include "core/PadCopy.h"
 #include "editor/LaborCostPage.h"
@@ -27,8 +26,7 @@ bool CosysmoHides(int slot) { return slot == 0 || slot == 6 || slot == 7; }
 void WidenCostCells(const std::vector<CellSetup>& cells, const CellAt& cell) {
   for (const CellSetup& s : cells) {
     if (s.picture != "I") continue;
-    ui::TMyEdit* c = cell(s.row, s.column);
-    c->resize(std::max(s.width, c->WidthShowingText()), c->height());
+    cell(s.row, s.column)->ResizeToShowText(s.width);
   }
 }
 

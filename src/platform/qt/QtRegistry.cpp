@@ -23,6 +23,7 @@
 #include "core/Registry.h"
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
+#include "core/Utilities.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/Cp1252.h"
 
@@ -104,18 +105,7 @@ bool ReadWhole(const std::string& path, const QtRegistry::FileStamp& stamp, std:
     cause = WhatItIs(path, static_cast<unsigned>(st.st_mode));
     return false;
   }
-  char buffer[8192];
-  while (ok) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      error = errno;
-      break;
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
+  if (ok) ok = core::ReadToEnd(fd, bytes, error);
   ::close(fd);
   if (!ok) cause = Cause(error);
   return ok;

@@ -201,14 +201,15 @@ void TMyEdit::SetText(const std::string& text) {
 // What QLineEdit keeps clear on each side of its text, inside its frame.
 constexpr int kLineEditTextMargin = 2;
 
-int TMyEdit::WidthShowingText() const {
+void TMyEdit::ResizeToShowText(int width) {
   QStyleOptionFrame option;
   initStyleOption(&option);
   const QMargins margins = textMargins();
   const int cursor = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
   const int inner = fontMetrics().horizontalAdvance(text()) + 2 * kLineEditTextMargin + margins.left() +
                     margins.right() + cursor;
-  return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, height()), this).width();
+  const int needed = style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, height()), this).width();
+  resize(std::max(width, needed), height());
 }
 
 void TMyEdit::SetSelection(int start, int length) {

@@ -73,10 +73,10 @@ class TMyEdit : public QLineEdit {
   // program shows (SetText) is shown whole, however long.
   void SetMaxCharacters(int count);
   int MaxCharacters() const;
-  // The width in which the field shows its whole text, frame included: a
-  // field sized for the characters typed into it may need more for a text
-  // the program shows.
-  int WidthShowingText() const;
+  // Gives the field the width, or more where its whole text, frame included,
+  // needs more: a field sized for the characters typed into it may need more
+  // for a text the program shows.
+  void ResizeToShowText(int width);
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

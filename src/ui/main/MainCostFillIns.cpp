@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
-#include <algorithm>
 
 #include "core/Component.h"
 #include "core/DisplayNames.h"
@@ -149,7 +148,7 @@ void FillInPhaseCost(int p) {
   const bool enabled = core::PhaseEnabled(p);
   if (enabled) PlaceCostRow(p, CostRowTop(k, n), perHour, unit);
   // Three digits an hour fit the narrow field; a cost of more widens it.
-  edit->resize(std::max(perHour ? 32 : 56, edit->WidthShowingText()), edit->height());
+  edit->ResizeToShowText(perHour ? 32 : 56);
   for (QWidget* w : {static_cast<QWidget*>(CostLabel("CostPhaseLabel", p)),
                      static_cast<QWidget*>(CostLabel("CostCurrencyLabel", p)), static_cast<QWidget*>(edit),
                      static_cast<QWidget*>(CostBox("InheritCostCheckBox", p)),
