@@ -109,9 +109,9 @@ TEST_F(ReplacingOutputTest, APrivateFolderThatIsNotPrivateIsRefused) {
 
 // Homes and ~/.local that their group may write, as a umask of 002 makes
 // them on systems that give each user a group of their own: accepted where
-// the group holds the user alone (its only member, by the member list or as
-// an account's own group), refused where it holds anyone else or is no known
-// group, saying what to change. The accounts are the test's own: a child
+// no other user can be in the group (it names no member but the user, and
+// is no other account's own group), refused where anyone else can or it is
+// no known group, saying what to change. The accounts are the test's own: a child
 // process sees its own passwd and group files in a mount namespace of its
 // own (which needs root), then writes in place as the user.
 TEST_F(ReplacingOutputTest, AFolderOfAGroupOfTheUserAloneIsPrivate) {
@@ -138,7 +138,9 @@ TEST_F(ReplacingOutputTest, AFolderOfAGroupOfTheUserAloneIsPrivate) {
       {".local of the user's group, which is another account's own group too", ".local", 0775, 4201,
        passwd + "cat:x:4203:4201::/home/cat:/bin/sh\n",
        ", which other users may change (mode 775, group ann); chmod g-w @ closes it to them"},
-      {"a home of a group of no member", "", 0775, 4302, passwd,
+      {"a home of a group of no member", "", 0775, 4302, passwd, ""},
+      {"a home of a group of no member that is another account's own group", "", 0775, 4302,
+       passwd + "dan:x:4204:4302::/home/dan:/bin/sh\n",
        ", which other users may change (mode 775, group empty); chmod g-w @ closes it to them"},
       {"a home of no known group", "", 0775, 4400, passwd,
        ", which other users may change (mode 775, group 4400); chmod g-w @ closes it to them"},
@@ -305,6 +307,51 @@ TEST_F(ReplacingOutputTest, AStateFolderTheUserMayNotWriteIsNamedAsTheCause) {
   ::chmod(PathOf("locked").c_str(), 0700);
   EXPECT_EQ(failure, "Not written in place, as the private folder " + state + "/pelmar cannot be made (Permission denied)");
   EXPECT_EQ(Read(target), "old content");
+}
+
+// A folder of root's above the private folder that other users may change:
+// the user cannot change its mode, so the message names its owner to ask,
+// and a state folder of the user's own as the other way, and nothing is
+// written. Run as another user, for whom root made the folder writable.
+TEST_F(ReplacingOutputTest, AFolderOfAnotherOwnerThatOthersMayChangeNamesWhomToAsk) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of root's that the user may write needs root";
+  const struct {
+    const char* what;
+    mode_t mode;
+    gid_t group;
+    const char* said;  // after "which other users may change "; "@" stands for the folder
+  } cases[] = {
+      {"everyone may write it", 0757, 0,
+       "(mode 757); ask its owner, root, to close it to them (chmod o-w @), or set XDG_STATE_HOME to a private "
+       "folder of your own"},
+      {"a group of no known member may write it", 0775, kFirstUser,
+       "(mode 775, group 4201); ask its owner, root, to close it to them (chmod g-w @), or set XDG_STATE_HOME to "
+       "a private folder of your own"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    const std::string shared = PathOf("shared"), target = PathOf("est.pmt");
+    fs::create_directories(shared);
+    ::chmod(dir_.c_str(), 0755);
+    ASSERT_EQ(::chown(shared.c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.mode), 0);
+    Put(target, "old content");
+    ::chmod(target.c_str(), 0666);
+    const std::string failure = RunAs(kFirstUser, [&] {
+      ::setenv("XDG_STATE_HOME", (shared + "/state").c_str(), 1);
+      core::RefuseFilesBesideForTests(EACCES);
+      bool opened = false;
+      std::string why;
+      Write(target, "new content", opened, &why);
+      return why;
+    });
+    std::string expected = "Not written in place, as the private folder " + shared + "/state/pelmar lies in " +
+                           shared + ", which other users may change " + c.said;
+    expected.replace(expected.find('@'), 1, shared);
+    EXPECT_EQ(failure, expected);
+    EXPECT_EQ(Read(target), "old content");
+  }
 }
 
 // Files in the private folder that another user owns are never taken: not a
