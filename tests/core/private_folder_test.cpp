@@ -193,7 +193,9 @@ TEST_F(ReplacingOutputTest, AFolderOfAGroupOfTheUserAloneIsPrivate) {
 // was made anew, or is not the reader's (another state folder) cannot put
 // the old content back, nor confirm the mark: the reader is told that a
 // write may have been cut short (and where its old content would be, in the
-// reader's own folder), and the file stays as it is.
+// reader's own folder where it is missing), and the file stays as it is. A
+// folder made anew is not told as such: a mark planted with a made-up
+// identity looks the same.
 TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
   if (!MarksKept()) GTEST_SKIP() << "the file system keeps no mark of a copy";
   const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
@@ -201,17 +203,21 @@ TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
   const struct {
     const char* what;
     std::function<void(ReplacingOutputTest& t, const std::string& folder)> change;
-    const char* said;  // after the folder's name
+    std::function<std::string(const std::string& target, const std::string& folder)> said;
   } cases[] = {
-      {"removed", [](auto&, const std::string& folder) { fs::remove_all(folder); }, "\nwhich is missing"},
+      {"removed", [](auto&, const std::string& folder) { fs::remove_all(folder); },
+       [](const std::string& target, const std::string& folder) {
+         return UnconfirmedMark(target, folder + "\nwhich is missing");
+       }},
       {"made anew",
        [](auto&, const std::string& folder) {
          fs::remove_all(folder);
          ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
        },
-       "\nwhich has been made anew since"},
+       [](const std::string& target, const std::string&) { return MarkAlone(target); }},
       {"another state folder",
-       [](auto& t, const std::string&) { ::setenv("XDG_STATE_HOME", t.PathOf("other").c_str(), 1); }, ""},
+       [](auto& t, const std::string&) { ::setenv("XDG_STATE_HOME", t.PathOf("other").c_str(), 1); },
+       [](const std::string& target, const std::string&) { return UnconfirmedMark(target); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -222,32 +228,46 @@ TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
     boxes.Clear();
     core::RecoverInterruptedWrite(target);
     EXPECT_EQ(Read(target), broken);
-    EXPECT_EQ(boxes.LastText(), UnconfirmedMark(target, std::string(c.said).empty() ? "" : folder + c.said));
+    EXPECT_EQ(boxes.LastText(), c.said(target, folder));
   }
 }
 
 // The mark of a copy is set by whoever may write the file: another user of
-// a shared file may set it naming a folder of their own, and a genuine mark
-// of another user's cut names their home. Neither is confirmed by the
-// reader's private folder: the reader is told that the file is marked by
-// another, without that folder's name, and the file stays as it is.
+// a shared file may set it naming a folder of their own, or the reader's
+// private folder with an identity of their own, and a genuine mark of
+// another user's cut names their home. None is confirmed by the reader's
+// private folder: the reader is told that the file is marked by another,
+// without that folder's name, or, where it names the reader's folder, that
+// it is marked, and nothing of that folder; the file stays as it is.
 TEST_F(ReplacingOutputTest, AMarkOfAnotherFolderIsToldWithoutItsName) {
   if (!MarksKept()) GTEST_SKIP() << "the file system keeps no mark of a copy";
   const bool root = ::geteuid() == 0;
   const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
   const std::string fresh = "999 the new estimate\r\n" + std::string(2000, 'n');
+  // The mark planted on the target: the identity of their folder, and the
+  // folder named.
+  const auto plant = [](const std::string& target, const std::string& theirs, const std::string& named) {
+    fs::create_directories(theirs);
+    struct stat st {};
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+    const std::string value = std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " - " + named;
+    ASSERT_EQ(::setxattr(target.c_str(), "user.pelmar.copying", value.data(), value.size(), 0), 0);
+  };
   const struct {
     const char* what;
     std::function<void(ReplacingOutputTest& t, const std::string& target, const std::string& theirs)> mark;
+    bool namesTheReaders = false;  // the mark names the reader's private folder
   } cases[] = {
       {"planted by another user, naming a folder of their own",
-       [](auto&, const std::string& target, const std::string& theirs) {
-         fs::create_directories(theirs);
-         struct stat st {};
-         ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
-         const std::string value = std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " - " + theirs;
-         ASSERT_EQ(::setxattr(target.c_str(), "user.pelmar.copying", value.data(), value.size(), 0), 0);
-       }},
+       [&plant](auto&, const std::string& target, const std::string& theirs) { plant(target, theirs, theirs); }},
+      {"planted by another user, naming the reader's folder, which the reader's write made",
+       [&plant](auto& t, const std::string& target, const std::string& theirs) {
+         bool opened = false;
+         ASSERT_TRUE(Write(target, t.Read(target), opened));
+         ASSERT_TRUE(fs::is_directory(t.PathOf("state/pelmar")));
+         plant(target, theirs, t.PathOf("state/pelmar"));
+       },
+       true},
       {"another user's write cut short",
        [&old, &fresh](auto& t, const std::string& target, const std::string& theirs) {
          t.RunAs(kSecondUser, [&] {
@@ -280,7 +300,7 @@ TEST_F(ReplacingOutputTest, AMarkOfAnotherFolderIsToldWithoutItsName) {
     const std::string marked = Read(target);
     boxes.Clear();
     core::RecoverInterruptedWrite(target);
-    EXPECT_EQ(boxes.LastText(), UnconfirmedMark(target));
+    EXPECT_EQ(boxes.LastText(), c.namesTheReaders ? MarkAlone(target) : UnconfirmedMark(target));
     EXPECT_EQ(boxes.LastText().find(PathOf("theirs")), std::string::npos);
     EXPECT_EQ(Read(target), marked);
   }
