@@ -207,12 +207,19 @@ class ReplacingOutputTest : public CoreFixture {
   // than its own, or with its own, which `why` (its folder name and why it
   // cannot tell).
   static std::string UnconfirmedMark(const std::string& target, const std::string& why = {}) {
-    return "This file is marked as written in place by a write that may have been cut short:\n" + target +
+    return kMarkedCutShort + target +
            (why.empty() ? "\nThat write used another user's private folder, or another private folder of this "
                           "user's, and only its writer can put the old content back. The file is left as it is."
                         : "\nIts old content would be kept in the private folder:\n" + why +
                               ". The file is left as it is.");
   }
+  // What the reader is told of a mark that names its private folder, whole,
+  // as another folder of that name (made anew since, or a made-up one).
+  static std::string MarkAlone(const std::string& target) {
+    return kMarkedCutShort + target + "\nThe file is left as it is.";
+  }
+  static constexpr const char* kMarkedCutShort =
+      "This file is marked as written in place by a write that may have been cut short:\n";
 
   fs::path dir_;
   // XDG_STATE_HOME before the test (the test programs always set it).

@@ -109,9 +109,9 @@ TEST_F(ReplacingOutputTest, APrivateFolderThatIsNotPrivateIsRefused) {
 
 // Homes and ~/.local that their group may write, as a umask of 002 makes
 // them on systems that give each user a group of their own: accepted where
-// the group holds the user alone (its only member, by the member list or as
-// an account's own group), refused where it holds anyone else or is no known
-// group, saying what to change. The accounts are the test's own: a child
+// no other user can be in the group (it names no member but the user, and
+// is no other account's own group), refused where anyone else can or it is
+// no known group, saying what to change. The accounts are the test's own: a child
 // process sees its own passwd and group files in a mount namespace of its
 // own (which needs root), then writes in place as the user.
 TEST_F(ReplacingOutputTest, AFolderOfAGroupOfTheUserAloneIsPrivate) {
@@ -138,7 +138,9 @@ TEST_F(ReplacingOutputTest, AFolderOfAGroupOfTheUserAloneIsPrivate) {
       {".local of the user's group, which is another account's own group too", ".local", 0775, 4201,
        passwd + "cat:x:4203:4201::/home/cat:/bin/sh\n",
        ", which other users may change (mode 775, group ann); chmod g-w @ closes it to them"},
-      {"a home of a group of no member", "", 0775, 4302, passwd,
+      {"a home of a group of no member", "", 0775, 4302, passwd, ""},
+      {"a home of a group of no member that is another account's own group", "", 0775, 4302,
+       passwd + "dan:x:4204:4302::/home/dan:/bin/sh\n",
        ", which other users may change (mode 775, group empty); chmod g-w @ closes it to them"},
       {"a home of no known group", "", 0775, 4400, passwd,
        ", which other users may change (mode 775, group 4400); chmod g-w @ closes it to them"},
@@ -191,7 +193,9 @@ TEST_F(ReplacingOutputTest, AFolderOfAGroupOfTheUserAloneIsPrivate) {
 // was made anew, or is not the reader's (another state folder) cannot put
 // the old content back, nor confirm the mark: the reader is told that a
 // write may have been cut short (and where its old content would be, in the
-// reader's own folder), and the file stays as it is.
+// reader's own folder where it is missing), and the file stays as it is. A
+// folder made anew is not told as such: a mark planted with a made-up
+// identity looks the same.
 TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
   if (!MarksKept()) GTEST_SKIP() << "the file system keeps no mark of a copy";
   const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
@@ -199,17 +203,21 @@ TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
   const struct {
     const char* what;
     std::function<void(ReplacingOutputTest& t, const std::string& folder)> change;
-    const char* said;  // after the folder's name
+    std::function<std::string(const std::string& target, const std::string& folder)> said;
   } cases[] = {
-      {"removed", [](auto&, const std::string& folder) { fs::remove_all(folder); }, "\nwhich is missing"},
+      {"removed", [](auto&, const std::string& folder) { fs::remove_all(folder); },
+       [](const std::string& target, const std::string& folder) {
+         return UnconfirmedMark(target, folder + "\nwhich is missing");
+       }},
       {"made anew",
        [](auto&, const std::string& folder) {
          fs::remove_all(folder);
          ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
        },
-       "\nwhich has been made anew since"},
+       [](const std::string& target, const std::string&) { return MarkAlone(target); }},
       {"another state folder",
-       [](auto& t, const std::string&) { ::setenv("XDG_STATE_HOME", t.PathOf("other").c_str(), 1); }, ""},
+       [](auto& t, const std::string&) { ::setenv("XDG_STATE_HOME", t.PathOf("other").c_str(), 1); },
+       [](const std::string& target, const std::string&) { return UnconfirmedMark(target); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,32 +228,46 @@ TEST_F(ReplacingOutputTest, APrivateFolderGoneAfterACutIsSaid) {
     boxes.Clear();
     core::RecoverInterruptedWrite(target);
     EXPECT_EQ(Read(target), broken);
-    EXPECT_EQ(boxes.LastText(), UnconfirmedMark(target, std::string(c.said).empty() ? "" : folder + c.said));
+    EXPECT_EQ(boxes.LastText(), c.said(target, folder));
   }
 }
 
 // The mark of a copy is set by whoever may write the file: another user of
-// a shared file may set it naming a folder of their own, and a genuine mark
-// of another user's cut names their home. Neither is confirmed by the
-// reader's private folder: the reader is told that the file is marked by
-// another, without that folder's name, and the file stays as it is.
+// a shared file may set it naming a folder of their own, or the reader's
+// private folder with an identity of their own, and a genuine mark of
+// another user's cut names their home. None is confirmed by the reader's
+// private folder: the reader is told that the file is marked by another,
+// without that folder's name, or, where it names the reader's folder, that
+// it is marked, and nothing of that folder; the file stays as it is.
 TEST_F(ReplacingOutputTest, AMarkOfAnotherFolderIsToldWithoutItsName) {
   if (!MarksKept()) GTEST_SKIP() << "the file system keeps no mark of a copy";
   const bool root = ::geteuid() == 0;
   const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
   const std::string fresh = "999 the new estimate\r\n" + std::string(2000, 'n');
+  // The mark planted on the target: the identity of their folder, and the
+  // folder named.
+  const auto plant = [](const std::string& target, const std::string& theirs, const std::string& named) {
+    fs::create_directories(theirs);
+    struct stat st {};
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+    const std::string value = std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " - " + named;
+    ASSERT_EQ(::setxattr(target.c_str(), "user.pelmar.copying", value.data(), value.size(), 0), 0);
+  };
   const struct {
     const char* what;
     std::function<void(ReplacingOutputTest& t, const std::string& target, const std::string& theirs)> mark;
+    bool namesTheReaders = false;  // the mark names the reader's private folder
   } cases[] = {
       {"planted by another user, naming a folder of their own",
-       [](auto&, const std::string& target, const std::string& theirs) {
-         fs::create_directories(theirs);
-         struct stat st {};
-         ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
-         const std::string value = std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " - " + theirs;
-         ASSERT_EQ(::setxattr(target.c_str(), "user.pelmar.copying", value.data(), value.size(), 0), 0);
-       }},
+       [&plant](auto&, const std::string& target, const std::string& theirs) { plant(target, theirs, theirs); }},
+      {"planted by another user, naming the reader's folder, which the reader's write made",
+       [&plant](auto& t, const std::string& target, const std::string& theirs) {
+         bool opened = false;
+         ASSERT_TRUE(Write(target, t.Read(target), opened));
+         ASSERT_TRUE(fs::is_directory(t.PathOf("state/pelmar")));
+         plant(target, theirs, t.PathOf("state/pelmar"));
+       },
+       true},
       {"another user's write cut short",
        [&old, &fresh](auto& t, const std::string& target, const std::string& theirs) {
          t.RunAs(kSecondUser, [&] {
@@ -278,7 +300,7 @@ TEST_F(ReplacingOutputTest, AMarkOfAnotherFolderIsToldWithoutItsName) {
     const std::string marked = Read(target);
     boxes.Clear();
     core::RecoverInterruptedWrite(target);
-    EXPECT_EQ(boxes.LastText(), UnconfirmedMark(target));
+    EXPECT_EQ(boxes.LastText(), c.namesTheReaders ? MarkAlone(target) : UnconfirmedMark(target));
     EXPECT_EQ(boxes.LastText().find(PathOf("theirs")), std::string::npos);
     EXPECT_EQ(Read(target), marked);
   }
@@ -305,6 +327,51 @@ TEST_F(ReplacingOutputTest, AStateFolderTheUserMayNotWriteIsNamedAsTheCause) {
   ::chmod(PathOf("locked").c_str(), 0700);
   EXPECT_EQ(failure, "Not written in place, as the private folder " + state + "/pelmar cannot be made (Permission denied)");
   EXPECT_EQ(Read(target), "old content");
+}
+
+// A folder of root's above the private folder that other users may change:
+// the user cannot change its mode, so the message names its owner to ask,
+// and a state folder of the user's own as the other way, and nothing is
+// written. Run as another user, for whom root made the folder writable.
+TEST_F(ReplacingOutputTest, AFolderOfAnotherOwnerThatOthersMayChangeNamesWhomToAsk) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder of root's that the user may write needs root";
+  const struct {
+    const char* what;
+    mode_t mode;
+    gid_t group;
+    const char* said;  // after "which other users may change "; "@" stands for the folder
+  } cases[] = {
+      {"everyone may write it", 0757, 0,
+       "(mode 757); ask its owner, root, to close it to them (chmod o-w @), or set XDG_STATE_HOME to a private "
+       "folder of your own"},
+      {"a group of no known member may write it", 0775, kFirstUser,
+       "(mode 775, group 4201); ask its owner, root, to close it to them (chmod g-w @), or set XDG_STATE_HOME to "
+       "a private folder of your own"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    const std::string shared = PathOf("shared"), target = PathOf("est.pmt");
+    fs::create_directories(shared);
+    ::chmod(dir_.c_str(), 0755);
+    ASSERT_EQ(::chown(shared.c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.mode), 0);
+    Put(target, "old content");
+    ::chmod(target.c_str(), 0666);
+    const std::string failure = RunAs(kFirstUser, [&] {
+      ::setenv("XDG_STATE_HOME", (shared + "/state").c_str(), 1);
+      core::RefuseFilesBesideForTests(EACCES);
+      bool opened = false;
+      std::string why;
+      Write(target, "new content", opened, &why);
+      return why;
+    });
+    std::string expected = "Not written in place, as the private folder " + shared + "/state/pelmar lies in " +
+                           shared + ", which other users may change " + c.said;
+    expected.replace(expected.find('@'), 1, shared);
+    EXPECT_EQ(failure, expected);
+    EXPECT_EQ(Read(target), "old content");
+  }
 }
 
 // Files in the private folder that another user owns are never taken: not a

@@ -380,8 +380,10 @@ TEST_F(ReplacingOutputTest, AnyMixACutLeavesIsPutBack) {
 // A power cut may leave a file that grew at its new size with blocks of the
 // grown part never written, which read as zeros: where the journal says the
 // file grew, such blocks are the cut's, and the old content goes back,
-// wherever they lie in the grown part. Zeros that do not fill their sectors,
-// or that stand where the old content had other bytes, are the user's.
+// wherever they lie in the grown part, down to one sector of 512 bytes (a
+// disk writes a sector whole, and a block of 4,096 bytes is eight of them).
+// Zeros that do not fill their sectors, or that stand where the old content
+// had other bytes, are the user's.
 TEST_F(ReplacingOutputTest, ZeroBlocksWhereTheFileGrewArePutBack) {
   std::string old(600'000, 'o');  // ends inside a block
   for (size_t i = 0; i < old.size(); i += 997) old[i] = 'O';
@@ -406,6 +408,8 @@ TEST_F(ReplacingOutputTest, ZeroBlocksWhereTheFileGrewArePutBack) {
       {"at the start, the middle and the end", {{grown, firstWhole}, {firstWhole + 4 * block, firstWhole + 6 * block},
                                                 {end / block * block - block, end}}, true},
       {"the whole grown part", {{grown, end}}, true},
+      {"one sector of zeros inside a block, the rest of it new",
+       {{firstWhole + 2 * block + 1024, firstWhole + 2 * block + 1536}}, true},
       {"zeros that do not fill a sector", {{firstWhole + 100, firstWhole + 400}}, false},
       {"a block of zeros where the old content was", {{400'000, 400'000 + block}}, false},
   };

@@ -70,34 +70,31 @@ uid_t UserNamed(const char* name) {
   return found->pw_uid;
 }
 
-// Whether every account whose own group it is, is the user's; how many are.
-bool OnlyTheUsersOwnGroup(gid_t gid, uid_t uid, int& accounts) {
+// Whether every account whose own group it is, is the user's.
+bool OnlyTheUsersOwnGroup(gid_t gid, uid_t uid) {
   std::vector<char> buffer(1 << 14);
   struct passwd entry {}, *next = nullptr;
   bool alone = true;
   ::setpwent();
   while (alone && ::getpwent_r(&entry, buffer.data(), buffer.size(), &next) == 0 && next != nullptr) {
-    if (next->pw_gid != gid) continue;
-    alone = next->pw_uid == uid;
-    ++accounts;
+    alone = next->pw_gid != gid || next->pw_uid == uid;
   }
   ::endpwent();
   return alone;
 }
 
-// Whether the group holds the user alone (a user-private group, which a
-// umask of 002 gives write permission): as ssh's strict modes see it, the
-// group is known, and the user is its one member, named in it or an account
-// whose own group it is. A group of no member is not.
+// Whether no user but this one can be in the group (a user-private group,
+// which a umask of 002 gives write permission, or a group of no member):
+// the group is known, every member it names is the user, and no other
+// account has it as its own group.
 bool GroupOfTheUserAlone(gid_t gid, uid_t uid) {
   std::vector<char> buffer(1 << 16);
   struct group entry {}, *found = nullptr;
   if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return false;
-  int members = 0;
-  for (char** name = found->gr_mem; *name != nullptr; ++name, ++members) {
+  for (char** name = found->gr_mem; *name != nullptr; ++name) {
     if (UserNamed(*name) != uid) return false;
   }
-  return OnlyTheUsersOwnGroup(gid, uid, members) && members > 0;
+  return OnlyTheUsersOwnGroup(gid, uid);
 }
 
 // The group's name, else its number.
@@ -108,25 +105,38 @@ std::string GroupName(gid_t gid) {
   return std::to_string(gid);
 }
 
+// The user's name, else their number.
+std::string UserName(uid_t uid) {
+  std::vector<char> buffer(1 << 14);
+  struct passwd entry {}, *found = nullptr;
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) return found->pw_name;
+  return std::to_string(uid);
+}
+
 // Why other users may change the folder (and what takes that from them);
 // empty when none may: everyone, or its group where the group holds others.
-// Under the sticky bit (as /tmp) no one moves another's entries.
+// Under the sticky bit (as /tmp) no one moves another's entries. Only the
+// folder's owner may change its mode: a folder of root's is for root to
+// close, or the user takes a state folder elsewhere.
 std::string WhyOthersMayChange(const std::string& path, const struct stat& st) {
   if ((st.st_mode & S_ISVTX) != 0) return {};
   const bool group = (st.st_mode & S_IWGRP) != 0 && !GroupOfTheUserAlone(st.st_gid, ::geteuid());
   const bool others = (st.st_mode & S_IWOTH) != 0;
   if (!group && !others) return {};
-  return Concat({"lies in ", path, ", which other users may change (mode ", ModeText(st),
-                 group ? ", group " + GroupName(st.st_gid) : std::string(), "); chmod ",
-                 group && others ? "go-w " : group ? "g-w " : "o-w ", path, " closes it to them"});
+  const std::string why = Concat({"lies in ", path, ", which other users may change (mode ", ModeText(st),
+                                  group ? ", group " + GroupName(st.st_gid) : std::string(), "); "});
+  const std::string chmod = Concat({"chmod ", group && others ? "go-w " : group ? "g-w " : "o-w ", path});
+  if (st.st_uid == ::geteuid()) return Concat({why, chmod, " closes it to them"});
+  return Concat({why, "ask its owner, ", UserName(st.st_uid), ", to close it to them (", chmod,
+                 "), or set XDG_STATE_HOME to a private folder of your own"});
 }
 
 // Why a folder above the private folder lets another user move it away or
 // put another in its place; empty when none does. As ssh looks at the
 // folders above a user's keys: from the folder's parent (its links
 // followed) up to the home folder, or up to the root, each must be the
-// user's own or root's, and no one but its owner (and a group that holds
-// the user alone) may write it unless it has the sticky bit.
+// user's own or root's, and no one but its owner (and a group no other
+// user can be in) may write it unless it has the sticky bit.
 std::string WhyParentsNotPrivate(const std::string& folder) {
   char* real = ::realpath(FolderOf(folder).c_str(), nullptr);
   if (real == nullptr) return Concat({"lies in a folder that cannot be looked at (", Cause(errno), ")"});

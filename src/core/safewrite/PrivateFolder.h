@@ -32,9 +32,12 @@ std::string HexText(uint64_t value);
 // to everyone else, and in folders that no other user may change (up to the
 // home folder, or the root where it lies outside the home folder). Who else
 // could reach it: other local users, by a folder above it that they may
-// write. A folder its group may write is the user's alone where the group
-// holds only the user (a user-private group, whose umask 002 makes homes and
-// ~/.local of mode 775), as ssh's strict modes accept it.
+// write. A folder its group may write is the user's alone where no other
+// user can be in the group: it names no member but the user, and is no
+// other account's own group (a user-private group, whose umask 002 makes
+// homes and ~/.local of mode 775, or a group of no member). What to change
+// is a chmod of a folder of the user's own; of another's (root's), its
+// owner is named, and a state folder of the user's own is the other way.
 std::string WhyNotPrivate(const std::string& folder);
 
 // Makes the private folder (and the folders above it that are missing, as

@@ -299,26 +299,27 @@ void SettleJournals(const FoundTarget& target, const std::vector<std::string>& k
 // short, until this private folder confirms it with its journals, which
 // then settle the file. Where the mark names this folder, whole and the same
 // folder, it goes once no journal of the file is left (one that a live
-// process holds is settled later). Where this folder is missing, no longer
-// private or made anew, the user is told that the old content would be kept
-// there. A mark of another folder (another user's, or the user's under
-// another state folder) is told without naming that folder, which is not
-// this user's to show.
-void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::string& folder, std::string why) {
+// process holds is settled later). Where this folder is missing or no longer
+// private, the user is told that the old content would be kept there. A mark
+// of another folder (another user's, or the user's under another state
+// folder) is told without naming that folder, which is not this user's to
+// show. A mark of this folder's name with another identity may be one of a
+// folder since made anew, or planted with a made-up identity: nothing more
+// than the mark is told.
+void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::string& folder, const std::string& why) {
   const std::string identity = FolderIdentity(folder);
   if (cut.folder != folder && identity != cut.identity) {
     ShowRecovery(Concat({kMayBeCutShort, target.name,
                          "\nThat write used another user's private folder, or another private folder of this "
                          "user's, and only its writer can put the old content back. The file is left as it is."}));
-    return;
+  } else if (!why.empty()) {
+    ShowRecovery(Concat({kMayBeCutShort, target.name, "\nIts old content would be kept in the private folder:\n",
+                         folder, "\nwhich ", why, ". The file is left as it is."}));
+  } else if (identity != cut.identity) {
+    ShowRecovery(Concat({kMayBeCutShort, target.name, "\nThe file is left as it is."}));
+  } else if (InPlaceFilesOf(IdentityMark(target.st), {kJournal}).empty()) {
+    Unmark(target.fd, target.name);
   }
-  if (why.empty() && identity != cut.identity) why = "has been made anew since";
-  if (why.empty()) {
-    if (InPlaceFilesOf(IdentityMark(target.st), {kJournal}).empty()) Unmark(target.fd, target.name);
-    return;
-  }
-  ShowRecovery(Concat({kMayBeCutShort, target.name, "\nIts old content would be kept in the private folder:\n",
-                       folder, "\nwhich ", why, ". The file is left as it is."}));
 }
 
 }  // namespace
