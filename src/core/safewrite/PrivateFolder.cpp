@@ -70,17 +70,19 @@ uid_t UserNamed(const char* name) {
   return found->pw_uid;
 }
 
-// Whether every account whose own group it is, is the user's.
+// Whether every account whose own group it is, is the user's. A list of
+// accounts that could not be read to its end confirms nothing.
 bool OnlyTheUsersOwnGroup(gid_t gid, uid_t uid) {
   std::vector<char> buffer(1 << 14);
   struct passwd entry {}, *next = nullptr;
   bool alone = true;
+  int status = 0;
   ::setpwent();
-  while (alone && ::getpwent_r(&entry, buffer.data(), buffer.size(), &next) == 0 && next != nullptr) {
+  while (alone && (status = ::getpwent_r(&entry, buffer.data(), buffer.size(), &next)) == 0 && next != nullptr) {
     alone = next->pw_gid != gid || next->pw_uid == uid;
   }
   ::endpwent();
-  return alone;
+  return alone && (status == 0 || status == ENOENT);
 }
 
 // Whether no user but this one can be in the group (a user-private group,
