@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTableWidget>
@@ -17,6 +18,7 @@
 #include "TormetWindowFixture.h"
 #include "calibration/gui/CalibrationReportForm.h"
 #include "commands/gui/CommandForm.h"
+#include "editor/ModelFileCommands.h"
 #include "editor/gui/SplashForm.h"
 #include "editor/gui/TormetHelp.h"
 #include "help_gui/HelpShown.h"
@@ -303,6 +305,51 @@ TEST_F(TormetStartup, TheMainWindowHasTheKeyboardOnceStarted) {
   EXPECT_TRUE(HasTheKeyboardSoon(form_.get()));
   EXPECT_EQ(KeyboardWindow(), form_.get());
   EXPECT_EQ(MenuOfAltKey(Qt::Key_F), "File");
+}
+
+// Show Details in the Calibration Results window, started as the program
+// starts (also on a bare X server, in the entry tormet_gui_x11): the
+// Calibration Report takes the keyboard from the results under it; Escape,
+// Ctrl+W and Ctrl+F4 each close the report, not the results, and the
+// keyboard goes back to the results it details.
+class TormetCalibrationReport : public TormetWindowTest {};
+
+TEST_F(TormetCalibrationReport, TakesTheKeyboardAndGivesItBackToTheResultsWhenClosed) {
+  form_ = std::make_unique<editor::gui::TMainPelmarForm>();
+  form_->startUp();
+  platform::ShowWithTheKeyboard(*form_);
+  ASSERT_TRUE(HasTheKeyboardSoon(form_.get()));
+  editor::ImportCommandsFile(HistoryFile());
+  ClickTab(editor::gui::kCalibrationPage);
+  ChoosePopupItem("TagAll");
+  ChoosePopupItem("CalibrateEffortEquationConstant1");
+  LetItSettle();
+  QWidget* results = ResultsWindow();
+  ASSERT_NE(results, nullptr);
+  ASSERT_TRUE(HasTheKeyboardSoon(results));
+  struct Case {
+    const char* key;
+    Qt::Key pressed;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case cases[] = {
+      {"Escape", Qt::Key_Escape, Qt::NoModifier},
+      {"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
+      {"Ctrl+F4", Qt::Key_F4, Qt::ControlModifier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    QTest::mouseClick(results->findChild<QPushButton*>(QStringLiteral("ReportButton")), Qt::LeftButton);
+    LetItSettle();
+    QPointer<calibration::gui::TReportForm> report = form().findChild<calibration::gui::TReportForm*>();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(HasTheKeyboardSoon(report));
+    EXPECT_TRUE(PressKey(c.pressed, c.modifiers));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report == nullptr; })) << "the report stayed open";
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_TRUE(HasTheKeyboardSoon(results));
+    delete report;
+  }
 }
 
 }  // namespace
