@@ -1,13 +1,15 @@
 // Without a window manager every window the estimation program opens from
 // its menus takes the keyboard, and the keyboard can leave it again: a report
 // window (opened from the Reports menu, or brought back by View > Window
-// List) closes by Ctrl+W and Ctrl+F4; the main window then has the keyboard. (The
+// List) closes by Ctrl+W and Ctrl+F4, a list window of the View menu by its
+// Close button reached with Tab; the main window then has the keyboard. (The
 // offscreen platform gives the keyboard to every window it shows; the entry
 // ui_gui_x11 runs these cases on a bare X server, where a window only shown
 // is left without it.)
 #include <QApplication>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "platform/qt/WindowActivation.h"
 #include "reports/gui/ReportForm.h"
 #include "reports/gui/ReportWindows.h"
+#include "ui/main/ListWindows.h"
 #include "ui_gui/WindowReturn.h"
 
 namespace {
@@ -107,6 +110,35 @@ TEST_F(OpenedWindowKeyboard, AReportWindowTakesTheKeyboardAndClosesByCtrlWOrCtrl
     EXPECT_EQ(MenuOfAltKey(Qt::Key_F), "File");
     reports::gui::CloseAllReportWindows();
     LetItSettle();
+  }
+}
+
+TEST_F(OpenedWindowKeyboard, AListWindowOfTheViewMenuTakesTheKeyboardAndClosesByItsButton) {
+  struct Case {
+    const char* item;
+    ui::ListWindow window;
+    const char* close;
+  };
+  const Case cases[] = {
+      {"EstimateList1", ui::ListWindow::Estimates, "CloseButton"},
+      {"ComponentList1", ui::ListWindow::Components, "Close"},
+      {"ComponentTreeView1", ui::ListWindow::Tree, "CloseButton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    Choose(c.item);
+    QWidget* window = ui::ListWindowOf(c.window);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(HasTheKeyboardSoon(window));
+    auto* close = window->findChild<QPushButton*>(QString::fromLatin1(c.close));
+    ASSERT_NE(close, nullptr);
+    for (int tab = 0; tab < 3 && QApplication::focusWidget() != close; ++tab) EXPECT_TRUE(PressKey(Qt::Key_Tab));
+    ASSERT_EQ(QApplication::focusWidget(), close);
+    EXPECT_TRUE(PressKey(Qt::Key_Space));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(HasTheKeyboardSoon(form_.get()));
+    EXPECT_EQ(KeyboardWindow(), form_.get());
   }
 }
 
