@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +18,7 @@
 
 #include "TormetWindowFixture.h"
 #include "calibration/gui/CalibrationReportForm.h"
+#include "calibration/gui/CalibrationWindows.h"
 #include "commands/gui/CommandForm.h"
 #include "editor/ModelFileCommands.h"
 #include "editor/gui/SplashForm.h"
@@ -24,6 +26,7 @@
 #include "help_gui/HelpShown.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/PrintDestination.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/WindowActivation.h"
 #include "support/TestPaths.h"
@@ -172,17 +175,51 @@ TEST_F(TormetWindowReturn, AfterAnyWindowClosesTheMainWindowHasTheKeyboard) {
   }
 }
 
-// F1 at the keyboard in the box Import Commands ends with, and in the
+// F1 at the keyboard in the box Import Commands ends with, in the
 // Calibration Report's Export to CSV dialog (opened once the report's own
-// help has been and gone): each shows the section of the window it belongs
-// to, never message 11.
+// help has been and gone) and in the box of a print of the Edit History
+// window: each shows the section of the window it belongs to, never message
+// 11. It is F1 in the control that has the focus there: the Edit History
+// window keeps its focus while the box is up, and its description, typed
+// into, shows the Description page's section, not the window's.
 TEST_F(TormetWindowReturn, F1InABoxOrAFileDialogShowsItsOwnersSection) {
   struct Case {
     const char* where;
     std::function<void()> raise;
     const char* heading;
   };
+  test_support::TempDir prints("tormet_owner_help_");
   const Case cases[] = {
+      {"the print box of the Edit History window, its description typed into",
+       [this, &prints] {
+         platform::SetPrinterCheck([] { return false; });
+         platform::SetSpareFolder(QString::fromStdString(prints.Path().string()));
+         ClickTab(editor::gui::kCalibrationPage);
+         auto* grid = form().findChild<QTableWidget*>(QStringLiteral("CGrid"));
+         ASSERT_NE(grid, nullptr);
+         const QPoint row = grid->visualItemRect(grid->item(0, 1)).center();
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row);  // the first click of the double click
+         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row);
+         QWidget* editor = calibration::gui::HistoryEditForm();
+         ASSERT_TRUE(HasTheKeyboardSoon(editor));
+         auto* pages = editor->findChild<QTabWidget*>(QStringLiteral("EditPageControl"));
+         ASSERT_NE(pages, nullptr);
+         for (int tab = 0; tab < pages->count(); ++tab) {
+           if (pages->tabText(tab) == QStringLiteral("Description")) {
+             QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(tab).center());
+           }
+         }
+         auto* memo = editor->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
+         ASSERT_TRUE(memo != nullptr && memo->isVisible());
+         QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+         // Typed at, then printed: the keys forget the clicks.
+         ASSERT_TRUE(PressKey(Qt::Key_End));
+         ASSERT_TRUE(PressKey(Qt::Key_Period));
+         ASSERT_TRUE(PressKey(Qt::Key_P, Qt::ControlModifier));
+         editor->close();
+         platform::ResetPrintDestination();
+       },
+       "Description"},
       {"the \"lines read\" box", [this] { ImportHistories(); }, "Equations Page"},
       {"the Calibration Report's Export to CSV", [this] {
          QWidget* results = Calibrated();
