@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTableWidget>
@@ -16,12 +18,15 @@
 
 #include "TormetWindowFixture.h"
 #include "calibration/gui/CalibrationReportForm.h"
+#include "calibration/gui/CalibrationWindows.h"
 #include "commands/gui/CommandForm.h"
+#include "editor/ModelFileCommands.h"
 #include "editor/gui/SplashForm.h"
 #include "editor/gui/TormetHelp.h"
 #include "help_gui/HelpShown.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/PrintDestination.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/WindowActivation.h"
 #include "support/TestPaths.h"
@@ -170,17 +175,51 @@ TEST_F(TormetWindowReturn, AfterAnyWindowClosesTheMainWindowHasTheKeyboard) {
   }
 }
 
-// F1 at the keyboard in the box Import Commands ends with, and in the
+// F1 at the keyboard in the box Import Commands ends with, in the
 // Calibration Report's Export to CSV dialog (opened once the report's own
-// help has been and gone): each shows the section of the window it belongs
-// to, never message 11.
+// help has been and gone) and in the box of a print of the Edit History
+// window: each shows the section of the window it belongs to, never message
+// 11. It is F1 in the control that has the focus there: the Edit History
+// window keeps its focus while the box is up, and its description, typed
+// into, shows the Description page's section, not the window's.
 TEST_F(TormetWindowReturn, F1InABoxOrAFileDialogShowsItsOwnersSection) {
   struct Case {
     const char* where;
     std::function<void()> raise;
     const char* heading;
   };
+  test_support::TempDir prints("tormet_owner_help_");
   const Case cases[] = {
+      {"the print box of the Edit History window, its description typed into",
+       [this, &prints] {
+         platform::SetPrinterCheck([] { return false; });
+         platform::SetSpareFolder(QString::fromStdString(prints.Path().string()));
+         ClickTab(editor::gui::kCalibrationPage);
+         auto* grid = form().findChild<QTableWidget*>(QStringLiteral("CGrid"));
+         ASSERT_NE(grid, nullptr);
+         const QPoint row = grid->visualItemRect(grid->item(0, 1)).center();
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row);  // the first click of the double click
+         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row);
+         QWidget* editor = calibration::gui::HistoryEditForm();
+         ASSERT_TRUE(HasTheKeyboardSoon(editor));
+         auto* pages = editor->findChild<QTabWidget*>(QStringLiteral("EditPageControl"));
+         ASSERT_NE(pages, nullptr);
+         for (int tab = 0; tab < pages->count(); ++tab) {
+           if (pages->tabText(tab) == QStringLiteral("Description")) {
+             QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(tab).center());
+           }
+         }
+         auto* memo = editor->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
+         ASSERT_TRUE(memo != nullptr && memo->isVisible());
+         QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+         // Typed at, then printed: the keys forget the clicks.
+         ASSERT_TRUE(PressKey(Qt::Key_End));
+         ASSERT_TRUE(PressKey(Qt::Key_Period));
+         ASSERT_TRUE(PressKey(Qt::Key_P, Qt::ControlModifier));
+         editor->close();
+         platform::ResetPrintDestination();
+       },
+       "Description"},
       {"the \"lines read\" box", [this] { ImportHistories(); }, "Equations Page"},
       {"the Calibration Report's Export to CSV", [this] {
          QWidget* results = Calibrated();
@@ -303,6 +342,51 @@ TEST_F(TormetStartup, TheMainWindowHasTheKeyboardOnceStarted) {
   EXPECT_TRUE(HasTheKeyboardSoon(form_.get()));
   EXPECT_EQ(KeyboardWindow(), form_.get());
   EXPECT_EQ(MenuOfAltKey(Qt::Key_F), "File");
+}
+
+// Show Details in the Calibration Results window, started as the program
+// starts (also on a bare X server, in the entry tormet_gui_x11): the
+// Calibration Report takes the keyboard from the results under it; Escape,
+// Ctrl+W and Ctrl+F4 each close the report, not the results, and the
+// keyboard goes back to the results it details.
+class TormetCalibrationReport : public TormetWindowTest {};
+
+TEST_F(TormetCalibrationReport, TakesTheKeyboardAndGivesItBackToTheResultsWhenClosed) {
+  form_ = std::make_unique<editor::gui::TMainPelmarForm>();
+  form_->startUp();
+  platform::ShowWithTheKeyboard(*form_);
+  ASSERT_TRUE(HasTheKeyboardSoon(form_.get()));
+  editor::ImportCommandsFile(HistoryFile());
+  ClickTab(editor::gui::kCalibrationPage);
+  ChoosePopupItem("TagAll");
+  ChoosePopupItem("CalibrateEffortEquationConstant1");
+  LetItSettle();
+  QWidget* results = ResultsWindow();
+  ASSERT_NE(results, nullptr);
+  ASSERT_TRUE(HasTheKeyboardSoon(results));
+  struct Case {
+    const char* key;
+    Qt::Key pressed;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case cases[] = {
+      {"Escape", Qt::Key_Escape, Qt::NoModifier},
+      {"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
+      {"Ctrl+F4", Qt::Key_F4, Qt::ControlModifier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    QTest::mouseClick(results->findChild<QPushButton*>(QStringLiteral("ReportButton")), Qt::LeftButton);
+    LetItSettle();
+    QPointer<calibration::gui::TReportForm> report = form().findChild<calibration::gui::TReportForm*>();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(HasTheKeyboardSoon(report));
+    EXPECT_TRUE(PressKey(c.pressed, c.modifiers));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report == nullptr; })) << "the report stayed open";
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_TRUE(HasTheKeyboardSoon(results));
+    delete report;
+  }
 }
 
 }  // namespace

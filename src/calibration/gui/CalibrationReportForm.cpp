@@ -13,6 +13,7 @@
 #include "editor/Preferences.h"
 #include "platform/FileDialogs.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/WindowActivation.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/FormPosition.h"
 
@@ -40,6 +41,7 @@ TReportForm::TReportForm(CalibrationReportData report, QWidget* owner)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Tormet Calibration Report"));
   platform::InstallPrintShortcut(*this);
+  platform::InstallCloseKeys(*this);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(13);
   setFont(font);
@@ -140,7 +142,7 @@ TReportForm* OpenCalibrationReport(int equation, QWidget* owner) {
   std::optional<CalibrationReportData> report = BuildCalibrationReport(equation);
   if (!report) return nullptr;
   auto* form = new TReportForm(std::move(*report), owner);
-  form->show();
+  platform::ShowWithTheKeyboard(*form);
   return form;
 }
 

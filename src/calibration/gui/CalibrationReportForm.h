@@ -2,7 +2,8 @@
 // The calibration report's window "Tormet Calibration Report": how the
 // equation just calibrated estimates each tagged history, its totals, the
 // equation and statistics, and "Export to CSV". Each "Show Details" opens a
-// new window; closing one frees it.
+// new window, which takes the keyboard; Escape, Ctrl+W and Ctrl+F4 close it,
+// and closing one frees it.
 #include <QWidget>
 
 #include "calibration/CalibrationReport.h"

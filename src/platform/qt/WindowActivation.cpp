@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -226,6 +227,13 @@ void ShowWithTheKeyboard(QWidget& window) {
   window.show();
   window.raise();
   window.activateWindow();
+}
+
+void InstallCloseKeys(QWidget& window) {
+  for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_F4}) {
+    auto* shortcut = new QShortcut(QKeySequence(keys), &window);
+    QObject::connect(shortcut, &QShortcut::activated, &window, &QWidget::close);
+  }
 }
 
 }  // namespace platform

@@ -32,5 +32,9 @@ QWidget* OwnerOf(const QWidget& window);
 // asks for it for a modal dialog alone), and the window would take no key
 // until the user clicks into it.
 void ShowWithTheKeyboard(QWidget& window);
+// Ctrl+W and Ctrl+F4, the desktop's keys for closing a document window,
+// close the window while it has the keyboard: a window with no button of its
+// own to close it (a report) can be closed without a window manager's frame.
+void InstallCloseKeys(QWidget& window);
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "core/UiState.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/PagePainter.h"
+#include "platform/qt/WindowActivation.h"
 #include "reports/ReportToCanvas.h"
 #include "reports/gui/ReportWindows.h"
 #include "ui/controls/FormPosition.h"
@@ -69,6 +70,7 @@ ReportForm::ReportForm(uint8_t code, core::EstimateRecord* estimate, core::Estim
   setWindowTitle("ReportForm");
   setProperty("HelpContext", 13000);  // F1: the help's section on the reports
   setAttribute(Qt::WA_DeleteOnClose);
+  platform::InstallCloseKeys(*this);
   setFont(QFont("Arial", 10));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -184,7 +186,7 @@ bool ReportForm::RenderReportPage() {
   ShowImage();
   if (!isVisible()) {
     if (!testAttribute(Qt::WA_Moved)) ui::CentreOnScreen(*this);
-    show();
+    platform::ShowWithTheKeyboard(*this);
   }
   return isVisible();
 }

@@ -3,7 +3,8 @@
 // comparison), one page at a time on a 632 x 1085 page image, with paging,
 // printing, the Headers switch, the X-axis choice of the probability graphs
 // and an Export button. The page is computed as data by the page routines
-// and painted here.
+// and painted here. The window takes the keyboard when it first shows;
+// Ctrl+W and Ctrl+F4 close it.
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
@@ -28,8 +29,9 @@ class ReportForm : public QWidget {
              core::EstimateRecord* e3);
 
   // Draws the current page (clamped to the page count), sets the buttons and
-  // the layout, and shows the window; false when the page could not be
-  // drawn or the window not shown.
+  // the layout, and shows the window (in front, with the keyboard, when it
+  // was not showing); false when the page could not be drawn or the window
+  // not shown.
   bool RenderReportPage();
   // While automatic estimation is off: the page greyed (a silver image
   // combined with "or"), printing, export, headers, paging and the X-axis

@@ -19,6 +19,7 @@
 #include "platform/HelpRequests.h"
 #include "platform/VersionText.h"
 #include "platform/qt/RtfText.h"
+#include "platform/qt/WindowActivation.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/ColorForm.h"
 #include "ui/controls/FormPosition.h"
@@ -227,9 +228,7 @@ void TRTFHelpForm::Present() {
   winId();
   QWindow* owner = modal != nullptr ? modal->window()->windowHandle() : nullptr;
   if (windowHandle()->transientParent() != owner) windowHandle()->setTransientParent(owner);
-  show();
-  raise();
-  activateWindow();
+  platform::ShowWithTheKeyboard(*this);
 }
 
 // Escape closes the help, and only the help.

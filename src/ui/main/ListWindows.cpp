@@ -285,14 +285,10 @@ void ShowListWindow(ListWindow which) {
   try {
     // First shown centred on the main window; later where the user left it.
     if (!window->testAttribute(Qt::WA_Moved)) CentreOnOwner(*window, window->parentWidget());
-    window->show();
-    window->raise();
+    platform::ShowWithTheKeyboard(*window);
     if (which == ListWindow::Components) RefreshComponentList();
     if (which == ListWindow::Estimates) RefreshEstimateList();
-    if (which == ListWindow::Tree) {
-      window->activateWindow();
-      RefreshComponentTree();
-    }
+    if (which == ListWindow::Tree) RefreshComponentTree();
   } catch (const std::exception& e) {
     Log(std::string("Showing a list window failed: ") + e.what());
   }

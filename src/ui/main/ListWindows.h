@@ -19,7 +19,7 @@ enum class ListWindow { Components, Estimates, Tree };
 
 // Creates the three list windows (hidden) and installs their refresh hooks.
 void InstallListWindows(TMainPelmarForm& form);
-// Shows one of them (nothing before they exist); the tree also becomes active.
+// Shows one of them in front with the keyboard (nothing before they exist).
 void ShowListWindow(ListWindow which);
 QWidget* ListWindowOf(ListWindow which);
 // Refreshes, each only while its window is visible.
