@@ -83,6 +83,14 @@ int CharacterKeyOf(char c) {
   return 0;
 }
 
+// Alt, Ctrl or Meta held make a key a command (a menu's letter, a shortcut),
+// which types nothing. AltGr types: the platform reports it as no modifier,
+// as the group switch, or as Ctrl and Alt held together.
+bool IsCommandChord(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  return held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier);
+}
+
 int CharacterCount(const QString& text) { return static_cast<int>(text.toUcs4().size()); }
 
 // The units of the character that ends at `end`: two for a surrogate pair.
@@ -167,7 +175,8 @@ char CharacterOf(const QKeyEvent& event) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
   if (key == Qt::Key_Escape) return 27;
   if (key == Qt::Key_Backspace) return 8;
-  if (event.modifiers() & Qt::ControlModifier) {
+  if (IsCommandChord(event)) {
+    if (!(event.modifiers() & Qt::ControlModifier)) return 0;
     if (key == Qt::Key_C) return 3;
     if (key == Qt::Key_V) return 22;
     if (key == Qt::Key_X) return 24;
@@ -260,7 +269,19 @@ void TMyEdit::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  if (IsCommandChord(*event)) return EditWithoutTyping(event);
   QLineEdit::keyPressEvent(event);
+}
+
+// A key held with Alt, Ctrl or Meta reaches the edit without its text: the
+// edit's own keys (select all, copy, paste, undo, the word moves) work as
+// ever, and nothing is typed. A key the edit does not take goes on to the
+// window.
+void TMyEdit::EditWithoutTyping(QKeyEvent* event) {
+  QKeyEvent bare(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                 event->nativeModifiers(), QString(), event->isAutoRepeat(), event->count(), event->device());
+  QLineEdit::keyPressEvent(&bare);
+  event->setAccepted(bare.isAccepted());
 }
 
 void TMyEdit::keyReleaseEvent(QKeyEvent* event) {
