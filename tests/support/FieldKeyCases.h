@@ -1,6 +1,8 @@
 #pragma once
 // Cases the window tests of both programs' input fields share: keys held
-// with Alt, Ctrl or Meta, which type nothing, and AltGr, which types.
+// with Alt, Ctrl or Meta, which type nothing; AltGr, which types; and pastes
+// over the selected text of a cost field that takes a limited number of
+// digits.
 #include <QTest>
 #include <string>
 
@@ -40,5 +42,21 @@ inline const Chord kAltGrChords[] = {
 };
 
 inline void Press(QWidget* widget, const Chord& chord) { QTest::keyClick(widget, chord.key, chord.modifiers); }
+
+// A paste over the whole text of a cost field: what fits of the clipboard's
+// text is kept from its beginning.
+struct CostPaste {
+  const char* shown;   // the field's text, all of it selected
+  const char* pasted;  // the clipboard's text
+  int limit;           // the digits the field takes: 3 by the hour, 6 by the month
+  const char* text;    // after the paste
+};
+
+inline const CostPaste kCostPastes[] = {
+    {"999", "6579", 3, "657"},
+    {"1000", "1234560", 6, "123456"},
+    {"19", "7129", 3, "712"},
+    {"999", "1299", 3, "129"},
+};
 
 }  // namespace test_support

@@ -1,7 +1,10 @@
-// The keys of the editor's fields in the real window: keys held with Alt,
-// Ctrl or Meta type nothing into any field, an Alt+letter of a menu still
-// opens it, and AltGr types. What a field sends is read from the echo of the
-// model commands, which debugging switches on.
+// The keys and pastes of the editor's fields in the real window: keys held
+// with Alt, Ctrl or Meta type nothing into any field, an Alt+letter of a menu
+// still opens it, AltGr types, and a paste over a cost keeps what fits of
+// its beginning. What a field sends is read from the echo of the model
+// commands, which debugging switches on.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <set>
 #include <utility>
@@ -127,6 +130,48 @@ TEST_F(FieldKeys, AnAltGrCharacterIsTyped) {
     QTest::keyClick(cell, Qt::Key_Tab);
     Settle();
     EXPECT_EQ(LinesSent(), std::vector<std::string>{"24  1  \"" + typed + "@\""});
+  }
+}
+
+// A paste over the whole text of a labour class's cost or of a phase's
+// default cost keeps what fits of the clipboard's text from its beginning
+// (three digits by the hour, six by the month); leaving the cell sends and
+// stores that value.
+TEST_F(FieldKeys, APasteOverTheSelectedCostKeepsTheBeginningThatFits) {
+  ASSERT_EQ(Model().HoursPerPM, 152);
+  struct Cell {
+    const char* page;
+    int row, column;
+    int32_t* stored;
+    const char* perHour;  // the line's beginning by the hour; the quoted value follows
+    const char* perMonth;
+  };
+  const Cell cells[] = {{"LaborClasses1", 1, 2, &Model().LaborRates[1][1], "108  1 1  ", "23  1 1  "},
+                        {"DefaultCost1", 2, 1, &Model().CostPerPM[1], "107 1  ", "27 1  "}};
+  for (const Cell& at : cells) {
+    for (const test_support::CostPaste& c : test_support::kCostPastes) {
+      SCOPED_TRACE(std::string(at.page) + " " + c.shown + " pasted " + c.pasted);
+      const bool perHour = c.limit == 3;
+      const int hours = perHour ? 152 : 1;
+      *at.stored = std::stoi(c.shown) * hours;
+      ChooseMenuItem(perHour ? "DisplayCostinPersonHours1" : "DisplayCostinPersonMonths1");
+      ChooseMenuItem(at.page);
+      ui::TMyEdit* cell = form().Cell(at.row, at.column);
+      ASSERT_EQ(cell->text().trimmed().toStdString(), c.shown);
+      ASSERT_EQ(cell->MaxCharacters(), c.limit);
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+      ClickInto(cell);
+      ASSERT_EQ(cell->selectedText().toStdString(), c.shown);
+      LinesSent();
+      QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(cell->text().toStdString(), c.text);
+      QTest::keyClick(cell, Qt::Key_Tab);
+      Settle();
+      const std::string start = perHour ? at.perHour : at.perMonth;
+      EXPECT_EQ(LinesSent(), std::vector<std::string>{start + "\"" + c.text + "\""});
+      EXPECT_EQ(*at.stored, std::stoi(c.text) * hours);
+      EXPECT_EQ(form().Cell(at.row, at.column)->text().trimmed().toStdString(), c.text);
+    }
   }
 }
 

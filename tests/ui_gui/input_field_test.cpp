@@ -285,6 +285,10 @@ TEST_F(InputFieldTest, AKeyOrPasteThatDoesNotFitLeavesTheTextAsItWas) {
        "", "QA ", "WORD \"QA \""},
       {"R&D 5%", {{Qt::Key_Z, none}}, "", "z", "WORD \"z\""},
       {"ab", {{Qt::Key_End, none}, paste}, "xyz", "abx", "WORD \"abx\""},
+      // Over a selection in the middle: the pasted text ends as the selection
+      // did, and still only its beginning is kept.
+      {"abc", {{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, Qt::ShiftModifier}, paste}, "xyb", "axc",
+       "WORD \"axc\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shown) + " pasted " + c.pasted);
