@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "PagesFixture.h"
+#include "support/FieldKeyCases.h"
 #include "support/WholeFieldText.h"
 #include "core/Component.h"
 #include "core/UiState.h"
@@ -222,6 +223,51 @@ TEST_F(RatesPageTest, APhaseCostOfFourDigitsAnHourShowsWhole) {
       PassThrough(cost);
       EXPECT_EQ(LinesSent(), std::vector<std::string>{});
       EXPECT_EQ(cost->Text(), expected);
+    }
+  }
+}
+
+// A paste over the whole text of a rate or a phase cost keeps what fits of
+// the clipboard's text from its beginning (three digits by the hour, six by
+// the month), and leaving the field sends and stores that value.
+TEST_F(RatesPageTest, APasteOverTheSelectedCostKeepsTheBeginningThatFits) {
+  StartWith(pages_test::kCocomoII);
+  ASSERT_EQ(core::curest->model->HoursPerPM, 152);
+  struct Field {
+    int page;
+    ui::TMyEdit* edit;
+    const char* shownBy;  // the command a monthly cost follows
+    const char* perHour;  // the command word by the hour; a blank and the value follow
+    const char* perMonth;
+    const int32_t* stored;
+  };
+  const Field fields[] = {
+      {ui::pages::kRates, form().LaborRateEdit[0], "wscost 0 0 ", "WSCSTPH  0 ", "WSCOST  0 0 ",
+       &core::curest->laborrate[1][1]},
+      {ui::pages::kCosts, form().CostEdit[3], "CTCOST ", "CSTPH 3 ", "CTCOST", &core::curest->curcomponent->costperpm[3]},
+  };
+  for (const Field& f : fields) {
+    for (const test_support::CostPaste& c : test_support::kCostPastes) {
+      SCOPED_TRACE(std::string(f.perMonth) + " " + c.shown + " pasted " + c.pasted);
+      const bool perHour = c.limit == 3;
+      DisplayCostPer(perHour ? "DisplayCostinPersonHours" : "DisplayCostinPersonMonths");
+      const int hours = perHour ? 152 : 1;
+      Run(f.shownBy + std::to_string(std::stoi(c.shown) * hours));
+      ShowTab(f.page);
+      ASSERT_EQ(f.edit->text().trimmed().toStdString(), c.shown);
+      ASSERT_EQ(f.edit->MaxCharacters(), c.limit);
+      LinesSent();
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+      ClickInto(f.edit);
+      ASSERT_EQ(f.edit->selectedText().toStdString(), c.shown);
+      QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(f.edit->Text(), c.text);
+      QTest::keyClick(f.edit, Qt::Key_Tab);
+      Settle();
+      const std::string word = perHour ? f.perHour : f.perMonth;
+      EXPECT_EQ(LinesSent(), std::vector<std::string>{word + " \"" + c.text + "\""});
+      EXPECT_EQ(*f.stored, std::stoi(c.text) * hours);
+      EXPECT_EQ(f.edit->text().trimmed().toStdString(), c.text);
     }
   }
 }

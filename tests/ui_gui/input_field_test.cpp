@@ -3,9 +3,11 @@
 #include <QClipboard>
 #include <QStackedWidget>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTest>
 
 #include "MainWindowFixture.h"
+#include "support/FieldKeyCases.h"
 #include "support/WideText.h"
 #include "ui/main/FileCommandLine.h"
 #include "ui/controls/InputPictures.h"
@@ -283,6 +285,10 @@ TEST_F(InputFieldTest, AKeyOrPasteThatDoesNotFitLeavesTheTextAsItWas) {
        "", "QA ", "WORD \"QA \""},
       {"R&D 5%", {{Qt::Key_Z, none}}, "", "z", "WORD \"z\""},
       {"ab", {{Qt::Key_End, none}, paste}, "xyz", "abx", "WORD \"abx\""},
+      // Over a selection in the middle: the pasted text ends as the selection
+      // did, and still only its beginning is kept.
+      {"abc", {{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, Qt::ShiftModifier}, paste}, "xyb", "axc",
+       "WORD \"axc\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shown) + " pasted " + c.pasted);
@@ -302,6 +308,111 @@ TEST_F(InputFieldTest, AKeyOrPasteThatDoesNotFitLeavesTheTextAsItWas) {
     EXPECT_EQ(LinesSent(), expected);
     delete field;
   }
+}
+
+// A key held with Alt, Ctrl or Meta is a command, never a character: in a
+// field of every picture, limited or not, over the selected text and at its
+// end, it leaves the text as it was, without a beep, and leaving the field
+// with Tab sends nothing.
+TEST_F(InputFieldTest, KeysHeldWithAltCtrlOrMetaTypeNothing) {
+  std::vector<ui::TMyEdit*> fields;
+  for (const PictureCharacters& p : kPictureCharacters) {
+    for (const int limit : {0, 8}) {
+      ui::TMyEdit* field = FreeField(p.picture);
+      if (limit > 0) field->SetMaxCharacters(limit);
+      field->SetText(p.start);
+      fields.push_back(field);
+    }
+  }
+  for (const char* name : {"EName", "EID", "EComment", "CEDSI", "BRAK"}) fields.push_back(form().Field(name));
+  fields.push_back(form().LaborNameEdit[0]);
+  fields.push_back(form().LaborRateEdit[0]);
+  for (ui::TMyEdit* field : fields) {
+    for (const test_support::Chord& chord : test_support::kCommandChords) {
+      SCOPED_TRACE(field->objectName().toStdString() + " " + field->PelmarFormat + " limit " +
+                   std::to_string(field->MaxCharacters()) + " " + chord.name);
+      EnterField(field);
+      const std::string entered = field->text().toStdString();
+      LinesSent();
+      platform::ResetBeepCount();
+      test_support::Press(field, chord);
+      EXPECT_EQ(field->text().toStdString(), entered);
+      QTest::keyClick(field, Qt::Key_End);
+      test_support::Press(field, chord);
+      Settle();
+      EXPECT_EQ(field->text().toStdString(), entered);
+      EXPECT_EQ(platform::BeepCount(), 0);
+      QTest::keyClick(field, Qt::Key_Tab);
+      Settle();
+      EXPECT_FALSE(field->hasFocus());
+      EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+    }
+  }
+  for (ui::TMyEdit* field : fields) {
+    if (field->objectName() == QStringLiteral("FreeField")) delete field;
+  }
+}
+
+// The estimate's name selected with Ctrl+A, then Alt+Z: the name stays, and
+// Tab sends nothing.
+TEST_F(InputFieldTest, AnAltLetterOverTheSelectedNameLeavesIt) {
+  ui::TMyEdit* name = EnterField(form().Field("EName"));
+  QTest::keyClick(name, Qt::Key_End);
+  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(name->selectedText(), QStringLiteral("Estimate1"));
+  QTest::keyClick(name, Qt::Key_Z, Qt::AltModifier);
+  QTest::keyClick(name, Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(name->Text(), "Estimate1");
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+}
+
+// An Alt+letter that a menu has as its mnemonic still opens that menu, and
+// the field keeps its text.
+TEST_F(InputFieldTest, AnAltLetterOfAMenuOpensTheMenu) {
+  ui::TMyEdit* name = EnterField(form().Field("EName"));
+  QTest::keyClick(name, Qt::Key_F, Qt::AltModifier);
+  auto* file = form().findChild<QMenu*>(QStringLiteral("File1"));
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+  EXPECT_EQ(name->Text(), "Estimate1");
+  QTest::keyClick(file, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }));
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+}
+
+// AltGr types the character it makes, however the platform reports it, and
+// the field sends it.
+TEST_F(InputFieldTest, AnAltGrCharacterIsTyped) {
+  int n = 0;
+  for (const test_support::Chord& chord : test_support::kAltGrChords) {
+    SCOPED_TRACE(chord.name);
+    const std::string typed = "R&D " + std::to_string(++n);
+    ui::TMyEdit* comment = EnterField(form().Field("EComment"));
+    QTest::keyClicks(comment, QString::fromStdString(typed));
+    test_support::Press(comment, chord);
+    EXPECT_EQ(comment->Text(), typed + "@");
+    QTest::keyClick(comment, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{"ESTCOMM \"" + typed + "@\""});
+  }
+}
+
+// The keys the field handles itself with Ctrl held go on working.
+TEST_F(InputFieldTest, TheFieldsOwnCtrlKeysStillWork) {
+  ui::TMyEdit* id = EnterField(form().Field("EID"));
+  QTest::keyClicks(id, QStringLiteral("AB"));
+  QTest::keyClick(id, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(id, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("AB"));
+  QTest::keyClick(id, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(id->Text(), "");
+  QTest::keyClick(id, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(id->Text(), "AB");
+  QTest::keyClick(id, Qt::Key_End);
+  QTest::keyClick(id, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(id->Text(), "ABAB");
+  EXPECT_EQ(platform::BeepCount(), 0);
 }
 
 TEST_F(InputFieldTest, AClickOnAFieldNoLongerEditedEntersItAfresh) {

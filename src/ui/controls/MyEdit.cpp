@@ -83,6 +83,14 @@ int CharacterKeyOf(char c) {
   return 0;
 }
 
+// Alt, Ctrl or Meta held make a key a command (a menu's letter, a shortcut),
+// which types nothing. AltGr types: the platform reports it as no modifier,
+// as the group switch, or as Ctrl and Alt held together.
+bool IsCommandChord(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  return held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier);
+}
+
 int CharacterCount(const QString& text) { return static_cast<int>(text.toUcs4().size()); }
 
 // The units of the character that ends at `end`: two for a surrogate pair.
@@ -91,22 +99,27 @@ int UnitsBefore(const QString& text, int end) {
 }
 
 // Where the characters an edit put into `before` to make `after` begin, and
-// how many units they take: what lies between the text both share at the
-// start and at the end, never splitting a character.
+// how many units they take. A key, a paste or a drop leaves the caret at the
+// end of what it put in, so only the text after the caret can be old: the
+// text both share at their end is taken as old no further than that (6579
+// pasted over a selected 999 ends in the 9 the old text ended in, and puts
+// in all four digits). Before the insertion lies the text both share at the
+// start. No character is split.
 struct Insertion {
   int start;
   int units;
 };
 
-Insertion InsertionOf(const QString& before, const QString& after) {
+Insertion InsertionOf(const QString& before, const QString& after, int caret) {
   const int shorter = static_cast<int>(std::min(before.size(), after.size()));
-  int head = 0;
-  while (head < shorter && before[head] == after[head]) ++head;
-  if (head > 0 && after[head - 1].isHighSurrogate()) --head;
-  int tail = 0;
+  const int oldAfterCaret = std::clamp(static_cast<int>(after.size()) - caret, 0, shorter);
   const auto back = [](const QString& text, int k) { return text[text.size() - 1 - k]; };
-  while (tail < shorter - head && back(before, tail) == back(after, tail)) ++tail;
+  int tail = 0;
+  while (tail < oldAfterCaret && back(before, tail) == back(after, tail)) ++tail;
   if (tail > 0 && back(after, tail - 1).isLowSurrogate()) --tail;
+  int head = 0;
+  while (head < shorter - tail && before[head] == after[head]) ++head;
+  if (head > 0 && after[head - 1].isHighSurrogate()) --head;
   return {head, static_cast<int>(after.size()) - head - tail};
 }
 
@@ -124,7 +137,7 @@ class CharacterLimit : public QValidator {
   State validate(QString& input, int& pos) const override {
     const int excess = CharacterCount(input) - count_;
     if (excess <= 0) return Acceptable;
-    const Insertion inserted = InsertionOf(before_, input);
+    const Insertion inserted = InsertionOf(before_, input, pos);
     if (inserted.units <= 0) return Acceptable;  // only removed: shorter than before
     if (CharacterCount(input.mid(inserted.start, inserted.units)) <= excess) {
       // The text before the edit is given back rather than the edit refused:
@@ -167,7 +180,8 @@ char CharacterOf(const QKeyEvent& event) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
   if (key == Qt::Key_Escape) return 27;
   if (key == Qt::Key_Backspace) return 8;
-  if (event.modifiers() & Qt::ControlModifier) {
+  if (IsCommandChord(event)) {
+    if (!(event.modifiers() & Qt::ControlModifier)) return 0;
     if (key == Qt::Key_C) return 3;
     if (key == Qt::Key_V) return 22;
     if (key == Qt::Key_X) return 24;
@@ -260,7 +274,19 @@ void TMyEdit::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  if (IsCommandChord(*event)) return EditWithoutTyping(event);
   QLineEdit::keyPressEvent(event);
+}
+
+// A key held with Alt, Ctrl or Meta reaches the edit without its text: the
+// edit's own keys (select all, copy, paste, undo, the word moves) work as
+// ever, and nothing is typed. A key the edit does not take goes on to the
+// window.
+void TMyEdit::EditWithoutTyping(QKeyEvent* event) {
+  QKeyEvent bare(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                 event->nativeModifiers(), QString(), event->isAutoRepeat(), event->count(), event->device());
+  QLineEdit::keyPressEvent(&bare);
+  event->setAccepted(bare.isAccepted());
 }
 
 void TMyEdit::keyReleaseEvent(QKeyEvent* event) {

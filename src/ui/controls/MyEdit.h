@@ -88,6 +88,7 @@ class TMyEdit : public QLineEdit {
  private:
   InputEvents& Events();
   void TextEditedOutsideKeystroke();
+  void EditWithoutTyping(QKeyEvent* event);
 
   InputEvents* events_ = nullptr;
   int maxCharacters_ = 0;
@@ -96,7 +97,8 @@ class TMyEdit : public QLineEdit {
 // The virtual-key code of a key event (0 for keys without one; a printable
 // character never gets the code of a navigation key) and
 // the character it types (0 for none): Enter 13, Escape 27, backspace 8,
-// Ctrl-C 3, Ctrl-V 22, Ctrl-X 24, else the printable character's byte, or
+// Ctrl-C 3, Ctrl-V 22, Ctrl-X 24, none for any other key held with Alt, Ctrl
+// or Meta (AltGr types), else the printable character's byte, or
 // kUnheldCharacter for a character that no single byte holds (Japanese, an
 // emoji), which the key filter of every picture refuses.
 inline constexpr char kUnheldCharacter = 127;

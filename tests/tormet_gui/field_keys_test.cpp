@@ -1,0 +1,179 @@
+// The keys and pastes of the editor's fields in the real window: keys held
+// with Alt, Ctrl or Meta type nothing into any field, an Alt+letter of a menu
+// still opens it, AltGr types, and a paste over a cost keeps what fits of
+// its beginning. What a field sends is read from the echo of the model
+// commands, which debugging switches on.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <set>
+#include <utility>
+
+#include "TormetWindowFixture.h"
+#include "commands/CommandQueue.h"
+#include "editor/PageTable.h"
+#include "support/FieldKeyCases.h"
+
+namespace tormetgui {
+namespace {
+
+class FieldKeys : public TormetWindowTest {
+ protected:
+  void SetUp() override {
+    TormetWindowTest::SetUp();
+    ASSERT_EQ(Start(), -1);
+    core::DebugEnabled = true;
+    mark_ = commands::LastCommands().echoed;
+  }
+  static models::ModelRecord& Model() { return *modelfiles::CurrentModel(); }
+  // The model commands run since the last call, oldest first.
+  std::vector<std::string> LinesSent() {
+    const commands::CommandEcho& echo = commands::LastCommands();
+    const long long count = std::min<long long>(echo.echoed - mark_, commands::kEchoLines);
+    mark_ = echo.echoed;
+    return std::vector<std::string>(echo.commands.end() - count, echo.commands.end());
+  }
+  ui::TMyEdit* Field(const char* name) { return form().findChild<ui::TMyEdit*>(QString::fromLatin1(name)); }
+  // Focuses the field as a click does: its text is selected.
+  void ClickInto(ui::TMyEdit* field) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    Settle();
+    ASSERT_TRUE(field->hasFocus());
+  }
+  // The page's shown and enabled cells, one of each picture and limit.
+  std::vector<ui::TMyEdit*> CellsOfEachKind(const char* page) {
+    ChooseMenuItem(page);
+    std::vector<ui::TMyEdit*> cells;
+    std::set<std::pair<std::string, int>> kinds;
+    for (int r = 1; r <= editor::kCellRows; ++r) {
+      for (int c = 1; c <= editor::kCellColumns; ++c) {
+        ui::TMyEdit* cell = form().Cell(r, c);
+        if (!cell->isVisible() || !cell->isEnabled()) continue;
+        if (kinds.insert({cell->PelmarFormat, cell->MaxCharacters()}).second) cells.push_back(cell);
+      }
+    }
+    return cells;
+  }
+  // Each key typed over the field's selected text and at its end leaves the
+  // text, and Tab then sends nothing.
+  void ExpectEveryChordTypesNothing(ui::TMyEdit* field) {
+    for (const test_support::Chord& chord : test_support::kCommandChords) {
+      SCOPED_TRACE(field->objectName().toStdString() + " " + field->PelmarFormat + " " + chord.name);
+      ClickInto(field);
+      const std::string entered = field->text().toStdString();
+      LinesSent();
+      test_support::Press(field, chord);
+      EXPECT_EQ(field->text().toStdString(), entered);
+      QTest::keyClick(field, Qt::Key_End);
+      test_support::Press(field, chord);
+      EXPECT_EQ(field->text().toStdString(), entered);
+      QTest::keyClick(field, Qt::Key_Tab);
+      Settle();
+      EXPECT_FALSE(field->hasFocus());
+      EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+    }
+  }
+
+  long long mark_ = 0;
+};
+
+// At start the model's name has the keyboard, its text selected: Alt+D and
+// Alt+E (no menu has either) leave it, a click on a menu commits nothing, and
+// the model stays unmodified.
+TEST_F(FieldKeys, AltLettersLeaveTheModelNameOfAFreshStart) {
+  ui::TMyEdit* name = Field("CalDBName");
+  ASSERT_TRUE(name->hasFocus());
+  EXPECT_EQ(name->selectedText(), QStringLiteral("COCOMO_II.2000_Waterfall"));
+  QTest::keyClick(name, Qt::Key_D, Qt::AltModifier);
+  QTest::keyClick(name, Qt::Key_E, Qt::AltModifier);
+  EXPECT_EQ(name->text(), QStringLiteral("COCOMO_II.2000_Waterfall"));
+  ChooseMenuItem("LaborClasses1");
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+  EXPECT_EQ(Model().Modified, 0);
+  EXPECT_EQ(name->text(), QStringLiteral("COCOMO_II.2000_Waterfall"));
+}
+
+TEST_F(FieldKeys, KeysHeldWithAltCtrlOrMetaTypeNothingInAnyField) {
+  for (const char* name : {"CalDBName", "CalDBShortName", "CalDBComment"}) ExpectEveryChordTypesNothing(Field(name));
+  for (const char* page : {"Parameters1", "LaborClasses1", "DefaultCost1", "Activities1", "Sizes1", "Complexity1"}) {
+    for (ui::TMyEdit* cell : CellsOfEachKind(page)) ExpectEveryChordTypesNothing(cell);
+  }
+  EXPECT_EQ(Model().Modified, 0);
+}
+
+TEST_F(FieldKeys, AnAltLetterOfAMenuOpensTheMenu) {
+  ui::TMyEdit* name = Field("CalDBName");
+  ASSERT_TRUE(name->hasFocus());
+  QTest::keyClick(name, Qt::Key_F, Qt::AltModifier);
+  auto* file = form().findChild<QMenu*>(QStringLiteral("File1"));
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+  EXPECT_EQ(name->text(), QStringLiteral("COCOMO_II.2000_Waterfall"));
+  QTest::keyClick(file, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }));
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+}
+
+// AltGr types into a labour class's name, however the platform reports it.
+TEST_F(FieldKeys, AnAltGrCharacterIsTyped) {
+  ChooseMenuItem("LaborClasses1");
+  int n = 0;
+  for (const test_support::Chord& chord : test_support::kAltGrChords) {
+    SCOPED_TRACE(chord.name);
+    const std::string typed = "R&D " + std::to_string(++n);
+    ui::TMyEdit* cell = form().Cell(1, 1);
+    ClickInto(cell);
+    LinesSent();
+    QTest::keyClicks(cell, QString::fromStdString(typed));
+    test_support::Press(cell, chord);
+    EXPECT_EQ(cell->text().toStdString(), typed + "@");
+    QTest::keyClick(cell, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{"24  1  \"" + typed + "@\""});
+  }
+}
+
+// A paste over the whole text of a labour class's cost or of a phase's
+// default cost keeps what fits of the clipboard's text from its beginning
+// (three digits by the hour, six by the month); leaving the cell sends and
+// stores that value.
+TEST_F(FieldKeys, APasteOverTheSelectedCostKeepsTheBeginningThatFits) {
+  ASSERT_EQ(Model().HoursPerPM, 152);
+  struct Cell {
+    const char* page;
+    int row, column;
+    int32_t* stored;
+    const char* perHour;  // the line's beginning by the hour; the quoted value follows
+    const char* perMonth;
+  };
+  const Cell cells[] = {{"LaborClasses1", 1, 2, &Model().LaborRates[1][1], "108  1 1  ", "23  1 1  "},
+                        {"DefaultCost1", 2, 1, &Model().CostPerPM[1], "107 1  ", "27 1  "}};
+  for (const Cell& at : cells) {
+    for (const test_support::CostPaste& c : test_support::kCostPastes) {
+      SCOPED_TRACE(std::string(at.page) + " " + c.shown + " pasted " + c.pasted);
+      const bool perHour = c.limit == 3;
+      const int hours = perHour ? 152 : 1;
+      *at.stored = std::stoi(c.shown) * hours;
+      ChooseMenuItem(perHour ? "DisplayCostinPersonHours1" : "DisplayCostinPersonMonths1");
+      ChooseMenuItem(at.page);
+      ui::TMyEdit* cell = form().Cell(at.row, at.column);
+      ASSERT_EQ(cell->text().trimmed().toStdString(), c.shown);
+      ASSERT_EQ(cell->MaxCharacters(), c.limit);
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+      ClickInto(cell);
+      ASSERT_EQ(cell->selectedText().toStdString(), c.shown);
+      LinesSent();
+      QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(cell->text().toStdString(), c.text);
+      QTest::keyClick(cell, Qt::Key_Tab);
+      Settle();
+      const std::string start = perHour ? at.perHour : at.perMonth;
+      EXPECT_EQ(LinesSent(), std::vector<std::string>{start + "\"" + c.text + "\""});
+      EXPECT_EQ(*at.stored, std::stoi(c.text) * hours);
+      EXPECT_EQ(form().Cell(at.row, at.column)->text().trimmed().toStdString(), c.text);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tormetgui
