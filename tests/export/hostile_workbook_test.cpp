@@ -676,6 +676,46 @@ TEST(HostileWorkbookTest, ASheetNameOfTheMostCharactersIsReadAndOneMoreIsDamaged
   }
 }
 
+// A setting of the whole workbook keeps a value of the most bytes a
+// setting may have, and writes it back; one byte more marks the workbook
+// part damaged. Of attributes of one name but for their prefixes (an
+// extension's beside the workbook's own), the first is kept, so that the
+// part written is well-formed. Custom views, which name the sheets
+// otherwise, are lost.
+TEST(HostileWorkbookTest, ASettingOfTheMostBytesIsKeptAndOneMoreIsDamaged) {
+  TempFolder folder;
+  const std::string path = folder.File("settings.xlsx");
+  for (const size_t bytes : {exports::kMostSettingBytes, exports::kMostSettingBytes + 1}) {
+    SCOPED_TRACE(bytes);
+    const std::string code(bytes, 'c');
+    std::vector<hostile::Part> parts = hostile::OneSheet(hostile::EmptySheet());
+    parts[1].content = hostile::Text(std::string("<workbook xmlns=\"") + hostile::kMain + "\" xmlns:r=\"" +
+                                     hostile::kRel + "\" xmlns:x=\"urn:x\"><workbookPr date1904=\"1\" "
+                                     "x:date1904=\"0\" codeName=\"" + code + "\"/><sheets><sheet name=\"Mine\" "
+                                     "sheetId=\"1\" r:id=\"rId1\"/></sheets><customWorkbookViews>"
+                                     "<customWorkbookView name=\"Print\" guid=\"{A}\" windowWidth=\"9\" "
+                                     "windowHeight=\"9\" activeSheetId=\"1\"/></customWorkbookViews></workbook>");
+    ASSERT_TRUE(hostile::WriteZip(path, parts));
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    const LoadStatus status = exports::LoadWorkbook(path, loaded, problem);
+    if (bytes > exports::kMostSettingBytes) {
+      ExpectOutcome(hostile::Outcome::Damaged, status, problem);
+      continue;
+    }
+    ASSERT_EQ(status, LoadStatus::Loaded) << problem;
+    EXPECT_EQ(loaded.lost, std::vector<std::string>{"custom views"});
+    const exports::WorkbookSetting* setting = loaded.workbook.settings.Find("workbookPr");
+    ASSERT_NE(setting, nullptr);
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(setting->attributes, (Attributes{{"date1904", "1"}, {"codeName", code}}));
+    const std::string written = folder.File("written.xlsx");
+    ASSERT_TRUE(exports::SaveWorkbook(written, loaded.workbook, problem)) << problem;
+    ASSERT_EQ(exports::LoadWorkbook(written, loaded, problem), LoadStatus::Loaded) << problem;
+    EXPECT_EQ(loaded.workbook.settings.Find("workbookPr")->attributes, (Attributes{{"date1904", "1"}, {"codeName", code}}));
+  }
+}
+
 // Each cell converted is a step of its own, besides its elements' and its
 // text's deflating: a sheet of 20,000 cells converted takes as many steps
 // more than the same elements under another name (no cells: nothing
