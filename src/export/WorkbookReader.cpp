@@ -17,6 +17,7 @@
 #include "export/StylesPart.h"
 #include "export/WorkbookFile.h"
 #include "export/XmlParts.h"
+#include "export/ZipDirectory.h"
 
 namespace exports {
 
@@ -90,7 +91,7 @@ class Reader {
   void Lose(std::string_view what) { lost_.Add(what); }
   void Lose(std::string_view before, std::string_view what, std::string_view after) {
     std::string item(before);
-    item.append(core::TextPrefix(what, LostItems::kShownCharacters)).append(after);
+    item.append(ShownName(what)).append(after);
     lost_.Add(item);
   }
   // Counts one more of what the limits bound; the read stops once past the limit.
@@ -346,7 +347,7 @@ bool Reader::ReadSheets(std::string& problem) {
     if (it == relationships.end() || it->second.type != "worksheet") {
       Lose(it != relationships.end() && it->second.type == "chartsheet" ? "charts" : "sheets of other kinds");
     } else if (Keepable(name) && !ListSheet(name, it->second.target, cells)) {
-      problem = "sheet \"" + name + "\" cannot be read";
+      problem = "sheet \"" + ShownName(name) + "\" cannot be read";
       return false;
     }
   }
@@ -429,7 +430,7 @@ bool Reader::TakeCells(CellsToRead& cells, std::string& problem) {
   if (cells.error) std::rethrow_exception(cells.error);
   Sheet& sheet = loaded_.workbook.sheets[cells.sheet];
   if (!cells.read) {
-    problem = "sheet \"" + sheet.name + "\" cannot be read";
+    problem = "sheet \"" + ShownName(sheet.name) + "\" cannot be read";
     return false;
   }
   for (const ReadText& lost : cells.lost.Shown()) Lose(lost);
@@ -635,7 +636,7 @@ bool Read(const std::string& path, const std::shared_ptr<ReadAllowance>& allowan
           std::string& problem, const LoadOptions& options) {
   ZipReader zip(path, allowance);
   if (!zip.IsOpen()) {
-    problem = zip.Fault().empty() ? "not a workbook file" : "a part of the file is damaged (" + zip.Fault() + ")";
+    problem = zip.Fault().empty() ? "not a workbook file" : zip.Fault();
     return false;
   }
   Reader reader(path, zip, loaded, options);

@@ -180,12 +180,16 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
   const std::string path = folder_.File("Estimate1.xlsx");
   const struct {
     std::function<std::vector<hostile::Part>()> parts;
-    const char* why;
+    std::string why;
     std::function<std::string()> file = nullptr;  // the file's bytes instead of the parts
     long long clockJumpsAfter = -1;                 // JumpingClock
   } cases[] = {
       {[] { return hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },
        " (it cannot be kept: a part of the file is damaged (two entries are named xl/worksheets/sheet2.xml))?"},
+      // A name as a screen shows it: cut, its line ends and tabs blanks.
+      {[] { return hostile::TwoEntriesOfOneName(hostile::LongEntryName()); },
+       " (it cannot be kept: a part of the file is damaged (two entries are named custom/a b c " +
+           std::string(600 - 13, 'n') + "))?"},
       {[] { return hostile::OneSheet(hostile::Text(hostile::SheetHead() + "<row><c><f>1+1</f></c></row>" +
                                                    hostile::SheetTail())); },
        "formulas"},
@@ -210,6 +214,32 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
        [] { return hostile::ChangedSheetEntry([](hostile::RawEntry& e) { e.localMethod = 8; }); }},
       {nullptr, " (it cannot be kept: the file is too large to be read and kept (past what its reading may cost))?",
        [] { return hostile::RawZip(hostile::OneCellEntries(), false); }, 1},
+      // A directory of more entries than its end record counts (another
+      // reader takes them all); one said to lie past the end of the file,
+      // by its place or its size; large-file records that lead nowhere.
+      {nullptr, " (it cannot be kept: a part of the file is damaged (its directory holds more entries than it counts))?",
+       [] { return hostile::EntriesCounted(-2); }},
+      {nullptr,
+       " (it cannot be kept: a part of the file is damaged (its directory is said to lie past the end of the file))?",
+       [] { return hostile::ChangedEndRecord(false, [](std::string& b, size_t end) { hostile::Set(b, end + 16, 4, 1 << 30); }); }},
+      {nullptr,
+       " (it cannot be kept: a part of the file is damaged (its directory is said to lie past the end of the file))?",
+       [] {
+         return hostile::ChangedEndRecord(false, [](std::string& b, size_t end) {
+           hostile::Set(b, end + 12, 4, hostile::Get(b, end + 12, 4) + 1);
+         });
+       }},
+      {nullptr, " (it cannot be kept: a part of the file is damaged (its large-file records are damaged))?",
+       [] { return hostile::ChangedEndRecord(true, [](std::string& b, size_t end) { b[end - 20] = 'X'; }); }},
+      {nullptr, " (it cannot be kept: a part of the file is damaged (its large-file records are damaged))?",
+       [] { return hostile::ChangedEndRecord(true, [](std::string& b, size_t end) { b[end - 76] = 'X'; }); }},
+      // A sheet packed in a way the reader does not unpack.
+      {nullptr,
+       " (it cannot be kept: the entry xl/worksheets/sheet1.xml is compressed by a method this program does not "
+       "support (method 12))?",
+       [] { return hostile::ChangedSheetEntry([](hostile::RawEntry& e) { e.method = 12; }); }},
+      {nullptr, " (it cannot be kept: the entry xl/worksheets/sheet1.xml is encrypted)?",
+       [] { return hostile::ChangedSheetEntry([](hostile::RawEntry& e) { e.flags |= 1; }); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);

@@ -223,12 +223,21 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
        EXPECT_EQ(SheetNamesOf(l.workbook), (std::vector<std::string>{"S0", "S1", "S2", "S3"}));
        // Each entry, and the cells' formatting (the file has no styles part).
        EXPECT_EQ(l.lostCount, 2'001u);
+       ASSERT_FALSE(l.lost.empty());
        EXPECT_EQ(l.lost.front(), "other content (e/0)");
      }},
     {"names in one bucket of a name hash",
      [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 2'000, "x/"); }},
     {"end records by the thousand in the last 64 KB",
      [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 0, ""); }},
+    {"an end record's signature in the comment",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 0, ""); }},
+    {"a sheet part of a capital beside its relationships",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       ASSERT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
+       EXPECT_EQ(l.workbook.sheets[0].CellAt(0, 0)->text, "1");
+       EXPECT_TRUE(l.workbook.sheets[0].HasMarker());
+     }},
     {"large-file end records by the hundred in the last 64 KB",
      [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 0, ""); }},
     {"extra fields by the thousand on both headers, two end records",
