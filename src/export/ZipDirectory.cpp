@@ -117,7 +117,8 @@ std::string ShownName(std::string_view name) {
   for (size_t i = 0; i < kept.size(); ++i) {
     const auto c = static_cast<unsigned char>(kept[i]);
     // The controls of the second block come as two bytes in UTF-8.
-    const bool second = c == 0xC2 && i + 1 < kept.size() && static_cast<unsigned char>(kept[i + 1]) <= 0x9F;
+    const auto next = static_cast<unsigned char>(i + 1 < kept.size() ? kept[i + 1] : 0);
+    const bool second = c == 0xC2 && next >= 0x80 && next <= 0x9F;
     if (c < 0x20 || c == 0x7F || second) {
       shown += ' ';
       i += second ? 1 : 0;
