@@ -12,6 +12,7 @@
 #include "export/SharedTexts.h"
 #include "export/Workbook.h"
 #include "export/XmlParts.h"
+#include "export/ZipDirectory.h"
 
 namespace exports {
 
@@ -43,7 +44,7 @@ struct DamagedPart : std::runtime_error {
 class LostItems {
  public:
   static constexpr size_t kShown = 12;
-  static constexpr size_t kShownCharacters = 600;
+  static constexpr size_t kShownCharacters = kShownNameCharacters;
 
   explicit LostItems(ReadMemory& memory) : seen_(memory), shown_(memory) {}
   void Add(std::string_view item);

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -126,9 +127,46 @@ struct Sheet {
   const SheetCell* CellAt(int row, int column) const;
 };
 
+// A setting of the whole workbook that its file holds besides the sheets
+// (the date system its dates count from, how its formulas are calculated,
+// its window, its protection): an element of the workbook part with its
+// attributes, kept as another program wrote it and written back so.
+struct WorkbookSetting {
+  std::string element;
+  std::vector<std::pair<std::string, std::string>> attributes;  // in the file's order
+};
+
+// The settings a rewrite keeps, in the order the workbook part has them:
+// elements that hold nothing but attributes, each with the attributes it
+// may have (what other programs' extensions add, which would need their
+// declarations, is left out). Those marked come before the sheets; the
+// window ("workbookView") goes inside "bookViews".
+struct WorkbookSettingKind {
+  std::string_view element;
+  bool beforeSheets = false;
+  std::vector<std::string_view> attributes;
+};
+const std::vector<WorkbookSettingKind>& WorkbookSettingKinds();
+// The most bytes of a setting's value: more than any workbook's (a
+// password's hash takes some 90).
+inline constexpr size_t kMostSettingBytes = 1024;
+
+struct WorkbookSettings {
+  std::vector<WorkbookSetting> elements;  // each kind once at most, in the file's order
+  // The sheets the window shows active and as its first tab, by name (their
+  // places, which the rewrite changes, are written anew); none, or a sheet
+  // no longer there: the first sheet.
+  std::string activeSheet, firstSheet;
+
+  const WorkbookSetting* Find(std::string_view element) const;
+};
+
 struct Workbook {
   std::string title;
   std::vector<Sheet> sheets;
+  // Another program's settings of the whole workbook; none in a workbook of
+  // this program's own making.
+  WorkbookSettings settings;
 
   // The sheet of that name (ASCII case ignored, as the spreadsheet compares
   // sheet names), or none.

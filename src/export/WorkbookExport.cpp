@@ -74,14 +74,14 @@ bool OpenEstimateWorkbook(const core::EstimateRecord* estimate, const std::strin
   options.carryOver = true;
   switch (LoadWorkbook(path, loaded, problem, options)) {
     case LoadStatus::Missing:
-      workbook = Workbook{WorkbookTitle(name), {}};
+      workbook = Workbook{WorkbookTitle(name), {}, {}};
       return true;
     case LoadStatus::Unreadable:
       Log("OpenWorkbook(): " + path + ": " + problem);
       if (!PermissionToReplace(path + " (it cannot be kept: " + problem + refusal + ")")) {
         return false;
       }
-      workbook = Workbook{WorkbookTitle(name), {}};
+      workbook = Workbook{WorkbookTitle(name), {}, {}};
       return true;
     case LoadStatus::Loaded:
       break;

@@ -7,12 +7,15 @@
 //
 // Reading takes back what the model holds (sheet order and names, texts and
 // numbers with the number formats this program writes, the comment of A1,
-// pictures, column widths, bold and bordered cells) and lists what it cannot
-// carry over: formulas, charts, comments other than the live marker, a
-// user's formatting (fonts, fills, other number formats, alignment, merged
-// cells, conditional formats, validations, links, tables), parts it does not
-// know, and sheets the writer cannot write (their names, or past the most
-// sheets a workbook holds).
+// pictures, column widths, bold and bordered cells, and the settings of the
+// whole workbook that give its data meaning: the date system its dates
+// count from, how it calculates, its window and protection) and lists what
+// it cannot carry over: formulas, charts, comments other than the live
+// marker, a user's formatting (fonts, fills, other number formats,
+// alignment, merged cells, conditional formats, validations, links,
+// tables), named ranges, custom views, parts it does not know, and sheets
+// the writer cannot write (their names, or past the most sheets a workbook
+// holds).
 #include <string>
 #include <vector>
 

@@ -17,6 +17,7 @@
 #include "export/StylesPart.h"
 #include "export/WorkbookFile.h"
 #include "export/XmlParts.h"
+#include "export/ZipDirectory.h"
 
 namespace exports {
 
@@ -63,6 +64,12 @@ struct CellsToRead {
 // A sheet as the workbook part lists it: its name and relationship id.
 using ListedSheets = ReadList<std::pair<ReadText, ReadText>>;
 
+// The window's active sheet and first tab as the workbook part gives them:
+// their places among the sheets it lists (-1: none given).
+struct WindowTabs {
+  long active = -1, first = -1;
+};
+
 // The part's text of `text`, no more than the compared characters.
 void KeepCompared(ReadText& kept, std::string_view text) {
   if (kept.size() < kComparedCharacters) kept += text.substr(0, kComparedCharacters - kept.size());
@@ -84,7 +91,7 @@ class Reader {
   void Lose(std::string_view what) { lost_.Add(what); }
   void Lose(std::string_view before, std::string_view what, std::string_view after) {
     std::string item(before);
-    item.append(core::TextPrefix(what, LostItems::kShownCharacters)).append(after);
+    item.append(ShownName(what)).append(after);
     lost_.Add(item);
   }
   // Counts one more of what the limits bound; the read stops once past the limit.
@@ -99,7 +106,9 @@ class Reader {
   }
   bool Replaced(const std::string& name) const { return replaced_.count(std::string_view(SheetNameKey(name))) != 0; }
   void LookAt(std::string_view part, Sheet& sheet);
-  bool ListSheets(ListedSheets& sheets);
+  bool ListSheets(ListedSheets& sheets, WindowTabs& tabs);
+  void KeepSetting(std::string_view element, const XmlAttributes& a, WindowTabs& tabs);
+  void KeepTab(std::string& sheet, const ListedSheets& sheets, long place);
   bool CarryOver(const std::string& name, std::string_view part, Sheet& sheet);
   // Parses a part as it is unpacked; one that is there but cannot be read
   // marks the file damaged. False when it is missing or damaged.
@@ -247,11 +256,17 @@ bool Reader::Keepable(const std::string& name) {
   return false;
 }
 
-// The sheets the workbook part lists, in order: name and relationship id. A
-// name or an id longer than any workbook's marks the part damaged.
-bool Reader::ListSheets(ListedSheets& sheets) {
+// The sheets the workbook part lists, in order: name and relationship id,
+// and the settings of the whole workbook that a rewrite keeps (those of
+// the part itself, not of an extension inside another element, which may
+// have the same names). A name or an id longer than any workbook's marks
+// the part damaged.
+bool Reader::ListSheets(ListedSheets& sheets, WindowTabs& tabs) {
+  int depth = 0;
+  bool inWindows = false;
   XmlEvents events;
   events.start = [&](std::string_view name, const XmlAttributes& a) {
+    if (++depth == 2) inWindows = name == "bookViews";
     if (name == "sheet") {
       const std::string_view sheet = Attribute(a, "name"), id = Attribute(a, "r:id");
       if (id.size() > RelationshipBounds::kIdBytes || sheet.size() > 4 * kMostSheetNameCharacters ||
@@ -263,9 +278,51 @@ bool Reader::ListSheets(ListedSheets& sheets) {
       if (!state.empty() && state != "visible") Lose("hidden sheets");
     } else if (name == "definedName") {
       Lose("named ranges");
+    } else if (depth == 2 && name == "customWorkbookViews") {
+      Lose("custom views");
+    } else if ((depth == 2 && name != "workbookView") || (depth == 3 && inWindows && name == "workbookView")) {
+      KeepSetting(name, a, tabs);
     }
   };
+  events.end = [&](std::string_view) { --depth; };
   return zip_.Parse("xl/workbook.xml", events);
+}
+
+// A setting that a rewrite keeps, the first time it comes, with the
+// attributes kept of it (each name once: two of one name but for their
+// prefixes would make the part written not well-formed); of the window,
+// the places of its tabs. A value longer than any workbook's marks the part
+// damaged.
+void Reader::KeepSetting(std::string_view element, const XmlAttributes& a, WindowTabs& tabs) {
+  const std::vector<WorkbookSettingKind>& kinds = WorkbookSettingKinds();
+  const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.element == element; });
+  WorkbookSettings& settings = loaded_.workbook.settings;
+  if (kind == kinds.end() || settings.Find(element) != nullptr) return;
+  if (settings.elements.empty()) {
+    memory_.Hold(AllocatedBytes(kinds.size() * sizeof(WorkbookSetting)));
+    settings.elements.reserve(kinds.size());
+  }
+  WorkbookSetting& setting = settings.elements.emplace_back();
+  Keep(setting.element, element);
+  memory_.Hold(AllocatedBytes(kind->attributes.size() * sizeof(setting.attributes.front())));
+  setting.attributes.reserve(kind->attributes.size());
+  for (const auto& [name, value] : a) {
+    if (value.size() > kMostSettingBytes) throw DamagedPart();
+    const bool listed = std::find(kind->attributes.begin(), kind->attributes.end(), name) != kind->attributes.end();
+    const bool kept = std::any_of(setting.attributes.begin(), setting.attributes.end(),
+                                  [&](const auto& attribute) { return attribute.first == name; });
+    if (element == "workbookView" && (name == "activeTab" || name == "firstSheet")) {
+      (name == "activeTab" ? tabs.active : tabs.first) = Digits(value, 5);
+    } else if (listed && !kept) {
+      auto& [keptName, keptValue] = setting.attributes.emplace_back();
+      Keep(keptName, name);
+      Keep(keptValue, value);
+    }
+  }
+}
+
+void Reader::KeepTab(std::string& sheet, const ListedSheets& sheets, long place) {
+  if (place >= 0 && static_cast<size_t>(place) < sheets.size()) Keep(sheet, sheets[static_cast<size_t>(place)].first);
 }
 
 // The sheets are listed first (a replaced sheet by its name and place, one
@@ -274,11 +331,14 @@ bool Reader::ListSheets(ListedSheets& sheets) {
 // time. What is lost comes in the sheets' order either way.
 bool Reader::ReadSheets(std::string& problem) {
   ListedSheets sheets(memory_);
-  if (!zip_.Has("xl/workbook.xml") || !ListSheets(sheets)) {
+  WindowTabs tabs;
+  if (!zip_.Has("xl/workbook.xml") || !ListSheets(sheets, tabs)) {
     if (zip_.OverBudget()) throw PastBudget();
     problem = zip_.Has("xl/workbook.xml") ? "the workbook part is not well-formed" : "no workbook part";
     return false;
   }
+  KeepTab(loaded_.workbook.settings.activeSheet, sheets, tabs.active);
+  KeepTab(loaded_.workbook.settings.firstSheet, sheets, tabs.first);
   const Relationships relationships = RelationshipsOf("xl/workbook.xml");
   ReadList<CellsToRead> cells(memory_);
   for (const auto& [listed, id] : sheets) {
@@ -287,7 +347,7 @@ bool Reader::ReadSheets(std::string& problem) {
     if (it == relationships.end() || it->second.type != "worksheet") {
       Lose(it != relationships.end() && it->second.type == "chartsheet" ? "charts" : "sheets of other kinds");
     } else if (Keepable(name) && !ListSheet(name, it->second.target, cells)) {
-      problem = "sheet \"" + name + "\" cannot be read";
+      problem = "sheet \"" + ShownName(name) + "\" cannot be read";
       return false;
     }
   }
@@ -370,7 +430,7 @@ bool Reader::TakeCells(CellsToRead& cells, std::string& problem) {
   if (cells.error) std::rethrow_exception(cells.error);
   Sheet& sheet = loaded_.workbook.sheets[cells.sheet];
   if (!cells.read) {
-    problem = "sheet \"" + sheet.name + "\" cannot be read";
+    problem = "sheet \"" + ShownName(sheet.name) + "\" cannot be read";
     return false;
   }
   for (const ReadText& lost : cells.lost.Shown()) Lose(lost);
@@ -576,7 +636,7 @@ bool Read(const std::string& path, const std::shared_ptr<ReadAllowance>& allowan
           std::string& problem, const LoadOptions& options) {
   ZipReader zip(path, allowance);
   if (!zip.IsOpen()) {
-    problem = zip.Fault().empty() ? "not a workbook file" : "a part of the file is damaged (" + zip.Fault() + ")";
+    problem = zip.Fault().empty() ? "not a workbook file" : zip.Fault();
     return false;
   }
   Reader reader(path, zip, loaded, options);

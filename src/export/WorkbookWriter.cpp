@@ -175,14 +175,42 @@ std::string AppProperties() {
                        Escaped(core::ProductName()), "</Application></Properties>"});
 }
 
+// A window's tab given by name, as its place among the sheets written;
+// nothing for the first sheet or one that is not there.
+std::string TabAttribute(const Workbook& workbook, std::string_view attribute, const std::string& sheet) {
+  for (size_t i = 1; i < workbook.sheets.size() && !sheet.empty(); ++i) {
+    if (workbook.sheets[i].name == sheet) return core::Concat({" ", attribute, "=\"", std::to_string(i), "\""});
+  }
+  return {};
+}
+
+// The setting of that kind as the workbook part has it; the window (always
+// there) with its tabs, inside the list of windows.
+std::string SettingXml(const Workbook& workbook, const WorkbookSettingKind& kind) {
+  const WorkbookSetting* setting = workbook.settings.Find(kind.element);
+  const bool window = kind.element == "workbookView";
+  if (setting == nullptr && !window) return {};
+  std::string xml = core::Concat({"<", kind.element});
+  for (size_t i = 0; setting != nullptr && i < setting->attributes.size(); ++i) {
+    const auto& [name, value] = setting->attributes[i];
+    xml += core::Concat({" ", name, "=\"", Escaped(value), "\""});
+  }
+  if (!window) return xml + "/>";
+  return "<bookViews>" + xml + TabAttribute(workbook, "activeTab", workbook.settings.activeSheet) +
+         TabAttribute(workbook, "firstSheet", workbook.settings.firstSheet) + "/></bookViews>";
+}
+
 std::string WorkbookPart(const Workbook& workbook) {
-  std::string sheets;
+  std::string before, sheets, after;
+  for (const WorkbookSettingKind& kind : WorkbookSettingKinds()) {
+    (kind.beforeSheets ? before : after) += SettingXml(workbook, kind);
+  }
   for (size_t i = 0; i < workbook.sheets.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     sheets += "<sheet name=\"" + Escaped(workbook.sheets[i].name) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
   }
-  return core::Concat({kXmlHead, "<workbook xmlns=\"", kMain, "\" xmlns:r=\"", kRelationships,
-                       "\"><bookViews><workbookView/></bookViews><sheets>", sheets, "</sheets></workbook>"});
+  return core::Concat({kXmlHead, "<workbook xmlns=\"", kMain, "\" xmlns:r=\"", kRelationships, "\">", before,
+                       "<sheets>", sheets, "</sheets>", after, "</workbook>"});
 }
 
 std::string WorkbookRelationships(const Workbook& workbook) {

@@ -45,9 +45,10 @@ class ZipReader {
   bool IsOpen() const;
   const std::shared_ptr<ReadAllowance>& Allowance() const { return allowance_; }
   ReadMemory& Memory() const { return allowance_->memory; }
-  // Why a file that has a zip's directory is not read after all: the
-  // directory cannot be read, is ambiguous, or its entries overlap
-  // (ZipDirectory.h). Empty when it is read.
+  // Why a file that has a zip's directory (or its end record) is not read
+  // after all, as the user is told: the directory cannot be read, is
+  // ambiguous, its entries overlap or are packed in a way the reader does not
+  // unpack (ZipDirectory.h). Empty when it is read.
   const std::string& Fault() const { return fault_; }
   // The entries' names, an empty one included, in the file's order.
   std::vector<std::string> EntryNames() const;

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "core/Utf8.h"
+
 namespace exports {
 
 namespace {
@@ -17,6 +19,7 @@ constexpr uint32_t kEntrySignature = 0x02014b50;
 constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr size_t kEndBytes = 22, kLocatorBytes = 20, kEnd64Bytes = 56, kEntryBytes = 46, kLocalBytes = 30;
 constexpr size_t kMostComment = 0xFFFF;
+const char* const kFewerEntries = "its directory holds fewer entries than it counts";
 
 // The steps of the directory's reading (a step is some tenths of a
 // microsecond of work; see WorkbookLimits):
@@ -105,13 +108,26 @@ int FoldedCompare(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-std::string Shown(std::string_view name) {
-  std::string shown(name);
-  std::replace(shown.begin(), shown.end(), '\0', ' ');
+}  // namespace
+
+std::string ShownName(std::string_view name) {
+  const std::string_view kept = core::TextPrefix(name, kShownNameCharacters);
+  std::string shown;
+  shown.reserve(kept.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const auto c = static_cast<unsigned char>(kept[i]);
+    // The controls of the second block come as two bytes in UTF-8.
+    const auto next = static_cast<unsigned char>(i + 1 < kept.size() ? kept[i + 1] : 0);
+    const bool second = c == 0xC2 && next >= 0x80 && next <= 0x9F;
+    if (c < 0x20 || c == 0x7F || second) {
+      shown += ' ';
+      i += second ? 1 : 0;
+    } else {
+      shown += kept[i];
+    }
+  }
   return shown;
 }
-
-}  // namespace
 
 void ZipDirectory::Take(unsigned long long steps) {
   if (!allowance_.TakeSteps(steps)) throw PastBudget();
@@ -119,24 +135,34 @@ void ZipDirectory::Take(unsigned long long steps) {
 
 namespace {
 
+// What the search for the directory came to.
+enum class Found { Directory, Nothing, Damaged };
+
 // The end record last in the file whose directory lies in the file before
 // it, as readers look for it: from the end back over the longest comment.
-bool FindDirectory(const File& file, Directory& directory, const std::function<void(unsigned long long)>& take) {
+// One whose directory does not fit before it is passed by (its signature
+// may stand in the comment of a later one); where none fits, the file is
+// damaged as the last in the file tells.
+Found FindDirectory(const File& file, Directory& directory, std::string& fault,
+                    const std::function<void(unsigned long long)>& take) {
   const uint64_t tail = std::min<uint64_t>(file.size, kEndBytes + kMostComment);
   std::string bytes;
-  if (!file.Read(file.size - tail, tail, bytes)) return false;
+  if (!file.Read(file.size - tail, tail, bytes)) return Found::Nothing;
   for (size_t at = bytes.size() >= kEndBytes ? bytes.size() - kEndBytes + 1 : 0; at-- > 0;) {
     if (Little(bytes, at, 4) != kEndSignature) continue;
     const uint64_t endAt = file.size - tail + at;
     directory = Directory{Little(bytes, at + 10, 2), Little(bytes, at + 12, 4), Little(bytes, at + 16, 4), endAt};
     // Full fields send a reader to the large-file record, where there is one.
+    bool large = false;
     if (directory.entries == 0xFFFF || directory.size == 0xFFFFFFFF || directory.offset == 0xFFFFFFFF) {
       take(kLargeRecordSteps);
-      ReadDirectory64(file, endAt, directory);
+      large = ReadDirectory64(file, endAt, directory);
+      if (!large && fault.empty()) fault = "its large-file records are damaged";
     }
-    if (directory.offset <= directory.end && directory.size <= directory.end - directory.offset) return true;
+    if (directory.offset <= directory.end && directory.size <= directory.end - directory.offset) return Found::Directory;
+    if (fault.empty()) fault = "its directory is said to lie past the end of the file";
   }
-  return false;
+  return fault.empty() ? Found::Nothing : Found::Damaged;
 }
 
 // The large-file sizes and offset of an entry whose plain fields are full.
@@ -165,30 +191,36 @@ void ReadExtra64(std::string_view extra, ZipDirectory::Entry& entry) {
 bool ZipDirectory::Read(int descriptor, uint64_t size) {
   const File file{descriptor, size};
   Directory directory;
-  if (!FindDirectory(file, directory, [this](unsigned long long steps) { Take(steps); })) return false;
+  std::string fault;
+  switch (FindDirectory(file, directory, fault, [this](unsigned long long steps) { Take(steps); })) {
+    case Found::Nothing: return false;
+    case Found::Damaged: fault_ = Damaged(fault); return true;
+    case Found::Directory: break;
+  }
   offset_ = directory.offset;
   const uint64_t most = std::min(directory.entries, directory.size / kEntryBytes);
   Take(directory.size / kDirectoryBytesOfAStep + most * kEntrySteps);
   entries_.reserve(static_cast<size_t>(most));
-  if (!file.Read(directory.offset, directory.size, bytes_) || directory.entries > most ||
-      !ReadEntries(directory.entries)) {
-    fault_ = "its directory cannot be read";
-    return true;
-  }
-  fault_ = NameFault();
-  if (fault_.empty()) fault_ = LocalFault(descriptor, size);
+  fault = directory.entries > most                               ? kFewerEntries
+          : !file.Read(directory.offset, directory.size, bytes_) ? "its directory cannot be read"
+                                                                 : EntriesFault(directory.entries);
+  if (fault.empty()) fault = NameFault();
+  if (fault.empty()) fault = LocalFault(descriptor, size);
+  fault_ = fault.empty() ? MethodFault() : Damaged(fault);
   return true;
 }
 
-// False when the directory does not hold as many entries as it says.
-bool ZipDirectory::ReadEntries(uint64_t count) {
+// The entries the end record counts, read from the directory's bytes: a
+// fault where it holds fewer, or more (another reader would take those
+// too, as many as the directory holds).
+std::string ZipDirectory::EntriesFault(uint64_t count) {
   const std::string_view bytes(bytes_);
   size_t at = 0;
   for (uint64_t i = 0; i < count; ++i) {
-    if (at + kEntryBytes > bytes.size() || Little(bytes, at, 4) != kEntrySignature) return false;
+    if (at + kEntryBytes > bytes.size() || Little(bytes, at, 4) != kEntrySignature) return kFewerEntries;
     const size_t nameLength = Little(bytes, at + 28, 2), extraLength = Little(bytes, at + 30, 2);
     const size_t next = at + kEntryBytes + nameLength + extraLength + Little(bytes, at + 32, 2);
-    if (next > bytes.size()) return false;
+    if (next > bytes.size()) return kFewerEntries;
     Entry entry;
     entry.name = bytes.substr(at + kEntryBytes, nameLength);
     entry.flags = static_cast<uint16_t>(Little(bytes, at + 8, 2));
@@ -201,7 +233,20 @@ bool ZipDirectory::ReadEntries(uint64_t count) {
     entries_.push_back(entry);
     at = next;
   }
-  return true;
+  return at == bytes.size() ? std::string() : "its directory holds more entries than it counts";
+}
+
+// Only entries stored or deflated, and not encrypted, are unpacked, as a
+// workbook's are.
+std::string ZipDirectory::MethodFault() const {
+  for (const Entry& entry : entries_) {
+    if ((entry.flags & 1) != 0) return "the entry " + ShownName(entry.name) + " is encrypted";
+    if (entry.method != 0 && entry.method != 8) {
+      return "the entry " + ShownName(entry.name) + " is compressed by a method this program does not support " +
+             "(method " + std::to_string(entry.method) + ")";
+    }
+  }
+  return {};
 }
 
 // The entries sorted by their names, case aside: two that compare equal
@@ -210,7 +255,7 @@ std::string ZipDirectory::NameFault() {
   unsigned long long nameBytes = 0;
   for (const Entry& entry : entries_) {
     if (entry.name.find('\0') != std::string_view::npos) {
-      return "the name of the entry " + Shown(entry.name) + " holds a NUL byte";
+      return "the name of the entry " + ShownName(entry.name) + " holds a NUL byte";
     }
     nameBytes += entry.name.size();
   }
@@ -221,7 +266,7 @@ std::string ZipDirectory::NameFault() {
             [this](uint32_t a, uint32_t b) { return FoldedCompare(entries_[a].name, entries_[b].name) < 0; });
   for (size_t i = 1; i < byName_.size(); ++i) {
     if (FoldedCompare(entries_[byName_[i - 1]].name, entries_[byName_[i]].name) == 0) {
-      return "two entries are named " + std::string(entries_[byName_[i]].name);
+      return "two entries are named " + ShownName(entries_[byName_[i]].name);
     }
   }
   return {};
@@ -237,12 +282,12 @@ std::string ZipDirectory::LocalFault(int descriptor, uint64_t size) {
   std::string otherwise;
   for (Entry& entry : entries_) {
     if (!file.Read(entry.offset, kLocalBytes + entry.name.size(), header) || Little(header, 0, 4) != kLocalSignature) {
-      return "the entry " + std::string(entry.name) + " is not where the directory says";
+      return "the entry " + ShownName(entry.name) + " is not where the directory says";
     }
     const bool named =
         Little(header, 26, 2) == entry.name.size() && std::string_view(header).substr(kLocalBytes) == entry.name;
     if (otherwise.empty() && (!named || Little(header, 8, 2) != entry.method)) {
-      otherwise = "the entry " + std::string(entry.name) + " is stored otherwise than the directory says";
+      otherwise = "the entry " + ShownName(entry.name) + " is stored otherwise than the directory says";
     }
     entry.data = entry.offset + kLocalBytes + entry.name.size() + Little(header, 28, 2);
   }
@@ -261,7 +306,7 @@ std::string ZipDirectory::OverlapFault() const {
     const uint64_t end = entry.data + entry.packed;
     const uint64_t next = i + 1 < byPlace.size() ? entries_[byPlace[i + 1]].offset : offset_;
     if (end < entry.data || end > next) {
-      return "the bytes of the entry " + std::string(entry.name) + " lie over another's";
+      return "the bytes of the entry " + ShownName(entry.name) + " lie over another's";
     }
   }
   return {};

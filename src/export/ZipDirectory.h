@@ -10,7 +10,9 @@
 // them) and entries whose bytes lie over another's (a few stored bytes
 // unpacked over and over). Its reading is charged to the read as it goes:
 // its bytes and records to the read's memory, each entry and every byte of
-// it to the read's steps, before the work is done.
+// it to the read's steps, before the work is done. An entry packed in a way
+// the reader cannot unpack (a method other than stored and deflated, or
+// encrypted) is told before anything is read too.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +20,14 @@
 #include "export/ReadCost.h"
 
 namespace exports {
+
+// The characters of a name from the file that a message shows: what a
+// screen holds of it.
+inline constexpr size_t kShownNameCharacters = 600;
+// A name from the file as a message shows it: its first characters, each
+// control character a blank (a line end or a tab would lay the message out
+// anew).
+std::string ShownName(std::string_view name);
 
 class ZipDirectory {
  public:
@@ -38,18 +48,22 @@ class ZipDirectory {
 
   // Reads the directory of the open file (`size` bytes) and checks it; false
   // when the file has none (it is not a zip). A directory that is there but
-  // cannot be taken as it is has a Fault().
+  // cannot be taken as it is (or its end record, where the file has one but
+  // none that leads to a directory within the file) has a Fault().
   bool Read(int file, uint64_t size);
-  // Why the directory cannot be taken as it is: a description of the first
-  // fault, or empty when there is none.
+  // Why the directory cannot be taken as it is, as the user is told: the
+  // first fault, or empty when there is none.
   const std::string& Fault() const { return fault_; }
+  // A fault of a damaged file told as the user is told it.
+  static std::string Damaged(const std::string& what) { return "a part of the file is damaged (" + what + ")"; }
   size_t Entries() const { return entries_.size(); }
   const Entry& At(size_t index) const { return entries_[index]; }
   // The entry of exactly that name; null when there is none.
   const Entry* Find(std::string_view name) const;
 
  private:
-  bool ReadEntries(uint64_t count);
+  std::string EntriesFault(uint64_t count);
+  std::string MethodFault() const;
   void Take(unsigned long long steps);
   std::string NameFault();
   std::string LocalFault(int file, uint64_t size);

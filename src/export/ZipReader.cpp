@@ -110,7 +110,7 @@ void ZipReader::Open(const std::string& path) {
   const std::string identity = FileIdentity(info);
   if (allowance_->file.empty()) allowance_->file = identity;
   if (allowance_->file != identity) {
-    fault_ = "the file changed while it was read";
+    fault_ = ZipDirectory::Damaged("the file changed while it was read");
     return;
   }
   archive->size = static_cast<uint64_t>(info.st_size);

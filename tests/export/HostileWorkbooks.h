@@ -427,6 +427,17 @@ inline std::vector<Part> AmbiguousSheetEntry(const std::string& second) {
   return parts;
 }
 
+// The workbook of sheet "Mine" and two entries of one name more.
+inline std::vector<Part> TwoEntriesOfOneName(const std::string& name) {
+  std::vector<Part> parts = OneSheet(EmptySheet());
+  for (const char* text : {"one", "other"}) parts.push_back({name, Text(text)});
+  return parts;
+}
+
+// An entry's name of 60,000 characters with a line end, a carriage return
+// and a tab in it.
+inline std::string LongEntryName() { return "custom/a\nb\rc\t" + std::string(60'000, 'n'); }
+
 // A row of a shared-text table of distinct texts, none of them shown:
 // `full` or `small` of them.
 inline Row TextsRow(const char* kind, unsigned long long full, unsigned long long small, size_t characters,
@@ -463,8 +474,11 @@ struct RawEntry {
   std::string bytes;
   std::string centralExtra, localExtra;
   std::optional<std::string> localName;
-  uint16_t localMethod = 0;
+  std::optional<uint16_t> localMethod;
   uint64_t moved = 0;  // bytes the directory puts its local header past where it is
+  // What both say of its packing (the bytes are stored whatever they say).
+  uint16_t method = 0;
+  uint16_t flags = 0x0800;
 };
 
 // The entries of the parts, their contents whole.
@@ -481,7 +495,7 @@ inline std::vector<RawEntry> RawEntries(const std::vector<Part>& parts) {
 // `count` empty entries named by `name` from their number.
 inline void AddEmptyEntries(std::vector<RawEntry>& entries, unsigned long long count,
                             const std::function<std::string(unsigned long long)>& name) {
-  for (unsigned long long i = 0; i < count; ++i) entries.push_back(RawEntry{name(i), {}, {}, {}, {}, 0, 0});
+  for (unsigned long long i = 0; i < count; ++i) entries.emplace_back().name = name(i);
 }
 
 // A zip of the entries, stored, with the large-file end records (as a zip
@@ -494,13 +508,13 @@ inline std::string RawZip(const std::vector<RawEntry>& entries, bool large, unsi
     const uint32_t crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
                                                      static_cast<uInt>(bytes.size())));
     const auto common = [&](uint16_t method, const std::string& name, const std::string& extra) {
-      return Put(20, 2) + Put(0x0800, 2) + Put(method, 2) + Put(0, 2) + Put(0x21, 2) + Put(crc, 4) +
+      return Put(20, 2) + Put(entry.flags, 2) + Put(method, 2) + Put(0, 2) + Put(0x21, 2) + Put(crc, 4) +
              Put(bytes.size(), 4) + Put(bytes.size(), 4) + Put(name.size(), 2) + Put(extra.size(), 2);
     };
-    directory += "PK\1\2" + Put(20, 2) + common(0, entry.name, entry.centralExtra) + Put(0, 2) + Put(0, 2) +
+    directory += "PK\1\2" + Put(20, 2) + common(entry.method, entry.name, entry.centralExtra) + Put(0, 2) + Put(0, 2) +
                  Put(0, 2) + Put(0, 4) + Put(out.size() + entry.moved, 4) + entry.name + entry.centralExtra;
     const std::string localName = entry.localName.value_or(entry.name);
-    out += "PK\3\4" + common(entry.localMethod, localName, entry.localExtra) + localName + entry.localExtra + bytes;
+    out += "PK\3\4" + common(entry.localMethod.value_or(entry.method), localName, entry.localExtra) + localName + entry.localExtra + bytes;
   }
   const uint64_t count = entries.size(), at = out.size(), end64 = at + directory.size();
   out += directory;
@@ -564,6 +578,56 @@ inline std::string ChangedSheetEntry(const std::function<void(RawEntry&)>& chang
   std::vector<RawEntry> entries = OneCellEntries();
   change(entries.back());
   return RawZip(entries, false);
+}
+
+// The zip of the workbook of one cell (with the large-file end records when
+// `large`) changed where its end record (the last 22 bytes) begins.
+inline std::string ChangedEndRecord(bool large, const std::function<void(std::string&, size_t)>& change) {
+  std::string bytes = RawZip(OneCellEntries(), large);
+  change(bytes, bytes.size() - 22);
+  return bytes;
+}
+
+// The end record's count of the entries changed by `more`.
+inline std::string EntriesCounted(int more) {
+  return ChangedEndRecord(false, [more](std::string& bytes, size_t end) {
+    Set(bytes, end + 8, 2, static_cast<uint32_t>(static_cast<int>(Get(bytes, end + 8, 2)) + more));
+    Set(bytes, end + 10, 2, static_cast<uint32_t>(static_cast<int>(Get(bytes, end + 10, 2)) + more));
+  });
+}
+
+// A comment after the end record that holds the signature of another,
+// whose directory would lie past it: a reader looking back from the end of
+// the file meets that one first.
+inline std::string EndSignatureInTheComment() {
+  return ChangedEndRecord(false, [](std::string& bytes, size_t end) {
+    const std::string comment = "saved as PK\5\6" + Put(0, 4) + Put(1, 2) + Put(1, 2) + Put(46, 4) +
+                                Put(bytes.size() + 11, 4) + Put(0, 2);
+    Set(bytes, end + 20, 2, static_cast<uint32_t>(comment.size()));
+    bytes += comment;
+  });
+}
+
+// The workbook of one sheet whose part's name begins with a capital, as
+// some writers name it, beside the folder of its relationships ("_" sorts
+// after the capitals and before the small letters): its cell, and the live
+// marker of its comment, reached through them.
+inline std::vector<Part> CapitalSheetBesideItsRelationships() {
+  std::vector<Part> parts = Skeleton({"Mine"});
+  parts[2].content = Text(std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                      "relationships\"><Relationship Id=\"rId1\" Type=\"") +
+                          kRel + "/worksheet\" Target=\"worksheets/Sheet1.xml\"/></Relationships>");
+  parts.push_back({"xl/worksheets/Sheet1.xml",
+                   Text(SheetHead() + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + SheetTail())});
+  parts.push_back({"xl/worksheets/_rels/Sheet1.xml.rels",
+                   Text(std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                    "relationships\"><Relationship Id=\"rId1\" Type=\"") +
+                        kRel + "/comments\" Target=\"../comments1.xml\"/></Relationships>")});
+  parts.push_back({"xl/comments1.xml", Text(std::string("<comments xmlns=\"") + kMain +
+                                            "\"><commentList><comment ref=\"A1\"><text><t>" +
+                                            exports::LiveMarkerText() + "</t></text></comment></commentList>"
+                                            "</comments>")});
+  return parts;
 }
 
 // Printable characters of every kind, markup among them, from a fixed seed:
@@ -993,13 +1057,15 @@ inline const std::vector<Row>& Rows() {
          Set(bytes, 30 + entries[0].name.size() + entries[0].bytes.size() + 28, 2, 0x4000);
          return bytes;
        }},
-      {"a directory of fewer entries than it says", nullptr, Outcome::Damaged,
-       [](bool) {
-         std::string bytes = RawZip(OneCellEntries(), false);
-         Set(bytes, bytes.size() - 14, 2, Get(bytes, bytes.size() - 14, 2) + 1);
-         Set(bytes, bytes.size() - 12, 2, Get(bytes, bytes.size() - 12, 2) + 1);
-         return bytes;
-       }},
+      {"a directory of fewer entries than it says", nullptr, Outcome::Damaged, [](bool) { return EntriesCounted(1); }},
+      // Another reader takes every entry the directory holds.
+      {"a directory of more entries than it says", nullptr, Outcome::Damaged, [](bool) { return EntriesCounted(-2); }},
+      // The end record last in the file whose directory fits before it.
+      {"an end record's signature in the comment", nullptr, Outcome::Loaded,
+       [](bool) { return EndSignatureInTheComment(); }},
+      // Names are found as they are sorted: ASCII case aside.
+      {"a sheet part of a capital beside its relationships",
+       [](bool) { return CapitalSheetBesideItsRelationships(); }, Outcome::Loaded},
   };
   return rows;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,6 +25,7 @@
 #include "export/WorkbookExport.h"
 #include "export/WorkbookFile.h"
 #include "export/WorkbookSupport.h"
+#include "export/XmlParts.h"
 #include "support/FileBytes.h"
 
 namespace export_test {
@@ -178,12 +180,16 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
   const std::string path = folder_.File("Estimate1.xlsx");
   const struct {
     std::function<std::vector<hostile::Part>()> parts;
-    const char* why;
+    std::string why;
     std::function<std::string()> file = nullptr;  // the file's bytes instead of the parts
     long long clockJumpsAfter = -1;                 // JumpingClock
   } cases[] = {
       {[] { return hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"); },
        " (it cannot be kept: a part of the file is damaged (two entries are named xl/worksheets/sheet2.xml))?"},
+      // A name as a screen shows it: cut, its line ends and tabs blanks.
+      {[] { return hostile::TwoEntriesOfOneName(hostile::LongEntryName()); },
+       " (it cannot be kept: a part of the file is damaged (two entries are named custom/a b c " +
+           std::string(600 - 13, 'n') + "))?"},
       {[] { return hostile::OneSheet(hostile::Text(hostile::SheetHead() + "<row><c><f>1+1</f></c></row>" +
                                                    hostile::SheetTail())); },
        "formulas"},
@@ -208,6 +214,32 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
        [] { return hostile::ChangedSheetEntry([](hostile::RawEntry& e) { e.localMethod = 8; }); }},
       {nullptr, " (it cannot be kept: the file is too large to be read and kept (past what its reading may cost))?",
        [] { return hostile::RawZip(hostile::OneCellEntries(), false); }, 1},
+      // A directory of more entries than its end record counts (another
+      // reader takes them all); one said to lie past the end of the file,
+      // by its place or its size; large-file records that lead nowhere.
+      {nullptr, " (it cannot be kept: a part of the file is damaged (its directory holds more entries than it counts))?",
+       [] { return hostile::EntriesCounted(-2); }},
+      {nullptr,
+       " (it cannot be kept: a part of the file is damaged (its directory is said to lie past the end of the file))?",
+       [] { return hostile::ChangedEndRecord(false, [](std::string& b, size_t end) { hostile::Set(b, end + 16, 4, 1 << 30); }); }},
+      {nullptr,
+       " (it cannot be kept: a part of the file is damaged (its directory is said to lie past the end of the file))?",
+       [] {
+         return hostile::ChangedEndRecord(false, [](std::string& b, size_t end) {
+           hostile::Set(b, end + 12, 4, hostile::Get(b, end + 12, 4) + 1);
+         });
+       }},
+      {nullptr, " (it cannot be kept: a part of the file is damaged (its large-file records are damaged))?",
+       [] { return hostile::ChangedEndRecord(true, [](std::string& b, size_t end) { b[end - 20] = 'X'; }); }},
+      {nullptr, " (it cannot be kept: a part of the file is damaged (its large-file records are damaged))?",
+       [] { return hostile::ChangedEndRecord(true, [](std::string& b, size_t end) { b[end - 76] = 'X'; }); }},
+      // A sheet packed in a way the reader does not unpack.
+      {nullptr,
+       " (it cannot be kept: the entry xl/worksheets/sheet1.xml is compressed by a method this program does not "
+       "support (method 12))?",
+       [] { return hostile::ChangedSheetEntry([](hostile::RawEntry& e) { e.method = 12; }); }},
+      {nullptr, " (it cannot be kept: the entry xl/worksheets/sheet1.xml is encrypted)?",
+       [] { return hostile::ChangedSheetEntry([](hostile::RawEntry& e) { e.flags |= 1; }); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -532,6 +564,154 @@ TEST_F(WorkbookExportTest, LiveUpdateOfAWorkbookSavedByLibreOfficeAsksNothing) {
   EXPECT_EQ(after.sheets.size(), 20u);
   EXPECT_TRUE(after.Find("Structure")->HasMarker());
   EXPECT_EQ(SizeCell("Estimate1.xlsx"), "4600");
+}
+
+// A workbook of the 1904 date system as Excel for the Mac saves it, the
+// estimate's workbook (its title) with two sheets of the user's own:
+// "Dates", whose A2 shows 2016-05-23 (as a serial of that system, formatted
+// as a date), and "Notes", the active one. Its workbook part as Excel writes
+// it: its version, the date system with other settings of the workbook,
+// extensions (a path, a revision, settings of their own under the same
+// names), its structure protected, the window, how it calculates (by
+// iteration, at the precision shown).
+std::vector<hostile::Part> Excel1904Workbook() {
+  const std::string main = hostile::kMain, rel = hostile::kRel;
+  const std::string relationships = "http://schemas.openxmlformats.org/package/2006/relationships";
+  const std::string head = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\r\n";
+  const std::string workbook =
+      head + R"(<workbook xmlns=")" + main + R"(" xmlns:r=")" + rel +
+      R"(" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" mc:Ignorable="x15 xr xr6 xr10 xr2" )"
+      R"(xmlns:x15="http://schemas.microsoft.com/office/spreadsheetml/2010/11/main" )"
+      R"(xmlns:xr="http://schemas.microsoft.com/office/spreadsheetml/2014/revision" )"
+      R"(xmlns:xr6="http://schemas.microsoft.com/office/spreadsheetml/2016/revision6" )"
+      R"(xmlns:xr10="http://schemas.microsoft.com/office/spreadsheetml/2016/revision10" )"
+      R"(xmlns:xr2="http://schemas.microsoft.com/office/spreadsheetml/2015/revision2">)"
+      R"(<fileVersion appName="xl" lastEdited="7" lowestEdited="7" rupBuild="10228"/>)"
+      R"(<workbookPr date1904="1" filterPrivacy="1" defaultThemeVersion="166925"/>)"
+      R"(<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006">)"
+      R"(<mc:Choice Requires="x15"><x15ac:absPath url="/Users/ann/Documents/Estimates/" )"
+      R"(xmlns:x15ac="http://schemas.microsoft.com/office/spreadsheetml/2010/11/ac"/></mc:Choice></mc:AlternateContent>)"
+      R"(<xr:revisionPtr revIDLastSave="0" documentId="13_ncr:1_{6B1C9E4A-1E2B-9A4C-8F1D-2C1A5E3B7D90}" )"
+      R"(xr6:coauthVersionLast="47" xr6:coauthVersionMax="47" xr10:uidLastSave="{00000000-0000-0000-0000-000000000000}"/>)"
+      R"(<workbookProtection lockStructure="1"/>)"
+      R"(<bookViews><workbookView xWindow="2300" yWindow="500" windowWidth="26500" windowHeight="15500" activeTab="1" )"
+      R"(xr2:uid="{C4F5A3B2-8E1D-4A47-B0B5-3E9B7A1F2D6C}"/></bookViews>)"
+      R"(<sheets><sheet name="Dates" sheetId="1" r:id="rId1"/><sheet name="Notes" sheetId="2" r:id="rId2"/></sheets>)"
+      R"(<calcPr calcId="191029" iterate="1" iterateCount="50" fullPrecision="0"/>)"
+      R"(<extLst><ext uri="{140A7094-0E35-4892-8432-C4D2E57EDEB5}" )"
+      R"(xmlns:x15="http://schemas.microsoft.com/office/spreadsheetml/2010/11/main">)"
+      R"(<x15:workbookPr chartTrackingRefBase="1"/></ext><ext uri="{B58B0392-4F1F-4190-BB64-5DF3571DCE5F}" )"
+      R"(xmlns:xcalcf="http://schemas.microsoft.com/office/spreadsheetml/2018/calcfeatures"><xcalcf:calcFeatures>)"
+      R"(<xcalcf:feature name="microsoft.com:RD"/><xcalcf:feature name="microsoft.com:Single"/></xcalcf:calcFeatures>)"
+      R"(</ext></extLst></workbook>)";
+  const auto sheet = [&](const std::string& rows) {
+    return head + R"(<worksheet xmlns=")" + main + R"(" xmlns:r=")" + rel +
+           R"(" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" mc:Ignorable="x14ac" )"
+           R"(xmlns:x14ac="http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac"><dimension ref="A1:A2"/>)"
+           R"(<sheetViews><sheetView workbookViewId="0"/></sheetViews>)"
+           R"(<sheetFormatPr baseColWidth="10" defaultRowHeight="16" x14ac:dyDescent="0.2"/><sheetData>)" +
+           rows + R"(</sheetData><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" )"
+           R"(footer="0.3"/></worksheet>)";
+  };
+  const auto relationship = [&](const std::string& id, const std::string& type, const std::string& target) {
+    return R"(<Relationship Id=")" + id + R"(" Type=")" + rel + "/" + type + R"(" Target=")" + target + R"("/>)";
+  };
+  return {
+      {"[Content_Types].xml",
+       hostile::Text(head + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+                            R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+                            R"(<Default Extension="xml" ContentType="application/xml"/></Types>)")},
+      {"_rels/.rels", hostile::Text(head + R"(<Relationships xmlns=")" + relationships + R"(">)" +
+                                    relationship("rId1", "officeDocument", "xl/workbook.xml") + "</Relationships>")},
+      {"docProps/core.xml",
+       hostile::Text(head + R"(<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties" )"
+                            R"(xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>Halvermont Report For: Estimate1</dc:title>)"
+                            R"(<dc:creator>Ann</dc:creator></cp:coreProperties>)")},
+      {"xl/workbook.xml", hostile::Text(workbook)},
+      {"xl/_rels/workbook.xml.rels",
+       hostile::Text(head + R"(<Relationships xmlns=")" + relationships + R"(">)" +
+                     relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+                     relationship("rId2", "worksheet", "worksheets/sheet2.xml") +
+                     relationship("rId3", "styles", "styles.xml") +
+                     relationship("rId4", "sharedStrings", "sharedStrings.xml") + "</Relationships>")},
+      {"xl/styles.xml",
+       hostile::Text(head + R"(<styleSheet xmlns=")" + main + R"("><fonts count="1"><font><sz val="12"/>)"
+                            R"(<color theme="1"/><name val="Calibri"/><family val="2"/><scheme val="minor"/></font></fonts>)"
+                            R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill>)"
+                            R"(<patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/>)"
+                            R"(<right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count="1">)"
+                            R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="2">)"
+                            R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
+                            R"(<xf numFmtId="14" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)"
+                            R"(</cellXfs><cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/>)"
+                            R"(</cellStyles></styleSheet>)")},
+      {"xl/sharedStrings.xml",
+       hostile::Text(head + R"(<sst xmlns=")" + main + R"(" count="2" uniqueCount="2"><si><t>Delivered</t></si>)"
+                            R"(<si><t>Dates count from 1904</t></si></sst>)")},
+      {"xl/worksheets/sheet1.xml",
+       hostile::Text(sheet(R"(<row r="1" spans="1:1"><c r="A1" t="s"><v>0</v></c></row>)"
+                           R"(<row r="2" spans="1:1"><c r="A2" s="1"><v>41051</v></c></row>)"))},
+      {"xl/worksheets/sheet2.xml", hostile::Text(sheet(R"(<row r="1" spans="1:1"><c r="A1" t="s"><v>1</v></c></row>)"))},
+  };
+}
+
+// The workbook part of a workbook file.
+std::string WorkbookPartOf(const std::string& path) {
+  const exports::ZipReader zip(path, 1 << 20);
+  return zip.Read("xl/workbook.xml").value_or("(none)");
+}
+
+// Exported into and updated live, a workbook of the 1904 date system keeps
+// it, and every other setting of the whole workbook it had (but what
+// Excel's extensions add, which gives no cell its meaning), the window's
+// active sheet where it now stands: the serial of A2 still means
+// 2016-05-23. The question names only the date's format, which the model
+// cannot hold.
+TEST_F(WorkbookExportTest, AWorkbookOfThe1904DateSystemKeepsItsDatesAndSettings) {
+  using namespace std::chrono;
+  const long long days = (sys_days{year{2016} / 5 / 23} - sys_days{year{1904} / 1 / 1}).count();
+  ASSERT_EQ(days, 41051);
+  const std::string path = folder_.File("Estimate1.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(path, Excel1904Workbook()));
+  const auto expectKept = [&] {
+    const std::string part = WorkbookPartOf(path);
+    EXPECT_TRUE(exports::ParseXml(part, {})) << part;
+    for (const char* kept :
+         {R"(<fileVersion appName="xl" lastEdited="7" lowestEdited="7" rupBuild="10228"/>)",
+          R"(<workbookPr date1904="1" filterPrivacy="1" defaultThemeVersion="166925"/>)",
+          R"(<workbookProtection lockStructure="1"/>)",
+          R"(<bookViews><workbookView xWindow="2300" yWindow="500" windowWidth="26500" windowHeight="15500" )"
+          R"(activeTab="2"/></bookViews><sheets>)",
+          R"(</sheets><calcPr calcId="191029" iterate="1" iterateCount="50" fullPrecision="0"/></workbook>)"}) {
+      EXPECT_NE(part.find(kept), std::string::npos) << kept << "\nin\n" << part;
+    }
+    EXPECT_EQ(part.find("chartTrackingRefBase"), std::string::npos) << part;
+    const exports::Workbook workbook = Load("Estimate1.xlsx");
+    ASSERT_EQ(SheetNames(workbook), (std::vector<std::string>{"Estimate1 Info", "Dates", "Notes", "Structure"}));
+    const exports::SheetCell* date = workbook.sheets[1].CellAt(1, 0);
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->number);
+    EXPECT_EQ(date->value, static_cast<double>(days));
+    // As another reader reads the file.
+    if (HaveOpenpyxl()) {
+      const std::vector<std::string> facts = ReadBack(path);
+      EXPECT_TRUE(Holds(facts, "epoch=1904-01-01"));
+      EXPECT_TRUE(Holds(facts, "cell Dates!A2 n 41051"));
+    }
+  };
+  Run({"ndsi 1000"});
+  boxes_.Answer(platform::mrOk);
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.LastText(), " OK to overwrite " + path + " (its formatting would be lost)?");
+  expectKept();
+  exports::RunPostedCalls();
+  boxes_.Clear();
+  Run({"ndsi 2000"});
+  exports::RunPostedCalls();
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "2000");
+  expectKept();
 }
 
 // A live workbook that another program made into one that cannot be kept:

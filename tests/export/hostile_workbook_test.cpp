@@ -157,6 +157,7 @@ void OneCellBeside(const exports::LoadedWorkbook& l, size_t entries, const std::
   EXPECT_EQ(l.workbook.sheets[0].CellAt(0, 0)->text, "1");
   EXPECT_EQ(l.lostCount, entries + 1);
   if (entries > 0) {
+    ASSERT_FALSE(l.lost.empty());
     EXPECT_EQ(l.lost.front().rfind("other content (" + folder, 0), 0u) << l.lost.front();
   }
 }
@@ -190,7 +191,7 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
     // The first dozen items are kept to be shown, the others counted.
     {"unknown entries",
      [](const exports::LoadedWorkbook& l, const TempFolder&) {
-       EXPECT_EQ(l.lost.size(), 12u);
+       ASSERT_EQ(l.lost.size(), 12u);
        EXPECT_EQ(l.lostCount, 5'000u);
        EXPECT_EQ(l.lost.back(), "other content (custom/item11)");
        EXPECT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
@@ -223,12 +224,21 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
        EXPECT_EQ(SheetNamesOf(l.workbook), (std::vector<std::string>{"S0", "S1", "S2", "S3"}));
        // Each entry, and the cells' formatting (the file has no styles part).
        EXPECT_EQ(l.lostCount, 2'001u);
+       ASSERT_FALSE(l.lost.empty());
        EXPECT_EQ(l.lost.front(), "other content (e/0)");
      }},
     {"names in one bucket of a name hash",
      [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 2'000, "x/"); }},
     {"end records by the thousand in the last 64 KB",
      [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 0, ""); }},
+    {"an end record's signature in the comment",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 0, ""); }},
+    {"a sheet part of a capital beside its relationships",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       ASSERT_EQ(SheetNamesOf(l.workbook), std::vector<std::string>{"Mine"});
+       EXPECT_EQ(l.workbook.sheets[0].CellAt(0, 0)->text, "1");
+       EXPECT_TRUE(l.workbook.sheets[0].HasMarker());
+     }},
     {"large-file end records by the hundred in the last 64 KB",
      [](const exports::LoadedWorkbook& l, const TempFolder&) { OneCellBeside(l, 0, ""); }},
     {"extra fields by the thousand on both headers, two end records",
@@ -290,15 +300,19 @@ TEST(HostileWorkbookTest, GeneratedRowsAreRefusedWithTheirErrorOrRead) {
     const std::string path = folder.File("row.xlsx");
     ASSERT_TRUE(hostile::WriteRow(path, row, false));
     exports::LoadedWorkbook read[2];
+    bool loaded = true;
     for (const bool converting : {false, true}) {
       exports::LoadOptions options;
       options.replaced = {"Mine Info", "S5"};
       options.carryOver = converting;
       if (row.outcome == hostile::Outcome::TooLarge) options.budget = hostile::SmallBudget();
       std::string problem;
-      ExpectOutcome(row.outcome, exports::LoadWorkbook(path, read[converting], problem, options), problem);
+      const LoadStatus status = exports::LoadWorkbook(path, read[converting], problem, options);
+      ExpectOutcome(row.outcome, status, problem);
+      loaded = loaded && status == LoadStatus::Loaded;
     }
-    if (row.outcome != hostile::Outcome::Loaded) continue;
+    // A read refused holds nothing to look at.
+    if (row.outcome != hostile::Outcome::Loaded || !loaded) continue;
     EXPECT_EQ(read[true].lost, read[false].lost);
     ASSERT_EQ(kReadRows.count(row.kind), 1u);
     kReadRows.at(row.kind)(read[false], folder);
@@ -599,6 +613,45 @@ TEST(HostileWorkbookTest, AReadWhoseTimeWentInOneCallIsRefusedByTheClock) {
   }
 }
 
+// The clock is looked at after each piece of a part read, inflated or
+// parsed: a read whose time went in one piece stops at the next, not at the
+// end of the read. The clock is read only there (no ticks), and jumps an
+// hour after each of its readings in turn: each read it stops has unpacked
+// at most a piece (64 KiB) more than the one stopped a reading before, and
+// the read let alone at most a piece more than the one stopped at its last
+// reading. A sheet of some 600 KB, deflated and stored.
+TEST(HostileWorkbookTest, AReadPastItsTimeStopsAtThePieceAfter) {
+  TempFolder folder;
+  const std::string path = folder.File("sheet of ten pieces.xlsx");
+  const std::vector<hostile::Part> parts = hostile::OneSheet(hostile::CellRows("<c><v>1</v></c>", 40'000));
+  constexpr unsigned long long kPiece = 1 << 16;
+  constexpr int kNoTicks = 1 << 30;
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored" : "deflated");
+    ASSERT_TRUE(stored ? hostile::WriteBytes(path, hostile::RawZip(hostile::RawEntries(parts), false))
+                       : hostile::WriteZip(path, parts));
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    long long readings = 0;
+    {
+      const JumpingClock clock(-1, kNoTicks);
+      ASSERT_EQ(ReadWithin5Seconds(path, loaded, problem), LoadStatus::Loaded) << problem;
+      readings = JumpingClock::Readings();
+    }
+    const unsigned long long whole = loaded.taken.unpackedBytes;
+    ASSERT_GT(whole, 9 * kPiece);
+    unsigned long long before = 0;
+    for (long long jumpAfter = 1; jumpAfter < readings; ++jumpAfter) {
+      SCOPED_TRACE("an hour after reading " + std::to_string(jumpAfter) + " of " + std::to_string(readings));
+      const JumpingClock clock(jumpAfter, kNoTicks);
+      ExpectOutcome(hostile::Outcome::TooLarge, ReadWithin5Seconds(path, loaded, problem), problem);
+      EXPECT_LE(loaded.taken.unpackedBytes, before + kPiece);
+      before = loaded.taken.unpackedBytes;
+    }
+    EXPECT_LE(whole, before + kPiece);
+  }
+}
+
 // A workbook of every part a read looks at: its title, styles, shared
 // texts, a comment and a picture.
 void WriteEveryPart(const std::string& path) {
@@ -673,6 +726,46 @@ TEST(HostileWorkbookTest, ASheetNameOfTheMostCharactersIsReadAndOneMoreIsDamaged
       EXPECT_EQ(SheetNamesOf(loaded.workbook), std::vector<std::string>{"Kept"});
       EXPECT_TRUE(Holds(loaded.lost, "sheet \"" + name + "\""));
     }
+  }
+}
+
+// A setting of the whole workbook keeps a value of the most bytes a
+// setting may have, and writes it back; one byte more marks the workbook
+// part damaged. Of attributes of one name but for their prefixes (an
+// extension's beside the workbook's own), the first is kept, so that the
+// part written is well-formed. Custom views, which name the sheets
+// otherwise, are lost.
+TEST(HostileWorkbookTest, ASettingOfTheMostBytesIsKeptAndOneMoreIsDamaged) {
+  TempFolder folder;
+  const std::string path = folder.File("settings.xlsx");
+  for (const size_t bytes : {exports::kMostSettingBytes, exports::kMostSettingBytes + 1}) {
+    SCOPED_TRACE(bytes);
+    const std::string code(bytes, 'c');
+    std::vector<hostile::Part> parts = hostile::OneSheet(hostile::EmptySheet());
+    parts[1].content = hostile::Text(std::string("<workbook xmlns=\"") + hostile::kMain + "\" xmlns:r=\"" +
+                                     hostile::kRel + "\" xmlns:x=\"urn:x\"><workbookPr date1904=\"1\" "
+                                     "x:date1904=\"0\" codeName=\"" + code + "\"/><sheets><sheet name=\"Mine\" "
+                                     "sheetId=\"1\" r:id=\"rId1\"/></sheets><customWorkbookViews>"
+                                     "<customWorkbookView name=\"Print\" guid=\"{A}\" windowWidth=\"9\" "
+                                     "windowHeight=\"9\" activeSheetId=\"1\"/></customWorkbookViews></workbook>");
+    ASSERT_TRUE(hostile::WriteZip(path, parts));
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    const LoadStatus status = exports::LoadWorkbook(path, loaded, problem);
+    if (bytes > exports::kMostSettingBytes) {
+      ExpectOutcome(hostile::Outcome::Damaged, status, problem);
+      continue;
+    }
+    ASSERT_EQ(status, LoadStatus::Loaded) << problem;
+    EXPECT_EQ(loaded.lost, std::vector<std::string>{"custom views"});
+    const exports::WorkbookSetting* setting = loaded.workbook.settings.Find("workbookPr");
+    ASSERT_NE(setting, nullptr);
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(setting->attributes, (Attributes{{"date1904", "1"}, {"codeName", code}}));
+    const std::string written = folder.File("written.xlsx");
+    ASSERT_TRUE(exports::SaveWorkbook(written, loaded.workbook, problem)) << problem;
+    ASSERT_EQ(exports::LoadWorkbook(written, loaded, problem), LoadStatus::Loaded) << problem;
+    EXPECT_EQ(loaded.workbook.settings.Find("workbookPr")->attributes, (Attributes{{"date1904", "1"}, {"codeName", code}}));
   }
 }
 

@@ -8,6 +8,7 @@ path = sys.argv[1]
 wb = openpyxl.load_workbook(path)
 print("title=%s" % (wb.properties.title or ""))
 print("sheets=%s" % "|".join(wb.sheetnames))
+print("epoch=%s" % wb.epoch.date().isoformat())
 for ws in wb.worksheets:
     print("dims %s %d %d" % (ws.title, ws.max_row, ws.max_column))
     for row in ws.iter_rows():

@@ -111,7 +111,7 @@ TEST(WorkbookFileTest, NumberCellsTakeTheFormatOfTheirText) {
   exports::ReportGrid grid;
   int row = 1;
   for (const auto& [text, format] : cases) grid.Set(1, row++, text);
-  const Workbook written{"t", {exports::SheetFromGrid("Formats", grid, {static_cast<int16_t>(row - 1), 1})}};
+  const Workbook written{"t", {exports::SheetFromGrid("Formats", grid, {static_cast<int16_t>(row - 1), 1})}, {}};
   TempFolder folder;
   const std::string path = folder.File("formats.xlsx");
   std::string problem;
@@ -142,7 +142,7 @@ Workbook SampleWorkbook() {
   grid.Set(1, 2, "1");
   grid.Set(2, 2, "Product");
   grid.Set(300, 2, "far");
-  Workbook workbook{"Halvermont Report For: Estimate1", {}};
+  Workbook workbook{"Halvermont Report For: Estimate1", {}, {}};
   workbook.Put(exports::SheetFromGrid("Structure", grid, {2, 300}));
   workbook.sheets[0].comment = exports::LiveMarkerText();
   Sheet picture = NamedSheet("Structure Image");

@@ -104,6 +104,10 @@ TEST_F(WholeMessages, MessagesBuiltFromNamesAndReasons) {
       {"parts lost", hostile::UnknownEntries(5'000), " more would be lost)?"},
       {"unreadable", hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"),
        "two entries are named xl/worksheets/sheet2.xml"},
+      // An entry's name of 60,000 characters with line ends in it, cut to
+      // what a screen shows, each of them a blank.
+      {"unreadable by a long name", hostile::TwoEntriesOfOneName("custom/a\nb\rc" + std::string(60'000, 'n')),
+       "two entries are named custom/a b c" + std::string(600 - 12, 'n') + ")"},
   };
   for (const auto& r : refused) {
     ASSERT_TRUE(hostile::WriteZip(workbook, r.parts));
