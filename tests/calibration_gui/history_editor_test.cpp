@@ -13,6 +13,7 @@
 #include "CalibrationGuiFixture.h"
 #include "calibration/HistoryEditor.h"
 #include "modelfiles/ModelCommandProcessor.h"
+#include "support/FieldKeyCases.h"
 #include "support/WideText.h"
 #include "ui_gui/WindowReturn.h"
 
@@ -190,6 +191,19 @@ TEST_F(HistoryEditor, ADescriptionLineOf150WideCharactersStaysOneLine) {
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].toStdString(), line);
   }
+}
+
+// A key held with Alt, Ctrl or Meta types nothing into the description.
+TEST_F(HistoryEditor, TheDescriptionTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
+  AddShown({"Alpha", 12345, 10, 12});
+  Open();
+  auto* pages = Named<QTabWidget>(&Editor(), "EditPageControl");
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(2).center());
+  Settle();
+  auto* memo = Named<QPlainTextEdit>(&Editor(), "Memo");
+  QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::keyClicks(memo, QStringLiteral("R&D (phase 2), 50% don't"));
+  test_support::ExpectOnlyAltGrTypes(memo, [memo] { return memo->toPlainText(); });
 }
 
 TEST_F(HistoryEditor, LeavingTheDescriptionPageSavesIt) {

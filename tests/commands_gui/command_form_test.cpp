@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FieldKeyCases.h"
 #include "support/TestPaths.h"
 #include "commands/CommandQueue.h"
 #include "commands/gui/CommandForm.h"
@@ -83,6 +84,15 @@ TEST_F(CommandFormTest, EnterRunsTheTypedCommandAndEchoesIt) {
             (std::vector<std::string>{"", "help foo", "set auto off"}));
   EXPECT_EQ(std::vector<std::string>(codesShown.end() - 2, codesShown.end()),
             (std::vector<std::string>{" 11", "OK"}));
+}
+
+// A key held with Alt, Ctrl or Meta types nothing into the command line,
+// which Enter would run as a command.
+TEST_F(CommandFormTest, TheCommandLineTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
+  form().show();
+  form().CommandLine()->setFocus();
+  QTest::keyClicks(form().CommandLine(), QStringLiteral("set auto "));
+  test_support::ExpectOnlyAltGrTypes(form().CommandLine(), [this] { return form().CommandLine()->text(); });
 }
 
 TEST_F(CommandFormTest, TheEchoGoesOnWhileTheWindowIsHidden) {

@@ -17,6 +17,7 @@
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/RtfText.h"
+#include "support/FieldKeyCases.h"
 #include "tormet_gui/TormetWindowFixture.h"
 
 namespace {
@@ -94,6 +95,17 @@ TEST_F(HelpEditorTest, SavingATypedMessageStoresApostrophesForDoubleQuotes) {
   EXPECT_EQ(Joined(*model, 1, 1).find('"'), std::string::npos);
   EXPECT_EQ(model->Modified, 1);
   EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// A key held with Alt, Ctrl or Meta types nothing into a help message.
+TEST_F(HelpEditorTest, AMessageTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
+  StartOn("COSYSMO 2.0");
+  boxes.Answer(platform::mrCancel);  // "Discard All" as it closes
+  Edit([](Editor& e) {
+    TypeOver(e, QStringLiteral("R&D (phase 2), 50% don't"));
+    test_support::ExpectOnlyAltGrTypes(e.HelpRichEdit, [&e] { return e.HelpRichEdit->toPlainText(); });
+    Button(e, "CloseButton");
+  });
 }
 
 // Built-in documents, "No help defined." and a message that a model file

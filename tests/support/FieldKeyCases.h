@@ -3,7 +3,10 @@
 // with Alt, Ctrl or Meta, which type nothing; AltGr, which types; and pastes
 // over the selected text of a cost field that takes a limited number of
 // digits.
+#include <gtest/gtest.h>
+
 #include <QTest>
+#include <functional>
 #include <string>
 
 namespace test_support {
@@ -42,6 +45,24 @@ inline const Chord kAltGrChords[] = {
 };
 
 inline void Press(QWidget* widget, const Chord& chord) { QTest::keyClick(widget, chord.key, chord.modifiers); }
+
+// A text edit of Qt's own that has the keyboard (a command line, a memo): no
+// key held with Alt, Ctrl or Meta changes its text, and AltGr types its
+// character. `text` reads the edit's whole text.
+inline void ExpectOnlyAltGrTypes(QWidget* edit, const std::function<QString()>& text) {
+  for (const Chord& chord : kCommandChords) {
+    SCOPED_TRACE(chord.name);
+    const QString before = text();
+    Press(edit, chord);
+    EXPECT_EQ(text().toStdString(), before.toStdString());
+  }
+  for (const Chord& chord : kAltGrChords) {
+    SCOPED_TRACE(chord.name);
+    const QString before = text();
+    Press(edit, chord);
+    EXPECT_EQ(text().size(), before.size() + 1) << text().toStdString();
+  }
+}
 
 // A paste over the whole text of a cost field: what fits of the clipboard's
 // text is kept from its beginning.

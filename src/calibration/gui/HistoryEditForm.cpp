@@ -27,6 +27,7 @@
 #include "editor/PageFrame.h"
 #include "modelfiles/EditorServices.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/KeyChords.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/FormPosition.h"
 #include "ui/controls/InputProtocol.h"
@@ -328,6 +329,7 @@ QWidget* THistoryEditForm::BuildDescriptionPage() {
   label->setWordWrap(true);
   memo_ = new QPlainTextEdit(sheet);
   memo_->setObjectName(QStringLiteral("Memo"));
+  platform::TypeNoCommandChords(*memo_);
   memo_->setToolTip(QStringLiteral("Enter a description (up to 40 lines)."));
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -22,6 +22,7 @@
 #include "core/DisplayNames.h"
 #include "core/Hooks.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/KeyChords.h"
 #include "ui/controls/FormPosition.h"
 
 namespace commands {
@@ -102,6 +103,7 @@ QWidget* TCommandForm::BuildClientArea() {
   commandLine_->setToolTip(QStringLiteral("Enter a command here.  This feature IS NOT SUPPORTED!"));
   commandLine_->setGeometry(8, 202, 610, 24);
   commandLine_->setFocusPolicy(Qt::ClickFocus);
+  platform::TypeNoCommandChords(*commandLine_);
   connect(commandLine_, &QLineEdit::returnPressed, this, [this] { CommandLineEntered(); });
 
   debugCheckBox_ = new QCheckBox(QStringLiteral("Show Debug Output Window"), client);

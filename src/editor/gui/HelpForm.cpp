@@ -17,6 +17,7 @@
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/TextHelpers.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/KeyChords.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/RtfText.h"
 #include "platform/qt/WindowPrint.h"
@@ -118,6 +119,7 @@ void TRTFHelpForm::MakeControls() {
   }
   MakeRadioButtons();
   HelpRichEdit = new QTextEdit(this);
+  platform::TypeNoCommandChords(*HelpRichEdit);
   HelpRichEdit->setObjectName(QStringLiteral("HelpRichEdit"));
   HelpRichEdit->setGeometry(kLeft, kTop, kWidth - kLeft, kHeight - kTop - kBottom);
   HelpRichEdit->setAcceptRichText(true);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/KeyChords.h"
 #include "ui/controls/InputProtocol.h"
 
 namespace ui {
@@ -81,14 +82,6 @@ int CharacterKeyOf(char c) {
     if (c == keys[0] || c == keys[1]) return code;
   }
   return 0;
-}
-
-// Alt, Ctrl or Meta held make a key a command (a menu's letter, a shortcut),
-// which types nothing. AltGr types: the platform reports it as no modifier,
-// as the group switch, or as Ctrl and Alt held together.
-bool IsCommandChord(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-  return held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier);
 }
 
 int CharacterCount(const QString& text) { return static_cast<int>(text.toUcs4().size()); }
@@ -180,7 +173,7 @@ char CharacterOf(const QKeyEvent& event) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
   if (key == Qt::Key_Escape) return 27;
   if (key == Qt::Key_Backspace) return 8;
-  if (IsCommandChord(event)) {
+  if (platform::IsCommandChord(event)) {
     if (!(event.modifiers() & Qt::ControlModifier)) return 0;
     if (key == Qt::Key_C) return 3;
     if (key == Qt::Key_V) return 22;
@@ -274,7 +267,7 @@ void TMyEdit::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  if (IsCommandChord(*event)) return EditWithoutTyping(event);
+  if (platform::IsCommandChord(*event)) return EditWithoutTyping(event);
   QLineEdit::keyPressEvent(event);
 }
 
@@ -283,8 +276,7 @@ void TMyEdit::keyPressEvent(QKeyEvent* event) {
 // ever, and nothing is typed. A key the edit does not take goes on to the
 // window.
 void TMyEdit::EditWithoutTyping(QKeyEvent* event) {
-  QKeyEvent bare(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
-                 event->nativeModifiers(), QString(), event->isAutoRepeat(), event->count(), event->device());
+  QKeyEvent bare = platform::WithoutText(*event);
   QLineEdit::keyPressEvent(&bare);
   event->setAccepted(bare.isAccepted());
 }
