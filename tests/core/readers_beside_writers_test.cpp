@@ -42,6 +42,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A user other than root, for the tests that run as root.
+constexpr uid_t kAnotherUser = 4202;
+
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -250,7 +253,7 @@ TEST_F(ReadersBesideWritersTest, AFileHeldPastTheWaitIsReadWholeOrRefusedNamingT
         std::fwrite(fresh.data(), 1, fresh.size(), output.file);
         std::_Exit(core::CloseReplacingOutput(output, true) ? 0 : 1);
       }
-      if (::geteuid() == 0 && (::setgid(4202) != 0 || ::setuid(4202) != 0)) std::_Exit(2);
+      if (::geteuid() == 0 && (::setgid(kAnotherUser) != 0 || ::setuid(kAnotherUser) != 0)) std::_Exit(2);
       const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
       const char locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
       (void)!::write(ready[1], &locked, 1);
@@ -269,7 +272,8 @@ TEST_F(ReadersBesideWritersTest, AFileHeldPastTheWaitIsReadWholeOrRefusedNamingT
     ASSERT_EQ(locked, 'y');
     boxes_.Clear();
     EXPECT_EQ(c.kind.read(target), c.read);
-    EXPECT_EQ(Told(), *c.told == '\0' ? std::string() : "[Can't open file.  " + std::string(c.told) + ":\r" + target + "]");
+    const std::string told = *c.told == '\0' ? "" : "[Can't open file.  " + std::string(c.told) + ":\r" + target + "]";
+    EXPECT_EQ(Told(), told);
     ::close(release[1]);
     ::kill(holder, SIGCONT);
     ASSERT_EQ(::waitpid(holder, &status, 0), holder);
