@@ -29,8 +29,15 @@
 // target itself, which every process of every user shares, and a lock of
 // the target's identity (device and inode) in the private folder, held from
 // before the old content is kept until the copy is done. Another writer
-// waits a few seconds under the hourglass cursor and is then refused ("The
-// file is being written by another process"). Before the new content is
+// waits a few seconds under the hourglass cursor and is then refused, told
+// only what the program knows of the holder: "The file is being written by
+// another process" for a lock no reader can hold, "The file is locked by
+// another process" for a flock() lock, which a mere reader may hold too. A
+// file server's lease on the target is never broken by a new file beside
+// it; a write in place waits for its holder as for another writer, and is
+// then refused ("The file is held open by another process that did not let
+// it go"). The programs' own readers take the lock shared
+// (ReadBesideWriters), so a save waits for them. Before the new content is
 // copied over the target, a journal beside the kept copy records both
 // contents and the file it is made for, and the target is marked as being
 // copied over; so a later read or write can tell a copy that was cut short
