@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "calibration/History.h"
 #include "calibration/HistoryTags.h"
@@ -68,11 +69,13 @@ bool FileStart(const std::string& path, std::string& start) {
 }  // namespace
 
 bool ReadEstimateResultLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    core::Error(kCantOpen);
+  core::FileRead read;
+  if (!core::ReadBesideWriters(path, read)) {
+    if (read.error == -1) core::CantOpenFileError(path, read.failure);
+    else core::Error(kCantOpen);
     return false;
   }
+  std::istringstream in(read.bytes);
   if (!AppendNewHistory(CurrentKind())) return false;
   HistoryRecord* h = CurrentHistory();
   bool ok = RunResultLines(in);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <vector>
 
@@ -170,12 +170,14 @@ bool ReadCurrentRecords(const Bytes& bytes) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, Bytes& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+// The file's bytes after a byte-order mark; false when it cannot be read
+// (the read then tells why).
+bool ReadWholeFile(const std::string& path, Bytes& bytes, core::FileRead& read) {
+  if (!core::ReadBesideWriters(path, read)) return false;
+  std::istringstream in(read.bytes);
   core::SkipByteOrderMark(in);
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return true;
 }
 
 void ReadByKind(const Bytes& bytes) {
@@ -226,9 +228,15 @@ void ReadHistoryFile(const std::string& path) {
   Bytes bytes;
   std::error_code ec;
   core::RecoverInterruptedWrite(path);
-  if (!ReadWholeFile(path, bytes)) core::Error(std::filesystem::exists(path, ec) ? kCantOpen : kNotAHistoryFile);
-  else if (bytes.size() < 12) core::Error(kNotAHistoryFile);
-  else ReadByKind(bytes);
+  core::FileRead read;
+  if (!ReadWholeFile(path, bytes, read)) {
+    if (read.error == -1) core::CantOpenFileError(path, read.failure);
+    else core::Error(std::filesystem::exists(path, ec) ? kCantOpen : kNotAHistoryFile);
+  } else if (bytes.size() < 12) {
+    core::Error(kNotAHistoryFile);
+  } else {
+    ReadByKind(bytes);
+  }
   core::hooks().ShowCalibrationPage();
 }
 

@@ -1,13 +1,11 @@
 #include "commands/EstimateFileReader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <span>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -75,20 +73,12 @@ std::string Enclosed(const std::string& line, size_t prefixLength) {
   return line.substr(prefixLength, line.size() - prefixLength - 1);
 }
 
-// The file's bytes; false with the system's error number when it cannot be
-// read whole.
-bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return false;
-  }
-  std::string content;
-  const bool read = core::ReadToEnd(fd, content, error);
-  ::close(fd);
-  if (!read) return false;
-  bytes = std::move(content);
-  return true;
+// Whether the lines of an estimate file prove whole: its trailer's counts
+// and checksums agree with its lines (as the read of its lines checks).
+bool EstimateTextWhole(const std::string& bytes) {
+  const std::vector<std::string> lines = SplitTextLines(bytes);
+  if (lines.size() <= kHeaderLineCount) return false;
+  return VerifyEstimateTrailer(std::span(lines).subspan(kHeaderLineCount), MeasureEstimateText(lines));
 }
 
 std::string FirstFreeEstimateName() {
@@ -392,16 +382,16 @@ bool LoadEstimateIntoMemo(const std::string& fileName) {
   Log("LoadEstimateIntoMemo(" + fileName + ") starting...");
   SetReading(true);
   SetHeaderType(0);
-  std::string bytes;
   core::RecoverInterruptedWrite(fileName);
-  int error = 0;
-  if (!ReadWholeFile(fileName, bytes, error)) {
+  core::FileRead read;
+  // A command file has no checksums that would prove it whole.
+  if (!core::ReadBesideWriters(fileName, read, modelfiles::IsEstimateFileMode() ? EstimateTextWhole : nullptr)) {
     SetReading(false);
-    core::CantOpenFileError(fileName, CauseOf(error));
+    core::CantOpenFileError(fileName, read.failure);
     Log("...LoadEstimateIntoMemo() failed");
     return false;
   }
-  std::vector<std::string> lines = SplitTextLines(bytes);
+  std::vector<std::string> lines = SplitTextLines(read.bytes);
   PendingLines.assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
   Log("...LoadEstimateIntoMemo() succeeded");
   return ReadingEstimateFile;

@@ -29,8 +29,15 @@
 // target itself, which every process of every user shares, and a lock of
 // the target's identity (device and inode) in the private folder, held from
 // before the old content is kept until the copy is done. Another writer
-// waits a few seconds under the hourglass cursor and is then refused ("The
-// file is being written by another process"). Before the new content is
+// waits a few seconds under the hourglass cursor and is then refused, told
+// only what the program knows of the holder: "The file is being written by
+// another process" for a lock no reader can hold, "The file is locked by
+// another process" for a flock() lock, which a mere reader may hold too. A
+// file server's lease on the target is never broken by a new file beside
+// it; a write in place waits for its holder as for another writer, and is
+// then refused ("The file is held open by another process that did not let
+// it go"). The programs' own readers take the lock shared
+// (ReadBesideWriters), so a save waits for them. Before the new content is
 // copied over the target, a journal beside the kept copy records both
 // contents and the file it is made for, and the target is marked as being
 // copied over; so a later read or write can tell a copy that was cut short
@@ -42,8 +49,10 @@
 //
 // The pieces live in core/safewrite/, one file each: the replacing writer,
 // the new file beside the target, the in-place write, the private folder,
-// the journal, the locks, the mark of a copy, the put-back and the sweep.
+// the journal, the locks, the mark of a copy, the put-back and the sweep;
+// and the read beside the writers.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +113,31 @@ void OutputFileError(const std::string& fileName, int error);
 // or had not begun, is removed. Opening an output does this itself; every
 // reader of a file the program writes calls it first.
 void RecoverInterruptedWrite(const std::string& path);
+
+// What a reader of a file the programs write got: the file's bytes, or why
+// not.
+struct FileRead {
+  std::string bytes;
+  int error = 0;        // the system's error number; -1: another process held the file
+  bool opened = false;  // whether it could be opened (then a read failed)
+  std::string failure;  // the system's cause, or what held the file
+};
+
+// Reads the named file whole, as the programs' readers of the files they
+// write do (estimate, model and history files). It is opened without
+// waiting in open() (a pipe; a lease holder that keeps readers out is waited
+// for as a writer waits for another) and read under the writers' lock taken
+// shared, waiting as a writer waits for another: so no read overlaps a write
+// in place, and a save waits for the read. Where the wait was for a holder
+// that has let go, what a writer killed meanwhile was writing is put back
+// first. Where another process still holds the lock after the wait (a
+// writer held up, or a mere reader that took the lock exclusive), the file
+// is read anyway; bytes that `whole` does not find whole (their checksums;
+// without it, none are) are read again once the holder lets go, within a
+// second wait, and when it holds on past that the read fails (error -1)
+// naming what holds the file: never told as damage.
+bool ReadBesideWriters(const std::string& path, FileRead& read,
+                       const std::function<bool(const std::string& bytes)>& whole = {});
 
 // The folder of the user's own where writes in place set aside what they
 // need: "pelmar" under $XDG_STATE_HOME, else under ~/.local/state.

@@ -1,6 +1,6 @@
 #include "modelfiles/ModelFileReader.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "calibration/History.h"
 #include "core/DebugLog.h"
@@ -97,16 +97,20 @@ bool CheckModelChecksums(const LineCounters& c) {
 }
 
 void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int16_t& error) {
-  std::string signature = core::ReadFileSignature(path);
-  if (signature.compare(0, 3, "996") != 0 && signature.compare(0, 3, "999") != 0) {
+  core::FileRead read;
+  if (!core::ReadBesideWriters(path, read)) {
+    error = read.error == -1 ? kModelFileHeld : read.opened ? 25 : 24;
+    if (error == kModelFileHeld) core::CantOpenFileError(path, read.failure);
+    return;
+  }
+  std::istringstream in(read.bytes);
+  const std::string signature = core::ReadFileChars(in, 3);
+  if (signature != "996" && signature != "999") {
     error = 52;
     return;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = 24;
-    return;
-  }
+  in.clear();
+  in.seekg(0);
   ReadScope scope(record);
   calibration::HistoryNameReading names;
   LineCounters counters;
@@ -116,9 +120,7 @@ void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int
     accepted = TormetCommand(line);
     CountModelLine(line, counters);
   }
-  if (in.bad()) {
-    error = 25;
-  } else if (!accepted) {
+  if (!accepted) {
     error = 32;
     ShowBadLine(counters.lines, line);
   } else if (!CheckModelChecksums(counters)) {

@@ -32,10 +32,18 @@ inline constexpr int16_t kModelPathTooLong = 23;
 // longer path, and the model editor saves a model under none.
 bool ModelPathFits(const std::string& path);
 
+// The error of a text model file that another process held past the wait
+// of the read, whose bytes could not be read whole: DBLoad has told the user
+// "Can't open file." and what holds it (24 is left as the last error).
+inline constexpr int16_t kModelFileHeld = -24;
+// Whether DBLoad has told the user of its error itself.
+inline bool ToldByDBLoad(int16_t error) { return error == kModelPathTooLong || error == kModelFileHeld; }
+
 // Loads the named model file into the catalogue. On success the model is in
 // the catalogue (renamed when its short name was taken), its FileName is the
 // full path found, and the error is 0. Errors: 23 a full path longer than a
-// model keeps, already told with the rule, 24 file not found or not readable,
+// model keeps, already told with the rule, kModelFileHeld another process
+// held the file, already told, 24 file not found or not readable,
 // 25 read error, 26 checksum error, 32 a bad line, a name the programs cannot
 // use or (refused) a distribution table that does not total, after a message
 // naming the rule or the file and the table, 37 out of memory, 52 not a model

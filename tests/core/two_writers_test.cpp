@@ -157,7 +157,8 @@ std::function<bool(int)> RangeLock(int command, short type, off_t length = 0) {
 // that locks what it reads). A byte-range read lock, POSIX or of an open
 // file description, never stops the save; a shared flock() lock keeps the
 // writers out, and the save then says that a reader holds the file. A
-// byte-range write lock is a writer's, and is named as such.
+// byte-range write lock is a writer's, and is named as such; an exclusive
+// flock() lock may be a mere reader's, and is named as a lock.
 TEST_F(ReplacingOutputTest, AReadersLockNeverStopsASaveOrIsNamedAsAReader) {
   const std::string old(20'000, 'o'), fresh(30'000, 'n');
   const struct {
@@ -171,6 +172,9 @@ TEST_F(ReplacingOutputTest, AReadersLockNeverStopsASaveOrIsNamedAsAReader) {
       {"an open file description's read lock of the whole file", RangeLock(F_OFD_SETLK, F_RDLCK), ""},
       {"a shared flock() lock", [](int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) == 0; },
        "The file is locked by another process that reads it"},
+      // flock() needs no write permission: the lock may be a mere reader's.
+      {"an exclusive flock() lock on a descriptor open for reading only",
+       [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }, "The file is locked by another process"},
       {"another writer's open file description's write lock (as an earlier release took)",
        RangeLock(F_OFD_SETLK, F_WRLCK), "The file is being written by another process", O_RDWR},
   };
@@ -206,6 +210,11 @@ TEST_F(ReplacingOutputTest, AReadersLockNeverStopsASaveOrIsNamedAsAReader) {
     for (int fd : {ready[0], ready[1], release[0]}) ::close(fd);
     EXPECT_EQ(failure, c.failure);
     EXPECT_EQ(written, std::string(c.failure).empty());
+    if (!written) {
+      boxes.Clear();
+      core::OutputError(24, target);
+      EXPECT_EQ(boxes.LastText(), "Can't open file.  " + std::string(c.failure) + ":\r" + target);
+    }
     EXPECT_EQ(Read(target), written ? fresh : old);
     EXPECT_TRUE(PrivateNames(true).empty());
   }

@@ -22,16 +22,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Opens the target for the write in place; -1 with the error (0 for a file
-// that is no regular file) when it cannot be.
-int OpenTargetInPlace(const std::string& name, struct stat& st, int& error) {
-  const int target = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Opens the target for the write in place, waiting for a lease holder to
+// let go; -1 with the error (0 for a file that is no regular file) when it
+// cannot be.
+int OpenTargetInPlace(const std::string& name, HolderWait& wait, struct stat& st, int& error) {
+  const int target = OpenPastLeases(name, O_RDWR, wait, error);
   if (target < 0 || ::fstat(target, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = target < 0 ? errno : 0;
     if (target >= 0) ::close(target);
+    error = target < 0 ? error : 0;
     return -1;
   }
   ::fcntl(target, F_SETFL, ::fcntl(target, F_GETFL) & ~O_NONBLOCK);
+  return target;
+}
+
+// Opens and locks the target (one wait for a lease holder and for other
+// writers); -1 with the error, which is -1 where `where` says what holds
+// the file.
+int OpenAndLock(const std::string& name, IdentityLock& lock, struct stat& st, int& error, std::string& where) {
+  HolderWait wait;
+  Holder holder = Holder::kLease;
+  int target = OpenTargetInPlace(name, wait, st, error);
+  if (target >= 0 && !LockForWriting(IdentityMark(st), target, wait, lock, error, holder)) {
+    ::close(target);
+    target = -1;
+    if (error != EWOULDBLOCK) where = InPrivateFolder();
+  }
+  if (target < 0 && error == EWOULDBLOCK) {
+    error = -1;
+    where = HolderText(holder);
+  }
   return target;
 }
 
@@ -58,17 +78,10 @@ bool WriteInPlace(ReplacingOutput& output, int& error, std::string& where) {
     return false;
   }
   struct stat st {};
-  const int target = OpenTargetInPlace(output.target, st, error);
+  IdentityLock lock;
+  const int target = OpenAndLock(output.target, lock, st, error, where);
   if (target < 0) return false;
   const std::string mark = IdentityMark(st);
-  IdentityLock lock;
-  bool byReader = false;
-  if (!LockForWriting(mark, target, lock, error, byReader)) {
-    ::close(target);
-    if (error == EWOULDBLOCK) error = -1;
-    where = error != -1 ? InPrivateFolder() : byReader ? kBeingRead : kBeingWritten;
-    return false;
-  }
   NoteLockedName(lock, output.target);
   int kept = -1, fd = -1;
   output.kept = CopyAside(kKept, target, mark, kept, error);

@@ -13,9 +13,11 @@ namespace core::safewrite {
 // and the new one goes to a scratch file, both in the private folder (and
 // named so that a later read or write of the target finds them, should this
 // one be killed). The target stays open, so that the copy goes into the file
-// whose content was kept. A failure in the private folder sets `where`;
-// where the folder may not be used, or another process writes the target,
-// error is -1 and `where` says why.
+// whose content was kept. The open waits for a lease holder, and the locks
+// for other holders, for one wait in all. A failure in the private folder
+// sets `where`; where the folder may not be used, or another process still
+// holds the target (a writer, a lock, a lease), error is -1 and `where`
+// says why.
 bool WriteInPlace(ReplacingOutput& output, int& error, std::string& where);
 
 // Copies the finished new content over the target, once its journal is

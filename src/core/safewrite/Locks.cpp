@@ -16,26 +16,41 @@
 
 namespace core::safewrite {
 
-namespace {
-
-// The hourglass cursor from the first wait on, and the cursor back at the end.
-class Hourglass {
- public:
-  Hourglass() = default;
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-  ~Hourglass() {
-    if (shown_) hooks().ShowHourglass(false);
+const char* HolderText(Holder holder) {
+  switch (holder) {
+    case Holder::kWriter: return kBeingWritten;
+    case Holder::kReader: return kBeingRead;
+    case Holder::kLease: return kHeldOpen;
+    default: return kLockedByAnother;
   }
-  void Show() {
+}
+
+HolderWait::HolderWait() : deadline_(std::chrono::steady_clock::now() + kOtherWriterWait) {}
+
+HolderWait::~HolderWait() {
+  if (shown_) hooks().ShowHourglass(false);
+}
+
+bool HolderWait::Until(int& error, const std::function<bool()>& attempt) {
+  for (;;) {
+    if (attempt()) return true;
+    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline_) return false;
     if (!std::exchange(shown_, true)) hooks().ShowHourglass(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
 
- private:
-  bool shown_ = false;
-};
-
-}  // namespace
+// O_NONBLOCK: an open that would break a lease fails at once (EWOULDBLOCK)
+// rather than wait for the holder, and a pipe never holds it.
+int OpenPastLeases(const std::string& name, int flags, HolderWait& wait, int& error) {
+  int fd = -1;
+  wait.Until(error, [&] {
+    fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    error = fd < 0 ? errno : 0;
+    return fd >= 0;
+  });
+  return fd;
+}
 
 bool LockIdentity(const std::string& mark, IdentityLock& lock, int& error) {
   lock.name = PrivateFolder() + "/" + std::string(kLock) + mark;
@@ -104,9 +119,10 @@ bool HeldShared(int fd) {
   return true;
 }
 
-// While the copy goes over the target, byte-range readers that lock what
-// they read wait for the whole new content; a reader's lock already held
-// leaves the write without it.
+// From the lock on, and so while the copy goes over the target, byte-range
+// readers that lock what they read wait for the whole new content, and
+// another writer learns that a writer holds the file; a reader's lock
+// already held leaves the write without it.
 void KeepLockingReadersOut(int fd) {
   struct flock whole {};
   whole.l_type = F_WRLCK;
@@ -115,8 +131,8 @@ void KeepLockingReadersOut(int fd) {
 }
 
 // Whether another holds a byte-range write lock on the file, which only a
-// process that writes it can hold (an earlier release of these programs
-// took one in place of the writers' lock).
+// process that writes it can hold (a writer in place holds one besides the
+// writers' lock; an earlier release of these programs took one in its place).
 bool WriteLockedByAnother(int fd) {
   struct flock probe {};
   probe.l_type = F_RDLCK;
@@ -124,37 +140,44 @@ bool WriteLockedByAnother(int fd) {
   return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_WRLCK;
 }
 
+// What holds the flock() lock that kept this open out: a writer where it
+// also holds a byte-range write lock, else readers where the lock is shared
+// (asked for an exclusive lock), else someone who may merely read.
+Holder FlockHolder(int fd, bool reading) {
+  if (WriteLockedByAnother(fd)) return Holder::kWriter;
+  return !reading && HeldShared(fd) ? Holder::kReader : Holder::kLocker;
+}
+
 }  // namespace
 
-bool LockTarget(int fd, int& error, bool* byReader) {
+bool LockTarget(int fd, int& error, Holder* holder) {
   const bool reading = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
+  Holder found = Holder::kNone;
   if (::flock(fd, (reading ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) {
-    if (reading || !WriteLockedByAnother(fd)) return true;
+    if (!WriteLockedByAnother(fd)) return true;
     ::flock(fd, LOCK_UN);
     error = EWOULDBLOCK;
-    return false;
+    found = Holder::kWriter;
+  } else {
+    error = errno;
+    if (error == EWOULDBLOCK) found = FlockHolder(fd, reading);
   }
-  error = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
-  if (error == EWOULDBLOCK && byReader != nullptr) *byReader = !reading && HeldShared(fd);
+  if (holder != nullptr) *holder = found;
   return error == ENOLCK;
 }
 
-bool LockForWriting(const std::string& mark, int target, IdentityLock& lock, int& error, bool& byReader) {
-  const auto deadline = std::chrono::steady_clock::now() + kOtherWriterWait;
-  Hourglass hourglass;
-  for (;;) {
-    byReader = false;
-    if (LockIdentity(mark, lock, error)) {
-      if (LockTarget(target, error, &byReader)) {
-        KeepLockingReadersOut(target);
-        return true;
-      }
-      UnlockIdentity(lock);
-    }
-    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return false;
-    hourglass.Show();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+bool LockForWriting(const std::string& mark, int target, HolderWait& wait, IdentityLock& lock, int& error,
+                    Holder& holder) {
+  const bool locked = wait.Until(error, [&] {
+    // Only a writer in place, or a put-back, holds the lock of the identity.
+    holder = Holder::kWriter;
+    if (!LockIdentity(mark, lock, error)) return false;
+    if (LockTarget(target, error, &holder)) return true;
+    UnlockIdentity(lock);
+    return false;
+  });
+  if (locked) KeepLockingReadersOut(target);
+  return locked;
 }
 
 }  // namespace core::safewrite

@@ -10,23 +10,38 @@
 //
 // Who else holds locks on a file the user saves: other local users who may
 // only read it, the user's own other programs (viewers, editors, backup
-// tools) that lock what they read, and other writers (these programs run by
-// another user or with another private folder, an earlier release of them).
-// The read locks of readers (POSIX and open-file-description byte-range
-// locks, which need only read permission) must never stop a save, so the
-// writers' lock is not one of those: it is the whole-file flock() lock,
-// which on Linux is apart from byte-range locks. A writer takes it
-// exclusive, a put-back that may only read takes it shared. A reader that
-// takes a shared flock() lock keeps writers out while it holds it, and a
-// save then says that a reader holds the file, not another writer. A
-// byte-range write lock, which only a process that writes the file can
-// hold, keeps a writer out too. While the copy goes over the target, the
-// writer also takes an open-file-description write lock over the whole file
-// where no reader holds a byte-range lock, so that a viewer that locks what
-// it reads waits for the whole new content; where one is held, the save
-// goes on without it. (On NFS, flock() is a byte-range lock of the whole
-// file, and a reader's lock there stops a save as any lock does.)
+// tools) that lock what they read, file servers that take leases on behalf
+// of their clients (oplocks, delegations), and other writers (these programs
+// run by another user or with another private folder, an earlier release of
+// them). The read locks of readers (POSIX and open-file-description
+// byte-range locks, which need only read permission) must never stop a
+// save, so the writers' lock is not one of those: it is the whole-file
+// flock() lock, which on Linux is apart from byte-range locks. A writer
+// takes it exclusive; the programs' own readers, and a put-back that may
+// only read, take it shared, so that no read of theirs overlaps a write in
+// place. A flock() lock needs no write permission either, so a save stopped
+// by one cannot tell a reader from a writer: it says that the file is
+// locked, or, for a shared lock, locked by a reader. Only a lock that a
+// reader cannot hold, a byte-range write lock (which needs a descriptor open
+// for writing, and which a writer in place holds besides its flock() lock),
+// or the lock of the identity, makes a save say that another process writes
+// the file. While the copy goes over the target, the writer holds that
+// open-file-description write lock over the whole file where no reader holds
+// a byte-range lock, so that a viewer that locks what it reads waits for the
+// whole new content; where one is held, the save goes on without it. (On
+// NFS, flock() is a byte-range lock of the whole file, and a reader's lock
+// there stops a save as any lock does.)
+//
+// A lease (a file server's, for its clients' oplocks and delegations) is
+// broken by an open for writing, which fails at once (the open never waits)
+// until its holder gives the lease back. A save by a new file beside the
+// target never opens the target; a write in place, and a reader where a
+// holder keeps others from reading, try the open again as they wait for
+// another writer, and never for the whole time the system lets a holder
+// take (lease-break-time). What a refusal names is only what the program
+// knows: that another process holds the file open.
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace core::safewrite {
@@ -35,6 +50,40 @@ namespace core::safewrite {
 inline constexpr auto kOtherWriterWait = std::chrono::seconds(3);
 inline constexpr const char* kBeingWritten = "The file is being written by another process";
 inline constexpr const char* kBeingRead = "The file is locked by another process that reads it";
+inline constexpr const char* kLockedByAnother = "The file is locked by another process";
+inline constexpr const char* kHeldOpen = "The file is held open by another process that did not let it go";
+
+// What keeps a file from a writer or a reader, as far as the program can
+// tell: a lock only a writer holds, a shared flock() lock, an exclusive
+// flock() lock (which a mere reader may hold), or a lease.
+enum class Holder { kNone, kWriter, kReader, kLocker, kLease };
+// What a refusal says of the holder.
+const char* HolderText(Holder holder);
+
+// One wait for the holders of a file: it lasts kOtherWriterWait from its
+// start, under the hourglass cursor from the first pause on.
+class HolderWait {
+ public:
+  HolderWait();
+  ~HolderWait();
+  HolderWait(const HolderWait&) = delete;
+  HolderWait& operator=(const HolderWait&) = delete;
+  // Runs the attempt until it succeeds, or its error (which it sets) is not
+  // EWOULDBLOCK, or the time is up, pausing between tries.
+  bool Until(int& error, const std::function<bool()>& attempt);
+  // Whether it paused at all.
+  bool Waited() const { return shown_; }
+
+ private:
+  std::chrono::steady_clock::time_point deadline_;
+  bool shown_ = false;
+};
+
+// Opens the file (flags: O_RDONLY or O_RDWR, and more) without ever
+// waiting in open(), trying again for as long as the wait lasts while a
+// lease holder does not let go; -1 with the error (EWOULDBLOCK: a lease is
+// still held) when it could not.
+int OpenPastLeases(const std::string& name, int flags, HolderWait& wait, int& error);
 
 // The lock of a target's identity, held by one writer in place at a time.
 struct IdentityLock {
@@ -55,17 +104,18 @@ std::string LockedName(const std::string& lockFile);
 
 // Takes the writers' lock on the open target (flock), held until the last
 // descriptor of this open goes: exclusive on a descriptor open for writing,
-// shared on one open for reading only (which keeps writers out). A writer
-// also stays out while another holds a byte-range write lock. False with
-// the error (EWOULDBLOCK: another holds it; `byReader` then tells whether
-// only shared holders, readers, do). Where the file system keeps no locks
-// (ENOLCK), none is taken.
-bool LockTarget(int fd, int& error, bool* byReader = nullptr);
+// shared on one open for reading only (which keeps writers out). Either
+// stays out while another holds a byte-range write lock. False with the
+// error (EWOULDBLOCK: another holds it; `holder` then tells what is known of
+// it). Where the file system keeps no locks (ENOLCK), none is taken.
+bool LockTarget(int fd, int& error, Holder* holder = nullptr);
 
 // Takes the lock of the target's identity and then the lock on the target,
-// waiting up to kOtherWriterWait in all for other holders, under the
-// hourglass cursor once it waits. False with the error (EWOULDBLOCK: still
-// held, by a reader where `byReader`), and then neither is held.
-bool LockForWriting(const std::string& mark, int target, IdentityLock& lock, int& error, bool& byReader);
+// waiting for other holders as long as the wait lasts; the target is then
+// locked against readers that lock what they read, where none holds a lock
+// yet. False with the error (EWOULDBLOCK: still held, by `holder`), and
+// then neither is held.
+bool LockForWriting(const std::string& mark, int target, HolderWait& wait, IdentityLock& lock, int& error,
+                    Holder& holder);
 
 }  // namespace core::safewrite

@@ -38,6 +38,17 @@ void ReleaseLock(ReplacingOutput& output) {
   UnlockIdentity(output.stream->identityLock);
 }
 
+// Whether the user may write the file that a new one is to replace, and its
+// identity, told without opening it for writing: such an open would break a
+// lease that a file server holds on it for its clients.
+bool MayReplace(const std::string& target, struct stat& replaced, int& error) {
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 || ::stat(target.c_str(), &replaced) != 0) {
+    error = errno;
+    return false;
+  }
+  return true;
+}
+
 bool OpenTarget(ReplacingOutput& output, int& error, std::string& where) {
   std::error_code ec;
   const fs::file_status status = fs::status(output.target, ec);
@@ -57,12 +68,7 @@ bool OpenTarget(ReplacingOutput& output, int& error, std::string& where) {
   }
   const bool replacing = fs::exists(status);
   struct stat replaced {};
-  if (replacing) {
-    const int probe = OpenDescriptor(output.target, 0, error);
-    if (probe < 0) return false;
-    if (::fstat(probe, &replaced) != 0) replaced = {};
-    ::close(probe);
-  }
+  if (replacing && !MayReplace(output.target, replaced, error)) return false;
   output.file = CreateTemporaryBeside(output, error);
   if (output.file == nullptr) return replacing && WriteInPlace(output, error, where);
   if (replacing) {

@@ -1,0 +1,157 @@
+// Files shared with other programs while they are saved: a file server's
+// lease on the target (for its clients' oplocks and delegations), and a
+// viewer that locks what it reads.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/SafeWriteFixture.h"
+
+namespace safewrite_test {
+namespace {
+
+// The lease holder's descriptor, whether it gives the lease back when told
+// to, and how often it was told.
+int leased = -1;
+bool givesLeaseBack = false;
+volatile sig_atomic_t leaseBreaks = 0;
+
+void OnLeaseBreak(int) {
+  leaseBreaks = leaseBreaks + 1;
+  if (givesLeaseBack) ::fcntl(leased, F_SETLEASE, F_UNLCK);
+}
+
+// A read lease on the target, held by another process (a file server's, or
+// the owner's). A save by a new file beside the target never breaks it. A
+// save in place waits for the holder to give it back when told, as it waits
+// for another writer; a holder that keeps it past that wait (the system
+// would let it keep it much longer) has the save refused, naming what the
+// program knows: another process holds the file open.
+TEST_F(ReplacingOutputTest, ALeaseOnTheTargetIsWaitedForOrNamed) {
+  const std::string old(20'000, 'o'), fresh(30'000, 'n');
+  const struct {
+    const char* what;
+    bool inPlace;
+    bool givesBack;
+    const char* failure;  // empty: written
+    const char* holderSaw;
+  } cases[] = {
+      {"a save by a new file beside the target", false, false, "", "not told, still held"},
+      {"a save in place, the lease given back when told", true, true, "", "told to give it back"},
+      {"a save in place, the lease kept", true, false,
+       "The file is held open by another process that did not let it go", "told to give it back"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string target = PathOf("leased.pmt");
+    if (c.inPlace) {
+      target = TargetWrittenInPlace("leased.pmt", old);
+    } else {
+      fs::create_directories(dir_);
+      Put(target, old);
+    }
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      ::close(release[1]);
+      givesLeaseBack = c.givesBack;
+      struct sigaction action {};
+      action.sa_handler = OnLeaseBreak;
+      ::sigaction(SIGIO, &action, nullptr);
+      leased = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+      const char taken = leased >= 0 && ::fcntl(leased, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+      (void)!::write(ready[1], &taken, 1);
+      char go = 0;
+      while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
+      }
+      // While a break is pending, the lease reads as what it is to become.
+      std::string saw = "told to give it back";
+      if (leaseBreaks == 0) saw = ::fcntl(leased, F_GETLEASE) == F_RDLCK ? "not told, still held" : "not told, lost";
+      (void)!::write(ready[1], saw.data(), saw.size());
+      std::_Exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 'y');
+    bool opened = false;
+    std::string failure;
+    const bool written = Write(target, fresh, opened, &failure);
+    ::close(release[1]);
+    char saw[64] = {};
+    const ssize_t length = ::read(ready[0], saw, sizeof saw);
+    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+    ::close(ready[0]);
+    EXPECT_EQ(std::string(saw, length > 0 ? static_cast<size_t>(length) : 0), c.holderSaw);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(written, std::string(c.failure).empty());
+    EXPECT_EQ(Read(target), written ? fresh : old);
+    for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    EXPECT_TRUE(PrivateNames(true).empty());
+  }
+}
+
+// A byte-range read lock of the type `command` takes (F_SETLK: POSIX,
+// F_OFD_SETLK: an open file description's), at once or waiting.
+bool ReadLock(int fd, int command, bool wait) {
+  struct flock whole {};
+  whole.l_type = F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  const int waiting = command == F_SETLK ? F_SETLKW : F_OFD_SETLKW;
+  return ::fcntl(fd, wait ? waiting : command, &whole) == 0;
+}
+
+// A viewer that locks what it reads comes to the file while a write in
+// place is halfway through its copy over it: it is kept out, waits, and
+// reads the whole new content.
+TEST_F(ReplacingOutputTest, AViewerThatLocksWhatItReadsWaitsForTheWholeNewContent) {
+  const std::string old(300'000, 'o'), fresh(300'000, 'n');
+  const struct {
+    const char* what;
+    int command;
+  } cases[] = {
+      {"a POSIX read lock", F_SETLK},
+      {"an open file description's read lock", F_OFD_SETLK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = TargetWrittenInPlace("viewed.pmt", old);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      core::StopWritesForTests(static_cast<long long>(old.size() + fresh.size()) + 100'000);
+      bool opened = false;
+      std::_Exit(Write(target, fresh, opened) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    // The viewer, which lets the writer go on once it has tried its lock.
+    const std::string saw = RunAs(0, [&] {
+      const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+      const std::string first = ReadLock(fd, c.command, false) ? "let in" : "kept out";
+      ::kill(writer, SIGCONT);
+      if (!ReadLock(fd, c.command, true)) return std::string("no lock");
+      std::string content(fresh.size() + 1, '\0');
+      content.resize(static_cast<size_t>(std::max<ssize_t>(::pread(fd, content.data(), content.size(), 0), 0)));
+      return first + (content == fresh ? ", the new content" : content == old ? ", the old content" : ", a mix");
+    });
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(saw, "kept out, the new content");
+    EXPECT_EQ(Read(target), fresh);
+  }
+}
+
+}  // namespace
+}  // namespace safewrite_test
