@@ -3,6 +3,7 @@
 // untouched default "History1", which stays; those of an older layout take
 // its place (it makes way at the first record). The same every time, whatever
 // page is shown and whether the history editor is open with a field entered.
+#include <QLineEdit>
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,15 @@
 #include "calibration/gui/CalibrationWindows.h"
 #include "calibration/gui/HistoryEditForm.h"
 #include "editor/gui/MainForm.h"
+#include "editor/Preferences.h"
 #include "modelfiles/TextHelpers.h"
+#include "platform/qt/QtFileDialogs.h"
+#include "support/SaveDialogGesture.h"
 
 namespace tormetgui {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kRecords = 155;
 
@@ -120,6 +126,43 @@ TEST_F(OpenHistoryWindow, TheUntouchedDefaultStaysWithTheCurrentLayoutEveryTime)
       EXPECT_EQ(names.front(), c.defaultStays ? "History1" : "P1");
       EXPECT_EQ(names.back(), ProjectName(kRecords));
     }
+  }
+}
+
+// The name each save dialog proposes, as its name box shows it: the current
+// history's name for one history, the pattern of history files for all of
+// them, which Save takes as a pattern (the dialog stays open and no file of
+// that name is written). The name the user types over it is the file written.
+TEST_F(OpenHistoryWindow, TheSaveDialogsProposeTheirNames) {
+  ASSERT_EQ(Start(), -1);
+  platform::QtFileDialogs real(&form());
+  platform::InstallFileDialogs(&real);
+  editor::Dialogs().histories.folder = folder_.Path().string();
+  const struct {
+    const char* item;
+    const char* proposed;
+  } cases[] = {{"SaveHistoryAs1", "History1.hst"}, {"SaveAllHistotiesAs1", "*.hst"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::string typed = std::string(c.item) + ".hst";
+    QString shown;
+    bool saved = false;
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      shown = name->text();
+      if (shown.contains(QLatin1Char('*'))) {
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(fs::exists(folder_.File(shown.toStdString())));
+      }
+      saved = test_support::TypeNameAndSave(dialog, QString::fromStdString(typed));
+    });
+    ChooseMenuItem(c.item);
+    platform::InstallModalObserver(nullptr);
+    EXPECT_EQ(shown.toStdString(), c.proposed);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(SavedNames(folder_.File(typed)), std::vector<std::string>{"History1"});
   }
 }
 
