@@ -33,12 +33,13 @@ std::string ProjectName(int k) {
   return name;
 }
 
-// A file of the current layout: P1 ... Pn with actuals, as Tormet saves them.
-std::string CurrentLayout(int count) {
+// A file of the current layout: P1 ... Pn with actuals, as Tormet saves them
+// under a model of the kind.
+std::string CurrentLayout(int count, uint8_t modelKind) {
   std::string bytes;
   for (int k = 1; k <= count; ++k) {
     calibration::HistoryRecord r{};
-    calibration::InitHistoryRecord(r, 2);
+    calibration::InitHistoryRecord(r, modelKind);
     modelfiles::PadInto(r.Name, ProjectName(k));
     r.ActualEffort = 10.0f * static_cast<float>(k);
     r.ActualSize = 1000.0 * k;
@@ -103,7 +104,8 @@ struct OpenCase {
 };
 
 TEST_F(OpenHistoryWindow, TheUntouchedDefaultStaysWithTheCurrentLayoutEveryTime) {
-  const OpenCase cases[] = {{"current layout", CurrentLayout, true}, {"oldest layout", OldestLayout, false}};
+  const OpenCase cases[] = {{"current layout", [](int count) { return CurrentLayout(count, 2); }, true},
+                            {"oldest layout", OldestLayout, false}};
   const std::string saved = folder_.File("saved.hst");
   for (const OpenCase& c : cases) {
     const std::string path = Write(std::string(c.layout) + ".hst", c.bytes(kRecords));
@@ -127,6 +129,27 @@ TEST_F(OpenHistoryWindow, TheUntouchedDefaultStaysWithTheCurrentLayoutEveryTime)
       EXPECT_EQ(names.back(), ProjectName(kRecords));
     }
   }
+}
+
+// COCOMO 81 histories read under the COCOMO II model are translated when the
+// calibration page shows them; nobody edited them, so Exit asks nothing.
+TEST_F(OpenHistoryWindow, TranslatedHistoriesAreNotModified) {
+  ASSERT_EQ(Start(), -1);
+  ASSERT_EQ(modelfiles::CurrentModel()->ModelKind, 2);
+  ClickTab(editor::gui::kCalibrationPage);
+  dialogs.Answer(Write("cocomo81.hst", CurrentLayout(3, 0)));
+  ChooseMenuItem("OpenHistory1");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                            "Used the Rosetta Stone to translate one or more histories to the COCOMO\xAE II Model."});
+  auto* grid = form().Page(editor::gui::kCalibrationPage)->findChild<QTableWidget*>(QStringLiteral("CGrid"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->rowCount(), 4);  // History1, P1, P2, P3
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    EXPECT_EQ(grid->item(row, 1)->text().left(1).toStdString(), " ") << "row " << row << " shown as modified";
+  }
+  boxes.Clear();
+  EXPECT_TRUE(Exit());
+  EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
 // The name each save dialog proposes, as its name box shows it: the current
