@@ -99,11 +99,10 @@ bool RosettaStoneTranslate() {
   bool translated = false;
   for (HistoryRecord* h : Histories()) {
     if (h->ModelKind == model->ModelKind) continue;
-    bool untouched = IsUntouchedDefaultHistory(h);
+    // A translation is no edit: the modified flag stays as it was.
     if (model->ModelKind == 2) TranslateToScaleFactors(*h);
     else TranslateToMode(*h);
     h->ModelKind = model->ModelKind;
-    if (!untouched) h->Modified = 1;
     translated = true;
   }
   if (translated)

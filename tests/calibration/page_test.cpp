@@ -35,7 +35,8 @@ TEST_F(Page, OrganicCocomo81HistoriesUnderCocomoII) {
   EXPECT_EQ(Count(kToCocomoII), 1);
   EXPECT_EQ(a.ModelKind, 2);
   EXPECT_EQ(a.ScaleRatings, (std::array<uint8_t, 5>{6, 6, 6, 6, 2}));
-  EXPECT_EQ(a.Modified, 1);
+  EXPECT_EQ(a.Modified, 0);  // translated, not edited
+  EXPECT_EQ(b.Modified, 0);
   EXPECT_EQ(page.headerLine2[3], "Expnt");
   EXPECT_EQ(page.rows[0][3], core::FormatReal(6, 4, calibration::HistoryEffortExponent(a, *model_)));
   EXPECT_TRUE(page.tagAllEnabled);

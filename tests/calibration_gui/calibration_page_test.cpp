@@ -129,7 +129,8 @@ TEST_F(CalibrationPage, HistoryFilesThroughTheirDialogs) {
   dialogs_.Answer(all);
   calibration::gui::SaveAllHistoriesAs1Click();
   EXPECT_EQ(fs::file_size(all), 4 * calibration::kHistoryRecordSize);
-  EXPECT_EQ(dialogs_.Shown().back().initialDirectory, "/nowhere");
+  EXPECT_EQ(dialogs_.Shown().back().initialDirectory, "/nowhere/*.hst");
+  EXPECT_TRUE(dialogs_.Shown().back().namesFile);
   const std::string folder = fs::path(all).parent_path().string();
   EXPECT_EQ(editor::Dialogs().histories.folder, folder);
   // One history, offered under its own name in the folder last used.

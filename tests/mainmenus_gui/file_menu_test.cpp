@@ -1,6 +1,8 @@
 // The File menu, the window's close button and dropped files: the lines
 // each action sends and what the window then holds.
 #include <QCheckBox>
+#include <QLabel>
+#include <QTest>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -44,6 +46,33 @@ TEST_F(MenusTest, NewEstimatesTakeTheFirstFreeNameAndTheWantedModelFamily) {
   EXPECT_NE(core::curest->model->ModelKind, models::kModelKindCOSYSMO);
   EXPECT_EQ(Run("CopyEstimate"), std::vector<std::string>{"ESTCOPY Estimate5"});
   EXPECT_EQ(Run("CloseEstimate"), std::vector<std::string>{"ESTDELETE \"Estimate5\""});
+}
+
+// A new estimate of the other family, made from the tool bar, is sized as a
+// fresh estimate of its family is: a COCOMO II estimate by its SLOC, a
+// COSYSMO estimate by its size drivers.
+TEST_F(MenusTest, ANewEstimateOfTheOtherFamilyIsSizedAsAFreshOne) {
+  Start();
+  ASSERT_NE(core::curest->model->ModelKind, models::kModelKindCOSYSMO);
+  const auto method = [this] { return Unique<QLabel>("CSource")->text().toStdString(); };
+  EXPECT_EQ(method(), "SLOC");
+  const struct {
+    const char* button;
+    int kind;
+  } steps[] = {{"NewCOSYSMOSpeedButton", models::kModelKindCOSYSMO}, {"NewCOCOMOSpeedButton", 2}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.button);
+    QTest::mouseClick(Button(step.button), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(core::curest->model->ModelKind, step.kind);
+    const std::string shown = method();
+    const bool proxies = core::curest->topcomponent->sizedriversizing != 0;
+    // The same family's fresh estimate, made while this one is current.
+    Given("ESTCREATE Fresh" + std::to_string(step.kind));
+    ASSERT_EQ(core::curest->model->ModelKind, step.kind);
+    EXPECT_EQ(shown, method());
+    EXPECT_EQ(proxies, core::curest->topcomponent->sizedriversizing != 0);
+  }
 }
 
 TEST_F(MenusTest, SaveProposesTheCleanedNameAndWritesWhereTheUserChose) {

@@ -3,6 +3,7 @@
 // untouched default "History1", which stays; those of an older layout take
 // its place (it makes way at the first record). The same every time, whatever
 // page is shown and whether the history editor is open with a field entered.
+#include <QLineEdit>
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,15 @@
 #include "calibration/gui/CalibrationWindows.h"
 #include "calibration/gui/HistoryEditForm.h"
 #include "editor/gui/MainForm.h"
+#include "editor/Preferences.h"
 #include "modelfiles/TextHelpers.h"
+#include "platform/qt/QtFileDialogs.h"
+#include "support/SaveDialogGesture.h"
 
 namespace tormetgui {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kRecords = 155;
 
@@ -27,12 +33,13 @@ std::string ProjectName(int k) {
   return name;
 }
 
-// A file of the current layout: P1 ... Pn with actuals, as Tormet saves them.
-std::string CurrentLayout(int count) {
+// A file of the current layout: P1 ... Pn with actuals, as Tormet saves them
+// under a model of the kind.
+std::string CurrentLayout(int count, uint8_t modelKind) {
   std::string bytes;
   for (int k = 1; k <= count; ++k) {
     calibration::HistoryRecord r{};
-    calibration::InitHistoryRecord(r, 2);
+    calibration::InitHistoryRecord(r, modelKind);
     modelfiles::PadInto(r.Name, ProjectName(k));
     r.ActualEffort = 10.0f * static_cast<float>(k);
     r.ActualSize = 1000.0 * k;
@@ -97,7 +104,8 @@ struct OpenCase {
 };
 
 TEST_F(OpenHistoryWindow, TheUntouchedDefaultStaysWithTheCurrentLayoutEveryTime) {
-  const OpenCase cases[] = {{"current layout", CurrentLayout, true}, {"oldest layout", OldestLayout, false}};
+  const OpenCase cases[] = {{"current layout", [](int count) { return CurrentLayout(count, 2); }, true},
+                            {"oldest layout", OldestLayout, false}};
   const std::string saved = folder_.File("saved.hst");
   for (const OpenCase& c : cases) {
     const std::string path = Write(std::string(c.layout) + ".hst", c.bytes(kRecords));
@@ -120,6 +128,64 @@ TEST_F(OpenHistoryWindow, TheUntouchedDefaultStaysWithTheCurrentLayoutEveryTime)
       EXPECT_EQ(names.front(), c.defaultStays ? "History1" : "P1");
       EXPECT_EQ(names.back(), ProjectName(kRecords));
     }
+  }
+}
+
+// COCOMO 81 histories read under the COCOMO II model are translated when the
+// calibration page shows them; nobody edited them, so Exit asks nothing.
+TEST_F(OpenHistoryWindow, TranslatedHistoriesAreNotModified) {
+  ASSERT_EQ(Start(), -1);
+  ASSERT_EQ(modelfiles::CurrentModel()->ModelKind, 2);
+  ClickTab(editor::gui::kCalibrationPage);
+  dialogs.Answer(Write("cocomo81.hst", CurrentLayout(3, 0)));
+  ChooseMenuItem("OpenHistory1");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                            "Used the Rosetta Stone to translate one or more histories to the COCOMO\xAE II Model."});
+  auto* grid = form().Page(editor::gui::kCalibrationPage)->findChild<QTableWidget*>(QStringLiteral("CGrid"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->rowCount(), 4);  // History1, P1, P2, P3
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    EXPECT_EQ(grid->item(row, 1)->text().left(1).toStdString(), " ") << "row " << row << " shown as modified";
+  }
+  boxes.Clear();
+  EXPECT_TRUE(Exit());
+  EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
+// The name each save dialog proposes, as its name box shows it: the current
+// history's name for one history, the pattern of history files for all of
+// them, which Save takes as a pattern (the dialog stays open and no file of
+// that name is written). The name the user types over it is the file written.
+TEST_F(OpenHistoryWindow, TheSaveDialogsProposeTheirNames) {
+  ASSERT_EQ(Start(), -1);
+  platform::QtFileDialogs real(&form());
+  platform::InstallFileDialogs(&real);
+  editor::Dialogs().histories.folder = folder_.Path().string();
+  const struct {
+    const char* item;
+    const char* proposed;
+  } cases[] = {{"SaveHistoryAs1", "History1.hst"}, {"SaveAllHistotiesAs1", "*.hst"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::string typed = std::string(c.item) + ".hst";
+    QString shown;
+    bool saved = false;
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      shown = name->text();
+      if (shown.contains(QLatin1Char('*'))) {
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(fs::exists(folder_.File(shown.toStdString())));
+      }
+      saved = test_support::TypeNameAndSave(dialog, QString::fromStdString(typed));
+    });
+    ChooseMenuItem(c.item);
+    platform::InstallModalObserver(nullptr);
+    EXPECT_EQ(shown.toStdString(), c.proposed);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(SavedNames(folder_.File(typed)), std::vector<std::string>{"History1"});
   }
 }
 

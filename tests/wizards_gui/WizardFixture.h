@@ -12,10 +12,12 @@
 #include <QTabWidget>
 #include <deque>
 #include <functional>
+#include <string>
 #include <memory>
 
 #include "../mainpages_gui/DialogGestures.h"
 #include "../ui_gui/MainWindowFixture.h"
+#include "../ui_gui/WindowReturn.h"
 #include "commands/CommandQueue.h"
 #include "platform/qt/ModalRunner.h"
 #include "reports/gui/ReportWindows.h"
@@ -34,6 +36,21 @@ inline void Click(QDialog& d, const char* name) {
   QTest::mouseClick(w, Qt::LeftButton, {}, marked ? QPoint(6, w->height() / 2) : w->rect().center());
   QCoreApplication::processEvents();
 }
+// The key pressed at the keyboard until a radio button has the focus (its
+// name; empty when none did), then on until the Next button has it.
+inline std::string TabbedToRadioButton(QDialog& d, Qt::Key key) {
+  const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+  std::string reached;
+  for (int press = 0; press < 20 && reached.empty(); ++press) {
+    EXPECT_TRUE(window_return_test::PressKey(key, modifiers));
+    if (auto* radio = qobject_cast<QRadioButton*>(d.focusWidget())) reached = radio->objectName().toStdString();
+  }
+  for (int press = 0; press < 20 && d.focusWidget() != In(d, "Next"); ++press)
+    EXPECT_TRUE(window_return_test::PressKey(key, modifiers));
+  EXPECT_EQ(d.focusWidget(), In(d, "Next"));
+  return reached;
+}
+
 using Gestures = std::function<void(QDialog&)>;
 
 class WizardTest : public ui_test::MainWindowTest {

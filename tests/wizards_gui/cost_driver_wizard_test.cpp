@@ -94,6 +94,22 @@ TEST_F(DriverWizardTest, PagesOfTheChosenModelInOrderWithRisingStars) {
   EXPECT_EQ(Run("COCOMO_85", 1), kDefaultLines);  // Done without a change: no driver line
 }
 
+// The rating buttons serve every page: Tab from Next lands on the rating
+// the page shows, not on the button the user clicked on another page.
+TEST_F(DriverWizardTest, TabIntoTheRatingsLandsOnThePagesRating) {
+  driverWizards_.push_back([](QDialog& d) {
+    ASSERT_TRUE(window_return_test::HasTheKeyboardSoon(&d));
+    Click(d, "Next");
+    Click(d, "VH_RadioButton");
+    Click(d, "Next");
+    EXPECT_EQ(wizards_test::TabbedToRadioButton(d, Qt::Key_Tab), "NO_RadioButton");
+    Click(d, "Prev");
+    EXPECT_EQ(wizards_test::TabbedToRadioButton(d, Qt::Key_Backtab), "VH_RadioButton");
+    Click(d, "Done");
+  });
+  Run("COCOMO_II.2000_Waterfall", 1);
+}
+
 TEST_F(DriverWizardTest, DoneWithoutVisitsSendsNoDriverLine) {
   driverWizards_.push_back([](QDialog& d) { Click(d, "Done"); });
   EXPECT_EQ(Run("COCOMO_II.2000_Waterfall", 1), kDefaultLines);

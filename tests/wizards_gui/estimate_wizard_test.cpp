@@ -249,6 +249,46 @@ TEST_F(WizardTest, TheNotebookKeysTurnItsPagesFromTheButtons) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Name", "Size", "Name", "Intro"}));
 }
 
+// Tab and Shift+Tab from the Next button into a page's radio buttons land on
+// the checked one: the default when the page is first shown, the user's
+// choice when it is shown again.
+TEST_F(WizardTest, TabIntoTheRadioButtonsLandsOnTheCheckedOne) {
+  StartProgram("/");
+  wizard_ = [&](QDialog& d) {
+    ASSERT_TRUE(window_return_test::HasTheKeyboardSoon(&d));
+    const struct {
+      const char* page;
+      const char* initial;
+      const char* chosen;
+    } pages[] = {
+        {"Model", "RB_Traditional", "RB_RUP"},
+        {"PREC", "PREC_NO_RadioButton", "PREC_XH_RadioButton"},
+        {"FLEX", "FLEX_NO_RadioButton", "FLEX_VL_RadioButton"},
+        {"RESL", "RESL_NO_RadioButton", "RESL_HI_RadioButton"},
+        {"TEAM", "TEAM_NO_RadioButton", "TEAM_LO_RadioButton"},
+        {"PMAT", "PMAT_NO_RadioButton", "PMAT_VH_RadioButton"},
+    };
+    for (int page = 0; page < 3; ++page) Click(d, "Next");
+    ASSERT_EQ(OuterPage(d), QStringLiteral("Model"));
+    Click(d, "Next");  // the scale drivers' introduction
+    Click(d, "Prev");
+    for (const auto& p : pages) {
+      SCOPED_TRACE(p.page);
+      EXPECT_EQ(wizards_test::TabbedToRadioButton(d, Qt::Key_Tab), p.initial);
+      EXPECT_EQ(wizards_test::TabbedToRadioButton(d, Qt::Key_Backtab), p.initial);
+      Click(d, p.chosen);
+      Click(d, "Prev");
+      Click(d, "Next");
+      EXPECT_EQ(wizards_test::TabbedToRadioButton(d, Qt::Key_Tab), p.chosen);
+      EXPECT_EQ(wizards_test::TabbedToRadioButton(d, Qt::Key_Backtab), p.chosen);
+      Click(d, "Next");
+      if (std::string(p.page) == "Model") Click(d, "Next");  // past the introduction
+    }
+    EXPECT_EQ(OuterPage(d), QStringLiteral("Cost_Drivers_Top_Level"));
+  };
+  OpenFromMenu();
+}
+
 // Every field and choice of the pages, typed or clicked as a user does, and
 // the lines that Finish then sends.
 TEST_F(WizardTest, FieldWalkEveryChoiceReachesTheLinesOfFinish) {

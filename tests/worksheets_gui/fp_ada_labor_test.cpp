@@ -1,23 +1,33 @@
 // The function-point worksheets, the Ada process-model worksheets and the
 // Labor Distribution Worksheet, each opened from its page and driven by
 // clicks, typing and the boxes' lists.
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <algorithm>
+#include <iterator>
+#include <sstream>
 
 #include "WorksheetFixture.h"
+#include "commands/EstimateFileReader.h"
+#include "core/DisplayNames.h"
 #include "core/Estimate.h"
+#include "core/Messages.h"
 #include "core/PadCopy.h"
 #include "core/Params.h"
 #include "platform/Beep.h"
 #include "platform/HelpRequests.h"
 #include "ui/controls/MySpinButton.h"
+#include "support/FileBytes.h"
+#include "support/TempDir.h"
 #include "ui/controls/MyEdit.h"
 
 namespace {
 
 using namespace worksheet_test;
+using ui::pages::kCosts;
 using ui::pages::kFunctionPoints;
 using ui::pages::kModel;
 using ui::pages::kRates;
@@ -183,12 +193,15 @@ TEST_F(LaborTest, AColumnOfNinetyIsRefusedAndOneOfHundredBecomesThePhasesMix) {
   EXPECT_EQ(Component().costinherit[phase], 0);
 }
 
-// Zeroing a column that was a mix ends the mix, so the Costs page does not
-// keep showing the phase as costed from its labour classes.
-TEST_F(LaborTest, AUsedColumnSetToZerosEndsThePhasesMix) {
+// Zeroing a column that was a mix clears its percentages and its cost but
+// leaves it a mix, of zeros: the phase costs nothing, its labour box on the
+// Costs page stays ticked, nothing is sent, and the estimate saved keeps the
+// zero mix (not a cost of 0), which reads back the same.
+TEST_F(LaborTest, AUsedColumnSetToZerosStaysAMixOfZeros) {
   StartWith(pages_test::kCocomoII);
   const int phase = FirstPhase();
-  Run("WSDISTRIB " + std::to_string(200 + phase) + " 50 50 0 0 0 0 0 0 0 0 0 0");
+  const std::string code = std::to_string(200 + phase);
+  Run("WSDISTRIB " + code + " 50 50 0 0 0 0 0 0 0 0 0 0");
   ASSERT_EQ(Component().labormix[phase], 1);
   const auto sent = Open(kRates, "UseWorksheet", [](ui::TWorksheetDialog& d) {
     auto* grid = In<QTableWidget>(d, "LaborGrid");
@@ -199,9 +212,46 @@ TEST_F(LaborTest, AUsedColumnSetToZerosEndsThePhasesMix) {
     Click(d, "ApplyButton");
     Click(d, "CancelButton");
   });
-  EXPECT_EQ(sent, std::vector<std::string>{"goto .c"});
-  EXPECT_EQ(Component().labormix[phase], 0);
+  EXPECT_EQ(sent, std::vector<std::string>{});
+  EXPECT_EQ(Component().labormix[phase], 1);
   EXPECT_EQ(Component().labormixpercent[phase][1], 0);
+  EXPECT_EQ(Component().labormixpercent[phase][2], 0);
+  EXPECT_EQ(Component().costinherit[phase], 0);
+  EXPECT_EQ(core::CostPerPersonMonth(core::curest, &Component(), phase), 0);
+  form().TabSet()->setCurrentIndex(kCosts);
+  form().Notebook()->setCurrentIndex(kCosts);
+  Settle();
+  auto* box = W<QCheckBox>(("LaborCostCheckBox" + std::to_string(phase)).c_str());
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isChecked());
+
+  test_support::TempDir dir{"labor_zero"};
+  const std::string path = dir.File("zero.pmt");
+  Run("save \"" + path + "\"");
+  ASSERT_EQ(core::LastError, -1);
+  const std::vector<std::string> lines = test_support::CrLfLines(test_support::ReadBytes(path));
+  const std::string costWord = core::PhaseCostKeyword(phase) + " ";
+  for (const std::string& line : lines) EXPECT_NE(line.substr(0, costWord.size()), costWord) << line;
+  const auto mix = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    std::istringstream words(line);
+    std::string word, number;
+    return words >> word >> number && word == "wsdistrib" && number == code;
+  });
+  ASSERT_NE(mix, lines.end());
+  std::istringstream words(*mix);
+  std::string word, number;
+  words >> word >> number;
+  std::vector<int> percents{std::istream_iterator<int>(words), std::istream_iterator<int>()};
+  EXPECT_EQ(percents, std::vector<int>(12, 0)) << *mix;
+
+  Run("estname \"Before\"");
+  commands::ReadTextEstimateFile(path);
+  ASSERT_EQ(core::LastError, -1);
+  ASSERT_EQ(core::curest->name.str(), "Paged");
+  EXPECT_EQ(Component().labormix[phase], 1);
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(Component().labormixpercent[phase][k], 0) << k;
+  EXPECT_EQ(Component().costinherit[phase], 0);
+  EXPECT_EQ(Component().costperpm[phase], 0);
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(LaborRules, AColumnNeitherZeroNorHundredWritesNothingAtAll) {
   EXPECT_EQ(needsCalc + modified, 0);
 }
 
-TEST(LaborRules, AFullColumnBecomesTheMixAndAZeroedOneEndsIt) {
+TEST(LaborRules, AFullColumnBecomesTheMixAndAZeroedOneAMixOfZeros) {
   core::ComponentRecord c;
   c.costinherit = {1, 1, 1, 1, 1, 1, 1, 1};
   c.costperpm = {5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000};
@@ -191,14 +191,15 @@ TEST(LaborRules, AFullColumnBecomesTheMixAndAZeroedOneEndsIt) {
   EXPECT_EQ(c.labormixpercent[2][12], 40);
   EXPECT_EQ(c.costinherit[2], 0);
   EXPECT_EQ(c.costperpm[2], 0);
-  // The zeroed column no longer claims a labour mix.
-  EXPECT_EQ(c.labormix[3], 0);
+  // The zeroed column stays a mix, of zeros, and keeps no cost of its own.
+  EXPECT_EQ(c.labormix[3], 1);
   EXPECT_EQ(c.labormixpercent[3][5], 0);
   EXPECT_EQ(c.costinherit[3], 0);
+  EXPECT_EQ(c.costperpm[3], 0);
   // A column of zeros that was not a mix is left as it was.
   EXPECT_EQ(c.costinherit[4], 1);
   EXPECT_EQ(c.costperpm[4], 5000);
-  EXPECT_EQ(out.refreshLines, 2);
+  EXPECT_EQ(out.refreshLines, 1);  // only the full column sends "goto .c"
   EXPECT_EQ(out.refreshPhases, (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(needsCalc, 1);
   EXPECT_EQ(modified, 1);

@@ -64,7 +64,7 @@ std::string ChooseHistoryFile(bool save, const std::string& proposed) {
   request.filter = setup.filter;
   request.defaultExtension = setup.defaultExtension;
   request.initialDirectory = setup.folder;
-  request.namesFile = !proposed.empty() && proposed.find('*') == std::string::npos;
+  request.namesFile = !proposed.empty();
   if (request.namesFile) request.initialDirectory = (std::filesystem::path(setup.folder) / proposed).string();
   std::string path = platform::ChooseFile(request);
   if (!path.empty()) RememberFolder(setup.folder, path);

@@ -23,6 +23,12 @@ constexpr int kLongestName = 255;
 
 bool NameTooLong(const QString& path) { return QFileInfo(path).fileName().toUtf8().size() > kLongestName; }
 
+// A name with a wildcard ("*.hst") is a pattern, not a file to write.
+bool IsPattern(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
 // Qt's own save dialog greys out Save, and refuses the name silently, when the
 // name's last part is too long for the file system. Here such a name is
 // taken like any other, as typed, so that the command that writes the file
@@ -48,6 +54,10 @@ class SaveDialog final : public QFileDialog {
 
  protected:
   void accept() override {
+    if (acceptMode() == AcceptSave && name_ != nullptr && IsPattern(name_->text())) {
+      ListMatching(QFileInfo(name_->text()).fileName());
+      return;
+    }
     if (acceptMode() == AcceptSave && name_ != nullptr && NameTooLong(name_->text())) {
       const QString typed = name_->text();
       longName_ = QFileInfo(typed).isAbsolute() ? typed : directory().absoluteFilePath(typed);
@@ -58,6 +68,15 @@ class SaveDialog final : public QFileDialog {
   }
 
  private:
+  // Save with a pattern in the name box lists the files it matches, as
+  // a filter of its own, and the dialog stays open for a name.
+  void ListMatching(const QString& pattern) {
+    QStringList filters = nameFilters();
+    if (!filters.contains(pattern)) filters.prepend(pattern);
+    setNameFilters(filters);
+    selectNameFilter(pattern);
+  }
+
   QLineEdit* name_ = nullptr;
   QString longName_;
 };

@@ -72,6 +72,9 @@ void NewEstimateClick(TMainPelmarForm& form, int modelKind) {
   core::EstimateRecord* e = core::curest;
   if (e == nullptr || !core::SameName(e->name.str(), name) || IsKind(e, modelKind)) return;
   if (!core::ResetEstimate(e, modelKind)) return;
+  // Its one component was made for the other family's model: it is sized
+  // as a new component of this model is.
+  if (e->topcomponent != nullptr) e->topcomponent->sizedriversizing = e->model->ProxiesEnabled;
   core::hooks().FillInDatabase(true);
   GetInputAbandon(&form);
   core::hooks().FillInComponent();

@@ -1,5 +1,6 @@
 #include "ui/wizards/EstimateWizardControls.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,6 +39,36 @@ QLabel* NewLabel(const ControlSpec& s, QWidget* parent, bool wrap) {
   return label;
 }
 
+// The buttons of the radio button's exclusive set: those of its button
+// group, or the auto-exclusive radio buttons that share its parent.
+QList<QAbstractButton*> ExclusiveSet(QRadioButton& radio) {
+  if (radio.group() != nullptr) return radio.group()->buttons();
+  QList<QAbstractButton*> set;
+  for (QRadioButton* b : radio.parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+    if (b->autoExclusive()) set.push_back(b);
+  }
+  return set;
+}
+
+// Tab into a set of radio buttons lands on its checked button (the arrow
+// keys then move among them), whichever button that is: only the checked
+// one is a Tab stop.
+void TabToCheckedButton(QRadioButton& checked) {
+  for (QAbstractButton* b : ExclusiveSet(checked)) {
+    const Qt::FocusPolicy policy = b->focusPolicy();
+    b->setFocusPolicy(b == &checked ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                    : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+  }
+}
+
+QRadioButton* NewRadioButton(const ControlSpec& s, QWidget* parent) {
+  auto* radio = new QRadioButton(pages::Q(s.caption), parent);
+  QObject::connect(radio, &QAbstractButton::toggled, radio, [radio](bool checked) {
+    if (checked) TabToCheckedButton(*radio);
+  });
+  return radio;
+}
+
 }  // namespace
 
 QWidget* ControlSet::Make(const ControlSpec& s, QWidget* parent) {
@@ -67,7 +98,7 @@ QWidget* ControlSet::Make(const ControlSpec& s, QWidget* parent) {
     case Kind::Edit:
       return new TMyEdit(parent);
     case Kind::Radio:
-      return new QRadioButton(pages::Q(s.caption), parent);
+      return NewRadioButton(s, parent);
     case Kind::Check:
       return new QCheckBox(pages::Q(s.caption), parent);
     case Kind::Push: {

@@ -164,13 +164,16 @@ std::string LaborTotalText(const std::array<std::string, kLaborRows>& column) {
 
 namespace {
 
+// The column's percentages (none: all zero) become the phase's mix; the
+// phase no longer inherits its cost nor keeps a cost of its own. A column of
+// zeros leaves the mix flag as it was: set, the phase then costs nothing.
 void WriteMix(core::ComponentRecord& c, int phase, const LaborColumn* column) {
   auto& percents = c.labormixpercent[static_cast<size_t>(phase)];
   for (int k = 1; k <= kLaborRows; ++k) {
     percents[static_cast<size_t>(k)] =
         column != nullptr ? static_cast<uint8_t>(LaborCellValue(column->cells[static_cast<size_t>(k - 1)])) : 0;
   }
-  c.labormix[static_cast<size_t>(phase)] = column != nullptr ? 1 : 0;
+  if (column != nullptr) c.labormix[static_cast<size_t>(phase)] = 1;
   c.costinherit[static_cast<size_t>(phase)] = 0;
   c.costperpm[static_cast<size_t>(phase)] = 0;
 }
@@ -189,13 +192,11 @@ LaborOutcome ApplyLaborDistribution(core::ComponentRecord& c, const std::vector<
   for (const LaborColumn& column : columns) {
     const size_t p = static_cast<size_t>(column.phase);
     const bool full = LaborTotalText(column.cells) == "100";
-    // A mix set to zeros ends the mix, so that the Costs page no longer shows
-    // the phase as costed from its labour classes.
     if (full || c.labormix[p] != 0) {
       WriteMix(c, column.phase, full ? &column : nullptr);
       needsCalc = 1;
       modified = 1;
-      ++out.refreshLines;
+      if (full) ++out.refreshLines;
     }
     out.refreshPhases.push_back(column.phase);
   }
