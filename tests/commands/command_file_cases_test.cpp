@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "commands/CommandQueue.h"
 #include "core/Messages.h"
 #include "models/Catalogue.h"
 #include "platform/MessageBoxes.h"
@@ -149,13 +150,19 @@ std::string CommandFile(const std::string& folder, const std::string& name, cons
 // no file, the other ways give them in one.
 std::vector<std::string> Chain(const std::string& folder, Way way, int files) {
   constexpr int kLast = 17;
-  for (int k = 1; k < kLast; ++k) {
-    CommandFile(folder, "c" + std::to_string(k) + ".cmd",
-                {"read " + Quoted(folder + "/c" + std::to_string(k + 1) + ".cmd")});
-  }
-  CommandFile(folder, "c17.cmd", {"dsi 100"});
+  // File k's path, built by appending: a literal put in front of a number's
+  // text makes GCC 12 warn, in an optimised build, of a copy larger than any
+  // object.
+  const auto file = [&folder](int k) {
+    std::string path = folder + "/c";
+    path += std::to_string(k);
+    path += ".cmd";
+    return path;
+  };
+  for (int k = 1; k < kLast; ++k) test_support::WriteCommandFile(file(k), {"read " + Quoted(file(k + 1))});
+  test_support::WriteCommandFile(file(kLast), {"dsi 100"});
   const int first = kLast - files + 1 + (way == Way::Typed ? 0 : 1);
-  return {"read " + Quoted(folder + "/c" + std::to_string(first) + ".cmd")};
+  return {"read " + Quoted(file(first))};
 }
 
 std::string LoadAborted(const std::string& reason, const std::string& path) {
