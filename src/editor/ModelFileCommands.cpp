@@ -214,8 +214,8 @@ void OpenModelFile(const std::string& path) {
   // A path longer than a model keeps is refused with the rule, never cut to
   // name some other file.
   const models::LoadResult loaded = modelfiles::DBLoad(core::TrimTrailing(path), modelfiles::DistributionCheck::Keep);
-  if (loaded.error == modelfiles::kModelPathTooLong) {
-    // Told with the rule already.
+  if (loaded.told) {
+    // Told in one box already.
   } else if (loaded.error != 0) {
     core::Error(loaded.error);
   } else {

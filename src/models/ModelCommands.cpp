@@ -164,7 +164,7 @@ void DbLoadCommand(const std::string& fileName) {
     UseLoadedModel(loaded.model);
   } else if (loaded.error == 24) {
     core::CantOpenFileError(fileName);
-  } else if (loaded.error != modelfiles::kModelPathTooLong) {
+  } else if (!loaded.told) {
     core::Error(loaded.error);
   }
 }

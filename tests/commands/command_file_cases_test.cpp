@@ -3,7 +3,8 @@
 // estimate the file renamed, sized or saved is kept when the file makes
 // another, and a READ of a file that is not there is passed over without a
 // word, while a READ of what is no file still fails, with the system's cause;
-// a READ that would never end, or nest too deep, names the file and why.
+// a READ that would never end, or nest too deep, names the file and why; a
+// model file refused for its name names the file, the line and the rule.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -215,6 +216,13 @@ std::string BoxesShown(Way way, const std::vector<platform::MessageRequest>& sho
   return lines;
 }
 
+// The boxes among what BoxesShown gives, one line each.
+size_t BoxCount(const std::string& shown) {
+  size_t count = shown.rfind('[', 0) == 0 ? 1 : 0;
+  for (size_t at = shown.find("\n["); at != std::string::npos; at = shown.find("\n[", at + 1)) ++count;
+  return count;
+}
+
 class RefusedLinesTest : public CommandFileCasesTest {
  protected:
   // Each case's lines given each way: the error, and the box that tells why.
@@ -240,8 +248,10 @@ class RefusedLinesTest : public CommandFileCasesTest {
         box.type = platform::DialogType::Error;
         const std::string shown = BoxesShown(way, boxes_.Shown(), failure);
         EXPECT_NE(shown.find(platform::DescribeForLog(box)), std::string::npos) << shown;
-        if (c.error == 67 && (way == Way::Typed || way == Way::Read)) {
-          EXPECT_EQ(boxes_.Shown().size(), 1u) << "one box, however many reads it stops";
+        // One box, however many reads it stops; the program started on the
+        // file is stopped at its first box, so its boxes are not counted.
+        if (way != Way::NamedAtStart) {
+          EXPECT_EQ(BoxCount(shown), 1u) << shown;
         }
       }
     }
@@ -252,10 +262,25 @@ TEST_F(RefusedLinesTest, EachWayNamesTheFileAReadStopsAtAndWhy) {
   GiveEachWay(std::vector<RefusedLineCase>(std::begin(kRefusedReads), std::end(kRefusedReads)), "r");
 }
 
+// DBLOAD of a model file whose second line is the name line given: refused
+// in one box that names the file, the line and the rule.
+RefusedLineCase LoadOfANameLine(const char* what, const std::string& file, const std::string& nameLine) {
+  return {what,
+          [file, nameLine](const std::string& f, Way) {
+            test_support::WriteCommandFile(f + "/" + file, {"999 Model", nameLine, "5 160"});
+            return std::vector<std::string>{"dbload " + Quoted(f + "/" + file)};
+          },
+          32,
+          [file, nameLine](const std::string& f) {
+            return "Model file " + f + "/" + file + " not loaded, line 2:\n\"" + nameLine + "\"\n" +
+                   models::kModelNameRule;
+          }};
+}
+
 // A model name the programs cannot use, typed in a DBSELECT line or held by
 // a model file's name line, is refused with the rule, also where the words
 // of a line would make it another name (a tab becomes a blank, a double
-// quote splits it).
+// quote splits it) and where it is blank.
 TEST_F(RefusedLinesTest, EachWayRefusesAModelNameWithTheRule) {
   const auto rule = [](const std::string&) { return std::string(models::kModelNameRule); };
   const auto typed = [](std::string line) {
@@ -263,20 +288,13 @@ TEST_F(RefusedLinesTest, EachWayRefusesAModelNameWithTheRule) {
   };
   const std::vector<RefusedLineCase> cases = {
       {"dbselect of an empty name", typed("dbselect \"\""), 64, rule},
+      {"dbselect of a name of one blank", typed("dbselect \" \""), 64, rule},
       {"dbselect of a name with a tab", typed("dbselect \"COCOMO\t85\""), 64, rule},
       {"dbdelete of a name with a tab", typed("dbdelete \"COCOMO\t85\""), 64, rule},
-      {"dbload of a model file whose name holds a double quote",
-       [](const std::string& f, Way) {
-         test_support::WriteCommandFile(f + "/quoted.mdl", {"999 Model", "1 \"Say \"Hi\"\"", "5 160"});
-         return std::vector<std::string>{"dbload " + Quoted(f + "/quoted.mdl")};
-       },
-       32, rule},
-      {"dbload of a model file whose name holds a tab",
-       [](const std::string& f, Way) {
-         test_support::WriteCommandFile(f + "/tab.mdl", {"999 Model", "92 \"Tab\tStop\"", "5 160"});
-         return std::vector<std::string>{"dbload " + Quoted(f + "/tab.mdl")};
-       },
-       32, rule},
+      LoadOfANameLine("dbload of a model file whose name holds a double quote", "quoted.mdl",
+                      "1 \"Say \"Hi\"\""),
+      LoadOfANameLine("dbload of a model file whose name holds a tab", "tab.mdl", "92 \"Tab\tStop\""),
+      LoadOfANameLine("dbload of a model file whose name is blank", "blank.mdl", "92 \" \""),
   };
   GiveEachWay(cases, "m");
 }
