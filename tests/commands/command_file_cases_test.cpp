@@ -2,9 +2,10 @@
 // it (typed, READ, the program started on the file, pelmar_replay): an
 // estimate the file renamed, sized or saved is kept when the file makes
 // another, and a READ of a file that is not there is passed over without a
-// word, while a READ of what is no file still fails, with the system's cause;
-// a READ that would never end, or nest too deep, names the file and why; a
-// model file refused for its name names the file, the line and the rule.
+// word, while a READ of what is no file still fails, with the system's cause,
+// as a LOAD that finds no file for a cause does; a READ that would never end,
+// or nest too deep, names the file and why; a model file refused for its name
+// names the file, the line and the rule.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -170,6 +171,14 @@ std::string LoadAborted(const std::string& reason, const std::string& path) {
   return " Load aborted.  " + reason + ":\r" + path;
 }
 
+// A folder that no one may enter, as root too: a link to itself.
+std::string Loop(const std::string& folder) {
+  std::filesystem::create_directory_symlink(folder + "/loop", folder + "/loop");
+  return folder + "/loop";
+}
+
+const char* const kLoopCause = "Can't open file.  Too many levels of symbolic links:\r";
+
 const char* const kTooDeep = "Files read one another at most 16 deep; this one would be one deeper";
 const char* const kReadsItself = "The file reads itself, directly or through the files it reads";
 
@@ -191,19 +200,22 @@ const RefusedLineCase kRefusedReads[] = {
      [](const std::string& f) { return LoadAborted(kTooDeep, f + "/c17.cmd"); }},
     {"16 files deep", [](const std::string& f, Way way) { return Chain(f, way, 16); }, -1,
      [](const std::string&) { return std::string(); }},
-    // A folder that no one may enter, as root too: a link to itself.
     {"a file in a folder that cannot be entered",
-     [](const std::string& f, Way) {
-       std::filesystem::create_directory_symlink(f + "/loop", f + "/loop");
-       return std::vector<std::string>{"read " + Quoted(f + "/loop/inside")};
-     },
-     24,
-     [](const std::string& f) {
-       return "Can't open file.  Too many levels of symbolic links:\r" + f + "/loop/inside";
-     }},
+     [](const std::string& f, Way) { return std::vector<std::string>{"read " + Quoted(Loop(f) + "/inside")}; }, 24,
+     [](const std::string& f) { return kLoopCause + f + "/loop/inside"; }},
     {"a folder",
      [](const std::string& f, Way) { return std::vector<std::string>{"read " + Quoted(f + "/folder")}; }, 24,
      [](const std::string& f) { return "Can't open file.  Is a directory:\r" + f + "/folder"; }},
+    // LOAD says the same where a file cannot be found for a cause.
+    {"LOAD of a file in a folder that cannot be entered",
+     [](const std::string& f, Way) { return std::vector<std::string>{"load " + Quoted(Loop(f) + "/inside.pmt")}; },
+     24, [](const std::string& f) { return kLoopCause + f + "/loop/inside.pmt"; }},
+    {"LOAD of a folder",
+     [](const std::string& f, Way) { return std::vector<std::string>{"load " + Quoted(f + "/folder")}; }, 24,
+     [](const std::string& f) { return "Can't open file.  Is a directory:\r" + f + "/folder"; }},
+    {"LOAD of a file that is not there",
+     [](const std::string& f, Way) { return std::vector<std::string>{"load " + Quoted(f + "/missing")}; }, 24,
+     [](const std::string& f) { return "Can't open file.  File not found:\r" + f + "/missing"; }},
 };
 
 // The boxes a way showed, each as the program writes a box to its error
@@ -300,24 +312,48 @@ TEST_F(RefusedLinesTest, EachWayRefusesAModelNameWithTheRule) {
 }
 
 // A file the user may not read, or one in a folder the user may not enter:
-// error 24 with the system's cause, as the file is read from a line typed, and
-// inside a file read (the other ways start the program as another process).
-TEST_F(RefusedLinesTest, AnUnreadableFileIsError24WithItsCause) {
-  namespace fs = std::filesystem;
-  const std::string folder = Folder("unreadable");
-  const std::string locked = CommandFile(folder, "locked.cmd", {"dsi 100"});
-  fs::create_directory(folder + "/closed");
-  const std::string inside = CommandFile(folder + "/closed", "inside.cmd", {"dsi 100"});
-  fs::permissions(locked, fs::perms::none);
-  fs::permissions(folder + "/closed", fs::perms::none);
-  const std::string denied = "Can't open file.  Permission denied:\r";
+// error 24 with the system's cause, as READ and LOAD find the file from a
+// line typed and inside a file read, and as the program is started on it
+// (here in this process: the other ways start the program as another process,
+// where a test run by root would read the file).
+class UnreadableFileTest : public RefusedLinesTest {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    RefusedLinesTest::SetUp();
+    fs::create_directory(closed_);
+    for (const std::string& path : {locked_ + ".cmd", locked_ + ".pmt", inside_ + ".cmd", inside_ + ".pmt"}) {
+      test_support::WriteCommandFile(path, {"dsi 100"});
+    }
+    fs::permissions(locked_ + ".cmd", fs::perms::none);
+    fs::permissions(locked_ + ".pmt", fs::perms::none);
+    fs::permissions(closed_, fs::perms::none);
+  }
+  void TearDown() override {
+    namespace fs = std::filesystem;
+    fs::permissions(closed_, fs::perms::owner_all);
+    RefusedLinesTest::TearDown();
+  }
+
+  const std::string unreadable_ = Folder("unreadable");
+  const std::string locked_ = unreadable_ + "/locked";
+  const std::string closed_ = unreadable_ + "/closed";
+  const std::string inside_ = closed_ + "/inside";
+  const std::string denied_ = "Can't open file.  Permission denied:\r";
+};
+
+TEST_F(UnreadableFileTest, ReadAndLoadSayError24WithTheCause) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"read " + Quoted(locked), denied + locked},
-      {"read " + Quoted(folder + "/locked"), denied + locked},
-      {"read " + Quoted(inside), denied + inside},
-      {"read " + Quoted(folder + "/closed/inside"), denied + folder + "/closed/inside"},
+      {"read " + Quoted(locked_ + ".cmd"), denied_ + locked_ + ".cmd"},
+      {"read " + Quoted(locked_), denied_ + locked_ + ".cmd"},
+      {"read " + Quoted(inside_ + ".cmd"), denied_ + inside_ + ".cmd"},
+      {"read " + Quoted(inside_), denied_ + inside_},
+      {"load " + Quoted(locked_ + ".pmt"), denied_ + locked_ + ".pmt"},
+      {"load " + Quoted(locked_), denied_ + locked_ + ".pmt"},
+      {"load " + Quoted(inside_ + ".pmt"), denied_ + inside_ + ".pmt"},
+      {"load " + Quoted(inside_), denied_ + inside_},
   };
-  const std::string outer = CommandFile(folder, "outer.cmd", {});
+  const std::string outer = CommandFile(unreadable_, "outer.cmd", {});
   for (const auto& [line, box] : cases) {
     for (bool nested : {false, true}) {
       SCOPED_TRACE(line + (nested ? ", inside a file read" : ", typed"));
@@ -331,8 +367,38 @@ TEST_F(RefusedLinesTest, AnUnreadableFileIsError24WithItsCause) {
       EXPECT_EQ(BoxTexts(), std::vector<std::string>{box});
     }
   }
-  fs::permissions(locked, fs::perms::owner_all);
-  fs::permissions(folder + "/closed", fs::perms::owner_all);
+}
+
+TEST_F(UnreadableFileTest, TheProgramStartedOnTheFileSaysTheCause) {
+  for (const std::string& file : {locked_ + ".cmd", locked_ + ".pmt", inside_ + ".cmd", inside_ + ".pmt"}) {
+    SCOPED_TRACE(file);
+    boxes_.Clear();
+    {
+      const test_support::ModesApplyToRoot modes;
+      test_support::StartProgramOn(file);
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{denied_ + file});
+  }
+}
+
+// The program itself started on a file that it cannot open, or that is not
+// there: error 24 with the system's cause, or "File not found".
+TEST_F(CommandFileCasesTest, TheProgramStartedOnAFileItCannotOpenSaysWhy) {
+  const std::string folder = Folder("started");
+  const std::string home = folder + "/home";
+  std::filesystem::create_directories(home);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {Loop(folder) + "/inside.cmd", kLoopCause},
+      {folder + "/missing.cmd", "Can't open file.  File not found:\r"},
+  };
+  for (const auto& [file, cause] : cases) {
+    SCOPED_TRACE(file);
+    const test_support::ProgramRun run = test_support::RunProgramOnFile(file, home);
+    platform::MessageRequest box;
+    box.text = cause + file;
+    box.type = platform::DialogType::Error;
+    EXPECT_NE(run.err.find(platform::DescribeForLog(box)), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
