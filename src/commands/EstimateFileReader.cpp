@@ -1,5 +1,8 @@
 #include "commands/EstimateFileReader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <exception>
@@ -292,15 +295,13 @@ struct Unreadable {
 
 std::string CauseOf(int error) { return std::generic_category().message(error); }
 
-bool NothingThere(const std::error_code& error) {
-  return error.value() == ENOENT || error.value() == ENOTDIR;
-}
+bool NothingThere(int error) { return error == ENOENT || error == ENOTDIR; }
 
 // What stands at the path, when it is not a file that can be read.
 std::string WhyNotAFile(const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status link = std::filesystem::symlink_status(path, error);
-  if (error) return NothingThere(error) ? std::string() : CauseOf(error.value());
+  if (error) return NothingThere(error.value()) ? std::string() : CauseOf(error.value());
   if (link.type() == std::filesystem::file_type::not_found) return {};
   const std::filesystem::file_status target = std::filesystem::status(path, error);
   if (error) return CauseOf(error.value());  // a link to nothing, or a loop of links
@@ -321,18 +322,19 @@ Unreadable WhyUnreadable(const std::string& name, const std::string& defaultExte
   return {};
 }
 
-// The file that argument 2 names, found as LOAD and READ look for it. Error
-// 24 when there is none; where a missing file is no error (READ), only when
-// something that is not a file stands at the name, or the system cannot tell,
-// with the system's cause.
+// The file that argument 2 names, found as LOAD and READ look for it. When
+// there is none: error 24 with the system's cause where something that is not
+// a file stands at the name, or the system cannot tell (a folder that may not
+// be entered); else, where a missing file is an error (LOAD), error 24 with
+// the name alone.
 bool FindArgumentFile(const std::string& defaultExtension, std::string& path, bool missingIsError = true) {
   const std::string name = Argv[2];
   core::FoundFile found = core::FindFileOnSearchPath(name, defaultExtension);
   if (!found.found) {
-    if (missingIsError) {
-      core::CantOpenFileError(name);
-    } else if (const Unreadable why = WhyUnreadable(name, defaultExtension); !why.cause.empty()) {
+    if (const Unreadable why = WhyUnreadable(name, defaultExtension); !why.cause.empty()) {
       core::CantOpenFileError(why.path, why.cause);
+    } else if (missingIsError) {
+      core::CantOpenFileError(name);
     }
     return false;
   }
@@ -395,6 +397,17 @@ bool LoadEstimateIntoMemo(const std::string& fileName) {
   PendingLines.assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
   Log("...LoadEstimateIntoMemo() succeeded");
   return ReadingEstimateFile;
+}
+
+bool OpensForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  const int error = errno;
+  core::CantOpenFileError(path, NothingThere(error) ? std::string() : CauseOf(error));
+  return false;
 }
 
 bool ReadEstimateHeader(EstimateHeader& header) {
@@ -486,7 +499,7 @@ void LoadTextEstimate() {
 void LoadCommand() {
   core::hooks().FileCommandHook();
   std::string path;
-  if (!FindArgumentFile(core::EstimateFileExtension(), path)) return;
+  if (!FindArgumentFile(core::EstimateFileExtension(), path) || !OpensForReading(path)) return;
   std::string signature = core::ReadFileSignature(path);
   if (IsOlderEstimateSignature(signature)) {
     LoadOlderEstimateFile(path, signature);

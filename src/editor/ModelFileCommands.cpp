@@ -214,8 +214,8 @@ void OpenModelFile(const std::string& path) {
   // A path longer than a model keeps is refused with the rule, never cut to
   // name some other file.
   const models::LoadResult loaded = modelfiles::DBLoad(core::TrimTrailing(path), modelfiles::DistributionCheck::Keep);
-  if (modelfiles::ToldByDBLoad(loaded.error)) {
-    // Told already (the path's rule, or what holds the file).
+  if (loaded.told) {
+    // Told already (the path's rule, what holds the file, or a refused name in one box).
   } else if (loaded.error != 0) {
     core::Error(loaded.error);
   } else {

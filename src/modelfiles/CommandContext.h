@@ -25,7 +25,8 @@ struct CommandContext {
   void Fail(int error);
   // Tells the user that a text is longer than a quoted field holds (error 9).
   void TextTooLong();
-  // Tells the user the rule of a model's name, which the name breaks (error 9).
+  // Tells the user the rule of a model's name, which the name breaks (error
+  // 9), or leaves that to the model file reader (HoldNameRefusals).
   void NameRefused();
 
   // Word k parsed as a 16-bit integer, 32-bit integer, single or double.

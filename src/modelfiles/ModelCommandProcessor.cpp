@@ -18,6 +18,8 @@ namespace {
 
 bool duplicateNamesAllowed = false;
 bool logSingleCommands = true;
+bool nameRefusalsHeld = false;
+bool nameRefused = false;
 bool endOfCountedPart = false;
 std::array<std::string, 4> trailerTexts;
 
@@ -150,7 +152,12 @@ void CommandContext::TextTooLong() {
 }
 
 void CommandContext::NameRefused() {
-  ShowModelNameRule();
+  if (nameRefusalsHeld) {
+    core::SetLastErrorCode(9);
+  } else {
+    ShowModelNameRule();
+  }
+  nameRefused = true;
   errorShown = true;
 }
 
@@ -206,6 +213,7 @@ void ClearTrailerTexts() { trailerTexts.fill(std::string()); }
 
 bool TormetCommand(const std::string& givenLine) {
   core::ClearLastErrorCode();
+  nameRefused = false;
   std::string line(core::TextBytePrefix(givenLine, kMaxModelLine));
   if (core::DebugEnabled && logSingleCommands) core::DebugLog("TormetCommand(" + line + ")");
   CommandWords words = SplitCommandWords(line);
@@ -222,12 +230,16 @@ void ForbidDuplicateModelNames() { duplicateNamesAllowed = false; }
 bool DuplicateModelNamesAllowed() { return duplicateNamesAllowed; }
 void SetLogSingleModelCommands(bool on) { logSingleCommands = on; }
 bool LogSingleModelCommands() { return logSingleCommands; }
+void HoldNameRefusals(bool on) { nameRefusalsHeld = on; }
+bool LineRefusedAName() { return nameRefused; }
 bool EndOfCountedPart() { return endOfCountedPart; }
 const std::array<std::string, 4>& TrailerTexts() { return trailerTexts; }
 
 void ResetModelCommandProcessor() {
   duplicateNamesAllowed = false;
   logSingleCommands = true;
+  nameRefusalsHeld = false;
+  nameRefused = false;
   endOfCountedPart = false;
   ClearTrailerTexts();
 }

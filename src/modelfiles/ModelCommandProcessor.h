@@ -28,6 +28,12 @@ bool DuplicateModelNamesAllowed();
 void SetLogSingleModelCommands(bool on);
 bool LogSingleModelCommands();
 
+// While held (a model file is being read), a name that breaks the rule is
+// refused without a word: the reader tells it with the file and the line.
+// LineRefusedAName is true when the last line was refused for its name.
+void HoldNameRefusals(bool on);
+bool LineRefusedAName();
+
 // State of the file lines: set by "916", cleared by a type line ("996" or
 // "999"), together with the texts of the trailer lines 910, 911, 913 and 914.
 bool EndOfCountedPart();

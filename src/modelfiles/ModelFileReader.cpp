@@ -27,8 +27,10 @@ struct ReadScope {
     SetCurrentModel(&record);
     AllowDuplicateModelNames();
     SetLogSingleModelCommands(false);
+    HoldNameRefusals(true);
   }
   ~ReadScope() {
+    HoldNameRefusals(false);
     SetLogSingleModelCommands(true);
     SetCurrentModel(previous);
   }
@@ -47,12 +49,35 @@ void ShowDistributionFault(const std::string& path, const models::ModelRecord& r
   core::Message(core::Concat({"Model file ", path, " not loaded: ", DistributionFaultText(record, fault), "."}));
 }
 
+// Tells the user, in one box, that the model file was not loaded because of
+// the name it gives (`where`: ":", or the line that gives it for a text
+// file), and the rule; error 32 is the last error.
+void ShowNameRefused(const std::string& path, const std::string& where) {
+  const std::string text = core::Concat({"Model file ", path, " not loaded", where, "\n", models::kModelNameRule});
+  if (core::DebugEnabled) core::DebugLog("Error():" + text);
+  core::MsgDlg(text, platform::DialogType::Error, platform::mbOK);
+  core::SetLastErrorCode(32);
+}
+
 // An old binary model file carries its name as it is: one the programs cannot
 // use is refused with the rule.
-void CheckLoadedName(const models::ModelRecord& record, int16_t& error) {
+void CheckLoadedName(const std::string& path, const models::ModelRecord& record, int16_t& error, bool& told) {
   if (error != 0 || models::IsUsableModelName(core::FieldText(record.ShortName))) return;
-  ShowModelNameRule();
+  ShowNameRefused(path, ":");
   error = 32;
+  told = true;
+}
+
+// Tells the user of the line that stopped the read (`number` in the file,
+// `counted` as the trailer counts): the file, the line and the rule when the
+// line gave a name the programs cannot use (true); the bad line otherwise.
+bool TellRefusedLine(const std::string& path, int32_t number, int32_t counted, const std::string& line) {
+  if (!LineRefusedAName()) {
+    ShowBadLine(counted, line);
+    return false;
+  }
+  ShowNameRefused(path, core::Concat({", line ", std::to_string(number), ":\n\"", line, "\""}));
+  return true;
 }
 
 }  // namespace
@@ -96,11 +121,12 @@ bool CheckModelChecksums(const LineCounters& c) {
   return ok;
 }
 
-void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int16_t& error) {
+void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int16_t& error, bool& told) {
   core::FileRead read;
   if (!core::ReadBesideWriters(path, read)) {
     error = read.error == -1 ? kModelFileHeld : read.opened ? 25 : 24;
     if (error == kModelFileHeld) core::CantOpenFileError(path, read.failure);
+    told = error == kModelFileHeld;
     return;
   }
   std::istringstream in(read.bytes);
@@ -115,14 +141,16 @@ void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int
   calibration::HistoryNameReading names;
   LineCounters counters;
   std::string line;
+  int32_t number = 0;
   bool accepted = true;
   while (accepted && ReadModelLine(in, line)) {
+    ++number;
     accepted = TormetCommand(line);
     CountModelLine(line, counters);
   }
   if (!accepted) {
     error = 32;
-    ShowBadLine(counters.lines, line);
+    told = TellRefusedLine(path, number, counters.lines, line);
   } else if (!CheckModelChecksums(counters)) {
     error = 26;
   } else {
@@ -132,6 +160,7 @@ void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int
 
 models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) {
   int16_t error = 0;
+  bool told = false;
   models::ModelRecord* record = models::NewCOCOMO85Model();
   if (record == nullptr) return {nullptr, 37};
   SetNoHelpTexts(*record);
@@ -144,11 +173,12 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
     error = 24;
   } else if (!opened) {
     error = kModelPathTooLong;
+    told = true;
   } else if (signature.compare(0, 2, "99") == 0) {
-    ReadModelTextFile(path, *record, error);
+    ReadModelTextFile(path, *record, error, told);
   } else if (signature == kOldBinarySignature) {
     ReadOldBinaryModel(path, *record, error);
-    CheckLoadedName(*record, error);
+    CheckLoadedName(path, *record, error, told);
   } else {
     error = 52;
   }
@@ -158,7 +188,7 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   }
   if (error != 0) {
     models::FreeModelRecord(record);
-    return {nullptr, error};
+    return {nullptr, error, told};
   }
   record->AutoLoaded = 0;
   record->Modified = 0;

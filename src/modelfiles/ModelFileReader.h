@@ -36,23 +36,24 @@ bool ModelPathFits(const std::string& path);
 // of the read, whose bytes could not be read whole: DBLoad has told the user
 // "Can't open file." and what holds it (24 is left as the last error).
 inline constexpr int16_t kModelFileHeld = -24;
-// Whether DBLoad has told the user of its error itself.
-inline bool ToldByDBLoad(int16_t error) { return error == kModelPathTooLong || error == kModelFileHeld; }
 
 // Loads the named model file into the catalogue. On success the model is in
 // the catalogue (renamed when its short name was taken), its FileName is the
 // full path found, and the error is 0. Errors: 23 a full path longer than a
-// model keeps, already told with the rule, kModelFileHeld another process
-// held the file, already told, 24 file not found or not readable,
-// 25 read error, 26 checksum error, 32 a bad line, a name the programs cannot
-// use or (refused) a distribution table that does not total, after a message
-// naming the rule or the file and the table, 37 out of memory, 52 not a model
-// file; the catalogue is then unchanged.
+// model keeps, kModelFileHeld another process held the file (both told
+// already), 24 file not found or not readable, 25 read error, 26 checksum
+// error, 32 a bad line (after the bad-line message), a name the programs
+// cannot use (the file, the line and the rule told in one box) or (refused)
+// a distribution table that does not total (after a message naming the file
+// and the table), 37 out of memory, 52 not a model file; the catalogue is
+// then unchanged. `told` is set where the user has been told the whole story
+// (23, kModelFileHeld, and 32 for a name), so that the caller adds no box of
+// its own.
 models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check = DistributionCheck::Refuse);
 
 // The text branch of DBLoad: fills the record from the file; error stays 0 on
-// success.
-void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int16_t& error);
+// success; `told` as DBLoad's.
+void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int16_t& error, bool& told);
 
 // One line of at most kMaxModelLine bytes, more than any line either program
 // writes; the rest of a longer line is skipped.

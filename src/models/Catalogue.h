@@ -71,8 +71,8 @@ bool SameModelName(std::string_view a, std::string_view b);
 bool IsUsableModelName(std::string_view name);
 // What the user is told of a name refused where it enters.
 inline constexpr const char* kModelNameRule =
-    " Invalid model name.  A model's name holds 1 to 255\n characters, none of them a double quote or a\n control "
-    "character.";
+    " Invalid model name.  A model's name holds 1 to 255\n characters, not counting blanks at its end, none\n of "
+    "them a double quote or a control character.";
 
 // The first record from the head whose ShortName matches; none when no match.
 ModelRecord* FindModelByName(std::string_view name);
@@ -85,6 +85,7 @@ ModelRecord* FindModelByFile(std::string_view fileName);
 struct LoadResult {
   ModelRecord* model = nullptr;
   int16_t error = 0;
+  bool told = false;  // the user has been told why, in one box naming the file
 };
 using ModelFileLoader = std::function<LoadResult(const std::string& fileName)>;
 void SetModelFileLoader(ModelFileLoader loader);

@@ -164,7 +164,7 @@ void DbLoadCommand(const std::string& fileName) {
     UseLoadedModel(loaded.model);
   } else if (loaded.error == 24) {
     core::CantOpenFileError(fileName);
-  } else if (!modelfiles::ToldByDBLoad(loaded.error)) {
+  } else if (!loaded.told) {
     core::Error(loaded.error);
   }
 }

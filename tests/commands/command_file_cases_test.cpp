@@ -2,8 +2,10 @@
 // it (typed, READ, the program started on the file, pelmar_replay): an
 // estimate the file renamed, sized or saved is kept when the file makes
 // another, and a READ of a file that is not there is passed over without a
-// word, while a READ of what is no file still fails, with the system's cause;
-// a READ that would never end, or nest too deep, names the file and why.
+// word, while a READ of what is no file still fails, with the system's cause,
+// as a LOAD that finds no file for a cause does; a READ that would never end,
+// or nest too deep, names the file and why; a model file refused for its name
+// names the file, the line and the rule.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "commands/CommandQueue.h"
 #include "core/Messages.h"
 #include "models/Catalogue.h"
 #include "platform/MessageBoxes.h"
@@ -149,18 +152,32 @@ std::string CommandFile(const std::string& folder, const std::string& name, cons
 // no file, the other ways give them in one.
 std::vector<std::string> Chain(const std::string& folder, Way way, int files) {
   constexpr int kLast = 17;
-  for (int k = 1; k < kLast; ++k) {
-    CommandFile(folder, "c" + std::to_string(k) + ".cmd",
-                {"read " + Quoted(folder + "/c" + std::to_string(k + 1) + ".cmd")});
-  }
-  CommandFile(folder, "c17.cmd", {"dsi 100"});
+  // File k's path, built by appending: a literal put in front of a number's
+  // text makes GCC 12 warn, in an optimised build, of a copy larger than any
+  // object.
+  const auto file = [&folder](int k) {
+    std::string path = folder + "/c";
+    path += std::to_string(k);
+    path += ".cmd";
+    return path;
+  };
+  for (int k = 1; k < kLast; ++k) test_support::WriteCommandFile(file(k), {"read " + Quoted(file(k + 1))});
+  test_support::WriteCommandFile(file(kLast), {"dsi 100"});
   const int first = kLast - files + 1 + (way == Way::Typed ? 0 : 1);
-  return {"read " + Quoted(folder + "/c" + std::to_string(first) + ".cmd")};
+  return {"read " + Quoted(file(first))};
 }
 
 std::string LoadAborted(const std::string& reason, const std::string& path) {
   return " Load aborted.  " + reason + ":\r" + path;
 }
+
+// A folder that no one may enter, as root too: a link to itself.
+std::string Loop(const std::string& folder) {
+  std::filesystem::create_directory_symlink(folder + "/loop", folder + "/loop");
+  return folder + "/loop";
+}
+
+const char* const kLoopCause = "Can't open file.  Too many levels of symbolic links:\r";
 
 const char* const kTooDeep = "Files read one another at most 16 deep; this one would be one deeper";
 const char* const kReadsItself = "The file reads itself, directly or through the files it reads";
@@ -183,19 +200,22 @@ const RefusedLineCase kRefusedReads[] = {
      [](const std::string& f) { return LoadAborted(kTooDeep, f + "/c17.cmd"); }},
     {"16 files deep", [](const std::string& f, Way way) { return Chain(f, way, 16); }, -1,
      [](const std::string&) { return std::string(); }},
-    // A folder that no one may enter, as root too: a link to itself.
     {"a file in a folder that cannot be entered",
-     [](const std::string& f, Way) {
-       std::filesystem::create_directory_symlink(f + "/loop", f + "/loop");
-       return std::vector<std::string>{"read " + Quoted(f + "/loop/inside")};
-     },
-     24,
-     [](const std::string& f) {
-       return "Can't open file.  Too many levels of symbolic links:\r" + f + "/loop/inside";
-     }},
+     [](const std::string& f, Way) { return std::vector<std::string>{"read " + Quoted(Loop(f) + "/inside")}; }, 24,
+     [](const std::string& f) { return kLoopCause + f + "/loop/inside"; }},
     {"a folder",
      [](const std::string& f, Way) { return std::vector<std::string>{"read " + Quoted(f + "/folder")}; }, 24,
      [](const std::string& f) { return "Can't open file.  Is a directory:\r" + f + "/folder"; }},
+    // LOAD says the same where a file cannot be found for a cause.
+    {"LOAD of a file in a folder that cannot be entered",
+     [](const std::string& f, Way) { return std::vector<std::string>{"load " + Quoted(Loop(f) + "/inside.pmt")}; },
+     24, [](const std::string& f) { return kLoopCause + f + "/loop/inside.pmt"; }},
+    {"LOAD of a folder",
+     [](const std::string& f, Way) { return std::vector<std::string>{"load " + Quoted(f + "/folder")}; }, 24,
+     [](const std::string& f) { return "Can't open file.  Is a directory:\r" + f + "/folder"; }},
+    {"LOAD of a file that is not there",
+     [](const std::string& f, Way) { return std::vector<std::string>{"load " + Quoted(f + "/missing")}; }, 24,
+     [](const std::string& f) { return "Can't open file.  File not found:\r" + f + "/missing"; }},
 };
 
 // The boxes a way showed, each as the program writes a box to its error
@@ -206,6 +226,13 @@ std::string BoxesShown(Way way, const std::vector<platform::MessageRequest>& sho
   std::string lines;
   for (const platform::MessageRequest& r : shown) lines += platform::DescribeForLog(r) + "\n";
   return lines;
+}
+
+// The boxes among what BoxesShown gives, one line each.
+size_t BoxCount(const std::string& shown) {
+  size_t count = shown.rfind('[', 0) == 0 ? 1 : 0;
+  for (size_t at = shown.find("\n["); at != std::string::npos; at = shown.find("\n[", at + 1)) ++count;
+  return count;
 }
 
 class RefusedLinesTest : public CommandFileCasesTest {
@@ -233,8 +260,10 @@ class RefusedLinesTest : public CommandFileCasesTest {
         box.type = platform::DialogType::Error;
         const std::string shown = BoxesShown(way, boxes_.Shown(), failure);
         EXPECT_NE(shown.find(platform::DescribeForLog(box)), std::string::npos) << shown;
-        if (c.error == 67 && (way == Way::Typed || way == Way::Read)) {
-          EXPECT_EQ(boxes_.Shown().size(), 1u) << "one box, however many reads it stops";
+        // One box, however many reads it stops; the program started on the
+        // file is stopped at its first box, so its boxes are not counted.
+        if (way != Way::NamedAtStart) {
+          EXPECT_EQ(BoxCount(shown), 1u) << shown;
         }
       }
     }
@@ -245,10 +274,25 @@ TEST_F(RefusedLinesTest, EachWayNamesTheFileAReadStopsAtAndWhy) {
   GiveEachWay(std::vector<RefusedLineCase>(std::begin(kRefusedReads), std::end(kRefusedReads)), "r");
 }
 
+// DBLOAD of a model file whose second line is the name line given: refused
+// in one box that names the file, the line and the rule.
+RefusedLineCase LoadOfANameLine(const char* what, const std::string& file, const std::string& nameLine) {
+  return {what,
+          [file, nameLine](const std::string& f, Way) {
+            test_support::WriteCommandFile(f + "/" + file, {"999 Model", nameLine, "5 160"});
+            return std::vector<std::string>{"dbload " + Quoted(f + "/" + file)};
+          },
+          32,
+          [file, nameLine](const std::string& f) {
+            return "Model file " + f + "/" + file + " not loaded, line 2:\n\"" + nameLine + "\"\n" +
+                   models::kModelNameRule;
+          }};
+}
+
 // A model name the programs cannot use, typed in a DBSELECT line or held by
 // a model file's name line, is refused with the rule, also where the words
 // of a line would make it another name (a tab becomes a blank, a double
-// quote splits it).
+// quote splits it) and where it is blank.
 TEST_F(RefusedLinesTest, EachWayRefusesAModelNameWithTheRule) {
   const auto rule = [](const std::string&) { return std::string(models::kModelNameRule); };
   const auto typed = [](std::string line) {
@@ -256,43 +300,60 @@ TEST_F(RefusedLinesTest, EachWayRefusesAModelNameWithTheRule) {
   };
   const std::vector<RefusedLineCase> cases = {
       {"dbselect of an empty name", typed("dbselect \"\""), 64, rule},
+      {"dbselect of a name of one blank", typed("dbselect \" \""), 64, rule},
       {"dbselect of a name with a tab", typed("dbselect \"COCOMO\t85\""), 64, rule},
       {"dbdelete of a name with a tab", typed("dbdelete \"COCOMO\t85\""), 64, rule},
-      {"dbload of a model file whose name holds a double quote",
-       [](const std::string& f, Way) {
-         test_support::WriteCommandFile(f + "/quoted.mdl", {"999 Model", "1 \"Say \"Hi\"\"", "5 160"});
-         return std::vector<std::string>{"dbload " + Quoted(f + "/quoted.mdl")};
-       },
-       32, rule},
-      {"dbload of a model file whose name holds a tab",
-       [](const std::string& f, Way) {
-         test_support::WriteCommandFile(f + "/tab.mdl", {"999 Model", "92 \"Tab\tStop\"", "5 160"});
-         return std::vector<std::string>{"dbload " + Quoted(f + "/tab.mdl")};
-       },
-       32, rule},
+      LoadOfANameLine("dbload of a model file whose name holds a double quote", "quoted.mdl",
+                      "1 \"Say \"Hi\"\""),
+      LoadOfANameLine("dbload of a model file whose name holds a tab", "tab.mdl", "92 \"Tab\tStop\""),
+      LoadOfANameLine("dbload of a model file whose name is blank", "blank.mdl", "92 \" \""),
   };
   GiveEachWay(cases, "m");
 }
 
 // A file the user may not read, or one in a folder the user may not enter:
-// error 24 with the system's cause, as the file is read from a line typed, and
-// inside a file read (the other ways start the program as another process).
-TEST_F(RefusedLinesTest, AnUnreadableFileIsError24WithItsCause) {
-  namespace fs = std::filesystem;
-  const std::string folder = Folder("unreadable");
-  const std::string locked = CommandFile(folder, "locked.cmd", {"dsi 100"});
-  fs::create_directory(folder + "/closed");
-  const std::string inside = CommandFile(folder + "/closed", "inside.cmd", {"dsi 100"});
-  fs::permissions(locked, fs::perms::none);
-  fs::permissions(folder + "/closed", fs::perms::none);
-  const std::string denied = "Can't open file.  Permission denied:\r";
+// error 24 with the system's cause, as READ and LOAD find the file from a
+// line typed and inside a file read, and as the program is started on it
+// (here in this process: the other ways start the program as another process,
+// where a test run by root would read the file).
+class UnreadableFileTest : public RefusedLinesTest {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    RefusedLinesTest::SetUp();
+    fs::create_directory(closed_);
+    for (const std::string& path : {locked_ + ".cmd", locked_ + ".pmt", inside_ + ".cmd", inside_ + ".pmt"}) {
+      test_support::WriteCommandFile(path, {"dsi 100"});
+    }
+    fs::permissions(locked_ + ".cmd", fs::perms::none);
+    fs::permissions(locked_ + ".pmt", fs::perms::none);
+    fs::permissions(closed_, fs::perms::none);
+  }
+  void TearDown() override {
+    namespace fs = std::filesystem;
+    fs::permissions(closed_, fs::perms::owner_all);
+    RefusedLinesTest::TearDown();
+  }
+
+  const std::string unreadable_ = Folder("unreadable");
+  const std::string locked_ = unreadable_ + "/locked";
+  const std::string closed_ = unreadable_ + "/closed";
+  const std::string inside_ = closed_ + "/inside";
+  const std::string denied_ = "Can't open file.  Permission denied:\r";
+};
+
+TEST_F(UnreadableFileTest, ReadAndLoadSayError24WithTheCause) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"read " + Quoted(locked), denied + locked},
-      {"read " + Quoted(folder + "/locked"), denied + locked},
-      {"read " + Quoted(inside), denied + inside},
-      {"read " + Quoted(folder + "/closed/inside"), denied + folder + "/closed/inside"},
+      {"read " + Quoted(locked_ + ".cmd"), denied_ + locked_ + ".cmd"},
+      {"read " + Quoted(locked_), denied_ + locked_ + ".cmd"},
+      {"read " + Quoted(inside_ + ".cmd"), denied_ + inside_ + ".cmd"},
+      {"read " + Quoted(inside_), denied_ + inside_},
+      {"load " + Quoted(locked_ + ".pmt"), denied_ + locked_ + ".pmt"},
+      {"load " + Quoted(locked_), denied_ + locked_ + ".pmt"},
+      {"load " + Quoted(inside_ + ".pmt"), denied_ + inside_ + ".pmt"},
+      {"load " + Quoted(inside_), denied_ + inside_},
   };
-  const std::string outer = CommandFile(folder, "outer.cmd", {});
+  const std::string outer = CommandFile(unreadable_, "outer.cmd", {});
   for (const auto& [line, box] : cases) {
     for (bool nested : {false, true}) {
       SCOPED_TRACE(line + (nested ? ", inside a file read" : ", typed"));
@@ -306,8 +367,38 @@ TEST_F(RefusedLinesTest, AnUnreadableFileIsError24WithItsCause) {
       EXPECT_EQ(BoxTexts(), std::vector<std::string>{box});
     }
   }
-  fs::permissions(locked, fs::perms::owner_all);
-  fs::permissions(folder + "/closed", fs::perms::owner_all);
+}
+
+TEST_F(UnreadableFileTest, TheProgramStartedOnTheFileSaysTheCause) {
+  for (const std::string& file : {locked_ + ".cmd", locked_ + ".pmt", inside_ + ".cmd", inside_ + ".pmt"}) {
+    SCOPED_TRACE(file);
+    boxes_.Clear();
+    {
+      const test_support::ModesApplyToRoot modes;
+      test_support::StartProgramOn(file);
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{denied_ + file});
+  }
+}
+
+// The program itself started on a file that it cannot open, or that is not
+// there: error 24 with the system's cause, or "File not found".
+TEST_F(CommandFileCasesTest, TheProgramStartedOnAFileItCannotOpenSaysWhy) {
+  const std::string folder = Folder("started");
+  const std::string home = folder + "/home";
+  std::filesystem::create_directories(home);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {Loop(folder) + "/inside.cmd", kLoopCause},
+      {folder + "/missing.cmd", "Can't open file.  File not found:\r"},
+  };
+  for (const auto& [file, cause] : cases) {
+    SCOPED_TRACE(file);
+    const test_support::ProgramRun run = test_support::RunProgramOnFile(file, home);
+    platform::MessageRequest box;
+    box.text = cause + file;
+    box.type = platform::DialogType::Error;
+    EXPECT_NE(run.err.find(platform::DescribeForLog(box)), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

@@ -62,12 +62,16 @@ class ModelCommands : public ModelFileTest {
 
 TEST_F(ModelCommands, SelectChecksTheNameThenSwitchesTheEstimate) {
   // No model carries a name with a control character or a double quote, or
-  // an empty one; any other name is looked for.
-  for (const char* invalid : {"tab\there", "say \"hi\"", "  ", ""}) {
+  // an empty one (blanks at its end do not count); any other name is looked
+  // for. The box says the whole rule, which each name refused breaks.
+  const std::string rule =
+      " Invalid model name.  A model's name holds 1 to 255\n characters, not counting blanks at its end, none\n of "
+      "them a double quote or a control character.";
+  for (const char* invalid : {"tab\there", "say \"hi\"", "  ", " ", ""}) {
     boxes_.Clear();
     models::DbSelectCommand(invalid);
     EXPECT_EQ(core::LastErrorCode(), 64) << invalid;
-    EXPECT_EQ(boxes_.LastText(), models::kModelNameRule) << "the rule, not the bare error";
+    EXPECT_EQ(boxes_.LastText(), rule) << "the rule, not the bare error";
   }
   for (const char* missing : {"No such model", "9lives", "{odd}", "Bob's"}) {
     models::DbSelectCommand(missing);

@@ -289,10 +289,16 @@ TEST_F(OldBinary, FieldsOutOfTheirBoundsRefuseTheFileWithError32) {
     OldRecord old(*source_);
     f.apply(old);
     boxes_.Clear();
-    EXPECT_EQ(Load(old).error, 32) << f.what;
+    const models::LoadResult loaded = Load(old);
+    EXPECT_EQ(loaded.error, 32) << f.what;
     EXPECT_EQ(CatalogueSize(), 0) << f.what;
     if (f.what.rfind("name: ", 0) == 0) {
-      EXPECT_EQ(boxes_.LastText(), models::kModelNameRule) << f.what;
+      // One box, which names the file; the caller adds none.
+      EXPECT_EQ(boxes_.Shown().size(), 1u) << f.what;
+      EXPECT_EQ(boxes_.LastText(),
+                "Model file " + fs::absolute(path_).string() + " not loaded:\n" + models::kModelNameRule)
+          << f.what;
+      EXPECT_TRUE(loaded.told) << f.what;
     }
   }
 }

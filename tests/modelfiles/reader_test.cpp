@@ -135,7 +135,8 @@ TEST_F(Reader, ANameIsFoundWithTheDefaultExtensionAndThePathKeepsItsSpelling) {
 
 // A model file's name line gives every name the programs can use (of any
 // width, punctuation of any kind, a digit first); a name they cannot use is
-// refused as the file is read, with the rule, and the file is not loaded.
+// refused as the file is read, in one box that names the file, the line and
+// the rule, and the file is not loaded.
 TEST_F(Reader, ANameLineGivesEveryNameTheProgramsCanUseAndRefusesTheOthersWithTheRule) {
   struct NameCase {
     const char* what;
@@ -164,7 +165,10 @@ TEST_F(Reader, ANameLineGivesEveryNameTheProgramsCanUseAndRefusesTheOthersWithTh
     for (const char* code : {"1", "92"}) {
       SCOPED_TRACE(std::string(c.what) + ", code " + code);
       models::ResetModelCatalogue();
+      // The name line second, or third.
       std::vector<std::string> lines = {"999 Type", std::string(code) + " \"" + c.name + "\"", "5 160"};
+      const std::size_t at = code[0] == '1' ? 1 : 2;
+      std::swap(lines[1], lines[at]);
       RecomputeTrailer(lines);
       boxes_.Clear();
       EXPECT_EQ(Load(lines), c.taken ? 0 : 32);
@@ -173,9 +177,12 @@ TEST_F(Reader, ANameLineGivesEveryNameTheProgramsCanUseAndRefusesTheOthersWithTh
         EXPECT_EQ(Trimmed(models::ModelList->ShortName), c.name);
         EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
       } else {
+        // One box names the file, the line and the rule.
         EXPECT_EQ(CatalogueSize(), 0);
-        ASSERT_FALSE(boxes_.Shown().empty());
-        EXPECT_EQ(boxes_.Shown()[0].text, models::kModelNameRule);
+        ASSERT_EQ(boxes_.Shown().size(), 1u) << boxes_.LastText();
+        EXPECT_EQ(boxes_.Shown()[0].text, "Model file " + fs::absolute(path_).string() + " not loaded, line " +
+                                              std::to_string(at + 1) + ":\n\"" + lines[at] + "\"\n" +
+                                              models::kModelNameRule);
       }
     }
   }
