@@ -20,6 +20,7 @@
 #include "platform/Beep.h"
 #include "platform/HelpRequests.h"
 #include "ui/controls/MySpinButton.h"
+#include "support/FieldKeyCases.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 #include "ui/controls/MyEdit.h"
@@ -191,6 +192,30 @@ TEST_F(LaborTest, AColumnOfNinetyIsRefusedAndOneOfHundredBecomesThePhasesMix) {
   EXPECT_EQ(Component().labormixpercent[phase][1], 60);
   EXPECT_EQ(Component().labormixpercent[phase][2], 40);
   EXPECT_EQ(Component().costinherit[phase], 0);
+}
+
+// A key held with Alt, Ctrl or Meta types nothing into a cell, and does not
+// beep: Alt+5 leaves "6" as it was.
+TEST_F(LaborTest, ACellTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
+  StartWith(pages_test::kCocomoII);
+  Open(kRates, "UseWorksheet", [](ui::TWorksheetDialog& d) {
+    auto* grid = In<QTableWidget>(d, "LaborGrid");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+    QCoreApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_6);
+    platform::ResetBeepCount();
+    for (const test_support::Chord& chord : test_support::kCommandChords) {
+      SCOPED_TRACE(chord.name);
+      test_support::Press(editor, chord);
+      EXPECT_EQ(editor->text(), QStringLiteral("6"));
+      EXPECT_EQ(platform::BeepCount(), 0);
+      platform::ResetBeepCount();
+    }
+    Click(d, "CancelButton");
+  });
 }
 
 // Zeroing a column that was a mix clears its percentages and its cost but

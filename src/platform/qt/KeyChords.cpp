@@ -8,7 +8,8 @@ namespace platform {
 
 namespace {
 
-// Hands a key held with Alt, Ctrl or Meta to the edit without its text.
+// Hands a key held with Alt, Ctrl or Meta to the edit without its text; what
+// the edit does not take goes on to its parents so, without its text too.
 class CommandChordFilter : public QObject {
  public:
   using QObject::QObject;
@@ -20,7 +21,7 @@ class CommandChordFilter : public QObject {
     if (key->text().isEmpty() || !IsCommandChord(*key)) return false;
     QKeyEvent bare = WithoutText(*key);
     QCoreApplication::sendEvent(watched, &bare);
-    key->setAccepted(bare.isAccepted());
+    key->accept();
     return true;
   }
 };

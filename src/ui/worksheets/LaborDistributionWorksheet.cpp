@@ -20,6 +20,7 @@
 #include "core/NumberText.h"
 #include "core/Params.h"
 #include "platform/Beep.h"
+#include "platform/qt/KeyChords.h"
 #include "platform/qt/ModalRunner.h"
 #include "ui/main/MainPageControls.h"
 #include "ui/worksheets/WorksheetDialog.h"
@@ -66,6 +67,7 @@ class LaborDelegate final : public QStyledItemDelegate {
     editor->setMaxLength(3);
     editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     editor->installEventFilter(new LaborKeys(editor));
+    platform::TypeNoCommandChords(*editor);
     editor_ = editor;
     return editor;
   }
