@@ -287,41 +287,6 @@ class ReadNesting {
   int16_t headerType_;
 };
 
-// A name that could not be read, and the system's cause.
-struct Unreadable {
-  std::string path;
-  std::string cause;
-};
-
-std::string CauseOf(int error) { return std::generic_category().message(error); }
-
-bool NothingThere(int error) { return error == ENOENT || error == ENOTDIR; }
-
-// What stands at the path, when it is not a file that can be read.
-std::string WhyNotAFile(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status link = std::filesystem::symlink_status(path, error);
-  if (error) return NothingThere(error.value()) ? std::string() : CauseOf(error.value());
-  if (link.type() == std::filesystem::file_type::not_found) return {};
-  const std::filesystem::file_status target = std::filesystem::status(path, error);
-  if (error) return CauseOf(error.value());  // a link to nothing, or a loop of links
-  if (target.type() == std::filesystem::file_type::directory) return CauseOf(EISDIR);
-  return "Not a regular file";
-}
-
-// Why nothing can be read at the name or at the name with the extension,
-// though something stands there or the system cannot tell (a folder that may
-// not be entered). No cause when neither name is there: a file that is simply
-// missing.
-Unreadable WhyUnreadable(const std::string& name, const std::string& defaultExtension) {
-  const std::string trimmed = core::TrimTrailing(name);
-  for (const std::string& candidate : {trimmed, trimmed + defaultExtension}) {
-    std::string cause = WhyNotAFile(candidate);
-    if (!cause.empty()) return {candidate, std::move(cause)};
-  }
-  return {};
-}
-
 // The file that argument 2 names, found as LOAD and READ look for it. When
 // there is none: error 24 with the system's cause where something that is not
 // a file stands at the name, or the system cannot tell (a folder that may not
@@ -331,7 +296,7 @@ bool FindArgumentFile(const std::string& defaultExtension, std::string& path, bo
   const std::string name = Argv[2];
   core::FoundFile found = core::FindFileOnSearchPath(name, defaultExtension);
   if (!found.found) {
-    if (const Unreadable why = WhyUnreadable(name, defaultExtension); !why.cause.empty()) {
+    if (const core::Unreadable why = core::WhyUnreadable(name, defaultExtension); !why.cause.empty()) {
       core::CantOpenFileError(why.path, why.cause);
     } else if (missingIsError) {
       core::CantOpenFileError(name);
@@ -406,7 +371,7 @@ bool OpensForReading(const std::string& path) {
     return true;
   }
   const int error = errno;
-  core::CantOpenFileError(path, NothingThere(error) ? std::string() : CauseOf(error));
+  core::CantOpenFileError(path, core::NothingThere(error) ? std::string() : core::CauseOf(error));
   return false;
 }
 

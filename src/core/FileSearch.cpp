@@ -1,7 +1,12 @@
 #include "core/FileSearch.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/TextHelpers.h"
 #include "core/Utilities.h"
@@ -76,6 +81,41 @@ std::string FileNameTail(const std::string& name, int n) {
   if (n < 0) n = 0;
   if (trimmed.size() <= static_cast<size_t>(n)) return trimmed;
   return trimmed.substr(trimmed.size() - static_cast<size_t>(n));
+}
+
+std::string CauseOf(int error) { return std::generic_category().message(error); }
+
+bool NothingThere(int error) { return error == ENOENT || error == ENOTDIR; }
+
+namespace {
+
+// What stands at the path, when it is not a file that can be read; nothing
+// when nothing is there or the file can be read.
+std::string WhyNotAFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status link = std::filesystem::symlink_status(path, error);
+  if (error) return NothingThere(error.value()) ? std::string() : CauseOf(error.value());
+  if (link.type() == std::filesystem::file_type::not_found) return {};
+  const std::filesystem::file_status target = std::filesystem::status(path, error);
+  if (error) return CauseOf(error.value());  // a link to nothing, or a loop of links
+  if (target.type() == std::filesystem::file_type::directory) return CauseOf(EISDIR);
+  if (target.type() != std::filesystem::file_type::regular) return "Not a regular file";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // A file the user may not read; a lease's holder is waited for by the read itself.
+  if (fd < 0) return errno == EWOULDBLOCK ? std::string() : CauseOf(errno);
+  ::close(fd);
+  return {};
+}
+
+}  // namespace
+
+Unreadable WhyUnreadable(const std::string& name, const std::string& defaultExtension) {
+  const std::string trimmed = TrimTrailing(name);
+  for (const std::string& candidate : {trimmed, trimmed + defaultExtension}) {
+    std::string cause = WhyNotAFile(candidate);
+    if (!cause.empty()) return {candidate, std::move(cause)};
+  }
+  return {};
 }
 
 }  // namespace core

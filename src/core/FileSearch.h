@@ -31,4 +31,22 @@ std::string NormalizeFileName(const std::string& name);
 // The last n characters of the name with trailing blanks cut (all of it when shorter).
 std::string FileNameTail(const std::string& name, int n);
 
+// The system's text for an error number.
+std::string CauseOf(int error);
+// Whether the error says that nothing is at a name (rather than that the
+// system may not look).
+bool NothingThere(int error);
+
+// A name that could not be read, and the system's cause.
+struct Unreadable {
+  std::string path;
+  std::string cause;
+};
+
+// Why nothing can be read at the name or at the name with the extension,
+// though something stands there or the system cannot tell (a folder that may
+// not be entered). No cause when neither name is there: a file that is simply
+// missing.
+Unreadable WhyUnreadable(const std::string& name, const std::string& defaultExtension);
+
 }  // namespace core

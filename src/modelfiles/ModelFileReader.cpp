@@ -169,7 +169,7 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   const bool opened = found.found && ModelPathFits(path);
   if (opened) core::RecoverInterruptedWrite(path);
   std::string signature = opened ? core::ReadFileSignature(path) : std::string();
-  if (!found.found) {
+  if (!found.found || (opened && !core::WhyUnreadable(path, "").cause.empty())) {
     error = 24;
   } else if (!opened) {
     error = kModelPathTooLong;

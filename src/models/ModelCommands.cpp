@@ -4,6 +4,7 @@
 
 #include "core/Component.h"
 #include "core/Estimate.h"
+#include "core/FileSearch.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
@@ -163,7 +164,9 @@ void DbLoadCommand(const std::string& fileName) {
   if (loaded.error == 0) {
     UseLoadedModel(loaded.model);
   } else if (loaded.error == 24) {
-    core::CantOpenFileError(fileName);
+    // Where something stands at the name, or a folder may not be entered, the system's cause.
+    const core::Unreadable why = core::WhyUnreadable(fileName, modelfiles::kModelFileExtension);
+    core::CantOpenFileError(why.cause.empty() ? fileName : why.path, why.cause);
   } else if (!loaded.told) {
     core::Error(loaded.error);
   }

@@ -322,11 +322,11 @@ class UnreadableFileTest : public RefusedLinesTest {
     namespace fs = std::filesystem;
     RefusedLinesTest::SetUp();
     fs::create_directory(closed_);
-    for (const std::string& path : {locked_ + ".cmd", locked_ + ".pmt", inside_ + ".cmd", inside_ + ".pmt"}) {
+    for (const std::string& path : {locked_ + ".cmd", locked_ + ".pmt", inside_ + ".cmd", inside_ + ".pmt",
+                                    locked_ + ".mdl", inside_ + ".mdl"}) {
       test_support::WriteCommandFile(path, {"dsi 100"});
     }
-    fs::permissions(locked_ + ".cmd", fs::perms::none);
-    fs::permissions(locked_ + ".pmt", fs::perms::none);
+    for (const char* extension : {".cmd", ".pmt", ".mdl"}) fs::permissions(locked_ + extension, fs::perms::none);
     fs::permissions(closed_, fs::perms::none);
   }
   void TearDown() override {
@@ -366,6 +366,28 @@ TEST_F(UnreadableFileTest, ReadAndLoadSayError24WithTheCause) {
       EXPECT_EQ(core::LastErrorCode(), 24);
       EXPECT_EQ(BoxTexts(), std::vector<std::string>{box});
     }
+  }
+}
+
+// DBLOAD of a model file the user may not read, or in a folder that may not
+// be entered, says so, as LOAD does.
+TEST_F(UnreadableFileTest, DbloadSaysError24WithTheCause) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"dbload " + Quoted(locked_ + ".mdl"), denied_ + locked_ + ".mdl"},
+      {"dbload " + Quoted(locked_), denied_ + locked_ + ".mdl"},
+      {"dbload " + Quoted(inside_ + ".mdl"), denied_ + inside_ + ".mdl"},
+      {"dbload " + Quoted(inside_), denied_ + inside_},
+      {"dbload " + Quoted(unreadable_ + "/missing"), "Can't open file.  File not found:\r" + unreadable_ + "/missing"},
+  };
+  for (const auto& [line, box] : cases) {
+    SCOPED_TRACE(line);
+    boxes_.Clear();
+    {
+      const test_support::ModesApplyToRoot modes;
+      commands::RealDoCommand(line);
+    }
+    EXPECT_EQ(core::LastErrorCode(), 24);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{box});
   }
 }
 
