@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/SafeWriteFixture.h"
+#include "support/HoldingProcess.h"
 
 namespace safewrite_test {
 namespace {
@@ -254,33 +255,17 @@ TEST_F(ReplacingOutputTest, AKeptCopyHeldByALiveProcessIsLeftAlone) {
   core::RefuseFilesBesideForTests(0);
   const std::string kept = KilledInItsLastCopy(target, old, fresh, 700);
   const std::string broken = Read(target);
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t holder = ::fork();
-  if (holder == 0) {
-    ::close(release[1]);
+  test_support::HoldingProcess holder([&kept] {
     const int fd = ::open(kept.c_str(), O_RDONLY);
-    const char mark = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
-    (void)!::write(ready[1], &mark, 1);
-    char ignored = 0;
-    (void)!::read(release[0], &ignored, 1);
-    std::_Exit(0);
-  }
-  ::close(ready[1]);
-  ::close(release[0]);
-  char mark = 0;
-  ASSERT_EQ(::read(ready[0], &mark, 1), 1);
-  ASSERT_EQ(mark, 'y');
+    return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+  });
+  ASSERT_TRUE(holder.Holds());
   boxes.Clear();
   core::RecoverInterruptedWrite(target);
   EXPECT_EQ(Read(target), broken);
   EXPECT_EQ(Read(kept), old);
   EXPECT_TRUE(boxes.Shown().empty());
-  ::close(release[1]);
-  int status = 0;
-  EXPECT_EQ(::waitpid(holder, &status, 0), holder);
-  ::close(ready[0]);
+  holder.LetGo();
   core::RecoverInterruptedWrite(target);
   EXPECT_EQ(Read(target), old);
   EXPECT_EQ(boxes.Shown().size(), 1u);

@@ -35,6 +35,7 @@
 #include "models/Catalogue.h"
 #include "models/ModelRecord.h"
 #include "support/EveryWay.h"
+#include "support/HoldingProcess.h"
 #include "support/StartedProgram.h"
 #include "support/TempDir.h"
 
@@ -239,13 +240,14 @@ TEST_F(ReadersBesideWritersTest, AFileHeldPastTheWaitIsReadWholeOrRefusedNamingT
     const std::string target = (dir_ / c.kind.name).string();
     std::ofstream(target, std::ios::binary) << (c.byAWriter ? old : fresh);
     ::chmod(target.c_str(), 0644);
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-      ::close(release[1]);
-      if (c.byAWriter) {
+    // Either a writer in place of these programs' own, stopped halfway
+    // through its copy, or another user's exclusive lock on a descriptor
+    // open for reading.
+    pid_t writer = -1;
+    std::optional<test_support::HoldingProcess> locker;
+    if (c.byAWriter) {
+      writer = ::fork();
+      if (writer == 0) {
         core::RefuseFilesBesideForTests(EACCES);
         core::StopWritesForTests(static_cast<long long>(old.size() + fresh.size() + fresh.size() / 2));
         core::ReplacingOutput output;
@@ -253,32 +255,28 @@ TEST_F(ReadersBesideWritersTest, AFileHeldPastTheWaitIsReadWholeOrRefusedNamingT
         std::fwrite(fresh.data(), 1, fresh.size(), output.file);
         std::_Exit(core::CloseReplacingOutput(output, true) ? 0 : 1);
       }
-      if (::geteuid() == 0 && (::setgid(kAnotherUser) != 0 || ::setuid(kAnotherUser) != 0)) std::_Exit(2);
-      const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-      const char locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
-      (void)!::write(ready[1], &locked, 1);
-      char go = 0;
-      (void)!::read(release[0], &go, 1);
-      std::_Exit(0);
-    }
-    int status = 0;
-    char locked = 'y';
-    if (c.byAWriter) {
-      ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+      int status = 0;
+      ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
       ASSERT_TRUE(WIFSTOPPED(status));
     } else {
-      ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+      locker.emplace([&target] {
+        if (::geteuid() == 0 && (::setgid(kAnotherUser) != 0 || ::setuid(kAnotherUser) != 0)) return 'n';
+        const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+      });
+      ASSERT_TRUE(locker->Holds());
     }
-    ASSERT_EQ(locked, 'y');
     boxes_.Clear();
     EXPECT_EQ(c.kind.read(target), c.read);
     const std::string told = *c.told == '\0' ? "" : "[Can't open file.  " + std::string(c.told) + ":\r" + target + "]";
     EXPECT_EQ(Told(), told);
-    ::close(release[1]);
-    ::kill(holder, SIGCONT);
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (int fd : {ready[0], ready[1], release[0]}) ::close(fd);
+    if (locker) locker->LetGo();
+    if (writer > 0) {
+      ::kill(writer, SIGCONT);
+      int status = 0;
+      ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
   }
 }
 

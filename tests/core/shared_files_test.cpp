@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/SafeWriteFixture.h"
+#include "support/HoldingProcess.h"
 
 namespace safewrite_test {
 namespace {
@@ -58,42 +59,26 @@ TEST_F(ReplacingOutputTest, ALeaseOnTheTargetIsWaitedForOrNamed) {
       fs::create_directories(dir_);
       Put(target, old);
     }
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-      ::close(release[1]);
-      givesLeaseBack = c.givesBack;
-      struct sigaction action {};
-      action.sa_handler = OnLeaseBreak;
-      ::sigaction(SIGIO, &action, nullptr);
-      leased = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-      const char taken = leased >= 0 && ::fcntl(leased, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
-      (void)!::write(ready[1], &taken, 1);
-      char go = 0;
-      while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
-      }
-      // While a break is pending, the lease reads as what it is to become.
-      std::string saw = "told to give it back";
-      if (leaseBreaks == 0) saw = ::fcntl(leased, F_GETLEASE) == F_RDLCK ? "not told, still held" : "not told, lost";
-      (void)!::write(ready[1], saw.data(), saw.size());
-      std::_Exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    char taken = 0;
-    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
-    ASSERT_EQ(taken, 'y');
+    const bool givesBack = c.givesBack;
+    test_support::HoldingProcess holder(
+        [&target, givesBack] {
+          givesLeaseBack = givesBack;
+          struct sigaction action {};
+          action.sa_handler = OnLeaseBreak;
+          ::sigaction(SIGIO, &action, nullptr);
+          leased = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+          return leased >= 0 && ::fcntl(leased, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+        },
+        [] {
+          // While a break is pending, the lease reads as what it is to become.
+          if (leaseBreaks != 0) return std::string("told to give it back");
+          return std::string(::fcntl(leased, F_GETLEASE) == F_RDLCK ? "not told, still held" : "not told, lost");
+        });
+    ASSERT_TRUE(holder.Holds());
     bool opened = false;
     std::string failure;
     const bool written = Write(target, fresh, opened, &failure);
-    ::close(release[1]);
-    char saw[64] = {};
-    const ssize_t length = ::read(ready[0], saw, sizeof saw);
-    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
-    ::close(ready[0]);
-    EXPECT_EQ(std::string(saw, length > 0 ? static_cast<size_t>(length) : 0), c.holderSaw);
+    EXPECT_EQ(holder.LetGo(), c.holderSaw);
     EXPECT_EQ(failure, c.failure);
     EXPECT_EQ(written, std::string(c.failure).empty());
     EXPECT_EQ(Read(target), written ? fresh : old);
