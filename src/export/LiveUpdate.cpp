@@ -9,6 +9,7 @@
 #include "export/Workbook.h"
 #include "export/WorkbookExport.h"
 #include "export/WorkbookFile.h"
+#include "export/WorkbookUpdate.h"
 
 namespace exports {
 
@@ -43,24 +44,20 @@ std::vector<OpenReport> OpenReportsOf(core::EstimateRecord* estimate, bool withP
   return State().openReports(estimate, withPictures);
 }
 
-// The report codes of the live sheets of a workbook, in sheet order; none
-// when the workbook is not the estimate's. Its sheets are only looked at,
-// none is read into the model.
-LoadStatus LiveSheetCodes(const core::EstimateRecord* estimate, const std::string& path, std::vector<int>& codes,
-                          std::string& problem) {
-  LoadedWorkbook loaded;
-  LoadOptions options;
-  options.namesOnly = true;
-  const LoadStatus status = LoadWorkbook(path, loaded, problem, options);
-  if (status != LoadStatus::Loaded || !TitleMatches(loaded.workbook.title, estimate->name.str())) return status;
+// The report codes of the live sheets of a workbook read, in sheet order;
+// none when the workbook is not the estimate's.
+std::vector<int> LiveSheetCodes(const core::EstimateRecord* estimate, const std::string& path,
+                                const WorkbookUpdate& update) {
+  std::vector<int> codes;
+  if (!TitleMatches(update.Title(), estimate->name.str())) return codes;
   Log("      Matches current estimate name.");
-  for (const Sheet& sheet : loaded.workbook.sheets) {
+  for (const std::string& sheet : update.LiveSheets()) {
     int code = 0;
-    if (!sheet.HasMarker() || !ReportCodeOfSheetName(sheet.name, code)) continue;
-    Log("EXPORT LIVE UPDATE: " + path + " " + sheet.name);
+    if (!ReportCodeOfSheetName(sheet, code)) continue;
+    Log("EXPORT LIVE UPDATE: " + path + " " + sheet);
     codes.push_back(code);
   }
-  return status;
+  return codes;
 }
 
 // Live update of the workbook ends, and the user is told why (once: the
@@ -70,21 +67,23 @@ void StopLiveUpdate(const std::string& path, const std::string& why) {
   core::Message("Live update of " + path + " has stopped: " + why + ".");
 }
 
-// Rewrites the live sheets of one workbook. A workbook that is gone leaves
-// live update; one that cannot be read or written ends it with a word to the
-// user; a refused overwrite ends it too.
+// Rewrites the live sheets of one workbook, read once. A workbook that is
+// gone leaves live update; one that cannot be opened, read or written ends
+// it with a word to the user; a refused overwrite ends it too.
 void UpdateLiveWorkbook(core::EstimateRecord* estimate, const std::string& path) {
-  std::vector<int> codes;
+  WorkbookUpdate update;
   std::string problem;
-  switch (LiveSheetCodes(estimate, path, codes, problem)) {
-    case LoadStatus::Missing: ForgetLiveWorkbook(path); return;
-    case LoadStatus::Unreadable: StopLiveUpdate(path, "it cannot be read (" + problem + ")"); return;
-    case LoadStatus::Loaded: break;
+  const UpdateRead read = update.Read(path, problem);
+  switch (read) {
+    case UpdateRead::Missing: ForgetLiveWorkbook(path); return;
+    case UpdateRead::NotOpened: StopLiveUpdate(path, "it cannot be opened (" + problem + ")"); return;
+    case UpdateRead::Unreadable: StopLiveUpdate(path, "it cannot be read (" + problem + ")"); return;
+    case UpdateRead::Read: break;
   }
   std::vector<SheetRequest> requests;
-  for (int code : codes) requests.push_back(SheetRequest{code, true, {}});
+  for (int code : LiveSheetCodes(estimate, path, update)) requests.push_back(SheetRequest{code, true, {}});
   if (requests.empty()) return;
-  switch (ExportToWorkbookFile(estimate, path, requests, true, &problem)) {
+  switch (ExportIntoWorkbook(estimate, path, update, read, problem, requests, true, &problem)) {
     case WriteOutcome::Refused: ForgetLiveWorkbook(path); break;
     case WriteOutcome::Failed: StopLiveUpdate(path, "it could not be written (" + problem + ")"); break;
     case WriteOutcome::Written: break;

@@ -26,21 +26,8 @@ constexpr unsigned long long kNodeBytes = 4 * sizeof(void*);
 constexpr unsigned long long kCellBytes = AllocatedBytes(kNodeBytes + sizeof(std::pair<const int, SheetCell>));
 constexpr unsigned long long kRowBytes = AllocatedBytes(kNodeBytes + sizeof(std::pair<const int, SheetRow>));
 // The steps of a cell put into the model (a node of its row's tree, made
-// and let go) besides its elements', and of one converted (its value taken
-// and written anew).
+// and let go) besides its elements'.
 constexpr unsigned long long kModelCellSteps = 2;
-constexpr unsigned long long kConvertedCellSteps = 1;
-// The steps of a converted sheet's text as it is deflated (a text that many
-// cells show is deflated for each of them): the compressor's work follows
-// the bytes it is given, and far more the bytes it gives (a text that hardly
-// compresses costs it ten times what a sheet's cells do).
-constexpr unsigned long long kDeflatedBytesOfAStep = 48;
-constexpr unsigned long long kCompressedBytesOfTwoSteps = 3;
-
-// Thrown when a sheet being converted has a cell before one it already gave.
-struct OutOfOrder : std::runtime_error {
-  OutOfOrder() : std::runtime_error("cells out of order") {}
-};
 
 enum class CellType { Number, Shared, Inline, Text, Other };
 
@@ -126,18 +113,10 @@ struct SheetCells::Cell {
   explicit Cell(ReadMemory& memory) : value(memory), inlineText(memory) {}
   int row = -1, column = -1;
   CellType type = CellType::Number;
-  GatheredText value, inlineText;
+  GatheredText value;
+  RichText inlineText;
   size_t style = 0;
   bool inValue = false, inInline = false;
-};
-
-// A sheet being converted as it is read: its cells, and how many bytes of
-// their text, and of what they deflated to, have been charged.
-struct SheetCells::Converting {
-  SheetData& data;
-  ConvertedCells& cells;
-  unsigned long long deflated = 0, compressed = 0;
-  unsigned long long made = 0;  // cells not yet charged
 };
 
 void LostItems::Add(std::string_view item) {
@@ -185,48 +164,10 @@ void SheetCells::Damaged() const {
   throw DamagedPart();
 }
 
-bool SheetCells::Read(std::string_view part, Sheet& sheet, bool convert) {
-  const bool read = ReadOrConvert(part, sheet, convert);
+bool SheetCells::Read(std::string_view part, Sheet& sheet) {
+  const bool read = Parse(part, sheet);
   if (modelSteps_ > 0) TakeModelSteps();
   return read;
-}
-
-bool SheetCells::ReadOrConvert(std::string_view part, Sheet& sheet, bool convert) {
-  if (!convert) return Parse(part, sheet);
-  try {
-    return Convert(part, sheet);
-  } catch (const OutOfOrder&) {
-    converting_ = nullptr;
-    const std::string name = sheet.name;
-    sheet = Sheet{};
-    sheet.name = name;
-    readWhole_ = true;
-    return Parse(part, sheet);
-  }
-}
-
-// The cells of another program's sheet, made so as they are read, in the
-// read's memory (which the cells keep for as long as they are held).
-bool SheetCells::Convert(std::string_view part, Sheet& sheet) {
-  auto cells = std::make_shared<ConvertedCells>(std::shared_ptr<std::pmr::memory_resource>(zip_.Allowance(), &memory_));
-  std::string problem;
-  SheetData data(sheet.name, problem, cells->body);
-  Converting converting{data, *cells};
-  converting_ = &converting;
-  struct Release {
-    SheetCells& cells;
-    ~Release() { cells.converting_ = nullptr; }
-  };
-  {
-    const Release release{*this};
-    if (!Parse(part, sheet)) return false;
-    data.Finish();
-    ChargeDeflated(true);
-  }
-  cells->lastRow = data.LastRow();
-  cells->lastColumn = data.LastColumn();
-  sheet.converted = std::move(cells);
-  return true;
 }
 
 bool SheetCells::Parse(std::string_view part, Sheet& sheet) {
@@ -238,14 +179,16 @@ bool SheetCells::Parse(std::string_view part, Sheet& sheet) {
   };
   events.text = [&](std::string_view text) {
     if (cell.inValue) cell.value.Add(text);
-    if (cell.inInline) cell.inlineText.Add(text);
+    if (cell.inInline) cell.inlineText.Text(text);
   };
   events.end = [&](std::string_view element) {
     switch (SheetElementOf(element)) {
       case SheetElement::Value: cell.inValue = false; break;
       case SheetElement::Inline: cell.inInline = false; break;
       case SheetElement::Cell: EndCell(cell, sheet); break;
-      default: break;
+      default:
+        if (cell.inInline) cell.inlineText.End(element);
+        break;
     }
   };
   return zip_.Parse(part, events);
@@ -260,6 +203,7 @@ void SheetCells::StartElement(std::string_view element, const XmlAttributes& a, 
     case SheetElement::Row: StartRow(a, cell); break;
     case SheetElement::Column: ReadColumn(a, sheet, widthsSet); break;
     case SheetElement::Other:
+      if (cell.inInline) cell.inlineText.Start(element);
       if (const char* lost = LostByElement(element)) Lose(lost);
       break;
   }
@@ -279,10 +223,10 @@ void SheetCells::ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSe
   std::vector<double>& widths = sheet.columnWidths;
   if (static_cast<long>(widths.size()) < last) {
     const size_t capacity = widths.capacity();
-    Hold(AllocatedBytes(static_cast<size_t>(last) * sizeof(double)));
+    memory_.Hold(AllocatedBytes(static_cast<size_t>(last) * sizeof(double)));
     widths.reserve(static_cast<size_t>(last));
     widths.resize(static_cast<size_t>(last));
-    (readWhole_ ? wholeSheets_ : memory_).Release(AllocatedBytes(capacity * sizeof(double)));
+    memory_.Release(AllocatedBytes(capacity * sizeof(double)));
   }
   const double width = StoredWidth(std::atof(std::string(Attribute(a, "width").substr(0, 64)).c_str()));
   for (long c = first; c <= last; ++c) widths[static_cast<size_t>(c - 1)] = width;
@@ -328,61 +272,20 @@ void SheetCells::TakeModelSteps() {
   if (!zip_.Allowance()->TakeSteps(std::exchange(modelSteps_, 0))) throw PastBudget();
 }
 
-// What the model holds of a sheet read whole, charged before it is taken:
-// to the read, and for a sheet out of order to the share of the sheets read
-// whole too.
-void SheetCells::Hold(unsigned long long bytes) {
-  if (readWhole_) wholeSheets_.Hold(bytes);
-  else memory_.Hold(bytes);
-}
-
-// A cell that shows nothing is neither held nor written. A cell's own text
-// is charged as the model holds it; a shared one was charged once.
+// A cell that shows nothing is not held. A cell's own text is charged as
+// the model holds it; a shared one was charged once.
 void SheetCells::EndCell(Cell& cell, Sheet& sheet) {
   SheetCell value = CellValue(cell);
   if (ShowsNothing(value)) return;
-  if (converting_ != nullptr) return Put(cell.row, cell.column, value);
   if ((modelSteps_ += kModelCellSteps) >= 256) TakeModelSteps();
   auto row = sheet.rows.lower_bound(cell.row);
   const bool newRow = row == sheet.rows.end() || row->first != cell.row;
-  Hold(kCellBytes + (newRow ? kRowBytes : 0) + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text)));
+  memory_.Hold(kCellBytes + (newRow ? kRowBytes : 0) + (cell.type == CellType::Shared ? 0 : HeapBytes(value.text)));
   if (newRow) row = sheet.rows.emplace_hint(row, cell.row, SheetRow{});
   row->second[cell.column] = std::move(value);
 }
 
-// The cell goes into the converted sheet at once, its text deflated as it
-// comes (the deflated bytes held in the read's memory).
-void SheetCells::Put(int row, int column, const SheetCell& value) {
-  Converting& converting = *converting_;
-  if (!converting.data.Follows(row, column)) throw OutOfOrder();
-  if (!converting.data.Cell(row, column, value)) Damaged();
-  ++converting.made;
-  ChargeDeflated();
-}
-
-// The cells converted and the text given to the compressor since the last
-// charge, and what it gave: steps, and the bytes the reading makes (to the
-// budget of the bytes unpacked), taken some hundreds of steps at a time (and
-// at the end).
-void SheetCells::ChargeDeflated(bool last) {
-  constexpr unsigned long long kBatch = 256;
-  Converting& converting = *converting_;
-  const unsigned long long given = converting.cells.body.Size() + converting.data.Pending();
-  const unsigned long long made = converting.cells.body.CompressedSize();
-  const unsigned long long steps =
-      given / kDeflatedBytesOfAStep - converting.deflated / kDeflatedBytesOfAStep +
-      2 * (made / kCompressedBytesOfTwoSteps - converting.compressed / kCompressedBytesOfTwoSteps) +
-      converting.made * kConvertedCellSteps;
-  if (steps < kBatch && !last) return;
-  const unsigned long long bytes = given - converting.deflated;
-  converting.deflated = given;
-  converting.compressed = made;
-  converting.made = 0;
-  if (!zip_.Charge(bytes) || (steps > 0 && !zip_.Allowance()->TakeSteps(steps))) throw PastBudget();
-}
-
-// A shared text is held once, however many cells show it (a rewrite
-// deflates it for each, and is charged for each).
+// A shared text is held once, however many cells show it.
 CellText SheetCells::SharedText(std::string_view index) {
   const long at = Digits(index, 9);
   if (at < 0 || static_cast<size_t>(at) >= strings_.size()) Damaged();
@@ -406,7 +309,7 @@ SheetCell SheetCells::CellValue(Cell& cell) {
   };
   switch (cell.type) {
     case CellType::Shared: read.text = SharedText(cell.value.text); break;
-    case CellType::Inline: read.text = taken(cell.inlineText); break;
+    case CellType::Inline: read.text = taken(cell.inlineText.text); break;
     case CellType::Number:
       read.number = !cell.value.text.empty();
       read.value = NumberOf(cell.value.text);

@@ -1,8 +1,6 @@
 #pragma once
-// Reading the cells of one worksheet part: into the model, or made in this
-// program's form as they come (another program's sheet carried over), within
-// the budgets of the read it belongs to. Several sheets of a workbook may be
-// read at once, each by its own SheetCells with its own zip reader.
+// Reading the cells of one worksheet part into the model, within the budgets
+// of the read it belongs to.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -74,6 +72,37 @@ struct GatheredText {
   }
 };
 
+// The text of a rich string (a shared text, an inline string, a comment) as
+// a cell shows it: the characters of its "t" elements that lie outside its
+// phonetic readings ("rPh"), whitespace as stored, and nothing between
+// them (the blanks and line ends that lay the XML out). It is given the
+// events of the element that holds the string.
+class RichText {
+ public:
+  explicit RichText(ReadMemory& memory) : text(memory) {}
+  void Start(std::string_view element) {
+    if (element == "rPh") ++phonetic_;
+    inText_ = element == "t" && phonetic_ == 0;
+  }
+  void End(std::string_view element) {
+    if (element == "rPh" && phonetic_ > 0) --phonetic_;
+    inText_ = false;
+  }
+  void Text(std::string_view piece) {
+    if (inText_) text.Add(piece);
+  }
+  void Clear() {
+    text.Clear();
+    phonetic_ = 0;
+    inText_ = false;
+  }
+  GatheredText text;
+
+ private:
+  int phonetic_ = 0;
+  bool inText_ = false;
+};
+
 bool IsSet(std::string_view flag);
 // The number that the text is, digits only and at most `most` of them; -1
 // for anything else.
@@ -81,24 +110,17 @@ long Digits(std::string_view text, size_t most);
 
 class SheetCells {
  public:
-  // `wholeSheets` is the share of the read's memory that the sheets out of
-  // order of the read, read whole, hold together.
-  SheetCells(const ZipReader& zip, const SharedTexts& strings, const Styles& styles, ReadMemory& wholeSheets)
-      : zip_(zip), strings_(strings), styles_(styles), memory_(zip.Memory()), wholeSheets_(wholeSheets),
-        lost_(memory_) {}
+  SheetCells(const ZipReader& zip, const SharedTexts& strings, const Styles& styles)
+      : zip_(zip), strings_(strings), styles_(styles), memory_(zip.Memory()), lost_(memory_) {}
 
-  // Reads the part's cells and column widths into the sheet. With `convert`
-  // the cells are made in this program's form as they are read and held
-  // deflated (sheet.converted), never in the model; a sheet whose cells are
-  // out of order (as no program stores them) is then read whole instead.
-  // False when the part is missing or not well-formed; a part found damaged
-  // or a budget passed end the read (DamagedPart, PastBudget).
-  bool Read(std::string_view part, Sheet& sheet, bool convert);
+  // Reads the part's cells and column widths into the sheet. False when the
+  // part is missing or not well-formed; a part found damaged or a budget
+  // passed end the read (DamagedPart, PastBudget).
+  bool Read(std::string_view part, Sheet& sheet);
   // What the sheet holds that the model cannot, in the order it was met.
   const LostItems& Lost() const { return lost_; }
 
   struct Cell;
-  struct Converting;
 
  private:
   void Lose(const char* what) {
@@ -107,17 +129,12 @@ class SheetCells {
     lastLost_ = what;
   }
   [[noreturn]] void Damaged() const;
-  bool ReadOrConvert(std::string_view part, Sheet& sheet, bool convert);
   bool Parse(std::string_view part, Sheet& sheet);
-  bool Convert(std::string_view part, Sheet& sheet);
   void StartElement(std::string_view element, const XmlAttributes& a, Cell& cell, Sheet& sheet, long& widthsSet);
   void ReadColumn(const XmlAttributes& a, Sheet& sheet, long& widthsSet);
   void StartRow(const XmlAttributes& a, Cell& cell);
   void StartCell(const XmlAttributes& a, Cell& cell);
   void EndCell(Cell& cell, Sheet& sheet);
-  void Hold(unsigned long long bytes);
-  void Put(int row, int column, const SheetCell& value);
-  void ChargeDeflated(bool last = false);
   void TakeModelSteps();
   SheetCell CellValue(Cell& cell);
   CellText SharedText(std::string_view index);
@@ -126,13 +143,8 @@ class SheetCells {
   const SharedTexts& strings_;
   const Styles& styles_;
   ReadMemory& memory_;
-  ReadMemory& wholeSheets_;
   LostItems lost_;
   const char* lastLost_ = nullptr;
-  Converting* converting_ = nullptr;
-  // A sheet out of order, read whole in the model for a rewrite, is charged
-  // to the sheets read whole too.
-  bool readWhole_ = false;
   unsigned long long modelSteps_ = 0;  // of the cells put into the model, not yet taken
 };
 

@@ -24,7 +24,7 @@ bool IsNumber(const SheetCell& cell) { return cell.number && std::isfinite(cell.
 // The characters that are not written as they are.
 constexpr std::array<bool, 256> kEscaped = [] {
   std::array<bool, 256> escaped{};
-  for (int c = 0; c < 32; ++c) escaped[static_cast<size_t>(c)] = c != '\t' && c != '\n';
+  for (int c = 0; c < 32; ++c) escaped[static_cast<size_t>(c)] = true;
   for (unsigned char c : std::string_view("&<>\"")) escaped[c] = true;
   return escaped;
 }();
@@ -41,6 +41,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
       case '\r': out += "&#13;"; break;
       default: out += ' ';
     }
@@ -64,8 +66,9 @@ int StyleIndex(const SheetCell& cell) { return (FormatIndex(cell) * 2 + (cell.bo
 
 bool ShowsNothing(const SheetCell& cell) { return !IsNumber(cell) && cell.text.empty() && StyleIndex(cell) == 0; }
 
-SheetData::SheetData(const std::string& sheetName, std::string& problem, DeflatedBytes& body)
-    : sheetName_(sheetName), problem_(problem), body_(body) {}
+SheetData::SheetData(const std::string& sheetName, std::string& problem, DeflatedBytes& body,
+                     const CellFormatPlaces& places)
+    : sheetName_(sheetName), problem_(problem), body_(body), places_(places) {}
 
 bool SheetData::Fail(const std::string& what) {
   problem_ = "sheet \"" + sheetName_ + "\" " + what;
@@ -109,7 +112,8 @@ bool SheetData::Cell(int row, int column, const SheetCell& cell) {
   }
   lastInRow_ = column;
   lastColumn_ = std::max(lastColumn_, column);
-  if (const int style = StyleIndex(cell); style != 0) {
+  const int format = StyleIndex(cell);
+  if (const int style = places_.empty() ? format : places_[static_cast<size_t>(format)]; style != 0) {
     xml_ += " s=\"";
     AppendNumber(xml_, style);
     xml_ += "\"";

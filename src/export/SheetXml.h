@@ -1,9 +1,7 @@
 #pragma once
 // A worksheet's cells as this program writes them: the <sheetData> of a
-// worksheet part, deflated as it is made. The writer makes it from the model
-// or from a report's grid; the reader makes it from another program's sheet,
-// cell by cell as it reads it, so that such a sheet is carried over without
-// ever being held in the model.
+// worksheet part, deflated as it is made from the model or from a report's
+// grid.
 #include <charconv>
 #include <cstdint>
 #include <memory>
@@ -17,9 +15,11 @@
 
 namespace exports {
 
-// Text for XML: markup characters escaped, characters that XML cannot carry
-// (controls other than tab and line feed) as blanks, a carriage return as its
-// reference so that it reads back.
+// Text for XML, for an element's text or an attribute's value: markup
+// characters escaped; tab, line feed and carriage return as their references
+// (an XML reader takes those of an attribute's value for blanks, and a
+// carriage return anywhere for a line feed); other control characters, which
+// XML cannot carry, as blanks.
 void AppendEscaped(std::string& out, std::string_view text);
 std::string Escaped(std::string_view text);
 // A number as its shortest text that reads back as the same number.
@@ -35,34 +35,26 @@ std::string ColumnLetters(int column);
 // The cell's format in the styles part this program writes: its number
 // format, bold or not, bordered or not.
 int StyleIndex(const SheetCell& cell);
+// The number of those formats.
+inline constexpr int kCellFormats = 4 * (1 + 2 * (kMostDecimals + 1));
+// Where a workbook of another program's making holds each of those formats
+// (its cell formats by number, as its styles part lists them); empty where
+// the styles part is this program's own.
+using CellFormatPlaces = std::vector<int>;
 // A cell that shows nothing (no number, no text, no format) is not written.
 bool ShowsNothing(const SheetCell& cell);
-
-// Another program's sheet made in this program's form while it was read: the
-// deflated <sheetData> (a stream that another may follow) and the last row
-// and column that hold a cell (-1 for none).
-// Its bytes are held in the memory of the read that made it, which it keeps
-// for as long as it holds them.
-struct ConvertedCells {
-  explicit ConvertedCells(std::shared_ptr<std::pmr::memory_resource> memory)
-      : memory(std::move(memory)), body(this->memory.get()) {}
-  std::shared_ptr<std::pmr::memory_resource> memory;
-  DeflatedBytes body;
-  int lastRow = -1, lastColumn = -1;
-};
 
 class SheetData {
  public:
   // The cells go into `body` as they come; `problem` gets what stops them.
-  SheetData(const std::string& sheetName, std::string& problem, DeflatedBytes& body);
+  // Their formats are those of the styles part this program writes, or
+  // where `places` (when it is not empty) says the workbook holds them.
+  SheetData(const std::string& sheetName, std::string& problem, DeflatedBytes& body,
+            const CellFormatPlaces& places = {});
 
-  // Whether a cell there comes after every cell given so far: rows from the
-  // top, the cells of a row from the left, as a sheet stores them.
-  bool Follows(int row, int column) const {
-    return row > openRow_ || (row == openRow_ && column > lastInRow_);
-  }
-  // Adds a cell that follows the ones before it; one that shows nothing is
-  // left out. False (and the problem said) when it cannot be written.
+  // Adds a cell that follows the ones before it (rows from the top, the
+  // cells of a row from the left); one that shows nothing is left out. False
+  // (and the problem said) when it cannot be written.
   bool Cell(int row, int column, const SheetCell& cell);
   // Ends the cells: the body is then complete.
   void Finish();
@@ -88,6 +80,7 @@ class SheetData {
   const std::string& sheetName_;
   std::string& problem_;
   DeflatedBytes& body_;
+  const CellFormatPlaces& places_;
   std::string xml_ = "<sheetData>";
   std::vector<std::string> letters_;
   std::string rowNumber_;

@@ -214,6 +214,26 @@ XmlEvents StyleEvents(StyleReading& r, ReadList<CellStyle>& xfs) {
 
 }  // namespace
 
+bool ParseStylesPart(const ZipReader& zip, std::string_view part, Styles& styles, const XmlEvents& also) {
+  StyleReading reading(zip.Memory());
+  const XmlEvents tables = StyleEvents(reading, styles.xfs);
+  XmlEvents events = also;
+  events.start = [&](std::string_view name, const XmlAttributes& a) {
+    tables.start(name, a);
+    also.start(name, a);
+  };
+  events.end = [&](std::string_view name) {
+    tables.end(name);
+    also.end(name);
+  };
+  events.text = [&](std::string_view text) { also.text(text); };
+  XmlParse parse(events, zip.Allowance().get(), &zip.Memory());
+  const bool parsed = parse.Feed(part) && parse.Finish();
+  if (parse.OutOfSteps()) zip.Allowance()->overBudget = true;
+  if (reading.tables.fonts.empty()) styles.xfs.clear();
+  return parsed;
+}
+
 // While it is parsed, the part is compared with the part this program
 // writes.
 bool ReadStylesPart(const ZipReader& zip, Styles& styles, bool& own) {

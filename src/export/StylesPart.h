@@ -21,5 +21,9 @@ struct StyleBounds {
 // read's memory; `own` tells whether it is this program's. False when it is
 // there but cannot be read.
 bool ReadStylesPart(const ZipReader& zip, Styles& styles, bool& own);
+// Reads a styles part held whole into `styles`, within the zip's read;
+// `also` is given every event of the parse too (after the tables took it).
+// False when it is not well-formed or passes a bound.
+bool ParseStylesPart(const ZipReader& zip, std::string_view part, Styles& styles, const XmlEvents& also);
 
 }  // namespace exports

@@ -95,46 +95,6 @@ PictureBytes SharePictureBytes(std::vector<unsigned char> bytes) {
   return std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
 }
 
-const std::vector<WorkbookSettingKind>& WorkbookSettingKinds() {
-  static const std::vector<WorkbookSettingKind> kinds = {
-      {"fileVersion", true, {"appName", "lastEdited", "lowestEdited", "rupBuild", "codeName"}},
-      {"fileSharing", true,
-       {"readOnlyRecommended", "userName", "reservationPassword", "algorithmName", "hashValue", "saltValue",
-        "spinCount"}},
-      {"workbookPr", true,
-       {"date1904", "dateCompatibility", "showObjects", "showBorderUnselectedTables", "filterPrivacy",
-        "promptedSolutions", "showInkAnnotation", "backupFile", "saveExternalLinkValues", "updateLinks", "codeName",
-        "hidePivotFieldList", "showPivotChartFilter", "allowRefreshQuery", "publishItems", "checkCompatibility",
-        "autoCompressPictures", "refreshAllConnections", "defaultThemeVersion"}},
-      {"workbookProtection", true,
-       {"workbookPassword", "workbookPasswordCharacterSet", "revisionsPassword", "revisionsPasswordCharacterSet",
-        "lockStructure", "lockWindows", "lockRevision", "revisionsAlgorithmName", "revisionsHashValue",
-        "revisionsSaltValue", "revisionsSpinCount", "workbookAlgorithmName", "workbookHashValue",
-        "workbookSaltValue", "workbookSpinCount"}},
-      {"workbookView", true,
-       {"visibility", "minimized", "showHorizontalScroll", "showVerticalScroll", "showSheetTabs", "xWindow",
-        "yWindow", "windowWidth", "windowHeight", "tabRatio", "autoFilterDateGrouping"}},
-      {"calcPr", false,
-       {"calcId", "calcMode", "fullCalcOnLoad", "refMode", "iterate", "iterateCount", "iterateDelta",
-        "fullPrecision", "calcCompleted", "calcOnSave", "concurrentCalc", "concurrentManualCount",
-        "forceFullCalc"}},
-      {"oleSize", false, {"ref"}},
-      {"smartTagPr", false, {"embed", "show"}},
-      {"webPublishing", false,
-       {"css", "thicket", "longFileNames", "vml", "allowPng", "targetScreenSize", "dpi", "codePage",
-        "characterSet"}},
-      {"fileRecoveryPr", false, {"autoRecover", "crashSave", "dataExtractLoad", "repairLoad"}},
-  };
-  return kinds;
-}
-
-const WorkbookSetting* WorkbookSettings::Find(std::string_view element) const {
-  for (const WorkbookSetting& setting : elements) {
-    if (setting.element == element) return &setting;
-  }
-  return nullptr;
-}
-
 Sheet* Workbook::Find(const std::string& name) {
   for (Sheet& sheet : sheets) {
     if (core::SameName(sheet.name, name) && sheet.name.size() == name.size()) return &sheet;

@@ -3,7 +3,8 @@
 // heading sheet first), each sheet's cells, the comment in its cell A1 (the
 // live-update marker) and its pictures. Texts in the model are UTF-8. The
 // model is written whole to an .xlsx file and read back from one
-// (WorkbookFile.h).
+// (WorkbookFile.h); an export into a workbook that is there writes this
+// program's sheets into it and keeps the rest as stored (WorkbookUpdate.h).
 //
 // Sheet order: the heading sheet is always the first sheet; a sheet that is
 // already there keeps its place when it is written again; a new sheet goes
@@ -100,73 +101,23 @@ struct GridRows {
 };
 using GridSource = std::function<GridRows()>;
 
-// A sheet kept as the old file stores it: the file and the worksheet part
-// that is copied into the new file unchanged.
-struct CarriedPart {
-  std::string file;
-  std::string part;
-};
-
-struct ConvertedCells;  // export/SheetXml.h
-
 struct Sheet {
   std::string name;
   std::string comment;                        // the comment of cell A1; empty for none
   std::map<int, SheetRow> rows;               // [row][column], from 0; rows without cells left out
   std::vector<double> columnWidths;           // [column] in characters; 0 = default
   std::vector<SheetPicture> pictures;
-  // Instead of rows, columnWidths and pictures: the rows of a grid (with
-  // widths that fit its texts), or the cells of the old file as they are.
+  // Instead of rows and columnWidths: the rows of a grid (with widths that
+  // fit its texts).
   GridSource fromGrid;
-  CarriedPart carried;
-  // Instead of rows: the cells of another program's sheet, made in this
-  // program's form as they were read.
-  std::shared_ptr<const ConvertedCells> converted;
 
   bool HasMarker() const;
   const SheetCell* CellAt(int row, int column) const;
 };
 
-// A setting of the whole workbook that its file holds besides the sheets
-// (the date system its dates count from, how its formulas are calculated,
-// its window, its protection): an element of the workbook part with its
-// attributes, kept as another program wrote it and written back so.
-struct WorkbookSetting {
-  std::string element;
-  std::vector<std::pair<std::string, std::string>> attributes;  // in the file's order
-};
-
-// The settings a rewrite keeps, in the order the workbook part has them:
-// elements that hold nothing but attributes, each with the attributes it
-// may have (what other programs' extensions add, which would need their
-// declarations, is left out). Those marked come before the sheets; the
-// window ("workbookView") goes inside "bookViews".
-struct WorkbookSettingKind {
-  std::string_view element;
-  bool beforeSheets = false;
-  std::vector<std::string_view> attributes;
-};
-const std::vector<WorkbookSettingKind>& WorkbookSettingKinds();
-// The most bytes of a setting's value: more than any workbook's (a
-// password's hash takes some 90).
-inline constexpr size_t kMostSettingBytes = 1024;
-
-struct WorkbookSettings {
-  std::vector<WorkbookSetting> elements;  // each kind once at most, in the file's order
-  // The sheets the window shows active and as its first tab, by name (their
-  // places, which the rewrite changes, are written anew); none, or a sheet
-  // no longer there: the first sheet.
-  std::string activeSheet, firstSheet;
-
-  const WorkbookSetting* Find(std::string_view element) const;
-};
-
 struct Workbook {
   std::string title;
   std::vector<Sheet> sheets;
-  // Another program's settings of the whole workbook; none in a workbook of
-  // this program's own making.
-  WorkbookSettings settings;
 
   // The sheet of that name (ASCII case ignored, as the spreadsheet compares
   // sheet names), or none.

@@ -15,6 +15,8 @@
 #include "export/GridReport.h"
 #include "export/Workbook.h"
 #include "export/WorkbookFile.h"
+#include "export/WorkbookUpdate.h"
+#include "export/ZipDirectory.h"
 
 namespace exports {
 
@@ -32,7 +34,8 @@ void Log(const std::string& text) {
 }
 
 // What would be lost, as the question lists it: no more than fits a
-// screen, the rest of the `count` items counted ("and 12 more").
+// screen, the rest of the `count` items counted ("and 12 more"); an item cut
+// to fit ends in "...".
 std::string JoinLost(const std::vector<std::string>& lost, size_t count) {
   constexpr size_t kMostItems = 12, kMostCharacters = 600;
   std::string text;
@@ -40,7 +43,8 @@ std::string JoinLost(const std::vector<std::string>& lost, size_t count) {
   for (; listed < lost.size() && listed < kMostItems; ++listed) {
     const std::string& item = lost[listed];
     if (listed > 0 && core::TextLength(text) + 2 + core::TextLength(item) > kMostCharacters) break;
-    text += (text.empty() ? "" : ", ") + std::string(core::TextPrefix(item, kMostCharacters));
+    const std::string_view shown = core::TextPrefix(item, kMostCharacters);
+    text += (text.empty() ? "" : ", ") + std::string(shown) + (shown.size() < item.size() ? "..." : "");
   }
   if (listed < count) text += " and " + std::to_string(count - listed) + " more";
   return text;
@@ -50,54 +54,25 @@ std::string JoinLost(const std::vector<std::string>& lost, size_t count) {
 // or nobody to answer, leaves the user's file as it was.
 bool PermissionToReplace(const std::string& name) { return core::GetPermission(9, name, platform::mrCancel); }
 
-// The sheets that the heading and the requests replace whole.
-std::vector<std::string> ReplacedSheets(const core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests) {
+// The sheets that the heading and the requests write, the heading first,
+// and which of them hold pictures.
+std::vector<std::string> OwnSheets(const core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests,
+                                   std::vector<bool>& pictures) {
   std::vector<std::string> names = {HeadingSheetName(estimate->name.str())};
+  pictures = {false};
   for (const SheetRequest& request : requests) {
     names.push_back(commands::ReportShortName(request.code) + (request.png.empty() ? "" : " Image"));
+    pictures.push_back(!request.png.empty());
   }
   return names;
 }
 
-// The workbook to write into: the file's content, or a new workbook. False
-// when the user would rather keep a file that a rewrite would change (the
-// question says why it would change). A live update says that a refusal
-// ends it for this workbook.
-bool OpenEstimateWorkbook(const core::EstimateRecord* estimate, const std::string& path, bool liveUpdate,
-                          const std::vector<SheetRequest>& requests, Workbook& workbook) {
-  LoadedWorkbook loaded;
-  std::string problem;
-  const std::string name = estimate->name.str();
-  const std::string refusal = liveUpdate ? "; Cancel ends live update of this workbook" : "";
-  LoadOptions options;
-  options.replaced = ReplacedSheets(estimate, requests);
-  options.carryOver = true;
-  switch (LoadWorkbook(path, loaded, problem, options)) {
-    case LoadStatus::Missing:
-      workbook = Workbook{WorkbookTitle(name), {}, {}};
-      return true;
-    case LoadStatus::Unreadable:
-      Log("OpenWorkbook(): " + path + ": " + problem);
-      if (!PermissionToReplace(path + " (it cannot be kept: " + problem + refusal + ")")) {
-        return false;
-      }
-      workbook = Workbook{WorkbookTitle(name), {}, {}};
-      return true;
-    case LoadStatus::Loaded:
-      break;
-  }
-  if (!TitleMatches(loaded.workbook.title, name)) {
-    loaded.lost.emplace(loaded.lost.begin(), "title of another estimate");
-    ++loaded.lostCount;
-  }
-  if (!loaded.lost.empty() &&
-      !PermissionToReplace(path + " (its " + JoinLost(loaded.lost, loaded.lostCount) + " would be lost" + refusal +
-                           ")")) {
-    return false;
-  }
-  workbook = std::move(loaded.workbook);
-  workbook.title = WorkbookTitle(name);
-  return true;
+// The title a workbook has lost where it is not the estimate's: one that
+// names another estimate, or a title of the user's own.
+std::string LostTitle(const std::string& title, const std::string& name) {
+  if (title.empty() || TitleMatches(title, name)) return {};
+  if (title.compare(0, WorkbookTitle("").size(), WorkbookTitle("")) == 0) return "its title of another estimate";
+  return "its title \"" + ShownName(title) + "\"";
 }
 
 // A live sheet belongs to the file it was exported into, wherever the
@@ -135,16 +110,29 @@ Sheet RequestedSheet(const std::shared_ptr<const GridContext>& context, const Sh
   return sheet;
 }
 
-bool FillWorkbook(core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests, Workbook& workbook) {
+// The program's sheets of the export, the heading first, under the names
+// given (those the workbook has them by, where it has them).
+bool OwnSheetsOf(core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests,
+                 const std::vector<std::string>& names, std::vector<Sheet>& sheets) {
   try {
     const auto context = std::make_shared<const GridContext>(MakeGridContext(estimate));
-    workbook.PutFirst(HeadingSheet(*context));
-    for (const SheetRequest& request : requests) workbook.Put(RequestedSheet(context, request));
+    sheets.push_back(HeadingSheet(*context));
+    for (const SheetRequest& request : requests) sheets.push_back(RequestedSheet(context, request));
+    for (size_t i = 0; i < sheets.size() && i < names.size(); ++i) sheets[i].name = names[i];
     return true;
   } catch (const GridRangeError& error) {
     Log(std::string("DoExportReport(): ") + error.what());
     return false;
   }
+}
+
+// A new workbook of the program's sheets, where there was none or the user
+// let a file that cannot be read be replaced.
+FileWrite WriteNewWorkbookAt(const std::string& path, const std::string& estimateName, std::vector<Sheet> sheets,
+                             std::string& problem) {
+  Workbook workbook{WorkbookTitle(estimateName), {}};
+  for (Sheet& sheet : sheets) workbook.Put(std::move(sheet));
+  return WriteWorkbook(path, workbook, problem);
 }
 
 }  // namespace
@@ -178,22 +166,68 @@ std::string WorkbookPath(const core::EstimateRecord* estimate) {
 
 WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::string& path,
                                   const std::vector<SheetRequest>& requests, bool liveUpdate, std::string* failure) {
+  if (estimate == nullptr) return WriteOutcome::Failed;
+  WorkbookUpdate update;
+  std::string problem;
+  const UpdateRead read = update.Read(path, problem);
+  return ExportIntoWorkbook(estimate, path, update, read, problem, requests, liveUpdate, failure);
+}
+
+WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::string& path, WorkbookUpdate& update,
+                                UpdateRead read, std::string problem, const std::vector<SheetRequest>& requests,
+                                bool liveUpdate, std::string* failure) {
   Log("DoExportReport() called");
   if (estimate == nullptr) return WriteOutcome::Failed;
-  Workbook workbook;
-  if (!OpenEstimateWorkbook(estimate, path, liveUpdate, requests, workbook)) {
-    Log("DoExportReport(): left " + path + " as it was");
-    return WriteOutcome::Refused;
-  }
-  std::string problem = "a report could not be tabulated";
-  const FileWrite outcome =
-      FillWorkbook(estimate, requests, workbook) ? WriteWorkbook(path, workbook, problem) : FileWrite::NotWritten;
-  if (outcome != FileWrite::Written) {
-    Log("DoExportReport() failed: " + path + ": " + problem);
-    if (failure != nullptr) *failure = problem;
-    else core::OutputError(FileWriteError(outcome), path, problem);
+  const std::string name = estimate->name.str();
+  const std::string refusal = liveUpdate ? "; Cancel ends live update of this workbook" : "";
+  // A file that cannot be opened is told with the system's cause; a write
+  // that failed with what failed.
+  const auto failed = [&](const std::string& why, int error, bool opening) {
+    Log("DoExportReport() failed: " + path + ": " + why);
+    if (failure != nullptr) *failure = why;
+    else if (opening) core::CantOpenFileError(path, why);
+    else core::OutputError(error, path, why);
     return WriteOutcome::Failed;
+  };
+  std::vector<bool> pictures;
+  std::vector<std::string> names = OwnSheets(estimate, requests, pictures);
+  if (read == UpdateRead::NotOpened) return failed(problem, 24, true);
+  if (read == UpdateRead::Read) read = update.Prepare(names, pictures, problem);
+  if (read == UpdateRead::Unreadable) {
+    Log("OpenWorkbook(): " + path + ": " + problem);
+    if (!PermissionToReplace(path + " (it cannot be kept: " + problem + refusal + ")")) {
+      Log("DoExportReport(): left " + path + " as it was");
+      return WriteOutcome::Refused;
+    }
   }
+  if (read == UpdateRead::Read) {
+    std::vector<std::string> lost = update.Lost();
+    size_t count = update.LostCount();
+    if (const std::string title = LostTitle(update.Title(), name); !title.empty()) {
+      lost.insert(lost.begin(), title);
+      ++count;
+    }
+    if (!lost.empty() &&
+        !PermissionToReplace(path + " (" + JoinLost(lost, count) + " would be lost" + refusal + ")")) {
+      Log("DoExportReport(): left " + path + " as it was");
+      return WriteOutcome::Refused;
+    }
+    // A sheet the workbook has keeps the name it has there.
+    const std::vector<std::string> listed = update.SheetNames();
+    for (std::string& own : names) {
+      for (const std::string& sheet : listed) {
+        if (SheetNameKey(sheet) == SheetNameKey(own)) own = sheet;
+      }
+    }
+  }
+  std::vector<Sheet> sheets;
+  problem = "a report could not be tabulated";
+  FileWrite outcome = FileWrite::NotWritten;
+  if (OwnSheetsOf(estimate, requests, names, sheets)) {
+    outcome = read == UpdateRead::Read ? update.Write(sheets, WorkbookTitle(name), problem)
+                                       : WriteNewWorkbookAt(path, name, std::move(sheets), problem);
+  }
+  if (outcome != FileWrite::Written) return failed(problem, FileWriteError(outcome), false);
   for (const SheetRequest& request : requests) {
     if (!request.live) continue;
     LiveExportMade = true;

@@ -2,17 +2,22 @@
 // Exporting reports of an estimate into its workbook: the file
 // "<estimate name>.xlsx" (the name passed through SanitizeFileName, in
 // UTF-8, cut on a whole character where the name would pass the file
-// system's limit) in the Workbooks folder. The workbook is read back first so that its other sheets
-// survive; the heading sheet is written anew, then the report and picture
-// sheets asked for, and the file is written whole. When the file holds what
-// a rewrite cannot keep, the user is asked first and nothing is written when
-// the answer is no. A failure shows the numbered error 24 (the file cannot be
-// opened) or 29 (it could not be written) and leaves the old file as it was.
+// system's limit) in the Workbooks folder. The heading sheet is written
+// anew, then the report and picture sheets asked for; everything else the
+// file holds is kept as it is stored (WorkbookUpdate.h). The user is asked
+// first, and nothing is written when the answer is no, where the export
+// would lose what the user put on one of the program's sheets, or replace a
+// title of another estimate or of the user's own, or where the file cannot
+// be read as a workbook at all (damaged, too large: the question says why).
+// A file that cannot be opened (held by another, not permitted) is never
+// offered for overwrite: error 24 says why. A failed write shows error 29;
+// either way the old file stays as it was.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/Estimate.h"
+#include "export/WorkbookUpdate.h"
 
 namespace exports {
 
@@ -54,6 +59,11 @@ enum class WriteOutcome { Written, Refused, Failed };
 WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::string& path,
                                   const std::vector<SheetRequest>& requests, bool liveUpdate,
                                   std::string* problem = nullptr);
+// The same for a workbook already read (a live update looks at its sheets
+// first): `read` and `problem` are what its reading gave.
+WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::string& path, WorkbookUpdate& update,
+                                UpdateRead read, std::string problem, const std::vector<SheetRequest>& requests,
+                                bool liveUpdate, std::string* failure = nullptr);
 // Writes the requested sheets into the estimate's workbook; true on success.
 bool ExportToWorkbook(core::EstimateRecord* estimate, const std::vector<SheetRequest>& requests);
 bool ExportReport(core::EstimateRecord* estimate, int code, bool live);

@@ -7,15 +7,14 @@
 //
 // Reading takes back what the model holds (sheet order and names, texts and
 // numbers with the number formats this program writes, the comment of A1,
-// pictures, column widths, bold and bordered cells, and the settings of the
-// whole workbook that give its data meaning: the date system its dates
-// count from, how it calculates, its window and protection) and lists what
-// it cannot carry over: formulas, charts, comments other than the live
-// marker, a user's formatting (fonts, fills, other number formats,
-// alignment, merged cells, conditional formats, validations, links,
-// tables), named ranges, custom views, parts it does not know, and sheets
-// the writer cannot write (their names, or past the most sheets a workbook
-// holds).
+// pictures, column widths, bold and bordered cells) and lists what it
+// cannot hold: formulas, charts, comments other than the live marker, a
+// user's formatting (fonts, fills, other number formats, alignment, merged
+// cells, conditional formats, validations, links, tables), named ranges,
+// custom views, parts it does not know, and sheets the writer cannot write
+// (their names, or past the most sheets a workbook holds). An export into a
+// workbook that is there does not go through the model: it keeps every part
+// it does not write as stored (WorkbookUpdate.h).
 #include <string>
 #include <vector>
 
@@ -51,8 +50,7 @@ enum class LoadStatus {
 //   holds (the reader's records in its own memory resource, the model's
 //   cells, pictures and shared texts, the zip's directory), charged before
 //   it is taken with the blocks it really takes.
-//   The shared-text table takes at most an eighth of it, and so do the
-//   sheets out of order that are read whole for a rewrite, together;
+//   The shared-text table takes at most an eighth of it;
 // - its processor time: what all its threads spent, the last guard, should
 //   a piece of work cost more than its steps say. It is looked at every so
 //   many charges, after every call that may take long (the zip's directory
@@ -61,9 +59,8 @@ enum class LoadStatus {
 // A read stopped by any of them, wherever it stopped (a library that met
 // the stop in its own frames among them), is refused as too large.
 // The largest workbook this program writes (every report of an estimate of
-// 10,000 components, about 3.7 million cells) read as an export reads it
-// once LibreOffice has saved it (its costliest reading: every sheet
-// converted) takes 41.6 million steps, 224 MB unpacked and made and 4.3 MB
+// 10,000 components, about 3.7 million cells) read whole once LibreOffice
+// has saved it (its costliest reading) takes 41.6 million steps, 224 MB unpacked and made and 4.3 MB
 // held; and 2.0 to 2.3 s of processor time on an 8-core server at 2.1 GHz
 // when quiet (load 1), 3.2 s at load 5, up to 4.3 s at load 9 (a release
 // build). Each budget is twice what it takes or more: 84 million steps, 9 s
@@ -107,18 +104,8 @@ struct ReadTaken {
   long long cpuNanoseconds = 0;
 };
 
-// How a workbook is read for a rewrite.
+// How a workbook is read.
 struct LoadOptions {
-  // Sheets about to be replaced whole (names compared as sheet names): only
-  // their names and places are read.
-  std::vector<std::string> replaced;
-  // A sheet that this program wrote and that holds nothing but cells (and
-  // the live marker) is not read into the model but carried over: the
-  // rewrite copies it from this file as it is stored. Another program's
-  // sheet is not read into the model either: its cells are made in this
-  // program's form as they are read (several sheets at a time) and held
-  // deflated until the rewrite writes them.
-  bool carryOver = false;
   // Sheets are only looked at: their names, places and comments are read,
   // not their cells.
   bool namesOnly = false;
@@ -127,7 +114,7 @@ struct LoadOptions {
 
 struct LoadedWorkbook {
   Workbook workbook;
-  // What a rewrite would not keep, each item once in the order it was met:
+  // What the model does not hold, each item once in the order it was met:
   // the first dozen, each cut to what a screen shows of it, and how many
   // there are in all.
   std::vector<std::string> lost;
@@ -138,8 +125,15 @@ struct LoadedWorkbook {
 LoadStatus LoadWorkbook(const std::string& path, LoadedWorkbook& loaded, std::string& problem,
                         const LoadOptions& options = {});
 
-// The styles part this program writes into every workbook (always the same,
-// so that a sheet's cells keep their formats when it is carried over).
+// The styles part this program writes into every workbook it makes (always
+// the same).
 const std::string& WorkbookStylesPart();
+
+struct ReadAllowance;
+// What a read took of its allowance, its processor time as given.
+ReadTaken ReadTakenBy(const ReadAllowance& allowance, long long cpuNanoseconds);
+// Why a read that passed a budget is refused.
+inline constexpr const char* kTooLargeToRead =
+    "the file is too large to be read and kept (past what its reading may cost)";
 
 }  // namespace exports

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "core/ReplacingOutput.h"
 #include "core/Utf8.h"
@@ -25,20 +23,11 @@ namespace {
 
 using Limits = WorkbookLimits;
 
-// The characters of a title or a comment that are compared, and one more.
+// The characters of a title that are compared, and one more.
 constexpr size_t kComparedCharacters = 1024;
-// Other programs' sheets are converted this many at a time at most, and only
-// sheets this large take a thread of their own (a small one costs less than
-// a thread's start).
-constexpr unsigned kMostConverting = 4;
-constexpr unsigned long long kLargeSheetBytes = 1 << 20;
 // The shared-text table takes at most this part of what a read may hold:
 // each of its texts costs the work of several elements to keep.
 constexpr unsigned long long kSharedTextShare = 8;
-// The sheets out of order that are read whole for a rewrite (as no program
-// stores one) take at most this part of it, together: each of their cells
-// costs the work of many elements to hold and to let go.
-constexpr unsigned long long kOutOfOrderShare = 8;
 // A sheet's name longer than this marks the workbook part damaged: the
 // spreadsheet names a sheet with 31 characters at most.
 constexpr size_t kMostSheetNameCharacters = 255;
@@ -48,27 +37,8 @@ constexpr unsigned long long kSheetBytes = 2 * sizeof(Sheet);
 // Of a comment's reference, no more is kept than is compared ("A1").
 constexpr size_t kReferenceBytes = 16;
 
-// A sheet whose cells are read (or converted) once the workbook's sheets are
-// known, several at a time where they are converted: its part, and what the
-// reading came to.
-struct CellsToRead {
-  explicit CellsToRead(ReadMemory& memory) : part(memory), lost(memory) {}
-  size_t sheet = 0;  // in the workbook read
-  ReadText part;
-  unsigned long long size = 0;  // unpacked, as the zip's directory says
-  bool read = false;
-  LostItems lost;
-  std::exception_ptr error;
-};
-
 // A sheet as the workbook part lists it: its name and relationship id.
 using ListedSheets = ReadList<std::pair<ReadText, ReadText>>;
-
-// The window's active sheet and first tab as the workbook part gives them:
-// their places among the sheets it lists (-1: none given).
-struct WindowTabs {
-  long active = -1, first = -1;
-};
 
 // The part's text of `text`, no more than the compared characters.
 void KeepCompared(ReadText& kept, std::string_view text) {
@@ -77,13 +47,10 @@ void KeepCompared(ReadText& kept, std::string_view text) {
 
 class Reader {
  public:
-  Reader(const std::string& path, const ZipReader& zip, LoadedWorkbook& loaded, const LoadOptions& options)
-      : path_(path), zip_(zip), loaded_(loaded), options_(options), memory_(zip.Memory()),
-        stringsMemory_(memory_.Budget() / kSharedTextShare, memory_.Clock(), &memory_),
-        wholeSheets_(memory_.Budget() / kOutOfOrderShare, memory_.Clock(), &memory_), lost_(memory_),
-        replaced_(memory_), sheetNames_(memory_), strings_(stringsMemory_), pictureBytes_(memory_), styles_(memory_) {
-    for (const std::string& name : options_.replaced) replaced_.emplace(SheetNameKey(name));
-  }
+  Reader(const ZipReader& zip, LoadedWorkbook& loaded, const LoadOptions& options)
+      : zip_(zip), loaded_(loaded), options_(options), memory_(zip.Memory()),
+        stringsMemory_(memory_.Budget() / kSharedTextShare, memory_.Clock(), &memory_), lost_(memory_),
+        sheetNames_(memory_), strings_(stringsMemory_), pictureBytes_(memory_), styles_(memory_) {}
   bool Run(std::string& problem);
   const LostItems& Lost() const { return lost_; }
 
@@ -104,12 +71,7 @@ class Reader {
     if (zip_.OverBudget()) throw PastBudget();
     throw DamagedPart();
   }
-  bool Replaced(const std::string& name) const { return replaced_.count(std::string_view(SheetNameKey(name))) != 0; }
-  void LookAt(std::string_view part, Sheet& sheet);
-  bool ListSheets(ListedSheets& sheets, WindowTabs& tabs);
-  void KeepSetting(std::string_view element, const XmlAttributes& a, WindowTabs& tabs);
-  void KeepTab(std::string& sheet, const ListedSheets& sheets, long place);
-  bool CarryOver(const std::string& name, std::string_view part, Sheet& sheet);
+  bool ListSheets(ListedSheets& sheets);
   // Parses a part as it is unpacked; one that is there but cannot be read
   // marks the file damaged. False when it is missing or damaged.
   bool Parse(std::string_view part, const XmlEvents& events) {
@@ -127,15 +89,11 @@ class Reader {
   void ReadTitle();
   void ReadSharedStrings();
   bool ReadSheets(std::string& problem);
-  bool ListSheet(const std::string& name, std::string_view part, ReadList<CellsToRead>& cells);
-  void ReadCells(ReadList<CellsToRead>& cells);
-  void ReadCellsOf(const ZipReader& zip, CellsToRead& cells);
-  bool TakeCells(CellsToRead& cells, std::string& problem);
+  bool ReadSheet(Sheet& sheet, std::string_view part, std::string& problem);
   void ReadSheetParts(std::string_view part, Sheet& sheet);
   PictureBytes PictureOf(std::string_view target);
   void EndPicture(const Relationships& relationships, std::string_view embed, SheetPicture& picture, Sheet& sheet);
-  // The number of comments read.
-  int ReadComments(std::string_view part, Sheet& sheet);
+  void ReadComments(std::string_view part, Sheet& sheet);
   void ReadDrawing(std::string_view part, Sheet& sheet);
   // Puts a text into the model, charged as the model holds it.
   void Keep(std::string& into, std::string_view text) {
@@ -143,22 +101,16 @@ class Reader {
     memory_.Hold(HeapBytes(into));
   }
 
-  const std::string& path_;
   const ZipReader& zip_;
   LoadedWorkbook& loaded_;
   const LoadOptions& options_;
   ReadMemory& memory_;
-  // Shares of it: what the shared-text table holds, and what the sheets out
-  // of order read whole for a rewrite hold together.
+  // A share of it: what the shared-text table holds.
   ReadMemory stringsMemory_;
-  ReadMemory wholeSheets_;
   LostItems lost_;
-  ReadSet<ReadText> replaced_;  // the sheets replaced, as sheet names are compared
-  bool ownStyles_ = false;      // the styles part is the one this program writes
   bool stringsRead_ = false;
   long pictures_ = 0;
-  long keptSheets_ = 0;               // sheets kept besides the replaced ones
-  ReadSet<ReadText> sheetNames_;      // as sheet names are compared
+  ReadSet<ReadText> sheetNames_;  // as sheet names are compared
   SharedTexts strings_;
   ReadMap<ReadText, PictureBytes> pictureBytes_;  // by part, shared by the anchors that name it
   Styles styles_;
@@ -180,7 +132,7 @@ void Reader::CheckParts() {
     bool known = false;
     for (const char* prefix : kKnown) known = known || StartsWith(name, prefix);
     if (StartsWith(name, "xl/charts/") || StartsWith(name, "xl/chartsheets/")) {
-      Lose("charts");
+      if (name.back() != '/') Lose("charts");
     } else if (name == "xl/calcChain.xml") {
       Lose("formulas");
     } else if (!known && name.back() != '/') {
@@ -203,37 +155,35 @@ void Reader::ReadTitle() {
   Keep(loaded_.workbook.title, title);
 }
 
-// Read when the first sheet is read or converted: a sheet that is carried
-// over or replaced needs none of them. Of a text, no more is kept than a
-// cell holds. The table may take only a share of what the read may hold (a
-// table of millions of texts that hardly a cell shows is refused long
-// before its reading costs more than a read may).
+// Read when the first sheet's cells are read. Of a text, no more is kept
+// than a cell holds. The table may take only a share of what the read may
+// hold (a table of millions of texts that hardly a cell shows is refused
+// long before its reading costs more than a read may).
 void Reader::ReadSharedStrings() {
   if (stringsRead_) return;
   stringsRead_ = true;
-  int phonetic = 0;
-  bool inString = false, inText = false;
-  GatheredText text(memory_);
+  bool inString = false;
+  RichText text(memory_);
   XmlEvents events;
   events.start = [&](std::string_view name, const XmlAttributes&) {
     if (name == "si") {
       inString = true;
       text.Clear();
+    } else if (inString) {
+      text.Start(name);
     }
-    if (name == "rPh") ++phonetic;
-    inText = inString && name == "t" && phonetic == 0;
   };
   events.end = [&](std::string_view name) {
-    if (name == "rPh") --phonetic;
     if (name == "si" && inString) {
-      const bool cut = text.Cut();
-      strings_.Add(text.text, cut);
+      const bool cut = text.text.Cut();
+      strings_.Add(text.text.text, cut);
+      inString = false;
+    } else if (inString) {
+      text.End(name);
     }
-    inString = inString && name != "si";
-    inText = false;
   };
   events.text = [&](std::string_view piece) {
-    if (inText) text.Add(piece);
+    if (inString) text.Text(piece);
   };
   Parse("xl/sharedStrings.xml", events);
 }
@@ -241,32 +191,24 @@ void Reader::ReadSharedStrings() {
 // ---- Sheets ----------------------------------------------------------------
 
 // A sheet is kept only where the writer can write it: under a name that it
-// takes and that no sheet before it has, and while the workbook, with the
-// sheets the export puts in, holds no more sheets than a workbook can.
+// takes and that no sheet before it has, and while the workbook holds no
+// more sheets than a workbook can.
 bool Reader::Keepable(const std::string& name) {
-  const bool replaced = Replaced(name);
   const std::string key = SheetNameKey(name);
-  const long room = kMostSheets - static_cast<long>(options_.replaced.size());
-  if (WritableSheetName(name) && sheetNames_.count(std::string_view(key)) == 0 && (replaced || keptSheets_ < room)) {
+  if (WritableSheetName(name) && sheetNames_.count(std::string_view(key)) == 0 &&
+      static_cast<long>(sheetNames_.size()) < kMostSheets) {
     sheetNames_.emplace(key);
-    keptSheets_ += replaced ? 0 : 1;
     return true;
   }
   Lose("sheet \"", name, "\"");
   return false;
 }
 
-// The sheets the workbook part lists, in order: name and relationship id,
-// and the settings of the whole workbook that a rewrite keeps (those of
-// the part itself, not of an extension inside another element, which may
-// have the same names). A name or an id longer than any workbook's marks
-// the part damaged.
-bool Reader::ListSheets(ListedSheets& sheets, WindowTabs& tabs) {
-  int depth = 0;
-  bool inWindows = false;
+// The sheets the workbook part lists, in order: name and relationship id. A
+// name or an id longer than any workbook's marks the part damaged.
+bool Reader::ListSheets(ListedSheets& sheets) {
   XmlEvents events;
   events.start = [&](std::string_view name, const XmlAttributes& a) {
-    if (++depth == 2) inWindows = name == "bookViews";
     if (name == "sheet") {
       const std::string_view sheet = Attribute(a, "name"), id = Attribute(a, "r:id");
       if (id.size() > RelationshipBounds::kIdBytes || sheet.size() > 4 * kMostSheetNameCharacters ||
@@ -278,163 +220,55 @@ bool Reader::ListSheets(ListedSheets& sheets, WindowTabs& tabs) {
       if (!state.empty() && state != "visible") Lose("hidden sheets");
     } else if (name == "definedName") {
       Lose("named ranges");
-    } else if (depth == 2 && name == "customWorkbookViews") {
+    } else if (name == "customWorkbookViews") {
       Lose("custom views");
-    } else if ((depth == 2 && name != "workbookView") || (depth == 3 && inWindows && name == "workbookView")) {
-      KeepSetting(name, a, tabs);
     }
   };
-  events.end = [&](std::string_view) { --depth; };
   return zip_.Parse("xl/workbook.xml", events);
 }
 
-// A setting that a rewrite keeps, the first time it comes, with the
-// attributes kept of it (each name once: two of one name but for their
-// prefixes would make the part written not well-formed); of the window,
-// the places of its tabs. A value longer than any workbook's marks the part
-// damaged.
-void Reader::KeepSetting(std::string_view element, const XmlAttributes& a, WindowTabs& tabs) {
-  const std::vector<WorkbookSettingKind>& kinds = WorkbookSettingKinds();
-  const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.element == element; });
-  WorkbookSettings& settings = loaded_.workbook.settings;
-  if (kind == kinds.end() || settings.Find(element) != nullptr) return;
-  if (settings.elements.empty()) {
-    memory_.Hold(AllocatedBytes(kinds.size() * sizeof(WorkbookSetting)));
-    settings.elements.reserve(kinds.size());
-  }
-  WorkbookSetting& setting = settings.elements.emplace_back();
-  Keep(setting.element, element);
-  memory_.Hold(AllocatedBytes(kind->attributes.size() * sizeof(setting.attributes.front())));
-  setting.attributes.reserve(kind->attributes.size());
-  for (const auto& [name, value] : a) {
-    if (value.size() > kMostSettingBytes) throw DamagedPart();
-    const bool listed = std::find(kind->attributes.begin(), kind->attributes.end(), name) != kind->attributes.end();
-    const bool kept = std::any_of(setting.attributes.begin(), setting.attributes.end(),
-                                  [&](const auto& attribute) { return attribute.first == name; });
-    if (element == "workbookView" && (name == "activeTab" || name == "firstSheet")) {
-      (name == "activeTab" ? tabs.active : tabs.first) = Digits(value, 5);
-    } else if (listed && !kept) {
-      auto& [keptName, keptValue] = setting.attributes.emplace_back();
-      Keep(keptName, name);
-      Keep(keptValue, value);
-    }
-  }
-}
-
-void Reader::KeepTab(std::string& sheet, const ListedSheets& sheets, long place) {
-  if (place >= 0 && static_cast<size_t>(place) < sheets.size()) Keep(sheet, sheets[static_cast<size_t>(place)].first);
-}
-
-// The sheets are listed first (a replaced sheet by its name and place, one
-// of this program's carried over as it is stored), then the others' cells
-// are read: another program's sheets, for a rewrite, converted several at a
-// time. What is lost comes in the sheets' order either way.
 bool Reader::ReadSheets(std::string& problem) {
   ListedSheets sheets(memory_);
-  WindowTabs tabs;
-  if (!zip_.Has("xl/workbook.xml") || !ListSheets(sheets, tabs)) {
+  if (!zip_.Has("xl/workbook.xml") || !ListSheets(sheets)) {
     if (zip_.OverBudget()) throw PastBudget();
     problem = zip_.Has("xl/workbook.xml") ? "the workbook part is not well-formed" : "no workbook part";
     return false;
   }
-  KeepTab(loaded_.workbook.settings.activeSheet, sheets, tabs.active);
-  KeepTab(loaded_.workbook.settings.firstSheet, sheets, tabs.first);
   const Relationships relationships = RelationshipsOf("xl/workbook.xml");
-  ReadList<CellsToRead> cells(memory_);
   for (const auto& [listed, id] : sheets) {
     auto it = relationships.find(id);
     const std::string name(listed);
     if (it == relationships.end() || it->second.type != "worksheet") {
       Lose(it != relationships.end() && it->second.type == "chartsheet" ? "charts" : "sheets of other kinds");
-    } else if (Keepable(name) && !ListSheet(name, it->second.target, cells)) {
-      problem = "sheet \"" + ShownName(name) + "\" cannot be read";
-      return false;
+      continue;
     }
-  }
-  ReadCells(cells);
-  for (CellsToRead& sheet : cells) {
-    if (!TakeCells(sheet, problem)) return false;
+    if (!Keepable(name)) continue;
+    memory_.Hold(kSheetBytes);
+    Sheet& sheet = loaded_.workbook.sheets.emplace_back();
+    Keep(sheet.name, name);
+    if (!ReadSheet(sheet, it->second.target, problem)) return false;
   }
   return true;
 }
 
-// Adds the sheet to the workbook read; one whose cells are to be read goes
-// on the list. False for a part that is not there.
-bool Reader::ListSheet(const std::string& name, std::string_view part, ReadList<CellsToRead>& cells) {
-  memory_.Hold(kSheetBytes);
-  Sheet& sheet = loaded_.workbook.sheets.emplace_back();
-  Keep(sheet.name, name);
-  if (options_.namesOnly) {
-    LookAt(part, sheet);
-  } else if (!Replaced(name) && !CarryOver(name, part, sheet)) {
-    if (!zip_.Has(part)) return false;
-    CellsToRead& read = cells.emplace_back(memory_);
-    read.sheet = loaded_.workbook.sheets.size() - 1;
-    read.part = part;
-    read.size = zip_.UnpackedSize(part);
-  }
-  return true;
-}
-
-// The largest sheets first, so that the last to end is a small one.
-void Reader::ReadCells(ReadList<CellsToRead>& cells) {
-  if (cells.empty()) return;
-  ReadSharedStrings();
-  ReadList<CellsToRead*> order(memory_);
-  for (CellsToRead& sheet : cells) order.push_back(&sheet);
-  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->size > b->size; });
-  const auto large = static_cast<unsigned>(
-      std::count_if(order.begin(), order.end(), [](auto* sheet) { return sheet->size >= kLargeSheetBytes; }));
-  const unsigned threads =
-      options_.carryOver ? std::min<unsigned>({kMostConverting, std::thread::hardware_concurrency(), large}) : 1;
-  std::atomic<size_t> next{0};
-  const auto work = [&](const ZipReader& zip) {
-    for (size_t i = next++; i < order.size(); i = next++) ReadCellsOf(zip, *order[i]);
-  };
-  // This thread reads too; another that cannot start its reading leaves the
-  // sheets to the others, and where no more threads can be made, fewer share
-  // them. All read the one open file.
-  std::vector<std::thread> pool;
-  try {
-    for (unsigned t = 1; t < threads; ++t) {
-      pool.emplace_back([&] {
-        try {
-          const ZipReader zip(zip_, ZipReader::ForAnotherThread{});
-          work(zip);
-          zip.Allowance()->clock.Sample();
-        } catch (...) {
-        }
-      });
-    }
-  } catch (const std::system_error&) {
-  }
-  work(zip_);
-  for (std::thread& thread : pool) thread.join();
-}
-
-// Runs in any thread: touches nothing but its own sheet and what it reads.
-void Reader::ReadCellsOf(const ZipReader& zip, CellsToRead& cells) {
-  try {
-    if (!zip.IsOpen()) throw DamagedPart();
-    SheetCells reading(zip, strings_, styles_, wholeSheets_);
-    cells.read = reading.Read(cells.part, loaded_.workbook.sheets[cells.sheet], options_.carryOver);
-    cells.lost = reading.Lost();
-  } catch (...) {
-    cells.error = std::current_exception();
-  }
-}
-
-// What reading the sheet's cells came to, in the sheets' order; then the
-// parts the sheet refers to.
-bool Reader::TakeCells(CellsToRead& cells, std::string& problem) {
-  if (cells.error) std::rethrow_exception(cells.error);
-  Sheet& sheet = loaded_.workbook.sheets[cells.sheet];
-  if (!cells.read) {
+// The sheet's cells (not when only names are read) and the parts it refers
+// to; false for a part that is not there or cannot be read.
+bool Reader::ReadSheet(Sheet& sheet, std::string_view part, std::string& problem) {
+  if (!zip_.Has(part)) {
     problem = "sheet \"" + ShownName(sheet.name) + "\" cannot be read";
     return false;
   }
-  for (const ReadText& lost : cells.lost.Shown()) Lose(lost);
-  ReadSheetParts(cells.part, sheet);
+  if (!options_.namesOnly) {
+    ReadSharedStrings();
+    SheetCells reading(zip_, strings_, styles_);
+    if (!reading.Read(part, sheet)) {
+      if (zip_.OverBudget()) throw PastBudget();
+      problem = "sheet \"" + ShownName(sheet.name) + "\" cannot be read";
+      return false;
+    }
+    for (const ReadText& lost : reading.Lost().Shown()) Lose(lost);
+  }
+  ReadSheetParts(part, sheet);
   return true;
 }
 
@@ -442,6 +276,8 @@ void Reader::ReadSheetParts(std::string_view part, Sheet& sheet) {
   for (const auto& [id, r] : RelationshipsOf(part)) {
     if (r.type == "comments") {
       ReadComments(r.target, sheet);
+    } else if (options_.namesOnly) {
+      continue;
     } else if (r.type == "drawing") {
       ReadDrawing(r.target, sheet);
     } else if (r.type != "vmlDrawing" && r.type != "printerSettings" && r.type != "hyperlink") {
@@ -450,63 +286,34 @@ void Reader::ReadSheetParts(std::string_view part, Sheet& sheet) {
   }
 }
 
-void Reader::LookAt(std::string_view part, Sheet& sheet) {
-  for (const auto& [id, r] : RelationshipsOf(part)) {
-    if (r.type == "comments") ReadComments(r.target, sheet);
-  }
-}
-
-// A sheet is carried over when the file's cell formats are this program's
-// own and it has no shared texts (so the sheet's cells mean the same in the
-// new file), and the sheet's relationships are none, or its comments as this
-// program writes them holding nothing but the live marker.
-bool Reader::CarryOver(const std::string& name, std::string_view part, Sheet& sheet) {
-  if (!options_.carryOver || !ownStyles_ || zip_.Has("xl/sharedStrings.xml") || !zip_.Has(part)) return false;
-  Relationships relationships(memory_);
-  if (!ReadRelationships(zip_, part, relationships)) return false;
-  if (!relationships.empty()) {
-    auto comments = relationships.find("rId1");
-    auto shapes = relationships.find("rId2");
-    if (relationships.size() != 2 || comments == relationships.end() || comments->second.type != "comments" ||
-        shapes == relationships.end() || shapes->second.type != "vmlDrawing") {
-      return false;
-    }
-    Sheet marked;
-    if (ReadComments(comments->second.target, marked) != 1 || !marked.HasMarker()) return false;
-    Keep(sheet.comment, marked.comment);
-  }
-  sheet.carried = CarriedPart{path_, std::string(part)};
-  memory_.Hold(HeapBytes(sheet.carried.file) + HeapBytes(sheet.carried.part));
-  return true;
-}
-
-// Only the characters that are compared are kept of a comment.
-int Reader::ReadComments(std::string_view part, Sheet& sheet) {
-  int count = 0;
-  ReadText reference(memory_), text(memory_);
-  bool inComment = false, inText = false;
+// The live marker is kept as the sheet's comment; any other comment is lost.
+void Reader::ReadComments(std::string_view part, Sheet& sheet) {
+  ReadText reference(memory_);
+  RichText text(memory_);
+  bool inComment = false;
   XmlEvents events;
   events.start = [&](std::string_view name, const XmlAttributes& a) {
     if (name == "comment") {
       inComment = true;
       reference.assign(Attribute(a, "ref").substr(0, kReferenceBytes));
-      text.clear();
+      text.Clear();
+    } else if (inComment) {
+      text.Start(name);
     }
-    inText = inComment && name == "t";
   };
   events.text = [&](std::string_view t) {
-    if (inText) KeepCompared(text, t);
+    if (inComment) text.Text(t);
   };
   events.end = [&](std::string_view name) {
-    inText = false;
-    if (name != "comment") return;
+    if (name != "comment") {
+      if (inComment) text.End(name);
+      return;
+    }
     inComment = false;
-    ++count;
-    if (reference == "A1" && std::string_view(text) == LiveMarkerText()) Keep(sheet.comment, text);
+    if (reference == "A1" && std::string_view(text.text.text) == LiveMarkerText()) Keep(sheet.comment, text.text.text);
     else Lose("comments");
   };
   Parse(part, events);
-  return count;
 }
 
 // A picture's bytes are charged as they are unpacked, before they are held.
@@ -603,17 +410,17 @@ void Reader::EndPicture(const Relationships& relationships, std::string_view emb
   sheet.pictures.push_back(std::move(picture));
 }
 
-const char* const kTooLarge = "the file is too large to be read and kept (past what its reading may cost)";
+const char* const kTooLarge = kTooLargeToRead;
 
 bool Reader::Run(std::string& problem) {
   CheckParts();
   ReadTitle();
-  const bool stylesRead = ReadStylesPart(zip_, styles_, ownStyles_);
-  if (!stylesRead && !zip_.OverBudget()) {
+  bool own = false;
+  if (!options_.namesOnly && !ReadStylesPart(zip_, styles_, own) && !zip_.OverBudget()) {
     problem = "the styles part is not well-formed";
     return false;
   }
-  const bool sheetsRead = stylesRead && ReadSheets(problem);
+  const bool sheetsRead = !zip_.OverBudget() && ReadSheets(problem);
   if (zip_.OverBudget()) {
     problem = kTooLarge;
     return false;
@@ -639,7 +446,7 @@ bool Read(const std::string& path, const std::shared_ptr<ReadAllowance>& allowan
     problem = zip.Fault().empty() ? "not a workbook file" : zip.Fault();
     return false;
   }
-  Reader reader(path, zip, loaded, options);
+  Reader reader(zip, loaded, options);
   if (!reader.Run(problem)) return false;
   for (const ReadText& lost : reader.Lost().Shown()) loaded.lost.emplace_back(lost);
   loaded.lostCount = reader.Lost().Count();
@@ -647,6 +454,10 @@ bool Read(const std::string& path, const std::shared_ptr<ReadAllowance>& allowan
 }
 
 }  // namespace
+
+ReadTaken ReadTakenBy(const ReadAllowance& allowance, long long cpuNanoseconds) {
+  return TakenBy(allowance, cpuNanoseconds);
+}
 
 // The clock is looked at once more when the read ends: a read past its time
 // is refused, whatever ran last. A read that passed a budget is refused as

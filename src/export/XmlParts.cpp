@@ -469,9 +469,18 @@ unsigned long long StepsOf(size_t attributes) {
   return kElementSteps + cheap + common * kAttributeSteps + (attributes - cheap - common) * kCostlyAttributeSteps;
 }
 
+// Where the event's tag lies, for callbacks that edit the document.
+void TellPlace(XmlParse::State& state) {
+  if (XmlPlace* place = state.events->place) {
+    place->offset = static_cast<size_t>(XML_GetCurrentByteIndex(state.parser));
+    place->length = static_cast<size_t>(XML_GetCurrentByteCount(state.parser));
+  }
+}
+
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   Guarded(data, [&](XmlParse::State& state) {
     const std::string_view element(name);
+    TellPlace(state);
     state.inText = false;
     state.attributes.Clear();
     if (!state.Known(element)) return state.Stop();
@@ -491,6 +500,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
 void XMLCALL OnEnd(void* data, const XML_Char* name) {
   Guarded(data, [&](XmlParse::State& state) {
     state.inText = false;
+    TellPlace(state);
     state.events->end(LocalName(name));
   });
 }

@@ -74,16 +74,25 @@ class ZipReader {
   // step fails.
   bool Unpack(std::string_view name, const std::function<bool(std::string_view)>& take) const;
 
-  // An entry as it is stored: its compressed bytes with what a zip's
-  // directory says of them, for copying it into another zip unchanged.
-  struct StoredEntry {
-    std::string bytes;
+  // What a zip's directory says of an entry as it is stored, for copying it
+  // into another zip unchanged.
+  struct Stored {
     unsigned long crc = 0;
+    unsigned long long packed = 0;
     unsigned long long size = 0;  // unpacked
     int method = 0;               // 0 stored, 8 deflated
   };
-  // None when the entry is missing, cannot be read or is packed otherwise.
-  std::optional<StoredEntry> ReadStored(std::string_view name) const;
+  // None when the entry is missing or packed in a way this reader does not
+  // unpack.
+  std::optional<Stored> StoredAs(std::string_view name) const;
+  // Gives the entry's packed bytes as they are stored, in pieces, to `take`
+  // (which may stop it by answering false), never unpacked: each piece is
+  // charged to the read's bytes and steps as it is copied, and the clock
+  // looked at after it. False when any step fails.
+  bool CopyStored(std::string_view name, const std::function<bool(std::string_view)>& take) const;
+  // Why the file could not be opened, as the system says it (an error
+  // number, 0 when it was opened or was no regular file).
+  int OpenError() const { return openError_; }
 
   struct Archive;  // the open file, shared by the readers of a read
 
@@ -93,6 +102,7 @@ class ZipReader {
   std::shared_ptr<ReadAllowance> allowance_;
   std::shared_ptr<Archive> archive_;
   std::string fault_;
+  int openError_ = 0;
 };
 
 // The attributes of an element, in the document's order, looked up by name:
@@ -121,15 +131,25 @@ class XmlAttributes {
 // The value of the attribute, empty when it is not there.
 std::string_view Attribute(const XmlAttributes& a, std::string_view name);
 
+// Where the tag of a start or end event lies in the document: its first
+// byte and its length (0 for the end of an element written as one tag,
+// <a/>, whose start event gave the whole tag).
+struct XmlPlace {
+  size_t offset = 0;
+  size_t length = 0;
+};
+
 // Callbacks of a streaming parse. Element and attribute names come without
 // their namespace prefix, except the relationship references "r:id" and
 // "r:embed", which keep it so that they can be told from plain ids. A text
 // may come in several pieces (the parser ends one at a line end or a
-// reference).
+// reference). Where `place` is given, it tells where the tag of each start
+// and end event lies while the callback runs.
 struct XmlEvents {
   std::function<void(std::string_view name, const XmlAttributes& attributes)> start = [](auto, auto&) {};
   std::function<void(std::string_view name)> end = [](auto) {};
   std::function<void(std::string_view text)> text = [](auto) {};
+  XmlPlace* place = nullptr;
 };
 
 // What a parse takes at most, checked on each piece of the text before the

@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -106,6 +108,7 @@ void ZipReader::Open(const std::string& path) {
   auto archive =
       std::make_shared<Archive>(allowance_, ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   const int file = archive->descriptor.file;
+  if (file < 0) openError_ = errno;
   if (file < 0 || ::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return;
   const std::string identity = FileIdentity(info);
   if (allowance_->file.empty()) allowance_->file = identity;
@@ -269,20 +272,30 @@ bool ZipReader::Parse(std::string_view name, const XmlEvents& events) const {
   return parsed;
 }
 
-// Compressed bytes are never more than the file holds: the directory's
-// entries lie within it, each before the next.
-std::optional<ZipReader::StoredEntry> ZipReader::ReadStored(std::string_view name) const {
+std::optional<ZipReader::Stored> ZipReader::StoredAs(std::string_view name) const {
   const ZipDirectory::Entry* entry = archive_ != nullptr && !name.empty() ? archive_->directory.Find(name) : nullptr;
-  if (entry == nullptr || !Readable(*entry) || entry->packed > 0xFFFFFFFFull || entry->unpacked > 0xFFFFFFFFull) {
-    return std::nullopt;
+  if (entry == nullptr || !Readable(*entry)) return std::nullopt;
+  return Stored{entry->crc, entry->packed, entry->unpacked, entry->method == kDeflated ? 8 : 0};
+}
+
+// A copy's work is the bytes moved: far less than unpacking them.
+bool ZipReader::CopyStored(std::string_view name, const std::function<bool(std::string_view)>& take) const {
+  constexpr unsigned long long kCopiedBytesOfAStep = 256;
+  const ZipDirectory::Entry* entry = archive_ != nullptr && !name.empty() ? archive_->directory.Find(name) : nullptr;
+  if (entry == nullptr || !Readable(*entry) || OverBudget() || !allowance_->TakeSteps(kOpenSteps)) return false;
+  std::unique_ptr<char[]> piece(new char[kPiece]);
+  for (uint64_t read = 0; read < entry->packed;) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(kPiece, entry->packed - read));
+    if (!ReadAt(archive_->descriptor.file, entry->data + read, piece.get(), count)) return false;
+    const uint64_t before = read;
+    read += count;
+    if (!Charge(count) || !allowance_->TakeSteps(read / kCopiedBytesOfAStep - before / kCopiedBytesOfAStep) ||
+        !take(std::string_view(piece.get(), count))) {
+      return false;
+    }
+    allowance_->clock.Sample();
   }
-  StoredEntry stored;
-  stored.bytes.assign(static_cast<size_t>(entry->packed), '\0');
-  if (!ReadAt(archive_->descriptor.file, entry->data, stored.bytes.data(), stored.bytes.size())) return std::nullopt;
-  stored.crc = entry->crc;
-  stored.size = entry->unpacked;
-  stored.method = entry->method == kDeflated ? 8 : 0;
-  return stored;
+  return true;
 }
 
 }  // namespace exports

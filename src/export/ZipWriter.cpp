@@ -151,7 +151,7 @@ bool ZipOut::Put(std::string_view bytes) {
 }
 
 bool ZipOut::Entry(const std::string& name, int method, unsigned long crc, uint64_t packed, uint64_t size,
-                   const std::vector<std::string_view>& chunks) {
+                   const std::function<bool(const PackedBytes&)>& bytes) {
   if (packed > kZipLimit || size > kZipLimit || offset_ > kZipLimit || ++entries_ > kMostEntries) ok_ = false;
   if (!ok_) return false;
   const std::string common = CommonFields(name, method, crc, packed, size);
@@ -168,7 +168,10 @@ bool ZipOut::Entry(const std::string& name, int method, unsigned long crc, uint6
   Put32(central, 0);  // external attributes
   Put32(central, static_cast<uint32_t>(offset_ - local.size() - common.size() - name.size()));
   directory_ += central + name;
-  for (std::string_view chunk : chunks) Put(chunk);
+  const uint64_t start = offset_;
+  const bool given = bytes([this](std::string_view chunk) { return Put(chunk); });
+  // Exactly the bytes the headers announce, or the entry is not whole.
+  if (!given || offset_ - start != packed) ok_ = false;
   return ok_;
 }
 
@@ -182,7 +185,12 @@ bool ZipOut::Add(const std::string& name, const std::vector<const DeflatedBytes*
     size += stream->Size();
     chunks.insert(chunks.end(), stream->Pieces().begin(), stream->Pieces().end());
   }
-  return Entry(name, 8, crc, packed, size, chunks);
+  return Entry(name, 8, crc, packed, size, [&](const PackedBytes& put) {
+    for (std::string_view chunk : chunks) {
+      if (!put(chunk)) return false;
+    }
+    return true;
+  });
 }
 
 bool ZipOut::Add(const std::string& name, std::string_view bytes) {
@@ -192,8 +200,9 @@ bool ZipOut::Add(const std::string& name, std::string_view bytes) {
   return Add(name, {&stream});
 }
 
-bool ZipOut::AddStored(const std::string& name, const ZipReader::StoredEntry& entry) {
-  return Entry(name, entry.method, entry.crc, entry.bytes.size(), entry.size, {entry.bytes});
+bool ZipOut::AddStored(const std::string& name, const ZipReader::Stored& stored,
+                       const std::function<bool(const PackedBytes&)>& source) {
+  return Entry(name, stored.method, stored.crc, stored.packed, stored.size, source);
 }
 
 bool ZipOut::Finish() {

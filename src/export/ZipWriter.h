@@ -5,6 +5,7 @@
 // scratch file; every part is held compressed until it is written.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <memory_resource>
 #include <string>
@@ -61,14 +62,19 @@ class ZipOut {
   // finished with last = false).
   bool Add(const std::string& name, const std::vector<const DeflatedBytes*>& streams);
   bool Add(const std::string& name, std::string_view bytes);
-  bool AddStored(const std::string& name, const ZipReader::StoredEntry& entry);
+  // An entry of another zip as it is stored there: its packed bytes as
+  // `source` gives them to the function it is handed (which answers false
+  // once a write failed), exactly as many as `stored` says.
+  using PackedBytes = std::function<bool(std::string_view)>;
+  bool AddStored(const std::string& name, const ZipReader::Stored& stored,
+                 const std::function<bool(const PackedBytes&)>& source);
   // Writes the directory; false when any write failed or the file would pass
   // what a zip without its large-file extensions can hold.
   bool Finish();
 
  private:
   bool Entry(const std::string& name, int method, unsigned long crc, uint64_t packed, uint64_t size,
-             const std::vector<std::string_view>& chunks);
+             const std::function<bool(const PackedBytes&)>& bytes);
   bool Put(std::string_view bytes);
 
   std::FILE* out_;

@@ -155,12 +155,17 @@ inline bool WriteZip(const std::string& path, const std::vector<Part>& parts) {
       exports::DeflatedBytes bytes;
       part.content([&](std::string_view piece) { bytes.Add(piece); });
       bytes.Finish(true);
-      exports::ZipReader::StoredEntry entry;
-      for (const auto& piece : bytes.Pieces()) entry.bytes.append(piece);
+      exports::ZipReader::Stored entry;
+      entry.packed = bytes.CompressedSize();
       entry.crc = part.declaredCrc.value_or(bytes.Crc());
       entry.size = part.declaredSize.value_or(bytes.Size());
       entry.method = 8;
-      ok = ok && zip.AddStored(part.name, entry);
+      ok = ok && zip.AddStored(part.name, entry, [&](const exports::ZipOut::PackedBytes& put) {
+        for (const auto& piece : bytes.Pieces()) {
+          if (!put(piece)) return false;
+        }
+        return true;
+      });
     }
     ok = ok && zip.Finish();
   }
@@ -184,6 +189,10 @@ inline std::vector<Part> Skeleton(const std::vector<std::string>& names) {
   parts.push_back({"[Content_Types].xml",
                    Text("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
                         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>")});
+  parts.push_back({"_rels/.rels",
+                   Text(std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                    "<Relationship Id=\"rId1\" Type=\"") +
+                        kRel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")});
   parts.push_back({"xl/workbook.xml",
                    Numbered(std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel + "\"><sheets>",
                             [names](unsigned long long i) {
@@ -614,7 +623,7 @@ inline std::string EndSignatureInTheComment() {
 // marker of its comment, reached through them.
 inline std::vector<Part> CapitalSheetBesideItsRelationships() {
   std::vector<Part> parts = Skeleton({"Mine"});
-  parts[2].content = Text(std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+  parts[3].content = Text(std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                                       "relationships\"><Relationship Id=\"rId1\" Type=\"") +
                           kRel + "/worksheet\" Target=\"worksheets/Sheet1.xml\"/></Relationships>");
   parts.push_back({"xl/worksheets/Sheet1.xml",
@@ -669,7 +678,7 @@ inline std::vector<Part> RandomTextShownByManyCells(unsigned long long cells) {
 // part `times` times: each is opened for each.
 inline std::vector<Part> OnePartOpenedOverAndOver(unsigned long long sheets, unsigned long long times) {
   std::vector<Part> parts = Skeleton(ManySheetNames(sheets));
-  parts[2] = {"xl/_rels/workbook.xml.rels", RelationshipsOf([](unsigned long long i) {
+  parts[3] = {"xl/_rels/workbook.xml.rels", RelationshipsOf([](unsigned long long i) {
                 return RelationshipElement("rId" + std::to_string(i + 1), std::string(kRel) + "/worksheet",
                                            "worksheets/sheet1.xml");
               }, sheets)};
@@ -687,7 +696,7 @@ inline std::vector<Part> LongSheetNames(unsigned long long count, size_t length)
   std::vector<std::string> names;
   for (unsigned long long i = 0; i < count; ++i) names.push_back(std::to_string(i) + std::string(length, 'n'));
   std::vector<Part> parts = Skeleton(names);
-  parts[2] = {"xl/_rels/workbook.xml.rels", RelationshipsOf([](unsigned long long i) {
+  parts[3] = {"xl/_rels/workbook.xml.rels", RelationshipsOf([](unsigned long long i) {
                 return RelationshipElement("rId" + std::to_string(i + 1), std::string(kRel) + "/worksheet",
                                            "worksheets/sheet1.xml");
               }, count)};
@@ -708,7 +717,7 @@ inline std::vector<Part> SheetRelationships(unsigned long long count, std::funct
 // whose targets are `length` characters long.
 inline std::vector<Part> LongWorkbookTargets(unsigned long long count, size_t length) {
   std::vector<Part> parts = OneSheet(EmptySheet());
-  parts[2] = {"xl/_rels/workbook.xml.rels", RelationshipsOf([length](unsigned long long i) {
+  parts[3] = {"xl/_rels/workbook.xml.rels", RelationshipsOf([length](unsigned long long i) {
                 if (i == 0) return RelationshipElement("rId1", std::string(kRel) + "/worksheet", "worksheets/sheet1.xml");
                 return RelationshipElement("rId" + std::to_string(i + 1), std::string(kRel) + "/custom",
                                            std::to_string(i) + std::string(length, 't'));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "support/TestPaths.h"
 #include "export/ReadCost.h"
 #include "export/Workbook.h"
+#include "export/XmlParts.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -86,6 +88,46 @@ inline std::string After(const std::vector<std::string>& lines, const std::strin
   return "(none)";
 }
 
+// Each entry of a zip file by name: its packed bytes as stored (never
+// unpacked) and what its directory says of them.
+struct StoredPart {
+  exports::ZipReader::Stored stored;
+  std::string packed;
+  bool operator==(const StoredPart& other) const {
+    return packed == other.packed && stored.crc == other.stored.crc && stored.size == other.stored.size &&
+           stored.method == other.stored.method;
+  }
+};
+inline std::map<std::string, StoredPart> StoredParts(const std::string& path) {
+  std::map<std::string, StoredPart> parts;
+  const exports::ZipReader zip(path, 1ull << 32);
+  for (const std::string& name : zip.EntryNames()) {
+    StoredPart& part = parts[name];
+    part.stored = zip.StoredAs(name).value_or(exports::ZipReader::Stored{});
+    zip.CopyStored(name, [&](std::string_view piece) {
+      part.packed.append(piece);
+      return true;
+    });
+  }
+  return parts;
+}
+
+// The entries of `before` that are not among `replaced` (names of parts, or
+// folders that end in "/") are in `after`, byte for byte as stored.
+inline void ExpectCarriedOver(const std::string& before, const std::string& after,
+                              const std::vector<std::string>& replaced) {
+  const std::map<std::string, StoredPart> old = StoredParts(before), now = StoredParts(after);
+  for (const auto& [name, part] : old) {
+    const bool ours = std::any_of(replaced.begin(), replaced.end(), [&](const std::string& r) {
+      return name == r || (!r.empty() && r.back() == '/' && name.compare(0, r.size(), r) == 0);
+    });
+    if (ours) continue;
+    auto it = now.find(name);
+    ASSERT_NE(it, now.end()) << name << " is gone";
+    EXPECT_TRUE(it->second == part) << name << " changed";
+  }
+}
+
 inline exports::Sheet NamedSheet(const std::string& name) {
   exports::Sheet sheet;
   sheet.name = name;
@@ -107,9 +149,9 @@ inline std::vector<unsigned char> TinyPng() {
           0x60, 0x82};
 }
 
-inline void MakeForeignWorkbook(const std::string& path, const std::string& kind) {
+inline void MakeForeignWorkbook(const std::string& path, const std::string& kind, const std::string& sheet = "Mine") {
   test_support::ProgramRun run =
-      test_support::RunProgram("/usr/bin/python3", {ScriptPath("make_foreign.py"), path, kind}, path + ".err");
+      test_support::RunProgram("/usr/bin/python3", {ScriptPath("make_foreign.py"), path, kind, sheet}, path + ".err");
   ASSERT_EQ(run.status, 0) << run.err;
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <tuple>
 
+#include "commands/ReportCodes.h"
 #include "core/DebugLog.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
@@ -190,22 +191,10 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
       {[] { return hostile::TwoEntriesOfOneName(hostile::LongEntryName()); },
        " (it cannot be kept: a part of the file is damaged (two entries are named custom/a b c " +
            std::string(600 - 13, 'n') + "))?"},
-      {[] { return hostile::OneSheet(hostile::Text(hostile::SheetHead() + "<row><c><f>1+1</f></c></row>" +
-                                                   hostile::SheetTail())); },
-       "formulas"},
-      // Names, types and targets longer than any workbook's; a font and
-      // number formats longer than any workbook's, which the model cannot
-      // hold.
+      // Names and targets of the parts that list the sheets longer than any
+      // workbook's.
       {[] { return hostile::LongSheetNames(3, 2'000); }, " (it cannot be kept: a part of the file is damaged)?"},
-      {[] {
-         return hostile::SheetRelationships(
-             3, [](unsigned long long i) { return "rId" + std::to_string(i + 1); },
-             std::string(hostile::kRel) + "/" + std::string(2'000, 't'), "../x.xml");
-       },
-       " (it cannot be kept: a part of the file is damaged)?"},
       {[] { return hostile::LongWorkbookTargets(3, 2'000); }, " (it cannot be kept: a part of the file is damaged)?"},
-      {[] { return hostile::FontOfLongSettings(20, 2'000); }, ", formatting would be lost)?"},
-      {[] { return hostile::LongNumberFormats(3, 2'000); }, ", formatting would be lost)?"},
       // A local header that is not the directory's; a read whose time went
       // in its opening.
       {nullptr,
@@ -255,16 +244,14 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
   }
 }
 
-// A live workbook that now holds what a rewrite cannot keep: the user is
-// asked once; Cancel keeps the file as it is and ends its live update, so
-// later edits ask nothing.
+// A live workbook whose live sheet now holds what the update would lose (a
+// picture the user put on it): the user is asked once; Cancel keeps the
+// file as it is and ends its live update, so later edits ask nothing.
 TEST_F(WorkbookExportTest, ARefusedOverwriteEndsLiveUpdateOfThatWorkbook) {
   Run({"ndsi 10000"});
   ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
   exports::Workbook workbook = Load("Estimate1.xlsx");
-  exports::Sheet other = NamedSheet("Names");
-  other.comment = "Some other note";
-  workbook.Put(other);
+  workbook.Find("Structure")->pictures.push_back({exports::SharePictureBytes(TinyPng()), "png", 4, 4});
   std::string problem;
   ASSERT_TRUE(exports::SaveWorkbook(folder_.File("Estimate1.xlsx"), workbook, problem));
   boxes_.Clear();
@@ -274,7 +261,9 @@ TEST_F(WorkbookExportTest, ARefusedOverwriteEndsLiveUpdateOfThatWorkbook) {
     exports::RunPostedCalls();
   }
   ASSERT_EQ(boxes_.Shown().size(), 1u);
-  EXPECT_NE(boxes_.LastText().find("Cancel ends live update of this workbook"), std::string::npos)
+  EXPECT_NE(boxes_.LastText().find("(the pictures on its sheet \"Structure\" would be lost; Cancel ends live update "
+                                   "of this workbook)"),
+            std::string::npos)
       << boxes_.LastText();
   EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
   EXPECT_TRUE(Load("Estimate1.xlsx").Find("Structure")->HasMarker());
@@ -293,7 +282,7 @@ TEST_F(WorkbookExportTest, ALiveWorkbookThatCannotBeUpdatedIsNamedOnceWithTheRea
   const std::string path = folder_.File("Estimate1.xlsx");
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"not a workbook file", [&] { std::ofstream(path, std::ios::trunc) << "not a zip"; }},
-      {"not a file that holds a workbook",
+      {"it cannot be opened (Is a directory)",
        [&] {
          std::filesystem::remove(path);
          std::filesystem::create_directory(path);
@@ -416,24 +405,34 @@ TEST_F(WorkbookExportTest, AnEstimateNameWithBracketsExports) {
   EXPECT_EQ(SheetNames(Load("a[b].xlsx")), (std::vector<std::string>{"a b Info", "Structure"}));
 }
 
+// A formula the user put on the program's own sheet is named before the
+// export replaces the sheet; Cancel leaves the file byte for byte, OK
+// replaces that sheet alone. The same formula on a sheet of the user's is
+// carried over without a question.
 TEST_F(WorkbookExportTest, TheUserIsAskedBeforeLosingContentAndNothingIsWrittenWhenRefused) {
   REQUIRE_OPENPYXL();
   const std::string path = folder_.File("Estimate1.xlsx");
-  MakeForeignWorkbook(path, "formula");
-  std::ifstream before(path, std::ios::binary);
-  const std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  MakeForeignWorkbook(path, "formula", "Structure");
+  const std::string old = test_support::ReadBytes(path);
 
   boxes_.Answer(platform::mrCancel);
   EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
   ASSERT_EQ(boxes_.Shown().size(), 1u);
-  EXPECT_NE(boxes_.LastText().find("formulas"), std::string::npos) << boxes_.LastText();
-  std::ifstream after(path, std::ios::binary);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), old);
+  EXPECT_EQ(boxes_.LastText(), " OK to overwrite " + path + " (the formulas on its sheet \"Structure\" would be lost)?");
+  EXPECT_EQ(test_support::ReadBytes(path), old);
 
   boxes_.Answer(platform::mrOk);
   EXPECT_TRUE(exports::ExportReport(core::curest, 155, false));
-  EXPECT_EQ(SheetNames(Load("Estimate1.xlsx")), (std::vector<std::string>{"Estimate1 Info", "Mine", "Structure"}));
-  EXPECT_EQ(Load("Estimate1.xlsx").Find("Mine")->CellAt(1, 0)->text, "kept text");
+  EXPECT_EQ(SheetNames(Load("Estimate1.xlsx")), (std::vector<std::string>{"Estimate1 Info", "Structure"}));
+
+  boxes_.Clear();
+  MakeForeignWorkbook(path, "formula");
+  EXPECT_TRUE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+  const std::vector<std::string> facts = ReadBack(path);
+  EXPECT_TRUE(Holds(facts, "sheets=Estimate1 Info|Mine|Structure"));
+  EXPECT_TRUE(Holds(facts, "cell Mine!B1 s =A1*2"));
+  EXPECT_TRUE(Holds(facts, "cell Mine!A2 s kept text"));
 }
 
 // Everything of a sheet that the model holds.
@@ -522,11 +521,11 @@ void ExpectFixtureCells(exports::Workbook workbook, const std::vector<std::strin
 // ("soffice --headless --convert-to xlsx"): its texts shared, styles of its
 // own with General under an id of its own, and alignment and protection at
 // their defaults in every cell format. Exported into again, it asks nothing
-// and keeps every sheet as it was; once rewritten the file is the program's
-// own, so that the next export copies its sheets as they are stored.
+// and keeps every sheet but the two written as they were stored.
 TEST_F(WorkbookExportTest, AWorkbookSavedByLibreOfficeIsExportedIntoWithoutAQuestion) {
   const std::string path = folder_.File("Estimate1.xlsx");
-  std::filesystem::copy_file(std::string(PELMAR_TEST_DATA) + "/workbooks/saved-by-libreoffice.xlsx", path);
+  const std::string fixture = std::string(PELMAR_TEST_DATA) + "/workbooks/saved-by-libreoffice.xlsx";
+  std::filesystem::copy_file(fixture, path);
   const exports::Workbook before = Load("Estimate1.xlsx");
   ASSERT_EQ(before.sheets.size(), 20u);
   ExpectFixtureCells(before, {});
@@ -541,13 +540,10 @@ TEST_F(WorkbookExportTest, AWorkbookSavedByLibreOfficeIsExportedIntoWithoutAQues
   // Compared with what another reader finds in the fixture, so that a text
   // the reader loses is not lost on both sides alike.
   ExpectFixtureCells(after, {"Estimate1 Info", "Detail"});
-
-  exports::LoadOptions options;
-  options.carryOver = true;
-  exports::LoadedWorkbook loaded;
-  std::string problem;
-  ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
-  for (const exports::Sheet& sheet : loaded.workbook.sheets) EXPECT_FALSE(sheet.carried.part.empty()) << sheet.name;
+  ExpectCarriedOver(fixture, path,
+                    {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+                     "docProps/core.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet10.xml",
+                     "xl/worksheets/_rels/sheet1.xml.rels", "xl/worksheets/_rels/sheet10.xml.rels"});
 }
 
 // Live update of a workbook that LibreOffice saved in between asks nothing.
@@ -620,9 +616,18 @@ std::vector<hostile::Part> Excel1904Workbook() {
       {"[Content_Types].xml",
        hostile::Text(head + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
                             R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-                            R"(<Default Extension="xml" ContentType="application/xml"/></Types>)")},
+                            R"(<Default Extension="xml" ContentType="application/xml"/>)"
+                            R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+                            R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+                            R"(<Override PartName="/xl/worksheets/sheet2.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+                            R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+                            R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+                            R"(<Override PartName="/docProps/core.xml" ContentType="application/vnd.openxmlformats-package.core-properties+xml"/></Types>)")},
       {"_rels/.rels", hostile::Text(head + R"(<Relationships xmlns=")" + relationships + R"(">)" +
-                                    relationship("rId1", "officeDocument", "xl/workbook.xml") + "</Relationships>")},
+                                    relationship("rId1", "officeDocument", "xl/workbook.xml") +
+                                    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/package/2006/)"
+                                    R"(relationships/metadata/core-properties" Target="docProps/core.xml"/>)"
+                                    "</Relationships>")},
       {"docProps/core.xml",
        hostile::Text(head + R"(<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties" )"
                             R"(xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>Halvermont Report For: Estimate1</dc:title>)"
@@ -662,11 +667,10 @@ std::string WorkbookPartOf(const std::string& path) {
 }
 
 // Exported into and updated live, a workbook of the 1904 date system keeps
-// it, and every other setting of the whole workbook it had (but what
-// Excel's extensions add, which gives no cell its meaning), the window's
-// active sheet where it now stands: the serial of A2 still means
-// 2016-05-23. The question names only the date's format, which the model
-// cannot hold.
+// it, and every other setting of the whole workbook it had (Excel's
+// extensions among them), the window's active sheet where it now stands:
+// the serial of A2 still means 2016-05-23. Nothing is asked: the user's
+// sheets are carried over as they are.
 TEST_F(WorkbookExportTest, AWorkbookOfThe1904DateSystemKeepsItsDatesAndSettings) {
   using namespace std::chrono;
   const long long days = (sys_days{year{2016} / 5 / 23} - sys_days{year{1904} / 1 / 1}).count();
@@ -681,11 +685,11 @@ TEST_F(WorkbookExportTest, AWorkbookOfThe1904DateSystemKeepsItsDatesAndSettings)
           R"(<workbookPr date1904="1" filterPrivacy="1" defaultThemeVersion="166925"/>)",
           R"(<workbookProtection lockStructure="1"/>)",
           R"(<bookViews><workbookView xWindow="2300" yWindow="500" windowWidth="26500" windowHeight="15500" )"
-          R"(activeTab="2"/></bookViews><sheets>)",
-          R"(</sheets><calcPr calcId="191029" iterate="1" iterateCount="50" fullPrecision="0"/></workbook>)"}) {
+          R"(activeTab="2" xr2:uid="{C4F5A3B2-8E1D-4A47-B0B5-3E9B7A1F2D6C}"/></bookViews><sheets>)",
+          R"(</sheets><calcPr calcId="191029" iterate="1" iterateCount="50" fullPrecision="0"/><extLst>)",
+          R"(<x15:workbookPr chartTrackingRefBase="1"/>)"}) {
       EXPECT_NE(part.find(kept), std::string::npos) << kept << "\nin\n" << part;
     }
-    EXPECT_EQ(part.find("chartTrackingRefBase"), std::string::npos) << part;
     const exports::Workbook workbook = Load("Estimate1.xlsx");
     ASSERT_EQ(SheetNames(workbook), (std::vector<std::string>{"Estimate1 Info", "Dates", "Notes", "Structure"}));
     const exports::SheetCell* date = workbook.sheets[1].CellAt(1, 0);
@@ -696,14 +700,12 @@ TEST_F(WorkbookExportTest, AWorkbookOfThe1904DateSystemKeepsItsDatesAndSettings)
     if (HaveOpenpyxl()) {
       const std::vector<std::string> facts = ReadBack(path);
       EXPECT_TRUE(Holds(facts, "epoch=1904-01-01"));
-      EXPECT_TRUE(Holds(facts, "cell Dates!A2 n 41051"));
+      EXPECT_TRUE(Holds(facts, "cell Dates!A2 s 2016-05-23 00:00:00")) << After(facts, "cell Dates!A2");
     }
   };
   Run({"ndsi 1000"});
-  boxes_.Answer(platform::mrOk);
   ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
-  ASSERT_EQ(boxes_.Shown().size(), 1u);
-  EXPECT_EQ(boxes_.LastText(), " OK to overwrite " + path + " (its formatting would be lost)?");
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
   expectKept();
   exports::RunPostedCalls();
   boxes_.Clear();
@@ -756,20 +758,61 @@ TEST_F(WorkbookExportTest, ALiveUpdateStopsAtAWorkbookThatCannotBeReadAndLeavesI
   }
 }
 
-// What would be lost is listed as far as a screen holds it; the rest is
-// counted.
+// What would be lost is listed as far as a screen holds it, in a user's
+// words: the kinds of content on each of the program's sheets that Export
+// All replaces (never the names of parts); the rest is counted. Cancel
+// leaves the file as it was.
 TEST_F(WorkbookExportTest, TheQuestionListsAScreenfulOfWhatWouldBeLostAndCountsTheRest) {
   const std::string path = folder_.File("Estimate1.xlsx");
-  ASSERT_TRUE(hostile::WriteZip(path, hostile::UnknownEntries(5'000)));
+  std::vector<std::string> names;
+  for (int code : exports::ExportAllOrder()) {
+    std::string name = commands::ReportShortName(code);
+    if (const size_t amp = name.find('&'); amp != std::string::npos) name.replace(amp, 1, "&amp;");
+    names.push_back(name);
+  }
+  std::vector<hostile::Part> parts = hostile::Skeleton(names);
+  for (size_t i = 0; i < names.size(); ++i) {
+    parts.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
+                     hostile::Text(hostile::SheetHead() + "<row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c></row>"
+                                   "</sheetData><mergeCells><mergeCell ref=\"A2:B2\"/></mergeCells></worksheet>")});
+  }
+  for (int i = 0; i < 50; ++i) parts.push_back({"custom/item" + std::to_string(i), hostile::Text("x")});
+  ASSERT_TRUE(hostile::WriteZip(path, parts));
+  const std::string before = test_support::ReadBytes(path);
   boxes_.Answer(platform::mrCancel);
-  EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_FALSE(exports::ExportAllReports(core::curest));
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   const std::string text = boxes_.LastText();
   EXPECT_LT(text.size(), 1'000u);
-  EXPECT_NE(text.find("(its title of another estimate, other content (custom/item0), other content (custom/item1), "),
+  EXPECT_NE(text.find(" (the formulas and merged cells on its sheet \"Effort & Breakage\", the formulas and merged "
+                      "cells on its sheet \"Cost & Breakage\", "),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find(", other content (custom/item10) and 4989 more would be lost)"), std::string::npos) << text;
+  EXPECT_NE(text.find(" more would be lost)?"), std::string::npos) << text;
+  EXPECT_EQ(text.find("custom"), std::string::npos) << text;
+  EXPECT_EQ(test_support::ReadBytes(path), before);
+}
+
+// A title of the user's own is named, cut to what a screen shows with a
+// mark that it was cut.
+TEST_F(WorkbookExportTest, ALongTitleOfTheUsersOwnIsNamedCut) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  std::vector<hostile::Part> parts = hostile::OneSheet(hostile::EmptySheet());
+  parts.push_back({"docProps/core.xml",
+                   hostile::Text("<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
+                                 "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
+                                 std::string(2'000, 't') + "</dc:title></cp:coreProperties>")});
+  parts[1].content = hostile::Text(std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                               "relationships\"><Relationship Id=\"rId1\" Type=\"") +
+                                   hostile::kRel + "/officeDocument\" Target=\"xl/workbook.xml\"/><Relationship Id=\"rId2\" "
+                                   "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+                                   "core-properties\" Target=\"docProps/core.xml\"/></Relationships>");
+  ASSERT_TRUE(hostile::WriteZip(path, parts));
+  boxes_.Answer(platform::mrCancel);
+  EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.LastText(), " OK to overwrite " + path + " (its title \"" + std::string(600 - 11, 't') +
+                                   "... would be lost)?");
 }
 
 TEST_F(WorkbookExportTest, AFailedWriteShowsTheNumberedErrorAndKeepsTheOldWorkbook) {

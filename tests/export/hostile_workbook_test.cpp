@@ -140,11 +140,8 @@ size_t CellsOf(const exports::Sheet& sheet) {
   return cells;
 }
 
-// The workbook read, with the sheets an export puts in, is one the writer
-// writes.
-void WritesAfterAnExport(exports::Workbook workbook, const TempFolder& folder) {
-  workbook.PutFirst(NamedSheet("Mine Info"));
-  workbook.Put(NamedSheet("S5"));
+// The workbook read is one the writer writes.
+void WritesBack(const exports::Workbook& workbook, const TempFolder& folder) {
   std::string problem;
   EXPECT_TRUE(exports::SaveWorkbook(folder.File("written.xlsx"), workbook, problem)) << problem;
 }
@@ -162,8 +159,7 @@ void OneCellBeside(const exports::LoadedWorkbook& l, size_t entries, const std::
   }
 }
 
-// What the rows that are read must hold; read as an export reads them, with
-// two sheets about to be replaced.
+// What the rows that are read must hold.
 const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, const TempFolder&)>> kReadRows = {
     {"sheet names the writer refuses",
      [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
@@ -171,22 +167,21 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
        for (const std::string& name : std::vector<std::string>{"a/b", "DETAIL", std::string(40, 'n'), "'quoted'"}) {
          EXPECT_TRUE(Holds(l.lost, "sheet \"" + name + "\"")) << name;
        }
-       WritesAfterAnExport(l.workbook, folder);
+       WritesBack(l.workbook, folder);
      }},
     {"more sheets than a workbook holds",
      [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
-       // S5 is replaced, so it keeps its place without counting.
-       ASSERT_EQ(static_cast<long>(l.workbook.sheets.size()), exports::kMostSheets - 1);
-       EXPECT_EQ(l.workbook.sheets.back().name, "S" + std::to_string(exports::kMostSheets - 2));
-       EXPECT_EQ(l.lost.size(), 11u);
+       ASSERT_EQ(static_cast<long>(l.workbook.sheets.size()), exports::kMostSheets);
+       EXPECT_EQ(l.workbook.sheets.back().name, "S" + std::to_string(exports::kMostSheets - 1));
+       EXPECT_EQ(l.lost.size(), 10u);
        EXPECT_TRUE(Holds(l.lost, "sheet \"S" + std::to_string(exports::kMostSheets + 9) + "\""));
-       WritesAfterAnExport(l.workbook, folder);
+       WritesBack(l.workbook, folder);
      }},
     {"a text longer than a cell holds",
      [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
        EXPECT_EQ(l.workbook.sheets.at(0).CellAt(0, 0)->text, std::string(exports::kMostCellCharacters, 'x'));
        EXPECT_TRUE(Holds(l.lost, "the ends of texts longer than a cell holds"));
-       WritesAfterAnExport(l.workbook, folder);
+       WritesBack(l.workbook, folder);
      }},
     // The first dozen items are kept to be shown, the others counted.
     {"unknown entries",
@@ -204,7 +199,7 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
     {"a sheet out of order",
      [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
        EXPECT_EQ(CellsOf(l.workbook.sheets.at(0)), 2'000u);
-       WritesAfterAnExport(l.workbook, folder);
+       WritesBack(l.workbook, folder);
      }},
     {"shared texts and a sheet out of order",
      [](const exports::LoadedWorkbook& l, const TempFolder&) { EXPECT_EQ(CellsOf(l.workbook.sheets.at(0)), 2'000u); }},
@@ -266,7 +261,7 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
      [](const exports::LoadedWorkbook& l, const TempFolder& folder) {
        EXPECT_EQ(l.workbook.sheets.at(0).CellAt(0, 0)->text, std::string(exports::kMostCellCharacters, 'x'));
        EXPECT_TRUE(Holds(l.lost, "the ends of texts longer than a cell holds"));
-       WritesAfterAnExport(l.workbook, folder);
+       WritesBack(l.workbook, folder);
      }},
 };
 
@@ -288,42 +283,32 @@ void ExpectOutcome(hostile::Outcome outcome, LoadStatus status, const std::strin
 }
 
 // The generated rows, small: each is refused at once with the error of the
-// bound it passes (a row past a budget read with small budgets), or read.
-// Each is read as an export reads it (another program's sheets converted as
-// they are read) and as a workbook is read back whole: both come to the
-// row's outcome and name the same losses. bench/export_bench.cpp reads the
-// same rows at full size, as an export does, and measures them.
+// bound it passes (a row past a budget read with small budgets), or read
+// whole. bench/export_bench.cpp reads the same rows at full size and
+// measures them.
 TEST(HostileWorkbookTest, GeneratedRowsAreRefusedWithTheirErrorOrRead) {
   TempFolder folder;
   for (const hostile::Row& row : hostile::Rows()) {
     SCOPED_TRACE(row.kind);
     const std::string path = folder.File("row.xlsx");
     ASSERT_TRUE(hostile::WriteRow(path, row, false));
-    exports::LoadedWorkbook read[2];
-    bool loaded = true;
-    for (const bool converting : {false, true}) {
-      exports::LoadOptions options;
-      options.replaced = {"Mine Info", "S5"};
-      options.carryOver = converting;
-      if (row.outcome == hostile::Outcome::TooLarge) options.budget = hostile::SmallBudget();
-      std::string problem;
-      const LoadStatus status = exports::LoadWorkbook(path, read[converting], problem, options);
-      ExpectOutcome(row.outcome, status, problem);
-      loaded = loaded && status == LoadStatus::Loaded;
-    }
+    exports::LoadedWorkbook read;
+    exports::LoadOptions options;
+    if (row.outcome == hostile::Outcome::TooLarge) options.budget = hostile::SmallBudget();
+    std::string problem;
+    const LoadStatus status = exports::LoadWorkbook(path, read, problem, options);
+    ExpectOutcome(row.outcome, status, problem);
     // A read refused holds nothing to look at.
-    if (row.outcome != hostile::Outcome::Loaded || !loaded) continue;
-    EXPECT_EQ(read[true].lost, read[false].lost);
+    if (row.outcome != hostile::Outcome::Loaded || status != LoadStatus::Loaded) continue;
     ASSERT_EQ(kReadRows.count(row.kind), 1u);
-    kReadRows.at(row.kind)(read[false], folder);
+    kReadRows.at(row.kind)(read, folder);
   }
 }
 
 // A shared text is gathered no further than a cell holds (one of two
 // megabytes is read within a held budget of one), and held once however many
 // cells show it (a thousand cells of a 3,000-character text within the same
-// budget, each charged to what the reading makes), read whole or as an
-// export reads it.
+// budget).
 TEST(HostileWorkbookTest, ASharedTextIsHeldOnceAndNoLongerThanACellHolds) {
   TempFolder folder;
   const struct {
@@ -337,15 +322,13 @@ TEST(HostileWorkbookTest, ASharedTextIsHeldOnceAndNoLongerThanACellHolds) {
   for (const auto& c : cases) {
     const std::string path = folder.File("shared.xlsx");
     ASSERT_TRUE(hostile::WriteZip(path, c.parts));
-    for (const bool converting : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (converting ? ", converted" : ", read whole"));
+    {
+      SCOPED_TRACE(c.what);
       exports::LoadOptions options;
-      options.carryOver = converting;
       options.budget = exports::ReadBudget{64 << 20, 1 << 20, 1'000'000};
       exports::LoadedWorkbook loaded;
       std::string problem;
       ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
-      if (converting) continue;
       const exports::Sheet& sheet = loaded.workbook.sheets.at(0);
       EXPECT_EQ(sheet.CellAt(0, 0)->text.size(), c.characters);
       const exports::SheetCell* last = sheet.CellAt(0, 999);
@@ -356,32 +339,8 @@ TEST(HostileWorkbookTest, ASharedTextIsHeldOnceAndNoLongerThanACellHolds) {
   }
 }
 
-// A sheet out of order (each row's last cell first) cannot be converted as
-// it is read and is read whole instead: as it is read, it may hold only a
-// part of what the read may hold, though read whole for its own sake the
-// same cells are within the budget.
-TEST(HostileWorkbookTest, ASheetOutOfOrderReadForARewriteIsBoundedAsItIsRead) {
-  TempFolder folder;
-  const std::string path = folder.File("reversed.xlsx");
-  ASSERT_TRUE(hostile::WriteZip(path, hostile::RowsInReverse(5, 1'000)));
-  for (const bool converting : {false, true}) {
-    SCOPED_TRACE(converting ? "for a rewrite" : "read whole");
-    exports::LoadOptions options;
-    options.carryOver = converting;
-    options.budget = hostile::SmallBudget();
-    exports::LoadedWorkbook loaded;
-    std::string problem;
-    ExpectOutcome(converting ? hostile::Outcome::TooLarge : hostile::Outcome::Loaded,
-                  exports::LoadWorkbook(path, loaded, problem, options), problem);
-    if (!converting) {
-      EXPECT_EQ(loaded.workbook.sheets.at(0).CellAt(4, 999)->text, "1");
-    }
-  }
-}
-
-exports::LoadStatus ReadAsAnExport(const std::string& path, const exports::ReadBudget& budget, std::string& problem) {
+exports::LoadStatus ReadWhole(const std::string& path, const exports::ReadBudget& budget, std::string& problem) {
   exports::LoadOptions options;
-  options.carryOver = true;
   options.budget = budget;
   exports::LoadedWorkbook loaded;
   return exports::LoadWorkbook(path, loaded, problem, options);
@@ -412,15 +371,13 @@ TEST(HostileWorkbookTest, TheSharedTextTableIsChargedWhatItHolds) {
     ASSERT_TRUE(hostile::WriteZip(path, hostile::OneSheet(hostile::EmptySheet(),
                                                           {hostile::DistinctTexts(c.texts, c.characters)})));
     std::string problem;
-    const LoadStatus status = ReadAsAnExport(path, exports::ReadBudget{64 << 20, 16 << 20, 10'000'000}, problem);
+    const LoadStatus status = ReadWhole(path, exports::ReadBudget{64 << 20, 16 << 20, 10'000'000}, problem);
     ExpectOutcome(c.outcome, status, problem);
   }
 }
 
 // What a read may do and hold is one budget for the whole file, shared by
-// all its parts and by the sheets converted at once (sheets of a megabyte
-// and more each take a thread): sheets that each fit in it alone are
-// refused together.
+// all its parts: sheets that each fit in it alone are refused together.
 TEST(HostileWorkbookTest, TheBudgetsAreSharedByAllTheSheetsReadAtOnce) {
   TempFolder folder;
   const struct {
@@ -428,9 +385,9 @@ TEST(HostileWorkbookTest, TheBudgetsAreSharedByAllTheSheetsReadAtOnce) {
     std::function<hostile::Content()> sheet;
     exports::ReadBudget budget;
   } cases[] = {
-      // 50,000 cells, some 5.6 MB held, of an eighth of 64 MiB.
-      {"sheets out of order", [] { return hostile::ReversedRows(50, 1'000); },
-       exports::ReadBudget{64 << 20, 64 << 20, 10'000'000}},
+      // 50,000 cells, some 5.6 MB held, of 8 MiB.
+      {"sheets of cells", [] { return hostile::ReversedRows(50, 1'000); },
+       exports::ReadBudget{64 << 20, 8 << 20, 10'000'000}},
       // 300,000 elements, some 620,000 steps, of 1,000,000.
       {"unused elements", [] { return hostile::UnusedElements(300'000, 0); },
        exports::ReadBudget{64 << 20, 32 << 20, 1'000'000}},
@@ -441,7 +398,7 @@ TEST(HostileWorkbookTest, TheBudgetsAreSharedByAllTheSheetsReadAtOnce) {
       const std::string path = folder.File("sheets.xlsx");
       ASSERT_TRUE(hostile::WriteZip(path, hostile::Sheets(std::vector<hostile::Content>(sheets, c.sheet()))));
       std::string problem;
-      const LoadStatus status = ReadAsAnExport(path, c.budget, problem);
+      const LoadStatus status = ReadWhole(path, c.budget, problem);
       ExpectOutcome(sheets == 1 ? hostile::Outcome::Loaded : hostile::Outcome::TooLarge, status, problem);
     }
   }
@@ -727,72 +684,6 @@ TEST(HostileWorkbookTest, ASheetNameOfTheMostCharactersIsReadAndOneMoreIsDamaged
       EXPECT_TRUE(Holds(loaded.lost, "sheet \"" + name + "\""));
     }
   }
-}
-
-// A setting of the whole workbook keeps a value of the most bytes a
-// setting may have, and writes it back; one byte more marks the workbook
-// part damaged. Of attributes of one name but for their prefixes (an
-// extension's beside the workbook's own), the first is kept, so that the
-// part written is well-formed. Custom views, which name the sheets
-// otherwise, are lost.
-TEST(HostileWorkbookTest, ASettingOfTheMostBytesIsKeptAndOneMoreIsDamaged) {
-  TempFolder folder;
-  const std::string path = folder.File("settings.xlsx");
-  for (const size_t bytes : {exports::kMostSettingBytes, exports::kMostSettingBytes + 1}) {
-    SCOPED_TRACE(bytes);
-    const std::string code(bytes, 'c');
-    std::vector<hostile::Part> parts = hostile::OneSheet(hostile::EmptySheet());
-    parts[1].content = hostile::Text(std::string("<workbook xmlns=\"") + hostile::kMain + "\" xmlns:r=\"" +
-                                     hostile::kRel + "\" xmlns:x=\"urn:x\"><workbookPr date1904=\"1\" "
-                                     "x:date1904=\"0\" codeName=\"" + code + "\"/><sheets><sheet name=\"Mine\" "
-                                     "sheetId=\"1\" r:id=\"rId1\"/></sheets><customWorkbookViews>"
-                                     "<customWorkbookView name=\"Print\" guid=\"{A}\" windowWidth=\"9\" "
-                                     "windowHeight=\"9\" activeSheetId=\"1\"/></customWorkbookViews></workbook>");
-    ASSERT_TRUE(hostile::WriteZip(path, parts));
-    exports::LoadedWorkbook loaded;
-    std::string problem;
-    const LoadStatus status = exports::LoadWorkbook(path, loaded, problem);
-    if (bytes > exports::kMostSettingBytes) {
-      ExpectOutcome(hostile::Outcome::Damaged, status, problem);
-      continue;
-    }
-    ASSERT_EQ(status, LoadStatus::Loaded) << problem;
-    EXPECT_EQ(loaded.lost, std::vector<std::string>{"custom views"});
-    const exports::WorkbookSetting* setting = loaded.workbook.settings.Find("workbookPr");
-    ASSERT_NE(setting, nullptr);
-    using Attributes = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(setting->attributes, (Attributes{{"date1904", "1"}, {"codeName", code}}));
-    const std::string written = folder.File("written.xlsx");
-    ASSERT_TRUE(exports::SaveWorkbook(written, loaded.workbook, problem)) << problem;
-    ASSERT_EQ(exports::LoadWorkbook(written, loaded, problem), LoadStatus::Loaded) << problem;
-    EXPECT_EQ(loaded.workbook.settings.Find("workbookPr")->attributes, (Attributes{{"date1904", "1"}, {"codeName", code}}));
-  }
-}
-
-// Each cell converted is a step of its own, besides its elements' and its
-// text's deflating: a sheet of 20,000 cells converted takes as many steps
-// more than the same elements under another name (no cells: nothing
-// converted) as the cells, and the steps of the text deflated for them
-// (one for 48 bytes given, two for 3 made).
-TEST(HostileWorkbookTest, EachCellConvertedIsAStep) {
-  TempFolder folder;
-  unsigned long long steps[2] = {}, deflating[2] = {};
-  const char* const elements[2] = {"<x><v>1</v></x>", "<c><v>1</v></c>"};
-  for (int cells = 0; cells < 2; ++cells) {
-    const std::string path = folder.File("sheet.xlsx");
-    ASSERT_TRUE(hostile::WriteZip(path, hostile::OneSheet(hostile::CellRows(elements[cells], 20'000))));
-    exports::LoadOptions options;
-    options.carryOver = true;
-    exports::LoadedWorkbook loaded;
-    std::string problem;
-    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
-    const exports::ConvertedCells& converted = *loaded.workbook.sheets.at(0).converted;
-    steps[cells] = loaded.taken.steps;
-    deflating[cells] = converted.body.Size() / 48 + 2 * (converted.body.CompressedSize() / 3);
-  }
-  const long long more = static_cast<long long>(steps[1] - steps[0]);
-  const long long expected = 20'000 + static_cast<long long>(deflating[1] - deflating[0]);
-  EXPECT_NEAR(more, expected, 8);
 }
 
 // An exception thrown while the parser runs (memory running out among them)

@@ -1,14 +1,16 @@
 """Writes a workbook holding what the export cannot carry over, for the tests:
-argv[2] names the kind ("formula", "merged", "font", "plain")."""
+argv[2] names the kind ("formula", "merged", "font", "plain"), argv[3] the sheet (by
+default "Mine")."""
 import sys
 
 import openpyxl
 from openpyxl.styles import Font
 
 path, kind = sys.argv[1], sys.argv[2]
+title = sys.argv[3] if len(sys.argv) > 3 else "Mine"
 wb = openpyxl.Workbook()
 ws = wb.active
-ws.title = "Mine"
+ws.title = title
 ws["A1"] = 3
 ws["A2"] = "kept text"
 if kind == "formula":

@@ -111,7 +111,7 @@ TEST(WorkbookFileTest, NumberCellsTakeTheFormatOfTheirText) {
   exports::ReportGrid grid;
   int row = 1;
   for (const auto& [text, format] : cases) grid.Set(1, row++, text);
-  const Workbook written{"t", {exports::SheetFromGrid("Formats", grid, {static_cast<int16_t>(row - 1), 1})}, {}};
+  const Workbook written{"t", {exports::SheetFromGrid("Formats", grid, {static_cast<int16_t>(row - 1), 1})}};
   TempFolder folder;
   const std::string path = folder.File("formats.xlsx");
   std::string problem;
@@ -142,7 +142,7 @@ Workbook SampleWorkbook() {
   grid.Set(1, 2, "1");
   grid.Set(2, 2, "Product");
   grid.Set(300, 2, "far");
-  Workbook workbook{"Halvermont Report For: Estimate1", {}, {}};
+  Workbook workbook{"Halvermont Report For: Estimate1", {}};
   workbook.Put(exports::SheetFromGrid("Structure", grid, {2, 300}));
   workbook.sheets[0].comment = exports::LiveMarkerText();
   Sheet picture = NamedSheet("Structure Image");
@@ -225,10 +225,8 @@ TEST(WorkbookFileTest, ContentThatCannotBeCarriedOverIsListed) {
 }
 
 // Another program's workbook of several large sheets (shared texts, formats
-// of its own): read for a rewrite, its sheets are converted as they are
-// read, several at a time (a sheet whose cells are out of order is read
-// whole), and come to what reading them whole gives; the losses are named
-// alike and in the same order.
+// of its own, a sheet whose cells are out of order): read whole, written and
+// read again, every cell comes back; the losses are named in the order met.
 std::vector<hostile::Part> LargeForeignWorkbook() {
   using hostile::Part;
   std::vector<Part> parts = hostile::Skeleton({"One", "Two", "Three", "Four"});
@@ -269,32 +267,26 @@ std::vector<hostile::Part> LargeForeignWorkbook() {
       emit(piece);
     });
   };
-  // A cell out of order, as no program stores it: read whole instead.
+  // A cell out of order, as no program stores it.
   parts.push_back({"xl/worksheets/sheet4.xml", sheet(3, "<c r=\"Z1\"><v>9</v></c>")});
   return parts;
 }
 
-TEST(WorkbookFileTest, AnotherProgramsLargeSheetsAreConvertedAsTheyAreRead) {
+TEST(WorkbookFileTest, AnotherProgramsLargeSheetsAreReadWhole) {
   TempFolder folder;
   const std::string path = folder.File("foreign.xlsx");
   ASSERT_TRUE(hostile::WriteZip(path, LargeForeignWorkbook()));
-  exports::LoadedWorkbook whole, converted;
+  exports::LoadedWorkbook whole;
   std::string problem;
   ASSERT_EQ(exports::LoadWorkbook(path, whole, problem), LoadStatus::Loaded) << problem;
-  exports::LoadOptions options;
-  options.carryOver = true;
-  ASSERT_EQ(exports::LoadWorkbook(path, converted, problem, options), LoadStatus::Loaded) << problem;
-  EXPECT_EQ(converted.lost, (std::vector<std::string>{"formulas", "merged cells"}));
-  EXPECT_EQ(converted.lost, whole.lost);
-  ASSERT_TRUE(exports::SaveWorkbook(folder.File("rewritten.xlsx"), converted.workbook, problem)) << problem;
+  EXPECT_EQ(whole.lost, (std::vector<std::string>{"formulas", "merged cells"}));
+  ASSERT_TRUE(exports::SaveWorkbook(folder.File("rewritten.xlsx"), whole.workbook, problem)) << problem;
   exports::LoadedWorkbook again;
   ASSERT_EQ(exports::LoadWorkbook(folder.File("rewritten.xlsx"), again, problem), LoadStatus::Loaded) << problem;
   ASSERT_EQ(again.workbook.sheets.size(), whole.workbook.sheets.size());
   for (size_t i = 0; i < whole.workbook.sheets.size(); ++i) {
     const Sheet& before = whole.workbook.sheets[i];
     SCOPED_TRACE(before.name);
-    EXPECT_EQ(converted.workbook.sheets[i].converted != nullptr, before.name != "Four");
-    EXPECT_EQ(converted.workbook.sheets[i].rows.empty(), before.name != "Four");
     const Sheet& after = again.workbook.sheets[i];
     ASSERT_EQ(after.rows.size(), before.rows.size());
     for (const auto& [row, cells] : before.rows) {
@@ -316,8 +308,8 @@ TEST(WorkbookFileTest, AnotherProgramsLargeSheetsAreConvertedAsTheyAreRead) {
 
 // Shared texts are held packed up to 15 bytes and each in a string of its
 // own past that: texts of 15, 16 and 17 bytes of each UTF-8 width (and a
-// short one and an empty one between them) come back as they were, read
-// whole and converted for a rewrite, then written and read again.
+// short one and an empty one between them) come back as they were, read,
+// then written and read again.
 TEST(WorkbookFileTest, SharedTextsOfEveryLengthAroundThePackedOnesReadAsWritten) {
   const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC", clef = "\xF0\x9D\x84\x9E";
   const auto times = test_support::Repeated;
@@ -338,17 +330,13 @@ TEST(WorkbookFileTest, SharedTextsOfEveryLengthAroundThePackedOnesReadAsWritten)
   const std::string path = folder.File("texts.xlsx");
   ASSERT_TRUE(hostile::WriteZip(path, hostile::OneSheet(hostile::Text(hostile::SheetHead() + rows + hostile::SheetTail()),
                                                         {hostile::SharedTextsPart(hostile::Text(table + "</sst>"))})));
-  for (const bool converting : {false, true}) {
-    SCOPED_TRACE(converting ? "converted" : "read whole");
-    exports::LoadOptions options;
-    options.carryOver = converting;
+  {
     exports::LoadedWorkbook loaded, again;
     std::string problem;
-    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem, options), LoadStatus::Loaded) << problem;
+    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem), LoadStatus::Loaded) << problem;
     ASSERT_TRUE(exports::SaveWorkbook(folder.File("again.xlsx"), loaded.workbook, problem)) << problem;
     ASSERT_EQ(exports::LoadWorkbook(folder.File("again.xlsx"), again, problem), LoadStatus::Loaded) << problem;
     for (const exports::LoadedWorkbook* read : {&loaded, &again}) {
-      if (read == &loaded && converting) continue;  // held deflated, not in the model
       const Sheet& sheet = read->workbook.sheets.at(0);
       for (size_t i = 0; i < texts.size(); ++i) {
         const exports::SheetCell* cell = sheet.CellAt(static_cast<int>(i), 0);

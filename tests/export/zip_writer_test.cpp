@@ -47,15 +47,25 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A stored (not deflated) entry of these bytes, as a carried entry holds it.
-ZipReader::StoredEntry Stored(const std::string& bytes, unsigned long long size) {
-  ZipReader::StoredEntry entry;
+// A stored (not deflated) entry of these bytes, as another zip holds it.
+struct StoredEntry {
+  std::string bytes;
+  ZipReader::Stored stored;
+};
+
+StoredEntry Stored(const std::string& bytes, unsigned long long size) {
+  StoredEntry entry;
   entry.bytes = bytes;
   const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
-  entry.crc = crc32(crc32(0L, Z_NULL, 0), data, static_cast<uInt>(bytes.size()));
-  entry.size = size;
-  entry.method = 0;
+  entry.stored.crc = crc32(crc32(0L, Z_NULL, 0), data, static_cast<uInt>(bytes.size()));
+  entry.stored.packed = bytes.size();
+  entry.stored.size = size;
+  entry.stored.method = 0;
   return entry;
+}
+
+bool AddStored(ZipOut& zip, const std::string& name, const StoredEntry& entry) {
+  return zip.AddStored(name, entry.stored, [&](const ZipOut::PackedBytes& put) { return put(entry.bytes); });
 }
 
 struct Part {
@@ -140,9 +150,11 @@ TEST(ZipWriterTest, CarriedEntriesAndPartsReadBackByPython) {
   {
     ZipReader reader(source, kReadBudget);
     for (const Part& part : carried) {
-      std::optional<ZipReader::StoredEntry> entry = reader.ReadStored(part.name);
+      std::optional<ZipReader::Stored> entry = reader.StoredAs(part.name);
       ASSERT_TRUE(entry.has_value()) << part.name;
-      EXPECT_TRUE(zip.AddStored(part.name, *entry));
+      EXPECT_TRUE(zip.AddStored(part.name, *entry, [&](const ZipOut::PackedBytes& put) {
+        return reader.CopyStored(part.name, put);
+      }));
     }
   }
   std::vector<Part> parts = AddOwnParts(zip);
@@ -175,13 +187,13 @@ TEST(ZipWriterTest, CarriedEntriesAndPartsReadBackByPython) {
 // A zip without its large-file extensions holds at most 65,535 entries.
 TEST(ZipWriterTest, RefusesTheEntryAfter65535) {
   test_support::TempDir folder("zip-writer-");
-  const ZipReader::StoredEntry entry = Stored("x", 1);
+  const StoredEntry entry = Stored("x", 1);
   const std::string path = folder.File("full.zip");
   std::FILE* out = std::fopen(path.c_str(), "wb");
   ASSERT_NE(out, nullptr);
   {
     ZipOut zip(out);
-    for (int i = 0; i < 65535; ++i) ASSERT_TRUE(zip.AddStored(std::to_string(i), entry)) << i;
+    for (int i = 0; i < 65535; ++i) ASSERT_TRUE(AddStored(zip, std::to_string(i), entry)) << i;
     EXPECT_TRUE(zip.Finish());
   }
   ASSERT_EQ(std::fclose(out), 0);
@@ -195,8 +207,8 @@ TEST(ZipWriterTest, RefusesTheEntryAfter65535) {
   ASSERT_NE(out, nullptr);
   {
     ZipOut zip(out);
-    for (int i = 0; i < 65535; ++i) ASSERT_TRUE(zip.AddStored(std::to_string(i), entry)) << i;
-    EXPECT_FALSE(zip.AddStored("65535", entry));
+    for (int i = 0; i < 65535; ++i) ASSERT_TRUE(AddStored(zip, std::to_string(i), entry)) << i;
+    EXPECT_FALSE(AddStored(zip, "65535", entry));
     EXPECT_FALSE(zip.Finish());
   }
   std::fclose(out);
@@ -218,14 +230,14 @@ class ZipLimitTest : public ::testing::Test {
   // at `offset`.
   static void FillTo(ZipOut& zip, uint64_t offset) {
     constexpr uint64_t kHeader = 30 + 1;  // local header and a one-letter name
-    static const ZipReader::StoredEntry chunk = Stored(std::string(16u << 20, 'z'), 16u << 20);
+    static const StoredEntry chunk = Stored(std::string(16u << 20, 'z'), 16u << 20);
     uint64_t at = 0;
     while (offset - at >= 2 * (kHeader + chunk.bytes.size())) {
-      ASSERT_TRUE(zip.AddStored("c", chunk));
+      ASSERT_TRUE(AddStored(zip, "c", chunk));
       at += kHeader + chunk.bytes.size();
     }
     const std::string rest(offset - at - kHeader, 'r');
-    ASSERT_TRUE(zip.AddStored("r", Stored(rest, rest.size())));
+    ASSERT_TRUE(AddStored(zip, "r", Stored(rest, rest.size())));
   }
 
   std::FILE* out_ = nullptr;
@@ -247,16 +259,16 @@ TEST_F(ZipLimitTest, PartMayStartAtTheLast32BitOffsetButThenTheDirectoryMayNot) 
 TEST_F(ZipLimitTest, NoPartStartsPast4GiB) {
   ZipOut zip(out_);
   FillTo(zip, 0x100000000ull);
-  EXPECT_FALSE(zip.AddStored("late", Stored("x", 1)));
+  EXPECT_FALSE(AddStored(zip, "late", Stored("x", 1)));
   EXPECT_FALSE(zip.Add("later", std::string_view("x")));
   EXPECT_FALSE(zip.Finish());
 }
 
 TEST_F(ZipLimitTest, NoPartUnpacksToMoreThan4GiB) {
   ZipOut zip(out_);
-  ZipReader::StoredEntry large = Stored("x", 0x100000000ull);
-  large.method = 8;
-  EXPECT_FALSE(zip.AddStored("large", large));
+  StoredEntry large = Stored("x", 0x100000000ull);
+  large.stored.method = 8;
+  EXPECT_FALSE(AddStored(zip, "large", large));
   EXPECT_FALSE(zip.Finish());
 }
 
