@@ -45,11 +45,12 @@ std::vector<OpenReport> OpenReportsOf(core::EstimateRecord* estimate, bool withP
 }
 
 // The report codes of the live sheets of a workbook read, in sheet order;
-// none when the workbook is not the estimate's.
+// none when the workbook is another estimate's (its title says so: one the
+// user gave it is kept, and names none).
 std::vector<int> LiveSheetCodes(const core::EstimateRecord* estimate, const std::string& path,
                                 const WorkbookUpdate& update) {
   std::vector<int> codes;
-  if (!TitleMatches(update.Title(), estimate->name.str())) return codes;
+  if (TitleOfAnotherEstimate(update.Title(), estimate->name.str())) return codes;
   Log("      Matches current estimate name.");
   for (const std::string& sheet : update.LiveSheets()) {
     int code = 0;

@@ -125,6 +125,11 @@ bool TitleMatches(const std::string& title, const std::string& estimateName) {
   return core::SameName(title.substr(prefix.size(), 255), core::TextToUtf8(estimateName));
 }
 
+bool TitleOfAnotherEstimate(const std::string& title, const std::string& estimateName) {
+  const std::string prefix = TitlePrefix();
+  return title.compare(0, prefix.size(), prefix) == 0 && !TitleMatches(title, estimateName);
+}
+
 std::string LiveMarkerText() {
   return "This spreadsheet will be updated by " + core::ProductName() +
          ".  Delete this comment to turn off the live updating.";

@@ -134,6 +134,10 @@ std::string WorkbookTitle(const std::string& estimateName);
 // The title rule: longer than the prefix, beginning with it exactly, and the
 // rest (cut to 255 characters) the estimate's name by SameName.
 bool TitleMatches(const std::string& title, const std::string& estimateName);
+// A title this program gave the workbook of another estimate: it begins
+// with the prefix and does not match the estimate's name. (A title of the
+// user's own, or none, names no estimate.)
+bool TitleOfAnotherEstimate(const std::string& title, const std::string& estimateName);
 
 // The hidden comment of cell A1 that puts a sheet under live update.
 std::string LiveMarkerText();

@@ -16,7 +16,6 @@
 #include "export/Workbook.h"
 #include "export/WorkbookFile.h"
 #include "export/WorkbookUpdate.h"
-#include "export/ZipDirectory.h"
 
 namespace exports {
 
@@ -65,14 +64,6 @@ std::vector<std::string> OwnSheets(const core::EstimateRecord* estimate, const s
     pictures.push_back(!request.png.empty());
   }
   return names;
-}
-
-// The title a workbook has lost where it is not the estimate's: one that
-// names another estimate, or a title of the user's own.
-std::string LostTitle(const std::string& title, const std::string& name) {
-  if (title.empty() || TitleMatches(title, name)) return {};
-  if (title.compare(0, WorkbookTitle("").size(), WorkbookTitle("")) == 0) return "its title of another estimate";
-  return "its title \"" + ShownName(title) + "\"";
 }
 
 // A live sheet belongs to the file it was exported into, wherever the
@@ -203,8 +194,8 @@ WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::strin
   if (read == UpdateRead::Read) {
     std::vector<std::string> lost = update.Lost();
     size_t count = update.LostCount();
-    if (const std::string title = LostTitle(update.Title(), name); !title.empty()) {
-      lost.insert(lost.begin(), title);
+    if (TitleOfAnotherEstimate(update.Title(), name)) {
+      lost.insert(lost.begin(), "its title of another estimate");
       ++count;
     }
     if (!lost.empty() &&
@@ -224,7 +215,10 @@ WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::strin
   problem = "a report could not be tabulated";
   FileWrite outcome = FileWrite::NotWritten;
   if (OwnSheetsOf(estimate, requests, names, sheets)) {
-    outcome = read == UpdateRead::Read ? update.Write(sheets, WorkbookTitle(name), problem)
+    // A title of the user's own stays; none, or another estimate's, becomes
+    // this estimate's.
+    const bool ownTitle = !update.Title().empty() && !TitleOfAnotherEstimate(update.Title(), name);
+    outcome = read == UpdateRead::Read ? update.Write(sheets, ownTitle ? std::string() : WorkbookTitle(name), problem)
                                        : WriteNewWorkbookAt(path, name, std::move(sheets), problem);
   }
   if (outcome != FileWrite::Written) return failed(problem, FileWriteError(outcome), false);

@@ -6,8 +6,8 @@
 // anew, then the report and picture sheets asked for; everything else the
 // file holds is kept as it is stored (WorkbookUpdate.h). The user is asked
 // first, and nothing is written when the answer is no, where the export
-// would lose what the user put on one of the program's sheets, or replace a
-// title of another estimate or of the user's own, or where the file cannot
+// would lose what the user put on one of the program's sheets, or replace
+// the title of another estimate's workbook, or where the file cannot
 // be read as a workbook at all (damaged, too large: the question says why).
 // A file that cannot be opened (held by another, not permitted) is never
 // offered for overwrite: error 24 says why. A failed write shows error 29;

@@ -41,6 +41,7 @@ bool ParsePlaced(const ZipReader& zip, std::string_view document, const PlacedEv
     element.start = place.offset;
     element.startLength = place.length;
     element.prefix = TagPrefix(document, place.offset);
+    element.single = ClosesItself(document, place.offset, place.length);
     const size_t colon = name.rfind(':');
     element.name = std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
     open.push_back(element);
@@ -214,8 +215,16 @@ bool ReadWorkbookPart(const ZipReader& zip, const HeldPart& part, WorkbookPart& 
     if (depth == 1) workbook.root = place;
     if (depth == 2 && element == "sheets") workbook.sheetsElement = place;
     if (depth == 2 && element == "bookViews") workbook.bookViews = place;
+    // The whole element, now that its end is known.
     if (depth == 3 && element == "sheet" && !workbook.sheets.empty() && workbook.sheets.back().place.start == place.start) {
       workbook.sheets.back().place = place;
+    }
+    if (depth == 3 && element == "workbookView" && !workbook.views.empty() && workbook.views.back().start == place.start) {
+      workbook.views.back() = place;
+    }
+    if (depth == 3 && element == "definedName" && !workbook.definedNames.empty() &&
+        workbook.definedNames.back().start == place.start) {
+      workbook.definedNames.back() = place;
     }
   };
   return ParsePlaced(zip, part.View(), events) && workbook.sheetsElement.present;
@@ -246,6 +255,7 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
     element.start = place.offset;
     element.startLength = place.length;
     element.prefix = TagPrefix(document, place.offset);
+    element.single = ClosesItself(document, place.offset, place.length);
     element.name = name;
     open.push_back(element);
     if (depth == 1) places.root = element;

@@ -24,8 +24,9 @@ struct ElementPlace {
   size_t end = 0, endLength = 0;
   std::string prefix;  // of its name, with the colon
   std::string name;    // its local name
+  bool single = false;  // written as one tag, <a/>
   size_t After() const { return end + endLength; }
-  bool Single() const { return endLength == 0; }
+  bool Single() const { return single; }
 };
 
 // A part held whole as it is stored, unpacked.

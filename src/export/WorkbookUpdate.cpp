@@ -375,18 +375,25 @@ void WorkbookUpdate::State::LostInDrawing(const std::string& part, bool picture,
 }
 
 // The parts only the replaced sheets lead to go with them: those that no
-// part kept leads to, through the relationships of every part.
+// part kept leads to, through the relationships of every part reached from
+// the package (what no relationship reaches, as the folders of resource
+// forks some archivers add, is neither read nor dropped).
 void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
-  std::map<std::string, std::vector<std::string>> leadsTo;  // folded
-  for (const auto& [folded, name] : entries) {
-    if (!EndsWith(folded, ".rels")) continue;
-    const std::string source = SourceOfRelationships(name);
-    if (RelationshipsPart(source) != name) continue;
-    std::vector<std::string>& targets = leadsTo[Folded(source)];
-    for (const auto& [id, r] : RelationshipsOf(source)) {
+  std::map<std::string, std::vector<std::string>> leadsTo;  // folded, as they are read
+  const auto targetsOf = [&](const std::string& part) -> const std::vector<std::string>& {
+    auto it = leadsTo.find(part);
+    if (it != leadsTo.end()) return it->second;
+    std::vector<std::string>& targets = leadsTo[part];
+    const std::string* entry = part.empty() ? nullptr : Entry(part);
+    const std::string name = part.empty() ? std::string() : entry != nullptr ? *entry : std::string();
+    if (!part.empty() && entry == nullptr) return targets;
+    const std::string* rels = Entry(RelationshipsPart(name));
+    if (rels == nullptr) return targets;
+    for (const auto& [id, r] : RelationshipsOf(SourceOfRelationships(*rels))) {
       if (!r.external && !r.target.empty()) targets.push_back(Folded(r.target));
     }
-  }
+    return targets;
+  };
   std::set<std::string> replacedParts, oldTargets;
   for (size_t listed : replaced) {
     const ListedSheet& sheet = workbookInfo.sheets[listed];
@@ -401,9 +408,7 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
       from.pop_front();
       if (!reached.insert(part).second) continue;
       if (!throughReplaced && replacedParts.count(part) != 0) continue;
-      auto it = leadsTo.find(part);
-      if (it == leadsTo.end()) continue;
-      for (const std::string& target : it->second) {
+      for (const std::string& target : targetsOf(part)) {
         if (throughReplaced || oldTargets.count(target) == 0) from.push_back(target);
       }
     }
@@ -412,8 +417,8 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
   const std::set<std::string> kept = walk({""}, false);
   std::deque<std::string> start(oldTargets.begin(), oldTargets.end());
   for (const std::string& part : replacedParts) {
-    auto it = leadsTo.find(part);
-    if (it != leadsTo.end()) start.insert(start.end(), it->second.begin(), it->second.end());
+    const std::vector<std::string>& targets = targetsOf(part);
+    start.insert(start.end(), targets.begin(), targets.end());
     dropped.insert(Folded(RelationshipsPart(part)));
   }
   for (const std::string& part : walk(start, true)) {
@@ -889,7 +894,11 @@ void UpdatePlan::EditWorkbookRelationships() {
   // relationship names a part that is not there gets it under that name.
   if (!s_.styles.present) {
     const PlacedRelationship* named = rels.OfKind("styles");
-    const std::string styles = named != nullptr ? named->target : FreeName(folder_ + "styles", ".xml");
+    // Under the name every writer gives it, where that is free: some
+    // readers look for it there and nowhere else.
+    const std::string styles = named != nullptr                   ? named->target
+                               : !Taken(folder_ + "styles.xml") ? folder_ + "styles.xml"
+                                                                : FreeName(folder_ + "styles", ".xml");
     Claim(styles);
     added_.emplace_back(styles, WorkbookStylesPart());
     if (named == nullptr) {
@@ -1014,8 +1023,9 @@ void UpdatePlan::EditStyles() {
   edited_[Folded(s_.styles.name)] = edits.Apply(document);
 }
 
-// The title, where it is not the one the workbook has.
+// The title, where it is given and is not the one the workbook has.
 void UpdatePlan::EditCore() {
+  if (title_.empty()) return;
   if (!s_.core.present) {
     const std::string name = Taken("docProps/core.xml") ? FreeName("docProps/core", ".xml") : "docProps/core.xml";
     Claim(name);

@@ -76,7 +76,8 @@ class WorkbookUpdate {
   size_t LostCount() const;
 
   // Writes the sheets planned (with the names and in the order Prepare was
-  // given them) and the title into the file; every other part as stored.
+  // given them) and the title (none: the title stays as it is) into the
+  // file; every other part as stored.
   // On failure, what failed in `problem`.
   FileWrite Write(const std::vector<Sheet>& sheets, const std::string& title, std::string& problem);
 

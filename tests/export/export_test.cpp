@@ -793,28 +793,6 @@ TEST_F(WorkbookExportTest, TheQuestionListsAScreenfulOfWhatWouldBeLostAndCountsT
   EXPECT_EQ(test_support::ReadBytes(path), before);
 }
 
-// A title of the user's own is named, cut to what a screen shows with a
-// mark that it was cut.
-TEST_F(WorkbookExportTest, ALongTitleOfTheUsersOwnIsNamedCut) {
-  const std::string path = folder_.File("Estimate1.xlsx");
-  std::vector<hostile::Part> parts = hostile::OneSheet(hostile::EmptySheet());
-  parts.push_back({"docProps/core.xml",
-                   hostile::Text("<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
-                                 "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
-                                 std::string(2'000, 't') + "</dc:title></cp:coreProperties>")});
-  parts[1].content = hostile::Text(std::string("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                                               "relationships\"><Relationship Id=\"rId1\" Type=\"") +
-                                   hostile::kRel + "/officeDocument\" Target=\"xl/workbook.xml\"/><Relationship Id=\"rId2\" "
-                                   "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
-                                   "core-properties\" Target=\"docProps/core.xml\"/></Relationships>");
-  ASSERT_TRUE(hostile::WriteZip(path, parts));
-  boxes_.Answer(platform::mrCancel);
-  EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
-  ASSERT_EQ(boxes_.Shown().size(), 1u);
-  EXPECT_EQ(boxes_.LastText(), " OK to overwrite " + path + " (its title \"" + std::string(600 - 11, 't') +
-                                   "... would be lost)?");
-}
-
 TEST_F(WorkbookExportTest, AFailedWriteShowsTheNumberedErrorAndKeepsTheOldWorkbook) {
   Run({"ndsi 100"});
   ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));

@@ -13,6 +13,7 @@
 #include "export/HostileWorkbooks.h"
 #include "export/SheetXml.h"
 #include "export/WorkbookFile.h"
+#include "export/WorkbookUpdate.h"
 #include "export/WorkbookSupport.h"
 #include "export/XmlParts.h"
 
@@ -576,17 +577,25 @@ TEST(HostileWorkbookTest, AReadWhoseTimeWentInOneCallIsRefusedByTheClock) {
 // hour after each of its readings in turn: each read it stops has unpacked
 // at most a piece (64 KiB) more than the one stopped a reading before, and
 // the read let alone at most a piece more than the one stopped at its last
-// reading. A sheet of some 600 KB, deflated and stored.
+// reading. A sheet of some 600 KB, deflated and stored, and a picture of
+// 640 KiB stored, which is read whole and never parsed.
 TEST(HostileWorkbookTest, AReadPastItsTimeStopsAtThePieceAfter) {
   TempFolder folder;
   const std::string path = folder.File("sheet of ten pieces.xlsx");
   const std::vector<hostile::Part> parts = hostile::OneSheet(hostile::CellRows("<c><v>1</v></c>", 40'000));
+  // A picture of 640 KiB, read whole and never parsed.
+  std::vector<hostile::Part> picture = hostile::OneDrawingOverAndOver(1);
+  picture.back().content = hostile::Text(std::string(10 << 16, 'p'));
   constexpr unsigned long long kPiece = 1 << 16;
+  // The small parts read between two pieces (the picture's drawing and
+  // relationships before it).
+  constexpr unsigned long long kSmallParts = 4096;
   constexpr int kNoTicks = 1 << 30;
-  for (const bool stored : {false, true}) {
-    SCOPED_TRACE(stored ? "stored" : "deflated");
-    ASSERT_TRUE(stored ? hostile::WriteBytes(path, hostile::RawZip(hostile::RawEntries(parts), false))
-                       : hostile::WriteZip(path, parts));
+  for (const int kind : {0, 1, 2}) {
+    SCOPED_TRACE(kind == 0 ? "deflated" : kind == 1 ? "stored" : "a stored picture");
+    ASSERT_TRUE(kind == 0   ? hostile::WriteZip(path, parts)
+                : kind == 1 ? hostile::WriteBytes(path, hostile::RawZip(hostile::RawEntries(parts), false))
+                            : hostile::WriteBytes(path, hostile::RawZip(hostile::RawEntries(picture), false)));
     exports::LoadedWorkbook loaded;
     std::string problem;
     long long readings = 0;
@@ -602,10 +611,101 @@ TEST(HostileWorkbookTest, AReadPastItsTimeStopsAtThePieceAfter) {
       SCOPED_TRACE("an hour after reading " + std::to_string(jumpAfter) + " of " + std::to_string(readings));
       const JumpingClock clock(jumpAfter, kNoTicks);
       ExpectOutcome(hostile::Outcome::TooLarge, ReadWithin5Seconds(path, loaded, problem), problem);
-      EXPECT_LE(loaded.taken.unpackedBytes, before + kPiece);
+      EXPECT_LE(loaded.taken.unpackedBytes, before + kPiece + kSmallParts);
       before = loaded.taken.unpackedBytes;
     }
-    EXPECT_LE(whole, before + kPiece);
+    EXPECT_LE(whole, before + kPiece + kSmallParts);
+  }
+}
+
+// An export reads of another program's workbook what it edits and, of the
+// sheets it replaces, what they hold: every generated row and hand-made
+// file, with "Mine" among the sheets replaced, is refused as too large or
+// damaged, or read, and never takes more than its budgets.
+TEST(HostileWorkbookTest, TheExportsReadOfEveryFileIsRefusedOrReadWithinItsBudgets) {
+  TempFolder folder;
+  std::vector<std::string> paths;
+  for (const hostile::Row& row : hostile::Rows()) {
+    paths.push_back(folder.File("row" + std::to_string(paths.size()) + ".xlsx"));
+    ASSERT_TRUE(hostile::WriteRow(paths.back(), row, false)) << row.kind;
+  }
+  for (const Case& c : kCases) {
+    paths.push_back(folder.File(std::string(c.kind) + ".xlsx"));
+    ASSERT_EQ(test_support::RunProgram("/usr/bin/python3", {ScriptPath("make_hostile.py"), paths.back(), c.kind},
+                                       paths.back() + ".err")
+                  .status,
+              0);
+  }
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    for (const exports::ReadBudget& budget : {hostile::SmallBudget(), exports::ReadBudget{}}) {
+      exports::WorkbookUpdate update;
+      std::string problem;
+      exports::UpdateRead read = update.Read(path, problem, budget);
+      if (read == exports::UpdateRead::Read) {
+        read = update.Prepare({"Mine Info", "Mine", "S5"}, {false, false, false}, problem);
+      }
+      ASSERT_NE(read, exports::UpdateRead::NotOpened) << problem;
+      ASSERT_NE(read, exports::UpdateRead::Missing);
+      if (read == exports::UpdateRead::Unreadable) {
+        EXPECT_TRUE(problem.find("damaged") != std::string::npos || problem.find("too large") != std::string::npos ||
+                    problem.find("not a workbook") != std::string::npos)
+            << problem;
+      }
+      const exports::ReadTaken taken = update.Taken();
+      EXPECT_LE(taken.heldBytes, budget.heldBytes);
+      EXPECT_LE(taken.unpackedBytes, budget.unpackedBytes);
+      EXPECT_LE(taken.steps, budget.steps);
+    }
+  }
+}
+
+// The parts an export edits are held whole and parsed a piece at a time:
+// a read whose time went in one piece of a large styles part stops at the
+// piece after (its steps at most a piece's more than those of the read
+// stopped a reading before), not at the end of the part. The clock is read
+// only there (no ticks) and jumps an hour after each of its readings in
+// turn.
+TEST(HostileWorkbookTest, AnExportsReadPastItsTimeStopsAtThePieceAfterInAPartHeldWhole) {
+  TempFolder folder;
+  const std::string path = folder.File("styles.xlsx");
+  std::vector<hostile::Part> parts = hostile::ManyCellFormats(240'000);
+  parts[3].content = hostile::Text(
+      std::string("<Relationships xmlns=\"") + hostile::kPackageRelationships + "\">" +
+      hostile::RelationshipElement("rId1", std::string(hostile::kRel) + "/worksheet", "worksheets/sheet1.xml") +
+      hostile::RelationshipElement("rId2", std::string(hostile::kRel) + "/styles", "styles.xml") + "</Relationships>");
+  ASSERT_TRUE(hostile::WriteZip(path, parts));
+  constexpr int kNoTicks = 1 << 30;
+  const auto read = [&](exports::ReadTaken& taken) {
+    exports::WorkbookUpdate update;
+    std::string problem;
+    exports::ReadBudget budget;
+    budget.cpuNanoseconds = 5'000'000'000;
+    exports::UpdateRead result = update.Read(path, problem, budget);
+    if (result == exports::UpdateRead::Read) result = update.Prepare({"Mine Info"}, {false}, problem);
+    taken = update.Taken();
+    return result;
+  };
+  exports::ReadTaken whole;
+  long long readings = 0;
+  {
+    const JumpingClock clock(-1, kNoTicks);
+    ASSERT_EQ(read(whole), exports::UpdateRead::Read);
+    readings = JumpingClock::Readings();
+  }
+  // The steps of a piece of 64 KiB of the part: its characters, its
+  // elements (<xf/> is five of them) and its attributes, with room to spare.
+  constexpr unsigned long long kPieceSteps = (1 << 16) / 24 + 2 * (1 << 16) / 5 + 1'000;
+  ASSERT_GT(whole.steps, 8 * kPieceSteps);
+  unsigned long long before = 0;
+  // (The last reading is what the read took, after it ended.)
+  for (long long jumpAfter = 1; jumpAfter < readings - 1; ++jumpAfter) {
+    SCOPED_TRACE("an hour after reading " + std::to_string(jumpAfter) + " of " + std::to_string(readings));
+    const JumpingClock clock(jumpAfter, kNoTicks);
+    exports::ReadTaken taken;
+    EXPECT_EQ(read(taken), exports::UpdateRead::Unreadable);
+    EXPECT_LE(taken.steps, before + kPieceSteps);
+    before = taken.steps;
   }
 }
 

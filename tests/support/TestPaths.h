@@ -4,6 +4,7 @@
 // library, so that no other compile depends on where the checkout is.
 namespace test_paths {
 extern const char* const kTestData;
+extern const char* const kOtherWorkbooks;
 extern const char* const kReplayTool;
 extern const char* const kProgram;
 extern const char* const kEditorProgram;
@@ -12,6 +13,7 @@ extern const char* const kCalibrateTool;
 }  // namespace test_paths
 
 #define PELMAR_TEST_DATA test_paths::kTestData
+#define PELMAR_OTHER_WORKBOOKS test_paths::kOtherWorkbooks
 #define PELMAR_REPLAY_TOOL test_paths::kReplayTool
 #define PELMAR_PROGRAM test_paths::kProgram
 #define TORMET_PROGRAM test_paths::kEditorProgram

@@ -1,0 +1,199 @@
+// Exports into the workbooks of other programs: the files other programs'
+// packages ship as their test data (Excel of several versions, Mac Excel,
+// Excel Online, LibreOffice and the packages' own writers; fetched by
+// scripts/other-workbooks) and workbooks made here by openpyxl, XlsxWriter
+// and by hand in the shapes they take (formulas, styles, merged cells,
+// conditional formats, validation, comments, tables, charts, a chartsheet,
+// pivot tables, protected, hidden and very hidden sheets, hidden rows,
+// panes, tab colours, defined names, macros, the 1904 date system,
+// pretty-printed XML, inline strings with blanks and phonetic readings).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "export/GridFixture.h"
+#include "export/LiveUpdate.h"
+#include "export/WorkbookExport.h"
+#include "export/WorkbookSupport.h"
+#include "export/XmlParts.h"
+#include "support/FileBytes.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace export_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The workbooks of other programs' making: those fetched, then those made.
+std::vector<std::string> OtherWorkbooks(const TempFolder& folder) {
+  std::vector<std::string> paths;
+  std::error_code none;
+  for (const auto& entry : fs::directory_iterator(PELMAR_OTHER_WORKBOOKS, none)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 5 && (name.ends_with(".xlsx") || name.ends_with(".xlsm"))) paths.push_back(entry.path().string());
+  }
+  std::sort(paths.begin(), paths.end());
+  const std::string made = folder.File("made");
+  fs::create_directory(made);
+  const test_support::ProgramRun run =
+      test_support::RunProgram("/usr/bin/python3", {ScriptPath("make_shapes.py"), made}, folder.File("made.err"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> ours;
+  for (const auto& entry : fs::directory_iterator(made)) ours.push_back(entry.path().string());
+  std::sort(ours.begin(), ours.end());
+  paths.insert(paths.end(), ours.begin(), ours.end());
+  return paths;
+}
+
+// What openpyxl finds in each workbook (dump_workbooks.py), by the
+// workbook's place among them, each fact of this program's sheets left out.
+std::vector<std::vector<std::string>> Facts(const std::vector<std::string>& paths, const std::string& errors) {
+  std::vector<std::string> arguments = {ScriptPath("dump_workbooks.py")};
+  arguments.insert(arguments.end(), paths.begin(), paths.end());
+  const test_support::ProgramRun run = test_support::RunProgram("/usr/bin/python3", arguments, errors);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::vector<std::string>> facts(paths.size());
+  std::istringstream lines(run.out);
+  std::string line;
+  const std::vector<std::string> own = {"'Estimate1 Info'", "'Structure'"};
+  while (std::getline(lines, line)) {
+    const size_t blank = line.find(' ');
+    const size_t number = std::stoul(line.substr(0, blank));
+    std::string fact = line.substr(blank + 1);
+    if (fact.rfind("sheets ", 0) == 0) {
+      for (const std::string& sheet : own) {
+        for (const std::string& form : {sheet + ":visible|", "|" + sheet + ":visible"}) {
+          if (const size_t at = fact.find(form); at != std::string::npos) fact.erase(at, form.size());
+        }
+      }
+    }
+    const bool ours = std::any_of(own.begin(), own.end(), [&](const std::string& sheet) {
+      return fact.find(" " + sheet + " ") != std::string::npos || fact.find(" " + sheet + "!") != std::string::npos;
+    });
+    if (!ours && number < facts.size()) facts[number].push_back(fact);
+  }
+  return facts;
+}
+
+// Each workbook saved by LibreOffice as a new workbook file, in the folder.
+std::vector<std::string> ConvertedByLibreOffice(const std::vector<std::string>& paths, const std::string& folder) {
+  fs::create_directories(folder);
+  std::vector<std::string> arguments = {"-env:UserInstallation=file://" + folder + "/profile", "--headless",
+                                        "--convert-to", "xlsx", "--outdir", folder + "/out"};
+  arguments.insert(arguments.end(), paths.begin(), paths.end());
+  test_support::RunProgram("/usr/bin/soffice", arguments, folder + "/soffice.err");
+  std::vector<std::string> converted;
+  for (const std::string& path : paths) {
+    converted.push_back(folder + "/out/" + fs::path(path).stem().string() + ".xlsx");
+  }
+  return converted;
+}
+
+class OtherWorkbooksTest : public GridFixture {
+ protected:
+  void SetUp() override {
+    GridFixture::SetUp();
+    exports::ResetWorkbookExport();
+    exports::ResetLiveUpdate();
+    exports::InstallExportHooks();
+    core::hooks().AutoEstimate = [] { core::hooks().UpdateLiveSheets(); };
+  }
+  void TearDown() override {
+    exports::ResetWorkbookExport();
+    exports::ResetLiveUpdate();
+    GridFixture::TearDown();
+  }
+  TempFolder folder_;
+};
+
+// Exported into once (the Structure report, live) and updated live twice,
+// every workbook keeps every entry that is not the program's own byte for
+// byte as it was stored, but for the parts that list the sheets, the styles
+// and the title, which are edited in place; no question is asked. Read by
+// openpyxl, and converted by LibreOffice, every sheet, state, cell and
+// setting of the user's is what it was, the opening sheet too.
+TEST_F(OtherWorkbooksTest, ExportedIntoAndUpdatedLiveTwiceEveryPartOfTheirsIsKept) {
+  REQUIRE_OPENPYXL();
+  const std::vector<std::string> workbooks = OtherWorkbooks(folder_);
+  if (workbooks.size() < 40) {
+    ADD_FAILURE() << "only " << workbooks.size() << " workbooks: scripts/other-workbooks fetches those of other programs";
+  }
+  const std::vector<std::string> edited = {"[Content_Types].xml", "_rels/.rels",     "xl/workbook.xml",
+                                           "xl/_rels/workbook.xml.rels", "xl/styles.xml", "docProps/core.xml"};
+  std::vector<std::string> results;
+  int size = 1000;
+  for (size_t i = 0; i < workbooks.size(); ++i) {
+    const std::string& original = workbooks[i];
+    SCOPED_TRACE(original);
+    const std::string folder = folder_.File("w" + std::to_string(i));
+    fs::create_directory(folder);
+    exports::ResetLiveUpdate();
+    exports::InstallExportHooks();
+    exports::Folders().workbooks = folder;
+    const std::string path = folder + "/Estimate1.xlsx";
+    fs::copy_file(original, path);
+    boxes_.Clear();
+    Run({"ndsi " + std::to_string(size++)});
+    exports::RunPostedCalls();
+    ASSERT_TRUE(exports::ExportReport(core::curest, 155, true)) << boxes_.LastText();
+    for (int update = 0; update < 2; ++update) {
+      Run({"ndsi " + std::to_string(size++)});
+      exports::RunPostedCalls();
+    }
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    ExpectCarriedOver(original, path, edited);
+    results.push_back(path);
+  }
+  const std::vector<std::vector<std::string>> before = Facts(workbooks, folder_.File("before.err"));
+  const std::vector<std::vector<std::string>> after = Facts(results, folder_.File("after.err"));
+  // (A workbook that openpyxl cannot read as it was is compared as the
+  // other readers read it.)
+  const auto unreadable = [](const std::vector<std::string>& facts) {
+    return std::any_of(facts.begin(), facts.end(), [](const std::string& f) { return f.rfind("unreadable", 0) == 0; });
+  };
+  size_t compared = 0;
+  for (size_t i = 0; i < workbooks.size(); ++i) {
+    SCOPED_TRACE(workbooks[i]);
+    if (unreadable(before[i])) continue;
+    EXPECT_EQ(after[i], before[i]);
+    ++compared;
+  }
+  EXPECT_GE(compared, workbooks.size() - 4);
+  if (!fs::exists("/usr/bin/soffice")) {
+    ADD_FAILURE() << "LibreOffice is not installed (scripts/setup installs it)";
+    return;
+  }
+  std::vector<std::string> renamed;
+  for (size_t i = 0; i < results.size(); ++i) {
+    renamed.push_back(folder_.File("result" + std::to_string(i) + ".xlsx"));
+    fs::copy_file(results[i], renamed.back());
+  }
+  const std::vector<std::vector<std::string>> convertedBefore =
+      Facts(ConvertedByLibreOffice(workbooks, folder_.File("lo-before")), folder_.File("lo-before.err"));
+  const std::vector<std::vector<std::string>> convertedAfter =
+      Facts(ConvertedByLibreOffice(renamed, folder_.File("lo-after")), folder_.File("lo-after.err"));
+  compared = 0;
+  for (size_t i = 0; i < workbooks.size(); ++i) {
+    SCOPED_TRACE(workbooks[i] + ", converted by LibreOffice");
+    std::vector<std::string> cellsBefore, cellsAfter;
+    for (const std::string& fact : convertedBefore[i]) {
+      if (fact.rfind("cell ", 0) == 0 || fact.rfind("sheets ", 0) == 0) cellsBefore.push_back(fact);
+    }
+    for (const std::string& fact : convertedAfter[i]) {
+      if (fact.rfind("cell ", 0) == 0 || fact.rfind("sheets ", 0) == 0) cellsAfter.push_back(fact);
+    }
+    if (unreadable(convertedBefore[i])) continue;
+    EXPECT_EQ(cellsAfter, cellsBefore);
+    ++compared;
+  }
+  EXPECT_GE(compared, workbooks.size() - 4);
+}
+
+}  // namespace
+}  // namespace export_test
