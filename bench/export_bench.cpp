@@ -47,6 +47,7 @@
 #include "core/UiState.h"
 #include "export/GridReport.h"
 #include "export/LiveUpdate.h"
+#include "export/SheetXml.h"
 #include "export/WorkbookFile.h"
 #include "export/WorkbookUpdate.h"
 #include "export/WorkbookExport.h"
@@ -566,7 +567,127 @@ void BM_ReadLargestWorkbook(benchmark::State& state) {
   }
 }
 
+// ---- An export into a large workbook of the user's --------------------------------
+
+constexpr int kLargeSheets = 100;
+constexpr int kLargeRows = 100, kLargeColumns = 100;  // 1,000,000 cells in all
+
+// A workbook of 100 sheets and a million cells as the user's own, as a
+// spreadsheet program stores it (formulas over numbers, formatted by a styles
+// part of its own: a font, a fill, a number format), written once.
+std::string UsersLargeWorkbook() {
+  const std::string path = (fs::temp_directory_path() / "pelmar-export-bench-users.xlsx").string();
+  if (fs::exists(path)) return path;
+  using hostile::Part;
+  const std::string main = hostile::kMain, rel = hostile::kRel;
+  std::string types = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                      "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-"
+                      "officedocument.spreadsheetml.sheet.main+xml\"/><Override PartName=\"/xl/styles.xml\" "
+                      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+  std::string sheets, rels;
+  for (int i = 1; i <= kLargeSheets; ++i) {
+    const std::string n = std::to_string(i);
+    types += "<Override PartName=\"/xl/worksheets/sheet" + n +
+             ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    sheets += "<sheet name=\"Analysis " + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+    rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+  }
+  std::vector<Part> parts = {
+      {"[Content_Types].xml", hostile::Text(types + "</Types>")},
+      {"_rels/.rels", hostile::Text(std::string("<Relationships xmlns=\"") + hostile::kPackageRelationships +
+                                    "\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                                    "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")},
+      {"xl/workbook.xml", hostile::Text("<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><sheets>" + sheets +
+                                        "</sheets></workbook>")},
+      {"xl/_rels/workbook.xml.rels",
+       hostile::Text(std::string("<Relationships xmlns=\"") + hostile::kPackageRelationships + "\">" + rels +
+                     "<Relationship Id=\"rId999\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/></Relationships>")},
+      {"xl/styles.xml",
+       hostile::Text("<styleSheet xmlns=\"" + main + "\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" "
+                     "formatCode=\"0.000%\"/></numFmts><fonts count=\"2\"><font><sz val=\"10\"/><name val=\"Arial\"/>"
+                     "</font><font><i/><sz val=\"10\"/><name val=\"Arial\"/></font></fonts><fills count=\"3\"><fill>"
+                     "<patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
+                     "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFFFF00\"/></patternFill></fill></fills>"
+                     "<borders count=\"1\"><border/></borders><cellStyleXfs count=\"1\"><xf/></cellStyleXfs>"
+                     "<cellXfs count=\"3\"><xf/><xf fontId=\"1\" fillId=\"2\" applyFont=\"1\" applyFill=\"1\"/>"
+                     "<xf numFmtId=\"164\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>")}};
+  for (int i = 1; i <= kLargeSheets; ++i) {
+    parts.push_back({"xl/worksheets/sheet" + std::to_string(i) + ".xml",
+                     hostile::Numbered("<worksheet xmlns=\"" + main + "\"><sheetData>",
+                                       [](unsigned long long r) {
+                                         const std::string row = std::to_string(r + 1);
+                                         std::string xml = "<row r=\"" + row + "\">";
+                                         for (int c = 0; c < kLargeColumns; ++c) {
+                                           const std::string ref = exports::ColumnLetters(c) + row;
+                                           xml += c % 2 == 0 ? "<c r=\"" + ref + "\" s=\"2\"><v>" + std::to_string(r * c) + ".5</v></c>"
+                                                             : "<c r=\"" + ref + "\" s=\"1\"><f>" + exports::ColumnLetters(c - 1) +
+                                                                   row + "*2</f><v>" + std::to_string(2 * r * (c - 1) + 1) + "</v></c>";
+                                         }
+                                         return xml + "</row>";
+                                       },
+                                       kLargeRows, "</sheetData></worksheet>")});
+  }
+  return hostile::WriteZip(path, parts) ? path : std::string();
+}
+
+// The same 100 sheets and million cells as this program writes them (its
+// own styles; numbers only), written once.
+std::string OwnLargeWorkbook() {
+  const std::string path = (fs::temp_directory_path() / "pelmar-export-bench-own.xlsx").string();
+  if (fs::exists(path)) return path;
+  exports::Workbook workbook{exports::WorkbookTitle("Bench"), {}};
+  for (int i = 1; i <= kLargeSheets; ++i) {
+    exports::Sheet sheet;
+    sheet.name = "Analysis " + std::to_string(i);
+    for (int r = 0; r < kLargeRows; ++r) {
+      for (int c = 0; c < kLargeColumns; ++c) {
+        exports::SheetCell& cell = sheet.rows[r][c];
+        cell.number = true;
+        cell.value = r * c + 0.5;
+        cell.text = std::to_string(r * c) + ".5";
+        cell.decimals = 1;
+        cell.border = true;
+      }
+    }
+    workbook.sheets.push_back(std::move(sheet));
+  }
+  std::string problem;
+  return exports::SaveWorkbook(path, workbook, problem) ? path : std::string();
+}
+
+// One report (Detail) of an estimate of 1,000 components exported into a
+// workbook of 100 sheets and a million cells: the user's own (first
+// argument 1: formulas and formatting of its own, which the export copies
+// as stored) beside one of this program's own of the same size (0). No
+// question may be asked. Counters: peak_MB as above, file_MB the workbook's
+// size.
+void BM_ExportIntoAWorkbookOf100Sheets(benchmark::State& state) {
+  const bool users = state.range(0) == 1;
+  if (!BuildEstimate(1000)) return state.SkipWithError("estimate not built");
+  Folder();
+  const std::string source = users ? UsersLargeWorkbook() : OwnLargeWorkbook();
+  if (source.empty()) return state.SkipWithError("the workbook could not be made");
+  const std::string path = exports::WorkbookPath(core::curest);
+  platform::ScriptedMessageBoxes boxes;
+  platform::ScopedMessageBoxes scope(boxes);
+  boxes.Answer(platform::mrCancel);
+  const long long before = StartPeak();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(source, path, fs::copy_options::overwrite_existing);
+    state.ResumeTiming();
+    if (!exports::ExportReport(core::curest, 135, false)) return state.SkipWithError("a question was asked, or the export failed");
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak - before) / kMegabyte;
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / kMegabyte;
+  state.counters["questions"] = static_cast<double>(boxes.Shown().size());
+}
+
 BENCHMARK(BM_ExportAllTwiceKeepsEverySheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Argument: 1 the user's workbook, 0 this program's own of the same size.
+BENCHMARK(BM_ExportIntoAWorkbookOf100Sheets)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TabulateAllGrids)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportAllNewWorkbook)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Second argument: 1 when the workbook holds every report besides the live ones.

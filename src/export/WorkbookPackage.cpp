@@ -98,6 +98,12 @@ size_t StylesPartPlaces::PlaceBefore(std::string_view table) const {
   return followers.empty() ? root.end : followers.front();
 }
 
+void HoldRecord(const ZipReader& zip, size_t recordBytes, std::initializer_list<size_t> texts) {
+  unsigned long long bytes = AllocatedBytes(recordBytes);
+  for (const size_t text : texts) bytes += text > 15 ? AllocatedBytes(text + 1) : 0;
+  zip.Memory().Hold(bytes);
+}
+
 bool ParseHeld(const ZipReader& zip, std::string_view bytes, XmlEvents& events) {
   XmlParse parse(events, zip.Allowance().get(), &zip.Memory());
   const bool parsed = parse.Feed(bytes) && parse.Finish();
@@ -151,6 +157,7 @@ bool ReadPlacedRelationships(const ZipReader& zip, const HeldPart& part, PlacedR
       if (attribute.name == "Type") r.typeBegin = attribute.begin, r.typeEnd = attribute.end;
       if (attribute.name == "Target") r.targetBegin = attribute.begin, r.targetEnd = attribute.end;
     }
+    HoldRecord(zip, sizeof(PlacedRelationship), {r.id.size(), r.type.size(), r.kind.size(), r.target.size()});
     relationships.list.push_back(std::move(r));
   };
   events.end = [&](int depth, std::string_view element, const ElementPlace& place) {
@@ -170,6 +177,7 @@ bool ReadContentTypes(const ZipReader& zip, const HeldPart& part, ContentTypesPa
     const bool isDefault = element == "Default";
     const std::string_view key = Attribute(a, isDefault ? "Extension" : "PartName");
     if (key.size() > RelationshipBounds::kTargetBytes) throw DamagedPart();
+    HoldRecord(zip, sizeof(ContentTypesPart::Entry), {key.size(), Attribute(a, "ContentType").size()});
     (isDefault ? types.defaults : types.overrides)
         .push_back({isDefault ? Lower(key) : PartOfName(key),
                     std::string(Attribute(a, "ContentType").substr(0, RelationshipBounds::kTypeBytes)), place});
@@ -200,14 +208,17 @@ bool ReadWorkbookPart(const ZipReader& zip, const HeldPart& part, WorkbookPart& 
       const std::string_view id = a.count("r:id") != 0 ? Attribute(a, "r:id") : Attribute(a, "id");
       sheet.relationship = id.substr(0, RelationshipBounds::kIdBytes + 1);
       sheet.place = place;
+      HoldRecord(zip, sizeof(ListedSheet), {sheet.name.size(), sheet.relationship.size()});
       workbook.sheets.push_back(std::move(sheet));
     }
     if (depth == 3 && element == "workbookView" && workbook.bookViews.present) {
       CountListed(workbook.views.size() + 1);
+      HoldRecord(zip, sizeof(ElementPlace));
       workbook.views.push_back(place);
     }
     if (depth == 3 && element == "definedName") {
       CountListed(workbook.definedNames.size() + 1);
+      HoldRecord(zip, sizeof(ElementPlace));
       workbook.definedNames.push_back(place);
     }
   };
@@ -262,18 +273,21 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
     if (depth == 2) {
       table = tableOf(name);
       if (table != nullptr) table->place = element;
-      else places.followers.push_back(element.start);
+      else HoldRecord(zip, sizeof(size_t)), places.followers.push_back(element.start);
     }
     if (depth != 3 || table == nullptr) return;
     CountListed(static_cast<size_t>(++table->count));
     if (table == &places.numFmts && name == "numFmt") {
       const long id = Digits(Attribute(a, "numFmtId"), 9);
-      if (id >= 0) places.formats.emplace_back(id, std::string(Attribute(a, "formatCode").substr(0, 1024)));
+      const std::string_view code = Attribute(a, "formatCode").substr(0, 1024);
+      HoldRecord(zip, sizeof(places.formats.front()), {code.size()});
+      if (id >= 0) places.formats.emplace_back(id, std::string(code));
     } else if (table == &places.cellXfs && name == "xf") {
       const auto id = [&](std::string_view attribute) {
         const std::string_view value = Attribute(a, attribute);
         return value.empty() ? 0 : Digits(value, 9);
       };
+      HoldRecord(zip, sizeof(StylesPartPlaces::Xf));
       places.xfs.push_back({id("fontId"), id("fillId"), id("borderId"), id("numFmtId")});
     }
   };

@@ -111,6 +111,11 @@ struct CorePart {
   std::string titlePrefix;      // the prefix the root binds to the title's namespace; empty when none
 };
 
+// Charges what a record of the read holds outside the read's own memory
+// (a list's entry, its texts) before it is taken: past the budget the read
+// stops (PastBudget).
+void HoldRecord(const ZipReader& zip, size_t recordBytes, std::initializer_list<size_t> texts = {});
+
 // Parsers of the parts above, held whole; false when one is not
 // well-formed (or passes a bound). They charge the zip's read.
 bool ParseHeld(const ZipReader& zip, std::string_view bytes, XmlEvents& events);

@@ -70,6 +70,7 @@ std::vector<EntryPrint> PrintOf(const ZipReader& zip) {
   for (size_t i = 0; i < zip.EntryCount(); ++i) {
     const std::string name(zip.EntryName(i));
     const std::optional<ZipReader::Stored> stored = zip.StoredAs(name);
+    HoldRecord(zip, sizeof(EntryPrint), {name.size()});
     print.push_back({name, stored ? *stored : ZipReader::Stored{}});
   }
   return print;
@@ -255,7 +256,13 @@ void AddKind(std::vector<std::string>& kinds, const char* kind) {
 }  // namespace
 
 void WorkbookUpdate::State::ReadPackage() {
-  for (size_t i = 0; i < zip->EntryCount(); ++i) entries.emplace(Folded(zip->EntryName(i)), zip->EntryName(i));
+  // Each entry by its name as the package compares them (a node of the
+  // map, and the two names).
+  constexpr size_t kNodeBytes = 4 * sizeof(void*) + 2 * sizeof(std::string);
+  for (size_t i = 0; i < zip->EntryCount(); ++i) {
+    HoldRecord(*zip, kNodeBytes, {zip->EntryName(i).size(), zip->EntryName(i).size()});
+    entries.emplace(Folded(zip->EntryName(i)), zip->EntryName(i));
+  }
   print = PrintOf(*zip);
   if (!Hold("[Content_Types].xml", types) || !Hold("_rels/.rels", rootRels)) {
     throw std::runtime_error("it is not a workbook (it lacks the list of its parts)");
@@ -383,6 +390,7 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
   const auto targetsOf = [&](const std::string& part) -> const std::vector<std::string>& {
     auto it = leadsTo.find(part);
     if (it != leadsTo.end()) return it->second;
+    HoldRecord(*zip, 4 * sizeof(void*) + sizeof(std::string) + sizeof(std::vector<std::string>), {part.size()});
     std::vector<std::string>& targets = leadsTo[part];
     const std::string* entry = part.empty() ? nullptr : Entry(part);
     const std::string name = part.empty() ? std::string() : entry != nullptr ? *entry : std::string();
@@ -390,7 +398,9 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
     const std::string* rels = Entry(RelationshipsPart(name));
     if (rels == nullptr) return targets;
     for (const auto& [id, r] : RelationshipsOf(SourceOfRelationships(*rels))) {
-      if (!r.external && !r.target.empty()) targets.push_back(Folded(r.target));
+      if (r.external || r.target.empty()) continue;
+      HoldRecord(*zip, sizeof(std::string), {r.target.size()});
+      targets.push_back(Folded(r.target));
     }
     return targets;
   };
@@ -406,7 +416,9 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
     while (!from.empty()) {
       const std::string part = std::move(from.front());
       from.pop_front();
-      if (!reached.insert(part).second) continue;
+      if (reached.count(part) != 0) continue;
+      HoldRecord(*zip, 4 * sizeof(void*) + sizeof(std::string), {part.size()});
+      reached.insert(part);
       if (!throughReplaced && replacedParts.count(part) != 0) continue;
       for (const std::string& target : targetsOf(part)) {
         if (throughReplaced || oldTargets.count(target) == 0) from.push_back(target);
@@ -532,15 +544,19 @@ UpdateRead WorkbookUpdate::Read(const std::string& path, std::string& problem, c
   return UpdateRead::Unreadable;
 }
 
-const std::string& WorkbookUpdate::Title() const { return state_->title; }
+const std::string& WorkbookUpdate::Title() const {
+  static const std::string none;
+  return state_ ? state_->title : none;
+}
 
 std::vector<std::string> WorkbookUpdate::SheetNames() const {
   std::vector<std::string> names;
+  if (!state_) return names;
   for (const ListedSheet& sheet : state_->workbookInfo.sheets) names.push_back(sheet.name);
   return names;
 }
 
-std::vector<std::string> WorkbookUpdate::LiveSheets() const { return state_->live; }
+std::vector<std::string> WorkbookUpdate::LiveSheets() const { return state_ ? state_->live : std::vector<std::string>{}; }
 
 UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const std::vector<bool>& pictureSheets,
                                    std::string& problem) {

@@ -16,10 +16,11 @@ def facts(path):
     yield "epoch %s" % wb.epoch.date().isoformat()
     yield "sheets %s" % "|".join("%r:%s" % (ws.title, ws.sheet_state) for ws in wb.worksheets + list(wb.chartsheets))
     yield "active %r" % wb.active.title
-    # The first tab each window shows: the first sheet, or a sheet by name.
+    # The first tab a window shows, where it is not the first sheet.
     for view in wb.views:
         first = view.firstSheet or 0
-        yield "first %r" % (wb.sheetnames[first] if 0 < first < len(wb.sheetnames) else "the first")
+        if 0 < first < len(wb.sheetnames):
+            yield "first %r" % wb.sheetnames[first]
     for dn in wb.defined_names.definedName:
         sheet = wb.sheetnames[dn.localSheetId] if dn.localSheetId is not None and dn.localSheetId < len(wb.sheetnames) else None
         yield "name %r %r %r" % (dn.name, dn.attr_text, sheet)

@@ -6,6 +6,7 @@
 #include "export/GridReport.h"
 #include "support/WideText.h"
 #include "export/HostileWorkbooks.h"
+#include "export/SheetXml.h"
 #include "export/Workbook.h"
 #include "export/WorkbookFile.h"
 #include "export/WorkbookSupport.h"
@@ -436,6 +437,54 @@ TEST(WorkbookFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"w.xlsx"});
 
   EXPECT_FALSE(exports::SaveWorkbook(folder.File("missing/w.xlsx"), SampleWorkbook(), problem));
+}
+
+}  // namespace
+}  // namespace export_test
+
+namespace export_test {
+namespace {
+
+// A cell's text is the characters of its "t" elements outside phonetic
+// readings, whitespace as stored and nothing between them, whether the
+// text is the cell's own (an inline string, here laid out on lines of its
+// own) or shared.
+TEST(WorkbookFileTest, ACellsTextIsItsTextsOutsideItsPhoneticReadingsInlineOrShared) {
+  const struct {
+    const char* what;
+    std::string item;  // the rich text, inside <is> or <si>
+    std::string text;
+  } cases[] = {
+      {"laid out on lines", "\n          <t xml:space=\"preserve\">Some data</t>\n        ", "Some data"},
+      {"blanks kept", "<t xml:space=\"preserve\">  two  </t>", "  two  "},
+      {"a phonetic reading", "<t>\xE6\x9D\xB1\xE4\xBA\xAC</t><rPh sb=\"0\" eb=\"2\"><t>\xE3\x83\x88\xE3\x82\xA6</t></rPh>",
+       "\xE6\x9D\xB1\xE4\xBA\xAC"},
+      {"runs", "<r><t>Tok</t></r><r><rPr><b/></rPr><t>yo</t></r><phoneticPr fontId=\"0\"/>", "Tokyo"},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.File("texts.xlsx");
+    const std::string rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" + c.item +
+                             "</is></c><c r=\"B1\" t=\"s\"><v>0</v></c></row>";
+    ASSERT_TRUE(hostile::WriteZip(
+        path, hostile::OneSheet(hostile::Text(hostile::SheetHead() + rows + hostile::SheetTail()),
+                                {hostile::SharedTextsPart(hostile::Text(std::string("<sst xmlns=\"") + hostile::kMain +
+                                                                        "\"><si>" + c.item + "</si></sst>"))})));
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem), LoadStatus::Loaded) << problem;
+    const Sheet& sheet = loaded.workbook.sheets.at(0);
+    EXPECT_EQ(sheet.CellAt(0, 0)->text.str(), c.text);
+    EXPECT_EQ(sheet.CellAt(0, 1)->text.str(), c.text);
+  }
+}
+
+// Text written into a part: a tab, a line feed and a carriage return as
+// references, which every reader takes back as they were (in an attribute's
+// value too, where a reader turns them into blanks otherwise).
+TEST(WorkbookFileTest, ControlCharactersAreWrittenAsReferences) {
+  EXPECT_EQ(exports::Escaped("a\tb\nc\rd\"e<f>&\x01"), "a&#9;b&#10;c&#13;d&quot;e&lt;f&gt;&amp; ");
 }
 
 }  // namespace

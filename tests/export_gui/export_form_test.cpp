@@ -24,6 +24,7 @@
 #include "core/Messages.h"
 #include "core/Hooks.h"
 #include "export/HostileWorkbooks.h"
+#include "export/WorkbookSupport.h"
 #include "export/LiveUpdate.h"
 #include "export/WorkbookExport.h"
 #include "export/gui/ExportServices.h"
@@ -307,13 +308,13 @@ TEST_F(ExportFormTest, AWorkbookThatCannotBeKeptIsReplacedOnlyWhenTheUserSaysSoA
     const char* kind;
     std::vector<hostile::Part> parts;
     const char* why;
+    long long clockJumpsAfter = -1;  // export_test::JumpingClock
   } kinds[] = {
       {"damaged", hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"),
        "it cannot be kept: a part of the file is damaged (two entries are named xl/worksheets/sheet2.xml)"},
-      // Sound, but its one text shown by 20,000 cells is more than a
-      // rewrite may make of it.
-      {"too large", hostile::TextShownByManyCells(20'000),
-       "it cannot be kept: the file is too large to be read and kept (past what its reading may cost)"},
+      // Sound, but its reading took longer than a read may.
+      {"too large", hostile::OneSheet(hostile::EmptySheet()),
+       "it cannot be kept: the file is too large to be read and kept (past what its reading may cost)", 1},
   };
   const fs::path path = folder_ / "Estimate1.xlsx";
   for (const auto& k : kinds) {
@@ -324,6 +325,7 @@ TEST_F(ExportFormTest, AWorkbookThatCannotBeKeptIsReplacedOnlyWhenTheUserSaysSoA
       AnsweredBox seen;
       const std::unique_ptr<QTimer> poll(PressOnNextBox(seen, key));
       auto form = Form(155);
+      const export_test::JumpingClock clock(k.clockJumpsAfter);
       QTest::mouseClick(form->ExportButton, Qt::LeftButton);
       EXPECT_TRUE(seen.later.isEmpty()) << seen.later.join("|").toStdString();
       EXPECT_NE(seen.text.toStdString().find(path.string() + " (" + k.why + ")?"), std::string::npos)

@@ -93,15 +93,19 @@ TEST_F(WholeMessages, MessagesBuiltFromNamesAndReasons) {
   const std::string wide = "/WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
   ExpectWhole("a name of wide letters", [&] { core::CantOpenFileError(wide); }, wide);
 
-  // A workbook whose other parts a rewrite would lose, and one that cannot
-  // be read, each refused, by an export and by live update (which says that
-  // Cancel ends it).
+  // A workbook whose sheet of the program's the user worked on, and one
+  // that cannot be read, each refused, by an export and by live update
+  // (which says that Cancel ends it).
+  std::vector<hostile::Part> worked = hostile::Skeleton({"Structure"});
+  worked.push_back({"xl/worksheets/sheet1.xml",
+                    hostile::Text(hostile::SheetHead() + "<row r=\"1\"><c r=\"A1\"><f>1+1</f></c></row></sheetData>"
+                                  "<mergeCells><mergeCell ref=\"A2:B2\"/></mergeCells></worksheet>")});
   const struct {
     const char* what;
     std::vector<hostile::Part> parts;
     std::string said;
   } refused[] = {
-      {"parts lost", hostile::UnknownEntries(5'000), " more would be lost)?"},
+      {"content lost", worked, "(the formulas and merged cells on its sheet \"Structure\" would be lost"},
       {"unreadable", hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"),
        "two entries are named xl/worksheets/sheet2.xml"},
       // An entry's name of 60,000 characters with line ends in it, cut to
