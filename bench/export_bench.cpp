@@ -36,6 +36,7 @@
 #include <new>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -633,9 +634,12 @@ std::string UsersLargeWorkbook() {
 }
 
 // The same 100 sheets and million cells as this program writes them (its
-// own styles; numbers only), written once.
-std::string OwnLargeWorkbook() {
-  const std::string path = (fs::temp_directory_path() / "pelmar-export-bench-own.xlsx").string();
+// own styles), written once: numbers only, or (`asLarge`) every other cell
+// a text, so that the file is as large as the user's.
+std::string OwnLargeWorkbook(bool asLarge) {
+  const std::string path =
+      (fs::temp_directory_path() / (asLarge ? "pelmar-export-bench-own-texts.xlsx" : "pelmar-export-bench-own.xlsx"))
+          .string();
   if (fs::exists(path)) return path;
   exports::Workbook workbook{exports::WorkbookTitle("Bench"), {}};
   for (int i = 1; i <= kLargeSheets; ++i) {
@@ -644,6 +648,17 @@ std::string OwnLargeWorkbook() {
     for (int r = 0; r < kLargeRows; ++r) {
       for (int c = 0; c < kLargeColumns; ++c) {
         exports::SheetCell& cell = sheet.rows[r][c];
+        if (asLarge && c % 2 == 1) {
+          // Texts that hardly compress, as the user's formulas and values.
+          static unsigned long long seed = 88172645463325252ull;
+          char text[17];
+          for (char& digit : std::span(text, 16)) {
+            seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+            digit = "0123456789abcdef"[seed & 15];
+          }
+          cell.text = std::string(text, 16);
+          continue;
+        }
         cell.number = true;
         cell.value = r * c + 0.5;
         cell.text = std::to_string(r * c) + ".5";
@@ -660,14 +675,14 @@ std::string OwnLargeWorkbook() {
 // One report (Detail) of an estimate of 1,000 components exported into a
 // workbook of 100 sheets and a million cells: the user's own (first
 // argument 1: formulas and formatting of its own, which the export copies
-// as stored) beside one of this program's own of the same size (0). No
-// question may be asked. Counters: peak_MB as above, file_MB the workbook's
-// size.
+// as stored) beside one of this program's own of as many cells (0), and one
+// of this program's own of as many bytes (2). No question may be asked.
+// Counters: peak_MB as above, file_MB the workbook's size.
 void BM_ExportIntoAWorkbookOf100Sheets(benchmark::State& state) {
   const bool users = state.range(0) == 1;
   if (!BuildEstimate(1000)) return state.SkipWithError("estimate not built");
   Folder();
-  const std::string source = users ? UsersLargeWorkbook() : OwnLargeWorkbook();
+  const std::string source = users ? UsersLargeWorkbook() : OwnLargeWorkbook(state.range(0) == 2);
   if (source.empty()) return state.SkipWithError("the workbook could not be made");
   const std::string path = exports::WorkbookPath(core::curest);
   platform::ScriptedMessageBoxes boxes;
@@ -686,8 +701,9 @@ void BM_ExportIntoAWorkbookOf100Sheets(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExportAllTwiceKeepsEverySheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-// Argument: 1 the user's workbook, 0 this program's own of the same size.
-BENCHMARK(BM_ExportIntoAWorkbookOf100Sheets)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Argument: 1 the user's workbook, 0 this program's own of as many cells, 2
+// of as many bytes.
+BENCHMARK(BM_ExportIntoAWorkbookOf100Sheets)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TabulateAllGrids)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportAllNewWorkbook)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Second argument: 1 when the workbook holds every report besides the live ones.
