@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/DebugLog.h"
+#include "core/FileSearch.h"
 #include "core/ProgramProfile.h"
 #include "core/TextHelpers.h"
 
@@ -241,6 +242,13 @@ void CantOpenFileError(const std::string& fileName, const std::string& cause) {
              TrimTrailing(fileName),
          platform::DialogType::Error, platform::mbOK);
   LastError = 24;
+}
+
+bool TellWhyUnreadable(const std::string& path) {
+  const Unreadable why = WhyUnreadable(path, "");
+  if (why.cause.empty()) return false;
+  CantOpenFileError(why.path, why.cause);
+  return true;
 }
 
 int16_t MsgDlg(const std::string& text, platform::DialogType type, uint16_t buttons, int16_t defaultResult) {
