@@ -63,35 +63,59 @@ bool Fail(int code) {
   return false;
 }
 
+// The file being read: its format, its name for the messages and the number
+// of the component record last read (1 for the first after the estimate's).
+struct OldFile {
+  OldEstimateFormat format;
+  const std::string& name;
+  int component = 0;
+};
+
+// Error 32, told with what is wrong and the file's name.
+bool FormatFault(const OldFile& file, const std::string& why) {
+  const std::string format = core::ErrorMessageText(kErrorFormat);
+  const std::string text = format.substr(0, format.find('\n')) + "  " + why + ":\r" + file.name;
+  if (core::DebugEnabled) core::DebugLog("Error():" + text);
+  core::MsgDlg(text, platform::DialogType::Error, platform::mbOK);
+  core::SetLastErrorCode(kErrorFormat);
+  return false;
+}
+
+std::string ComponentRecordText(const OldFile& file) { return "Component record " + std::to_string(file.component); }
+
 bool HasFileTag(const BinaryRecord& record, OldEstimateFormat format) {
   const std::string_view tag = FileTag(format);
   return std::string_view(reinterpret_cast<const char*>(record.data()), tag.size()) == tag;
 }
 
 // A new component converted from the record; none after its error.
-core::ComponentRecord* MakeComponent(OldEstimateFormat format, const BinaryRecord& record,
-                                     core::EstimateRecord& estimate) {
+core::ComponentRecord* MakeComponent(const OldFile& file, const BinaryRecord& record, core::EstimateRecord& estimate) {
   core::ComponentRecord* c = core::NewComponent(&estimate);
   if (c == nullptr) {
     core::Error(kErrorMemory);
     return nullptr;
   }
-  if (!ConvertBinaryComponentRecord(format, record, *c)) {
+  std::string fault;
+  if (!ConvertBinaryComponentRecord(file.format, record, *c, fault)) {
     core::FreeComponent(c);
-    core::Error(kErrorFormat);
+    FormatFault(file, "In component record " + std::to_string(file.component) + ", " + fault);
     return nullptr;
   }
   return c;
 }
 
 // The top component; a file has one, at level 1.
-bool AttachTopComponent(OldEstimateFormat format, const BinaryRecord& record, core::EstimateRecord& estimate) {
-  if (estimate.topcomponent != nullptr) return Fail(kErrorFormat);
-  core::ComponentRecord* top = MakeComponent(format, record, estimate);
+bool AttachTopComponent(const OldFile& file, const BinaryRecord& record, core::EstimateRecord& estimate) {
+  if (estimate.topcomponent != nullptr) {
+    return FormatFault(file, ComponentRecordText(file) + " is a second top component");
+  }
+  core::ComponentRecord* top = MakeComponent(file, record, estimate);
   if (top == nullptr) return false;
   if (top->level != 1) {
+    const int level = top->level;
     core::FreeComponent(top);
-    return Fail(kErrorFormat);
+    return FormatFault(file, ComponentRecordText(file) + ", the top component, is at level " + std::to_string(level) +
+                                 "; it must be at level 1");
   }
   estimate.topcomponent = top;
   estimate.curcomponent = top;
@@ -101,15 +125,21 @@ bool AttachTopComponent(OldEstimateFormat format, const BinaryRecord& record, co
 
 // A child component: its parent, named in bytes 0..254, came before it, and it
 // lies one level below that parent.
-bool AttachChildComponent(OldEstimateFormat format, const BinaryRecord& record, core::EstimateRecord& estimate) {
+bool AttachChildComponent(const OldFile& file, const BinaryRecord& record, core::EstimateRecord& estimate) {
   std::string parentName(reinterpret_cast<const char*>(record.data()), 255);
-  core::ComponentRecord* parent = core::FindComponentInEstimate(&estimate, core::TrimTrailing(parentName));
-  if (parent == nullptr) return Fail(kErrorFormat);
-  core::ComponentRecord* child = MakeComponent(format, record, estimate);
+  parentName = core::TrimTrailing(parentName);
+  core::ComponentRecord* parent = core::FindComponentInEstimate(&estimate, parentName);
+  if (parent == nullptr) {
+    return FormatFault(file, ComponentRecordText(file) + " names the parent \"" + parentName +
+                                 "\", which no component before it is");
+  }
+  core::ComponentRecord* child = MakeComponent(file, record, estimate);
   if (child == nullptr) return false;
   if (child->level != parent->level + 1) {
+    const int level = child->level;
     core::FreeComponent(child);
-    return Fail(kErrorFormat);
+    return FormatFault(file, ComponentRecordText(file) + " is at level " + std::to_string(level) +
+                                 "; one below its parent's is level " + std::to_string(parent->level + 1));
   }
   core::LinkAsLastChild(parent, child);
   // The name look-up of the next record takes the child in without a walk.
@@ -117,10 +147,12 @@ bool AttachChildComponent(OldEstimateFormat format, const BinaryRecord& record, 
   return true;
 }
 
-bool AttachComponentRecord(OldEstimateFormat format, const BinaryRecord& record, core::EstimateRecord& estimate) {
-  if (record[0] == '+') return AttachTopComponent(format, record, estimate);
-  if (estimate.topcomponent == nullptr) return Fail(kErrorFormat);
-  return AttachChildComponent(format, record, estimate);
+bool AttachComponentRecord(const OldFile& file, const BinaryRecord& record, core::EstimateRecord& estimate) {
+  if (record[0] == '+') return AttachTopComponent(file, record, estimate);
+  if (estimate.topcomponent == nullptr) {
+    return FormatFault(file, ComponentRecordText(file) + " comes before the top component");
+  }
+  return AttachChildComponent(file, record, estimate);
 }
 
 bool CheckEndRecord(const BinaryRecord& record, uint16_t sum) {
@@ -129,15 +161,16 @@ bool CheckEndRecord(const BinaryRecord& record, uint16_t sum) {
 }
 
 // The component records up to and including the end record.
-bool ReadComponentRecords(std::istream& file, OldEstimateFormat format, core::EstimateRecord& estimate, uint16_t sum) {
-  BinaryRecord record(RecordSize(format));
+bool ReadComponentRecords(std::istream& in, OldFile& file, core::EstimateRecord& estimate, uint16_t sum) {
+  BinaryRecord record(RecordSize(file.format));
   for (;;) {
-    const RecordRead read = ReadBinaryRecord(file, record);
+    const RecordRead read = ReadBinaryRecord(in, record);
     if (read == RecordRead::Failed) return false;
-    if (read == RecordRead::End) return Fail(kErrorFormat);  // no end record
+    if (read == RecordRead::End) return FormatFault(file, "The file ends before its end record");
     if (record[0] == '.') return CheckEndRecord(record, sum);
     sum = RecordChecksum(sum, record);
-    if (!AttachComponentRecord(format, record, estimate)) return false;
+    ++file.component;
+    if (!AttachComponentRecord(file, record, estimate)) return false;
   }
 }
 
@@ -185,14 +218,18 @@ void WarnAboutAssignedModel(core::EstimateRecord& estimate) {
   estimate.modified = 1;
 }
 
-bool ReadEstimateRecord(std::istream& file, OldEstimateFormat format, core::EstimateRecord& estimate, uint16_t& sum) {
-  BinaryRecord record(RecordSize(format));
-  const RecordRead read = ReadBinaryRecord(file, record);
+bool ReadEstimateRecord(std::istream& in, const OldFile& file, core::EstimateRecord& estimate, uint16_t& sum) {
+  BinaryRecord record(RecordSize(file.format));
+  const RecordRead read = ReadBinaryRecord(in, record);
   if (read == RecordRead::Failed) return false;
   if (read == RecordRead::End) return Fail(kErrorReading);
   sum = RecordChecksum(0, record);
-  if (!HasFileTag(record, format) || !ConvertBinaryEstimateRecord(format, record, estimate)) {
-    return Fail(kErrorFormat);
+  if (!HasFileTag(record, file.format)) {
+    return FormatFault(file, "The file does not begin with \"" + std::string(FileTag(file.format)) + "\"");
+  }
+  std::string fault;
+  if (!ConvertBinaryEstimateRecord(file.format, record, estimate, fault)) {
+    return FormatFault(file, "In the estimate record, " + fault);
   }
   return true;
 }
@@ -209,18 +246,19 @@ RecordRead ReadBinaryRecord(std::istream& file, BinaryRecord& record) {
   return RecordRead::Read;
 }
 
-bool ReadOldEstimate(std::istream& file, OldEstimateFormat format) {
+bool ReadOldEstimate(std::istream& in, OldEstimateFormat format, const std::string& fileName) {
   PendingEstimate pending;
   if (pending.get() == nullptr) {
     core::MemoryStatus = -1;
     return Fail(kErrorMemory);
   }
   core::EstimateRecord& estimate = *pending.get();
+  OldFile file{format, fileName};
   uint16_t sum = 0;
-  if (!ReadEstimateRecord(file, format, estimate, sum)) return false;
+  if (!ReadEstimateRecord(in, file, estimate, sum)) return false;
   core::EstimateRecord* existing = nullptr;
   if (!CheckEstimateNameFree(estimate, existing)) return false;
-  if (!ReadComponentRecords(file, format, estimate, sum)) return false;
+  if (!ReadComponentRecords(in, file, estimate, sum)) return false;
   models::ModelRecord* model = ResolveEstimateModel(estimate);
   if (model == nullptr) return false;
   estimate.model = model;
@@ -233,9 +271,13 @@ bool ReadOldEstimate(std::istream& file, OldEstimateFormat format) {
   return true;
 }
 
-bool ReadBinaryEstimate(std::istream& file) { return ReadOldEstimate(file, OldEstimateFormat::Crud); }
+bool ReadBinaryEstimate(std::istream& file, const std::string& fileName) {
+  return ReadOldEstimate(file, OldEstimateFormat::Crud, fileName);
+}
 
-bool LoadVersion6Estimate(std::istream& file) { return ReadOldEstimate(file, OldEstimateFormat::Version6); }
+bool LoadVersion6Estimate(std::istream& file, const std::string& fileName) {
+  return ReadOldEstimate(file, OldEstimateFormat::Version6, fileName);
+}
 
 bool LoadOldEstimateFile(const std::string& path, std::string_view signature, const std::string& givenName) {
   const bool version6 = signature == kVersion6FileTag;
@@ -247,7 +289,7 @@ bool LoadOldEstimateFile(const std::string& path, std::string_view signature, co
   }
   core::hooks().ShowStatus(version6 ? "Loading Pelmar 6.00 estimate from file...    "
                                     : "Loading estimate from file...           ");
-  const bool loaded = version6 ? LoadVersion6Estimate(file) : ReadBinaryEstimate(file);
+  const bool loaded = version6 ? LoadVersion6Estimate(file, path) : ReadBinaryEstimate(file, path);
   file.close();
   if (!loaded) return false;
   core::curest->filename = givenName;

@@ -46,10 +46,12 @@ uint16_t RecordChecksum(uint16_t sum, const BinaryRecord& record);
 
 // The field mappings of one record into a zero-filled estimate or a new
 // component. False (and the record half copied) when a field lies outside its
-// range or a text could not be written back as a command.
-bool ConvertBinaryEstimateRecord(OldEstimateFormat format, const BinaryRecord& record, core::EstimateRecord& estimate);
+// range or a text could not be written back as a command; `fault` then names
+// the first such field and says what it holds and what it may hold.
+bool ConvertBinaryEstimateRecord(OldEstimateFormat format, const BinaryRecord& record, core::EstimateRecord& estimate,
+                                 std::string& fault);
 bool ConvertBinaryComponentRecord(OldEstimateFormat format, const BinaryRecord& record,
-                                  core::ComponentRecord& component);
+                                  core::ComponentRecord& component, std::string& fault);
 
 // The next record of the file into `record` (sized to the format). End: no
 // whole record is left; Failed: the stream reported an error (error 25 shown).
@@ -57,13 +59,15 @@ enum class RecordRead : uint8_t { Read, End, Failed };
 RecordRead ReadBinaryRecord(std::istream& file, BinaryRecord& record);
 
 // The readers of the two formats, for a stream positioned at the start of the
-// file. On success the new estimate is current and last in the estimate list
-// and true is answered (also after the warning 66 about its model). On any
-// failure the numbered error has been shown (a refused question shows none),
-// nothing the reader made is left behind and the estimate list is unchanged.
-bool ReadBinaryEstimate(std::istream& file);
-bool LoadVersion6Estimate(std::istream& file);
-bool ReadOldEstimate(std::istream& file, OldEstimateFormat format);
+// file named `fileName`. On success the new estimate is current and last in
+// the estimate list and true is answered (also after the warning 66 about its
+// model). On any failure the numbered error has been shown (a refused question
+// shows none), nothing the reader made is left behind and the estimate list is
+// unchanged. A format error (32) is told in one box that names the file, the
+// record and what is wrong with it (a field, its value and its range).
+bool ReadBinaryEstimate(std::istream& file, const std::string& fileName);
+bool LoadVersion6Estimate(std::istream& file, const std::string& fileName);
+bool ReadOldEstimate(std::istream& file, OldEstimateFormat format, const std::string& fileName);
 
 // LOAD of an older binary estimate file found at the path, told by its first
 // 12 characters: opens it, reads it with the reader of its format and, on

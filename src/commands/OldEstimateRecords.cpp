@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "commands/Dispatcher.h"
@@ -13,13 +12,13 @@
 #include "core/Component.h"
 #include "core/DebugLog.h"
 #include "core/Estimate.h"
+#include "core/FieldFaults.h"
 #include "core/TextHelpers.h"
 
 namespace commands {
 
 namespace {
 
-constexpr double kAnyReal = std::numeric_limits<double>::max();
 constexpr double kMaxMultiplier = 9.99991;  // typed effort multipliers
 constexpr double kMinMultiplier = 0.000099;
 constexpr double kMaxSize = 99999999;  // sizes in source lines
@@ -30,8 +29,14 @@ constexpr int kRatingMax = 6;       // cost-driver ratings XL..XH
 constexpr int kScaleRatingMax = 7;  // scale-factor weight index
 constexpr int kSettingKindMax = 9;
 
+using core::FieldName;
+using core::kSingleDigits;
+
+// An index as a field's name shows it.
+int Number(size_t index) { return static_cast<int>(index); }
+
 // Reads the fields of one record, little-endian, and remembers the first field
-// found outside its range.
+// found outside its range, and why.
 class FieldReader {
  public:
   explicit FieldReader(const BinaryRecord& record) : record_(record) {}
@@ -41,37 +46,42 @@ class FieldReader {
   uint32_t Long(size_t at) const { return Word(at) | (static_cast<uint32_t>(Word(at + 2)) << 16); }
   uint64_t Quad(size_t at) const { return Long(at) | (static_cast<uint64_t>(Long(at + 4)) << 32); }
 
-  uint8_t Flag(size_t at) { return ByteIn(at, 0, 1); }
-  uint8_t ByteIn(size_t at, int low, int high) {
+  uint8_t Flag(FieldName field, size_t at) { return ByteIn(field, at, 0, 1); }
+  uint8_t ByteIn(FieldName field, size_t at, int low, int high) {
     const uint8_t value = Byte(at);
-    Check(value >= low && value <= high, at);
+    CheckRange(value >= low && value <= high, field, value, low, high);
     return value;
   }
   // A reuse setting: its kind is read with the top bit cleared.
-  uint8_t SettingKind(size_t at) {
+  uint8_t SettingKind(FieldName field, size_t at) {
     const uint8_t value = Byte(at);
-    Check((value & 0x7F) <= kSettingKindMax, at);
+    CheckRange((value & 0x7F) <= kSettingKindMax, field, value & 0x7F, 0, kSettingKindMax);
     return value;
   }
-  int16_t Int16In(size_t at, int low, int high) {
+  int16_t Int16In(FieldName field, size_t at, int low, int high) {
     const auto value = static_cast<int16_t>(Word(at));
-    Check(value >= low && value <= high, at);
+    CheckRange(value >= low && value <= high, field, value, low, high);
     return value;
   }
-  int32_t Int32In(size_t at, int32_t low, int32_t high) {
+  int32_t Int32In(FieldName field, size_t at, int32_t low, int32_t high) {
     const auto value = static_cast<int32_t>(Long(at));
-    Check(value >= low && value <= high, at);
+    CheckRange(value >= low && value <= high, field, value, low, high);
     return value;
   }
-  float SingleIn(size_t at, double low, double high) {
+  float SingleIn(FieldName field, size_t at, double low, double high) {
     const float value = std::bit_cast<float>(Long(at));
-    Check(std::isfinite(value) && value >= low && value <= high, at);
+    CheckRange(std::isfinite(value) && value >= low && value <= high, field, value, low, high, kSingleDigits);
     return std::isfinite(value) ? value : 0.0f;
   }
-  float AnySingle(size_t at) { return SingleIn(at, -kAnyReal, kAnyReal); }
-  double DoubleIn(size_t at, double low, double high) {
+  float AnySingle(FieldName field, size_t at) {
+    const float value = std::bit_cast<float>(Long(at));
+    fault_.Check(std::isfinite(value), field,
+                 [&] { return " is " + core::ShownNumber(value) + "; it must be a number"; });
+    return std::isfinite(value) ? value : 0.0f;
+  }
+  double DoubleIn(FieldName field, size_t at, double low, double high) {
     const double value = std::bit_cast<double>(Quad(at));
-    Check(std::isfinite(value) && value >= low && value <= high, at);
+    CheckRange(std::isfinite(value) && value >= low && value <= high, field, value, low, high);
     return std::isfinite(value) ? value : 0.0;
   }
 
@@ -82,78 +92,78 @@ class FieldReader {
     return core::TrimTrailing(raw);
   }
   // A name of an estimate or component: it must be one the commands accept.
-  std::string Name(size_t at, size_t width) {
+  std::string Name(FieldName field, size_t at, size_t width) {
     std::string text = Text(at, width);
-    Check(core::IsValidName(text), at);
+    fault_.Check(core::IsValidName(text), field, [&] { return " \"" + text + "\" is not a name the commands take"; });
     return text;
   }
   // Any other text: it is written back between double quotes on a line of its
   // own, so it may hold neither a double quote nor a control character.
-  std::string PlainText(size_t at, size_t width) {
+  std::string PlainText(FieldName field, size_t at, size_t width) {
     std::string text = Text(at, width);
     bool plain = true;
     for (char c : text) plain = plain && c != '"' && static_cast<unsigned char>(c) >= 32;
-    Check(plain, at);
+    fault_.Check(plain, field, [] { return std::string(" holds a double quote or a control character"); });
     return text;
   }
-  std::string Id(size_t at) {
-    std::string id = PlainText(at, 4);
+  std::string Id(FieldName field, size_t at) {
+    std::string id = PlainText(field, at, 4);
     return id.empty() ? std::string("    ") : id;
   }
 
-  void Check(bool good, size_t at) {
-    if (!good && ok_) {
-      ok_ = false;
-      badOffset_ = at;
-    }
+  void CheckRange(bool good, const FieldName& field, double value, double low, double high, int digits = 10) {
+    fault_.Range(good, field, value, low, high, digits);
   }
-  bool ok() const { return ok_; }
-  size_t BadOffset() const { return badOffset_; }
+  bool ok() const { return fault_.ok(); }
+  const std::string& Fault() const { return fault_.Text(); }
 
  private:
   const BinaryRecord& record_;
-  bool ok_ = true;
-  size_t badOffset_ = 0;
+  core::FirstFieldFault fault_;
 };
 
-bool Finish(const FieldReader& fields, const char* what) {
-  if (!fields.ok()) {
-    core::DebugLog(std::string("Older estimate file: ") + what + " field at byte " +
-                   std::to_string(fields.BadOffset()) + " is out of range");
-  }
+bool Finish(const FieldReader& fields, const char* what, std::string& fault) {
+  fault = fields.Fault();
+  if (!fields.ok()) core::DebugLog(std::string("Older estimate file: ") + what + " field out of range: " + fault);
   return fields.ok();
 }
 
 // ---- Estimate record --------------------------------------------------------
 
 void ConvertEstimateTexts(FieldReader& f, core::EstimateRecord& e) {
-  e.name = f.Name(260, 255);
-  e.id = f.Id(515);
-  e.comment = f.PlainText(519, 255);
-  e.modelfilename = f.PlainText(774, 255);
+  e.name = f.Name({"the estimate name"}, 260, 255);
+  e.id = f.Id({"the estimate ID"}, 515);
+  e.comment = f.PlainText({"the estimate comment"}, 519, 255);
+  e.modelfilename = f.PlainText({"the model file name"}, 774, 255);
 }
 
 void ConvertEstimateSettings(FieldReader& f, core::EstimateRecord& e) {
-  e.mode = f.ByteIn(1029, 0, 2);
-  e.calcmodel = f.ByteIn(1030, 0, 1);
+  e.mode = f.ByteIn({"the development mode"}, 1029, 0, 2);
+  e.calcmodel = f.ByteIn({"the calculation model"}, 1030, 0, 1);
   uint8_t* const scale[] = {&e.prec, &e.flex, &e.resl, &e.team, &e.pmat};
-  for (size_t k = 0; k < 5; ++k) *scale[k] = f.ByteIn(1032 + k, 0, kScaleRatingMax);
-  e.apmworksheet = f.Flag(1037);
-  for (size_t k = 0; k < e.apmrating.size(); ++k) e.apmrating[k] = f.ByteIn(1038 + k, 0, 5);
-  e.apm = f.SingleIn(1044, 0, 0.3001);
-  e.mnapmworksheet = f.Flag(1048);
-  e.modellabor = f.Flag(1049);
-  e.mnapm = f.SingleIn(1052, 0, 0.3001);
-  e.scedfactor = f.SingleIn(1056, 0, 9.9901);
-  e.useamcf = f.Flag(1060);
+  const char* const names[] = {"PREC", "FLEX", "RESL", "TEAM", "PMAT"};
+  for (size_t k = 0; k < 5; ++k) *scale[k] = f.ByteIn({names[k]}, 1032 + k, 0, kScaleRatingMax);
+  e.apmworksheet = f.Flag({"the APM worksheet switch"}, 1037);
+  for (size_t k = 0; k < e.apmrating.size(); ++k) {
+    e.apmrating[k] = f.ByteIn({"APM rating %", Number(k + 1)}, 1038 + k, 0, 5);
+  }
+  e.apm = f.SingleIn({"APM"}, 1044, 0, 0.3001);
+  e.mnapmworksheet = f.Flag({"the maintenance APM worksheet switch"}, 1048);
+  e.modellabor = f.Flag({"the model labour rates switch"}, 1049);
+  e.mnapm = f.SingleIn({"MNAPM"}, 1052, 0, 0.3001);
+  e.scedfactor = f.SingleIn({"the SCED factor"}, 1056, 0, 9.9901);
+  e.useamcf = f.Flag({"the AMCF switch"}, 1060);
 }
 
 void ConvertEstimateLabor(FieldReader& f, core::EstimateRecord& e) {
-  for (size_t k = 1; k <= core::kLaborClasses; ++k) e.laborname[k] = f.PlainText(1061 + (k - 1) * 17, 17);
+  for (size_t k = 1; k <= core::kLaborClasses; ++k) {
+    e.laborname[k] = f.PlainText({"the name of labour class %", Number(k)}, 1061 + (k - 1) * 17, 17);
+  }
   for (size_t k = 1; k <= core::kLaborClasses; ++k) {
     for (size_t col = 1; col <= core::kLaborRateColumns; ++col) {
       const size_t cell = (k - 1) * core::kLaborRateColumns + (col - 1);
-      e.laborrate[k][col] = f.Int32In(1268 + cell * 4, 0, kMaxCostPerPM);
+      const FieldName field{"the labour rate of class %, column %", Number(k), Number(col)};
+      e.laborrate[k][col] = f.Int32In(field, 1268 + cell * 4, 0, kMaxCostPerPM);
     }
   }
 }
@@ -166,36 +176,43 @@ uint8_t Version6Milestone(uint8_t stored) {
 }
 
 void ConvertEstimatePhasing(FieldReader& f, OldEstimateFormat format, core::EstimateRecord& e) {
-  e.startpoint = f.ByteIn(1748, 0, 3);
+  e.startpoint = f.ByteIn({"the start point"}, 1748, 0, 3);
   for (size_t i = 2; i <= core::kIncrementMax; ++i) {
-    e.breakage[i] = f.ByteIn(1749 + i - 2, 0, 99);
+    e.breakage[i] = f.ByteIn({"the breakage of increment %", Number(i)}, 1749 + i - 2, 0, 99);
     if (format == OldEstimateFormat::Crud) {
-      e.milestone[i] = f.ByteIn(1768 + i - 2, 0, 8);
+      e.milestone[i] = f.ByteIn({"the milestone of increment %", Number(i)}, 1768 + i - 2, 0, 8);
     } else {
       e.milestone[i] = Version6Milestone(f.Byte(1768 + i - 2));
     }
   }
 }
 
-float Delay(FieldReader& f, size_t at) { return f.SingleIn(at, -9.901, 99.901); }
+float Delay(FieldReader& f, size_t row, size_t increment, size_t at) {
+  const FieldName field{"the delay of phase row %, increment %", Number(row), Number(increment)};
+  return f.SingleIn(field, at, -9.901, 99.901);
+}
 
 void ConvertCrudEstimateTail(FieldReader& f, core::EstimateRecord& e) {
   for (size_t row = 0; row < core::kResultRows; ++row) {
-    for (size_t i = 1; i <= core::kIncrementMax; ++i) e.delay[row][i] = Delay(f, 1788 + (row * 20 + i - 1) * 4);
+    for (size_t i = 1; i <= core::kIncrementMax; ++i) e.delay[row][i] = Delay(f, row, i, 1788 + (row * 20 + i - 1) * 4);
   }
-  e.filterson = f.Flag(2348);
-  e.modelfilters = f.Flag(2349);
+  e.filterson = f.Flag({"the filter switch"}, 2348);
+  e.modelfilters = f.Flag({"the model filters switch"}, 2349);
   for (size_t p = 0; p < models::kPhaseCount; ++p) {
     for (size_t i = 1; i <= core::kIncrementMax; ++i) {
       const size_t cell = p * 20 + i - 1;
-      e.efilter[p][i] = f.Int16In(2350 + cell * 2, 0, 999);
-      e.sfilter[p][i] = f.Int16In(2670 + cell * 2, 0, 999);
+      e.efilter[p][i] = f.Int16In({"the effort filter of phase %, increment %", Number(p), Number(i)},
+                                  2350 + cell * 2, 0, 999);
+      e.sfilter[p][i] = f.Int16In({"the schedule filter of phase %, increment %", Number(p), Number(i)},
+                                  2670 + cell * 2, 0, 999);
     }
   }
-  e.schedmode = f.ByteIn(2990, 0, 2);
-  for (size_t k = 0; k < e.schedule.size(); ++k) e.schedule[k] = f.SingleIn(2992 + k * 4, 0, 999.901);
-  e.nominalpdtop5 = f.AnySingle(3016);
-  e.nosced = f.AnySingle(3020);
+  e.schedmode = f.ByteIn({"the schedule mode"}, 2990, 0, 2);
+  for (size_t k = 0; k < e.schedule.size(); ++k) {
+    e.schedule[k] = f.SingleIn({"schedule value %", Number(k + 1)}, 2992 + k * 4, 0, 999.901);
+  }
+  e.nominalpdtop5 = f.AnySingle({"the nominal effort result"}, 3016);
+  e.nosced = f.AnySingle({"the effort result without SCED"}, 3020);
 }
 
 // Version 6 kept six delay rows: the five development phases and the
@@ -204,12 +221,12 @@ void ConvertVersion6EstimateTail(FieldReader& f, core::EstimateRecord& e) {
   constexpr size_t kRowOf[6] = {0, 1, 2, 3, 4, 6};
   for (size_t stored = 0; stored < 6; ++stored) {
     for (size_t i = 1; i <= core::kIncrementMax; ++i) {
-      e.delay[kRowOf[stored]][i] = Delay(f, 1788 + (stored * 20 + i - 1) * 4);
+      e.delay[kRowOf[stored]][i] = Delay(f, kRowOf[stored], i, 1788 + (stored * 20 + i - 1) * 4);
     }
   }
   for (size_t i = 1; i <= core::kIncrementMax; ++i) e.delay[5][i] = 0;
-  e.nominalpdtop5 = f.AnySingle(2268);
-  e.nosced = f.AnySingle(2272);
+  e.nominalpdtop5 = f.AnySingle({"the nominal effort result"}, 2268);
+  e.nosced = f.AnySingle({"the effort result without SCED"}, 2272);
   e.filterson = 1;
   e.modelfilters = 1;
   for (size_t p = 0; p < models::kPhaseCount; ++p) {
@@ -253,83 +270,90 @@ constexpr ComponentLayout kVersion6Layout = {
 // clang-format on
 
 void ConvertComponentTexts(FieldReader& f, const ComponentLayout& at, core::ComponentRecord& c) {
-  c.name = f.Name(at.name, 255);
-  c.id = f.Id(at.id);
+  c.name = f.Name({"the component name"}, at.name, 255);
+  c.id = f.Id({"the component ID"}, at.id);
   c.level = static_cast<int16_t>(f.Word(at.level));  // checked against the tree when linked
-  core::SetIncrement(&c, f.Int16In(at.increment, 1, core::kIncrementMax));
-  c.comment = f.PlainText(at.comment, 255);
+  core::SetIncrement(&c, f.Int16In({"the increment"}, at.increment, 1, core::kIncrementMax));
+  c.comment = f.PlainText({"the component comment"}, at.comment, 255);
 }
 
 // A typed multiplier must be one the driver commands accept; one that is not
 // in use (inherited or rated) may still hold anything up to the maximum.
-float Multiplier(FieldReader& f, size_t at, bool inUse) {
-  const float value = f.SingleIn(at, 0, kMaxMultiplier);
-  f.Check(!inUse || value >= kMinMultiplier, at);
+float Multiplier(FieldReader& f, FieldName field, size_t at, bool inUse) {
+  const float value = f.SingleIn(field, at, 0, kMaxMultiplier);
+  f.CheckRange(!inUse || value >= kMinMultiplier, field, value, kMinMultiplier, kMaxMultiplier, kSingleDigits);
   return value;
 }
 
 void ConvertDriver(FieldReader& f, const ComponentLayout& at, size_t d, core::ComponentRecord& c) {
   core::DriverSettings& s = c.drivers.Edit();
-  s.devinherit[d] = f.Flag(at.devinherit + d);
-  s.devrated[d] = f.Flag(at.devrated + d);
-  s.devrating[d] = f.ByteIn(at.devrating + d, 0, kRatingMax);
-  s.devvalue[d] = Multiplier(f, at.devvalue + d * 4, s.devinherit[d] == 0 && s.devrated[d] == 0);
-  s.mninherit[d] = f.Flag(at.mninherit + d);
-  s.mnsameasdev[d] = f.Flag(at.mnsameasdev + d);
-  s.mnrated[d] = f.Flag(at.mnrated + d);
-  s.mnrating[d] = f.ByteIn(at.mnrating + d, 0, kRatingMax);
+  const int slot = Number(d);
+  s.devinherit[d] = f.Flag({"the development inherit flag of cost driver slot %", slot}, at.devinherit + d);
+  s.devrated[d] = f.Flag({"the development rated flag of cost driver slot %", slot}, at.devrated + d);
+  s.devrating[d] = f.ByteIn({"the development rating of cost driver slot %", slot}, at.devrating + d, 0, kRatingMax);
+  s.devvalue[d] = Multiplier(f, {"the development multiplier of cost driver slot %", slot}, at.devvalue + d * 4,
+                             s.devinherit[d] == 0 && s.devrated[d] == 0);
+  s.mninherit[d] = f.Flag({"the maintenance inherit flag of cost driver slot %", slot}, at.mninherit + d);
+  s.mnsameasdev[d] = f.Flag({"the maintenance-as-development flag of cost driver slot %", slot}, at.mnsameasdev + d);
+  s.mnrated[d] = f.Flag({"the maintenance rated flag of cost driver slot %", slot}, at.mnrated + d);
+  s.mnrating[d] = f.ByteIn({"the maintenance rating of cost driver slot %", slot}, at.mnrating + d, 0, kRatingMax);
   const bool ownValue = s.mninherit[d] == 0 && s.mnsameasdev[d] == 0 && s.mnrated[d] == 0;
-  s.mnvalue[d] = Multiplier(f, at.mnvalue + d * 4, ownValue);
+  s.mnvalue[d] =
+      Multiplier(f, {"the maintenance multiplier of cost driver slot %", slot}, at.mnvalue + d * 4, ownValue);
 }
 
 void ConvertReuseSettings(FieldReader& f, const ComponentLayout& at, core::ComponentRecord& c) {
-  c.brakinherit = f.Flag(at.brakinherit);
-  c.brak = f.Int16In(at.brak, 0, kMaxPercent);
-  c.aasetting = f.SettingKind(at.aasetting);
-  c.aa = f.Int16In(at.aa, 0, kMaxPercent);
-  c.susetting = f.SettingKind(at.susetting);
-  c.su = f.Int16In(at.su, 0, kMaxPercent);
-  c.unfmsetting = f.SettingKind(at.unfmsetting);
-  c.unfm = f.SingleIn(at.unfm, 0, 1.001);
-  c.mnsusetting = f.SettingKind(at.mnsusetting);
-  c.mnsu = f.Int16In(at.mnsu, 0, kMaxPercent);
-  c.mnunfmsetting = f.SettingKind(at.mnunfmsetting);
-  c.mnunfm = f.SingleIn(at.mnunfm, 0, 1.001);
+  c.brakinherit = f.Flag({"the BRAK inherit flag"}, at.brakinherit);
+  c.brak = f.Int16In({"BRAK"}, at.brak, 0, kMaxPercent);
+  c.aasetting = f.SettingKind({"the kind of the AA setting"}, at.aasetting);
+  c.aa = f.Int16In({"AA"}, at.aa, 0, kMaxPercent);
+  c.susetting = f.SettingKind({"the kind of the SU setting"}, at.susetting);
+  c.su = f.Int16In({"SU"}, at.su, 0, kMaxPercent);
+  c.unfmsetting = f.SettingKind({"the kind of the UNFM setting"}, at.unfmsetting);
+  c.unfm = f.SingleIn({"UNFM"}, at.unfm, 0, 1.001);
+  c.mnsusetting = f.SettingKind({"the kind of the maintenance SU setting"}, at.mnsusetting);
+  c.mnsu = f.Int16In({"the maintenance SU"}, at.mnsu, 0, kMaxPercent);
+  c.mnunfmsetting = f.SettingKind({"the kind of the maintenance UNFM setting"}, at.mnunfmsetting);
+  c.mnunfm = f.SingleIn({"the maintenance UNFM"}, at.mnunfm, 0, 1.001);
 }
 
 void ConvertMaintenanceAndAdaptation(FieldReader& f, const ComponentLayout& at, core::ComponentRecord& c) {
-  c.pactinherit = f.Flag(at.pactinherit);
-  c.pact = f.Int16In(at.pact, 0, kMaxPercent);
-  c.amcfinherit = f.Flag(at.amcfinherit);
-  c.amcf = f.Int16In(at.amcf, 0, kMaxPercent);
+  c.pactinherit = f.Flag({"the PACT inherit flag"}, at.pactinherit);
+  c.pact = f.Int16In({"PACT"}, at.pact, 0, kMaxPercent);
+  c.amcfinherit = f.Flag({"the AMCF inherit flag"}, at.amcfinherit);
+  c.amcf = f.Int16In({"AMCF"}, at.amcf, 0, kMaxPercent);
+  const char* const adapted[] = {"CM", "DM", "IM"};
   for (size_t k = 0; k < 3; ++k) {
-    c.adaptinherit[k] = f.Flag(at.adaptinherit + k);
-    c.adaptpercent[k] = f.Int16In(at.adaptpercent + k * 2, 0, kMaxPercent);
+    c.adaptinherit[k] = f.Flag({"the inherit flag of the adaptation percentage %", Number(k + 1)},
+                               at.adaptinherit + k);
+    c.adaptpercent[k] = f.Int16In({adapted[k]}, at.adaptpercent + k * 2, 0, kMaxPercent);
   }
-  c.cpiinherit = f.Flag(at.cpiblock);
-  c.cpi = f.ByteIn(at.cpiblock + 1, 0, 5);
-  c.pcafinherit = f.Flag(at.cpiblock + 2);
-  c.pcaffromdi = f.Flag(at.cpiblock + 3);
+  c.cpiinherit = f.Flag({"the CPI inherit flag"}, at.cpiblock);
+  c.cpi = f.ByteIn({"CPI"}, at.cpiblock + 1, 0, 5);
+  c.pcafinherit = f.Flag({"the PCAF inherit flag"}, at.cpiblock + 2);
+  c.pcaffromdi = f.Flag({"the PCAF-from-influence flag"}, at.cpiblock + 3);
 }
 
 void ConvertFunctionPoints(FieldReader& f, const ComponentLayout& at, core::ComponentRecord& c) {
-  c.pcaf = f.SingleIn(at.pcaf, 0, 9.99);
+  c.pcaf = f.SingleIn({"PCAF"}, at.pcaf, 0, 9.99);
   for (size_t row = 0; row < 3; ++row) {
     for (size_t col = 0; col < 5; ++col) {
-      c.degreeofinfluence[row][col] = f.SingleIn(at.influence + (row * 5 + col) * 4, 0, 5);
+      const FieldName field{"the degree of influence %", Number(row * 5 + col + 1)};
+      c.degreeofinfluence[row][col] = f.SingleIn(field, at.influence + (row * 5 + col) * 4, 0, 5);
     }
   }
-  c.langinherit = f.Flag(at.langblock);
-  c.bylanguage = f.Flag(at.langblock + 1);
-  c.dsiperfp = f.Int16In(at.dsiperfp, 0, 999);
-  c.language = f.ByteIn(at.languageblock, 1, models::kLanguageMax);
-  c.fpsizing = f.Flag(at.languageblock + 1);
+  c.langinherit = f.Flag({"the language inherit flag"}, at.langblock);
+  c.bylanguage = f.Flag({"the by-language flag"}, at.langblock + 1);
+  c.dsiperfp = f.Int16In({"the DSI per function point"}, at.dsiperfp, 0, 999);
+  c.language = f.ByteIn({"the language"}, at.languageblock, 1, models::kLanguageMax);
+  c.fpsizing = f.Flag({"the function-point sizing flag"}, at.languageblock + 1);
   for (size_t t = 0; t < core::kFunctionTypes; ++t) {
     for (size_t k = 0; k < core::kFunctionComplexities; ++k) {
-      c.fpcount[t][k] = f.Int16In(at.fpcount + (t * 3 + k) * 2, 0, 999);
+      const FieldName field{"the function-point count of type %, complexity %", Number(t), Number(k)};
+      c.fpcount[t][k] = f.Int16In(field, at.fpcount + (t * 3 + k) * 2, 0, 999);
     }
   }
-  c.adapted = f.Flag(at.adapted);
+  c.adapted = f.Flag({"the adapted-code flag"}, at.adapted);
 }
 
 void ConvertCommonComponentFields(FieldReader& f, const ComponentLayout& at, core::ComponentRecord& c) {
@@ -351,24 +375,29 @@ void SetSizes(core::ComponentRecord& c, double adsi, double ndsi, double dsi) {
 
 // A distribution record of 104 bytes: its shape, seven bytes of padding, then
 // the twelve parameters in the record's order.
-core::DistributionRecord ReadDistribution(FieldReader& f, size_t at) {
+core::DistributionRecord ReadDistribution(FieldReader& f, int cell, size_t at) {
   core::DistributionRecord d;
-  d.shape = f.ByteIn(at, core::kShapePoint, core::kShapeNormal);
+  d.shape = f.ByteIn({"the shape of size-driver distribution %", cell}, at, core::kShapePoint, core::kShapeNormal);
   double* const fields[] = {&d.pointValue,       &d.uniformMin,    &d.uniformMax,   &d.triangularMin,
                             &d.triangularLikely, &d.triangularMax, &d.trapezoidMin, &d.trapezoidLower,
                             &d.trapezoidUpper,   &d.trapezoidMax,  &d.normalMean,   &d.normalSd};
-  for (size_t k = 0; k < 12; ++k) *fields[k] = f.DoubleIn(at + 8 + k * 8, 0, kMaxSizeDriverCount);
+  for (size_t k = 0; k < 12; ++k) {
+    const FieldName field{"parameter % of size-driver distribution %", Number(k + 1), cell};
+    *fields[k] = f.DoubleIn(field, at + 8 + k * 8, 0, kMaxSizeDriverCount);
+  }
   return d;
 }
 
 void ConvertCrudSizeDrivers(FieldReader& f, core::ComponentRecord& c) {
-  c.sizedriversizing = f.Flag(1912);
+  c.sizedriversizing = f.Flag({"the size-driver sizing flag"}, 1912);
   size_t cell = 0;
   for (size_t driver = 1; driver <= core::kSizeDriverMax; ++driver) {
     for (size_t cls = 1; cls <= core::kComplexityClassMax; ++cls) {
       for (size_t reuse = 1; reuse <= core::kReuseClassMax; ++reuse, ++cell) {
-        c.sizedrivercount[driver][cls][reuse] = f.DoubleIn(1920 + cell * 8, 0, kMaxSizeDriverCount);
-        c.sizedriverdist[driver][cls][reuse] = ReadDistribution(f, 3840 + cell * 104);
+        const int number = Number(cell + 1);
+        c.sizedrivercount[driver][cls][reuse] =
+            f.DoubleIn({"size-driver count %", number}, 1920 + cell * 8, 0, kMaxSizeDriverCount);
+        c.sizedriverdist[driver][cls][reuse] = ReadDistribution(f, number, 3840 + cell * 104);
       }
     }
   }
@@ -376,19 +405,21 @@ void ConvertCrudSizeDrivers(FieldReader& f, core::ComponentRecord& c) {
 
 void ConvertCrudCosts(FieldReader& f, core::ComponentRecord& c) {
   for (size_t p = 0; p < core::kPhaseSlots; ++p) {
-    c.costinherit[p] = f.Flag(28800 + p);
-    c.costperpm[p] = f.Int32In(28808 + p * 4, 0, kMaxCostPerPM);
-    c.labormix[p] = f.Flag(28840 + p);
+    const int phase = Number(p);
+    c.costinherit[p] = f.Flag({"the cost inherit flag of phase %", phase}, 28800 + p);
+    c.costperpm[p] = f.Int32In({"the cost per person-month of phase %", phase}, 28808 + p * 4, 0, kMaxCostPerPM);
+    c.labormix[p] = f.Flag({"the labour mix flag of phase %", phase}, 28840 + p);
     for (size_t k = 1; k <= core::kLaborClasses; ++k) {
-      c.labormixpercent[p][k] = f.ByteIn(28848 + (k - 1) * core::kPhaseSlots + p, 0, 100);
+      const FieldName field{"the labour mix of phase %, class %", phase, Number(k)};
+      c.labormixpercent[p][k] = f.ByteIn(field, 28848 + (k - 1) * core::kPhaseSlots + p, 0, 100);
     }
   }
 }
 
 void ConvertCrudComponentTail(FieldReader& f, core::ComponentRecord& c) {
-  const double adsi = f.DoubleIn(1784, 0, kMaxSize);
-  const double ndsi = f.DoubleIn(1792, 0, kMaxSize);
-  SetSizes(c, adsi, ndsi, f.DoubleIn(1800, 0, kMaxSize));
+  const double adsi = f.DoubleIn({"ADSI"}, 1784, 0, kMaxSize);
+  const double ndsi = f.DoubleIn({"NDSI"}, 1792, 0, kMaxSize);
+  SetSizes(c, adsi, ndsi, f.DoubleIn({"DSI"}, 1800, 0, kMaxSize));
   ConvertCrudSizeDrivers(f, c);
   ConvertCrudCosts(f, c);
 }
@@ -396,17 +427,19 @@ void ConvertCrudComponentTail(FieldReader& f, core::ComponentRecord& c) {
 // Version 6 costed seven phases, the current phases 0 to 4, 6 and 7; the
 // fifth development phase inherits its cost and has no labour mix.
 void ConvertVersion6ComponentTail(FieldReader& f, core::ComponentRecord& c) {
-  const double adsi = f.Int32In(1600, 0, static_cast<int32_t>(kMaxSize));
-  const double ndsi = f.Int32In(1604, 0, static_cast<int32_t>(kMaxSize));
-  SetSizes(c, adsi, ndsi, f.Int32In(1608, 0, static_cast<int32_t>(kMaxSize)));
+  const double adsi = f.Int32In({"ADSI"}, 1600, 0, static_cast<int32_t>(kMaxSize));
+  const double ndsi = f.Int32In({"NDSI"}, 1604, 0, static_cast<int32_t>(kMaxSize));
+  SetSizes(c, adsi, ndsi, f.Int32In({"DSI"}, 1608, 0, static_cast<int32_t>(kMaxSize)));
   constexpr size_t kPhaseOf[7] = {0, 1, 2, 3, 4, 6, 7};
   for (size_t stored = 0; stored < 7; ++stored) {
     const size_t p = kPhaseOf[stored];
-    c.costinherit[p] = f.Flag(1612 + stored);
-    c.costperpm[p] = f.Int32In(1620 + stored * 4, 0, kMaxCostPerPM);
-    c.labormix[p] = f.Flag(1648 + stored);
+    const int phase = Number(p);
+    c.costinherit[p] = f.Flag({"the cost inherit flag of phase %", phase}, 1612 + stored);
+    c.costperpm[p] = f.Int32In({"the cost per person-month of phase %", phase}, 1620 + stored * 4, 0, kMaxCostPerPM);
+    c.labormix[p] = f.Flag({"the labour mix flag of phase %", phase}, 1648 + stored);
     for (size_t k = 1; k <= core::kLaborClasses; ++k) {
-      c.labormixpercent[p][k] = f.ByteIn(1655 + (k - 1) * 7 + stored, 0, 100);
+      const FieldName field{"the labour mix of phase %, class %", phase, Number(k)};
+      c.labormixpercent[p][k] = f.ByteIn(field, 1655 + (k - 1) * 7 + stored, 0, 100);
     }
   }
   c.costinherit[5] = 1;
@@ -431,7 +464,8 @@ uint16_t RecordChecksum(uint16_t sum, const BinaryRecord& record) {
   return sum;
 }
 
-bool ConvertBinaryEstimateRecord(OldEstimateFormat format, const BinaryRecord& record, core::EstimateRecord& estimate) {
+bool ConvertBinaryEstimateRecord(OldEstimateFormat format, const BinaryRecord& record, core::EstimateRecord& estimate,
+                                 std::string& fault) {
   FieldReader fields(record);
   ConvertEstimateTexts(fields, estimate);
   ConvertEstimateSettings(fields, estimate);
@@ -442,11 +476,11 @@ bool ConvertBinaryEstimateRecord(OldEstimateFormat format, const BinaryRecord& r
   } else {
     ConvertVersion6EstimateTail(fields, estimate);
   }
-  return Finish(fields, "estimate");
+  return Finish(fields, "estimate", fault);
 }
 
 bool ConvertBinaryComponentRecord(OldEstimateFormat format, const BinaryRecord& record,
-                                  core::ComponentRecord& component) {
+                                  core::ComponentRecord& component, std::string& fault) {
   FieldReader fields(record);
   if (format == OldEstimateFormat::Crud) {
     ConvertCommonComponentFields(fields, kCrudLayout, component);
@@ -455,7 +489,7 @@ bool ConvertBinaryComponentRecord(OldEstimateFormat format, const BinaryRecord& 
     ConvertCommonComponentFields(fields, kVersion6Layout, component);
     ConvertVersion6ComponentTail(fields, component);
   }
-  return Finish(fields, "component");
+  return Finish(fields, "component", fault);
 }
 
 }  // namespace commands

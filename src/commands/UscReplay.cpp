@@ -235,19 +235,42 @@ bool InEstimateList(const core::EstimateRecord* estimate) {
   return false;
 }
 
+// What became of a project whose command refused a value: the estimate the
+// import made and removed again, or the estimate that keeps what the import
+// set before the refusal.
+struct Refusal {
+  std::string removed;
+  std::string kept;
+};
+
 // Runs the project's commands; 0 on success, else the refusing command's
 // error, after the estimate the import created has been removed again.
-int ReplayUscProject(const UscProject& project) {
+int ReplayUscProject(const UscProject& project, Refusal& refusal) {
   core::EnsureEstimate();
   core::EstimateRecord* const previous = core::curest;
   core::EstimateRecord* created = nullptr;
   if (RunProjectParts(project, previous, created)) return 0;
   const int error = core::LastErrorCode() == -1 ? kErrorFormat : core::LastErrorCode();
   if (created != nullptr && InEstimateList(created)) {
+    refusal.removed = created->name.str();
     core::DeleteEstimate(created);
     if (InEstimateList(previous)) core::curest = previous;
+  } else if (core::curest != nullptr) {
+    refusal.kept = core::curest->name.str();
   }
   return error;
+}
+
+// The box of an import that a command stopped: the file was read whole, so it
+// is not called malformed; the user is told what became of the estimate.
+void ShowRefusal(const std::string& fileName, const Refusal& refusal) {
+  std::string text = "The import of " + fileName + " stopped at a value of the file that was refused.";
+  if (!refusal.removed.empty()) {
+    text += "\rThe estimate " + Quoted(refusal.removed) + " that the import made has been removed.";
+  } else if (!refusal.kept.empty()) {
+    text += "\rWhat the import set before it stays in the estimate " + Quoted(refusal.kept) + ".";
+  }
+  core::MsgDlg(text, platform::DialogType::Error, platform::mbOK);
 }
 
 void ShowBadHeader(const std::string& fileName, const std::string& line) {
@@ -285,7 +308,7 @@ int ReadUscFile(std::ifstream& file, const std::string& fileName, UscProject& pr
   return ReadUscProject(file, project) ? 0 : ReadFailure();
 }
 
-bool ReportOutcome(const std::string& fileName, int failure) {
+bool ReportOutcome(const std::string& fileName, int failure, const Refusal* refusal) {
   if (failure == 0) {
     core::DebugLog("ImportUSCFile(): complete");
     Inform("Import Successful.  Verify the " + core::ProductName() + " results against " +
@@ -293,7 +316,11 @@ bool ReportOutcome(const std::string& fileName, int failure) {
     return true;
   }
   core::DebugLog("ImportUSCFile(): Failed");
-  core::MsgDlg("File format error reading: " + fileName, platform::DialogType::Error, platform::mbOK);
+  if (refusal != nullptr) {
+    ShowRefusal(fileName, *refusal);
+  } else {
+    core::MsgDlg("File format error reading: " + fileName, platform::DialogType::Error, platform::mbOK);
+  }
   core::SetLastErrorCode(failure);
   return false;
 }
@@ -309,12 +336,13 @@ bool ImportUSCFile(const std::string& fileName) {
     return false;
   }
   UscProject project;
-  int failure = ReadUscFile(file, fileName, project);
-  if (failure == 0) failure = ReplayUscProject(project);
+  Refusal refusal;
+  const int readFailure = ReadUscFile(file, fileName, project);
+  const int failure = readFailure == 0 ? ReplayUscProject(project, refusal) : readFailure;
   RunUscCommand("GOTO .t");
   core::hooks().FillInEstimate();
   file.close();
-  return ReportOutcome(fileName, failure);
+  return ReportOutcome(fileName, failure, readFailure == 0 ? &refusal : nullptr);
 }
 
 }  // namespace commands

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/DebugLog.h"
+#include "core/FileSearch.h"
 #include "core/ProgramProfile.h"
 #include "core/TextHelpers.h"
 
@@ -31,7 +32,7 @@ constexpr ErrorEntry kPelmarErrors[] = {
     {14, "Mode must be ORGANIC, SEMIDETACHED, or EMBEDDED", ""},
     {15, "Conversion Planning Increment must be \"*\",", "or an integer between 0 and 5."},
     {16, "Percentage must be \"*\", or an integer between", "0 and 999."},
-    {17, "Cost must be \"*\", or an integer between", "0 and 99999."},
+    {17, "Cost must be \"*\", or an integer between", "0 and 999,999."},
     {18, "Size must be an integer between", "0 and 99,999,999."},
     {19, "Invalid switch.", ""},
     {20, "Switch value must be either \"ON\" or \"OFF\".", ""},
@@ -241,6 +242,13 @@ void CantOpenFileError(const std::string& fileName, const std::string& cause) {
              TrimTrailing(fileName),
          platform::DialogType::Error, platform::mbOK);
   LastError = 24;
+}
+
+bool TellWhyUnreadable(const std::string& path) {
+  const Unreadable why = WhyUnreadable(path, "");
+  if (why.cause.empty()) return false;
+  CantOpenFileError(why.path, why.cause);
+  return true;
 }
 
 int16_t MsgDlg(const std::string& text, platform::DialogType type, uint16_t buttons, int16_t defaultResult) {

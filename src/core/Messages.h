@@ -28,6 +28,10 @@ void Message(const std::string& text);
 // Error 24: "Can't open file.  File not found:" and the name, or with the
 // system's cause in place of "File not found" ("Permission denied").
 void CantOpenFileError(const std::string& fileName, const std::string& cause = {});
+// Error 24 with the system's cause where something that cannot be read stands
+// at the path (a folder, a file the user may not read, one in a folder the
+// user may not enter); true when it was told. A missing file is not told here.
+bool TellWhyUnreadable(const std::string& path);
 
 // Every message box of the program goes through these two. MsgDlg answers the
 // modal result of the button pressed (0 when the box failed). CustomDlg shows

@@ -87,7 +87,7 @@ void LogCommandLine() {
 // run as READ runs it after start-up, and anything else is ignored.
 void ActOnCommandLineFile(const std::string& name) {
   RecoverInterruptedWrite(name);
-  if (!commands::OpensForReading(name)) return;
+  if (TellWhyUnreadable(name) || !commands::OpensForReading(name)) return;
   std::ifstream file(name, std::ios::binary);
   if (!file) {
     CantOpenFileError(name);

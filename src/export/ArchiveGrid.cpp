@@ -232,9 +232,25 @@ void WriteBreakageRows(Blocks& b, int r) {
   }
 }
 
+// The phases whose effort the first increment may hold for later ones, as the
+// note names them: "RQ and PD", or "RQ, PD, and TX" where phase 6 is enabled.
+std::string NotedInitialPhases(const GridContext& context) {
+  std::vector<std::string> codes;
+  for (int p : {0, 1, 6}) {
+    if (GridPhaseEnabled(context, p)) codes.push_back(PhaseCode(context, p));
+  }
+  std::string list;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (i > 0) list.append(codes.size() > 2 ? ", " : " ");
+    if (i > 0 && i + 1 == codes.size()) list.append("and ");
+    list.append(codes[i]);
+  }
+  return list;
+}
+
 void WriteBreakage(Blocks& b) {
   const GridContext& x = b.context;
-  const std::string q = reports::InitialPhaseList();
+  const std::string q = NotedInitialPhases(x);
   const int r = b.Next();
   b.Line(r, {"Notes: Breakage Effort is not"});
   b.Line(r + 1, {"associated with individual components."});

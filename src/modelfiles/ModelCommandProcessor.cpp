@@ -90,27 +90,28 @@ std::string TextAfterCode(const std::string& line) {
 }
 
 // A name line (codes 1 and 92) whose name holds a double quote or a control
-// character, which the words of the line would split or turn into a blank.
-bool NameBreaksTheRule(const std::string& line, int code) {
+// character, which the words of the line would split or turn into a blank,
+// or is too long for a word (`tooLong`) and for a name.
+bool NameBreaksTheRule(const std::string& line, int code, bool tooLong) {
   if (code != 1 && code != 92) return false;
   const std::string name = TextAfterCode(line);
   const bool quoteOrControl = std::any_of(name.begin(), name.end(), [](char ch) {
     const auto c = static_cast<unsigned char>(ch);
     return c < ' ' || c == 127 || c == '"';
   });
-  return quoteOrControl && !models::IsUsableModelName(name);
+  return (quoteOrControl || tooLong) && !models::IsUsableModelName(name);
 }
 
 bool ExecuteModelCommand(CommandContext& ctx) {
   int16_t code = 0;
+  if (ParseShortInt(ctx.words[1], code) && NameBreaksTheRule(ctx.line, code, ctx.words.tooLong)) {
+    ctx.NameRefused();
+    return false;
+  }
   // Codes that take their text by column read it from the line itself.
   const bool readsWords = !ParseShortInt(ctx.words[1], code) || RequiredWordCount(code) != 0;
   if (ctx.words.tooLong && readsWords) {
     ctx.TextTooLong();
-    return false;
-  }
-  if (ParseShortInt(ctx.words[1], code) && NameBreaksTheRule(ctx.line, code)) {
-    ctx.NameRefused();
     return false;
   }
   if (ctx.words.count < 1 || !ParseShortInt(ctx.words[1], code) || !ModelCommandWordCountOk(code, ctx.words.count)) {

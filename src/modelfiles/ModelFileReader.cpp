@@ -59,6 +59,15 @@ void ShowNameRefused(const std::string& path, const std::string& where) {
   core::SetLastErrorCode(32);
 }
 
+// An old binary model file with a field that the current record cannot take:
+// one box names the file, the field, its value and what it may hold.
+void ShowFieldRefused(const std::string& path, const std::string& fault) {
+  const std::string text = core::Concat({"Model file ", path, " not loaded: ", fault, "."});
+  if (core::DebugEnabled) core::DebugLog("Error():" + text);
+  core::MsgDlg(text, platform::DialogType::Error, platform::mbOK);
+  core::SetLastErrorCode(32);
+}
+
 // An old binary model file carries its name as it is: one the programs cannot
 // use is refused with the rule.
 void CheckLoadedName(const std::string& path, const models::ModelRecord& record, int16_t& error, bool& told) {
@@ -177,7 +186,12 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   } else if (signature.compare(0, 2, "99") == 0) {
     ReadModelTextFile(path, *record, error, told);
   } else if (signature == kOldBinarySignature) {
-    ReadOldBinaryModel(path, *record, error);
+    std::string fault;
+    ReadOldBinaryModel(path, *record, error, fault);
+    if (error == 32 && !fault.empty()) {
+      ShowFieldRefused(path, fault);
+      told = true;
+    }
     CheckLoadedName(path, *record, error, told);
   } else {
     error = 52;

@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "core/FieldFaults.h"
 #include "core/PadCopy.h"
 
 namespace modelfiles {
@@ -42,11 +43,6 @@ struct Old {
   }
 };
 
-// Byte ranges of the old record that hold singles.
-constexpr std::pair<std::size_t, std::size_t> kRealRanges[] = {
-    {1552, 1712}, {1724, 1728}, {1732, 1736}, {1828, 2004}, {2016, 2020}, {2028, 2032},
-    {2072, 2092}, {2884, 2948}, {3160, 8200}, {8200, 18772}};
-
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 int ConvertedPhaseCount(int old, int current) {
@@ -60,58 +56,122 @@ int ConvertedLastMilestone(int old, int current) {
   return old == 7 ? 8 : current;
 }
 
-bool RealsFinite(const Old& o) {
-  for (auto [from, to] : kRealRanges)
-    for (std::size_t at = from; at < to; at += 4)
-      if (!std::isfinite(o.F32(at))) return false;
-  return true;
+using core::FieldName;
+
+// The checks of an old record: the first field that the current record
+// cannot take, named with its value and what it may hold.
+struct Checks {
+  const Old& o;
+  core::FirstFieldFault fault;
+
+  void Int(const FieldName& field, int value, int lo, int hi) {
+    fault.Range(InRange(value, lo, hi), field, value, lo, hi);
+  }
+  void Real(const FieldName& field, float value, double lo, double hi) {
+    fault.Range(value >= static_cast<float>(lo) && value <= static_cast<float>(hi), field, value, lo, hi,
+                core::kSingleDigits);
+  }
+};
+
+// Byte ranges of the old record that hold singles, and their names ("%": the
+// single's number in its range, from `first`).
+struct Reals {
+  std::size_t from, to;
+  const char* name;
+  int first = 1;
+};
+constexpr Reals kReals[] = {
+    {1552, 1712, "scale factor weight %"},
+    {1724, 1728, "APM"},
+    {1732, 1736, "the maintenance APM"},
+    {1828, 2004, "the default value of cost driver slot %", 0},
+    {2016, 2020, "UNFM"},
+    {2028, 2032, "the maintenance UNFM"},
+    {2072, 2092, "the bound of size class %"},
+    {2884, 2888, "PCAF"},
+    {2888, 2948, "degree of influence %"},
+    {3160, 8200, "activity distribution value %"},
+    {8200, 8560, "phase effort distribution value %"},
+    {8560, 8668, "equation coefficient %"},
+    {8668, 9028, "phase schedule distribution value %"},
+    {9028, 14660, "phase multiplier %"},
+    {14660, 16068, "maintenance multiplier %"},
+    {16068, 17476, "development multiplier %"},
+    {17476, 17836, "Ada phase effort distribution value %"},
+    {17836, 18196, "Ada phase schedule distribution value %"},
+    {18196, 18580, "Ada ACAP and PCAP multiplier %"},
+    {18580, 18740, "MODP maintenance multiplier %"},
+    {18740, 18772, "SCED schedule factor %"},
+};
+
+void RealsFinite(Checks& c) {
+  for (const Reals& r : kReals)
+    for (std::size_t at = r.from; at < r.to && c.fault.ok(); at += 4) {
+      const float value = c.o.F32(at);
+      c.fault.Check(std::isfinite(value), {r.name, r.first + static_cast<int>((at - r.from) / 4)},
+                    [&] { return " is " + core::ShownNumber(value) + "; it must be a number"; });
+    }
 }
 
 // Ascending, and still ascending in the whole thousands that a model file
 // carries them in.
-bool BoundsAscending(const Old& o) {
+void BoundsAscending(Checks& c) {
   float below = 0;
   double thousandsBelow = 0;
-  for (int c = 0; c < 5; ++c) {
-    float bound = o.F32(2072 + 4 * c);
-    if (!(bound >= 500 && bound < 32767500 && bound > below)) return false;
-    double thousands = std::floor(bound / 1000.0 + 0.5);
-    if (thousands <= thousandsBelow) return false;
+  for (int k = 0; k < 5 && c.fault.ok(); ++k) {
+    const float bound = c.o.F32(2072 + 4 * k);
+    const FieldName field{"the bound of size class %", k + 1};
+    const std::string shown = core::ShownNumber(bound, core::kSingleDigits);
+    c.fault.Check(bound >= 500 && bound < 32767500, field,
+                  [&] { return " is " + shown + "; it must be at least 500 and below 32767500"; });
+    c.fault.Check(!(bound <= below), field, [&] { return " is " + shown + "; it must be above the bound before it"; });
+    const double thousands = std::floor(bound / 1000.0 + 0.5);
+    c.fault.Check(thousands > thousandsBelow, field, [&] {
+      return " is " + shown + "; in whole thousands it must be above the bound before it";
+    });
     below = bound;
     thousandsBelow = thousands;
   }
-  return true;
 }
 
-bool DriversInRange(const Old& o) {
-  for (int d = 0; d < kOldDriverCount; ++d) {
-    if (!InRange(o.U8(1782 + d), 0, 6) || !InRange(o.U8(1738 + d), 0, 1) || !InRange(o.U8(19212 + d), 0, 1) ||
-        !InRange(o.I16(19256 + 2 * d), 1, 10) || !InRange(o.I16(19344 + 2 * d), 1, 3) ||
-        o.U8(18772 + 5 * d) > 4 || o.U8(18992 + 5 * d) > 4)
-      return false;
+void DriversInRange(Checks& c) {
+  const Old& o = c.o;
+  for (int d = 0; d < kOldDriverCount && c.fault.ok(); ++d) {
+    c.Int({"the default rating of cost driver slot %", d}, o.U8(1782 + d), 0, 6);
+    c.Int({"the default rated flag of cost driver slot %", d}, o.U8(1738 + d), 0, 1);
+    c.Int({"the enabled flag of cost driver slot %", d}, o.U8(19212 + d), 0, 1);
+    c.Int({"the row of cost driver slot %", d}, o.I16(19256 + 2 * d), 1, 10);
+    c.Int({"the column of cost driver slot %", d}, o.I16(19344 + 2 * d), 1, 3);
+    c.Int({"the length of the fixed abbreviation of cost driver slot %", d}, o.U8(18772 + 5 * d), 0, 4);
+    c.Int({"the length of the abbreviation of cost driver slot %", d}, o.U8(18992 + 5 * d), 0, 4);
   }
-  return true;
 }
 
-bool RatingsInRange(const Old& o) {
-  for (int i = 0; i < 5; ++i)
-    if (!InRange(o.U8(1547 + i), 1, 6)) return false;
-  for (int i = 0; i < 6; ++i)
-    if (!InRange(o.U8(1715 + i), 0, 5)) return false;
-  return true;
+void RatingsInRange(Checks& c) {
+  for (int i = 0; i < 5; ++i) c.Int({"the default rating of scale factor %", i + 1}, c.o.U8(1547 + i), 1, 6);
+  for (int i = 0; i < 6; ++i) c.Int({"APM worksheet rating %", i + 1}, c.o.U8(1715 + i), 0, 5);
 }
 
-bool SettingsInRange(const Old& o) {
-  return InRange(o.U8(1544), 0, 2) && InRange(o.U8(1545), 0, 1) && InRange(o.U8(1546), 0, 3) &&
-         InRange(o.I16(1736), 1, 999) && InRange(o.U8(2952), 1, 12) && InRange(o.U8(21818), 0, 3) &&
-         (o.U8(21818) != 2 || o.U8(21817) != 0) && o.U8(1712) <= 1;
+void SettingsInRange(Checks& c) {
+  const Old& o = c.o;
+  c.Int({"the default development mode"}, o.U8(1544), 0, 2);
+  c.Int({"the default calculation model"}, o.U8(1545), 0, 1);
+  c.Int({"the model kind"}, o.U8(1546), 0, 3);
+  c.Int({"the hours per person-month"}, o.I16(1736), 1, 999);
+  c.Int({"the default language"}, o.U8(2952), 1, 12);
+  c.Int({"the default start point"}, o.U8(21818), 0, 3);
+  c.fault.Check(o.U8(21818) != 2 || o.U8(21817) != 0, {"the default start point"},
+                [] { return std::string(" is 2, a start that the model does not permit"); });
+  c.Int({"the length of the currency symbol"}, o.U8(1712), 0, 1);
 }
 
-bool LayoutInRange(const Old& o) {
-  for (int k = 0; k < 12; ++k)
-    if (o.U8(2978 + 15 * k) > 14) return false;
-  return InRange(ConvertedPhaseCount(o.U8(21814), 0), 2, 5) && InRange(ConvertedLastMilestone(o.U8(21815), 0), 4, 8) &&
-         InRange(o.I16(22120), 1, kOldActivityCount);
+void LayoutInRange(Checks& c) {
+  const Old& o = c.o;
+  for (int k = 0; k < 12; ++k) c.Int({"the length of the name of language %", k + 1}, o.U8(2978 + 15 * k), 0, 14);
+  // The old counts 2 to 4 and milestones 4 to 7 are the current ones that fit.
+  c.fault.Range(InRange(ConvertedPhaseCount(o.U8(21814), 0), 2, 5), {"the number of phases"}, o.U8(21814), 2, 4);
+  c.fault.Range(InRange(ConvertedLastMilestone(o.U8(21815), 0), 4, 8), {"the last milestone"}, o.U8(21815), 4, 7);
+  c.Int({"the number of activities"}, o.I16(22120), 1, kOldActivityCount);
 }
 
 // Values that a model file carries only within the ranges that its lines
@@ -124,38 +184,43 @@ struct Values {
   int stride;
   Kind kind;
   double lo, hi;
+  const char* name;  // "%": the value's number, from `first`
+  int first = 1;
 };
 
 constexpr double kMul = 9.99991;
 constexpr Values kValueRanges[] = {
-    {2004, 1, 2, Kind::I16, 0, 999},      // BRAK
-    {2008, 1, 2, Kind::I16, 0, 999},      // AA value
-    {2012, 1, 2, Kind::I16, 0, 999},      // SU value
-    {2022, 1, 2, Kind::I16, 0, 999},      // maintenance SU value
-    {2032, 5, 2, Kind::I16, 0, 999},      // PACT, AMCF, adaptation percentages
-    {2950, 1, 2, Kind::I16, 0, 999},      // DSI per FP
-    {2954, 12, 2, Kind::I16, 0, 999},     // DSI per FP of the languages
-    {2006, 1, 1, Kind::U8, 2, 7},         // AA setting
-    {2014, 1, 1, Kind::U8, 2, 8},         // UNFM setting
-    {2024, 1, 1, Kind::U8, 1, 8},         // maintenance UNFM setting
-    {2042, 1, 1, Kind::U8, 0, 5},         // CPI
-    {2867, 15, 1, Kind::U8, 1, 25},       // function-point weights
-    {2783, 12 * 7, 1, Kind::U8, 0, 100},  // labour mix, rows 1..12
-    {2044, 7, 4, Kind::I32, 0, 999999},   // cost per person-month
-    {2296, 12, 40, Kind::I32, 0, 999999}, // labour rates, column 1
-    {1724, 1, 4, Kind::F32, 0, 0.3001},   // APM
-    {1732, 1, 4, Kind::F32, 0, 0.3001},   // MNAPM
-    {1828, 44, 4, Kind::F32, 0, kMul},    // driver default values
-    {2016, 1, 4, Kind::F32, 0, 1},        // UNFM value
-    {2028, 1, 4, Kind::F32, 0, 1},        // maintenance UNFM value
-    {2884, 1, 4, Kind::F32, 0, 9.99},     // PCAF
-    {2888, 15, 4, Kind::F32, 0, 5},       // degrees of influence
-    {3160, 1260, 4, Kind::F32, 0, 100.0001},  // activity distribution
-    {8560, 27, 4, Kind::F32, 0, 999.99991},   // equations
-    {9028, 1408, 4, Kind::F32, 0, kMul},      // detailed multipliers
-    {14660, 704, 4, Kind::F32, 0, kMul},      // maintenance and intermediate multipliers
-    {18196, 96, 4, Kind::F32, 0, kMul},       // Ada multipliers
-    {18580, 40, 4, Kind::F32, 0, kMul},       // MODP maintenance multipliers
+    {2004, 1, 2, Kind::I16, 0, 999, "BRAK"},
+    {2008, 1, 2, Kind::I16, 0, 999, "AA"},
+    {2012, 1, 2, Kind::I16, 0, 999, "SU"},
+    {2022, 1, 2, Kind::I16, 0, 999, "the maintenance SU"},
+    {2032, 1, 2, Kind::I16, 0, 999, "PACT"},
+    {2034, 1, 2, Kind::I16, 0, 999, "AMCF"},
+    {2036, 3, 2, Kind::I16, 0, 999, "adaptation percentage %"},
+    {2950, 1, 2, Kind::I16, 0, 999, "the DSI per function point"},
+    {2954, 12, 2, Kind::I16, 0, 999, "the DSI per function point of language %"},
+    {2006, 1, 1, Kind::U8, 2, 7, "the AA setting"},
+    {2014, 1, 1, Kind::U8, 2, 8, "the UNFM setting"},
+    {2024, 1, 1, Kind::U8, 1, 8, "the maintenance UNFM setting"},
+    {2042, 1, 1, Kind::U8, 0, 5, "CPI"},
+    {2867, 15, 1, Kind::U8, 1, 25, "function-point weight %"},
+    {2783, 12 * 7, 1, Kind::U8, 0, 100, "labour mix value %"},  // rows 1..12
+    {2044, 7, 4, Kind::I32, 0, 999999, "cost per person-month %"},
+    {2296, 12, 40, Kind::I32, 0, 999999, "the labour rate of class %"},  // column 1
+    {1724, 1, 4, Kind::F32, 0, 0.3001, "APM"},
+    {1732, 1, 4, Kind::F32, 0, 0.3001, "the maintenance APM"},
+    {1828, 44, 4, Kind::F32, 0, kMul, "the default value of cost driver slot %", 0},
+    {2016, 1, 4, Kind::F32, 0, 1, "UNFM"},
+    {2028, 1, 4, Kind::F32, 0, 1, "the maintenance UNFM"},
+    {2884, 1, 4, Kind::F32, 0, 9.99, "PCAF"},
+    {2888, 15, 4, Kind::F32, 0, 5, "degree of influence %"},
+    {3160, 1260, 4, Kind::F32, 0, 100.0001, "activity distribution value %"},
+    {8560, 27, 4, Kind::F32, 0, 999.99991, "equation coefficient %"},
+    {9028, 1408, 4, Kind::F32, 0, kMul, "phase multiplier %"},
+    {14660, 352, 4, Kind::F32, 0, kMul, "maintenance multiplier %"},
+    {16068, 352, 4, Kind::F32, 0, kMul, "development multiplier %"},
+    {18196, 96, 4, Kind::F32, 0, kMul, "Ada ACAP and PCAP multiplier %"},
+    {18580, 40, 4, Kind::F32, 0, kMul, "MODP maintenance multiplier %"},
 };
 
 double ValueAt(const Old& o, std::size_t at, Kind kind) {
@@ -168,24 +233,30 @@ double ValueAt(const Old& o, std::size_t at, Kind kind) {
   return 0;
 }
 
-bool InValues(double v, const Values& r) {
-  if (r.kind != Kind::F32) return v >= r.lo && v <= r.hi;
-  float f = static_cast<float>(v);
-  return f >= static_cast<float>(r.lo) && f <= static_cast<float>(r.hi);
+void CheckValues(Checks& c, const Values& r) {
+  for (int k = 0; k < r.count && c.fault.ok(); ++k) {
+    const double v = ValueAt(c.o, r.at + static_cast<std::size_t>(k * r.stride), r.kind);
+    const FieldName field{r.name, r.first + k};
+    if (r.kind == Kind::F32) {
+      c.Real(field, static_cast<float>(v), r.lo, r.hi);
+    } else {
+      c.fault.Range(v >= r.lo && v <= r.hi, field, v, r.lo, r.hi);
+    }
+  }
 }
 
-bool ValuesInRange(const Old& o) {
-  for (const Values& r : kValueRanges)
-    for (int k = 0; k < r.count; ++k)
-      if (!InValues(ValueAt(o, r.at + static_cast<std::size_t>(k * r.stride), r.kind), r)) return false;
-  int su = o.U8(2010), mnSu = o.U8(2020);
-  if (!(su == 2 || InRange(su, 4, 8)) || !(InRange(mnSu, 1, 2) || InRange(mnSu, 4, 8))) return false;
+void ValuesInRange(Checks& c) {
+  for (const Values& r : kValueRanges) CheckValues(c, r);
+  const int su = c.o.U8(2010), mnSu = c.o.U8(2020);
+  c.fault.Check(su == 2 || InRange(su, 4, 8), {"the SU setting"},
+                [&] { return " is " + std::to_string(su) + "; it must be 2 or lie between 4 and 8"; });
+  c.fault.Check(InRange(mnSu, 1, 2) || InRange(mnSu, 4, 8), {"the maintenance SU setting"}, [&] {
+    return " is " + std::to_string(mnSu) + "; it must lie between 1 and 2 or between 4 and 8";
+  });
   for (int i = 0; i < 5; ++i)
     for (int r = 1; r <= 6; ++r)
-      if (!InValues(o.F32(1552 + 4 * (8 * i + r)), {0, 1, 4, Kind::F32, 0, kMul})) return false;
-  for (int r = 0; r <= 6; ++r)
-    if (!InValues(o.F32(18740 + 4 * r), {0, 1, 4, Kind::F32, 0.000099, kMul})) return false;
-  return true;
+      c.Real({"the weight of scale factor %, rating %", i + 1, r}, c.o.F32(1552 + 4 * (8 * i + r)), 0, kMul);
+  for (int r = 0; r <= 6; ++r) c.Real({"SCED schedule factor %", r + 1}, c.o.F32(18740 + 4 * r), 0.000099, kMul);
 }
 
 // A share is 0, or 0.0009 to 100.0001; 0 only where a model file takes it.
@@ -193,28 +264,44 @@ bool ShareOk(float v, bool zeroAllowed) {
   return (v == 0 && zeroAllowed) || (v >= 0.0009f && v <= static_cast<float>(100.0001));
 }
 
-bool SharesInRange(const Old& o) {
-  int phases = ConvertedPhaseCount(o.U8(21814), 0);
-  for (std::size_t table : {8200u, 8668u, 17476u, 17836u}) {
-    bool ada = table >= 17476;
+void SharesInRange(Checks& c) {
+  struct Table {
+    std::size_t at;
+    const char* name;
+  };
+  constexpr Table kTables[] = {{8200, "phase effort distribution value %"},
+                               {8668, "phase schedule distribution value %"},
+                               {17476, "Ada phase effort distribution value %"},
+                               {17836, "Ada phase schedule distribution value %"}};
+  const int phases = ConvertedPhaseCount(c.o.U8(21814), 0);
+  for (const Table& table : kTables) {
+    const bool ada = table.at >= 17476;
     for (int mode = 0; mode < 3; ++mode)
       for (int p = 0; p < 6; ++p)
-        for (int c = 0; c < 5 && !(ada && p == 5); ++c) {
-          float v = o.F32(table + 4 * ((6 * mode + p) * 5 + c));
-          bool zeroAllowed = ada ? (p == 0 || p == 5) : (p == 0 || p == 5 || p > phases);
-          if (!ShareOk(v, zeroAllowed)) return false;
+        for (int k = 0; k < 5 && !(ada && p == 5) && c.fault.ok(); ++k) {
+          const int cell = (6 * mode + p) * 5 + k;
+          const float v = c.o.F32(table.at + 4 * static_cast<std::size_t>(cell));
+          const bool zeroAllowed = ada ? (p == 0 || p == 5) : (p == 0 || p == 5 || p > phases);
+          c.fault.Check(ShareOk(v, zeroAllowed), {table.name, cell + 1}, [&] {
+            return " is " + core::ShownNumber(v, core::kSingleDigits) + "; it must " +
+                   (zeroAllowed ? "be 0 or " : "") + "lie between 0.0009 and 100.0001";
+          });
         }
   }
-  return true;
 }
 
 // Enabled drivers have abbreviations of their own (four blanks excepted).
-bool AbbreviationsUnique(const Old& o) {
-  auto text = [&](int d) { return std::string(reinterpret_cast<const char*>(&o.b[18992 + 5 * d + 1]), o.U8(18992 + 5 * d)); };
+void AbbreviationsUnique(Checks& c) {
+  const Old& o = c.o;
+  auto text = [&](int d) {
+    return std::string(reinterpret_cast<const char*>(&o.b[18992 + 5 * d + 1]), o.U8(18992 + 5 * d));
+  };
   for (int d = 0; d < kOldDriverCount; ++d)
-    for (int e = d + 1; e < kOldDriverCount; ++e)
-      if (o.U8(19212 + d) != 0 && o.U8(19212 + e) != 0 && text(d) != "    " && text(d) == text(e)) return false;
-  return true;
+    for (int e = d + 1; e < kOldDriverCount && c.fault.ok(); ++e) {
+      const bool same = o.U8(19212 + d) != 0 && o.U8(19212 + e) != 0 && text(d) != "    " && text(d) == text(e);
+      c.fault.Check(!same, {"the abbreviations of cost driver slots % and %", d, e},
+                    [&] { return " are both \"" + text(d) + "\"; enabled drivers have abbreviations of their own"; });
+    }
 }
 
 void SetOldDefaults(ModelRecord& m) {
@@ -428,11 +515,15 @@ uint16_t V6ModelChecksum(const OldBinaryRecord& old) {
 
 uint16_t V6StoredChecksum(const OldBinaryRecord& old) { return static_cast<uint16_t>(old[258] | (old[259] << 8)); }
 
-int16_t CheckV6BinaryModel(const OldBinaryRecord& old) {
+int16_t CheckV6BinaryModel(const OldBinaryRecord& old, std::string* fault) {
   Old o{old};
-  bool ok = SettingsInRange(o) && RatingsInRange(o) && DriversInRange(o) && LayoutInRange(o) &&
-            BoundsAscending(o) && RealsFinite(o) && ValuesInRange(o) && SharesInRange(o) && AbbreviationsUnique(o);
-  return ok ? 0 : 32;
+  Checks checks{o, {}};
+  for (void (*check)(Checks&) : {SettingsInRange, RatingsInRange, DriversInRange, LayoutInRange, BoundsAscending,
+                                 RealsFinite, ValuesInRange, SharesInRange, AbbreviationsUnique}) {
+    if (checks.fault.ok()) check(checks);
+  }
+  if (fault != nullptr) *fault = checks.fault.Text();
+  return checks.fault.ok() ? 0 : 32;
 }
 
 void ConvertV6BinaryModel(const OldBinaryRecord& old, ModelRecord& m) {
@@ -449,7 +540,7 @@ void ConvertV6BinaryModel(const OldBinaryRecord& old, ModelRecord& m) {
   ConvertPhasesAndMilestones(o, m);
 }
 
-void ReadOldBinaryModel(const std::string& path, ModelRecord& record, int16_t& error) {
+void ReadOldBinaryModel(const std::string& path, ModelRecord& record, int16_t& error, std::string& fault) {
   std::unique_ptr<OldBinaryRecord> old(new (std::nothrow) OldBinaryRecord{});
   if (!old) {
     error = 37;
@@ -469,7 +560,7 @@ void ReadOldBinaryModel(const std::string& path, ModelRecord& record, int16_t& e
     error = 26;
     return;
   }
-  error = CheckV6BinaryModel(*old);
+  error = CheckV6BinaryModel(*old, &fault);
   if (error == 0) ConvertV6BinaryModel(*old, record);
 }
 

@@ -21,14 +21,16 @@ uint16_t V6ModelChecksum(const OldBinaryRecord& old);
 uint16_t V6StoredChecksum(const OldBinaryRecord& old);
 
 // 0 when every count, index, rating, bound and real of the old record can be
-// used in the current model record; else error 32.
-int16_t CheckV6BinaryModel(const OldBinaryRecord& old);
+// used in the current model record; else error 32, and `fault` (when given)
+// names the first field that cannot, with its value and what it may hold.
+int16_t CheckV6BinaryModel(const OldBinaryRecord& old, std::string* fault = nullptr);
 // Fills the record from a checked old record: first the defaults of the fields
 // the old record lacks, then the old record's fields.
 void ConvertV6BinaryModel(const OldBinaryRecord& old, models::ModelRecord& record);
 
 // The binary branch of DBLoad. Errors: 24 the file cannot be opened, 25 it is
-// shorter than one record, 26 checksum, 32 a field out of bounds.
-void ReadOldBinaryModel(const std::string& path, models::ModelRecord& record, int16_t& error);
+// shorter than one record, 26 checksum, 32 a field out of bounds (`fault` then
+// says which, as CheckV6BinaryModel does).
+void ReadOldBinaryModel(const std::string& path, models::ModelRecord& record, int16_t& error, std::string& fault);
 
 }  // namespace modelfiles

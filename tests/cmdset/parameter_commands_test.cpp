@@ -9,6 +9,7 @@
 
 #include "Scenario.h"
 #include "core/Hooks.h"
+#include "core/Messages.h"
 #include "core/Params.h"
 #include "core/Sizes.h"
 
@@ -300,6 +301,24 @@ TEST_F(ParameterCommandTest, PhaseCostValues) {
     EXPECT_EQ(leaf_->labormix[0], c.labormix) << c.line;
     EXPECT_EQ(Marked(), c.echo == "OK" && c.line != "cstph") << c.line;
   }
+}
+
+// Error 17 names the range the phase-cost commands take: its highest cost
+// is accepted and the next one refused.
+TEST_F(ParameterCommandTest, ErrorSeventeenNamesTheHighestCostAccepted) {
+  const std::string text = core::ErrorMessageText(17);
+  const size_t at = text.find("0 and ");
+  ASSERT_NE(at, std::string::npos) << text;
+  std::string digits;
+  for (char c : text.substr(at + 6)) {
+    if (c >= '0' && c <= '9') digits += c;
+    else if (c != ',') break;
+  }
+  ASSERT_FALSE(digits.empty()) << text;
+  const long long highest = std::stoll(digits);
+  EXPECT_EQ(RunWithFlagsCleared("rqcost " + std::to_string(highest)), "OK") << text;
+  EXPECT_EQ(leaf_->costperpm[0], highest);
+  EXPECT_EQ(RunWithFlagsCleared("rqcost " + std::to_string(highest + 1)), " 17") << text;
 }
 
 TEST_F(ParameterCommandTest, CostPerHourOfPhaseCT) {

@@ -307,6 +307,8 @@ TEST_F(RefusedLinesTest, EachWayRefusesAModelNameWithTheRule) {
                       "1 \"Say \"Hi\"\""),
       LoadOfANameLine("dbload of a model file whose name holds a tab", "tab.mdl", "92 \"Tab\tStop\""),
       LoadOfANameLine("dbload of a model file whose name is blank", "blank.mdl", "92 \" \""),
+      LoadOfANameLine("dbload of a model file whose name is longer than 255 characters", "long.mdl",
+                      "1 \"" + std::string(256, 'L') + "\""),
   };
   GiveEachWay(cases, "m");
 }
@@ -409,9 +411,12 @@ TEST_F(CommandFileCasesTest, TheProgramStartedOnAFileItCannotOpenSaysWhy) {
   const std::string folder = Folder("started");
   const std::string home = folder + "/home";
   std::filesystem::create_directories(home);
+  std::filesystem::create_directories(folder + "/a folder.cmd");
   const std::vector<std::pair<std::string, std::string>> cases = {
       {Loop(folder) + "/inside.cmd", kLoopCause},
       {folder + "/missing.cmd", "Can't open file.  File not found:\r"},
+      {folder + "/a folder.cmd", "Can't open file.  Is a directory:\r"},
+      {folder, "Can't open file.  Is a directory:\r"},
   };
   for (const auto& [file, cause] : cases) {
     SCOPED_TRACE(file);

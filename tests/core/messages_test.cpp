@@ -37,7 +37,7 @@ const ErrorText kExpectedErrors[] = {
     {14, "Mode must be ORGANIC, SEMIDETACHED, or EMBEDDED", ""},
     {15, "Conversion Planning Increment must be \"*\",", "or an integer between 0 and 5."},
     {16, "Percentage must be \"*\", or an integer between", "0 and 999."},
-    {17, "Cost must be \"*\", or an integer between", "0 and 99999."},
+    {17, "Cost must be \"*\", or an integer between", "0 and 999,999."},
     {18, "Size must be an integer between", "0 and 99,999,999."},
     {19, "Invalid switch.", ""},
     {20, "Switch value must be either \"ON\" or \"OFF\".", ""},

@@ -168,6 +168,22 @@ TEST_F(HelpWindowTest, PagesAndModelDocumentsInOneRunShowEachRequestsText) {
   }
 }
 
+// The help closes by Ctrl+W and Ctrl+F4, as by Escape; the keyboard goes back
+// to the main window.
+TEST_F(HelpWindowTest, CtrlWAndCtrlF4CloseTheHelpAsEscapeDoes) {
+  StartWithHelp(pages_test::kCocomoII);
+  for (const Qt::Key key : {Qt::Key_W, Qt::Key_F4, Qt::Key_Escape}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    PressF1In(form().Field("EName"));
+    ASSERT_TRUE(help_->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help_.get()));
+    QTest::keyClick(help_->windowHandle(), key, key == Qt::Key_Escape ? Qt::NoModifier : Qt::ControlModifier);
+    Settle();
+    EXPECT_FALSE(help_->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
+  }
+}
+
 TEST_F(HelpWindowTest, TheHelpMenuOpensTheContentsAndCtrlPPrintsTheWindow) {
   StartWithHelp(pages_test::kCocomoII);
   form().findChild<QAction*>(QStringLiteral("MainHelp"))->trigger();

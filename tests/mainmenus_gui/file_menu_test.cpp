@@ -14,6 +14,7 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "modelfiles/CountedWriter.h"
+#include "support/ModesApplyToRoot.h"
 #include "models/Catalogue.h"
 
 namespace {
@@ -228,6 +229,50 @@ TEST_F(MenusTest, DroppedFilesTakeThePathOfTheirKindInDropOrder) {
   Drop(form(), {usc});
   Settle();
   EXPECT_EQ(core::LastErrorCode(), 32);  // imported, and refused as malformed
+}
+
+// A file that File > Open or a drop cannot open: one box, error 24, that
+// names the file and the system's cause, or "File not found" where nothing is.
+TEST_F(MenusTest, OpenAndDropNameTheFileTheyCannotOpenAndWhy) {
+  namespace fs = std::filesystem;
+  Start();
+  const std::string folder = dir_.File("folder.pmt");
+  fs::create_directory(folder);
+  const std::string locked = dir_.File("locked.pmt");
+  WriteFile(locked, "998 estimate\r\n");
+  fs::permissions(locked, fs::perms::none);
+  const std::string closed = dir_.File("closed");
+  fs::create_directory(closed);
+  const std::string inside = closed + "/inside.pmt";
+  WriteFile(inside, "998 estimate\r\n");
+  fs::permissions(closed, fs::perms::none);
+  const std::pair<std::string, std::string> cases[] = {
+      {dir_.File("missing.pmt"), "File not found"},
+      {folder, "Is a directory"},
+      {locked, "Permission denied"},
+      {inside, "Permission denied"},
+  };
+  for (const auto& [path, cause] : cases) {
+    for (bool dropped : {false, true}) {
+      SCOPED_TRACE(path + (dropped ? ", dropped" : ", opened"));
+      boxes_.Clear();
+      core::ClearLastErrorCode();
+      {
+        const test_support::ModesApplyToRoot modes;
+        if (dropped) {
+          Drop(form(), {path});
+          Settle();
+        } else {
+          dialogs_.Answer(path);
+          EXPECT_TRUE(Run("OpenEstimate").empty());
+        }
+      }
+      EXPECT_EQ(core::LastErrorCode(), 24);
+      ASSERT_EQ(boxes_.Shown().size(), 1u) << boxes_.LastText();
+      EXPECT_EQ(boxes_.Shown()[0].text, "Can't open file.  " + cause + ":\r" + path);
+    }
+  }
+  fs::permissions(closed, fs::perms::owner_all);
 }
 
 TEST_F(MenusTest, ADropCommitsTheFieldBeingEditedFirst) {

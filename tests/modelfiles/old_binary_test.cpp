@@ -242,48 +242,74 @@ TEST_F(OldBinary, AWrongChecksumOrAShortFileIsRefused) {
   EXPECT_EQ(CatalogueSize(), 0);
 }
 
+// A field out of its bounds refuses the file with error 32, told in one box
+// that names the file, the field, its value and what it may hold (a name the
+// programs cannot use: the file and the rule).
 TEST_F(OldBinary, FieldsOutOfTheirBoundsRefuseTheFileWithError32) {
   struct Fault {
     std::string what;
     std::function<void(OldRecord&)> apply;
+    std::string why;  // after "Model file <path> not loaded: "
   };
+  const std::string range = "; it must lie between ";
   const std::vector<Fault> faults = {
-      {"phase count 9", [](OldRecord& o) { o.U8(21814, 9); }},
-      {"phase count 1", [](OldRecord& o) { o.U8(21814, 1); }},
-      {"phase count 5, which would become 6", [](OldRecord& o) { o.U8(21814, 5); }},
-      {"last milestone 3", [](OldRecord& o) { o.U8(21815, 3); }},
-      {"last milestone 200", [](OldRecord& o) { o.U8(21815, 200); }},
-      {"no activities", [](OldRecord& o) { o.I16(22120, 0); }},
-      {"13 activities", [](OldRecord& o) { o.I16(22120, 13); }},
-      {"driver row 11", [](OldRecord& o) { o.I16(19256 + 2 * 3, 11); }},
-      {"driver column 0", [](OldRecord& o) { o.I16(19344 + 2 * 40, 0); }},
-      {"default rating 7", [](OldRecord& o) { o.U8(1782 + 2, 7); }},
-      {"scale-factor rating 0", [](OldRecord& o) { o.U8(1547 + 4, 0); }},
-      {"APM rating 6", [](OldRecord& o) { o.U8(1715, 6); }},
-      {"hours per month 0", [](OldRecord& o) { o.I16(1736, 0); }},
-      {"model kind 4", [](OldRecord& o) { o.U8(1546, 4); }},
-      {"mode 3", [](OldRecord& o) { o.U8(1544, 3); }},
-      {"calculation model 2", [](OldRecord& o) { o.U8(1545, 2); }},
-      {"default language 13", [](OldRecord& o) { o.U8(2952, 13); }},
-      {"bounds descending", [](OldRecord& o) { o.F32(2072 + 8, 1000); }},
-      {"bounds equal in thousands", [](OldRecord& o) { o.F32(2072, 7900); }},
-      {"a bound that is not a number", [](OldRecord& o) { o.F32(2072 + 16, std::nanf("")); }},
-      {"an infinite multiplier", [](OldRecord& o) { o.F32(16068 + 40, INFINITY); }},
-      {"currency of two characters", [](OldRecord& o) { o.U8(1712, 2); }},
-      {"language name of 15 characters", [](OldRecord& o) { o.U8(2978, 15); }},
-      {"abbreviation of 5 characters", [](OldRecord& o) { o.U8(18992 + 5 * 6, 5); }},
-      {"start point PDW without PDW starts", [](OldRecord& o) { o.U8(21817, 0); o.U8(21818, 2); }},
-      {"a multiplier of 10", [](OldRecord& o) { o.F32(16068 + 4 * 9, 10); }},
-      {"a percentage of 1000", [](OldRecord& o) { o.I16(2032, 1000); }},
-      {"a share of 0 in a phase in use", [](OldRecord& o) { o.F32(8200 + 4 * 5, 0); }},
-      {"a schedule factor of 0", [](OldRecord& o) { o.F32(18740 + 4 * 2, 0); }},
-      {"a labour mix of 101", [](OldRecord& o) { o.U8(2776 + 7 * 3, 101); }},
-      {"SU setting 3", [](OldRecord& o) { o.U8(2010, 3); }},
-      // A name the programs cannot use, told with the rule.
-      {"name: a double quote in it", [](OldRecord& o) { o.Chars(260, core::PadText255("Say \"hi\"")); }},
-      {"name: blank", [](OldRecord& o) { o.Chars(260, core::PadText255("")); }},
+      {"phase count 9", [](OldRecord& o) { o.U8(21814, 9); }, "the number of phases is 9" + range + "2 and 4"},
+      {"phase count 1", [](OldRecord& o) { o.U8(21814, 1); }, "the number of phases is 1" + range + "2 and 4"},
+      {"phase count 5, which would become 6", [](OldRecord& o) { o.U8(21814, 5); },
+       "the number of phases is 5" + range + "2 and 4"},
+      {"last milestone 3", [](OldRecord& o) { o.U8(21815, 3); }, "the last milestone is 3" + range + "4 and 7"},
+      {"last milestone 200", [](OldRecord& o) { o.U8(21815, 200); }, "the last milestone is 200" + range + "4 and 7"},
+      {"no activities", [](OldRecord& o) { o.I16(22120, 0); }, "the number of activities is 0" + range + "1 and 12"},
+      {"13 activities", [](OldRecord& o) { o.I16(22120, 13); }, "the number of activities is 13" + range + "1 and 12"},
+      {"driver row 11", [](OldRecord& o) { o.I16(19256 + 2 * 3, 11); },
+       "the row of cost driver slot 3 is 11" + range + "1 and 10"},
+      {"driver column 0", [](OldRecord& o) { o.I16(19344 + 2 * 40, 0); },
+       "the column of cost driver slot 40 is 0" + range + "1 and 3"},
+      {"default rating 7", [](OldRecord& o) { o.U8(1782 + 2, 7); },
+       "the default rating of cost driver slot 2 is 7" + range + "0 and 6"},
+      {"scale-factor rating 0", [](OldRecord& o) { o.U8(1547 + 4, 0); },
+       "the default rating of scale factor 5 is 0" + range + "1 and 6"},
+      {"APM rating 6", [](OldRecord& o) { o.U8(1715, 6); }, "APM worksheet rating 1 is 6" + range + "0 and 5"},
+      {"hours per month 0", [](OldRecord& o) { o.I16(1736, 0); },
+       "the hours per person-month is 0" + range + "1 and 999"},
+      {"model kind 4", [](OldRecord& o) { o.U8(1546, 4); }, "the model kind is 4" + range + "0 and 3"},
+      {"mode 3", [](OldRecord& o) { o.U8(1544, 3); }, "the default development mode is 3" + range + "0 and 2"},
+      {"calculation model 2", [](OldRecord& o) { o.U8(1545, 2); },
+       "the default calculation model is 2" + range + "0 and 1"},
+      {"default language 13", [](OldRecord& o) { o.U8(2952, 13); }, "the default language is 13" + range + "1 and 12"},
+      {"bounds descending", [](OldRecord& o) { o.F32(2072 + 8, 1000); },
+       "the bound of size class 3 is 1000; it must be above the bound before it"},
+      {"bounds equal in thousands", [](OldRecord& o) { o.F32(2072, 7900); },
+       "the bound of size class 2 is 8000; in whole thousands it must be above the bound before it"},
+      {"a bound that is not a number", [](OldRecord& o) { o.F32(2072 + 16, std::nanf("")); },
+       "the bound of size class 5 is not a number; it must be at least 500 and below 32767500"},
+      {"an infinite multiplier", [](OldRecord& o) { o.F32(16068 + 40, INFINITY); },
+       "development multiplier 11 is infinite; it must be a number"},
+      {"currency of two characters", [](OldRecord& o) { o.U8(1712, 2); },
+       "the length of the currency symbol is 2" + range + "0 and 1"},
+      {"language name of 15 characters", [](OldRecord& o) { o.U8(2978, 15); },
+       "the length of the name of language 1 is 15" + range + "0 and 14"},
+      {"abbreviation of 5 characters", [](OldRecord& o) { o.U8(18992 + 5 * 6, 5); },
+       "the length of the abbreviation of cost driver slot 6 is 5" + range + "0 and 4"},
+      {"start point PDW without PDW starts", [](OldRecord& o) { o.U8(21817, 0); o.U8(21818, 2); },
+       "the default start point is 2, a start that the model does not permit"},
+      {"a multiplier of 10", [](OldRecord& o) { o.F32(16068 + 4 * 9, 10); },
+       "development multiplier 10 is 10" + range + "0 and 9.99991"},
+      {"a percentage of 1000", [](OldRecord& o) { o.I16(2032, 1000); }, "PACT is 1000" + range + "0 and 999"},
+      {"a share of 0 in a phase in use", [](OldRecord& o) { o.F32(8200 + 4 * 5, 0); },
+       "phase effort distribution value 6 is 0" + range + "0.0009 and 100.0001"},
+      {"a schedule factor of 0", [](OldRecord& o) { o.F32(18740 + 4 * 2, 0); },
+       "SCED schedule factor 3 is 0" + range + "0.000099 and 9.99991"},
+      {"a labour mix of 101", [](OldRecord& o) { o.U8(2776 + 7 * 3, 101); },
+       "labour mix value 15 is 101" + range + "0 and 100"},
+      {"SU setting 3", [](OldRecord& o) { o.U8(2010, 3); }, "the SU setting is 3; it must be 2 or lie between 4 and 8"},
       {"two drivers with one abbreviation", [](OldRecord& o) { o.U8(18992 + 5 * 1 + 1, 'A'); o.U8(18992 + 5 * 1 + 2, 'C');
-                                                                 o.U8(18992 + 5 * 1 + 3, 'A'); o.U8(18992 + 5 * 1 + 4, 'P'); }},
+                                                                 o.U8(18992 + 5 * 1 + 3, 'A'); o.U8(18992 + 5 * 1 + 4, 'P'); },
+       "the abbreviations of cost driver slots 0 and 1 are both \"ACAP\"; enabled drivers have abbreviations of their "
+       "own"},
+      // A name the programs cannot use, told with the rule.
+      {"a double quote in the name", [](OldRecord& o) { o.Chars(260, core::PadText255("Say \"hi\"")); }, ""},
+      {"a blank name", [](OldRecord& o) { o.Chars(260, core::PadText255("")); }, ""},
   };
   for (const Fault& f : faults) {
     OldRecord old(*source_);
@@ -292,14 +318,12 @@ TEST_F(OldBinary, FieldsOutOfTheirBoundsRefuseTheFileWithError32) {
     const models::LoadResult loaded = Load(old);
     EXPECT_EQ(loaded.error, 32) << f.what;
     EXPECT_EQ(CatalogueSize(), 0) << f.what;
-    if (f.what.rfind("name: ", 0) == 0) {
-      // One box, which names the file; the caller adds none.
-      EXPECT_EQ(boxes_.Shown().size(), 1u) << f.what;
-      EXPECT_EQ(boxes_.LastText(),
-                "Model file " + fs::absolute(path_).string() + " not loaded:\n" + models::kModelNameRule)
-          << f.what;
-      EXPECT_TRUE(loaded.told) << f.what;
-    }
+    // One box, which names the file; the caller adds none.
+    const std::string file = "Model file " + fs::absolute(path_).string() + " not loaded";
+    EXPECT_EQ(boxes_.Shown().size(), 1u) << f.what;
+    EXPECT_EQ(boxes_.LastText(), f.why.empty() ? file + ":\n" + models::kModelNameRule : file + ": " + f.why + ".")
+        << f.what;
+    EXPECT_TRUE(loaded.told) << f.what;
   }
 }
 

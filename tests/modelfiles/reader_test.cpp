@@ -152,6 +152,8 @@ TEST_F(Reader, ANameLineGivesEveryNameTheProgramsCanUseAndRefusesTheOthersWithTh
       {"255 of 2 bytes", test_support::WideText(2, 255), true},
       {"255 of 3 bytes", test_support::WideText(3, 255), true},
       {"255 of 4 bytes", test_support::WideText(4, 255), true},
+      {"256 ASCII", test_support::WideText(1, 256), false},
+      {"256 of 3 bytes", test_support::WideText(3, 256), false},
       {"empty", "", false},
       {"blanks", "   ", false},
       {"a control character", "Tab\x01Stop", false},

@@ -24,12 +24,16 @@ namespace {
 
 using namespace oldfiles_test;
 
+// The name the file read is given in the messages.
+const std::string kFileName = "/estimates/old one.est";
+
 class BinaryReaderTest : public StartedProgram {
  protected:
   static bool Read(Kind kind, const std::string& bytes) {
     std::istringstream in(bytes);
     core::ClearLastErrorCode();
-    return kind == Kind::Crud ? commands::ReadBinaryEstimate(in) : commands::LoadVersion6Estimate(in);
+    return kind == Kind::Crud ? commands::ReadBinaryEstimate(in, kFileName)
+                              : commands::LoadVersion6Estimate(in, kFileName);
   }
   // An estimate "Crudest" with a top component and two children.
   static std::vector<Record> SmallTree(Kind kind) {
@@ -43,6 +47,12 @@ class BinaryReaderTest : public StartedProgram {
     EXPECT_FALSE(Read(kind, bytes)) << what;
     EXPECT_EQ(core::LastErrorCode(), error) << what;
     EXPECT_EQ(CurrentEstimateList(), before) << what;
+  }
+  // The same for a format error, told in one box that names the file and why.
+  void ExpectFormatError(Kind kind, const std::string& bytes, const std::string& why, const std::string& what) {
+    boxes_.Clear();
+    ExpectRefused(kind, bytes, 32, what);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{" Format error in file.  " + why + ":\r" + kFileName}) << what;
   }
 };
 
@@ -314,136 +324,187 @@ TEST_F(BinaryReaderTest, BrokenFilesEndInTheirNumberedErrors) {
     std::string what;
     std::function<std::string(Kind)> file;
     int error;
+    std::string why;  // of a format error, after "Format error in file.  "
   };
   const std::vector<BrokenCase> cases = {
-      {"wrong sum", [](Kind k) { return FileBytes(k, SmallTree(k), 1); }, 26},
+      {"wrong sum", [](Kind k) { return FileBytes(k, SmallTree(k), 1); }, 26, ""},
       {"child before its parent",
        [](Kind k) {
          return FileBytes(k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 1),
                               ComponentRecord(k, "Late", "Early", 3), ComponentRecord(k, "Top", "Late", 2)});
        },
-       32},
-      {"no end record", [](Kind k) { return RecordsWithoutEnd(SmallTree(k)); }, 32},
+       32, "Component record 2 names the parent \"Late\", which no component before it is"},
+      {"no end record", [](Kind k) { return RecordsWithoutEnd(SmallTree(k)); }, 32,
+       "The file ends before its end record"},
       {"a second top component",
        [](Kind k) {
          return FileBytes(
              k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 1), ComponentRecord(k, "+", "Other", 1)});
        },
-       32},
+       32, "Component record 2 is a second top component"},
       {"a child before any top component",
        [](Kind k) {
          return FileBytes(k, {EstimateRecord(k, "E"), ComponentRecord(k, "Top", "Child", 2)});
        },
-       32},
+       32, "Component record 1 comes before the top component"},
       {"a parent that never comes",
        [](Kind k) {
          return FileBytes(
              k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 1), ComponentRecord(k, "Nobody", "Child", 2)});
        },
-       32},
+       32, "Component record 2 names the parent \"Nobody\", which no component before it is"},
       {"a top component not at level 1",
        [](Kind k) {
          return FileBytes(k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 2)});
        },
-       32},
+       32, "Component record 1, the top component, is at level 2; it must be at level 1"},
       {"a child two levels below its parent",
        [](Kind k) {
          return FileBytes(
              k, {EstimateRecord(k, "E"), ComponentRecord(k, "+", "Top", 1), ComponentRecord(k, "Top", "Child", 3)});
        },
-       32},
+       32, "Component record 2 is at level 3; one below its parent's is level 2"},
       {"another format's tag",
        [](Kind k) {
          std::vector<Record> r = SmallTree(k);
          r[0].Text(0, 12, k == Kind::Crud ? ".PELMAR 6.00" : ".PELMAR crud");
          return FileBytes(k, r);
        },
-       32},
-      {"empty file", [](Kind) { return std::string(); }, 25},
+       32, "{tag}"},
+      {"empty file", [](Kind) { return std::string(); }, 25, ""},
       {"cut inside the estimate record",
-       [](Kind k) { return FileBytes(k, SmallTree(k)).substr(0, RecordBytes(k) - 1); }, 25},
+       [](Kind k) { return FileBytes(k, SmallTree(k)).substr(0, RecordBytes(k) - 1); }, 25, ""},
       {"cut inside a component record",
-       [](Kind k) { return FileBytes(k, SmallTree(k)).substr(0, 2 * RecordBytes(k) + 100); }, 32},
+       [](Kind k) { return FileBytes(k, SmallTree(k)).substr(0, 2 * RecordBytes(k) + 100); }, 32,
+       "The file ends before its end record"},
       {"cut inside the end record",
        [](Kind k) {
          const std::string file = FileBytes(k, SmallTree(k));
          return file.substr(0, file.size() - 1);
        },
-       32},
+       32, "The file ends before its end record"},
   };
   for (Kind kind : kKinds) {
     ASSERT_TRUE(Read(kind, FileBytes(kind, {EstimateRecord(kind, "Loaded")})));  // the list is not empty
-    for (const BrokenCase& c : cases) ExpectRefused(kind, c.file(kind), c.error, c.what);
+    for (const BrokenCase& c : cases) {
+      if (c.error != 32) {
+        ExpectRefused(kind, c.file(kind), c.error, c.what);
+        continue;
+      }
+      const std::string tag = kind == Kind::Crud ? ".PELMAR crud" : ".PELMAR 6.00";
+      ExpectFormatError(kind, c.file(kind), c.why == "{tag}" ? "The file does not begin with \"" + tag + "\"" : c.why,
+                        c.what);
+    }
   }
 }
 
 // A value outside its range, in a record whose checksum is right: the reader
-// must refuse the file rather than keep an index outside its table.
+// must refuse the file rather than keep an index outside its table, and says
+// which record, which field, what it holds and what it may hold.
 TEST_F(BinaryReaderTest, OutOfRangeFieldsAreFormatErrors) {
   struct RangeCase {
     Kind kind;
     size_t record;  // 0 the estimate, 1 the top component
     std::string what;
     std::function<void(Record&)> spoil;
+    std::string why;  // after "In the estimate record, " or "In component record 1, "
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
+  const std::string range = "; it must lie between ";
   const std::vector<RangeCase> cases = {
-      {Kind::Crud, 0, "mode 3", [](Record& r) { r.U8(1029, 3); }},
-      {Kind::Crud, 0, "calculation model 2", [](Record& r) { r.U8(1030, 2); }},
-      {Kind::Crud, 0, "scale factor 8", [](Record& r) { r.U8(1034, 8); }},
-      {Kind::Crud, 0, "APM rating 6", [](Record& r) { r.U8(1040, 6); }},
-      {Kind::Crud, 0, "APM 0.5", [](Record& r) { r.F32(1044, 0.5f); }},
-      {Kind::Crud, 0, "flag 2", [](Record& r) { r.U8(1060, 2); }},
-      {Kind::Crud, 0, "negative labour rate", [](Record& r) { r.I32(1268 + 8, -1); }},
-      {Kind::Crud, 0, "start point 4", [](Record& r) { r.U8(1748, 4); }},
-      {Kind::Crud, 0, "breakage 100", [](Record& r) { r.U8(1760, 100); }},
-      {Kind::Crud, 0, "milestone 9", [](Record& r) { r.U8(1770, 9); }},
-      {Kind::Crud, 0, "delay NaN", [nan](Record& r) { r.F32(1788 + 40, nan); }},
-      {Kind::Crud, 0, "delay 120 months", [](Record& r) { r.F32(1788 + 40, 120.0f); }},
-      {Kind::Crud, 0, "effort filter 1000", [](Record& r) { r.I16(2350 + 10, 1000); }},
-      {Kind::Crud, 0, "schedule filter -1", [](Record& r) { r.I16(2670 + 10, -1); }},
-      {Kind::Crud, 0, "schedule mode 3", [](Record& r) { r.U8(2990, 3); }},
-      {Kind::Crud, 0, "result infinite", [inf](Record& r) { r.F32(3016, inf); }},
-      {Kind::Crud, 0, "estimate name with a digit first", [](Record& r) { r.Text(260, 255, "1st"); }},
-      {Kind::Crud, 0, "estimate name empty", [](Record& r) { r.Text(260, 255, ""); }},
-      {Kind::Crud, 0, "comment with a line break", [](Record& r) { r.Text(519, 255, "one\r\ndsi 5"); }},
-      {Kind::Crud, 0, "comment with a double quote", [](Record& r) { r.Text(519, 255, "say \"hi\""); }},
-      {Kind::Crud, 1, "increment 0", [](Record& r) { r.I16(526, 0); }},
-      {Kind::Crud, 1, "increment 21", [](Record& r) { r.I16(526, 21); }},
-      {Kind::Crud, 1, "development rating 7", [](Record& r) { r.U8(895 + 3, 7); }},
-      {Kind::Crud, 1, "maintenance rating 255", [](Record& r) { r.U8(1344 + 55, 255); }},
-      {Kind::Crud, 1, "typed multiplier 0 in use", [](Record& r) { r.U8(783 + 4, 0).U8(839 + 4, 0).F32(952 + 16, 0); }},
-      {Kind::Crud, 1, "typed multiplier 12", [](Record& r) { r.F32(952 + 16, 12.0f); }},
-      {Kind::Crud, 1, "setting kind 10", [](Record& r) { r.U8(1632, 10); }},
-      {Kind::Crud, 1, "setting kind 0x8A", [](Record& r) { r.U8(1648, 0x8A); }},
-      {Kind::Crud, 1, "BRAK 1000", [](Record& r) { r.I16(1626, 1000); }},
-      {Kind::Crud, 1, "unfamiliarity 1.5", [](Record& r) { r.F32(1644, 1.5f); }},
-      {Kind::Crud, 1, "CPI 6", [](Record& r) { r.U8(1675, 6); }},
-      {Kind::Crud, 1, "degree of influence 6", [](Record& r) { r.F32(1684 + 8, 6.0f); }},
-      {Kind::Crud, 1, "language 0", [](Record& r) { r.U8(1748, 0); }},
-      {Kind::Crud, 1, "language 13", [](Record& r) { r.U8(1748, 13); }},
-      {Kind::Crud, 1, "function points 1000", [](Record& r) { r.I16(1750, 1000); }},
-      {Kind::Crud, 1, "negative size", [](Record& r) { r.F64(1800, -1); }},
-      {Kind::Crud, 1, "size above the limit", [](Record& r) { r.F64(1792, 1e8); }},
-      {Kind::Crud, 1, "size-driver count NaN", [](Record& r) { r.F64(1920 + 80, std::nan("")); }},
-      {Kind::Crud, 1, "distribution shape 5", [](Record& r) { r.U8(3840 + 104 * 17, 5); }},
-      {Kind::Crud, 1, "distribution value negative", [](Record& r) { r.F64(3840 + 104 * 17 + 8 + 88, -3); }},
-      {Kind::Crud, 1, "cost per person-month 1,000,000", [](Record& r) { r.I32(28808, 1000000); }},
-      {Kind::Crud, 1, "labour percentage 101", [](Record& r) { r.U8(28848 + 95, 101); }},
-      {Kind::Crud, 1, "component name with a brace", [](Record& r) { r.Text(264, 255, "Top{1}"); }},
-      {Kind::Version6, 0, "version-6 breakage 255", [](Record& r) { r.U8(1749, 255); }},
-      {Kind::Version6, 0, "version-6 delay -10", [](Record& r) { r.F32(2264, -10.0f); }},
-      {Kind::Version6, 1, "version-6 rating of slot 43", [](Record& r) { r.U8(867 + 43, 9); }},
-      {Kind::Version6, 1, "version-6 increment 99", [](Record& r) { r.I16(522, 99); }},
-      {Kind::Version6, 1, "version-6 negative size", [](Record& r) { r.I32(1608, -5); }},
-      {Kind::Version6, 1, "version-6 language 200", [](Record& r) { r.U8(1564, 200); }},
-      {Kind::Version6, 1, "version-6 labour percentage 150", [](Record& r) { r.U8(1655 + 83, 150); }},
+      {Kind::Crud, 0, "mode 3", [](Record& r) { r.U8(1029, 3); }, "the development mode is 3" + range + "0 and 2"},
+      {Kind::Crud, 0, "calculation model 2", [](Record& r) { r.U8(1030, 2); },
+       "the calculation model is 2" + range + "0 and 1"},
+      {Kind::Crud, 0, "scale factor 8", [](Record& r) { r.U8(1034, 8); }, "RESL is 8" + range + "0 and 7"},
+      {Kind::Crud, 0, "APM rating 6", [](Record& r) { r.U8(1040, 6); }, "APM rating 3 is 6" + range + "0 and 5"},
+      {Kind::Crud, 0, "APM 0.5", [](Record& r) { r.F32(1044, 0.5f); }, "APM is 0.5" + range + "0 and 0.3001"},
+      {Kind::Crud, 0, "flag 2", [](Record& r) { r.U8(1060, 2); }, "the AMCF switch is 2" + range + "0 and 1"},
+      {Kind::Crud, 0, "negative labour rate", [](Record& r) { r.I32(1268 + 8, -1); },
+       "the labour rate of class 1, column 3 is -1" + range + "0 and 999999"},
+      {Kind::Crud, 0, "start point 4", [](Record& r) { r.U8(1748, 4); }, "the start point is 4" + range + "0 and 3"},
+      {Kind::Crud, 0, "breakage 100", [](Record& r) { r.U8(1760, 100); },
+       "the breakage of increment 13 is 100" + range + "0 and 99"},
+      {Kind::Crud, 0, "milestone 9", [](Record& r) { r.U8(1770, 9); },
+       "the milestone of increment 4 is 9" + range + "0 and 8"},
+      {Kind::Crud, 0, "delay NaN", [nan](Record& r) { r.F32(1788 + 40, nan); },
+       "the delay of phase row 0, increment 11 is not a number" + range + "-9.901 and 99.901"},
+      {Kind::Crud, 0, "delay 120 months", [](Record& r) { r.F32(1788 + 40, 120.0f); },
+       "the delay of phase row 0, increment 11 is 120" + range + "-9.901 and 99.901"},
+      {Kind::Crud, 0, "effort filter 1000", [](Record& r) { r.I16(2350 + 10, 1000); },
+       "the effort filter of phase 0, increment 6 is 1000" + range + "0 and 999"},
+      {Kind::Crud, 0, "schedule filter -1", [](Record& r) { r.I16(2670 + 10, -1); },
+       "the schedule filter of phase 0, increment 6 is -1" + range + "0 and 999"},
+      {Kind::Crud, 0, "schedule mode 3", [](Record& r) { r.U8(2990, 3); },
+       "the schedule mode is 3" + range + "0 and 2"},
+      {Kind::Crud, 0, "result infinite", [inf](Record& r) { r.F32(3016, inf); },
+       "the nominal effort result is infinite; it must be a number"},
+      {Kind::Crud, 0, "estimate name with a digit first", [](Record& r) { r.Text(260, 255, "1st"); },
+       "the estimate name \"1st\" is not a name the commands take"},
+      {Kind::Crud, 0, "estimate name empty", [](Record& r) { r.Text(260, 255, ""); },
+       "the estimate name \"\" is not a name the commands take"},
+      {Kind::Crud, 0, "comment with a line break", [](Record& r) { r.Text(519, 255, "one\r\ndsi 5"); },
+       "the estimate comment holds a double quote or a control character"},
+      {Kind::Crud, 0, "comment with a double quote", [](Record& r) { r.Text(519, 255, "say \"hi\""); },
+       "the estimate comment holds a double quote or a control character"},
+      {Kind::Crud, 1, "increment 0", [](Record& r) { r.I16(526, 0); }, "the increment is 0" + range + "1 and 20"},
+      {Kind::Crud, 1, "increment 21", [](Record& r) { r.I16(526, 21); }, "the increment is 21" + range + "1 and 20"},
+      {Kind::Crud, 1, "development rating 7", [](Record& r) { r.U8(895 + 3, 7); },
+       "the development rating of cost driver slot 3 is 7" + range + "0 and 6"},
+      {Kind::Crud, 1, "maintenance rating 255", [](Record& r) { r.U8(1344 + 55, 255); },
+       "the maintenance rating of cost driver slot 55 is 255" + range + "0 and 6"},
+      {Kind::Crud, 1, "typed multiplier 0 in use", [](Record& r) { r.U8(783 + 4, 0).U8(839 + 4, 0).F32(952 + 16, 0); },
+       "the development multiplier of cost driver slot 4 is 0" + range + "0.000099 and 9.99991"},
+      {Kind::Crud, 1, "typed multiplier 12", [](Record& r) { r.F32(952 + 16, 12.0f); },
+       "the development multiplier of cost driver slot 4 is 12" + range + "0 and 9.99991"},
+      {Kind::Crud, 1, "setting kind 10", [](Record& r) { r.U8(1632, 10); },
+       "the kind of the SU setting is 10" + range + "0 and 9"},
+      {Kind::Crud, 1, "setting kind 0x8A", [](Record& r) { r.U8(1648, 0x8A); },
+       "the kind of the maintenance UNFM setting is 10" + range + "0 and 9"},
+      {Kind::Crud, 1, "BRAK 1000", [](Record& r) { r.I16(1626, 1000); }, "BRAK is 1000" + range + "0 and 999"},
+      {Kind::Crud, 1, "unfamiliarity 1.5", [](Record& r) { r.F32(1644, 1.5f); }, "UNFM is 1.5" + range + "0 and 1.001"},
+      {Kind::Crud, 1, "CPI 6", [](Record& r) { r.U8(1675, 6); }, "CPI is 6" + range + "0 and 5"},
+      {Kind::Crud, 1, "degree of influence 6", [](Record& r) { r.F32(1684 + 8, 6.0f); },
+       "the degree of influence 3 is 6" + range + "0 and 5"},
+      {Kind::Crud, 1, "language 0", [](Record& r) { r.U8(1748, 0); }, "the language is 0" + range + "1 and 12"},
+      {Kind::Crud, 1, "language 13", [](Record& r) { r.U8(1748, 13); }, "the language is 13" + range + "1 and 12"},
+      {Kind::Crud, 1, "function points 1000", [](Record& r) { r.I16(1750, 1000); },
+       "the function-point count of type 0, complexity 0 is 1000" + range + "0 and 999"},
+      {Kind::Crud, 1, "negative size", [](Record& r) { r.F64(1800, -1); }, "DSI is -1" + range + "0 and 99999999"},
+      {Kind::Crud, 1, "size above the limit", [](Record& r) { r.F64(1792, 1e8); },
+       "NDSI is 100000000" + range + "0 and 99999999"},
+      {Kind::Crud, 1, "size-driver count NaN", [](Record& r) { r.F64(1920 + 80, std::nan("")); },
+       "size-driver count 11 is not a number" + range + "0 and 99999"},
+      {Kind::Crud, 1, "distribution shape 5", [](Record& r) { r.U8(3840 + 104 * 17, 5); },
+       "the shape of size-driver distribution 18 is 5" + range + "0 and 4"},
+      {Kind::Crud, 1, "distribution value negative", [](Record& r) { r.F64(3840 + 104 * 17 + 8 + 88, -3); },
+       "parameter 12 of size-driver distribution 18 is -3" + range + "0 and 99999"},
+      {Kind::Crud, 1, "cost per person-month 1,000,000", [](Record& r) { r.I32(28808, 1000000); },
+       "the cost per person-month of phase 0 is 1000000" + range + "0 and 999999"},
+      {Kind::Crud, 1, "labour percentage 101", [](Record& r) { r.U8(28848 + 95, 101); },
+       "the labour mix of phase 7, class 12 is 101" + range + "0 and 100"},
+      {Kind::Crud, 1, "component name with a brace", [](Record& r) { r.Text(264, 255, "Top{1}"); },
+       "the component name \"Top{1}\" is not a name the commands take"},
+      {Kind::Version6, 0, "version-6 breakage 255", [](Record& r) { r.U8(1749, 255); },
+       "the breakage of increment 2 is 255" + range + "0 and 99"},
+      {Kind::Version6, 0, "version-6 delay -10", [](Record& r) { r.F32(2264, -10.0f); },
+       "the delay of phase row 6, increment 20 is -10" + range + "-9.901 and 99.901"},
+      {Kind::Version6, 1, "version-6 rating of slot 43", [](Record& r) { r.U8(867 + 43, 9); },
+       "the development rating of cost driver slot 43 is 9" + range + "0 and 6"},
+      {Kind::Version6, 1, "version-6 increment 99", [](Record& r) { r.I16(522, 99); },
+       "the increment is 99" + range + "1 and 20"},
+      {Kind::Version6, 1, "version-6 negative size", [](Record& r) { r.I32(1608, -5); },
+       "DSI is -5" + range + "0 and 99999999"},
+      {Kind::Version6, 1, "version-6 language 200", [](Record& r) { r.U8(1564, 200); },
+       "the language is 200" + range + "1 and 12"},
+      {Kind::Version6, 1, "version-6 labour percentage 150", [](Record& r) { r.U8(1655 + 83, 150); },
+       "the labour mix of phase 7, class 12 is 150" + range + "0 and 100"},
   };
   for (const RangeCase& c : cases) {
     std::vector<Record> records = {EstimateRecord(c.kind, "Spoiled"), ComponentRecord(c.kind, "+", "Top", 1)};
     c.spoil(records[c.record]);
-    ExpectRefused(c.kind, FileBytes(c.kind, records), 32, c.what);
+    ExpectFormatError(c.kind, FileBytes(c.kind, records),
+                      (c.record == 0 ? "In the estimate record, " : "In component record 1, ") + c.why, c.what);
   }
 }
 
@@ -457,7 +518,8 @@ TEST_F(BinaryReaderTest, AStreamThatFailsGivesAReadError) {
     core::ClearLastErrorCode();
     const EstimateListState before = CurrentEstimateList();
     EXPECT_FALSE(commands::ReadOldEstimate(
-        in, kind == Kind::Crud ? commands::OldEstimateFormat::Crud : commands::OldEstimateFormat::Version6));
+        in, kind == Kind::Crud ? commands::OldEstimateFormat::Crud : commands::OldEstimateFormat::Version6,
+        kFileName));
     EXPECT_EQ(core::LastErrorCode(), 25);
     EXPECT_EQ(CurrentEstimateList(), before);
   }

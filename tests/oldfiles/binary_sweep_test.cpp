@@ -84,7 +84,8 @@ TEST_F(BinarySweepTest, DamagedCopiesLoadSoundlyOrFailCleanly) {
       std::istringstream in(file);
       core::ClearLastErrorCode();
       const bool ok = commands::ReadOldEstimate(
-          in, kind == Kind::Crud ? commands::OldEstimateFormat::Crud : commands::OldEstimateFormat::Version6);
+          in, kind == Kind::Crud ? commands::OldEstimateFormat::Crud : commands::OldEstimateFormat::Version6,
+          "damaged.est");
       if (ok) {
         ++loaded;
         EXPECT_TRUE(core::LastErrorCode() == -1 || core::LastErrorCode() == 66) << "run " << run;

@@ -20,6 +20,8 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "modelfiles/CountedWriter.h"
+#include "platform/MessageBoxes.h"
+#include "support/EveryWay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -162,6 +164,33 @@ TEST_F(LoadSaveTest, LoadTellsTheOlderFilesApart) {
       EXPECT_EQ(CurrentEstimateList(), before) << c.file;
     }
     if (!c.lastBox.empty()) { EXPECT_EQ(boxes_.LastText(), c.lastBox + path) << c.file; }
+  }
+}
+
+// LOAD of an older file with a value out of its range, each way a line
+// reaches the program: one box names the file, the record, the field, its
+// value and its range.
+TEST_F(LoadSaveTest, EachWayALoadedValueOutOfRangeIsToldWithTheFileAndTheField) {
+  std::vector<Record> records = {EstimateRecord(Kind::Crud, "Spoiled"), ComponentRecord(Kind::Crud, "+", "Top", 1)};
+  records[1].I16(1626, 1000);  // BRAK
+  const std::string bytes = FileBytes(Kind::Crud, records);
+  for (test_support::Way way : test_support::kEveryWay) {
+    SCOPED_TRACE(test_support::WayName(way));
+    const fs::path folder = folder_ / std::to_string(static_cast<int>(way));
+    fs::create_directories(folder);
+    const std::string path = (folder / "spoiled.pmt").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    boxes_.Clear();
+    const std::string failure = test_support::GiveLines(way, {"load \"" + path + "\""}, folder.string());
+    EXPECT_NE(failure.find("32"), std::string::npos) << failure;
+    platform::MessageRequest box;
+    box.text = " Format error in file.  In component record 1, BRAK is 1000; it must lie between 0 and 999:\r" + path;
+    box.type = platform::DialogType::Error;
+    if (way == test_support::Way::Typed || way == test_support::Way::Read) {
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{box.text});
+    } else {
+      EXPECT_NE(failure.find(platform::DescribeForLog(box)), std::string::npos) << failure;
+    }
   }
 }
 

@@ -408,7 +408,8 @@ TEST_F(UscImportTest, ARefusedCommandRemovesTheNewEstimate) {
   EXPECT_EQ(CurrentEstimateList(), start_);
   EXPECT_EQ(core::FindEstimate("Imported"), nullptr);
   EXPECT_EQ(commands_.back(), "GOTO .t");
-  EXPECT_EQ(boxes_.LastText(), "File format error reading: " + path_);
+  EXPECT_EQ(boxes_.LastText(), "The import of " + path_ + " stopped at a value of the file that was refused.\r"
+                               "The estimate \"Imported\" that the import made has been removed.");
 }
 
 }  // namespace

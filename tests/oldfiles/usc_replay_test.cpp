@@ -121,6 +121,8 @@ TEST_F(UscReplayTest, TheModelIsSelectedAsDbselectDoesAlsoFromACosysmoEstimate) 
   EXPECT_EQ(models::GetDefaultCOCOMODatabase(), e.model);
 }
 
+// The file is well formed: the user is told of the value refused (error 17,
+// in its own box) and that the estimate the import made was removed.
 TEST_F(UscReplayTest, ARefusedValueLeavesTheEstimatesAsTheyWere) {
   const EstimateListState before = CurrentEstimateList();
   UscProjectSpec project;
@@ -129,7 +131,24 @@ TEST_F(UscReplayTest, ARefusedValueLeavesTheEstimatesAsTheyWere) {
   ASSERT_FALSE(Import(project));
   EXPECT_EQ(core::LastErrorCode(), 17);
   EXPECT_EQ(CurrentEstimateList(), before);
-  EXPECT_EQ(boxes_.LastText(), "File format error reading: " + path_);
+  ASSERT_EQ(BoxTexts().size(), 2u) << ::testing::PrintToString(BoxTexts());
+  EXPECT_EQ(BoxTexts()[0], core::ErrorMessageText(17));
+  EXPECT_EQ(BoxTexts()[1], "The import of " + path_ + " stopped at a value of the file that was refused.\r"
+                           "The estimate \"Imported\" that the import made has been removed.");
+}
+
+// A project without a name goes into the current estimate, which keeps what
+// the import set before the refusal; the box says so.
+TEST_F(UscReplayTest, ARefusedValueOfAProjectWithoutANameNamesTheEstimateThatKeepsTheRest) {
+  UscProjectSpec project;
+  project.name = "";
+  project.modules = {Module("Alpha", "1000")};
+  project.modules[0].laborRate = "1000000";
+  ASSERT_FALSE(Import(project));
+  EXPECT_EQ(core::LastErrorCode(), 17);
+  EXPECT_EQ(boxes_.LastText(), "The import of " + path_ + " stopped at a value of the file that was refused.\r"
+                               "What the import set before it stays in the estimate \"" +
+                                   core::curest->name.str() + "\".");
 }
 
 }  // namespace

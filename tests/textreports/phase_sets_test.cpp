@@ -39,18 +39,20 @@ struct PhaseSet {
   std::array<const char*, 8> slots;
   const char* initial;      // phase 0, the first development phase and phase 6
   const char* initialRest;  // the first development phase and phase 6
+  const char* noted;        // the initial phases as the Archive grid's note joins them
 };
 
 const PhaseSet kSets[] = {
-    {"COCOMO_87", false, {"RQ", "PD", "DD", "CT", "IT", "-P5", "-TX", "MN"}, "RQ & PD", "PD"},
-    {"REVIC_9.2", false, {"RQ", "PD", "DD", "CT", "IT", "-P5", "DT", "MN"}, "RQ, PD & DT", "PD & DT"},
-    {"COCOMO_II.2000_MBASE", false, {"IN", "EL", "CN", "-X1", "-X2", "-X3", "TR", "MN"}, "IN, EL & TR", "EL & TR"},
+    {"COCOMO_87", false, {"RQ", "PD", "DD", "CT", "IT", "-P5", "-TX", "MN"}, "RQ & PD", "PD", "RQ and PD"},
+    {"REVIC_9.2", false, {"RQ", "PD", "DD", "CT", "IT", "-P5", "DT", "MN"}, "RQ, PD & DT", "PD & DT", "RQ, PD, and DT"},
+    {"COCOMO_II.2000_MBASE", false, {"IN", "EL", "CN", "-X1", "-X2", "-X3", "TR", "MN"}, "IN, EL & TR", "EL & TR", "IN, EL, and TR"},
     {"COSYSMO 2005 Initial Calibration -- 632 Phases",
      true,
      {"-XX", "PS", "SD", "SB", "DD", "IT", "-TX", "-XX"},
      "PS",
+     "PS",
      "PS"},
-    {"COSYSMO 2.0", true, {"-XX", "CN", "DV", "OP", "TR", "-XX", "-TX", "-XX"}, "CN", "CN"},
+    {"COSYSMO 2.0", true, {"-XX", "CN", "DV", "OP", "TR", "-XX", "-TX", "-XX"}, "CN", "CN", "CN"},
 };
 
 bool Used(const PhaseSet& set, int slot) { return set.slots[static_cast<size_t>(slot)][0] != '-'; }
@@ -72,7 +74,8 @@ struct ReportCase {
   const char* keyword;  // the PRINT keyword of a text report
   Lists lists;
   // Labels shown whole; "{I}" stands for the set's initial phases, "{R}"
-  // for the rest of them (phase 1 and phase 6), "{1}" for phase 1's code.
+  // for the rest of them (phase 1 and phase 6), "{1}" for phase 1's code,
+  // "{Q}" for the initial phases as the Archive grid's note joins them.
   std::vector<std::string> labels;
   // Labels only a COCOMO estimate's report shows: the COSYSMO forms of the
   // Archive reports and of the Detail and Structure grids leave them out.
@@ -137,7 +140,7 @@ const ReportCase kReports[] = {
      Lists::All,
      {},
      {"   Increment #1 Initial {R} Effort", "   Increment #1 Initial {R} Cost",
-      "Increment 1 may contain {I} effort for"}},
+      "Increment 1 may contain {Q} effort for"}},
     {Form::Grid, 30, nullptr, Lists::None, {}},
     {Form::Grid, 37, nullptr, Lists::All, {}},
     {Form::Grid, 41, nullptr, Lists::Development, {"--  Initial {I}"}},
@@ -160,7 +163,7 @@ const ReportCase kReports[] = {
 
 std::string Expanded(std::string label, const PhaseSet& set) {
   const std::pair<std::string, std::string> kPlaces[] = {
-      {"{I}", set.initial}, {"{R}", set.initialRest}, {"{1}", Code(set, 1)}};
+      {"{I}", set.initial}, {"{R}", set.initialRest}, {"{1}", Code(set, 1)}, {"{Q}", set.noted}};
   for (const auto& [place, text] : kPlaces) {
     for (size_t at = label.find(place); at != std::string::npos; at = label.find(place)) {
       label.replace(at, place.size(), text);

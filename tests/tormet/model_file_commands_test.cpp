@@ -13,10 +13,10 @@
 #include "core/TextHelpers.h"
 #include "editor/LaborDistributionPage.h"
 #include "editor/ModelFileCommands.h"
-#include "modelfiles/CommandWords.h"
 #include "modelfiles/ModelFileReader.h"
 #include "modelfiles/ModelFileWriter.h"
 #include "models/BuiltinModels.h"
+#include "models/Catalogue.h"
 #include "platform/FileDialogs.h"
 
 namespace tormettest {
@@ -308,7 +308,8 @@ TEST_F(ModelFileCommands, SaveModelAsProposesTheNameInUtf8CutOnAWholeCharacter) 
 // A model's name holds 255 characters of any width: set as a model file's
 // line sets it, saved by the model editor, loaded by the estimation program's
 // reader and opened again by the editor, it stays whole. A 256th character is
-// refused, and the user is told that the text is too long.
+// refused in one box with the rule of a model's name (and, in a file, the
+// file and the line).
 TEST_F(ModelFileCommands, NamesOf255CharactersOfEveryWidthGoThroughBothPrograms) {
   const std::string path = File("wide.mdl");
   for (int bytes = 1; bytes <= 4; ++bytes) {
@@ -342,18 +343,25 @@ TEST_F(ModelFileCommands, NamesOf255CharactersOfEveryWidthGoThroughBothPrograms)
 
     // One character more.
     boxes.Clear();
-    EXPECT_FALSE(modelfiles::TormetCommand("92 \"" + test_support::WideText(bytes, 256) + "\""));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{modelfiles::kTextTooLongMessage});
+    const std::string tooLong = "92 \"" + test_support::WideText(bytes, 256) + "\"";
+    EXPECT_FALSE(modelfiles::TormetCommand(tooLong));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{models::kModelNameRule});
     EXPECT_EQ(Name(&Current()), name);
     std::string text;
-    for (const std::string& line : lines)
-      text += (line.rfind("92 ", 0) == 0 ? "92 \"" + test_support::WideText(bytes, 256) + "\"" : line) + "\r\n";
+    int number = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const bool nameLine = lines[i].rfind("92 ", 0) == 0;
+      if (nameLine) number = static_cast<int>(i) + 1;
+      text += (nameLine ? tooLong : lines[i]) + "\r\n";
+    }
     Write("too long.mdl", text);
     boxes.Clear();
-    EXPECT_EQ(modelfiles::DBLoad(File("too long.mdl")).error, 32);
-    ASSERT_EQ(BoxTexts().size(), 2u);
-    EXPECT_EQ(BoxTexts()[0], modelfiles::kTextTooLongMessage);
-    EXPECT_EQ(BoxTexts()[1].rfind("Error reading model file.  Line ", 0), 0u) << BoxTexts()[1];
+    const models::LoadResult refused = modelfiles::DBLoad(File("too long.mdl"));
+    EXPECT_EQ(refused.error, 32);
+    EXPECT_TRUE(refused.told);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Model file " + File("too long.mdl") + " not loaded, line " +
+                                                   std::to_string(number) + ":\n\"" + tooLong + "\"\n" +
+                                                   models::kModelNameRule});
     Edit("COCOMO_85");
     models::DeleteModelByName(name);
   }

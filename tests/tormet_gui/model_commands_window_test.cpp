@@ -287,6 +287,31 @@ TEST_F(ModelCommandsWindowBase, LongIdentityTextsShowTheirBeginning) {
   }
 }
 
+// A built-in model's Short Name holds a "®": the field takes keys all the
+// same, before and after it, and what it then holds becomes the model's short
+// name, the mark kept.
+TEST_F(ModelCommandsWindowBase, AShortNameWithTheRegisteredSignTakesKeys) {
+  ASSERT_EQ(Start(), -1);
+  SelectModel(QStringLiteral("COCOMO_II.2000_Waterfall"));
+  ClickTab(editor::gui::kMiscellaneousPage);
+  auto* field = form().findChild<ui::TMyEdit*>(QStringLiteral("CalDBShortName"));
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(field->text(), QStringLiteral("COCOMO® II 2000"));
+  QTest::mouseClick(field, Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClicks(field, QStringLiteral(" (R&D, 50%)"));
+  QTest::keyClick(field, Qt::Key_Home);
+  QTest::keyClicks(field, QStringLiteral("Our "));
+  EXPECT_EQ(field->text(), QStringLiteral("Our COCOMO® II 2000 (R&D, 50%)"));
+  QTest::keyClick(field, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(core::TrimTrailing(core::FieldText(modelfiles::CurrentModel()->LongName)),
+            "Our COCOMO\xAE II 2000 (R&D, 50%)");
+  EXPECT_EQ(field->text(), QStringLiteral("Our COCOMO® II 2000 (R&D, 50%)"));
+}
+
 // "Hours per PM": what is typed into its one cell becomes the model's hours;
 // a fourth digit and a letter never reach the model.
 TEST_F(ModelCommandsWindowBase, HoursPerPersonMonthTypedIntoItsCell) {

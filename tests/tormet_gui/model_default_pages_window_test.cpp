@@ -254,6 +254,53 @@ TEST_F(DefaultPagesWindow, ActivitiesLoweredFromTwelveToEleven) {
   EXPECT_TRUE(Has(SavedLines(), "78 11"));
 }
 
+// A name typed into a cell, not yet committed, when the count's arrow is
+// clicked: it is committed first, stays in its cell and in the model, and the
+// cell still takes what is typed next; a cell the count disables commits too.
+TEST_F(DefaultPagesWindow, ANameBeingTypedIsKeptWhenTheCountsArrowIsClicked) {
+  ChooseMenuItem("Activities1");
+  auto* upDown = Named<ui::TMyUpDown>("UpDown_Activities");
+  while (Model().ActivityCount != 12) {
+    QTest::mouseClick(Model().ActivityCount < 12 ? upDown->UpButton() : upDown->DownButton(), Qt::LeftButton);
+    Settle();
+  }
+  QApplication::setActiveWindow(&form());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+  struct Case {
+    int row, column;  // the cell typed into
+    QAbstractButton* arrow;
+    const char* name;
+    bool staysEnabled;
+  };
+  const Case cases[] = {
+      {1, 3, upDown->UpButton(), "R&D (phase 2), 50% don't", true},
+      {1, 5, upDown->DownButton(), "Integration & test", true},
+      {1, 12, upDown->DownButton(), "Last one", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::TMyEdit* cell = form().Cell(c.row, c.column);
+    const int activity = (c.row - 1) * 12 + c.column;
+    QTest::mouseClick(cell, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), cell);
+    TypeInto(cell, QString::fromLatin1(c.name));
+    Settle();
+    QTest::mouseClick(c.arrow, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(core::TrimTrailing(core::FieldText(Model().ActivityNames[activity])), c.name);
+    EXPECT_EQ(cell->text().trimmed(), QString::fromLatin1(c.name));
+    EXPECT_EQ(cell->isEnabled(), c.staysEnabled);
+    if (!c.staysEnabled) continue;
+    ASSERT_EQ(QApplication::focusWidget(), cell);
+    QTest::keyClick(cell, Qt::Key_End);
+    QTest::keyClicks(cell, QStringLiteral("!"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(core::TrimTrailing(core::FieldText(Model().ActivityNames[activity])), std::string(c.name) + "!");
+  }
+}
+
 TEST_F(DefaultPagesWindow, ActivityNameTyped) {
   ChooseMenuItem("Activities1");
   ui::TMyEdit* first = form().Cell(1, 1);

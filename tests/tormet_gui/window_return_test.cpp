@@ -301,8 +301,8 @@ TEST_F(TormetWindowReturn, CalibrationResultsFromTheGridsMenuHasTheKeyboard) {
 }
 
 // Ctrl+C in the About box opens the command window, which takes the
-// keyboard and the mouse while the box stays open; its Close, clicked
-// through the window system, gives the keyboard back to the box.
+// keyboard (in a control) and the mouse while the box stays open; its Close,
+// clicked through the window system, gives the keyboard back to the box.
 TEST_F(TormetWindowReturn, TheCommandWindowFromTheAboutBoxCanBeUsedAtOnce) {
   commands::TCommandForm commandWindow;
   commandWindow.SetUpWithoutCommandLanguage();
@@ -312,6 +312,8 @@ TEST_F(TormetWindowReturn, TheCommandWindowFromTheAboutBoxCanBeUsedAtOnce) {
               ASSERT_TRUE(PressKey(Qt::Key_C, Qt::ControlModifier));
               ASSERT_TRUE(commandWindow.isVisible());
               EXPECT_TRUE(HasTheKeyboardSoon(&commandWindow));
+              // The command line is off here: the first control after it has the keyboard.
+              EXPECT_EQ(QApplication::focusWidget(), commandWindow.DebugCheckBox());
               auto* close = commandWindow.findChild<QPushButton*>(QStringLiteral("CloseButton"));
               ASSERT_NE(close, nullptr);
               QTest::mouseClick(commandWindow.windowHandle(), Qt::LeftButton, {},

@@ -354,6 +354,56 @@ QColor DarkestInside(QWidget* w) {
   return darkest;
 }
 
+// A scheme whose window text is light on a dark window, and whose tool tips
+// are dark text on a light ground: the totals panel and the tab row, painted
+// on the tool tips' ground, draw their texts in the tool tips' text colour,
+// as the window starts in that scheme and when the scheme changes to it.
+TEST_F(MainWindowTest, TheTotalsAndTheTabRowDrawTheirTextsInTheToolTipsColours) {
+  const QPalette saved = QApplication::palette();
+  QPalette scheme = saved;
+  scheme.setColor(QPalette::Window, QColor(40, 40, 40));
+  scheme.setColor(QPalette::WindowText, QColor(250, 250, 250));
+  scheme.setColor(QPalette::ButtonText, QColor(250, 250, 250));
+  scheme.setColor(QPalette::Text, QColor(250, 250, 250));
+  scheme.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+  scheme.setColor(QPalette::ToolTipText, QColor(0, 0, 0));
+  for (bool changedLater : {false, true}) {
+    SCOPED_TRACE(changedLater ? "the scheme changed after the start" : "started in the scheme");
+    if (!changedLater) QApplication::setPalette(scheme);
+    Start();
+    commands::RealDoCommand("DSI 12345");
+    Settle();
+    if (changedLater) {
+      QApplication::setPalette(scheme);
+      Settle();
+    }
+    int shown = 0;
+    for (const char* panel : {"Panel_for_Autoest_Results", "Panel_for_Total_Size"}) {
+      auto* frame = form().findChild<QWidget*>(QString::fromLatin1(panel));
+      ASSERT_NE(frame, nullptr) << panel;
+      for (QLabel* label : frame->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().trimmed().isEmpty() || label->height() < 10) continue;
+        ++shown;
+        EXPECT_LE(DarkestInside(label).lightness(), 80) << label->objectName().toStdString();
+      }
+    }
+    EXPECT_GT(shown, 5);
+    QTabBar* tabs = form().TabSet();
+    ASSERT_NE(tabs, nullptr);
+    const QImage row = tabs->grab().toImage();
+    // The middle of a tab that is not the current one, where its caption is.
+    const QPoint middle = tabs->tabRect(tabs->currentIndex() == 0 ? 1 : 0).center();
+    const QRect tab(middle.x() - 12, middle.y() - 4, 24, 8);
+    int darkest = 255;
+    for (int y = tab.top(); y <= tab.bottom(); ++y)
+      for (int x = tab.left(); x <= tab.right(); ++x) darkest = std::min(darkest, row.pixelColor(x, y).lightness());
+    EXPECT_LE(darkest, 80) << "the caption of a tab";
+    QApplication::setPalette(saved);
+    Settle();
+    form_.reset();
+  }
+}
+
 // The window's colouring leaves the disabled colours to the scheme: each of
 // these controls, disabled where it stands, is drawn in grey, and the same
 // control enabled is drawn in black.

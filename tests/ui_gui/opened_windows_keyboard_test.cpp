@@ -7,6 +7,7 @@
 // ui_gui_x11 runs these cases on a bare X server, where a window only shown
 // is left without it.)
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "MainWindowFixture.h"
+#include "commands/gui/CommandForm.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/WindowActivation.h"
 #include "reports/gui/ReportForm.h"
@@ -140,6 +142,64 @@ TEST_F(OpenedWindowKeyboard, AListWindowOfTheViewMenuTakesTheKeyboardAndClosesBy
     EXPECT_TRUE(HasTheKeyboardSoon(form_.get()));
     EXPECT_EQ(KeyboardWindow(), form_.get());
   }
+}
+
+// Escape, Ctrl+W and Ctrl+F4 close each list window of the View menu, as
+// its Close button does; the main window then has the keyboard.
+TEST_F(OpenedWindowKeyboard, AListWindowOfTheViewMenuClosesByEscapeCtrlWAndCtrlF4) {
+  struct Key {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Key keys[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier},
+                      {"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
+                      {"Ctrl+F4", Qt::Key_F4, Qt::ControlModifier}};
+  const std::pair<const char*, ui::ListWindow> windows[] = {{"EstimateList1", ui::ListWindow::Estimates},
+                                                            {"ComponentList1", ui::ListWindow::Components},
+                                                            {"ComponentTreeView1", ui::ListWindow::Tree}};
+  for (const auto& [item, which] : windows) {
+    for (const Key& k : keys) {
+      SCOPED_TRACE(std::string(item) + ", " + k.name);
+      Choose(item);
+      QWidget* window = ui::ListWindowOf(which);
+      ASSERT_NE(window, nullptr);
+      ASSERT_TRUE(HasTheKeyboardSoon(window));
+      EXPECT_TRUE(PressKey(k.key, k.modifiers));
+      EXPECT_FALSE(window->isVisible());
+      EXPECT_TRUE(HasTheKeyboardSoon(form_.get()));
+      window->hide();
+      LetItSettle();
+    }
+  }
+}
+
+// Ctrl+C in the About box opens the command window with the keyboard in its
+// command line; Escape, Ctrl+W and Ctrl+F4 close it, and the main window has
+// the keyboard again.
+TEST_F(OpenedWindowKeyboard, TheCommandWindowOpensInItsCommandLineAndClosesByItsKeys) {
+  commands::TCommandForm commandWindow;
+  form_->CommandWindow = &commandWindow;
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+      {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_W, Qt::ControlModifier}, {Qt::Key_F4, Qt::ControlModifier}};
+  for (const auto& [key, modifiers] : keys) {
+    SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+    platform::InstallModalObserver([](QDialog& about) {
+      ASSERT_TRUE(HasTheKeyboardSoon(&about));
+      EXPECT_TRUE(PressKey(Qt::Key_C, Qt::ControlModifier));
+      if (about.isVisible()) about.accept();
+    });
+    Choose("About1");
+    platform::InstallModalObserver(nullptr);
+    ASSERT_TRUE(commandWindow.isVisible());
+    ASSERT_TRUE(HasTheKeyboardSoon(&commandWindow));
+    EXPECT_EQ(QApplication::focusWidget(), commandWindow.CommandLine());
+    EXPECT_TRUE(PressKey(key, modifiers));
+    EXPECT_FALSE(commandWindow.isVisible());
+    EXPECT_TRUE(HasTheKeyboardSoon(form_.get()));
+    commandWindow.hide();
+  }
+  form_->CommandWindow = nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // open, the user cancels it).
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 #include <memory>
 
 #include "../mainpages_gui/DialogGestures.h"
@@ -49,6 +51,38 @@ inline std::string TabbedToRadioButton(QDialog& d, Qt::Key key) {
     EXPECT_TRUE(window_return_test::PressKey(key, modifiers));
   EXPECT_EQ(d.focusWidget(), In(d, "Next"));
   return reached;
+}
+
+// The widget as it paints itself, its children left out.
+inline QImage OwnPicture(QWidget* w) {
+  QImage image(w->size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  w->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  return image;
+}
+// Tab pressed at the keyboard round the page's Tab stops, back to the first:
+// each stop must look different while it has the focus than once Tab has
+// moved on (the name of each that does not, and "(no Tab stop)" when Tab
+// reaches nothing). The style shows the focus once the keyboard has moved it:
+// Tab and Shift+Tab first.
+inline std::vector<std::string> TabStopsThatShowNoFocus(QDialog& d) {
+  std::vector<std::string> blind;
+  EXPECT_TRUE(window_return_test::PressKey(Qt::Key_Tab));
+  EXPECT_TRUE(window_return_test::PressKey(Qt::Key_Backtab, Qt::ShiftModifier));
+  QWidget* first = d.focusWidget();
+  if (first == nullptr) return {"(no Tab stop)"};
+  QWidget* stop = first;
+  for (int press = 0; press < 40; ++press) {
+    const QImage focused = OwnPicture(stop);
+    EXPECT_TRUE(window_return_test::PressKey(Qt::Key_Tab));
+    QWidget* next = d.focusWidget();
+    if (next != stop && OwnPicture(stop) == focused) {
+      blind.push_back(stop->metaObject()->className() + std::string(" ") + stop->objectName().toStdString());
+    }
+    if (next == nullptr || next == first) break;
+    stop = next;
+  }
+  return blind;
 }
 
 using Gestures = std::function<void(QDialog&)>;

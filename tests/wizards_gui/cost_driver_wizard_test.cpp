@@ -110,6 +110,21 @@ TEST_F(DriverWizardTest, TabIntoTheRatingsLandsOnThePagesRating) {
   Run("COCOMO_II.2000_Waterfall", 1);
 }
 
+// Every Tab stop of the introduction and of the drivers' pages shows the
+// focus while it has it.
+TEST_F(DriverWizardTest, EveryTabStopShowsTheFocus) {
+  driverWizards_.push_back([](QDialog& d) {
+    ASSERT_TRUE(window_return_test::HasTheKeyboardSoon(&d));
+    for (int page = 0; page <= 17; ++page) {
+      SCOPED_TRACE(page == 0 ? std::string("introduction") : Shown(d));
+      EXPECT_EQ(wizards_test::TabStopsThatShowNoFocus(d), std::vector<std::string>{});
+      if (page < 17) Click(d, "Next");
+    }
+    Click(d, "Done");
+  });
+  Run("COCOMO_II.2000_Waterfall", 1);
+}
+
 TEST_F(DriverWizardTest, DoneWithoutVisitsSendsNoDriverLine) {
   driverWizards_.push_back([](QDialog& d) { Click(d, "Done"); });
   EXPECT_EQ(Run("COCOMO_II.2000_Waterfall", 1), kDefaultLines);

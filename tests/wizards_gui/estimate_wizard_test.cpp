@@ -249,6 +249,23 @@ TEST_F(WizardTest, TheNotebookKeysTurnItsPagesFromTheButtons) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Name", "Size", "Name", "Intro"}));
 }
 
+// Every Tab stop of every page shows the focus while it has it: a page's
+// fields, choices and buttons, never a control that only holds others.
+TEST_F(WizardTest, EveryTabStopOfEveryPageShowsTheFocus) {
+  StartProgram("/");
+  wizard_ = [&](QDialog& d) {
+    ASSERT_TRUE(window_return_test::HasTheKeyboardSoon(&d));
+    for (int page = 0; page < 12; ++page) {
+      SCOPED_TRACE(OuterPage(d).toStdString() + " " + InnerPage(d).toStdString());
+      EXPECT_EQ(wizards_test::TabStopsThatShowNoFocus(d), std::vector<std::string>{});
+      if (Caption(d, "Next") == QStringLiteral("Finish")) break;
+      Click(d, "Next");
+    }
+    EXPECT_EQ(OuterPage(d), QStringLiteral("Finish"));
+  };
+  OpenFromMenu();
+}
+
 // Tab and Shift+Tab from the Next button into a page's radio buttons land on
 // the checked one: the default when the page is first shown, the user's
 // choice when it is shown again.

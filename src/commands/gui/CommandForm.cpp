@@ -23,6 +23,7 @@
 #include "core/Hooks.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/KeyChords.h"
+#include "platform/qt/WindowActivation.h"
 #include "ui/controls/FormPosition.h"
 
 namespace commands {
@@ -72,6 +73,8 @@ TCommandForm::TCommandForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setFont(QFont(QStringLiteral("Arial")));
   scrollArea_ = new QScrollArea(this);
   scrollArea_->setFrameShape(QFrame::NoFrame);
+  // The area only holds the controls: it is no Tab stop of its own.
+  scrollArea_->setFocusPolicy(Qt::NoFocus);
   scrollArea_->setWidget(BuildClientArea());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -82,6 +85,7 @@ TCommandForm::TCommandForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   ui::CentreOnScreen(*this);
   ClearCommandEcho();
   SetCommandEchoListener([this] { ShowEcho(); });
+  platform::InstallCloseKeys(*this, true);
   Log("Command form has been created");
 }
 
@@ -102,7 +106,6 @@ QWidget* TCommandForm::BuildClientArea() {
   commandLine_->setObjectName(QStringLiteral("CommandLine"));
   commandLine_->setToolTip(QStringLiteral("Enter a command here.  This feature IS NOT SUPPORTED!"));
   commandLine_->setGeometry(8, 202, 610, 24);
-  commandLine_->setFocusPolicy(Qt::ClickFocus);
   platform::TypeNoCommandChords(*commandLine_);
   connect(commandLine_, &QLineEdit::returnPressed, this, [this] { CommandLineEntered(); });
 
@@ -153,8 +156,14 @@ void TCommandForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+// The window opens with a control that takes the keyboard: the command line,
+// or where the program has no command language the first control after it.
 void TCommandForm::showEvent(QShowEvent* event) {
   debugCheckBox_->setChecked(core::DebugEnabled);
+  QWidget* focus = focusWidget();
+  if (focus == nullptr || !focus->isEnabled() || !focus->isVisibleTo(this)) {
+    (commandLine_->isEnabled() ? static_cast<QWidget*>(commandLine_) : debugCheckBox_)->setFocus();
+  }
   QWidget::showEvent(event);
 }
 

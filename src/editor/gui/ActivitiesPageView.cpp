@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 
 #include "editor/ActivitiesPage.h"
 #include "editor/gui/CustomizePageViews.h"
 #include "modelfiles/EditorServices.h"
+#include "ui/controls/InputProtocol.h"
 #include "ui/controls/MyEdit.h"
 #include "ui/controls/MyUpDown.h"
 
@@ -22,11 +24,21 @@ ActivitiesPageView::ActivitiesPageView(QWidget* page, CellAt cell, std::function
   connect(upDown_, &ui::TMyUpDown::Click, this, [this](int position) { UpDownClick(position); });
 }
 
-// UpDown_ActivitiesClick.
+// UpDown_ActivitiesClick. A name being typed into a cell is committed first,
+// as leaving the cell would commit it: the cells are filled afresh from the
+// model. A cell that stays enabled goes on taking what is typed.
 void ActivitiesPageView::UpDownClick(int position) {
   if (position < 1 || position > models::kActivityMax) return;
+  QPointer<ui::TMyEdit> editing = qobject_cast<ui::TMyEdit*>(QApplication::focusWidget());
+  if (editing != nullptr && (!editing->State.Editing || !upDown_->window()->isAncestorOf(editing))) {
+    editing = nullptr;
+  }
+  if (editing != nullptr) ui::GetInputExit(editing);
   const bool repaired = ChooseActivityCount(position);
   Show();
+  if (editing != nullptr && editing->isEnabled() && QApplication::focusWidget() == editing) {
+    ui::GetInputEnter(editing);
+  }
   if (repaired) distributionRepaired_();
 }
 

@@ -190,7 +190,10 @@ void TMainPelmarForm::BuildMiscellaneousControls() {
   calDBType_ = NewLabel(page, "CalDBType", QString(), 140, 12);
   calDBType_->hide();
   NewLabel(page, "MiscShortNameLabel", QStringLiteral("Short Name:"), 16, 44);
-  calDBShortName_ = NewEditField(page, "CalDBShortName", "90", "N", 200, "", QRect(140, 40, 400, 24));
+  // A text, not a name: the built-in models' short names hold a registered
+  // sign ("COCOMO\xAE II 2000"), which a name's picture would refuse, and
+  // with it every key typed into the field.
+  calDBShortName_ = NewEditField(page, "CalDBShortName", "90", "T", 200, "", QRect(140, 40, 400, 24));
   NewLabel(page, "MiscCommentLabel", QStringLiteral("Description:"), 16, 76);
   calDBComment_ = NewEditField(page, "CalDBComment", "3", "T", 70, "", QRect(140, 72, 530, 24));
   auto* misc = new MiscellaneousPageView(page, calDBShortName_, calDBComment_);

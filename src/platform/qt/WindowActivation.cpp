@@ -229,9 +229,11 @@ void ShowWithTheKeyboard(QWidget& window) {
   window.activateWindow();
 }
 
-void InstallCloseKeys(QWidget& window) {
-  for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_F4}) {
-    auto* shortcut = new QShortcut(QKeySequence(keys), &window);
+void InstallCloseKeys(QWidget& window, bool escapeToo) {
+  std::vector<QKeyCombination> keys = {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_F4};
+  if (escapeToo) keys.push_back(QKeyCombination(Qt::Key_Escape));
+  for (const QKeyCombination key : keys) {
+    auto* shortcut = new QShortcut(QKeySequence(key), &window);
     QObject::connect(shortcut, &QShortcut::activated, &window, &QWidget::close);
   }
 }

@@ -35,6 +35,8 @@ void ShowWithTheKeyboard(QWidget& window);
 // Ctrl+W and Ctrl+F4, the desktop's keys for closing a document window,
 // close the window while it has the keyboard: a window with no button of its
 // own to close it (a report) can be closed without a window manager's frame.
-void InstallCloseKeys(QWidget& window);
+// Escape closes it too where `escapeToo` (a tool window, where no control
+// takes Escape for itself).
+void InstallCloseKeys(QWidget& window, bool escapeToo = false);
 
 }  // namespace platform

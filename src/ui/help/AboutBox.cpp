@@ -81,9 +81,11 @@ TAboutBox::TAboutBox(QWidget* owner, QWidget* commandWindow, const AboutTexts& t
 
 void TAboutBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier) && commandWindow_ != nullptr) {
+    // A box that closes does so first: the keyboard it gives back to its
+    // owner as it goes then passes on to the command window.
+    if (ctrlCCloses_) accept();
     platform::ShowWithTheKeyboard(*commandWindow_);
     if (!commandWindow_->isVisible()) commandWindow_->close();
-    else if (ctrlCCloses_) accept();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -169,6 +169,7 @@ TRTFHelpForm::TRTFHelpForm(HelpBook book)
   white.setColor(QPalette::Text, Qt::black);
   HelpRichEdit->setPalette(white);
   platform::InstallPrintShortcut(*this);
+  platform::InstallCloseKeys(*this);
   // Made smaller on a screen that cannot hold it, so that its scroll bar
   // stays in sight.
   CentreWhenFirstShown(*this, nullptr, Fit::IntoScreen);

@@ -56,7 +56,8 @@ std::vector<core::ComponentRecord*> PreOrderComponents() {
   return components;
 }
 
-// Every list window prints itself on Ctrl+P.
+// Every list window prints itself on Ctrl+P, and closes by Escape, Ctrl+W
+// and Ctrl+F4 as by its Close button.
 class ToolWindow : public QWidget {
  public:
   ToolWindow(QWidget* owner, const char* name, const char* caption) : QWidget(owner, Qt::Tool) {
@@ -64,6 +65,7 @@ class ToolWindow : public QWidget {
     setWindowTitle(QString::fromLatin1(caption));
     resize(220, 300);
     layout_ = new QVBoxLayout(this);
+    platform::InstallCloseKeys(*this, true);
   }
   QVBoxLayout* Layout() const { return layout_; }
   bool Refreshing = false;

@@ -90,9 +90,10 @@ void OpenEstimateClick(TMainPelmarForm& form) {
   std::string name = Choose(MainDialogs().openEstimate, MainDialogs().estimatesFolder);
   if (name.empty()) return;
   core::RecoverInterruptedWrite(name);
+  if (core::TellWhyUnreadable(name)) return;
   std::ifstream file(name, std::ios::binary);
   if (!file) {
-    core::Error(24);
+    core::CantOpenFileError(name);
     return;
   }
   std::string first = core::ReadFileChars(file, 3);

@@ -60,9 +60,10 @@ QStringList& PendingDrops() {
 void LoadDroppedFile(const QString& path) {
   const std::string name = path.toStdString();
   core::RecoverInterruptedWrite(name);
+  if (core::TellWhyUnreadable(name)) return;
   std::ifstream file(name, std::ios::binary);
-  if (!file || QFileInfo(path).isDir()) {
-    core::Error(24);
+  if (!file) {
+    core::CantOpenFileError(name);
     return;
   }
   const uint64_t size = static_cast<uint64_t>(QFileInfo(path).size());

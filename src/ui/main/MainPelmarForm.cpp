@@ -40,6 +40,7 @@
 #include "ui/main/MainMenus.h"
 #include "ui/main/MainSteps.h"
 #include "ui/main/MainTabs.h"
+#include "ui/main/MainTotals.h"
 #include "ui/controls/MySpinButton.h"
 #include "ui/main/PelmarApplication.h"
 #include "ui/controls/Tags.h"
@@ -400,6 +401,7 @@ bool TMainPelmarForm::event(QEvent* event) {
 void TMainPelmarForm::WMSysColorChange() {
   SetHintColour();
   for (QWidget* form : QApplication::topLevelWidgets()) ColorForm(form);
+  ColorTotalsLikeToolTips();
 }
 
 // Closing the window ends the program as QUIT does; the window stays when the

@@ -19,6 +19,7 @@
 #include "core/UiState.h"
 #include "platform/qt/Cp1252.h"
 #include "reports/gui/ReportWindows.h"
+#include "ui/main/MainPages.h"
 #include "ui/main/MainPelmarForm.h"
 #include "ui/main/MainSteps.h"
 #include "ui/main/TotalsTexts.h"
@@ -343,14 +344,21 @@ void ShowSwitch(bool on) {
 void SetTextColourOf(QWidget* w, const QColor& colour) {
   QPalette p = w->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    p.setColor(group, QPalette::WindowText, colour);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) p.setColor(group, role, colour);
   }
   w->setPalette(p);
 }
 
+// Whether the panel's texts are greyed (automatic estimation switched off).
+bool panelGreyed = false;
+
 // The panels and each of their labels: the window's colouring gives every
-// label a palette of its own, which a panel's colour would not reach.
-void SetPanelTextColour(const QColor& colour) {
+// label a palette of its own, which a panel's colour would not reach. The
+// panels are painted on the tool tips' ground: their texts are in the tool
+// tips' text colour, or grey.
+void SetPanelTextColour(bool greyed) {
+  panelGreyed = greyed;
+  const QColor colour = greyed ? DisabledTextColor() : QApplication::palette().color(QPalette::ToolTipText);
   for (const char* name : {"Panel_for_Autoest_Results", "Panel_for_Total_Size"}) {
     QWidget* panel = Widget(name);
     if (panel == nullptr) continue;
@@ -359,11 +367,22 @@ void SetPanelTextColour(const QColor& colour) {
   }
 }
 
+// The notebook's tab row is painted on the tool tips' ground too, its
+// captions in their text colour.
+void ColorTabRow() {
+  QTabBar* tabs = Form() != nullptr ? Form()->TabSet() : nullptr;
+  if (tabs == nullptr) return;
+  QPalette p = tabs->palette();
+  p.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
+  tabs->setPalette(p);
+  SetTextColourOf(tabs, QApplication::palette().color(QPalette::ToolTipText));
+}
+
 // Greys the panel and puts the names in the status bar (the report windows
 // are greyed by their own hook).
 void ShowSwitchedOff() {
   ShowSwitch(false);
-  SetPanelTextColour(DisabledTextColor());
+  SetPanelTextColour(true);
   core::EstimateRecord* e = core::curest;
   if (e == nullptr) return;
   SetStatusPanel(0, e->name.str(), 0, e->name.size());
@@ -401,7 +420,7 @@ void FillPanel() {
     mainSteps().FillInEAF();
   }
   ShowSizePanel(t.sizesEqual);
-  SetPanelTextColour(QApplication::palette().color(QPalette::WindowText));
+  SetPanelTextColour(false);
 }
 
 // Step 2: whether to refresh; recalculates the current estimate when needed.
@@ -488,6 +507,12 @@ void GiveWayToWholeTexts(std::array<int, kStatusPanels>& widths, const std::arra
 
 }  // namespace
 
+void ColorTotalsLikeToolTips() {
+  ColorTotalsPanels();
+  SetPanelTextColour(panelGreyed);
+  ColorTabRow();
+}
+
 QColor DisabledTextColor() {
   const QPalette p = QApplication::palette();
   if (p.color(QPalette::Button).rgb() == p.color(QPalette::Disabled, QPalette::Text).rgb()) {
@@ -541,11 +566,7 @@ void LayoutTotalsPanel() {
   if (Replaying() || Form() == nullptr || core::curest == nullptr || core::curest->model == nullptr) return;
   const TotalsLayoutTexts l = ComputeTotalsLayout();
   SetCaptions(l);
-  if (QTabBar* tabs = Form()->TabSet()) {
-    QPalette p = tabs->palette();
-    p.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
-    tabs->setPalette(p);
-  }
+  ColorTabRow();
   const bool differ = l.kind == TotalsLayoutKind::SizesDiffer;
   if (l.kind == TotalsLayoutKind::WithTX || l.kind == TotalsLayoutKind::WithRQ) {
     LayoutCocomo(l.kind == TotalsLayoutKind::WithTX);

@@ -37,6 +37,11 @@ void MenuAutomaticEstimationClick();
 
 // Grey when the button face and the grey text of the palette are one colour.
 QColor DisabledTextColor();
+// The totals panel and the tab row are painted as tool tips are, on the
+// scheme's tool-tip ground with its tool-tip text colour (the panel's texts
+// grey while automatic estimation is off); again after the scheme changes,
+// since the window's colouring gives every text the window's text colour.
+void ColorTotalsLikeToolTips();
 
 // Status-bar panels 0..4: totals, component, EAF, level, parent.
 inline constexpr int kStatusPanels = 5;

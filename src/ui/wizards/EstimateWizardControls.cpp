@@ -149,6 +149,9 @@ void WizardDialog::BuildForm(const std::vector<ControlSpec>& table, int width, i
   layout->setContentsMargins(0, 0, 0, 0);
   auto* area = new QScrollArea(this);
   area->setFrameShape(QFrame::NoFrame);
+  // The area only holds the pages: it is no Tab stop of its own, which would
+  // show no focus.
+  area->setFocusPolicy(Qt::NoFocus);
   auto* client = new QWidget;
   client->setObjectName(QStringLiteral("Client"));
   client->setFixedSize(width, height);
