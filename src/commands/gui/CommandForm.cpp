@@ -104,6 +104,7 @@ QWidget* TCommandForm::BuildClientArea() {
   commandLine_->setGeometry(8, 202, 610, 24);
   commandLine_->setFocusPolicy(Qt::ClickFocus);
   platform::TypeNoCommandChords(*commandLine_);
+  platform::TakeNoDrops(*commandLine_);
   connect(commandLine_, &QLineEdit::returnPressed, this, [this] { CommandLineEntered(); });
 
   debugCheckBox_ = new QCheckBox(QStringLiteral("Show Debug Output Window"), client);
