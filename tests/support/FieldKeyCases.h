@@ -102,11 +102,14 @@ inline const CostPaste kCostPastes[] = {
     {"999", "1299", 3, "129"},
 };
 
-// A drag of the file over the widget, then its drop, as the window system
-// gives them to the widget's window: whether the window took the drop.
+// A drag of the file from a file manager (its address as a URL and as text)
+// over the widget, then its drop, as the window system gives them to the
+// widget's window: whether the window took the drop.
 inline bool DropFileOn(QWidget* widget, const std::string& path) {
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  data.setUrls({url});
+  data.setText(url.toString());
   QWidget* window = widget->window();
   const QPoint at = widget->mapTo(window, widget->rect().center());
   const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;

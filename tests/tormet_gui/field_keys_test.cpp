@@ -1,8 +1,9 @@
-// The keys and pastes of the editor's fields in the real window: keys held
-// with Alt, Ctrl or Meta type nothing into any field, an Alt+letter of a menu
-// still opens it, AltGr types, and a paste over a cost keeps what fits of
-// its beginning. What a field sends is read from the echo of the model
-// commands, which debugging switches on.
+// The keys, pastes and drops of the editor's fields in the real window: keys
+// held with Alt, Ctrl or Meta type nothing into any field, an Alt+letter of a
+// menu still opens it, AltGr types, a paste over a cost keeps what fits of
+// its beginning, a paste into the model's ID only what it keeps a byte a
+// character, and no field takes a dropped file. What a field sends is read
+// from the echo of the model commands, which debugging switches on.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -119,7 +120,7 @@ TEST_F(FieldKeys, AnAltLetterOfAMenuOpensTheMenu) {
   EXPECT_EQ(LinesSent(), std::vector<std::string>{});
 }
 
-// AltGr types into a labour class's name, however the platform reports it.
+// AltGr types into a labour class's name (reported as the group switch).
 TEST_F(FieldKeys, AnAltGrCharacterIsTyped) {
   ChooseMenuItem("LaborClasses1");
   int n = 0;

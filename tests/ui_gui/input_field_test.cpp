@@ -390,8 +390,8 @@ TEST_F(InputFieldTest, AnAltLetterOfAMenuOpensTheMenu) {
   EXPECT_EQ(LinesSent(), std::vector<std::string>{});
 }
 
-// AltGr types the character it makes, however the platform reports it, and
-// the field sends it.
+// AltGr types the character it makes, reported as the group switch, and the
+// field sends it.
 TEST_F(InputFieldTest, AnAltGrCharacterIsTyped) {
   int n = 0;
   for (const test_support::Chord& chord : test_support::kAltGrChords) {

@@ -11,9 +11,9 @@ namespace platform {
 namespace {
 
 // Hands a key held with Alt, Ctrl or Meta to the edit without its text when
-// it is one of the edit's own, and past the edit to its window otherwise;
-// what the edit does not take goes on to its parents so, without its text
-// too. The window's shortcuts (Ctrl+P) get every key but the edit's own.
+// it is one of the edit's own, and past the edit to its parents otherwise,
+// without its text too, as what the edit does not take goes on. The window's
+// shortcuts get every such key but the edit's own.
 class CommandChordFilter : public QObject {
  public:
   using QObject::QObject;

@@ -104,8 +104,8 @@ class TMyEdit : public QLineEdit {
 // character never gets the code of a navigation key) and
 // the character it types (0 for none): Enter 13, Escape 27, backspace 8,
 // Ctrl-C 3, Ctrl-V 22, Ctrl-X 24, none for any other key held with Alt, Ctrl
-// or Meta (Ctrl+Alt included; AltGr types), else the printable character's byte, or
-// kUnheldCharacter for a character that no single byte holds (Japanese, an
+// or Meta (Ctrl+Alt included; AltGr types), else the printable character's
+// byte, or kUnheldCharacter for a character that no single byte holds (Japanese, an
 // emoji), which the key filter of every picture refuses.
 inline constexpr char kUnheldCharacter = 127;
 int VirtualKeyOf(const QKeyEvent& event);
