@@ -193,8 +193,9 @@ TEST_F(HistoryEditor, ADescriptionLineOf150WideCharactersStaysOneLine) {
   }
 }
 
-// A key held with Alt, Ctrl or Meta types nothing into the description.
-TEST_F(HistoryEditor, TheDescriptionTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
+// A key held with Alt, Ctrl or Meta types nothing into the description, nor
+// does a file dropped on it.
+TEST_F(HistoryEditor, TheDescriptionTypesNothingForAKeyHeldWithAltCtrlOrMetaNorForADrop) {
   AddShown({"Alpha", 12345, 10, 12});
   Open();
   auto* pages = Named<QTabWidget>(&Editor(), "EditPageControl");
@@ -204,6 +205,7 @@ TEST_F(HistoryEditor, TheDescriptionTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
   QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
   QTest::keyClicks(memo, QStringLiteral("R&D (phase 2), 50% don't"));
   test_support::ExpectOnlyAltGrTypes(memo, [memo] { return memo->toPlainText(); });
+  test_support::ExpectTheDropRefused(memo, [memo] { return memo->toPlainText(); });
 }
 
 TEST_F(HistoryEditor, LeavingTheDescriptionPageSavesIt) {

@@ -87,12 +87,13 @@ TEST_F(CommandFormTest, EnterRunsTheTypedCommandAndEchoesIt) {
 }
 
 // A key held with Alt, Ctrl or Meta types nothing into the command line,
-// which Enter would run as a command.
-TEST_F(CommandFormTest, TheCommandLineTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
+// which Enter would run as a command, nor does a file dropped on it.
+TEST_F(CommandFormTest, TheCommandLineTypesNothingForAKeyHeldWithAltCtrlOrMetaNorForADrop) {
   form().show();
   form().CommandLine()->setFocus();
   QTest::keyClicks(form().CommandLine(), QStringLiteral("set auto "));
   test_support::ExpectOnlyAltGrTypes(form().CommandLine(), [this] { return form().CommandLine()->text(); });
+  test_support::ExpectTheDropRefused(form().CommandLine(), [this] { return form().CommandLine()->text(); });
 }
 
 TEST_F(CommandFormTest, TheEchoGoesOnWhileTheWindowIsHidden) {

@@ -97,13 +97,15 @@ TEST_F(HelpEditorTest, SavingATypedMessageStoresApostrophesForDoubleQuotes) {
   EXPECT_TRUE(boxes.Shown().empty());
 }
 
-// A key held with Alt, Ctrl or Meta types nothing into a help message.
-TEST_F(HelpEditorTest, AMessageTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
+// A key held with Alt, Ctrl or Meta types nothing into a help message, nor
+// does a file dropped on it.
+TEST_F(HelpEditorTest, AMessageTypesNothingForAKeyHeldWithAltCtrlOrMetaNorForADrop) {
   StartOn("COSYSMO 2.0");
   boxes.Answer(platform::mrCancel);  // "Discard All" as it closes
   Edit([](Editor& e) {
     TypeOver(e, QStringLiteral("R&D (phase 2), 50% don't"));
     test_support::ExpectOnlyAltGrTypes(e.HelpRichEdit, [&e] { return e.HelpRichEdit->toPlainText(); });
+    test_support::ExpectTheDropRefused(e.HelpRichEdit, [&e] { return e.HelpRichEdit->toPlainText(); });
     Button(e, "CloseButton");
   });
 }

@@ -1,11 +1,16 @@
 #pragma once
 // Cases the window tests of both programs' input fields share: keys held
-// with Alt, Ctrl or Meta, which type nothing; AltGr, which types; and pastes
+// with Alt, Ctrl or Meta, which type nothing; AltGr, which types; pastes
 // over the selected text of a cost field that takes a limited number of
-// digits.
+// digits; and drops, which no field takes.
 #include <gtest/gtest.h>
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 #include <functional>
 #include <string>
 
@@ -18,7 +23,11 @@ struct Chord {
 };
 
 // Keys that no menu, button or field of either main window takes: each one
-// leaves a field's text as it was, in every picture, limited or not.
+// leaves a field's text as it was, in every picture, limited or not, with the
+// caret before the text, after it, or the text selected. Among them Ctrl+Alt
+// with a character (the X server reports AltGr otherwise), and the keys that
+// delete with Alt or Ctrl held, Qt's own under X11 included (Ctrl+U deletes
+// the line, Ctrl+K its end, Ctrl+D a character).
 inline const Chord kCommandChords[] = {
     {Qt::Key_D, Qt::AltModifier, "Alt+D"},
     {Qt::Key_E, Qt::AltModifier, "Alt+E"},
@@ -35,13 +44,23 @@ inline const Chord kCommandChords[] = {
     {Qt::Key_5, Qt::MetaModifier, "Meta+5"},
     {Qt::Key_D, Qt::MetaModifier | Qt::ControlModifier, "Meta+Ctrl+D"},
     {Qt::Key_D, Qt::MetaModifier | Qt::AltModifier, "Meta+Alt+D"},
+    {Qt::Key_1, Qt::ControlModifier | Qt::AltModifier, "Ctrl+Alt+1"},
+    {Qt::Key_Period, Qt::ControlModifier | Qt::AltModifier, "Ctrl+Alt+."},
+    {Qt::Key_Minus, Qt::ControlModifier | Qt::AltModifier, "Ctrl+Alt+-"},
+    {Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "Ctrl+Alt+@"},
+    {Qt::Key_U, Qt::ControlModifier, "Ctrl+U"},
+    {Qt::Key_K, Qt::ControlModifier, "Ctrl+K"},
+    {Qt::Key_Backspace, Qt::AltModifier, "Alt+Backspace"},
+    {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace"},
+    {Qt::Key_Backspace, Qt::MetaModifier, "Meta+Backspace"},
+    {Qt::Key_Delete, Qt::ControlModifier, "Ctrl+Delete"},
+    {Qt::Key_Delete, Qt::AltModifier, "Alt+Delete"},
 };
 
-// A character that AltGr makes, as the platforms report it: as the group
-// switch, or as Ctrl and Alt held together.
+// A character that AltGr makes, as the X server reports it: with the group
+// switch.
 inline const Chord kAltGrChords[] = {
-    {Qt::Key_At, Qt::GroupSwitchModifier, "AltGr+@ (group switch)"},
-    {Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "AltGr+@ (Ctrl+Alt)"},
+    {Qt::Key_At, Qt::GroupSwitchModifier, "AltGr+@"},
 };
 
 inline void Press(QWidget* widget, const Chord& chord) { QTest::keyClick(widget, chord.key, chord.modifiers); }
@@ -53,8 +72,11 @@ inline void ExpectOnlyAltGrTypes(QWidget* edit, const std::function<QString()>& 
   for (const Chord& chord : kCommandChords) {
     SCOPED_TRACE(chord.name);
     const QString before = text();
-    Press(edit, chord);
-    EXPECT_EQ(text().toStdString(), before.toStdString());
+    for (const Qt::Key caret : {Qt::Key_Home, Qt::Key_End}) {
+      QTest::keyClick(edit, caret);
+      Press(edit, chord);
+      EXPECT_EQ(text().toStdString(), before.toStdString());
+    }
   }
   for (const Chord& chord : kAltGrChords) {
     SCOPED_TRACE(chord.name);
@@ -79,5 +101,41 @@ inline const CostPaste kCostPastes[] = {
     {"19", "7129", 3, "712"},
     {"999", "1299", 3, "129"},
 };
+
+// A drag of the file from a file manager (its address as a URL and as text)
+// over the widget, then its drop, as the window system gives them to the
+// widget's window: whether the window took the drop.
+inline bool DropFileOn(QWidget* widget, const std::string& path) {
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+  QMimeData data;
+  data.setUrls({url});
+  data.setText(url.toString());
+  QWidget* window = widget->window();
+  const QPoint at = widget->mapTo(window, widget->rect().center());
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->windowHandle(), &enter);
+  QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  move.setDropAction(enter.dropAction());
+  move.setAccepted(enter.isAccepted());
+  QCoreApplication::sendEvent(window->windowHandle(), &move);
+  if (!enter.isAccepted() || !move.isAccepted()) {
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(window->windowHandle(), &leave);
+    return false;
+  }
+  QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  drop.setDropAction(move.dropAction());
+  QCoreApplication::sendEvent(window->windowHandle(), &drop);
+  return drop.isAccepted();
+}
+
+// A file dropped on the edit of a window that opens no dropped file: the
+// window refuses it, and the edit keeps its text.
+inline void ExpectTheDropRefused(QWidget* edit, const std::function<QString()>& text) {
+  const QString before = text();
+  EXPECT_FALSE(DropFileOn(edit, "/tmp/dropped.pmt"));
+  EXPECT_EQ(text().toStdString(), before.toStdString());
+}
 
 }  // namespace test_support

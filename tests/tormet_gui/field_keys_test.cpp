@@ -1,17 +1,21 @@
-// The keys and pastes of the editor's fields in the real window: keys held
-// with Alt, Ctrl or Meta type nothing into any field, an Alt+letter of a menu
-// still opens it, AltGr types, and a paste over a cost keeps what fits of
-// its beginning. What a field sends is read from the echo of the model
-// commands, which debugging switches on.
+// The keys, pastes and drops of the editor's fields in the real window: keys
+// held with Alt, Ctrl or Meta type nothing into any field, an Alt+letter of a
+// menu still opens it, AltGr types, a paste over a cost keeps what fits of
+// its beginning, a paste into the model's ID only what it keeps a byte a
+// character, and no field takes a dropped file. What a field sends is read
+// from the echo of the model commands, which debugging switches on.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "TormetWindowFixture.h"
 #include "commands/CommandQueue.h"
+#include "editor/EditorHooks.h"
 #include "editor/PageTable.h"
+#include "platform/Beep.h"
 #include "support/FieldKeyCases.h"
 
 namespace tormetgui {
@@ -54,8 +58,8 @@ class FieldKeys : public TormetWindowTest {
     }
     return cells;
   }
-  // Each key typed over the field's selected text and at its end leaves the
-  // text, and Tab then sends nothing.
+  // Each key typed over the field's selected text, before it and after it
+  // leaves the text, and Tab then sends nothing.
   void ExpectEveryChordTypesNothing(ui::TMyEdit* field) {
     for (const test_support::Chord& chord : test_support::kCommandChords) {
       SCOPED_TRACE(field->objectName().toStdString() + " " + field->PelmarFormat + " " + chord.name);
@@ -64,9 +68,11 @@ class FieldKeys : public TormetWindowTest {
       LinesSent();
       test_support::Press(field, chord);
       EXPECT_EQ(field->text().toStdString(), entered);
-      QTest::keyClick(field, Qt::Key_End);
-      test_support::Press(field, chord);
-      EXPECT_EQ(field->text().toStdString(), entered);
+      for (const Qt::Key caret : {Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(field, caret);
+        test_support::Press(field, chord);
+        EXPECT_EQ(field->text().toStdString(), entered);
+      }
       QTest::keyClick(field, Qt::Key_Tab);
       Settle();
       EXPECT_FALSE(field->hasFocus());
@@ -114,7 +120,7 @@ TEST_F(FieldKeys, AnAltLetterOfAMenuOpensTheMenu) {
   EXPECT_EQ(LinesSent(), std::vector<std::string>{});
 }
 
-// AltGr types into a labour class's name, however the platform reports it.
+// AltGr types into a labour class's name (reported as the group switch).
 TEST_F(FieldKeys, AnAltGrCharacterIsTyped) {
   ChooseMenuItem("LaborClasses1");
   int n = 0;
@@ -173,6 +179,73 @@ TEST_F(FieldKeys, APasteOverTheSelectedCostKeepsTheBeginningThatFits) {
       EXPECT_EQ(form().Cell(at.row, at.column)->text().trimmed().toStdString(), c.text);
     }
   }
+}
+
+// The model's ID is stored a byte a character, as every text of a model: a
+// paste that would need more (a character that Windows-1252 does not have,
+// or characters whose bytes would be read back as another character) is
+// refused whole, with a beep, as a key of it is; the code page's own
+// characters are taken, and the ID shows what the model keeps. An ID the
+// model holds already keeps its characters, an undo included.
+TEST_F(FieldKeys, APasteIntoTheModelIdIsKeptAByteACharacter) {
+  struct Case {
+    const char* held;  // the model's ID, its 4 bytes
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    const char* pasted;  // the clipboard's text, UTF-8
+    const char* shown;   // then, UTF-8
+    const char* kept;    // the model's ID after Tab, its 4 bytes
+  };
+  const Qt::KeyboardModifiers none;
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> paste{Qt::Key_V, Qt::ControlModifier};
+  const Case cases[] = {
+      {"2000", {paste}, "\u20ac\u00fc\u65e5x", "2000", "2000"},
+      {"2000", {paste}, "\u20ac\u00fcx", "\u20ac\u00fcx", "\x80\xfcx "},
+      {"2000", {paste}, "\u00c3\u00a9", "2000", "2000"},
+      {"2000", {paste}, "\U0001F600", "2000", "2000"},
+      {"\xe6\x97\xa5 ", {{Qt::Key_End, none}, paste}, "x", "\u65e5x", "\xe6\x97\xa5x"},
+      {"\xe6\x97\xa5 ", {{Qt::Key_Home, none}, {Qt::Key_Delete, none}, {Qt::Key_Z, Qt::ControlModifier}}, "",
+       "\u65e5", "\xe6\x97\xa5 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + " pasted " + c.pasted);
+    std::copy_n(c.held, 4, Model().Year.begin());
+    editor::editorHooks().ShowModelIdentity();
+    ui::TMyEdit* id = Field("CalDBID");
+    ClickInto(id);
+    const bool refused = std::string(c.shown) == c.held;
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    platform::ResetBeepCount();
+    for (const auto& [key, modifiers] : c.keys) QTest::keyClick(id, key, modifiers);
+    EXPECT_EQ(id->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(platform::BeepCount(), refused ? 1 : 0);
+    QTest::keyClick(id, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(std::string(Model().Year.data(), 4), c.kept);
+    EXPECT_EQ(Field("CalDBID")->text(), QString::fromUtf8(c.shown));
+  }
+}
+
+// The editor's window opens no dropped file: a file dropped on a field or a
+// cell is refused, and the field keeps its text.
+TEST_F(FieldKeys, AFileDroppedOnAFieldIsRefused) {
+  const std::string file = folder_.File("d1.pmt");
+  const auto dropOn = [&](ui::TMyEdit* field) {
+    SCOPED_TRACE(field->objectName().toStdString());
+    ClickInto(field);
+    const QString entered = field->text();
+    LinesSent();
+    EXPECT_FALSE(test_support::DropFileOn(field, file));
+    EXPECT_EQ(field->text(), entered);
+    QTest::keyClick(field, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{});
+  };
+  dropOn(Field("CalDBName"));
+  dropOn(Field("CalDBID"));
+  for (const char* page : {"Parameters1", "LaborClasses1"}) {
+    for (ui::TMyEdit* cell : CellsOfEachKind(page)) dropOn(cell);
+  }
+  EXPECT_EQ(Model().Modified, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QStackedWidget>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QShortcut>
 #include <QTest>
 
 #include "MainWindowFixture.h"
@@ -15,6 +16,7 @@
 #include "core/Estimate.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "platform/qt/WindowPrint.h"
 
 namespace {
 
@@ -289,6 +291,11 @@ TEST_F(InputFieldTest, AKeyOrPasteThatDoesNotFitLeavesTheTextAsItWas) {
       // did, and still only its beginning is kept.
       {"abc", {{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, Qt::ShiftModifier}, paste}, "xyb", "axc",
        "WORD \"axc\""},
+      // A full field: what is put before its text is refused, even when it is
+      // the character the text begins with.
+      {"131", {{Qt::Key_Home, none}, {Qt::Key_1, none}}, "", "131", ""},
+      {"131", {{Qt::Key_Home, none}, paste}, "1", "131", ""},
+      {"131", {{Qt::Key_Home, none}, {Qt::Key_Right, none}, paste}, "3", "131", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shown) + " pasted " + c.pasted);
@@ -311,9 +318,9 @@ TEST_F(InputFieldTest, AKeyOrPasteThatDoesNotFitLeavesTheTextAsItWas) {
 }
 
 // A key held with Alt, Ctrl or Meta is a command, never a character: in a
-// field of every picture, limited or not, over the selected text and at its
-// end, it leaves the text as it was, without a beep, and leaving the field
-// with Tab sends nothing.
+// field of every picture, limited or not, over the selected text, before it
+// and after it, it leaves the text as it was, without a beep, and leaving the
+// field with Tab sends nothing.
 TEST_F(InputFieldTest, KeysHeldWithAltCtrlOrMetaTypeNothing) {
   std::vector<ui::TMyEdit*> fields;
   for (const PictureCharacters& p : kPictureCharacters) {
@@ -337,10 +344,12 @@ TEST_F(InputFieldTest, KeysHeldWithAltCtrlOrMetaTypeNothing) {
       platform::ResetBeepCount();
       test_support::Press(field, chord);
       EXPECT_EQ(field->text().toStdString(), entered);
-      QTest::keyClick(field, Qt::Key_End);
-      test_support::Press(field, chord);
-      Settle();
-      EXPECT_EQ(field->text().toStdString(), entered);
+      for (const Qt::Key caret : {Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(field, caret);
+        test_support::Press(field, chord);
+        Settle();
+        EXPECT_EQ(field->text().toStdString(), entered);
+      }
       EXPECT_EQ(platform::BeepCount(), 0);
       QTest::keyClick(field, Qt::Key_Tab);
       Settle();
@@ -381,8 +390,8 @@ TEST_F(InputFieldTest, AnAltLetterOfAMenuOpensTheMenu) {
   EXPECT_EQ(LinesSent(), std::vector<std::string>{});
 }
 
-// AltGr types the character it makes, however the platform reports it, and
-// the field sends it.
+// AltGr types the character it makes, reported as the group switch, and the
+// field sends it.
 TEST_F(InputFieldTest, AnAltGrCharacterIsTyped) {
   int n = 0;
   for (const test_support::Chord& chord : test_support::kAltGrChords) {
@@ -413,6 +422,31 @@ TEST_F(InputFieldTest, TheFieldsOwnCtrlKeysStillWork) {
   QTest::keyClick(id, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(id->Text(), "ABAB");
   EXPECT_EQ(platform::BeepCount(), 0);
+}
+
+// A key held with Ctrl that the field does not take goes on to the window:
+// Ctrl+P prints it, and a shortcut of the window runs though it is one of
+// Qt's editing keys (Ctrl+Y redoes in a line edit of Qt's).
+TEST_F(InputFieldTest, AKeyTheFieldDoesNotTakeGoesOnToTheWindow) {
+  QString printed;
+  platform::SetWindowPrintSink([&printed](const QString& title, const QImage&) {
+    printed = title;
+    return true;
+  });
+  int redone = 0;
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &form());
+  QObject::connect(shortcut, &QShortcut::activated, [&redone] { ++redone; });
+  ui::TMyEdit* name = EnterField(form().Field("EName"));
+  QTest::keyClick(name, Qt::Key_P, Qt::ControlModifier);
+  QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+  Settle();
+  platform::SetWindowPrintSink(nullptr);
+  delete shortcut;
+  EXPECT_EQ(printed, form().windowTitle());
+  EXPECT_EQ(redone, 1);
+  EXPECT_TRUE(name->hasFocus());
+  EXPECT_EQ(name->Text(), "Estimate1");
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{});
 }
 
 TEST_F(InputFieldTest, AClickOnAFieldNoLongerEditedEntersItAfresh) {

@@ -16,6 +16,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtMessageBoxes.h"
+#include "support/FieldKeyCases.h"
 #include "support/OtherScreens.h"
 #include "support/SaveDialogGesture.h"
 #include "support/TempDir.h"
@@ -76,6 +77,37 @@ TEST_F(SaveDialog, ANameTooLongForTheFileSystemIsSaidToBeSo) {
   const std::string path = (dir_.Path() / "R&D (phase 2), 50% don't.pmt").string();
   EXPECT_EQ(LinesSent(), std::vector<std::string>{"WRITE \"" + path + "\""});
   EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// The name boxes of Open Estimate and Save Estimate As, like every field,
+// type nothing for a key held with Alt, Ctrl or Meta (Ctrl+Alt included),
+// and AltGr types; the name saved is the name typed.
+TEST_F(SaveDialog, TheNameBoxTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
+  Start();
+  platform::QtFileDialogs dialogs(&form());
+  platform::InstallFileDialogs(&dialogs);
+  ui::MainDialogs().estimatesFolder = dir_.Path().string();
+  for (const char* item : {"OpenEstimate", "SaveEstimateAs"}) {
+    SCOPED_TRACE(item);
+    bool typed = false;
+    platform::InstallModalObserver([&](QDialog& d) {
+      auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setFocus();
+      name->selectAll();
+      test_support::TypeCharacters(name, QStringLiteral("plan"));
+      test_support::ExpectOnlyAltGrTypes(name, [name] { return name->text(); });
+      typed = name->text() == QStringLiteral("plan@");
+      if (std::string_view(item) == "OpenEstimate") d.reject();
+      else QTest::keyClick(name, Qt::Key_Return);
+    });
+    LinesSent();
+    ui::MenuItem(form(), item)->trigger();
+    Settle();
+    platform::InstallModalObserver(nullptr);
+    EXPECT_TRUE(typed);
+  }
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"WRITE \"" + (dir_.Path() / "plan@.pmt").string() + "\""});
 }
 
 // The box that says so shows the whole path, in plain letters and in wide

@@ -195,8 +195,9 @@ TEST_F(LaborTest, AColumnOfNinetyIsRefusedAndOneOfHundredBecomesThePhasesMix) {
 }
 
 // A key held with Alt, Ctrl or Meta types nothing into a cell, and does not
-// beep: Alt+5 leaves "6" as it was.
-TEST_F(LaborTest, ACellTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
+// beep: Alt+5 leaves "6" as it was; nor does a file dropped on it. Ctrl+P,
+// which the cell does not take, prints the worksheet.
+TEST_F(LaborTest, ACellTypesNothingForAKeyHeldWithAltCtrlOrMetaNorForADrop) {
   StartWith(pages_test::kCocomoII);
   Open(kRates, "UseWorksheet", [](ui::TWorksheetDialog& d) {
     auto* grid = In<QTableWidget>(d, "LaborGrid");
@@ -209,11 +210,24 @@ TEST_F(LaborTest, ACellTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
     platform::ResetBeepCount();
     for (const test_support::Chord& chord : test_support::kCommandChords) {
       SCOPED_TRACE(chord.name);
-      test_support::Press(editor, chord);
-      EXPECT_EQ(editor->text(), QStringLiteral("6"));
+      for (const Qt::Key caret : {Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(editor, caret);
+        test_support::Press(editor, chord);
+        EXPECT_EQ(editor->text(), QStringLiteral("6"));
+      }
       EXPECT_EQ(platform::BeepCount(), 0);
       platform::ResetBeepCount();
     }
+    test_support::ExpectTheDropRefused(editor, [editor] { return editor->text(); });
+    QString printed;
+    platform::SetWindowPrintSink([&printed](const QString& title, const QImage&) {
+      printed = title;
+      return true;
+    });
+    QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier);
+    platform::SetWindowPrintSink(nullptr);
+    EXPECT_EQ(printed, d.windowTitle());
+    EXPECT_EQ(editor->text(), QStringLiteral("6"));
     Click(d, "CancelButton");
   });
 }

@@ -330,6 +330,7 @@ QWidget* THistoryEditForm::BuildDescriptionPage() {
   memo_ = new QPlainTextEdit(sheet);
   memo_->setObjectName(QStringLiteral("Memo"));
   platform::TypeNoCommandChords(*memo_);
+  platform::TakeNoDrops(*memo_);
   memo_->setToolTip(QStringLiteral("Enter a description (up to 40 lines)."));
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);

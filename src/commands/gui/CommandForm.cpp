@@ -107,6 +107,7 @@ QWidget* TCommandForm::BuildClientArea() {
   commandLine_->setToolTip(QStringLiteral("Enter a command here.  This feature IS NOT SUPPORTED!"));
   commandLine_->setGeometry(8, 202, 610, 24);
   platform::TypeNoCommandChords(*commandLine_);
+  platform::TakeNoDrops(*commandLine_);
   connect(commandLine_, &QLineEdit::returnPressed, this, [this] { CommandLineEntered(); });
 
   debugCheckBox_ = new QCheckBox(QStringLiteral("Show Debug Output Window"), client);

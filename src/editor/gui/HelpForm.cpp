@@ -120,6 +120,7 @@ void TRTFHelpForm::MakeControls() {
   MakeRadioButtons();
   HelpRichEdit = new QTextEdit(this);
   platform::TypeNoCommandChords(*HelpRichEdit);
+  platform::TakeNoDrops(*HelpRichEdit);
   HelpRichEdit->setObjectName(QStringLiteral("HelpRichEdit"));
   HelpRichEdit->setGeometry(kLeft, kTop, kWidth - kLeft, kHeight - kTop - kBottom);
   HelpRichEdit->setAcceptRichText(true);

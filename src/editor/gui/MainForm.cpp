@@ -220,6 +220,7 @@ void TMainPelmarForm::BuildCells(QWidget* client) {
       cell->setObjectName(QString::fromStdString(CellName(r, c)));
       cell->setVisible(false);
       cell->setFont(calDBName_->font());
+      cell->SingleByteText = true;
       cells_[r - 1][c - 1] = cell;
     }
   }

@@ -23,6 +23,7 @@ ui::TMyEdit* NewEditField(QWidget* parent, const char* name, const char* command
   field->PelmarCommand = command;
   field->PelmarFormat = picture;
   field->SetMaxCharacters(maxLength);
+  field->SingleByteText = true;
   field->setToolTip(QString::fromLatin1(hint));
   field->setFont(FieldFont());
   field->setGeometry(geometry);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/KeyChords.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/WindowActivation.h"
 
@@ -32,10 +33,14 @@ bool IsPattern(const QString& path) {
 // Qt's own save dialog greys out Save, and refuses the name silently, when the
 // name's last part is too long for the file system. Here such a name is
 // taken like any other, as typed, so that the command that writes the file
-// says what is wrong with it ("File name too long").
+// says what is wrong with it ("File name too long"). Its name box, like every
+// field, types nothing for a key held with Alt, Ctrl or Meta.
 class SaveDialog final : public QFileDialog {
  public:
-  using QFileDialog::QFileDialog;
+  SaveDialog(QWidget* parent, const QString& caption, const QString& folder, const QString& filters)
+      : QFileDialog(parent, caption, folder, filters) {
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) TypeNoCommandChords(*name);
+  }
   void KeepSaveOpenToLongNames() {
     name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -123,6 +124,21 @@ void CommitInPlace(TMyEdit* field) {
   GetInputEnter(field);
 }
 
+// How many more bytes the stored text takes than it has characters: none for
+// a text of the code page, more for one stored as UTF-8.
+long long WiderThanItsCharacters(const std::string& text) {
+  return static_cast<long long>(text.size()) - platform::TextToQString(text).toUcs4().size();
+}
+
+// Whether the edit makes a single-byte field's text wider than a byte a
+// character (a Japanese character pasted, which no key types), beyond what
+// the text was before the edit or when the field was entered (an undo).
+bool WidensPastSingleBytes(const TMyEdit& field, const std::string& text) {
+  if (!field.SingleByteText) return false;
+  return WiderThanItsCharacters(text) >
+         std::max(WiderThanItsCharacters(field.State.UndoText), WiderThanItsCharacters(field.State.EntryText));
+}
+
 }  // namespace
 
 // A field's text is cut to what a quoted argument holds, counted in
@@ -230,7 +246,7 @@ void GetInputKeyUp(QObject* sender, int& key) {
   if (!text.empty()) {
     if (!IsKnownPicture(picture)) {
       Log("KeyUp() BAD FORMAT for " + Name(field) + " !!!!!!!!! ");
-    } else if (!PictureAcceptsText(picture, text)) {
+    } else if (!PictureAcceptsText(picture, text) || WidensPastSingleBytes(*field, text)) {
       field->SetText(s.UndoText);
       field->SetSelection(s.UndoSelStart, s.UndoSelLength);
       platform::Beep();

@@ -92,7 +92,7 @@ int UnitsBefore(const QString& text, int end) {
 }
 
 // Where the characters an edit put into `before` to make `after` begin, and
-// how many units they take. A key, a paste or a drop leaves the caret at the
+// how many units they take. A key or a paste leaves the caret at the
 // end of what it put in, so only the text after the caret can be old: the
 // text both share at their end is taken as old no further than that (6579
 // pasted over a selected 999 ends in the 9 the old text ended in, and puts
@@ -172,21 +172,24 @@ char CharacterOf(const QKeyEvent& event) {
   int key = event.key();
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return 13;
   if (key == Qt::Key_Escape) return 27;
-  if (key == Qt::Key_Backspace) return 8;
   if (platform::IsCommandChord(event)) {
-    if (!(event.modifiers() & Qt::ControlModifier)) return 0;
+    if (!platform::IsEditingChord(event)) return 0;
     if (key == Qt::Key_C) return 3;
     if (key == Qt::Key_V) return 22;
     if (key == Qt::Key_X) return 24;
     return 0;
   }
+  if (key == Qt::Key_Backspace) return 8;
   QString text = event.text();
   if (text.isEmpty() || text[0].unicode() < 32 || text[0].unicode() == 127) return 0;
   std::string bytes = platform::QStringToText(text);
   return bytes.size() == 1 ? bytes[0] : kUnheldCharacter;
 }
 
+// A file dropped on a field goes to its window, which opens it: the field
+// never takes the file's address, nor any other drop, as typed text.
 TMyEdit::TMyEdit(QWidget* parent) : QLineEdit(parent) {
+  platform::TakeNoDrops(*this);
   connect(this, &QLineEdit::textEdited, this, [this] { TextEditedOutsideKeystroke(); });
 }
 
@@ -271,11 +274,28 @@ void TMyEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-// A key held with Alt, Ctrl or Meta reaches the edit without its text: the
-// edit's own keys (select all, copy, paste, undo, the word moves) work as
-// ever, and nothing is typed. A key the edit does not take goes on to the
-// window.
+// A key held with Alt, Ctrl or Meta is one of the field's own or the
+// window's: the field's own keys (select all, copy, cut, paste, undo, the
+// moves) reach the edit without their text, and nothing is typed; any other
+// (Qt's deleting keys Ctrl+U, Ctrl+K, Ctrl+D, Alt+Backspace among them)
+// leaves the text as it was and goes on to the window, as does a key of its
+// own that the edit does not take.
+bool TMyEdit::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (platform::IsCommandChord(*key) && !platform::IsEditingChord(*key)) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
 void TMyEdit::EditWithoutTyping(QKeyEvent* event) {
+  if (!platform::IsEditingChord(*event)) {
+    event->ignore();
+    return;
+  }
   QKeyEvent bare = platform::WithoutText(*event);
   QLineEdit::keyPressEvent(&bare);
   event->setAccepted(bare.isAccepted());
@@ -288,8 +308,9 @@ void TMyEdit::keyReleaseEvent(QKeyEvent* event) {
   Events().KeyUp(this, key);
 }
 
-// A paste from the context menu or a drop changes the text without a key:
-// it is checked against the picture as a keystroke is.
+// A paste from the context menu (or the X selection's, with the middle
+// button) changes the text without a key: it is checked against the picture
+// as a keystroke is.
 void TMyEdit::TextEditedOutsideKeystroke() {
   if (State.KeyDownSeen || !State.Editing) return;
   int key = 0;

@@ -57,6 +57,11 @@ class TMyEdit : public QLineEdit {
   QPointer<QWidget> PelmarPrev;
   QPointer<QWidget> PelmarNext;
   EditState State;
+  // Whether the field's text is stored a byte a character (the model
+  // editor's: a model's texts go into its files in Windows-1252): what is
+  // pasted into it must be too, as every key typed into it is; the
+  // program's own text is shown and kept whatever it holds.
+  bool SingleByteText = false;
 
   // The events object of the field's form (not owned); none: the protocol.
   void SetInputEvents(InputEvents* events) { events_ = events; }
@@ -84,6 +89,7 @@ class TMyEdit : public QLineEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   InputEvents& Events();
@@ -98,8 +104,8 @@ class TMyEdit : public QLineEdit {
 // character never gets the code of a navigation key) and
 // the character it types (0 for none): Enter 13, Escape 27, backspace 8,
 // Ctrl-C 3, Ctrl-V 22, Ctrl-X 24, none for any other key held with Alt, Ctrl
-// or Meta (AltGr types), else the printable character's byte, or
-// kUnheldCharacter for a character that no single byte holds (Japanese, an
+// or Meta (Ctrl+Alt included; AltGr types), else the printable character's
+// byte, or kUnheldCharacter for a character that no single byte holds (Japanese, an
 // emoji), which the key filter of every picture refuses.
 inline constexpr char kUnheldCharacter = 127;
 int VirtualKeyOf(const QKeyEvent& event);

@@ -17,6 +17,7 @@
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
 #include "platform/Beep.h"
+#include "platform/qt/KeyChords.h"
 #include "ui/controls/TabStopGrid.h"
 #include "ui/main/MainMenus.h"
 
@@ -68,6 +69,8 @@ class DigitsDelegate final : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     editor->installEventFilter(filter_);
+    platform::TypeNoCommandChords(*editor);
+    platform::TakeNoDrops(*editor);
     editor_ = editor;
     index_ = index;
     return editor;

@@ -68,6 +68,7 @@ class LaborDelegate final : public QStyledItemDelegate {
     editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     editor->installEventFilter(new LaborKeys(editor));
     platform::TypeNoCommandChords(*editor);
+    platform::TakeNoDrops(*editor);
     editor_ = editor;
     return editor;
   }
