@@ -50,6 +50,10 @@ class ZipReader {
   // ambiguous, its entries overlap or are packed in a way the reader does not
   // unpack (ZipDirectory.h). Empty when it is read.
   const std::string& Fault() const { return fault_; }
+  // Why the file could not be opened at all, as core::OpenUserFile tells it
+  // (the system's cause, or what held the file past the wait); empty when it
+  // was opened, or is no regular file. Never a fault of the file.
+  const std::string& OpenCause() const { return openCause_; }
   // The entries' names, an empty one included, in the file's order.
   std::vector<std::string> EntryNames() const;
   size_t EntryCount() const;
@@ -93,6 +97,7 @@ class ZipReader {
   std::shared_ptr<ReadAllowance> allowance_;
   std::shared_ptr<Archive> archive_;
   std::string fault_;
+  std::string openCause_;
 };
 
 // The attributes of an element, in the document's order, looked up by name:

@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <cerrno>
-#include <fstream>
 
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
@@ -17,6 +16,7 @@
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/Utf8.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "core/WindowRules.h"
 #include "models/gui/ModelForm.h"
@@ -90,9 +90,10 @@ void OpenEstimateClick(TMainPelmarForm& form) {
   std::string name = Choose(MainDialogs().openEstimate, MainDialogs().estimatesFolder);
   if (name.empty()) return;
   core::RecoverInterruptedWrite(name);
-  std::ifstream file(name, std::ios::binary);
+  core::UserFileStream file(name, core::OpenFor::kFirstBytes);
   if (!file) {
-    core::Error(24);
+    if (file.held()) core::CantOpenFileError(name, file.failure());
+    else core::Error(24);
     return;
   }
   std::string first = core::ReadFileChars(file, 3);

@@ -11,7 +11,6 @@
 #include <QStackedWidget>
 #include <QStringList>
 #include <QToolButton>
-#include <fstream>
 
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
@@ -23,6 +22,7 @@
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "core/WindowRules.h"
 #include "platform/qt/PostedCalls.h"
@@ -60,7 +60,11 @@ QStringList& PendingDrops() {
 void LoadDroppedFile(const QString& path) {
   const std::string name = path.toStdString();
   core::RecoverInterruptedWrite(name);
-  std::ifstream file(name, std::ios::binary);
+  core::UserFileStream file(name, core::OpenFor::kFirstBytes);
+  if (file.held()) {
+    core::CantOpenFileError(name, file.failure());
+    return;
+  }
   if (!file || QFileInfo(path).isDir()) {
     core::Error(24);
     return;
