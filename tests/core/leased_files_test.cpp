@@ -5,7 +5,6 @@
 // wait is named, and the file is left as it was. No open waits in the
 // kernel for the whole time the system lets a holder take (45 seconds and
 // more), and no file that could not be opened is called damaged.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +17,6 @@
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
 #include "core/Estimate.h"
-#include "core/Hooks.h"
 #include "core/ReplacingOutput.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
@@ -152,27 +150,22 @@ TEST_F(LeasedFilesTest, EveryOpenWaitsOnceForTheLeaseHolderAndNamesOneThatKeepsI
       std::ofstream(path, std::ios::binary) << o.bytes;
       if (o.before) o.before(path);
       const std::string bytes = Bytes(path);
-      int waits = 0;
-      core::hooks().ShowHourglass = [&waits](bool shown) { waits += shown ? 1 : 0; };
-      test_support::HoldingProcess holder(test_support::Lease::Take(path, F_WRLCK, givesBack),
-                                          test_support::Lease::Seen);
-      ASSERT_TRUE(holder.Holds());
       boxes_.Clear();
-      o.open(path);
-      EXPECT_EQ(holder.LetGo(), "told to give it back");
+      const test_support::LeasedOpen leased = test_support::OpenUnderWriteLease(path, givesBack, [&] { o.open(path); });
+      EXPECT_EQ(leased.holderSaw, "told to give it back");
       std::vector<std::string> told = BoxTexts();
       std::erase_if(told, [&path](const std::string& text) { return text == " OK to overwrite " + path + "?"; });
       if (givesBack) {
         EXPECT_EQ(o.outcome(path, bytes), "opened");
         EXPECT_EQ(told, std::vector<std::string>{});
-        EXPECT_LE(waits, 1);
+        EXPECT_LE(leased.waits, 1);
       } else {
         EXPECT_NE(o.outcome(path, bytes), "opened");
         EXPECT_EQ(Bytes(path), bytes);
         EXPECT_EQ(told, std::vector<std::string>{"Can't open file.  The file is held open by another process that "
                                                  "did not let it go:\r" +
                                                  path});
-        EXPECT_EQ(waits, 1);
+        EXPECT_EQ(leased.waits, 1);
       }
     }
   }

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "core/Hooks.h"
+
 namespace test_support {
 
 class HoldingProcess {
@@ -104,5 +106,30 @@ struct Lease {
   static inline bool givesBack_ = false;
   static inline volatile sig_atomic_t breaks_ = 0;
 };
+
+// What came of an open made while another process held a write lease on
+// the file: the waits it made (each under the hourglass, which is shown as
+// before), and what the holder saw.
+struct LeasedOpen {
+  int waits = 0;
+  std::string holderSaw;
+};
+
+// Runs `open` while another process holds a write lease on the file, given
+// back when the system tells it to where `givesBack`, else kept.
+inline LeasedOpen OpenUnderWriteLease(const std::string& path, bool givesBack, const std::function<void()>& open) {
+  LeasedOpen result;
+  const std::function<void(bool)> shown = core::hooks().ShowHourglass;
+  core::hooks().ShowHourglass = [&result, shown](bool show) {
+    result.waits += show ? 1 : 0;
+    if (shown) shown(show);
+  };
+  HoldingProcess holder(Lease::Take(path, F_WRLCK, givesBack), Lease::Seen);
+  EXPECT_TRUE(holder.Holds()) << "the lease on " << path;
+  if (holder.Holds()) open();
+  result.holderSaw = holder.LetGo();
+  core::hooks().ShowHourglass = shown;
+  return result;
+}
 
 }  // namespace test_support
