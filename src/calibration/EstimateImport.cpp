@@ -1,7 +1,6 @@
 #include "calibration/EstimateImport.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "calibration/History.h"
@@ -9,6 +8,7 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/ReplacingOutput.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "models/Catalogue.h"
 #include "modelfiles/EditorServices.h"
@@ -55,9 +55,11 @@ bool RunResultLines(std::istream& in) {
   return true;
 }
 
-// The first three characters of the file; false when it cannot be opened.
-bool FileStart(const std::string& path, std::string& start) {
-  std::ifstream in(path, std::ios::binary);
+// The first three characters of the file; false when it cannot be opened
+// (`held` then says what held it where another process did past the wait).
+bool FileStart(const std::string& path, std::string& start, std::string& held) {
+  core::UserFileStream in(path, core::OpenFor::kFirstBytes);
+  if (in.held()) held = in.failure();
   if (!in) return false;
   core::SkipByteOrderMark(in);
   char bytes[3] = {};
@@ -91,10 +93,11 @@ bool ReadEstimateResultLines(const std::string& path) {
 }
 
 bool ImportEstimateFile(const std::string& path) {
-  std::string start;
+  std::string start, held;
   core::RecoverInterruptedWrite(path);
-  if (!FileStart(path, start)) {
-    core::Error(kCantOpen);
+  if (!FileStart(path, start, held)) {
+    if (!held.empty()) core::CantOpenFileError(path, held);
+    else core::Error(kCantOpen);
     return false;
   }
   bool cosysmo = CurrentIsCosysmo();

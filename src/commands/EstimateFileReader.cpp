@@ -1,10 +1,8 @@
 #include "commands/EstimateFileReader.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <iterator>
@@ -365,13 +363,14 @@ bool LoadEstimateIntoMemo(const std::string& fileName) {
 }
 
 bool OpensForReading(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int error = 0;
+  std::string failure;
+  const int fd = core::OpenUserFile(path, error, failure, core::OpenFor::kFirstBytes);
   if (fd >= 0) {
     ::close(fd);
     return true;
   }
-  const int error = errno;
-  core::CantOpenFileError(path, core::NothingThere(error) ? std::string() : core::CauseOf(error));
+  core::CantOpenFileError(path, core::NothingThere(error) ? std::string() : failure);
   return false;
 }
 

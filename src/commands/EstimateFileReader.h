@@ -26,8 +26,10 @@ extern std::string LastFoundFileName;
 // cleared. The result is
 // ReadingEstimateFile.
 bool LoadEstimateIntoMemo(const std::string& fileName);
-// True when the file opens for reading; else error 24 with the name and the
-// system's cause ("File not found" when nothing is at the name).
+// True when the file opens for reading (core::OpenUserFile, for its first
+// bytes: within one wait for a lease holder); else error 24 with the name and
+// the system's cause ("File not found" when nothing is at the name) or what
+// held the file.
 bool OpensForReading(const std::string& path);
 // Runs PendingLines, with the checks of the estimate-file mode.
 void ReadMemoOfCommands(const std::string& fileName);

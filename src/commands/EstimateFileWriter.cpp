@@ -77,7 +77,15 @@ bool WriteEstimateFile(const std::string& fileName) {
   if (estimate == nullptr || estimate->model == nullptr) return false;
   bool exists = core::FileExistsByName(fileName);
   if (exists && !core::GetPermission(9, fileName)) return false;
-  if (exists && core::ReadFileSignature(fileName) == ".PELMAR 6.00" && !MoveOldEstimateAside(fileName)) return false;
+  // A file another process holds past the wait cannot be looked at: an older
+  // estimate it may be is never replaced unseen.
+  std::string held;
+  const std::string signature = exists ? core::ReadFileSignature(fileName, held) : std::string();
+  if (!held.empty()) {
+    core::CantOpenFileError(fileName, held);
+    return false;
+  }
+  if (signature == ".PELMAR 6.00" && !MoveOldEstimateAside(fileName)) return false;
   CalculateBeforeWriting(*estimate);
   if (!modelfiles::OpenCountedOutput(fileName)) {
     core::OutputFileError(fileName);

@@ -5,7 +5,7 @@
 // touched, and a failure frees everything it made.
 #include "commands/OldEstimateFiles.h"
 
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <new>
 #include <string>
@@ -18,6 +18,7 @@
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "models/Catalogue.h"
 
@@ -282,9 +283,9 @@ bool LoadVersion6Estimate(std::istream& file, const std::string& fileName) {
 bool LoadOldEstimateFile(const std::string& path, std::string_view signature, const std::string& givenName) {
   const bool version6 = signature == kVersion6FileTag;
   if (!version6 && signature != kCrudFileTag) return false;
-  std::ifstream file(path, std::ios::binary);
+  core::UserFileStream file(path);
   if (!file.is_open()) {
-    core::CantOpenFileError(path);
+    core::CantOpenFileError(path, file.CantOpenCause());
     return false;
   }
   core::hooks().ShowStatus(version6 ? "Loading Pelmar 6.00 estimate from file...    "

@@ -1,12 +1,12 @@
 #include "commands/ReportFiles.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 #include "core/ReplacingOutput.h"
 #include "core/Utf8.h"
@@ -48,26 +48,33 @@ bool WritesADevice(const core::ReplacingOutput& output) {
 }
 
 // Copies what the file holds now to the start of its new content; false
-// (errno set) when it cannot be read whole. A missing file holds nothing.
-bool CopyOldContent(const std::string& target, std::FILE* into) {
-  const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
+// with the cause when it cannot be read whole. A missing file holds nothing.
+// A file written in place is read from the copy of its old content that the
+// write keeps (and holds); another is opened as every user's file is.
+bool CopyOldContent(const core::ReplacingOutput& output, std::string& cause) {
+  int error = 0;
+  const int fd = core::OpenUserFile(output.kept.empty() ? output.target : output.kept, error, cause);
+  if (fd < 0 && error == ENOENT) cause.clear();
+  if (fd < 0) return error == ENOENT;
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (!ok && errno == 0) errno = EINVAL;
+  const bool known = ::fstat(fd, &info) == 0;
+  error = !known ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL;
+  bool ok = error == 0;
   std::array<char, 1 << 16> buffer;
   while (ok) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n == 0) break;
     if (n < 0) {
-      ok = errno == EINTR;
+      error = errno;
+      ok = error == EINTR;
       continue;
     }
-    ok = std::fwrite(buffer.data(), 1, static_cast<size_t>(n), into) == static_cast<size_t>(n);
+    errno = 0;
+    ok = std::fwrite(buffer.data(), 1, static_cast<size_t>(n), output.file) == static_cast<size_t>(n);
+    if (!ok) error = errno != 0 ? errno : EIO;
   }
-  const int error = errno;
   ::close(fd);
-  errno = error;
+  if (!ok) cause = std::generic_category().message(error);
   return ok;
 }
 
@@ -77,15 +84,10 @@ bool Open(Output& out, const std::string& name, bool append) {
   out.openCause.clear();
   if (!core::OpenReplacingOutput(name, out.output)) return false;
   out.open = true;
-  if (append && !WritesADevice(out.output)) {
-    errno = 0;
-    if (!CopyOldContent(out.output.target, out.output.file)) {
-      const int error = errno != 0 ? errno : EIO;
-      out.failed = true;
-      Close(out);
-      out.openCause = std::generic_category().message(error);
-      return false;
-    }
+  if (append && !WritesADevice(out.output) && !CopyOldContent(out.output, out.openCause)) {
+    out.failed = true;
+    Close(out);
+    return false;
   }
   return true;
 }

@@ -1,7 +1,7 @@
 // Turning a USC COCOMO II project into command lines and running them, and
 // the import around it: opening the file, the boxes that report the outcome,
 // and removing the estimate the import made when a command refuses a value.
-#include <fstream>
+#include <istream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +18,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 
 namespace commands {
@@ -290,7 +291,7 @@ void ShowBadHeader(const std::string& fileName, const std::string& line) {
 int ReadFailure() { return core::LastErrorCode() == kErrorReading ? kErrorReading : kErrorFormat; }
 
 // Reads the whole file; 0 when it is complete and well formed.
-int ReadUscFile(std::ifstream& file, const std::string& fileName, UscProject& project) {
+int ReadUscFile(std::istream& file, const std::string& fileName, UscProject& project) {
   core::ClearLastErrorCode();
   std::string header;
   int count = 0;
@@ -330,18 +331,19 @@ bool ReportOutcome(const std::string& fileName, int failure, const Refusal* refu
 void SetUscCommandRunner(UscCommandRunner runner) { Runner() = std::move(runner); }
 
 bool ImportUSCFile(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
+  core::UserFileStream file(fileName);
   if (!file.is_open()) {
-    core::CantOpenFileError(fileName);
+    core::CantOpenFileError(fileName, file.CantOpenCause());
     return false;
   }
   UscProject project;
   Refusal refusal;
   const int readFailure = ReadUscFile(file, fileName, project);
+  // Let go once read (and with it the writers' lock): the replay needs nothing more of it.
+  file.close();
   const int failure = readFailure == 0 ? ReplayUscProject(project, refusal) : readFailure;
   RunUscCommand("GOTO .t");
   core::hooks().FillInEstimate();
-  file.close();
   return ReportOutcome(fileName, failure, readFailure == 0 ? &refusal : nullptr);
 }
 

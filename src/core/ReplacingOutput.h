@@ -123,19 +123,50 @@ struct FileRead {
   std::string failure;  // the system's cause, or what held the file
 };
 
+// What an open of a user's file for reading waits for: a lease holder and
+// the writers (a read of the file's content), or a lease holder alone (a
+// look at the file's first bytes to tell what kind of file it is, before
+// the reader of that kind opens it again, which waits for the writers once,
+// or before a save replaces it, which a reader's lock never stops).
+enum class OpenFor { kReading, kFirstBytes };
+
+// Opens a user's file for reading, as every reader of one in both programs
+// does (estimate, command, model, history, workbook and imported files, and
+// a look at a file's first bytes). The open never waits in the kernel: not
+// for a pipe, nor for a file server's lease (a lease that keeps others out,
+// a write lease, holds an ordinary open for the whole lease-break-time the
+// system allows its holder). A lease holder that does not let go at once,
+// and (kReading) a writer in place of the file, are waited for as a save
+// waits for another writer: one wait of kOtherWriterWait, under the
+// hourglass cursor from its first pause on. The descriptor returned (close
+// it; it is open with O_NONBLOCK, which reads of a regular file do not heed)
+// holds the writers' lock taken shared, so that no write in place
+// overlaps the read and a save waits for it; where the lock came only after
+// a pause, what a writer killed meanwhile was writing has been put back
+// first (RecoverInterruptedWrite). A file in the user's private folder is
+// the programs' own and is opened without the lock, which its own writer
+// holds. A file system that keeps no locks leaves the file open without one.
+//
+// -1 when the file could not be opened: `error` is then the system's error
+// number, or -1 where another process held the file past the wait, and
+// `failure` what a message tells of it after "Can't open file.  ": the
+// system's cause ("No such file or directory", "Permission denied"), or
+// what held the file: "The file is held open by another process that did
+// not let it go" (a lease), "The file is being written by another process"
+// (a writer in place), "The file is locked by another process" (an
+// exclusive flock() lock, which a mere reader may hold too). A file that
+// could not be opened is never to be called damaged.
+int OpenUserFile(const std::string& path, int& error, std::string& failure, OpenFor use = OpenFor::kReading);
+
 // Reads the named file whole, as the programs' readers of the files they
-// write do (estimate, model and history files). It is opened without
-// waiting in open() (a pipe; a lease holder that keeps readers out is waited
-// for as a writer waits for another) and read under the writers' lock taken
-// shared, waiting as a writer waits for another: so no read overlaps a write
-// in place, and a save waits for the read. Where the wait was for a holder
-// that has let go, what a writer killed meanwhile was writing is put back
-// first. Where another process still holds the lock after the wait (a
-// writer held up, or a mere reader that took the lock exclusive), the file
-// is read anyway; bytes that `whole` does not find whole (their checksums;
-// without it, none are) are read again once the holder lets go, within a
-// second wait, and when it holds on past that the read fails (error -1)
-// naming what holds the file: never told as damage.
+// write do (estimate, command, model and history files): opened by
+// OpenUserFile, within its one wait, and read under the writers' lock. Where
+// another process still holds the lock after the wait, the file is read
+// anyway; bytes that `whole` finds whole (their checksums; without it, none
+// are) are taken. Otherwise the read fails (error -1) naming what holds the
+// file, never told as damage; only a writer held up (a lock that a mere
+// reader cannot hold) is waited for once more, and the file read again once
+// it lets go.
 bool ReadBesideWriters(const std::string& path, FileRead& read,
                        const std::function<bool(const std::string& bytes)>& whole = {});
 

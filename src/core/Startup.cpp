@@ -1,7 +1,6 @@
 #include "core/Startup.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "core/ScheduleTradeoff.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "models/BuiltinModels.h"
 #include "modelfiles/CountedWriter.h"
@@ -88,9 +88,9 @@ void LogCommandLine() {
 void ActOnCommandLineFile(const std::string& name) {
   RecoverInterruptedWrite(name);
   if (TellWhyUnreadable(name) || !commands::OpensForReading(name)) return;
-  std::ifstream file(name, std::ios::binary);
+  UserFileStream file(name, OpenFor::kFirstBytes);
   if (!file) {
-    CantOpenFileError(name);
+    CantOpenFileError(name, file.CantOpenCause());
     return;
   }
   std::error_code error;

@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cerrno>
-#include <fstream>
 
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/UserFileStream.h"
 #include "core/Utf8.h"
 
 namespace core {
@@ -63,8 +63,14 @@ void SkipByteOrderMark(std::istream& file) {
 }
 
 std::string ReadFileSignature(const std::string& fileName) {
+  std::string held;
+  return ReadFileSignature(fileName, held);
+}
+
+std::string ReadFileSignature(const std::string& fileName, std::string& held) {
   std::string signature = "BAD VERSION!";
-  std::ifstream file(fileName, std::ios::binary);
+  UserFileStream file(fileName, OpenFor::kFirstBytes);
+  held = file.held() ? file.failure() : std::string();
   if (!file.is_open()) return signature;
   SkipByteOrderMark(file);
   for (size_t k = 0; k < kSignatureLength; ++k) {

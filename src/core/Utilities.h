@@ -26,7 +26,12 @@ void SkipByteOrderMark(std::istream& file);
 // The first 12 characters of the file after a byte-order mark; where the file
 // is missing, unreadable or shorter, the characters of "BAD VERSION!" stay in
 // the positions not read.
+// The file is opened as the programs open a user's file (OpenUserFile), waiting
+// for a lease holder alone.
 std::string ReadFileSignature(const std::string& fileName);
+// The same; `held` says what held the file when another process kept it past
+// the wait (empty otherwise), so that what reads or replaces the file stops.
+std::string ReadFileSignature(const std::string& fileName, std::string& held);
 // Up to count characters from the stream, fewer at its end or on a read error;
 // at the start of the stream a byte-order mark is skipped first.
 std::string ReadFileChars(std::istream& file, int count);

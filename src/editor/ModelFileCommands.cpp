@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <fstream>
 #include <stdexcept>
 
 #include "calibration/HistoryTags.h"
@@ -12,6 +11,7 @@
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
+#include "core/UserFileStream.h"
 #include "core/Utf8.h"
 #include "editor/EditorHooks.h"
 #include "editor/PageFrame.h"
@@ -75,13 +75,24 @@ bool HasNoHelpLists(const ModelRecord& model) {
   return true;
 }
 
+// Error 24 for a file that could not be opened, naming what held it where
+// another process did past the wait.
+void TellCantOpen(const std::string& path, const core::UserFileStream& in) {
+  if (in.held()) core::CantOpenFileError(path, in.failure());
+  else core::Error(24);
+}
+
 // Reads the file into the fresh record made current for the duration; the
-// error code (999: a bad line, whose number and text are returned).
-int16_t ReadIntoNewModel(const std::string& path, ModelRecord* record, int32_t& count, std::string& line) {
+// error code (999: a bad line, whose number and text are returned; 24: the
+// file could not be opened, `held` then says what held it where another
+// process did).
+int16_t ReadIntoNewModel(const std::string& path, ModelRecord* record, int32_t& count, std::string& line,
+                         std::string& held) {
   ModelRecord* previous = modelfiles::CurrentModel();
   modelfiles::SetCurrentModel(record);
   modelfiles::AllowDuplicateModelNames();
-  std::ifstream in(path, std::ios::binary);
+  core::UserFileStream in(path);
+  if (in.held()) held = in.failure();
   bool accepted = false;
   try {
     count = in ? ApplyLines(in, line, accepted) : 0;
@@ -245,9 +256,9 @@ void ImportModelFile(const std::string& path) {
   ModelRecord* record = models::NewCOCOMO85Model();
   int16_t error = 37;
   int32_t count = 0;
-  std::string line;
+  std::string line, held;
   std::vector<modelfiles::DistributionFault> faults;
-  if (record != nullptr) error = ReadIntoNewModel(path, record, count, line);
+  if (record != nullptr) error = ReadIntoNewModel(path, record, count, line, held);
   if (error == 0) {
     faults = modelfiles::DistributionFaults(*record);
     record->FileName = core::PadText255(path);
@@ -257,6 +268,7 @@ void ImportModelFile(const std::string& path) {
   }
   RefreshWholeModel();
   if (error == 999) modelfiles::ShowBadLine(count, line);
+  else if (!held.empty()) core::CantOpenFileError(path, held);
   else if (error != 0) core::Error(error);
   else core::Message(LinesReadText(count));
   if (error == 0) TellFaultsRead(*record, faults, path);
@@ -264,9 +276,9 @@ void ImportModelFile(const std::string& path) {
 
 void ImportModelCommands(const std::string& path, bool ask) {
   if (ask && !core::GetPermission(3)) return;
-  std::ifstream in(path, std::ios::binary);
+  core::UserFileStream in(path);
   if (!in) {
-    core::Error(24);
+    TellCantOpen(path, in);
     return;
   }
   modelfiles::ForbidDuplicateModelNames();
@@ -280,10 +292,10 @@ void ImportModelCommands(const std::string& path, bool ask) {
 
 void ImportCommandsFile(const std::string& path) {
   try {
-    std::ifstream in(path, std::ios::binary);
+    core::UserFileStream in(path, core::OpenFor::kFirstBytes);
     std::string first;
     if (!in) {
-      core::Error(24);
+      TellCantOpen(path, in);
     } else {
       modelfiles::ReadModelLine(in, first);
       in.close();

@@ -524,12 +524,10 @@ UpdateRead WorkbookUpdate::Read(const std::string& path, std::string& problem, c
   try {
     s.zip = std::make_unique<ZipReader>(path, allowance);
     if (!s.zip->IsOpen()) {
-      if (s.zip->OpenError() != 0) {
-        problem = std::strerror(s.zip->OpenError());
-        return UpdateRead::NotOpened;
-      }
-      problem = s.zip->Fault().empty() ? "not a workbook file" : s.zip->Fault();
-      return UpdateRead::Unreadable;
+      const bool opened = s.zip->OpenCause().empty();
+      problem = !opened ? s.zip->OpenCause() : s.zip->Fault().empty() ? "not a workbook file" : s.zip->Fault();
+      s.zip.reset();
+      return opened ? UpdateRead::Unreadable : UpdateRead::NotOpened;
     }
     s.ReadPackage();
     allowance->clock.Sample();
@@ -541,6 +539,7 @@ UpdateRead WorkbookUpdate::Read(const std::string& path, std::string& problem, c
   } catch (const std::exception& error) {
     problem = allowance->Over() ? std::string(kTooLargeToRead) : error.what();
   }
+  s.zip.reset();
   return UpdateRead::Unreadable;
 }
 
@@ -598,6 +597,10 @@ UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const
     s.UsedShapeBlocks();
     s.allowance->clock.Sample();
     s.prepared = true;
+    // The file is let go (and the writers' lock with it) while the user is
+    // asked and before it is written: the write copies its parts from it
+    // anew, once it has found it as it was read.
+    s.zip.reset();
     return UpdateRead::Read;
   } catch (const PastBudget&) {
     problem = kTooLargeToRead;
@@ -606,6 +609,7 @@ UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const
   } catch (const std::exception& error) {
     problem = s.allowance->Over() ? std::string(kTooLargeToRead) : error.what();
   }
+  s.zip.reset();
   return UpdateRead::Unreadable;
 }
 

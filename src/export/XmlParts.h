@@ -50,6 +50,10 @@ class ZipReader {
   // ambiguous, its entries overlap or are packed in a way the reader does not
   // unpack (ZipDirectory.h). Empty when it is read.
   const std::string& Fault() const { return fault_; }
+  // Why the file could not be opened at all, as core::OpenUserFile tells it
+  // (the system's cause, or what held the file past the wait); empty when it
+  // was opened, or is no regular file. Never a fault of the file.
+  const std::string& OpenCause() const { return openCause_; }
   // The entries' names, an empty one included, in the file's order.
   std::vector<std::string> EntryNames() const;
   size_t EntryCount() const;
@@ -90,9 +94,6 @@ class ZipReader {
   // charged to the read's bytes and steps as it is copied, and the clock
   // looked at after it. False when any step fails.
   bool CopyStored(std::string_view name, const std::function<bool(std::string_view)>& take) const;
-  // Why the file could not be opened, as the system says it (an error
-  // number, 0 when it was opened or was no regular file).
-  int OpenError() const { return openError_; }
 
   struct Archive;  // the open file, shared by the readers of a read
 
@@ -102,7 +103,7 @@ class ZipReader {
   std::shared_ptr<ReadAllowance> allowance_;
   std::shared_ptr<Archive> archive_;
   std::string fault_;
-  int openError_ = 0;
+  std::string openCause_;
 };
 
 // The attributes of an element, in the document's order, looked up by name:

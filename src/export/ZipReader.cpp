@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "core/ReplacingOutput.h"
 #include "export/XmlParts.h"
 #include "export/ZipDirectory.h"
 
@@ -97,18 +97,19 @@ ZipReader::ZipReader(const ZipReader& opened, ForAnotherThread)
 ZipReader::~ZipReader() = default;
 
 // Only a regular file is read: opening a pipe would wait for a writer, a
-// device may do more than give bytes. The readers that share an allowance
-// read one file: should it have changed when another opens it (saved anew
-// meanwhile), that one reads nothing. Every entry is found through the
-// program's own reading of the directory, charged as it is read; the clock
-// is looked at once it is read.
+// device may do more than give bytes. It is opened as every user's file is
+// (core::OpenUserFile: one wait for a lease holder or a writer in place, and
+// held under the writers' lock while it is read). The readers that share an
+// allowance read one file: should it have changed when another opens it
+// (saved anew meanwhile), that one reads nothing. Every entry is found
+// through the program's own reading of the directory, charged as it is read;
+// the clock is looked at once it is read.
 void ZipReader::Open(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  auto archive =
-      std::make_shared<Archive>(allowance_, ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  int error = 0;
+  auto archive = std::make_shared<Archive>(allowance_, core::OpenUserFile(path, error, openCause_));
   const int file = archive->descriptor.file;
-  if (file < 0) openError_ = errno;
   if (file < 0 || ::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return;
   const std::string identity = FileIdentity(info);
   if (allowance_->file.empty()) allowance_->file = identity;

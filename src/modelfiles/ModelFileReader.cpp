@@ -177,8 +177,11 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   const std::string& path = found.path;
   const bool opened = found.found && ModelPathFits(path);
   if (opened) core::RecoverInterruptedWrite(path);
-  std::string signature = opened ? core::ReadFileSignature(path) : std::string();
-  if (!found.found || (opened && !core::WhyUnreadable(path, "").cause.empty())) {
+  std::string held;
+  std::string signature = opened ? core::ReadFileSignature(path, held) : std::string();
+  if (!held.empty()) {
+    // Told below, as a holder of the file is.
+  } else if (!found.found || (opened && !core::WhyUnreadable(path, "").cause.empty())) {
     error = 24;
   } else if (!opened) {
     error = kModelPathTooLong;
@@ -187,7 +190,7 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
     ReadModelTextFile(path, *record, error, told);
   } else if (signature == kOldBinarySignature) {
     std::string fault;
-    ReadOldBinaryModel(path, *record, error, fault);
+    ReadOldBinaryModel(path, *record, error, held, fault);
     if (error == 32 && !fault.empty()) {
       ShowFieldRefused(path, fault);
       told = true;
@@ -195,6 +198,11 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
     CheckLoadedName(path, *record, error, told);
   } else {
     error = 52;
+  }
+  if (!held.empty()) {
+    error = kModelFileHeld;
+    core::CantOpenFileError(path, held);
+    told = true;
   }
   if (error == 0 && check == DistributionCheck::Refuse && !DistributionFaults(*record).empty()) {
     ShowDistributionFault(path, *record);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <utility>
 
 #include "core/FieldFaults.h"
 #include "core/PadCopy.h"
+#include "core/UserFileStream.h"
 
 namespace modelfiles {
 
@@ -540,15 +540,17 @@ void ConvertV6BinaryModel(const OldBinaryRecord& old, ModelRecord& m) {
   ConvertPhasesAndMilestones(o, m);
 }
 
-void ReadOldBinaryModel(const std::string& path, ModelRecord& record, int16_t& error, std::string& fault) {
+void ReadOldBinaryModel(const std::string& path, ModelRecord& record, int16_t& error, std::string& held,
+                        std::string& fault) {
   std::unique_ptr<OldBinaryRecord> old(new (std::nothrow) OldBinaryRecord{});
   if (!old) {
     error = 37;
     return;
   }
-  std::ifstream in(path, std::ios::binary);
+  core::UserFileStream in(path);
   if (!in) {
     error = 24;
+    if (in.held()) held = in.failure();
     return;
   }
   in.read(reinterpret_cast<char*>(old->data()), static_cast<std::streamsize>(old->size()));

@@ -28,9 +28,11 @@ int16_t CheckV6BinaryModel(const OldBinaryRecord& old, std::string* fault = null
 // the old record lacks, then the old record's fields.
 void ConvertV6BinaryModel(const OldBinaryRecord& old, models::ModelRecord& record);
 
-// The binary branch of DBLoad. Errors: 24 the file cannot be opened, 25 it is
+// The binary branch of DBLoad. Errors: 24 the file cannot be opened (`held`
+// then says what held it, when another process did past the wait), 25 it is
 // shorter than one record, 26 checksum, 32 a field out of bounds (`fault` then
 // says which, as CheckV6BinaryModel does).
-void ReadOldBinaryModel(const std::string& path, models::ModelRecord& record, int16_t& error, std::string& fault);
+void ReadOldBinaryModel(const std::string& path, models::ModelRecord& record, int16_t& error, std::string& held,
+                        std::string& fault);
 
 }  // namespace modelfiles

@@ -117,6 +117,30 @@ class ReadersBesideWritersTest : public test_support::StartedProgram {
     return told;
   }
 
+  // The waits a reader made: one hourglass each.
+  int waits_ = 0;
+  void CountWaits(const std::function<void(int wait)>& atWait = {}) {
+    waits_ = 0;
+    core::hooks().ShowHourglass = [this, atWait](bool shown) {
+      if (shown && atWait) atWait(++waits_);
+      else if (shown) ++waits_;
+    };
+  }
+
+  // A command file run by READ, which makes the estimate `content`.
+  static FileKind CommandFile() {
+    return {"a command file", "shared.cmd",
+            [](const std::string& folder, const std::string& content) {
+              const std::string path = folder + "/" + content + ".cmd";
+              std::ofstream(path, std::ios::binary) << "estcreate \"" << content << "\"\r\ndsi 12000\r\n";
+              return Bytes(path);
+            },
+            [](const std::string& path) {
+              test_support::RunLine("read \"" + path + "\"");
+              return core::curest == nullptr ? std::string("(none)") : core::TrimTrailing(core::curest->name.str());
+            }};
+  }
+
   static std::vector<FileKind> Kinds() {
     return {
         {"an estimate file", "shared.pmt", SavedEstimate,
@@ -148,6 +172,24 @@ class ReadersBesideWritersTest : public test_support::StartedProgram {
   fs::path dir_;
   std::optional<std::string> savedState_;
 };
+
+// A writer in place of these programs' own, stopped halfway through its copy
+// of `fresh` over the target, which holds `old`; its process id.
+pid_t StoppedWriter(const std::string& target, const std::string& old, const std::string& fresh) {
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    core::RefuseFilesBesideForTests(EACCES);
+    core::StopWritesForTests(static_cast<long long>(old.size() + fresh.size() + fresh.size() / 2));
+    core::ReplacingOutput output;
+    if (!core::OpenReplacingOutput(target, output)) std::_Exit(1);
+    std::fwrite(fresh.data(), 1, fresh.size(), output.file);
+    std::_Exit(core::CloseReplacingOutput(output, true) ? 0 : 1);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
+  EXPECT_TRUE(WIFSTOPPED(status));
+  return writer;
+}
 
 // Another process (another user's program on a shared file) writes the file
 // in place again and again, each time stopped halfway through its copy over
@@ -214,20 +256,25 @@ TEST_F(ReadersBesideWritersTest, AReaderWaitsForAWriteInPlaceAndReadsTheWholeFil
 // exclusive flock() lock on a descriptor open for reading only (a mere
 // reader may take one), or a writer in place stopped for good halfway
 // through its copy. A file whose checksums prove it whole is read all the
-// same; one that they do not (or that has none) is read again after a
-// second wait, and then refused naming what holds it: never told as damage.
+// same; one that they do not (or that has none) is refused naming what
+// holds it, never told as damage: after the one wait for a lock, after a
+// second one for a writer (read again once it lets go).
 TEST_F(ReadersBesideWritersTest, AFileHeldPastTheWaitIsReadWholeOrRefusedNamingTheHolder) {
   const std::vector<FileKind> kinds = Kinds();
+  const FileKind commands = CommandFile();
   const struct {
     const FileKind& kind;
     bool byAWriter;  // else another user's flock() lock
     const char* read;
     const char* told;  // after "Can't open file.  ", before the name
+    int waits;
   } cases[] = {
-      {kinds[0], false, "Beta", ""},
-      {kinds[0], true, "(none)", "The file is being written by another process"},
-      {kinds[1], true, "error -24", "The file is being written by another process"},
-      {kinds[2], false, "", "The file is locked by another process"},
+      {kinds[0], false, "Beta", "", 1},
+      {kinds[0], true, "(none)", "The file is being written by another process", 2},
+      {kinds[1], true, "error -24", "The file is being written by another process", 2},
+      {kinds[1], false, "error -24", "The file is locked by another process", 1},
+      {kinds[2], false, "", "The file is locked by another process", 1},
+      {commands, false, "Estimate1", "The file is locked by another process", 1},
   };
   ::chmod(dir_.c_str(), 0755);
   for (const auto& c : cases) {
@@ -246,18 +293,7 @@ TEST_F(ReadersBesideWritersTest, AFileHeldPastTheWaitIsReadWholeOrRefusedNamingT
     pid_t writer = -1;
     std::optional<test_support::HoldingProcess> locker;
     if (c.byAWriter) {
-      writer = ::fork();
-      if (writer == 0) {
-        core::RefuseFilesBesideForTests(EACCES);
-        core::StopWritesForTests(static_cast<long long>(old.size() + fresh.size() + fresh.size() / 2));
-        core::ReplacingOutput output;
-        if (!core::OpenReplacingOutput(target, output)) std::_Exit(1);
-        std::fwrite(fresh.data(), 1, fresh.size(), output.file);
-        std::_Exit(core::CloseReplacingOutput(output, true) ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
-      ASSERT_TRUE(WIFSTOPPED(status));
+      writer = StoppedWriter(target, old, fresh);
     } else {
       locker.emplace([&target] {
         if (::geteuid() == 0 && (::setgid(kAnotherUser) != 0 || ::setuid(kAnotherUser) != 0)) return 'n';
@@ -267,7 +303,9 @@ TEST_F(ReadersBesideWritersTest, AFileHeldPastTheWaitIsReadWholeOrRefusedNamingT
       ASSERT_TRUE(locker->Holds());
     }
     boxes_.Clear();
+    CountWaits();
     EXPECT_EQ(c.kind.read(target), c.read);
+    EXPECT_EQ(waits_, c.waits);
     const std::string told = *c.told == '\0' ? "" : "[Can't open file.  " + std::string(c.told) + ":\r" + target + "]";
     EXPECT_EQ(Told(), told);
     if (locker) locker->LetGo();
@@ -277,6 +315,91 @@ TEST_F(ReadersBesideWritersTest, AFileHeldPastTheWaitIsReadWholeOrRefusedNamingT
       ASSERT_EQ(::waitpid(writer, &status, 0), writer);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
+  }
+}
+
+// The programs' readers take the writers' lock shared: another reader of
+// theirs that holds it (another user's program reading the file) neither
+// keeps a read out nor makes it wait.
+TEST_F(ReadersBesideWritersTest, AnotherReaderOfTheFileNeitherStopsNorDelaysARead) {
+  std::vector<FileKind> kinds = Kinds();
+  kinds.push_back(CommandFile());
+  ::chmod(dir_.c_str(), 0755);
+  for (const FileKind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    fs::create_directories(dir_ / "made");
+    const std::string bytes = kind.saved((dir_ / "made").string(), "Alpha");
+    Restart();
+    const std::string target = (dir_ / kind.name).string();
+    std::ofstream(target, std::ios::binary) << bytes;
+    ::chmod(target.c_str(), 0644);
+    test_support::HoldingProcess reader([&target] {
+      if (::geteuid() == 0 && (::setgid(kAnotherUser) != 0 || ::setuid(kAnotherUser) != 0)) return 'n';
+      const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+      return fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? 'y' : 'n';
+    });
+    ASSERT_TRUE(reader.Holds());
+    boxes_.Clear();
+    CountWaits();
+    EXPECT_EQ(kind.read(target), kind.name == std::string("shared.hst") ? "Alpha 1, Alpha 2" : "Alpha");
+    EXPECT_EQ(waits_, 0);
+    EXPECT_EQ(Told(), "");
+  }
+}
+
+// A slow save in place holds a model file past the reader's first wait and
+// lets go during the second: the reader reads the whole new model, never
+// refusing a file that a writer was about to let go.
+TEST_F(ReadersBesideWritersTest, AWriterHeldUpPastTheFirstWaitIsWaitedForOnceMore) {
+  const FileKind kind = Kinds()[1];
+  fs::create_directories(dir_ / "made");
+  const std::string old = kind.saved((dir_ / "made").string(), "Alpha");
+  const std::string fresh = kind.saved((dir_ / "made").string(), "Beta");
+  Restart();
+  const std::string target = (dir_ / kind.name).string();
+  std::ofstream(target, std::ios::binary) << old;
+  const pid_t writer = StoppedWriter(target, old, fresh);
+  boxes_.Clear();
+  CountWaits([writer](int wait) {
+    if (wait == 2) ::kill(writer, SIGCONT);
+  });
+  EXPECT_EQ(kind.read(target), "Beta");
+  EXPECT_EQ(waits_, 2);
+  EXPECT_EQ(Told(), "");
+  ::kill(writer, SIGCONT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The writer a reader waits for is killed halfway through its copy over the
+// file: once the lock is let go, the reader puts the old content back, says
+// so, and reads that; never the half-copied file.
+TEST_F(ReadersBesideWritersTest, AWriterKilledWhileTheReaderWaitsLeavesTheOldContentRead) {
+  std::vector<FileKind> kinds = Kinds();
+  kinds.push_back(CommandFile());
+  for (const FileKind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    fs::create_directories(dir_ / "made");
+    const std::string old = kind.saved((dir_ / "made").string(), "Alpha");
+    const std::string fresh = kind.saved((dir_ / "made").string(), "Beta");
+    Restart();
+    const std::string target = (dir_ / kind.name).string();
+    std::ofstream(target, std::ios::binary) << old;
+    const pid_t writer = StoppedWriter(target, old, fresh);
+    boxes_.Clear();
+    CountWaits([writer](int) { ::kill(writer, SIGKILL); });
+    EXPECT_EQ(kind.read(target), kind.name == std::string("shared.hst") ? "Alpha 1, Alpha 2" : "Alpha");
+    EXPECT_EQ(waits_, 1);
+    EXPECT_EQ(Bytes(target), old);
+    const std::vector<std::string> shown = BoxTexts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown[0].starts_with("The last write of this file was cut short:\n" + target +
+                                     "\nIts old content was put back.\n"))
+        << shown[0];
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   }
 }
 

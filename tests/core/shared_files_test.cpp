@@ -19,17 +19,6 @@
 namespace safewrite_test {
 namespace {
 
-// The lease holder's descriptor, whether it gives the lease back when told
-// to, and how often it was told.
-int leased = -1;
-bool givesLeaseBack = false;
-volatile sig_atomic_t leaseBreaks = 0;
-
-void OnLeaseBreak(int) {
-  leaseBreaks = leaseBreaks + 1;
-  if (givesLeaseBack) ::fcntl(leased, F_SETLEASE, F_UNLCK);
-}
-
 // A read lease on the target, held by another process (a file server's, or
 // the owner's). A save by a new file beside the target never breaks it. A
 // save in place waits for the holder to give it back when told, as it waits
@@ -59,21 +48,8 @@ TEST_F(ReplacingOutputTest, ALeaseOnTheTargetIsWaitedForOrNamed) {
       fs::create_directories(dir_);
       Put(target, old);
     }
-    const bool givesBack = c.givesBack;
-    test_support::HoldingProcess holder(
-        [&target, givesBack] {
-          givesLeaseBack = givesBack;
-          struct sigaction action {};
-          action.sa_handler = OnLeaseBreak;
-          ::sigaction(SIGIO, &action, nullptr);
-          leased = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-          return leased >= 0 && ::fcntl(leased, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
-        },
-        [] {
-          // While a break is pending, the lease reads as what it is to become.
-          if (leaseBreaks != 0) return std::string("told to give it back");
-          return std::string(::fcntl(leased, F_GETLEASE) == F_RDLCK ? "not told, still held" : "not told, lost");
-        });
+    test_support::HoldingProcess holder(test_support::Lease::Take(target, F_RDLCK, c.givesBack),
+                                        test_support::Lease::Seen);
     ASSERT_TRUE(holder.Holds());
     bool opened = false;
     std::string failure;

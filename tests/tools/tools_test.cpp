@@ -28,6 +28,7 @@
 #include "reports/ReportToCanvas.h"
 #include "support/EveryWay.h"
 #include "support/FileBytes.h"
+#include "support/HoldingProcess.h"
 #include "support/RunProgram.h"
 #include "support/StartedProgram.h"
 #include "support/TempDir.h"
@@ -285,6 +286,36 @@ TEST_F(ToolsTest, RenderTakesPageZeroForTheFirstPage) {
     Run(PELMAR_RENDER_TOOL, {file, std::to_string(code), "0", zero});
     ExpectSameTexts(PageTexts(test_support::ReadBytes(zero + ".txt")),
                     PageTexts(test_support::ReadBytes(first + ".txt")));
+  }
+}
+
+// pelmar_replay of an estimate file or a command file while another process
+// holds a write lease on it (a file server's, for a client that has it
+// open): the replay waits once for the holder and runs the file once the
+// lease is given back; a holder that keeps it past the wait is named. It
+// never hangs in the kernel for the whole time the system lets a holder take.
+TEST_F(ToolsTest, ReplayWaitsOnceForALeaseHolderAndNamesOneThatKeepsIt) {
+  const std::string estimate = (Folder("made") / "leased.pmt").string();
+  const FileCase made = {"the estimate saved", "made.cmd", {"estcreate \"Leased\"", "dsi 12000"}, "", {}};
+  Run(PELMAR_REPLAY_TOOL, {CommandFile(made, "made", {"save \"" + estimate + "\""})});
+  const FileCase commands = {"a command file", "leased.cmd", {"estcreate \"Leased\"", "dsi 12000"}, "", {}};
+  for (const std::string& file : {estimate, CommandFile(commands, "made", {})}) {
+    for (const bool givesBack : {true, false}) {
+      SCOPED_TRACE(file + (givesBack ? ", the lease given back" : ", the lease kept"));
+      test_support::ProgramRun run;
+      const test_support::LeasedOpen leased = test_support::OpenUnderWriteLease(file, givesBack, [&] {
+        run = test_support::RunProgram(PELMAR_REPLAY_TOOL, {file}, folder_.File("stderr"));
+      });
+      EXPECT_EQ(leased.holderSaw, "told to give it back");
+      if (givesBack) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("OK   estcreate \"Leased\""), std::string::npos) << run.out;
+      } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "pelmar_replay: cannot open " + file +
+                               ": The file is held open by another process that did not let it go\n");
+      }
+    }
   }
 }
 

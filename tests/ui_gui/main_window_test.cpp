@@ -29,6 +29,7 @@
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
 #include "support/FileBytes.h"
+#include "support/HoldingProcess.h"
 #include "support/TempDir.h"
 #include "commands/gui/CommandForm.h"
 #include "ui/controls/ColorForm.h"
@@ -105,6 +106,40 @@ TEST_F(MainWindowTest, ATextEstimateNamedByThePreferenceIsLoadedAndThePlaceholde
   EXPECT_EQ(core::curest->name.str(), "FlightSoftware");
   EXPECT_EQ(core::FindEstimate("Estimate1"), nullptr);
   EXPECT_EQ(form().windowTitle().left(28), QStringLiteral("Halvermont - FlightSoftware "));
+}
+
+// The estimate the preference names, while another process holds a write
+// lease on it (a file server's, for a client that has it open): the start
+// waits for the holder, and loads the estimate once the lease is given back;
+// a holder that keeps it past the one wait is named, and the empty estimate
+// stays. The window is never held in the kernel for the whole time the
+// system lets a holder take.
+TEST_F(MainWindowTest, AStartUpFileUnderALeaseIsLoadedOnceGivenBackOrItsHolderNamed) {
+  test_support::TempDir dir("pelmar_startup_");
+  const std::string example = std::string(PELMAR_TEST_DATA) + "/../../examples/flight_software.pmt";
+  for (const bool givesBack : {true, false}) {
+    SCOPED_TRACE(givesBack ? "the lease given back" : "the lease kept");
+    form_.reset();
+    test_support::ResetProgramState();
+    const std::string path = dir.File(givesBack ? "given.pmt" : "kept.pmt");
+    test_support::WriteBytes(path, test_support::ReadBytes(example));
+    registry_.Write(ui_test::PreferencesKey(), "LoadEstimate", path);
+    boxes_.Clear();
+    const test_support::LeasedOpen leased = test_support::OpenUnderWriteLease(path, givesBack, [this] { Start(); });
+    EXPECT_EQ(leased.holderSaw, "told to give it back");
+    ASSERT_NE(core::curest, nullptr);
+    std::vector<std::string> told;
+    for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
+    if (givesBack) {
+      EXPECT_EQ(core::curest->name.str(), "FlightSoftware");
+      EXPECT_EQ(told, std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(core::curest->name.str(), "Estimate1");
+      EXPECT_EQ(told, std::vector<std::string>{"Can't open file.  The file is held open by another process that "
+                                               "did not let it go:\r" +
+                                               path});
+    }
+  }
 }
 
 // The command section of an estimate file: the lines after its header up to

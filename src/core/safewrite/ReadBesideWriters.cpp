@@ -1,6 +1,8 @@
-// The programs' own readers of the files they write, beside the writers:
-// a read under the writers' lock taken shared.
+// The programs' opens of a user's file for reading, beside the writers: one
+// wait for a lease holder and for the writers' lock taken shared, and the
+// whole read of the files the programs write.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,50 +21,94 @@ using namespace safewrite;
 
 namespace {
 
-enum class Outcome { kFailed, kWhole, kHeld, kWaited };
+// Whether the file lies in the user's private folder: a file of the
+// programs' own (the kept copy that an export copies sheets from while it
+// writes a workbook in place), which no other user may reach and which its
+// own writer holds locked while it is read.
+bool InOwnPrivateFolder(const std::string& path) {
+  struct stat folder {}, holding {};
+  return ::stat(PrivateFolder().c_str(), &folder) == 0 && ::stat(FolderOf(path).c_str(), &holding) == 0 &&
+         SameFile(folder, holding);
+}
 
-// Opens the file and reads it under the writers' lock, for as long as one
-// wait lasts. kHeld: read without the lock, which `holder` still held;
-// kWaited: the lock came after a wait, and (unless `readAfterWait`) nothing
-// was read yet; kFailed: not opened (EWOULDBLOCK: a lease held) or not read.
-Outcome ReadOnce(const std::string& path, FileRead& read, bool readAfterWait, Holder& holder) {
+// Opens the file for reading within the one wait: past a lease holder, and
+// (for the content) under the writers' lock taken shared. `held`: the lock
+// was still held past the wait by `holder`, and the file is open without
+// it. Where the lock came only after a pause, what a writer killed meanwhile
+// was writing is put back first, and the file opened again. -1 with the
+// error (EWOULDBLOCK: a lease still held) when it could not be opened.
+int OpenBesideWriters(const std::string& path, OpenFor use, HolderWait& wait, int& error, Holder& holder,
+                      bool& held) {
+  for (bool putBack = false;;) {
+    holder = Holder::kLease;
+    held = false;
+    const int fd = OpenPastLeases(path, O_RDONLY, wait, error);
+    if (fd < 0 || use == OpenFor::kFirstBytes || InOwnPrivateFolder(path)) return fd;
+    // A file system that keeps no locks, or refuses them, keeps none for the writers either.
+    held = !wait.Until(error, [&] { return LockTarget(fd, error, &holder); }) && error == EWOULDBLOCK;
+    error = 0;
+    if (held || putBack || !wait.Waited()) return fd;
+    // The lock is let go, so that a put-back may take it.
+    ::close(fd);
+    RecoverInterruptedWrite(path);
+    putBack = true;
+  }
+}
+
+// The error and the message of an open or a read that failed: -1 and what
+// held the file, or the system's error and cause.
+void TellFailure(bool byHolder, Holder holder, int& error, std::string& failure) {
+  failure = byHolder ? HolderText(holder) : Cause(error);
+  if (byHolder) error = -1;
+}
+
+enum class Outcome { kFailed, kWhole, kHeld };
+
+// Opens the file and reads it within one wait. kHeld: read without the
+// writers' lock, which `holder` still held; kFailed: not opened (EWOULDBLOCK:
+// a lease held) or not read.
+Outcome ReadOnce(const std::string& path, FileRead& read, Holder& holder) {
   HolderWait wait;
-  holder = Holder::kLease;
-  const int fd = OpenPastLeases(path, O_RDONLY, wait, read.error);
+  bool held = false;
+  const int fd = OpenBesideWriters(path, OpenFor::kReading, wait, read.error, holder, held);
   if (fd < 0) return Outcome::kFailed;
   read.opened = true;
-  // A file system that keeps no locks, or refuses them, keeps none for the writers either.
-  const bool locked =
-      wait.Until(read.error, [&] { return LockTarget(fd, read.error, &holder); }) || read.error != EWOULDBLOCK;
-  Outcome outcome = !locked ? Outcome::kHeld : wait.Waited() && !readAfterWait ? Outcome::kWaited : Outcome::kWhole;
   read.bytes.clear();
-  read.error = 0;
-  if (outcome != Outcome::kWaited && !ReadToEnd(fd, read.bytes, read.error)) outcome = Outcome::kFailed;
+  const bool whole = ReadToEnd(fd, read.bytes, read.error);
   ::close(fd);
-  return outcome;
+  return !whole ? Outcome::kFailed : held ? Outcome::kHeld : Outcome::kWhole;
 }
 
 }  // namespace
 
+int OpenUserFile(const std::string& path, int& error, std::string& failure, OpenFor use) {
+  HolderWait wait;
+  Holder holder = Holder::kLease;
+  bool held = false;
+  error = 0;
+  failure.clear();
+  int fd = OpenBesideWriters(path, use, wait, error, holder, held);
+  if (held) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0) TellFailure(held || error == EWOULDBLOCK, holder, error, failure);
+  return fd;
+}
+
 bool ReadBesideWriters(const std::string& path, FileRead& read,
                        const std::function<bool(const std::string& bytes)>& whole) {
   read = FileRead{};
-  bool waited = false, held = false;
-  for (;;) {
+  for (bool again = false;;) {
     Holder holder = Holder::kNone;
-    const Outcome outcome = ReadOnce(path, read, waited, holder);
+    const Outcome outcome = ReadOnce(path, read, holder);
     if (outcome == Outcome::kWhole) return true;
-    if (outcome == Outcome::kWaited) {
-      // The lock is let go, so that a put-back may take it.
-      waited = true;
-      RecoverInterruptedWrite(path);
-      continue;
-    }
     if (outcome == Outcome::kHeld && whole && whole(read.bytes)) return true;
-    if (outcome == Outcome::kHeld && !std::exchange(held, true)) continue;
-    const bool byHolder = outcome == Outcome::kHeld || read.error == EWOULDBLOCK;
-    read.error = byHolder ? -1 : read.error;
-    read.failure = byHolder ? HolderText(holder) : Cause(read.error);
+    // A writer held up past the wait is waited for once more, and the file
+    // read again once it lets go; a mere reader's lock is not.
+    if (outcome == Outcome::kHeld && holder == Holder::kWriter && !std::exchange(again, true)) continue;
+    TellFailure(outcome == Outcome::kHeld || (!read.opened && read.error == EWOULDBLOCK), holder, read.error,
+                read.failure);
     read.bytes.clear();
     return false;
   }

@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <cerrno>
-#include <fstream>
 
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
@@ -17,6 +16,7 @@
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/Utf8.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "core/WindowRules.h"
 #include "models/gui/ModelForm.h"
@@ -91,9 +91,9 @@ void OpenEstimateClick(TMainPelmarForm& form) {
   if (name.empty()) return;
   core::RecoverInterruptedWrite(name);
   if (core::TellWhyUnreadable(name)) return;
-  std::ifstream file(name, std::ios::binary);
+  core::UserFileStream file(name, core::OpenFor::kFirstBytes);
   if (!file) {
-    core::CantOpenFileError(name);
+    core::CantOpenFileError(name, file.CantOpenCause());
     return;
   }
   std::string first = core::ReadFileChars(file, 3);

@@ -11,7 +11,6 @@
 #include <QStackedWidget>
 #include <QStringList>
 #include <QToolButton>
-#include <fstream>
 
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
@@ -23,6 +22,7 @@
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "core/WindowRules.h"
 #include "platform/qt/PostedCalls.h"
@@ -61,9 +61,9 @@ void LoadDroppedFile(const QString& path) {
   const std::string name = path.toStdString();
   core::RecoverInterruptedWrite(name);
   if (core::TellWhyUnreadable(name)) return;
-  std::ifstream file(name, std::ios::binary);
+  core::UserFileStream file(name, core::OpenFor::kFirstBytes);
   if (!file) {
-    core::CantOpenFileError(name);
+    core::CantOpenFileError(name, file.CantOpenCause());
     return;
   }
   const uint64_t size = static_cast<uint64_t>(QFileInfo(path).size());

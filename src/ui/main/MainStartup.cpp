@@ -8,7 +8,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QThread>
-#include <fstream>
 #include <sstream>
 
 #include "commands/CommandQueue.h"
@@ -23,6 +22,7 @@
 #include "core/ProgramProfile.h"
 #include "core/ReplacingOutput.h"
 #include "core/Startup.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "export/gui/ReportExport.h"
 #include "modelfiles/CountedWriter.h"
@@ -166,7 +166,12 @@ void TMainPelmarForm::LoadStartupEstimateFile(const std::string& name) {
   commands::SetFileNameArgument(name);
   bool loaded = false;
   core::RecoverInterruptedWrite(name);
-  std::ifstream file(name, std::ios::binary);
+  core::UserFileStream file(name, core::OpenFor::kFirstBytes);
+  if (file.held()) {
+    // Told once, after the one wait; LOAD would wait again.
+    core::CantOpenFileError(name, file.failure());
+    return;
+  }
   if (file) {
     std::string first = core::ReadFileChars(file, 3);
     file.close();

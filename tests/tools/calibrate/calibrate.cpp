@@ -13,7 +13,6 @@
 // Methods: 1 effort constant and exponent, 2 effort constant (real space),
 // 3 effort constant (log space), 4 schedule constant and exponent, 5 schedule
 // constant (real space), 6 schedule constant (log space).
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -25,6 +24,7 @@
 #include "calibration/HistoryValues.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
+#include "core/UserFileStream.h"
 #include "core/TextHelpers.h"
 #include "core/Utilities.h"
 #include "models/Catalogue.h"
@@ -60,7 +60,7 @@ int ModeOf(const std::string& word) {
 
 // Runs every line; false when the file cannot be read.
 bool ReadHistoryCommands(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  core::UserFileStream in(path);
   if (!in) return false;
   calibration::ReadHistoryLines(in, [](const std::string& line) {
     std::cerr << "error " << core::LastErrorCode() << ": " << line << "\n";

@@ -21,6 +21,7 @@
 #include "core/Calculate.h"
 #include "core/Estimate.h"
 #include "core/Startup.h"
+#include "core/UserFileStream.h"
 #include "core/Utf8.h"
 #include "platform/qt/FontSubstitutes.h"
 #include "platform/qt/PagePainter.h"
@@ -35,7 +36,7 @@ namespace {
 // file, each file read with the rules of a file), then every estimate
 // calculated. False when nothing could be read or calculated.
 bool StartWithFile(const std::string& path) {
-  if (!std::ifstream(path, std::ios::binary)) return false;
+  if (!core::UserFileStream(path, core::OpenFor::kFirstBytes)) return false;
   core::SetProgramArguments({path});
   ui::InstallProgramHelpTexts();
   core::InitializeProgram();

@@ -17,15 +17,17 @@
 // the program's status.
 //
 //   pelmar_replay FILE
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
 #include "commands/FileState.h"
 #include "core/Hooks.h"
+#include "core/ReplacingOutput.h"
 #include "core/Startup.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "modelfiles/CountedWriter.h"
 #include "platform/VersionText.h"
@@ -78,19 +80,25 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pelmar_replay FILE\n";
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::cerr << "pelmar_replay: cannot open " << argv[1] << "\n";
+  core::UserFileStream start(argv[1], core::OpenFor::kFirstBytes);
+  if (!start) {
+    std::cerr << "pelmar_replay: cannot open " << argv[1] << ": " << start.failure() << "\n";
     return 2;
   }
+  const std::string kind = core::ReadFileChars(start, 3);
+  start.close();
   StartAsTheProgram();
-  const std::string kind = core::ReadFileChars(in, 3);
-  in.clear();
-  in.seekg(0);
   if (kind == "998" || kind == "997") {
     ReplayEstimateFile(argv[1]);
-  } else {
-    ReplayCommandFile(argv[1], in);
+    return 0;
   }
+  // A command file is read whole first, as the program's reader reads it.
+  core::FileRead read;
+  if (!core::ReadBesideWriters(argv[1], read)) {
+    std::cerr << "pelmar_replay: cannot read " << argv[1] << ": " << read.failure << "\n";
+    return 2;
+  }
+  std::istringstream in(read.bytes);
+  ReplayCommandFile(argv[1], in);
   return 0;
 }
