@@ -28,6 +28,7 @@
 #include "export/WorkbookSupport.h"
 #include "export/XmlParts.h"
 #include "support/FileBytes.h"
+#include "support/HoldingProcess.h"
 
 namespace export_test {
 namespace {
@@ -791,6 +792,53 @@ TEST_F(WorkbookExportTest, TheQuestionListsAScreenfulOfWhatWouldBeLostAndCountsT
   EXPECT_NE(text.find(" more would be lost)?"), std::string::npos) << text;
   EXPECT_EQ(text.find("custom"), std::string::npos) << text;
   EXPECT_EQ(test_support::ReadBytes(path), before);
+}
+
+// A file server holds a write lease on the workbook while its client has it
+// open: an export and a live update wait once for the holder, under the
+// hourglass, and go on once it gives the lease back; one that keeps it past
+// that wait is named (error 24 for the export, the reason live update stops
+// for an update), and the workbook is never called damaged, never offered
+// for overwrite and left as it was.
+TEST_F(WorkbookExportTest, AnExportAndALiveUpdateWaitOnceForALeaseHolderAndNameOneThatKeepsIt) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  const std::string held = "The file is held open by another process that did not let it go";
+  for (const bool live : {false, true}) {
+    for (const bool givesBack : {true, false}) {
+      SCOPED_TRACE(std::string(live ? "a live update" : "an export") + (givesBack ? ", the lease given back" : ", kept"));
+      exports::ResetLiveUpdate();
+      exports::ResetWorkbookExport();
+      exports::InstallExportHooks();
+      exports::Folders().workbooks = folder_.Path();
+      std::filesystem::remove(path);
+      ASSERT_TRUE(hostile::WriteZip(path, hostile::OneSheet(hostile::EmptySheet())));
+      Run({"ndsi 1000"});
+      ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+      exports::RunPostedCalls();
+      const std::string before = test_support::ReadBytes(path);
+      boxes_.Clear();
+      const test_support::LeasedOpen leased = test_support::OpenUnderWriteLease(path, givesBack, [&] {
+        if (live) {
+          Run({"ndsi 2000"});
+          exports::RunPostedCalls();
+        } else {
+          exports::ExportReport(core::curest, 135, false);
+        }
+      });
+      EXPECT_EQ(leased.holderSaw, "told to give it back");
+      if (givesBack) {
+        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+        EXPECT_NE(test_support::ReadBytes(path), before);
+        EXPECT_LE(leased.waits, 1);
+        continue;
+      }
+      EXPECT_EQ(leased.waits, 1);
+      EXPECT_EQ(test_support::ReadBytes(path), before);
+      ASSERT_EQ(boxes_.Shown().size(), 1u) << boxes_.LastText();
+      EXPECT_EQ(boxes_.LastText(), live ? "Live update of " + path + " has stopped: it cannot be opened (" + held + ")."
+                                        : "Can't open file.  " + held + ":\r" + path);
+    }
+  }
 }
 
 TEST_F(WorkbookExportTest, AFailedWriteShowsTheNumberedErrorAndKeepsTheOldWorkbook) {
