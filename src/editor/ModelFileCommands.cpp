@@ -75,24 +75,23 @@ bool HasNoHelpLists(const ModelRecord& model) {
   return true;
 }
 
-// Error 24 for a file that could not be opened, naming what held it where
-// another process did past the wait.
+// Error 24 for a file that could not be opened, naming it and why: the
+// system's cause, or what held it where another process did past the wait.
 void TellCantOpen(const std::string& path, const core::UserFileStream& in) {
-  if (in.held()) core::CantOpenFileError(path, in.failure());
-  else core::Error(24);
+  core::CantOpenFileError(path, in.CantOpenCause());
 }
 
 // Reads the file into the fresh record made current for the duration; the
 // error code (999: a bad line, whose number and text are returned; 24: the
-// file could not be opened, `held` then says what held it where another
-// process did).
+// file could not be opened, `cause` then says why: the system's cause, or
+// what held it where another process did).
 int16_t ReadIntoNewModel(const std::string& path, ModelRecord* record, int32_t& count, std::string& line,
-                         std::string& held) {
+                         std::string& cause) {
   ModelRecord* previous = modelfiles::CurrentModel();
   modelfiles::SetCurrentModel(record);
   modelfiles::AllowDuplicateModelNames();
   core::UserFileStream in(path);
-  if (in.held()) held = in.failure();
+  if (!in) cause = in.CantOpenCause();
   bool accepted = false;
   try {
     count = in ? ApplyLines(in, line, accepted) : 0;
@@ -256,9 +255,9 @@ void ImportModelFile(const std::string& path) {
   ModelRecord* record = models::NewCOCOMO85Model();
   int16_t error = 37;
   int32_t count = 0;
-  std::string line, held;
+  std::string line, cause;
   std::vector<modelfiles::DistributionFault> faults;
-  if (record != nullptr) error = ReadIntoNewModel(path, record, count, line, held);
+  if (record != nullptr) error = ReadIntoNewModel(path, record, count, line, cause);
   if (error == 0) {
     faults = modelfiles::DistributionFaults(*record);
     record->FileName = core::PadText255(path);
@@ -268,7 +267,7 @@ void ImportModelFile(const std::string& path) {
   }
   RefreshWholeModel();
   if (error == 999) modelfiles::ShowBadLine(count, line);
-  else if (!held.empty()) core::CantOpenFileError(path, held);
+  else if (error == 24) core::CantOpenFileError(path, cause);
   else if (error != 0) core::Error(error);
   else core::Message(LinesReadText(count));
   if (error == 0) TellFaultsRead(*record, faults, path);

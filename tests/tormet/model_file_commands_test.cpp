@@ -2,6 +2,7 @@
 // dialogs: opening, saving, importing and copying models, what becomes the
 // current model, the messages and what the written files hold.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -113,6 +114,28 @@ TEST_F(ModelFileCommands, OpenModelErrorsKeepTheCurrentModel) {
     EXPECT_EQ(core::LastErrorCode(), c.error) << c.file;
     EXPECT_EQ(Name(&Current()), "COCOMO_II.2000_Waterfall") << c.file;
     EXPECT_EQ(models::FindModelByName("Broken"), nullptr);
+  }
+}
+
+// Every import of a file that cannot be opened names the file and why, as
+// Pelmar's opens do: "File not found" where nothing is there, else the
+// system's cause.
+TEST_F(ModelFileCommands, AnImportOfAFileThatCannotBeOpenedNamesItAndWhy) {
+  fs::create_directory(File("folder.mdl"));
+  const std::pair<const char*, const char*> files[] = {{"missing.mdl", "File not found"},
+                                                       {"folder.mdl", "Is a directory"}};
+  const std::pair<const char*, std::function<void(const std::string&)>> imports[] = {
+      {"a model file", [](const std::string& path) { editor::ImportModelFile(path); }},
+      {"model commands", [](const std::string& path) { editor::ImportModelCommands(path, false); }},
+      {"a file of commands of any kind", [](const std::string& path) { editor::ImportCommandsFile(path); }},
+  };
+  for (const auto& [import, run] : imports) {
+    for (const auto& [file, cause] : files) {
+      SCOPED_TRACE(std::string(import) + ", " + file);
+      boxes.Clear();
+      run(File(file));
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Can't open file.  " + std::string(cause) + ":\r" + File(file)});
+    }
   }
 }
 

@@ -92,6 +92,14 @@ int OpenUserFile(const std::string& path, int& error, std::string& failure, Open
     ::close(fd);
     fd = -1;
   }
+  // A folder opens for reading too, and fails only once it is read: it is
+  // refused here, with the system's word for it.
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    error = EISDIR;
+  }
   if (fd < 0) TellFailure(held || error == EWOULDBLOCK, holder, error, failure);
   return fd;
 }
