@@ -3,7 +3,7 @@
 // 1,000 and 10,000 components. The live update runs in a workbook that holds
 // every report (Export All first), as a user's workbook does. The same into
 // a workbook that LibreOffice saved (made with soffice once; skipped where
-// it is not installed: "scripts/setup --bench" installs it), and the first
+// it is not installed: scripts/setup installs it), and the first
 // export of one report and the first live update after LibreOffice saved it,
 // each in a child process, every sheet's values compared afterwards. And
 // every generated hostile workbook (tests/export/HostileWorkbooks.h) at full
