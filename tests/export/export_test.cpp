@@ -841,6 +841,54 @@ TEST_F(WorkbookExportTest, AnExportAndALiveUpdateWaitOnceForALeaseHolderAndNameO
   }
 }
 
+// A calculation chain that names a cell of a sheet the export replaces is
+// dropped with its relationship and its content type (spreadsheet programs
+// make it anew); one that names only the user's sheets is kept as stored.
+TEST_F(WorkbookExportTest, ACalculationChainThatNamesAReplacedSheetIsDroppedAndAnotherKept) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  for (const bool namesStructure : {true, false}) {
+    SCOPED_TRACE(namesStructure ? "naming Structure" : "naming the user's sheet alone");
+    std::vector<hostile::Part> parts = hostile::Skeleton({"Structure", "Mine"});
+    parts[0].content = hostile::Text(
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" "
+        "ContentType=\"application/xml\"/><Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/></Types>");
+    parts[3].content = hostile::Text(
+        std::string("<Relationships xmlns=\"") + hostile::kPackageRelationships + "\">" +
+        hostile::RelationshipElement("rId1", std::string(hostile::kRel) + "/worksheet", "worksheets/sheet1.xml") +
+        hostile::RelationshipElement("rId2", std::string(hostile::kRel) + "/worksheet", "worksheets/sheet2.xml") +
+        hostile::RelationshipElement("rId3", std::string(hostile::kRel) + "/calcChain", "calcChain.xml") +
+        "</Relationships>");
+    const std::string formula = "<row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c></row>";
+    parts.push_back({"xl/worksheets/sheet1.xml",
+                     hostile::Text(hostile::SheetHead() + (namesStructure ? formula : "") + hostile::SheetTail())});
+    parts.push_back({"xl/worksheets/sheet2.xml", hostile::Text(hostile::SheetHead() + formula + hostile::SheetTail())});
+    parts.push_back({"xl/calcChain.xml",
+                     hostile::Text(std::string("<calcChain xmlns=\"") + hostile::kMain + "\"><c r=\"A1\" i=\"" +
+                                   (namesStructure ? "1" : "2") + "\"/>" + (namesStructure ? "<c r=\"A1\" i=\"2\"/>" : "") +
+                                   "</calcChain>")});
+    ASSERT_TRUE(hostile::WriteZip(path, parts));
+    const std::string before = folder_.File("before.xlsx");
+    std::filesystem::copy_file(path, before, std::filesystem::copy_options::overwrite_existing);
+    boxes_.Answer(platform::mrOk);
+    ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+    const std::map<std::string, StoredPart> after = StoredParts(path);
+    const std::string types = exports::ZipReader(path, 1 << 20).Read("[Content_Types].xml").value_or("");
+    const std::string rels = exports::ZipReader(path, 1 << 20).Read("xl/_rels/workbook.xml.rels").value_or("");
+    if (namesStructure) {
+      EXPECT_EQ(after.count("xl/calcChain.xml"), 0u);
+      EXPECT_EQ(types.find("calcChain"), std::string::npos) << types;
+      EXPECT_EQ(rels.find("calcChain"), std::string::npos) << rels;
+    } else {
+      ExpectCarriedOver(before, path, {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
+                                       "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml"});
+      EXPECT_NE(rels.find("calcChain.xml"), std::string::npos) << rels;
+    }
+    EXPECT_TRUE(exports::ParseXml(types, {}));
+    EXPECT_TRUE(exports::ParseXml(rels, {}));
+  }
+}
+
 TEST_F(WorkbookExportTest, AFailedWriteShowsTheNumberedErrorAndKeepsTheOldWorkbook) {
   Run({"ndsi 100"});
   ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
