@@ -234,28 +234,14 @@ bool ParseStylesPart(const ZipReader& zip, std::string_view part, Styles& styles
   return parsed;
 }
 
-// While it is parsed, the part is compared with the part this program
-// writes.
-bool ReadStylesPart(const ZipReader& zip, Styles& styles, bool& own) {
+bool ReadStylesPart(const ZipReader& zip, Styles& styles) {
   const std::string part = "xl/styles.xml";
-  own = false;
   if (!zip.Has(part)) return true;
   StyleReading reading(zip.Memory());
   const XmlEvents events = StyleEvents(reading, styles.xfs);
-  const std::string& ours = WorkbookStylesPart();
-  size_t at = 0;
-  bool same = true;
-  XmlParse parse(events, zip.Allowance().get(), &zip.Memory());
-  const bool parsed = zip.Unpack(part, [&](std::string_view piece) {
-    same = same && at + piece.size() <= ours.size() && ours.compare(at, piece.size(), piece) == 0;
-    at += piece.size();
-    return parse.Feed(piece);
-  }) && parse.Finish();
-  if (parse.OutOfSteps()) zip.Allowance()->overBudget = true;
-  if (!parsed) return false;
-  own = same && at == ours.size();
+  const bool parsed = zip.Parse(part, events);
   if (reading.tables.fonts.empty()) styles.xfs.clear();
-  return true;
+  return parsed;
 }
 
 }  // namespace exports

@@ -1,6 +1,6 @@
 #pragma once
 // Reading the styles part of a workbook: the cell formats that the model can
-// hold, and whether the part is the one this program writes.
+// hold.
 #include "export/SheetCells.h"
 #include "export/XmlParts.h"
 
@@ -18,9 +18,8 @@ struct StyleBounds {
 };
 
 // Reads the part (when there is one) into `styles`, its tables held in the
-// read's memory; `own` tells whether it is this program's. False when it is
-// there but cannot be read.
-bool ReadStylesPart(const ZipReader& zip, Styles& styles, bool& own);
+// read's memory. False when it is there but cannot be read.
+bool ReadStylesPart(const ZipReader& zip, Styles& styles);
 // Reads a styles part held whole into `styles`, within the zip's read;
 // `also` is given every event of the parse too (after the tables took it).
 // False when it is not well-formed or passes a bound.

@@ -415,8 +415,7 @@ const char* const kTooLarge = kTooLargeToRead;
 bool Reader::Run(std::string& problem) {
   CheckParts();
   ReadTitle();
-  bool own = false;
-  if (!options_.namesOnly && !ReadStylesPart(zip_, styles_, own) && !zip_.OverBudget()) {
+  if (!options_.namesOnly && !ReadStylesPart(zip_, styles_) && !zip_.OverBudget()) {
     problem = "the styles part is not well-formed";
     return false;
   }

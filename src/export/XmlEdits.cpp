@@ -32,11 +32,6 @@ std::vector<TagAttribute> TagAttributes(std::string_view document, size_t offset
   }
 }
 
-const TagAttribute* FindTagAttribute(const std::vector<TagAttribute>& attributes, std::string_view name) {
-  const auto it = std::find_if(attributes.begin(), attributes.end(), [&](const auto& a) { return a.name == name; });
-  return it == attributes.end() ? nullptr : &*it;
-}
-
 std::string TagPrefix(std::string_view document, size_t offset) {
   size_t end = offset + 1;
   while (end < document.size() && !IsBlank(document[end]) && document[end] != '>' && document[end] != '/') ++end;

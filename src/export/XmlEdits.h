@@ -21,8 +21,6 @@ struct TagAttribute {
 // The attributes of the tag that starts at `offset` and is `length` bytes
 // long (as XmlPlace gives it).
 std::vector<TagAttribute> TagAttributes(std::string_view document, size_t offset, size_t length);
-// The one of that name (as written), or null.
-const TagAttribute* FindTagAttribute(const std::vector<TagAttribute>& attributes, std::string_view name);
 // The prefix of the element whose tag starts at `offset`, with its colon
 // ("x:"), or empty: an element put beside or inside it takes the same.
 std::string TagPrefix(std::string_view document, size_t offset);
