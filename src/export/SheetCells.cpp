@@ -145,6 +145,39 @@ bool GatheredText::Cut() {
   return true;
 }
 
+// Of a comment's reference, no more is kept than is compared ("A1").
+bool ReadCommentsPart(const ZipReader& zip, std::string_view part, CommentsOfPart& comments) {
+  constexpr size_t kReferenceBytes = 16;
+  comments = CommentsOfPart{};
+  ReadText reference(zip.Memory());
+  RichText text(zip.Memory());
+  bool inComment = false;
+  XmlEvents events;
+  events.start = [&](std::string_view name, const XmlAttributes& a) {
+    if (name == "comment") {
+      inComment = true;
+      reference.assign(Attribute(a, "ref").substr(0, kReferenceBytes));
+      text.Clear();
+    } else if (inComment) {
+      text.Start(name);
+    }
+  };
+  events.text = [&](std::string_view piece) {
+    if (inComment) text.Text(piece);
+  };
+  events.end = [&](std::string_view name) {
+    if (name != "comment") {
+      if (inComment) text.End(name);
+      return;
+    }
+    inComment = false;
+    ++comments.count;
+    comments.marker =
+        comments.marker || (reference == "A1" && std::string_view(text.text.text) == LiveMarkerText());
+  };
+  return zip.Parse(part, events);
+}
+
 bool IsSet(std::string_view flag) { return flag == "1" || flag == "true"; }
 
 long Digits(std::string_view text, size_t most) {

@@ -103,6 +103,16 @@ class RichText {
   bool inText_ = false;
 };
 
+// A comments part as the live marker needs it: how many comments it holds,
+// and whether one of them, on A1, is the live marker (its text read as a
+// cell's is).
+struct CommentsOfPart {
+  long count = 0;
+  bool marker = false;
+};
+// False when the part is missing or cannot be read.
+bool ReadCommentsPart(const ZipReader& zip, std::string_view part, CommentsOfPart& comments);
+
 bool IsSet(std::string_view flag);
 // The number that the text is, digits only and at most `most` of them; -1
 // for anything else.

@@ -30,21 +30,26 @@ struct PlacedEvents {
   std::function<void(int depth, std::string_view text)> text = [](int, auto) {};
 };
 
+// An element whose start tag the parse is at; its end is not yet known.
+ElementPlace Opened(std::string_view document, const XmlPlace& place, std::string_view name) {
+  ElementPlace element;
+  element.present = true;
+  element.start = place.offset;
+  element.startLength = place.length;
+  element.prefix = TagPrefix(document, place.offset);
+  element.single = ClosesItself(document, place.offset, place.length);
+  const size_t colon = name.rfind(':');
+  element.name = std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
+  return element;
+}
+
 bool ParsePlaced(const ZipReader& zip, std::string_view document, const PlacedEvents& placed) {
   XmlPlace place;
   std::vector<ElementPlace> open;
   XmlEvents events;
   events.place = &place;
   events.start = [&](std::string_view name, const XmlAttributes& a) {
-    ElementPlace element;
-    element.present = true;
-    element.start = place.offset;
-    element.startLength = place.length;
-    element.prefix = TagPrefix(document, place.offset);
-    element.single = ClosesItself(document, place.offset, place.length);
-    const size_t colon = name.rfind(':');
-    element.name = std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
-    open.push_back(element);
+    open.push_back(Opened(document, place, name));
     placed.start(static_cast<int>(open.size()), name, a, open.back());
   };
   events.end = [&](std::string_view name) {
@@ -261,13 +266,7 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
   also.place = &place;
   also.start = [&](std::string_view name, const XmlAttributes& a) {
     ++depth;
-    ElementPlace element;
-    element.present = true;
-    element.start = place.offset;
-    element.startLength = place.length;
-    element.prefix = TagPrefix(document, place.offset);
-    element.single = ClosesItself(document, place.offset, place.length);
-    element.name = name;
+    const ElementPlace element = Opened(document, place, name);
     open.push_back(element);
     if (depth == 1) places.root = element;
     if (depth == 2) {

@@ -34,8 +34,6 @@ constexpr size_t kMostSheetNameCharacters = 255;
 // What the model holds for a sheet besides its name (the list of sheets
 // grows to twice its length).
 constexpr unsigned long long kSheetBytes = 2 * sizeof(Sheet);
-// Of a comment's reference, no more is kept than is compared ("A1").
-constexpr size_t kReferenceBytes = 16;
 
 // A sheet as the workbook part lists it: its name and relationship id.
 using ListedSheets = ReadList<std::pair<ReadText, ReadText>>;
@@ -288,32 +286,13 @@ void Reader::ReadSheetParts(std::string_view part, Sheet& sheet) {
 
 // The live marker is kept as the sheet's comment; any other comment is lost.
 void Reader::ReadComments(std::string_view part, Sheet& sheet) {
-  ReadText reference(memory_);
-  RichText text(memory_);
-  bool inComment = false;
-  XmlEvents events;
-  events.start = [&](std::string_view name, const XmlAttributes& a) {
-    if (name == "comment") {
-      inComment = true;
-      reference.assign(Attribute(a, "ref").substr(0, kReferenceBytes));
-      text.Clear();
-    } else if (inComment) {
-      text.Start(name);
-    }
-  };
-  events.text = [&](std::string_view t) {
-    if (inComment) text.Text(t);
-  };
-  events.end = [&](std::string_view name) {
-    if (name != "comment") {
-      if (inComment) text.End(name);
-      return;
-    }
-    inComment = false;
-    if (reference == "A1" && std::string_view(text.text.text) == LiveMarkerText()) Keep(sheet.comment, text.text.text);
-    else Lose("comments");
-  };
-  Parse(part, events);
+  CommentsOfPart comments;
+  if (!ReadCommentsPart(zip_, part, comments)) {
+    if (zip_.Has(part)) Damaged();
+    return;
+  }
+  if (comments.marker) Keep(sheet.comment, LiveMarkerText());
+  if (comments.count > (comments.marker ? 1 : 0)) Lose("comments");
 }
 
 // A picture's bytes are charged as they are unpacked, before they are held.

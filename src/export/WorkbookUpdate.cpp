@@ -76,43 +76,10 @@ std::vector<EntryPrint> PrintOf(const ZipReader& zip) {
   return print;
 }
 
-// A comments part as the live marker needs it: how many comments it holds,
-// and whether one on A1 is the marker.
-struct CommentsRead {
-  long count = 0;
-  bool marker = false;
-};
-
-CommentsRead ReadCommentsOf(const ZipReader& zip, std::string_view part) {
-  constexpr size_t kReferenceBytes = 16;
-  CommentsRead read;
-  ReadText reference(zip.Memory());
-  RichText text(zip.Memory());
-  bool inComment = false;
-  XmlEvents events;
-  events.start = [&](std::string_view name, const XmlAttributes& a) {
-    if (name == "comment") {
-      inComment = true;
-      reference.assign(Attribute(a, "ref").substr(0, kReferenceBytes));
-      text.Clear();
-    } else if (inComment) {
-      text.Start(name);
-    }
-  };
-  events.text = [&](std::string_view piece) {
-    if (inComment) text.Text(piece);
-  };
-  events.end = [&](std::string_view name) {
-    if (name != "comment") {
-      if (inComment) text.End(name);
-      return;
-    }
-    inComment = false;
-    ++read.count;
-    read.marker = read.marker || (reference == "A1" && std::string_view(text.text.text) == LiveMarkerText());
-  };
-  if (!zip.Parse(part, events) && zip.Has(part)) throw DamagedPart();
-  return read;
+CommentsOfPart ReadCommentsOf(const ZipReader& zip, std::string_view part) {
+  CommentsOfPart comments;
+  if (!ReadCommentsPart(zip, part, comments) && zip.Has(part)) throw DamagedPart();
+  return comments;
 }
 
 // Content a user put on one of the program's sheets, by the element that
@@ -334,7 +301,7 @@ std::vector<std::string> WorkbookUpdate::State::LostOn(size_t listed, bool pictu
     }
     const std::string* target = Entry(rel.target);
     if (rel.type == "comments" && target != nullptr) {
-      const CommentsRead comments = ReadCommentsOf(*zip, *target);
+      const CommentsOfPart comments = ReadCommentsOf(*zip, *target);
       if (comments.count != (comments.marker ? 1 : 0)) AddKind(kinds, "comments");
     } else if (rel.type == "drawing" && target != nullptr) {
       LostInDrawing(*target, picture, kinds);
