@@ -191,6 +191,14 @@ pid_t StoppedWriter(const std::string& target, const std::string& old, const std
   return writer;
 }
 
+// Lets a stopped writer go on and waits for it to end well.
+void FinishWriter(pid_t writer) {
+  ::kill(writer, SIGCONT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // Another process (another user's program on a shared file) writes the file
 // in place again and again, each time stopped halfway through its copy over
 // the file; each time the reader runs while it is stopped. The reader waits
@@ -309,12 +317,7 @@ TEST_F(ReadersBesideWritersTest, AFileHeldPastTheWaitIsReadWholeOrRefusedNamingT
     const std::string told = *c.told == '\0' ? "" : "[Can't open file.  " + std::string(c.told) + ":\r" + target + "]";
     EXPECT_EQ(Told(), told);
     if (locker) locker->LetGo();
-    if (writer > 0) {
-      ::kill(writer, SIGCONT);
-      int status = 0;
-      ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    if (writer > 0) FinishWriter(writer);
   }
 }
 
@@ -366,10 +369,7 @@ TEST_F(ReadersBesideWritersTest, AWriterHeldUpPastTheFirstWaitIsWaitedForOnceMor
   EXPECT_EQ(kind.read(target), "Beta");
   EXPECT_EQ(waits_, 2);
   EXPECT_EQ(Told(), "");
-  ::kill(writer, SIGCONT);
-  int status = 0;
-  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  FinishWriter(writer);
 }
 
 // The writer a reader waits for is killed halfway through its copy over the
