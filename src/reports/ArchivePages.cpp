@@ -96,7 +96,7 @@ void DrawArchiveBreakageEffort(Canvas& canvas) {
   const core::EstimateRecord* e = core::curest;
   int top = ArchiveSectionStart(canvas, a.LH, "Breakage Effort -- not Associated with Individual Components");
   TextOutAt(canvas, a.X(0.01), a.Y,
-            "Increment 1 may contain " + InitialPhaseList() + " effort for " +
+            "Increment 1 may contain " + InitialPhasesInWords() + " effort for " +
                 "components developed in later increments.");
   NextLine();
   TextOutAt(canvas, a.X(0.01), a.Y,

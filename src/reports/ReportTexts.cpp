@@ -69,6 +69,20 @@ std::string EnabledPhaseList(std::initializer_list<int> phases) {
 
 std::string InitialPhaseList() { return EnabledPhaseList({0, 1, 6}); }
 
+std::string InitialPhasesInWords() {
+  std::vector<std::string> codes;
+  for (int p : {0, 1, 6}) {
+    if (core::PhaseEnabled(p)) codes.push_back(PhaseAbbrev(p));
+  }
+  std::string text;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (i > 0) text += codes.size() > 2 ? ", " : " ";
+    if (i > 0 && i + 1 == codes.size()) text += "and ";
+    text += codes[i];
+  }
+  return text;
+}
+
 std::string DistributionText(const core::DistributionRecord& d, const char* triangular) {
   auto n = [](double v) { return core::TrimLeading(core::FormatReal(8, 0, v)); };
   switch (d.shape) {

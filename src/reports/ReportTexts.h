@@ -40,6 +40,9 @@ std::string EnabledPhaseList(std::initializer_list<int> phases);
 // increments: phase 0, the first development phase and phase 6, where the
 // model has them.
 std::string InitialPhaseList();
+// The same phases as a note names them in words: "RQ and PD", or "RQ, PD,
+// and TX" where phase 6 is enabled.
+std::string InitialPhasesInWords();
 
 // A distribution as "Uniform(a,b)", triangular + "(a,b,c)", "Trap(a,b,c,d)"
 // or "Normal(mean,sd)", each value 8 wide without decimals, leading blanks

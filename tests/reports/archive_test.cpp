@@ -119,7 +119,7 @@ TEST_F(ArchiveTest, WorksheetPages) {
   // Increments 1..20 whatever the estimate's count; the first has no breakage.
   EXPECT_TRUE(two.Has("20"));
   EXPECT_GE(two.Count("--"), 2);
-  EXPECT_TRUE(two.Has("Increment 1 may contain RQ & PD effort for components developed in later increments."));
+  EXPECT_TRUE(two.Has("Increment 1 may contain RQ and PD effort for components developed in later increments."));
   EXPECT_TRUE(two.Has("0.0"));  // row 1 of a single-increment estimate: zero in width 3
   core::curest->filterson = 0;
   DrawnPage four = Draw(8, 4);

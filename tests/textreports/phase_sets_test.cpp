@@ -75,7 +75,7 @@ struct ReportCase {
   Lists lists;
   // Labels shown whole; "{I}" stands for the set's initial phases, "{R}"
   // for the rest of them (phase 1 and phase 6), "{1}" for phase 1's code,
-  // "{Q}" for the initial phases as the Archive grid's note joins them.
+  // "{Q}" for the initial phases as the Archive notes join them in words.
   std::vector<std::string> labels;
   // Labels only a COCOMO estimate's report shows: the COSYSMO forms of the
   // Archive reports and of the Detail and Structure grids leave them out.
@@ -108,7 +108,7 @@ const ReportCase kReports[] = {
      nullptr,
      Lists::All,
      {"   Increment #1 Initial {R} Effort", "   Increment #1 Initial {R} Cost"},
-     {"Increment 1 may contain {I} effort", "Excludes Increment #1 initial {1}."}},
+     {"Increment 1 may contain {Q} effort", "Excludes Increment #1 initial {1}."}},
     {Form::Page, 30, nullptr, Lists::None, {}},
     {Form::Page, 37, nullptr, Lists::All, {}},
     {Form::Page, 41, nullptr, Lists::Development, {"Initial {I}"}},
