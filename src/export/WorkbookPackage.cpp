@@ -4,10 +4,8 @@
 #include <cctype>
 #include <functional>
 
-#include "export/SharedTexts.h"
 #include "export/StylesPart.h"
 #include "export/XmlEdits.h"
-#include "export/ZipDirectory.h"
 
 namespace exports {
 

@@ -169,6 +169,10 @@ class ReadersBesideWritersTest : public test_support::StartedProgram {
     };
   }
 
+  // The file of that kind holding "Alpha", and a writer in place of "Beta"
+  // over it stopped halfway through its copy: its process id.
+  pid_t WriterStoppedOver(const FileKind& kind, std::string& target, std::string& old);
+
   fs::path dir_;
   std::optional<std::string> savedState_;
 };
@@ -189,6 +193,16 @@ pid_t StoppedWriter(const std::string& target, const std::string& old, const std
   EXPECT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
   EXPECT_TRUE(WIFSTOPPED(status));
   return writer;
+}
+
+pid_t ReadersBesideWritersTest::WriterStoppedOver(const FileKind& kind, std::string& target, std::string& old) {
+  fs::create_directories(dir_ / "made");
+  old = kind.saved((dir_ / "made").string(), "Alpha");
+  const std::string fresh = kind.saved((dir_ / "made").string(), "Beta");
+  Restart();
+  target = (dir_ / kind.name).string();
+  std::ofstream(target, std::ios::binary) << old;
+  return StoppedWriter(target, old, fresh);
 }
 
 // Lets a stopped writer go on and waits for it to end well.
@@ -355,13 +369,8 @@ TEST_F(ReadersBesideWritersTest, AnotherReaderOfTheFileNeitherStopsNorDelaysARea
 // refusing a file that a writer was about to let go.
 TEST_F(ReadersBesideWritersTest, AWriterHeldUpPastTheFirstWaitIsWaitedForOnceMore) {
   const FileKind kind = Kinds()[1];
-  fs::create_directories(dir_ / "made");
-  const std::string old = kind.saved((dir_ / "made").string(), "Alpha");
-  const std::string fresh = kind.saved((dir_ / "made").string(), "Beta");
-  Restart();
-  const std::string target = (dir_ / kind.name).string();
-  std::ofstream(target, std::ios::binary) << old;
-  const pid_t writer = StoppedWriter(target, old, fresh);
+  std::string target, old;
+  const pid_t writer = WriterStoppedOver(kind, target, old);
   boxes_.Clear();
   CountWaits([writer](int wait) {
     if (wait == 2) ::kill(writer, SIGCONT);
@@ -380,13 +389,8 @@ TEST_F(ReadersBesideWritersTest, AWriterKilledWhileTheReaderWaitsLeavesTheOldCon
   kinds.push_back(CommandFile());
   for (const FileKind& kind : kinds) {
     SCOPED_TRACE(kind.what);
-    fs::create_directories(dir_ / "made");
-    const std::string old = kind.saved((dir_ / "made").string(), "Alpha");
-    const std::string fresh = kind.saved((dir_ / "made").string(), "Beta");
-    Restart();
-    const std::string target = (dir_ / kind.name).string();
-    std::ofstream(target, std::ios::binary) << old;
-    const pid_t writer = StoppedWriter(target, old, fresh);
+    std::string target, old;
+    const pid_t writer = WriterStoppedOver(kind, target, old);
     boxes_.Clear();
     CountWaits([writer](int) { ::kill(writer, SIGKILL); });
     EXPECT_EQ(kind.read(target), kind.name == std::string("shared.hst") ? "Alpha 1, Alpha 2" : "Alpha");
