@@ -6,10 +6,10 @@
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
-#include "export/Workbook.h"
+#include "export/workbook/Workbook.h"
 #include "export/WorkbookExport.h"
-#include "export/WorkbookFile.h"
-#include "export/WorkbookUpdate.h"
+#include "export/workbook/WorkbookFile.h"
+#include "export/workbook/update/WorkbookUpdate.h"
 
 namespace exports {
 

@@ -12,10 +12,10 @@
 #include "core/TextHelpers.h"
 #include "core/Utf8.h"
 #include "platform/MessageBoxes.h"
-#include "export/GridReport.h"
-#include "export/Workbook.h"
-#include "export/WorkbookFile.h"
-#include "export/WorkbookUpdate.h"
+#include "export/grids/GridReport.h"
+#include "export/workbook/Workbook.h"
+#include "export/workbook/WorkbookFile.h"
+#include "export/workbook/update/WorkbookUpdate.h"
 
 namespace exports {
 

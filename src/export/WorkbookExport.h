@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/Estimate.h"
-#include "export/WorkbookUpdate.h"
+#include "export/workbook/update/WorkbookUpdate.h"
 
 namespace exports {
 

@@ -21,7 +21,7 @@
 #include "commands/EstimateFileReader.h"
 #include "core/ReplacingOutput.h"
 #include "core/Startup.h"
-#include "export/WorkbookFile.h"
+#include "export/workbook/WorkbookFile.h"
 #include "modelfiles/ModelFileReader.h"
 #include "models/Catalogue.h"
 #include "models/ModelRecord.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Estimate.h"
-#include "export/GridReport.h"
+#include "export/grids/GridReport.h"
 #include "support/StartedProgram.h"
 
 namespace export_test {

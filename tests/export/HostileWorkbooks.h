@@ -29,9 +29,9 @@
 #include <vector>
 #include <zlib.h>
 
-#include "export/SheetXml.h"
-#include "export/WorkbookFile.h"
-#include "export/ZipWriter.h"
+#include "export/workbook/writer/SheetXml.h"
+#include "export/workbook/WorkbookFile.h"
+#include "export/workbook/zip/ZipWriter.h"
 
 namespace hostile {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "support/TestPaths.h"
-#include "export/ReadCost.h"
-#include "export/Workbook.h"
-#include "export/XmlParts.h"
+#include "export/workbook/reader/ReadCost.h"
+#include "export/workbook/Workbook.h"
+#include "export/workbook/xml/XmlParts.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 

@@ -8,10 +8,10 @@
 #include "core/DisplayNames.h"
 #include "core/Enumerations.h"
 #include "core/TextHelpers.h"
-#include "export/ArchiveTable.h"
-#include "export/CsvExport.h"
+#include "export/grids/ArchiveTable.h"
+#include "export/csv/CsvExport.h"
 #include "export/GridFixture.h"
-#include "export/WorkbookFile.h"
+#include "export/workbook/WorkbookFile.h"
 #include "export/WorkbookSupport.h"
 #include "support/WideText.h"
 

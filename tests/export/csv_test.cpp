@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "core/Messages.h"
-#include "export/CsvExport.h"
+#include "export/csv/CsvExport.h"
 #include "export/GridFixture.h"
 #include "export/WorkbookSupport.h"
 

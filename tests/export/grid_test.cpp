@@ -2,7 +2,7 @@
 
 #include "core/Estimate.h"
 #include "core/UiState.h"
-#include "export/GridReport.h"
+#include "export/grids/GridReport.h"
 #include "export/GridFixture.h"
 
 namespace export_test {

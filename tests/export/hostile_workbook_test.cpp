@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "export/HostileWorkbooks.h"
-#include "export/SheetXml.h"
-#include "export/WorkbookFile.h"
-#include "export/WorkbookUpdate.h"
+#include "export/workbook/writer/SheetXml.h"
+#include "export/workbook/WorkbookFile.h"
+#include "export/workbook/update/WorkbookUpdate.h"
 #include "export/WorkbookSupport.h"
-#include "export/XmlParts.h"
+#include "export/workbook/xml/XmlParts.h"
 
 namespace export_test {
 namespace {

@@ -20,7 +20,7 @@
 #include "export/LiveUpdate.h"
 #include "export/WorkbookExport.h"
 #include "export/WorkbookSupport.h"
-#include "export/XmlParts.h"
+#include "export/workbook/xml/XmlParts.h"
 #include "support/FileBytes.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"

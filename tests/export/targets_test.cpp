@@ -17,7 +17,7 @@
 
 #include "core/Messages.h"
 #include "core/ReplacingOutput.h"
-#include "export/CsvExport.h"
+#include "export/csv/CsvExport.h"
 #include "export/ExportOptions.h"
 #include "export/GridFixture.h"
 #include "export/WorkbookExport.h"

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <random>
 
-#include "export/GridReport.h"
+#include "export/grids/GridReport.h"
 #include "support/WideText.h"
 #include "export/HostileWorkbooks.h"
-#include "export/SheetXml.h"
-#include "export/Workbook.h"
-#include "export/WorkbookFile.h"
+#include "export/workbook/writer/SheetXml.h"
+#include "export/workbook/Workbook.h"
+#include "export/workbook/WorkbookFile.h"
 #include "export/WorkbookSupport.h"
 
 namespace export_test {

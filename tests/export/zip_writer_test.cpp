@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "export/XmlParts.h"
-#include "export/ZipWriter.h"
+#include "export/workbook/xml/XmlParts.h"
+#include "export/workbook/zip/ZipWriter.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 

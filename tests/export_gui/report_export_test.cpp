@@ -11,7 +11,7 @@
 #include "core/DebugLog.h"
 #include "core/Globals.h"
 #include "export/LiveUpdate.h"
-#include "export/Workbook.h"
+#include "export/workbook/Workbook.h"
 #include "export/WorkbookExport.h"
 #include "export/WorkbookSupport.h"
 #include "export/gui/ExportForm.h"

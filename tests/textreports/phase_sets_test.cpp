@@ -19,7 +19,7 @@
 #include "core/PadCopy.h"
 #include "core/Params.h"
 #include "core/TextHelpers.h"
-#include "export/GridReport.h"
+#include "export/grids/GridReport.h"
 #include "models/Catalogue.h"
 #include "platform/PageRecord.h"
 #include "reports/ReportToCanvas.h"

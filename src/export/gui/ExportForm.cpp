@@ -13,7 +13,7 @@
 #include "core/Messages.h"
 #include "core/ReplacingOutput.h"
 #include "core/UiState.h"
-#include "export/CsvExport.h"
+#include "export/csv/CsvExport.h"
 #include "export/ExportOptions.h"
 #include "export/FileReplace.h"
 #include "export/WorkbookExport.h"

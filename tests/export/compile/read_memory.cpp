@@ -2,8 +2,8 @@
 // variant each: what the workbook reader holds is made in the memory of the
 // read it belongs to, or not at all. Each variant that forgets the memory
 // must not compile; variant 0, which gives it, must.
-#include "export/SheetCells.h"
-#include "export/XmlParts.h"
+#include "export/workbook/reader/SheetCells.h"
+#include "export/workbook/xml/XmlParts.h"
 
 namespace {
 

@@ -1,0 +1,368 @@
+#include "export/workbook/package/WorkbookPackage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "export/workbook/reader/StylesPart.h"
+#include "export/workbook/xml/XmlEdits.h"
+
+namespace exports {
+
+namespace {
+
+// The characters of a title that are compared, and one more.
+constexpr size_t kComparedCharacters = 1024;
+// What a part lists that an update edits: more than any workbook's (a
+// workbook has a few for each sheet); more marks the part damaged.
+constexpr size_t kMostListed = 1 << 18;
+
+const char* const kDublinCore = "http://purl.org/dc/elements/1.1/";
+
+// Events with the places of the elements: each start with its tag, each end
+// with the whole element, at its depth (the part's element is at 1).
+struct PlacedEvents {
+  std::function<void(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& start)> start =
+      [](int, auto, auto&, auto&) {};
+  std::function<void(int depth, std::string_view name, const ElementPlace& element)> end = [](int, auto, auto&) {};
+  std::function<void(int depth, std::string_view text)> text = [](int, auto) {};
+};
+
+// An element whose start tag the parse is at; its end is not yet known.
+ElementPlace Opened(std::string_view document, const XmlPlace& place, std::string_view name) {
+  ElementPlace element;
+  element.present = true;
+  element.start = place.offset;
+  element.startLength = place.length;
+  element.prefix = TagPrefix(document, place.offset);
+  element.single = ClosesItself(document, place.offset, place.length);
+  const size_t colon = name.rfind(':');
+  element.name = std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
+  return element;
+}
+
+bool ParsePlaced(const ZipReader& zip, std::string_view document, const PlacedEvents& placed) {
+  XmlPlace place;
+  std::vector<ElementPlace> open;
+  XmlEvents events;
+  events.place = &place;
+  events.start = [&](std::string_view name, const XmlAttributes& a) {
+    open.push_back(Opened(document, place, name));
+    placed.start(static_cast<int>(open.size()), name, a, open.back());
+  };
+  events.end = [&](std::string_view name) {
+    ElementPlace element = std::move(open.back());
+    open.pop_back();
+    element.end = place.length == 0 ? element.start + element.startLength : place.offset;
+    element.endLength = place.length;
+    placed.end(static_cast<int>(open.size()) + 1, name, element);
+  };
+  events.text = [&](std::string_view text) { placed.text(static_cast<int>(open.size()), text); };
+  return ParseHeld(zip, document, events);
+}
+
+void CountListed(size_t count) {
+  if (count > kMostListed) throw DamagedPart();
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// A part name as the content types give it: without its leading "/".
+std::string PartOfName(std::string_view name) { return std::string(name.substr(!name.empty() && name[0] == '/')); }
+
+}  // namespace
+
+const PlacedRelationship* PlacedRelationships::OfKind(std::string_view kind) const {
+  for (const PlacedRelationship& r : list) {
+    if (r.kind == kind && !r.external) return &r;
+  }
+  return nullptr;
+}
+
+const PlacedRelationship* PlacedRelationships::WithId(std::string_view id) const {
+  for (const PlacedRelationship& r : list) {
+    if (r.id == id) return &r;
+  }
+  return nullptr;
+}
+
+size_t StylesPartPlaces::PlaceBefore(std::string_view table) const {
+  static const char* kOrder[] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs"};
+  const Table* tables[] = {&numFmts, &fonts, &fills, &borders, &cellStyleXfs, &cellXfs};
+  bool after = false;
+  for (size_t i = 0; i < std::size(tables); ++i) {
+    if (after && tables[i]->place.present) return tables[i]->place.start;
+    after = after || kOrder[i] == table;
+  }
+  return followers.empty() ? root.end : followers.front();
+}
+
+void HoldRecord(const ZipReader& zip, size_t recordBytes, std::initializer_list<size_t> texts) {
+  unsigned long long bytes = AllocatedBytes(recordBytes);
+  for (const size_t text : texts) bytes += text > 15 ? AllocatedBytes(text + 1) : 0;
+  zip.Memory().Hold(bytes);
+}
+
+bool ParseHeld(const ZipReader& zip, std::string_view bytes, XmlEvents& events) {
+  XmlParse parse(events, zip.Allowance().get(), &zip.Memory());
+  const bool parsed = parse.Feed(bytes) && parse.Finish();
+  if (parse.OutOfSteps()) zip.Allowance()->overBudget = true;
+  return parsed;
+}
+
+bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part) {
+  part.name = name;
+  part.present = zip.Has(name);
+  part.bytes.clear();
+  if (!part.present) return true;
+  return zip.Unpack(name, [&](std::string_view piece) {
+    part.bytes.append(piece);
+    return true;
+  });
+}
+
+bool ReadPlacedRelationships(const ZipReader& zip, const HeldPart& part, PlacedRelationships& relationships) {
+  relationships = PlacedRelationships{};
+  if (!part.present) return true;
+  // The part whose relationships these are: "xl/_rels/workbook.xml.rels"
+  // gives "xl/workbook.xml".
+  const std::string& name = part.name;
+  const size_t rels = name.rfind("_rels/");
+  const std::string source =
+      rels == std::string::npos ? std::string() : name.substr(0, rels) + name.substr(rels + 6, name.size() - rels - 11);
+  const std::string_view document = part.View();
+  PlacedEvents events;
+  events.start = [&](int depth, std::string_view element, const XmlAttributes& a, const ElementPlace& place) {
+    if (depth == 1) relationships.root = place;
+    if (depth != 2 || element != "Relationship") return;
+    CountListed(relationships.list.size() + 1);
+    if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
+      zip.Allowance()->overBudget = true;
+      throw PastBudget();
+    }
+    PlacedRelationship r;
+    r.id = Attribute(a, "Id").substr(0, RelationshipBounds::kIdBytes + 1);
+    r.type = Attribute(a, "Type").substr(0, RelationshipBounds::kTypeBytes + 1);
+    r.kind = r.type.substr(r.type.rfind('/') + 1);
+    r.external = Attribute(a, "TargetMode") == "External";
+    const std::string_view target = Attribute(a, "Target");
+    if (r.id.size() > RelationshipBounds::kIdBytes || r.type.size() > RelationshipBounds::kTypeBytes ||
+        (!r.external && target.size() > RelationshipBounds::kTargetBytes)) {
+      throw DamagedPart();
+    }
+    if (!r.external) r.target = ResolvePartName(source, target);
+    r.place = place;
+    for (const TagAttribute& attribute : TagAttributes(document, place.start, place.startLength)) {
+      if (attribute.name == "Type") r.typeBegin = attribute.begin, r.typeEnd = attribute.end;
+      if (attribute.name == "Target") r.targetBegin = attribute.begin, r.targetEnd = attribute.end;
+    }
+    HoldRecord(zip, sizeof(PlacedRelationship), {r.id.size(), r.type.size(), r.kind.size(), r.target.size()});
+    relationships.list.push_back(std::move(r));
+  };
+  events.end = [&](int depth, std::string_view element, const ElementPlace& place) {
+    if (depth == 1) relationships.root = place;
+    if (depth == 2 && element == "Relationship") relationships.list.back().place = place;
+  };
+  return ParsePlaced(zip, document, events);
+}
+
+bool ReadContentTypes(const ZipReader& zip, const HeldPart& part, ContentTypesPart& types) {
+  types = ContentTypesPart{};
+  PlacedEvents events;
+  events.start = [&](int depth, std::string_view element, const XmlAttributes& a, const ElementPlace& place) {
+    if (depth == 1) types.root = place;
+    if (depth != 2 || (element != "Default" && element != "Override")) return;
+    CountListed(types.defaults.size() + types.overrides.size() + 1);
+    const bool isDefault = element == "Default";
+    const std::string_view key = Attribute(a, isDefault ? "Extension" : "PartName");
+    if (key.size() > RelationshipBounds::kTargetBytes) throw DamagedPart();
+    HoldRecord(zip, sizeof(ContentTypesPart::Entry), {key.size(), Attribute(a, "ContentType").size()});
+    (isDefault ? types.defaults : types.overrides)
+        .push_back({isDefault ? Lower(key) : PartOfName(key),
+                    std::string(Attribute(a, "ContentType").substr(0, RelationshipBounds::kTypeBytes)), place});
+  };
+  events.end = [&](int depth, std::string_view element, const ElementPlace& place) {
+    if (depth == 1) types.root = place;
+    if (depth == 2 && element == "Default") types.defaults.back().place = place;
+    if (depth == 2 && element == "Override") types.overrides.back().place = place;
+  };
+  return ParsePlaced(zip, part.View(), events) && types.root.present;
+}
+
+bool ReadWorkbookPart(const ZipReader& zip, const HeldPart& part, WorkbookPart& workbook) {
+  workbook = WorkbookPart{};
+  PlacedEvents events;
+  events.start = [&](int depth, std::string_view element, const XmlAttributes& a, const ElementPlace& place) {
+    if (depth == 1) workbook.root = place;
+    if (depth == 2 && element == "sheets") workbook.sheetsElement = place;
+    if (depth == 2 && element == "bookViews") workbook.bookViews = place;
+    if (depth == 3 && element == "sheet" && workbook.sheetsElement.present) {
+      CountListed(workbook.sheets.size() + 1);
+      ListedSheet sheet;
+      const std::string_view name = Attribute(a, "name");
+      if (name.size() > 4 * 255) throw DamagedPart();
+      sheet.name = name;
+      sheet.sheetId = Digits(Attribute(a, "sheetId"), 9);
+      // Under another prefix than "r", the parser gives the id without it.
+      const std::string_view id = a.count("r:id") != 0 ? Attribute(a, "r:id") : Attribute(a, "id");
+      sheet.relationship = id.substr(0, RelationshipBounds::kIdBytes + 1);
+      sheet.place = place;
+      HoldRecord(zip, sizeof(ListedSheet), {sheet.name.size(), sheet.relationship.size()});
+      workbook.sheets.push_back(std::move(sheet));
+    }
+    if (depth == 3 && element == "workbookView" && workbook.bookViews.present) {
+      CountListed(workbook.views.size() + 1);
+      HoldRecord(zip, sizeof(ElementPlace));
+      workbook.views.push_back(place);
+    }
+    if (depth == 3 && element == "definedName") {
+      CountListed(workbook.definedNames.size() + 1);
+      HoldRecord(zip, sizeof(ElementPlace));
+      workbook.definedNames.push_back(place);
+    }
+  };
+  events.end = [&](int depth, std::string_view element, const ElementPlace& place) {
+    if (depth == 1) workbook.root = place;
+    if (depth == 2 && element == "sheets") workbook.sheetsElement = place;
+    if (depth == 2 && element == "bookViews") workbook.bookViews = place;
+    // The whole element, now that its end is known.
+    if (depth == 3 && element == "sheet" && !workbook.sheets.empty() && workbook.sheets.back().place.start == place.start) {
+      workbook.sheets.back().place = place;
+    }
+    if (depth == 3 && element == "workbookView" && !workbook.views.empty() && workbook.views.back().start == place.start) {
+      workbook.views.back() = place;
+    }
+    if (depth == 3 && element == "definedName" && !workbook.definedNames.empty() &&
+        workbook.definedNames.back().start == place.start) {
+      workbook.definedNames.back() = place;
+    }
+  };
+  return ParsePlaced(zip, part.View(), events) && workbook.sheetsElement.present;
+}
+
+bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles, StylesPartPlaces& places) {
+  places = StylesPartPlaces{};
+  const std::string_view document = part.View();
+  std::vector<ElementPlace> open;
+  XmlPlace place;
+  StylesPartPlaces::Table* table = nullptr;
+  int depth = 0;
+  const auto tableOf = [&](std::string_view name) -> StylesPartPlaces::Table* {
+    if (name == "numFmts") return &places.numFmts;
+    if (name == "fonts") return &places.fonts;
+    if (name == "fills") return &places.fills;
+    if (name == "borders") return &places.borders;
+    if (name == "cellStyleXfs") return &places.cellStyleXfs;
+    if (name == "cellXfs") return &places.cellXfs;
+    return nullptr;
+  };
+  XmlEvents also;
+  also.place = &place;
+  also.start = [&](std::string_view name, const XmlAttributes& a) {
+    ++depth;
+    const ElementPlace element = Opened(document, place, name);
+    open.push_back(element);
+    if (depth == 1) places.root = element;
+    if (depth == 2) {
+      table = tableOf(name);
+      if (table != nullptr) table->place = element;
+      else HoldRecord(zip, sizeof(size_t)), places.followers.push_back(element.start);
+    }
+    if (depth != 3 || table == nullptr) return;
+    CountListed(static_cast<size_t>(++table->count));
+    if (table == &places.numFmts && name == "numFmt") {
+      const long id = Digits(Attribute(a, "numFmtId"), 9);
+      const std::string_view code = Attribute(a, "formatCode").substr(0, 1024);
+      HoldRecord(zip, sizeof(places.formats.front()), {code.size()});
+      if (id >= 0) places.formats.emplace_back(id, std::string(code));
+    } else if (table == &places.cellXfs && name == "xf") {
+      const auto id = [&](std::string_view attribute) {
+        const std::string_view value = Attribute(a, attribute);
+        return value.empty() ? 0 : Digits(value, 9);
+      };
+      HoldRecord(zip, sizeof(StylesPartPlaces::Xf));
+      places.xfs.push_back({id("fontId"), id("fillId"), id("borderId"), id("numFmtId")});
+    }
+  };
+  also.end = [&](std::string_view name) {
+    ElementPlace element = std::move(open.back());
+    open.pop_back();
+    element.end = place.length == 0 ? element.start + element.startLength : place.offset;
+    element.endLength = place.length;
+    if (depth == 1) places.root = element;
+    if (depth == 2 && table != nullptr) table->place = element;
+    if (depth == 3 && table == &places.fonts && name == "font" && table->count == 1) places.firstFont = element;
+    if (depth == 2) table = nullptr;
+    --depth;
+  };
+  if (!ParseStylesPart(zip, document, styles, also)) return false;
+  // The tables of cell formats are read alike: one entry each.
+  if (styles.xfs.size() != places.xfs.size()) styles.xfs.assign(places.xfs.size(), CellStyle{false, false, false});
+  return places.root.present;
+}
+
+bool ReadCorePart(const ZipReader& zip, const HeldPart& part, CorePart& core) {
+  core = CorePart{};
+  const std::string_view document = part.View();
+  bool inTitle = false;
+  PlacedEvents events;
+  events.start = [&](int depth, std::string_view element, const XmlAttributes& a, const ElementPlace& place) {
+    if (depth == 1) {
+      core.root = place;
+      for (const TagAttribute& attribute : TagAttributes(document, place.start, place.startLength)) {
+        const std::string_view value = document.substr(attribute.begin, attribute.end - attribute.begin);
+        if (attribute.name.substr(0, 6) == "xmlns:" && value == kDublinCore) {
+          core.titlePrefix = std::string(attribute.name.substr(6)) + ":";
+        }
+      }
+      static_cast<void>(a);
+    }
+    inTitle = depth == 2 && element.substr(element.rfind(':') + 1) == "title" && !core.title.present;
+    if (inTitle) core.title = place;
+  };
+  events.text = [&](int depth, std::string_view text) {
+    if (inTitle && depth == 2 && core.titleText.size() < kComparedCharacters) {
+      core.titleText += text.substr(0, kComparedCharacters - core.titleText.size());
+    }
+  };
+  events.end = [&](int depth, std::string_view, const ElementPlace& place) {
+    if (depth == 1) core.root = place;
+    if (inTitle && depth == 2) core.title = place;
+    inTitle = false;
+  };
+  return ParsePlaced(zip, document, events) && core.root.present;
+}
+
+void AppendChildren(XmlEdits& edits, const ElementPlace& element, const std::string& children) {
+  if (children.empty()) return;
+  if (!element.Single()) {
+    edits.Insert(element.end, children);
+    return;
+  }
+  const size_t close = element.start + element.startLength - 2;  // its "/>"
+  edits.Replace(close, close + 2, ">" + children + "</" + element.prefix + element.name + ">");
+}
+
+void PrependChildren(XmlEdits& edits, const ElementPlace& element, const std::string& children) {
+  if (children.empty()) return;
+  if (element.Single()) return AppendChildren(edits, element, children);
+  edits.Insert(element.start + element.startLength, children);
+}
+
+void SetAttribute(XmlEdits& edits, std::string_view document, const ElementPlace& element, std::string_view name,
+                  const std::string& value) {
+  for (const TagAttribute& attribute : TagAttributes(document, element.start, element.startLength)) {
+    if (attribute.name == name) {
+      edits.Replace(attribute.begin, attribute.end, value);
+      return;
+    }
+  }
+  const size_t close = element.start + element.startLength - (element.Single() ? 2 : 1);
+  edits.Insert(close, " " + std::string(name) + "=\"" + value + "\"");
+}
+
+}  // namespace exports
