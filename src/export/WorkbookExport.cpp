@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -60,7 +61,7 @@ std::vector<std::string> OwnSheets(const core::EstimateRecord* estimate, const s
   std::vector<std::string> names = {HeadingSheetName(estimate->name.str())};
   pictures = {false};
   for (const SheetRequest& request : requests) {
-    names.push_back(commands::ReportShortName(request.code) + (request.png.empty() ? "" : " Image"));
+    names.push_back(RequestSheetName(request));
     pictures.push_back(!request.png.empty());
   }
   return names;
@@ -84,14 +85,12 @@ Sheet HeadingSheet(const GridContext& context) {
 // A report's sheet is tabulated when the writer comes to it, so that one
 // report's grid at a time is held.
 Sheet RequestedSheet(const std::shared_ptr<const GridContext>& context, const SheetRequest& request) {
-  const std::string shortName = commands::ReportShortName(request.code);
   Sheet sheet;
+  sheet.name = RequestSheetName(request);
   if (!request.png.empty()) {
-    sheet.name = shortName + " Image";
     sheet.pictures.push_back(SheetPicture{SharePictureBytes(request.png), "png", 0, 0});
     return sheet;
   }
-  sheet.name = shortName;
   sheet.fromGrid = [context, code = request.code] {
     GridRows rows;
     rows.extent = GridReport(code, *context, rows.grid);
@@ -127,6 +126,25 @@ FileWrite WriteNewWorkbookAt(const std::string& path, const std::string& estimat
 }
 
 }  // namespace
+
+std::string RequestSheetName(const SheetRequest& request) {
+  if (!request.sheet.empty()) return request.sheet;
+  return commands::ReportShortName(request.code) + (request.png.empty() ? "" : " Image");
+}
+
+std::vector<SheetRequest> OneRequestPerSheet(std::vector<SheetRequest> requests) {
+  std::vector<SheetRequest> one;
+  std::map<std::string, size_t> placeOf;  // by SheetNameKey
+  for (SheetRequest& request : requests) {
+    const auto [it, added] = placeOf.emplace(SheetNameKey(RequestSheetName(request)), one.size());
+    if (added) {
+      one.push_back(std::move(request));
+    } else {
+      one[it->second] = std::move(request);
+    }
+  }
+  return one;
+}
 
 std::vector<std::string>& LiveWorkbookList() {
   static std::vector<std::string> live;
@@ -165,10 +183,12 @@ WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::str
 }
 
 WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::string& path, WorkbookUpdate& update,
-                                UpdateRead read, std::string problem, const std::vector<SheetRequest>& requests,
+                                UpdateRead read, std::string problem, const std::vector<SheetRequest>& asked,
                                 bool liveUpdate, std::string* failure) {
   Log("DoExportReport() called");
   if (estimate == nullptr) return WriteOutcome::Failed;
+  // Two report windows whose sheets share a name write that sheet once.
+  const std::vector<SheetRequest> requests = OneRequestPerSheet(asked);
   const std::string name = estimate->name.str();
   const std::string refusal = liveUpdate ? "; Cancel ends live update of this workbook" : "";
   // A file that cannot be opened is told with the system's cause; a write

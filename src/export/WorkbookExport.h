@@ -43,7 +43,17 @@ struct SheetRequest {
   int code = 0;
   bool live = false;
   std::vector<unsigned char> png;  // a picture sheet when not empty
+  // The sheet's name where it is not the report's short name (a live sheet
+  // the user renamed); empty: the short name (" Image" after it for a
+  // picture).
+  std::string sheet = {};
 };
+// The name of the sheet a request writes.
+std::string RequestSheetName(const SheetRequest& request);
+// Requests whose sheets share a name (ASCII case aside, as sheet names are
+// compared) write one sheet: the later request stands, in the place of the
+// first.
+std::vector<SheetRequest> OneRequestPerSheet(std::vector<SheetRequest> requests);
 
 // The full paths of the workbooks that received a live export in this run,
 // in that order; a live update rewrites their live sheets.

@@ -436,6 +436,62 @@ TEST_F(WorkbookExportTest, TheUserIsAskedBeforeLosingContentAndNothingIsWrittenW
   EXPECT_TRUE(Holds(facts, "cell Mine!A2 s kept text"));
 }
 
+// Two report windows whose sheets share a name (the Staffing Profile's graph
+// and its report) write that sheet once, the later window's report in it.
+// Exported three times, into a new workbook and into a user's, each file
+// reads back with one sheet and one entry of each name, nothing is asked,
+// and the user's parts stay as they were stored.
+TEST_F(WorkbookExportTest, TwoWindowsOfOneSheetNameWriteOneSheet) {
+  const std::vector<exports::SheetRequest> one =
+      exports::OneRequestPerSheet({{84, false, {}}, {155, false, {}}, {152, true, {}}, {135, false, {}, "detail"},
+                                   {135, false, {}}});
+  ASSERT_EQ(one.size(), 3u);
+  EXPECT_EQ(std::make_tuple(one[0].code, one[0].live, one[1].code, one[2].code, one[2].sheet),
+            std::make_tuple(152, true, 155, 135, std::string()));
+  REQUIRE_OPENPYXL();
+  const std::string path = folder_.File("Estimate1.xlsx");
+  const std::string original = folder_.File("original.xlsx");
+  Run({"ndsi 10000"});
+  for (const bool users : {false, true}) {
+    SCOPED_TRACE(users ? "into a user's workbook" : "into a new workbook");
+    std::filesystem::remove(path);
+    if (users) {
+      MakeForeignWorkbook(path, "formula");
+      std::filesystem::copy_file(path, original, std::filesystem::copy_options::overwrite_existing);
+    }
+    for (int run = 1; run <= 3; ++run) {
+      SCOPED_TRACE(run);
+      open_ = {{84, {}}, {155, {}}, {152, {}}};
+      Run({"export"});
+      open_ = {{84, TinyPng()}, {152, TinyPng()}};
+      Run({"excelimages"});
+      EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+      const exports::Workbook workbook = Load("Estimate1.xlsx");  // refuses two entries of one name
+      const std::vector<std::string> expected =
+          users ? std::vector<std::string>{"Estimate1 Info", "Mine", "Staffing Profile", "Structure",
+                                           "Staffing Profile Image"}
+                : std::vector<std::string>{"Estimate1 Info", "Staffing Profile", "Structure", "Staffing Profile Image"};
+      EXPECT_EQ(SheetNames(workbook), expected);
+      const std::vector<std::string> facts = ReadBack(path);
+      EXPECT_TRUE(Holds(facts, "sheets=" + [&] {
+        std::string joined;
+        for (const std::string& name : expected) joined += (joined.empty() ? "" : "|") + name;
+        return joined;
+      }()));
+      // The later window's report: the Staffing Profile graph has no grid.
+      EXPECT_TRUE(Holds(facts, "cell Staffing Profile!A1 s Error"));
+      if (users) {
+        EXPECT_TRUE(Holds(facts, "cell Mine!B1 s =A1*2"));
+        ExpectCarriedOver(original, path,
+                          {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+                           "docProps/core.xml", "xl/worksheets/sheet2.xml", "xl/worksheets/sheet3.xml",
+                           "xl/worksheets/sheet4.xml", "xl/worksheets/sheet5.xml", "xl/worksheets/_rels/",
+                           "xl/drawings/", "xl/media/"});
+      }
+    }
+  }
+}
+
 // Everything of a sheet that the model holds.
 void ExpectSameSheet(const exports::Sheet& kept, const exports::Sheet& before) {
   SCOPED_TRACE(before.name);

@@ -1170,8 +1170,10 @@ FileWrite WorkbookUpdate::Write(const std::vector<Sheet>& sheets, const std::str
     problem = "the sheets written are not those planned";
     return FileWrite::NotWritten;
   }
+  std::set<std::string> keys;
   for (size_t i = 0; i < sheets.size(); ++i) {
-    if (!WritableSheetName(sheets[i].name) || SheetNameKey(sheets[i].name) != SheetNameKey(s.planned[i])) {
+    if (!WritableSheetName(sheets[i].name) || SheetNameKey(sheets[i].name) != SheetNameKey(s.planned[i]) ||
+        !keys.insert(SheetNameKey(sheets[i].name)).second) {
       problem = "sheet name \"" + sheets[i].name + "\" refused";
       return FileWrite::NotWritten;
     }
