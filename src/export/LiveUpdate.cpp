@@ -44,21 +44,22 @@ std::vector<OpenReport> OpenReportsOf(core::EstimateRecord* estimate, bool withP
   return State().openReports(estimate, withPictures);
 }
 
-// The report codes of the live sheets of a workbook read, in sheet order;
-// none when the workbook is another estimate's (its title says so: one the
-// user gave it is kept, and names none).
-std::vector<int> LiveSheetCodes(const core::EstimateRecord* estimate, const std::string& path,
-                                const WorkbookUpdate& update) {
-  std::vector<int> codes;
-  if (TitleOfAnotherEstimate(update.Title(), estimate->name.str())) return codes;
+// The live sheets of a workbook read, in sheet order, each with the report
+// it receives (by its name; a name that is no report's gets the Detail
+// report) and written under its own name; none when the workbook is another
+// estimate's (its title says so: one the user gave it is kept, and names
+// none). The heading sheet is written anyway.
+std::vector<SheetRequest> LiveSheetRequests(const core::EstimateRecord* estimate, const std::string& path,
+                                            const WorkbookUpdate& update) {
+  std::vector<SheetRequest> requests;
+  if (TitleOfAnotherEstimate(update.Title(), estimate->name.str())) return requests;
   Log("      Matches current estimate name.");
+  const std::string heading = SheetNameKey(HeadingSheetName(estimate->name.str()));
   for (const std::string& sheet : update.LiveSheets()) {
-    int code = 0;
-    if (!ReportCodeOfSheetName(sheet, code)) continue;
     Log("EXPORT LIVE UPDATE: " + path + " " + sheet);
-    codes.push_back(code);
+    if (SheetNameKey(sheet) != heading) requests.push_back(SheetRequest{SheetNameToReportCode(sheet), true, {}, sheet});
   }
-  return codes;
+  return requests;
 }
 
 // Live update of the workbook ends, and the user is told why (once: the
@@ -81,8 +82,7 @@ void UpdateLiveWorkbook(core::EstimateRecord* estimate, const std::string& path)
     case UpdateRead::Unreadable: StopLiveUpdate(path, "it cannot be read (" + problem + ")"); return;
     case UpdateRead::Read: break;
   }
-  std::vector<SheetRequest> requests;
-  for (int code : LiveSheetCodes(estimate, path, update)) requests.push_back(SheetRequest{code, true, {}});
+  const std::vector<SheetRequest> requests = LiveSheetRequests(estimate, path, update);
   if (requests.empty()) return;
   switch (ExportIntoWorkbook(estimate, path, update, read, problem, requests, true, &problem)) {
     case WriteOutcome::Refused: ForgetLiveWorkbook(path); break;

@@ -26,8 +26,9 @@ void RunPostedCalls();
 // Requests one live update; nothing once the program is stopping.
 void UpdateLiveSheets();
 bool LiveUpdatePending();
-// Rewrites every sheet that carries the live marker in A1 and is named by a
-// report's short name, in each workbook file that received a live export in
+// Rewrites every sheet but the heading sheet that carries the live marker in
+// A1, under its own name, with the report its name names (ASCII case
+// aside; a name that is no report's gets the Detail report), in each workbook file that received a live export in
 // this run and belongs to the current estimate (its title names it). A
 // workbook whose overwrite the user refuses leaves live update.
 void RealUpdateLiveSheets();

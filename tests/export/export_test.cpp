@@ -152,27 +152,52 @@ TEST_F(WorkbookExportTest, AOneShotExportOfTheSameReportEndsLiveUpdate) {
   EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
 }
 
-TEST_F(WorkbookExportTest, OnlyMarkedSheetsNamedByAReportAreLive) {
+// Every sheet that carries the marker is live, under whatever name: one
+// whose name is a report's, ASCII case aside ("detail"), receives that
+// report, one the user renamed ("My numbers") the Detail report; each keeps
+// its name. A sheet without the marker, or with another comment, is left.
+TEST_F(WorkbookExportTest, EveryMarkedSheetIsLiveWhateverItsName) {
   Run({"ndsi 10000"});
   ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  ASSERT_TRUE(exports::ExportReport(core::curest, 135, true));
   exports::Workbook workbook = Load("Estimate1.xlsx");
+  workbook.Find("Structure")->name = "My numbers";
+  workbook.Find("Detail")->name = "detail";
   exports::Sheet mine = NamedSheet("Mine");
-  mine.comment = exports::LiveMarkerText();
   mine.rows[0][0] = TextCell("kept");
   workbook.Put(mine);
   exports::Sheet other = NamedSheet("Names");
   other.comment = "Some other note";
+  other.rows[0][0] = TextCell("kept too");
   workbook.Put(other);
   std::string problem;
   ASSERT_TRUE(exports::SaveWorkbook(folder_.File("Estimate1.xlsx"), workbook, problem));
-  boxes_.Answer(platform::mrOk);  // the other comment cannot be kept
   exports::RunPostedCalls();
-  Run({"ndsi 20000"});
-  exports::RunPostedCalls();
-  exports::Workbook after = Load("Estimate1.xlsx");
-  EXPECT_EQ(after.Find("Mine")->CellAt(0, 0)->text, "kept");
-  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "20000");
-  EXPECT_EQ(after.Find("Names")->rows.size(), 0u);
+  const auto shows = [](const exports::Sheet* sheet, const std::string& text) {
+    if (sheet == nullptr) return false;
+    for (const auto& [r, cells] : sheet->rows) {
+      for (const auto& [c, cell] : cells) {
+        if (cell.text == text) return true;
+      }
+    }
+    return false;
+  };
+  for (const char* size : {"30000", "40000"}) {
+    SCOPED_TRACE(size);
+    Run({std::string("ndsi ") + size});
+    exports::RunPostedCalls();
+    exports::Workbook after = Load("Estimate1.xlsx");
+    EXPECT_EQ(SheetNames(after),
+              (std::vector<std::string>{"Estimate1 Info", "My numbers", "detail", "Mine", "Names"}));
+    for (const char* live : {"My numbers", "detail"}) {
+      EXPECT_TRUE(after.Find(live)->HasMarker()) << live;
+      EXPECT_TRUE(shows(after.Find(live), size)) << live;
+      EXPECT_TRUE(shows(after.Find(live), "Component ID")) << live;  // the Detail report
+    }
+    EXPECT_EQ(after.Find("Mine")->CellAt(0, 0)->text, "kept");
+    EXPECT_EQ(after.Find("Names")->CellAt(0, 0)->text, "kept too");
+  }
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
 }
 
 // A question before the user's file is replaced takes Cancel when nobody

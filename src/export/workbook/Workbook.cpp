@@ -164,14 +164,20 @@ std::string HeadingSheetName(const std::string& estimateName) {
 }
 
 bool ReportCodeOfSheetName(const std::string& name, int& code) {
+  const std::string key = SheetNameKey(name);
   for (int candidate : {1, 8, 37, 38, 40, 135, 100, 110, 143, 151, 152, 155, 92, 93, 41, 61, 32, 64, 30, 132, 131,
                         149, 136, 150, 82, 85}) {
-    if (commands::ReportShortName(candidate) == name) {
+    if (SheetNameKey(commands::ReportShortName(candidate)) == key) {
       code = candidate;
       return true;
     }
   }
   return false;
+}
+
+int SheetNameToReportCode(const std::string& name) {
+  int code = 135;
+  return ReportCodeOfSheetName(name, code) ? code : 135;
 }
 
 bool ReadsAsNumber(const std::string& text, double& value) {

@@ -160,9 +160,13 @@ std::string SheetNameKey(const std::string& name);
 // The heading sheet: the estimate's name cut to 26 characters and made a
 // sheet name, followed by " Info".
 std::string HeadingSheetName(const std::string& estimateName);
-// The report code whose short name is exactly the sheet name; false for any
-// other name.
+// The report code whose short name is the sheet name (ASCII case ignored, as
+// sheet names are compared; of two codes of one name the first of the
+// table); false for any other name.
 bool ReportCodeOfSheetName(const std::string& name, int& code);
+// The report a live sheet of that name receives: its report, or for any
+// other name the Detail report (135).
+int SheetNameToReportCode(const std::string& name);
 
 // True when the spreadsheet would take the text, typed into a cell, as a
 // plain number: blanks around it, an optional sign, digits with or without

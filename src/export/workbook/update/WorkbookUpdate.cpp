@@ -255,19 +255,23 @@ void WorkbookUpdate::State::ReadPackage() {
   FindLiveSheets();
 }
 
-// A sheet is live while its cell A1 carries the marker: only sheets named
-// by a report are looked at.
+// A worksheet is live while its cell A1 carries the marker, whatever its
+// name. A sheet whose relationships or comments cannot be read is not live
+// (it is the user's to mend, and is kept as stored).
 void WorkbookUpdate::State::FindLiveSheets() {
   for (const ListedSheet& sheet : workbookInfo.sheets) {
-    int code = 0;
     const std::string part = SheetPart(sheet);
-    if (part.empty() || !ReportCodeOfSheetName(sheet.name, code)) continue;
-    for (const auto& [id, r] : RelationshipsOf(part)) {
-      const std::string* comments = r.type == "comments" ? Entry(r.target) : nullptr;
-      if (comments != nullptr && ReadCommentsOf(*zip, *comments).marker) {
-        live.push_back(sheet.name);
-        break;
+    if (part.empty()) continue;
+    try {
+      for (const auto& [id, r] : RelationshipsOf(part)) {
+        const std::string* comments = r.type == "comments" ? Entry(r.target) : nullptr;
+        if (comments != nullptr && ReadCommentsOf(*zip, *comments).marker) {
+          live.push_back(sheet.name);
+          break;
+        }
       }
+    } catch (const DamagedPart&) {
+      if (zip->OverBudget()) throw PastBudget();
     }
   }
 }
