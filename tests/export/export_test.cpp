@@ -517,6 +517,26 @@ TEST_F(WorkbookExportTest, TwoWindowsOfOneSheetNameWriteOneSheet) {
   }
 }
 
+// A workbook of more entries than a zip counts without its large-file
+// records (70,000 tiny ones beside four sheets) is exported into without a
+// question: the new file has the large-file end records, and the program's
+// reader finds every entry carried over as it was stored.
+TEST_F(WorkbookExportTest, AWorkbookOfMoreThan65535EntriesIsExportedInto) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  const std::string original = folder_.File("original.xlsx");
+  ASSERT_TRUE(hostile::WriteBytes(original, hostile::Zip64(hostile::FourSheets(false), 70'000)));
+  std::filesystem::copy_file(original, path);
+  Run({"ndsi 10000"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+  const std::string bytes = test_support::ReadBytes(path);
+  EXPECT_EQ(bytes.substr(bytes.size() - 22 - 20, 4), std::string("PK\6\7"));
+  ExpectCarriedOver(original, path,
+                    {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels"});
+  EXPECT_EQ(StoredParts(path).size(), StoredParts(original).size() + 4);  // two sheets, the styles, the title
+  EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
+}
+
 // Everything of a sheet that the model holds.
 void ExpectSameSheet(const exports::Sheet& kept, const exports::Sheet& before) {
   SCOPED_TRACE(before.name);

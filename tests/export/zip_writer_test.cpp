@@ -1,10 +1,13 @@
 // The workbook's zip writer on its own: parts deflated in one or several
 // streams, entries carried from another zip as they are stored there, read
-// back by the program's own reader and by Python's zipfile; and what it
-// refuses: more entries or more bytes than a zip without its large-file
-// extensions can hold, and an output that fails.
+// back by the program's own reader and by Python's zipfile; the large-file
+// records of a zip of many entries or past 4 GiB; and what it refuses: a
+// part of more than 4 GiB, and an output that fails.
 #include <gtest/gtest.h>
 #include <zlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export/workbook/xml/XmlParts.h"
@@ -184,84 +188,132 @@ TEST(ZipWriterTest, CarriedEntriesAndPartsReadBackByPython) {
   }
 }
 
-// A zip without its large-file extensions holds at most 65,535 entries.
-TEST(ZipWriterTest, RefusesTheEntryAfter65535) {
+// A zip of 65,535 entries or more counts them in the large-file end record
+// (the plain one's count full); one of fewer has the plain record alone.
+// The program's reader and Python's zipfile read every entry back.
+TEST(ZipWriterTest, ManyEntriesAreCountedInTheLargeFileEndRecord) {
   test_support::TempDir folder("zip-writer-");
   const StoredEntry entry = Stored("x", 1);
-  const std::string path = folder.File("full.zip");
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  {
-    ZipOut zip(out);
-    for (int i = 0; i < 65535; ++i) ASSERT_TRUE(AddStored(zip, std::to_string(i), entry)) << i;
-    EXPECT_TRUE(zip.Finish());
+  for (const int count : {65534, 65535, 70000}) {
+    SCOPED_TRACE(count);
+    const std::string path = folder.File("many.zip");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    {
+      ZipOut zip(out);
+      for (int i = 0; i < count; ++i) ASSERT_TRUE(AddStored(zip, std::to_string(i), entry)) << i;
+      EXPECT_TRUE(zip.Finish());
+    }
+    ASSERT_EQ(std::fclose(out), 0);
+    const std::string bytes = FileBytes(path);
+    ASSERT_GT(bytes.size(), 22u + 20u);
+    const bool large = bytes.compare(bytes.size() - 22 - 20, 4, "PK\6\7") == 0;
+    EXPECT_EQ(large, count >= 65535);
+    EXPECT_EQ(bytes.substr(bytes.size() - 22 + 10, 2), large ? std::string("\xFF\xFF") : bytes.substr(bytes.size() - 22 + 10, 2));
+    ZipReader reader(path, kReadBudget);
+    ASSERT_TRUE(reader.IsOpen()) << reader.Fault();
+    const std::vector<std::string> names = reader.EntryNames();
+    ASSERT_EQ(names.size(), static_cast<size_t>(count));
+    EXPECT_EQ(names.back(), std::to_string(count - 1));
+    EXPECT_EQ(reader.Read(std::to_string(count - 1)), "x");
+    if (HavePython()) {
+      const test_support::ProgramRun run = test_support::RunProgram(
+          "/usr/bin/python3",
+          {"-c", "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nz.testzip()\nprint(len(z.namelist()))",
+           path},
+          path + ".err");
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, std::to_string(count) + "\n");
+    }
   }
-  ASSERT_EQ(std::fclose(out), 0);
-  ZipReader reader(path, kReadBudget);
-  const std::vector<std::string> names = reader.EntryNames();
-  ASSERT_EQ(names.size(), 65535u);
-  EXPECT_EQ(names.back(), "65534");
-  EXPECT_EQ(reader.Read("65534"), "x");
-
-  out = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  {
-    ZipOut zip(out);
-    for (int i = 0; i < 65535; ++i) ASSERT_TRUE(AddStored(zip, std::to_string(i), entry)) << i;
-    EXPECT_FALSE(AddStored(zip, "65535", entry));
-    EXPECT_FALSE(zip.Finish());
-  }
-  std::fclose(out);
 }
 
-// Sizes and offsets are 32-bit fields. The bytes go to the null device: the
-// writer's own count of what it wrote decides, and nothing is kept.
+// Past 4 GiB a part's place goes into its large-file extra field and the
+// directory's into the large-file end record. The bytes go to a sparse file:
+// each large write of the filling parts leaves a hole, every header is
+// written, so that the program's reader finds every entry where the
+// directory says without 4 GiB on the disk.
 class ZipLimitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    out_ = std::fopen("/dev/null", "wb");
+    descriptor_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(descriptor_, 0);
+    cookie_io_functions_t io{};
+    io.write = [](void* cookie, const char* bytes, size_t size) -> ssize_t {
+      const int descriptor = *static_cast<int*>(cookie);
+      if (size >= (1u << 20)) return ::lseek(descriptor, static_cast<off_t>(size), SEEK_CUR) < 0 ? -1 : static_cast<ssize_t>(size);
+      return ::write(descriptor, bytes, size);
+    };
+    out_ = fopencookie(&descriptor_, "w", io);
     ASSERT_NE(out_, nullptr);
   }
   void TearDown() override {
     if (out_ != nullptr) std::fclose(out_);
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  // Ends the output; the file's size.
+  uint64_t Close() {
+    EXPECT_EQ(std::fclose(out_), 0);
+    out_ = nullptr;
+    return static_cast<uint64_t>(::lseek(descriptor_, 0, SEEK_END));
   }
 
-  // Stored entries named by one letter until the next byte written would be
-  // at `offset`.
+  // Stored entries named by three characters until the next byte written
+  // would be at `offset`.
   static void FillTo(ZipOut& zip, uint64_t offset) {
-    constexpr uint64_t kHeader = 30 + 1;  // local header and a one-letter name
+    constexpr uint64_t kHeader = 30 + 3;  // local header and the name
     static const StoredEntry chunk = Stored(std::string(16u << 20, 'z'), 16u << 20);
     uint64_t at = 0;
-    while (offset - at >= 2 * (kHeader + chunk.bytes.size())) {
-      ASSERT_TRUE(AddStored(zip, "c", chunk));
+    for (int n = 100; offset - at >= 2 * (kHeader + chunk.bytes.size()); ++n) {
+      ASSERT_TRUE(AddStored(zip, std::to_string(n), chunk));
       at += kHeader + chunk.bytes.size();
     }
     const std::string rest(offset - at - kHeader, 'r');
-    ASSERT_TRUE(AddStored(zip, "r", Stored(rest, rest.size())));
+    ASSERT_TRUE(AddStored(zip, "end", Stored(rest, rest.size())));
+  }
+  // The entries the program's reader finds in the file, and the bytes of the
+  // last, which lies past the filling.
+  void ExpectReadBack(const std::string& last, bool large) {
+    const uint64_t size = Close();
+    std::string tail(4, '\0');
+    ASSERT_EQ(::pread(descriptor_, tail.data(), tail.size(), static_cast<off_t>(size - 22 - 20)), 4);
+    EXPECT_EQ(tail == "PK\6\7", large);
+    ::close(std::exchange(descriptor_, -1));  // a file open for writing is not read
+    const ZipReader reader(path_, kReadBudget);
+    ASSERT_TRUE(reader.IsOpen()) << reader.Fault() << reader.OpenCause();
+    EXPECT_EQ(reader.EntryNames().back(), last);
+    EXPECT_EQ(reader.Read(last), "x");
   }
 
+  test_support::TempDir folder_{"zip-limit-"};
+  const std::string path_ = folder_.File("large.zip");
+  int descriptor_ = -1;
   std::FILE* out_ = nullptr;
 };
 
 TEST_F(ZipLimitTest, DirectoryMayStartAtTheLast32BitOffset) {
   ZipOut zip(out_);
-  FillTo(zip, 0xFFFFFFFFull);
+  FillTo(zip, 0xFFFFFFFFull - 31 - 1);
+  ASSERT_TRUE(AddStored(zip, "l", Stored("x", 1)));
   EXPECT_TRUE(zip.Finish());
+  ExpectReadBack("l", true);  // the place 0xFFFFFFFF itself says "in the large-file record"
 }
 
-TEST_F(ZipLimitTest, PartMayStartAtTheLast32BitOffsetButThenTheDirectoryMayNot) {
+TEST_F(ZipLimitTest, APartAtTheLast32BitOffsetAndTheDirectoryAfterIt) {
   ZipOut zip(out_);
   FillTo(zip, 0xFFFFFFFFull);
   EXPECT_TRUE(zip.Add("last", std::string_view("x")));
-  EXPECT_FALSE(zip.Finish());
+  EXPECT_TRUE(zip.Finish());
+  ExpectReadBack("last", true);
 }
 
-TEST_F(ZipLimitTest, NoPartStartsPast4GiB) {
+TEST_F(ZipLimitTest, PartsPast4GiB) {
   ZipOut zip(out_);
   FillTo(zip, 0x100000000ull);
-  EXPECT_FALSE(AddStored(zip, "late", Stored("x", 1)));
-  EXPECT_FALSE(zip.Add("later", std::string_view("x")));
-  EXPECT_FALSE(zip.Finish());
+  EXPECT_TRUE(AddStored(zip, "late", Stored("x", 1)));
+  EXPECT_TRUE(zip.Add("later", std::string_view("x")));
+  EXPECT_TRUE(zip.Finish());
+  ExpectReadBack("later", true);
 }
 
 TEST_F(ZipLimitTest, NoPartUnpacksToMoreThan4GiB) {

@@ -148,8 +148,8 @@ std::string LiveMarkerText();
 // becomes "Sheet". The text is Windows-1252; the name is UTF-8.
 std::string SanitizeSheetName(const std::string& text);
 
-// The most sheets a workbook holds: with every part a sheet may bring, the
-// file stays within the entries a zip without its large-file extensions has.
+// The most sheets a workbook of this program holds (those it writes, and
+// those it reads of one).
 inline constexpr long kMostSheets = 10'000;
 // A name the writer writes for a sheet: 1 to 31 characters (UTF-8), none of
 // [ ] : * ? / \, neither beginning nor ending with an apostrophe.

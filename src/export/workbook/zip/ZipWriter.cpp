@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -10,7 +11,10 @@ namespace exports {
 namespace {
 
 constexpr uint64_t kZipLimit = 0xFFFFFFFFull;  // sizes and offsets without the large-file extensions
-constexpr unsigned kMostEntries = 0xFFFF;
+constexpr uint64_t kCountLimit = 0xFFFF;       // entries counted without them
+// The entries a zip holds with its large-file end records (whose counts are
+// 64-bit); the reader's budgets stop a file long before.
+constexpr uint64_t kMostEntries = 0xFFFFFFFFull;
 constexpr uint16_t kUtf8Names = 0x0800;
 // Every part carries the same time (1 January 1980), so that a workbook
 // written twice from the same sheets is the same file.
@@ -28,6 +32,11 @@ void Put32(std::string& out, uint32_t value) {
   Put16(out, value >> 16);
 }
 
+void Put64(std::string& out, uint64_t value) {
+  Put32(out, static_cast<uint32_t>(value & 0xFFFFFFFF));
+  Put32(out, static_cast<uint32_t>(value >> 32));
+}
+
 // The fields that the local header and the directory entry share, from
 // "version needed" to the name's length.
 std::string CommonFields(const std::string& name, int method, unsigned long crc, uint64_t packed, uint64_t size) {
@@ -43,6 +52,31 @@ std::string CommonFields(const std::string& name, int method, unsigned long crc,
   Put16(out, static_cast<uint32_t>(name.size()));
   Put16(out, 0);  // extra field
   return out;
+}
+
+// The directory's record of an entry whose local header begins at `at`, from
+// the fields it shares with that header: one at or past 4 GiB gives its
+// place in a large-file extra field, and its plain field full.
+std::string DirectoryRecord(std::string common, const std::string& name, uint64_t at) {
+  const bool large = at >= kZipLimit;
+  std::string extra;
+  if (large) {
+    Put16(extra, 1);  // the large-file extra field
+    Put16(extra, 8);
+    Put64(extra, at);
+    common[0] = 45;  // version needed: the large-file extensions
+    common[common.size() - 2] = static_cast<char>(extra.size());
+  }
+  std::string central;
+  Put32(central, 0x02014b50);
+  Put16(central, large ? 45 : 20);  // made by
+  central += common;
+  Put16(central, 0);  // comment
+  Put16(central, 0);  // disk
+  Put16(central, 0);  // internal attributes
+  Put32(central, 0);  // external attributes
+  Put32(central, static_cast<uint32_t>(std::min(at, kZipLimit)));
+  return central + name + extra;
 }
 
 }  // namespace
@@ -152,22 +186,14 @@ bool ZipOut::Put(std::string_view bytes) {
 
 bool ZipOut::Entry(const std::string& name, int method, unsigned long crc, uint64_t packed, uint64_t size,
                    const std::function<bool(const PackedBytes&)>& bytes) {
-  if (packed > kZipLimit || size > kZipLimit || offset_ > kZipLimit || ++entries_ > kMostEntries) ok_ = false;
+  if (packed > kZipLimit || size > kZipLimit || ++entries_ > kMostEntries) ok_ = false;
   if (!ok_) return false;
   const std::string common = CommonFields(name, method, crc, packed, size);
   std::string local;
   Put32(local, 0x04034b50);
+  const uint64_t at = offset_;
   Put(local + common + name);
-  std::string central;
-  Put32(central, 0x02014b50);
-  Put16(central, 20);  // made by
-  central += common;
-  Put16(central, 0);  // comment
-  Put16(central, 0);  // disk
-  Put16(central, 0);  // internal attributes
-  Put32(central, 0);  // external attributes
-  Put32(central, static_cast<uint32_t>(offset_ - local.size() - common.size() - name.size()));
-  directory_ += central + name;
+  directory_ += DirectoryRecord(common, name, at);
   const uint64_t start = offset_;
   const bool given = bytes([this](std::string_view chunk) { return Put(chunk); });
   // Exactly the bytes the headers announce, or the entry is not whole.
@@ -205,18 +231,38 @@ bool ZipOut::AddStored(const std::string& name, const ZipReader::Stored& stored,
   return Entry(name, stored.method, stored.crc, stored.packed, stored.size, source);
 }
 
+// The directory, then its end record; where a count, the directory's size
+// or its place does not fit the end record's field, the large-file end
+// record and its locator go before it, and the field is full.
 bool ZipOut::Finish() {
-  const uint64_t start = offset_;
+  const uint64_t start = offset_, size = directory_.size();
   Put(directory_);
-  if (!ok_ || start > kZipLimit || directory_.size() > kZipLimit) return false;
+  if (!ok_) return false;
   std::string end;
+  if (entries_ >= kCountLimit || size >= kZipLimit || start >= kZipLimit) {
+    const uint64_t at = offset_;
+    Put32(end, 0x06064b50);
+    Put64(end, 44);  // the record's size past this field
+    Put16(end, 45);  // made by
+    Put16(end, 45);  // version needed
+    Put32(end, 0);   // disk
+    Put32(end, 0);   // disk of the directory
+    Put64(end, entries_);
+    Put64(end, entries_);
+    Put64(end, size);
+    Put64(end, start);
+    Put32(end, 0x07064b50);
+    Put32(end, 0);  // disk of the large-file end record
+    Put64(end, at);
+    Put32(end, 1);  // disks
+  }
   Put32(end, 0x06054b50);
   Put16(end, 0);
   Put16(end, 0);
-  Put16(end, entries_);
-  Put16(end, entries_);
-  Put32(end, static_cast<uint32_t>(directory_.size()));
-  Put32(end, static_cast<uint32_t>(start));
+  Put16(end, static_cast<uint32_t>(std::min(entries_, kCountLimit)));
+  Put16(end, static_cast<uint32_t>(std::min(entries_, kCountLimit)));
+  Put32(end, static_cast<uint32_t>(std::min(size, kZipLimit)));
+  Put32(end, static_cast<uint32_t>(std::min(start, kZipLimit)));
   Put16(end, 0);
   return Put(end);
 }

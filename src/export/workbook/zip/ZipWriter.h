@@ -68,8 +68,9 @@ class ZipOut {
   using PackedBytes = std::function<bool(std::string_view)>;
   bool AddStored(const std::string& name, const ZipReader::Stored& stored,
                  const std::function<bool(const PackedBytes&)>& source);
-  // Writes the directory; false when any write failed or the file would pass
-  // what a zip without its large-file extensions can hold.
+  // Writes the directory, with the large-file end records where the count
+  // of entries, the directory's size or its place needs them; false when any
+  // write failed. (A part of more than 4 GiB is refused when it is added.)
   bool Finish();
 
  private:
@@ -80,7 +81,7 @@ class ZipOut {
   std::FILE* out_;
   uint64_t offset_ = 0;
   std::string directory_;
-  unsigned entries_ = 0;
+  uint64_t entries_ = 0;
   bool ok_ = true;
 };
 
