@@ -66,7 +66,7 @@ std::vector<SheetRequest> LiveSheetRequests(const core::EstimateRecord* estimate
 // workbook is no longer updated).
 void StopLiveUpdate(const std::string& path, const std::string& why) {
   ForgetLiveWorkbook(path);
-  core::Message("Live update of " + path + " has stopped: " + why + ".");
+  core::MsgDlg("Live update of " + path + " has stopped: " + why + ".", platform::DialogType::Warning, platform::mbOK);
 }
 
 // Rewrites the live sheets of one workbook, read once. A workbook that is

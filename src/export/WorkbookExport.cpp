@@ -17,6 +17,7 @@
 #include "export/workbook/Workbook.h"
 #include "export/workbook/WorkbookFile.h"
 #include "export/workbook/update/WorkbookUpdate.h"
+#include "export/workbook/zip/ZipDirectory.h"
 
 namespace exports {
 
@@ -65,6 +66,39 @@ std::vector<std::string> OwnSheets(const core::EstimateRecord* estimate, const s
     pictures.push_back(!request.png.empty());
   }
   return names;
+}
+
+// Whose workbook it is and which of its sheets the export replaces, where
+// its title names another estimate (whose name makes the same file name).
+std::string AnotherEstimatesSheets(const WorkbookUpdate& update, const std::vector<std::string>& own) {
+  std::vector<std::string> replaced;
+  for (const std::string& sheet : update.SheetNames()) {
+    for (const std::string& name : own) {
+      if (SheetNameKey(sheet) == SheetNameKey(name)) replaced.push_back("\"" + ShownName(sheet) + "\"");
+    }
+  }
+  std::string text = "it is the workbook of the estimate \"" + ShownName(TitleEstimateName(update.Title())) + "\"";
+  if (replaced.empty()) return text + ": its title would become this estimate's";
+  text += replaced.size() == 1 ? ": its sheet " : ": its sheets ";
+  for (size_t i = 0; i < replaced.size(); ++i) {
+    if (i > 0) text += i + 1 == replaced.size() ? " and " : ", ";
+    text += replaced[i];
+  }
+  return text + " would be replaced by this estimate's";
+}
+
+// Another program saved the file while the user was asked (or the export
+// ran): nothing was written, and exporting again takes in what it saved.
+void ChangedMeanwhile(const std::string& path) {
+  core::MsgDlg("Another program changed " + path + " while it was being exported into, so nothing was written.  "
+               "Export again.",
+               platform::DialogType::Warning, platform::mbOK);
+}
+
+// A cause told after "Can't open file.  ".
+std::string Capitalized(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
 }
 
 // A live sheet belongs to the file it was exported into, wherever the
@@ -195,8 +229,9 @@ WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::strin
   // that failed with what failed.
   const auto failed = [&](const std::string& why, int error, bool opening) {
     Log("DoExportReport() failed: " + path + ": " + why);
-    if (failure != nullptr) *failure = why;
-    else if (opening) core::CantOpenFileError(path, why);
+    if (failure != nullptr) *failure = why == kChangedMeanwhile ? why + "; export again" : why;
+    else if (why == kChangedMeanwhile) ChangedMeanwhile(path);
+    else if (opening) core::CantOpenFileError(path, Capitalized(why));
     else core::OutputError(error, path, why);
     return WriteOutcome::Failed;
   };
@@ -212,14 +247,12 @@ WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::strin
     }
   }
   if (read == UpdateRead::Read) {
-    std::vector<std::string> lost = update.Lost();
-    size_t count = update.LostCount();
+    const std::vector<std::string>& lost = update.Lost();
+    std::string why = lost.empty() ? std::string() : JoinLost(lost, update.LostCount()) + " would be lost";
     if (TitleOfAnotherEstimate(update.Title(), name)) {
-      lost.insert(lost.begin(), "its title of another estimate");
-      ++count;
+      why = AnotherEstimatesSheets(update, names) + (why.empty() ? "" : "; " + why);
     }
-    if (!lost.empty() &&
-        !PermissionToReplace(path + " (" + JoinLost(lost, count) + " would be lost" + refusal + ")")) {
+    if (!why.empty() && !PermissionToReplace(path + " (" + why + refusal + ")")) {
       Log("DoExportReport(): left " + path + " as it was");
       return WriteOutcome::Refused;
     }

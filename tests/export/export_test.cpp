@@ -303,7 +303,7 @@ TEST_F(WorkbookExportTest, ARefusedOverwriteEndsLiveUpdateOfThatWorkbook) {
 }
 
 // A live workbook that can no longer be read or written: the user is told
-// once, naming the workbook and why, and its live update ends.
+// once, in a warning, naming the workbook and why, and its live update ends.
 TEST_F(WorkbookExportTest, ALiveWorkbookThatCannotBeUpdatedIsNamedOnceWithTheReason) {
   const std::string path = folder_.File("Estimate1.xlsx");
   const std::pair<const char*, std::function<void()>> cases[] = {
@@ -329,6 +329,9 @@ TEST_F(WorkbookExportTest, ALiveWorkbookThatCannotBeUpdatedIsNamedOnceWithTheRea
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_NE(boxes_.LastText().find(path), std::string::npos) << boxes_.LastText();
     EXPECT_NE(boxes_.LastText().find(why), std::string::npos) << boxes_.LastText();
+    // It asks nothing: a warning with its OK.
+    EXPECT_EQ(boxes_.Shown()[0].type, platform::DialogType::Warning);
+    EXPECT_EQ(boxes_.Shown()[0].buttons, platform::mbOK);
     EXPECT_TRUE(exports::LiveWorkbookList().empty());
   }
 }
@@ -535,6 +538,106 @@ TEST_F(WorkbookExportTest, AWorkbookOfMoreThan65535EntriesIsExportedInto) {
                     {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels"});
   EXPECT_EQ(StoredParts(path).size(), StoredParts(original).size() + 4);  // two sheets, the styles, the title
   EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
+}
+
+// Boxes that answer OK, and run `onFirst` while the first box is up (as
+// another program would save the file meanwhile).
+class ChangingBoxes final : public platform::MessageBoxes {
+ public:
+  explicit ChangingBoxes(std::function<void()> onFirst) : onFirst_(std::move(onFirst)) {}
+  int16_t Show(const platform::MessageRequest& request) override {
+    shown.push_back(request);
+    if (shown.size() == 1) onFirst_();
+    return platform::mrOk;
+  }
+  std::vector<platform::MessageRequest> shown;
+
+ private:
+  std::function<void()> onFirst_;
+};
+
+// What the questions and messages of an export say, each naming what is
+// really at stake: an encrypted workbook is refused with that reason and
+// never offered for overwrite; a damaged part of the program's own sheet
+// goes with it, unasked, the user's sheets kept; what is lost is named with
+// its own article; the workbook of another estimate whose name makes the
+// same file name is named, with the sheets replaced; a file another program
+// saved while the question was up is kept, and the user told to export
+// again; a live update that stops says so in a warning.
+TEST_F(WorkbookExportTest, TheQuestionsAndMessagesNameWhatIsAtStake) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  Run({"ndsi 10000"});
+  {
+    SCOPED_TRACE("encrypted");
+    const std::string encrypted = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(4000, '\0');
+    ASSERT_TRUE(hostile::WriteBytes(path, encrypted));
+    boxes_.Clear();
+    boxes_.Answer(platform::mrOk);
+    EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.LastText(), "Can't open file.  It is encrypted (protected by a password to open):\r" + path);
+    EXPECT_EQ(test_support::ReadBytes(path), encrypted);
+  }
+  {
+    SCOPED_TRACE("a damaged sheet of the program's");
+    std::vector<hostile::Part> parts = hostile::Skeleton({"Mine", "Structure"});
+    parts.push_back({"xl/worksheets/sheet1.xml", hostile::Text(hostile::SheetHead() + "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>mine</t></is></c></row>" + hostile::SheetTail())});
+    parts.push_back({"xl/worksheets/sheet2.xml", hostile::Text(hostile::SheetHead() + "<row r=\"1\"><c")});
+    const std::string original = folder_.File("damaged.xlsx");
+    ASSERT_TRUE(hostile::WriteZip(original, parts));
+    std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
+    boxes_.Clear();
+    EXPECT_TRUE(exports::ExportReport(core::curest, 155, false));
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    EXPECT_EQ(SheetNames(Load("Estimate1.xlsx")), (std::vector<std::string>{"Estimate1 Info", "Mine", "Structure"}));
+    EXPECT_EQ(SizeCell("Estimate1.xlsx"), "10000");
+    ExpectCarriedOver(original, path,
+                      {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                       "xl/worksheets/sheet2.xml"});
+  }
+  {
+    SCOPED_TRACE("a tab colour");
+    std::vector<hostile::Part> parts = hostile::Skeleton({"Structure"});
+    parts.push_back({"xl/worksheets/sheet1.xml",
+                     hostile::Text(std::string("<worksheet xmlns=\"") + hostile::kMain +
+                                   "\"><sheetPr><tabColor rgb=\"FFFF0000\"/></sheetPr><sheetData/></worksheet>")});
+    ASSERT_TRUE(hostile::WriteZip(path, parts));
+    boxes_.Clear();
+    boxes_.Answer(platform::mrCancel);
+    EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+    EXPECT_EQ(boxes_.LastText(), " OK to overwrite " + path + " (a tab colour on its sheet \"Structure\" would be lost)?");
+  }
+  {
+    SCOPED_TRACE("changed under the question");
+    MakeForeignWorkbook(path, "formula", "Structure");
+    std::string saved;
+    ChangingBoxes changing([&] {
+      MakeForeignWorkbook(path, "merged", "Structure");
+      saved = test_support::ReadBytes(path);
+    });
+    const platform::ScopedMessageBoxes installed(changing);
+    EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+    ASSERT_EQ(changing.shown.size(), 2u);
+    EXPECT_EQ(changing.shown[1].type, platform::DialogType::Warning);
+    EXPECT_EQ(changing.shown[1].text, "Another program changed " + path +
+                                          " while it was being exported into, so nothing was written.  Export again.");
+    EXPECT_EQ(test_support::ReadBytes(path), saved);
+  }
+  {
+    SCOPED_TRACE("another estimate of the same file name");
+    std::filesystem::remove(path);
+    Run({"estname A/B"});
+    ASSERT_TRUE(exports::ExportReport(core::curest, 155, false));
+    Run({"estcreate \"A B\"", "dsi 100"});
+    const std::string shared = folder_.File("A B.xlsx");
+    ASSERT_TRUE(std::filesystem::exists(shared));
+    boxes_.Clear();
+    boxes_.Answer(platform::mrCancel);
+    EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+    EXPECT_EQ(boxes_.LastText(), " OK to overwrite " + shared +
+                                     " (it is the workbook of the estimate \"A/B\": its sheets \"A B Info\" and "
+                                     "\"Structure\" would be replaced by this estimate's)?");
+  }
 }
 
 // Everything of a sheet that the model holds.

@@ -130,6 +130,11 @@ bool TitleOfAnotherEstimate(const std::string& title, const std::string& estimat
   return title.compare(0, prefix.size(), prefix) == 0 && !TitleMatches(title, estimateName);
 }
 
+std::string TitleEstimateName(const std::string& title) {
+  const std::string prefix = TitlePrefix();
+  return title.compare(0, prefix.size(), prefix) == 0 ? title.substr(prefix.size()) : std::string();
+}
+
 std::string LiveMarkerText() {
   return "This spreadsheet will be updated by " + core::ProductName() +
          ".  Delete this comment to turn off the live updating.";

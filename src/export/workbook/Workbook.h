@@ -139,6 +139,10 @@ bool TitleMatches(const std::string& title, const std::string& estimateName);
 // user's own, or none, names no estimate.)
 bool TitleOfAnotherEstimate(const std::string& title, const std::string& estimateName);
 
+// The estimate's name in a title this program gave a workbook (after the
+// prefix); empty for another title.
+std::string TitleEstimateName(const std::string& title);
+
 // The hidden comment of cell A1 that puts a sheet under live update.
 std::string LiveMarkerText();
 

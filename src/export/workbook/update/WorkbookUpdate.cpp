@@ -1,12 +1,14 @@
 #include "export/workbook/update/WorkbookUpdate.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -125,6 +127,23 @@ const char* LostByRelationship(std::string_view kind) {
                  kind == "printerSettings"
              ? nullptr
              : "other content";
+}
+
+// "the formulas", "the formulas and a tab colour"; "a chart" as it is.
+std::string Definite(const std::string& kinds) { return kinds.compare(0, 2, "a ") == 0 ? kinds : "the " + kinds; }
+
+// An encrypted workbook (one protected by a password to open) is a compound
+// file that holds the encrypted package: it begins with that file's signature.
+bool Encrypted(const std::string& path) {
+  static constexpr unsigned char kCompoundFile[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  unsigned char head[sizeof kCompoundFile] = {};
+  int error = 0;
+  std::string failure;
+  const int file = core::OpenUserFile(path, error, failure);
+  if (file < 0) return false;
+  const bool read = ::pread(file, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+  ::close(file);
+  return read && std::equal(std::begin(head), std::end(head), std::begin(kCompoundFile));
 }
 
 // "a, b and c"
@@ -494,6 +513,11 @@ UpdateRead WorkbookUpdate::Read(const std::string& path, std::string& problem, c
   s.path = path;
   try {
     s.zip = std::make_unique<ZipReader>(path, allowance);
+    if (!s.zip->IsOpen() && s.zip->OpenCause().empty() && Encrypted(path)) {
+      problem = "it is encrypted (protected by a password to open)";
+      s.zip.reset();
+      return UpdateRead::NotOpened;
+    }
     if (!s.zip->IsOpen()) {
       const bool opened = s.zip->OpenCause().empty();
       problem = !opened ? s.zip->OpenCause() : s.zip->Fault().empty() ? "not a workbook file" : s.zip->Fault();
@@ -555,10 +579,17 @@ UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const
     s.ReadStyles();
     for (size_t i = 0; i < sheets.size(); ++i) {
       if (s.listedOf[i] < 0) continue;
-      const std::vector<std::string> kinds = s.LostOn(static_cast<size_t>(s.listedOf[i]), s.pictures[i]);
+      std::vector<std::string> kinds;
+      try {
+        kinds = s.LostOn(static_cast<size_t>(s.listedOf[i]), s.pictures[i]);
+      } catch (const DamagedPart&) {
+        // A damaged part of one of the program's sheets goes with the sheet,
+        // as the rest of it does.
+        if (s.zip->OverBudget()) throw PastBudget();
+      }
       if (kinds.empty()) continue;
       ++s.lostCount;
-      s.lost.push_back("the " + JoinKinds(kinds) + " on its sheet \"" +
+      s.lost.push_back(Definite(JoinKinds(kinds)) + " on its sheet \"" +
                        ShownName(s.workbookInfo.sheets[static_cast<size_t>(s.listedOf[i])].name) + "\"");
     }
     if (!replaced.empty()) {
@@ -1130,7 +1161,7 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
                                                          s_.allowance->stepsGiven, 0);
   const ZipReader from(source, allowance);
   if (!from.IsOpen() || !(PrintOf(from) == s_.print)) {
-    problem = "the file changed while it was being exported into";
+    problem = kChangedMeanwhile;
     return false;
   }
   std::map<std::string, Own*> ownByPart;

@@ -37,8 +37,12 @@ enum class UpdateRead {
   Missing,     // no file of that name
   Read,        // read; Lost() says what the update would not keep
   Unreadable,  // not a workbook this program can write into (damaged, or larger than the limits)
-  NotOpened,   // the file could not be opened (held by another, not permitted, a system error)
+  NotOpened,   // the file could not be opened (held by another, not permitted, a system error), or it is
+               // encrypted (protected by a password to open): never offered for overwrite
 };
+
+// The problem of a write that found the file changed since it was read.
+inline constexpr const char* kChangedMeanwhile = "another program changed the file while it was being exported into";
 
 class WorkbookUpdate {
  public:
