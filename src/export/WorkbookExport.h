@@ -9,9 +9,11 @@
 // would lose what the user put on one of the program's sheets, or replace
 // the title of another estimate's workbook, or where the file cannot
 // be read as a workbook at all (damaged, too large: the question says why).
-// A file that cannot be opened (held by another, not permitted) is never
-// offered for overwrite: error 24 says why. A failed write shows error 29;
-// either way the old file stays as it was.
+// A file that cannot be opened (held by another, not permitted) or that is
+// encrypted is never offered for overwrite: error 24 says why. A file that
+// another program saved while the user was asked is kept, and a warning
+// says to export again. A failed write shows error 29; either way the old
+// file stays as it was.
 #include <functional>
 #include <string>
 #include <vector>
