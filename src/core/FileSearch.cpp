@@ -31,6 +31,15 @@ std::string InDirectory(const std::string& directory, const std::string& name) {
 
 FoundFile Found(const std::string& path) { return {CutTrailing(NormalizeFileName(path)), true}; }
 
+// A file the search finds: a regular file, or a named pipe, which is read as
+// it comes.
+bool ReadableByName(const std::string& name) {
+  if (name.empty()) return false;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(name), error);
+  return status.type() == std::filesystem::file_type::regular || status.type() == std::filesystem::file_type::fifo;
+}
+
 }  // namespace
 
 bool FileExistsByName(const std::string& name) {
@@ -41,14 +50,14 @@ bool FileExistsByName(const std::string& name) {
 
 FoundFile SearchFileOnPath(const std::string& name) {
   std::string trimmed = CutTrailing(name);
-  if (FileExistsByName(trimmed)) return Found(trimmed);
+  if (ReadableByName(trimmed)) return Found(trimmed);
   if (!IsRelativeName(name)) return {};
   // The search directories: the environment's PELPATH (one directory), then
   // the search-path entries up to the first empty one. The program configures
   // none of them, so in practice nothing is tried.
   auto tryIn = [&name](const std::string& directory, FoundFile& result) {
     std::string candidate = CutTrailing(InDirectory(directory, name));
-    if (FileExistsByName(candidate)) result = Found(candidate);
+    if (ReadableByName(candidate)) result = Found(candidate);
     return result.found;
   };
   FoundFile result;

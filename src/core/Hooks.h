@@ -114,6 +114,9 @@ struct Hooks {
   // The hourglass cursor while the core waits (for another writer of a
   // file): true shows it, false puts the cursor back.
   std::function<void(bool shown)> ShowHourglass = [](bool) {};
+  // Called at each pause of such a wait: the windows paint what they must
+  // (a dialog just answered leaves a hole), taking no input meanwhile.
+  Action PaintWhileWaiting = [] {};
 
   // Progress, help and redraw hooks.
   std::function<void(const std::string& text)> ShowStatus = [](const std::string&) {};

@@ -12,8 +12,15 @@
 // A character device is never replaced: it is opened and written itself, so
 // its own errors show. Anything else that is no regular file (a directory, a
 // pipe, a socket) is refused, and no open ever waits (a pipe without a reader
-// would hold it forever). The new file gets the permission bits of the file
-// it replaces before anything is written to it.
+// would hold it forever). The new file gets the owner, group, mode and
+// extended attributes (access control lists among them) of the file it
+// replaces before anything is written to it; a file that cannot be given
+// them all (a group the writer is not a member of, a file of another owner
+// that only root could give back) or that has more than one link is written
+// in place, as below. Before a new file replaces one that a file server holds
+// a write lease on, the holder is told to give it back and waited for, as a
+// write in place waits (below), so that no client of the server goes on
+// writing into a file no longer in the folder.
 //
 // A folder that refuses the new file (a shared folder in which the user may
 // change files but not add them) still lets an existing file be written in
@@ -33,9 +40,9 @@
 // only what the program knows of the holder: "The file is being written by
 // another process" for a lock no reader can hold, "The file is locked by
 // another process" for a flock() lock, which a mere reader may hold too. A
-// file server's lease on the target is never broken by a new file beside
-// it; a write in place waits for its holder as for another writer, and is
-// then refused ("The file is held open by another process that did not let
+// file server's read lease on the target is never broken by a new file
+// beside it; a write lease, and any lease on a file written in place, is
+// waited for as another writer is, and the write is then refused ("The file is held open by another process that did not let
 // it go"). The programs' own readers take the lock shared
 // (ReadBesideWriters), so a save waits for them. Before the new content is
 // copied over the target, a journal beside the kept copy records both
@@ -132,8 +139,8 @@ enum class OpenFor { kReading, kFirstBytes };
 
 // Opens a user's file for reading, as every reader of one in both programs
 // does (estimate, command, model, history, workbook and imported files, and
-// a look at a file's first bytes). The open never waits in the kernel: not
-// for a pipe, nor for a file server's lease (a lease that keeps others out,
+// a look at a file's first bytes). The open never waits in the kernel for a
+// file server's lease (a lease that keeps others out,
 // a write lease, holds an ordinary open for the whole lease-break-time the
 // system allows its holder). A lease holder that does not let go at once,
 // and (kReading) a writer in place of the file, are waited for as a save
@@ -146,6 +153,11 @@ enum class OpenFor { kReading, kFirstBytes };
 // first (RecoverInterruptedWrite). A file in the user's private folder is
 // the programs' own and is opened without the lock, which its own writer
 // holds. A file system that keeps no locks leaves the file open without one.
+//
+// A named pipe, which no file server leases, is read as it comes: the open
+// waits for a writer and reads until the last writer closes it, and the
+// descriptor returned reads what came. A look at its first bytes keeps what
+// came for the read of its content that follows.
 //
 // -1 when the file could not be opened: `error` is then the system's error
 // number, or -1 where another process held the file past the wait, and

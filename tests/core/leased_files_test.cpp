@@ -1,6 +1,8 @@
 // Another process holds a write lease on a file that Pelmar opens (a file
 // server's, for a client that has the file open): every open of it, for
-// reading or writing, waits once for the holder, under the hourglass, and
+// reading or writing, and every write that replaces it by a new file (else
+// the server's client would go on writing into a file no longer in the
+// folder), waits once for the holder, under the hourglass, and
 // goes on once the lease is given back; a holder that keeps it past that
 // wait is named, and the file is left as it was. No open waits in the
 // kernel for the whole time the system lets a holder take (45 seconds and
@@ -127,6 +129,8 @@ TEST_F(LeasedFilesTest, EveryOpenWaitsOnceForTheLeaseHolderAndNamesOneThatKeepsI
       {"a save over the file", "saved.pmt", "998 the user's own\r\n",
        [](const std::string&) { test_support::RunLine("estcreate \"Leased\""); },
        [](const std::string& path) { test_support::RunLine("save \"" + path + "\""); }, rewritten},
+      {"a print to the file", "replaced.txt", "the user's own\r\n", nullptr,
+       [](const std::string& path) { test_support::RunLine("print details \"" + path + "\""); }, rewritten},
       {"a print to the file, written in place", "print.txt", "the user's own\r\n", nullptr,
        [printInPlace](const std::string& path) { printInPlace("print details \"" + path + "\""); }, rewritten},
       {"a print added to the file, written in place", "added.txt", "the user's own\r\n",

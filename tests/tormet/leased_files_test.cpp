@@ -1,10 +1,11 @@
 // Tormet's opens of a file that another process holds a write lease on (a
 // file server's, for a client that has the file open): a model opened, a
-// model file or history lines imported, an estimate imported as a history.
-// Each waits once for the holder, under the hourglass, and reads the file
-// once the lease is given back; a holder that keeps it past the wait is
-// named. None waits in the kernel for the whole time the system lets a
-// holder take.
+// model file or history lines imported, an estimate imported as a history,
+// and the saves that replace such a file (a model, every history). Each
+// waits once for the holder, under the hourglass, and reads or replaces the
+// file once the lease is given back; a holder that keeps it past the wait is
+// named, and a file to be replaced is left as it was. None waits in the
+// kernel for the whole time the system lets a holder take.
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "TormetFixture.h"
 #include "calibration/EstimateImport.h"
+#include "calibration/HistoryFile.h"
 #include "core/PadCopy.h"
 #include "core/TextHelpers.h"
 #include "editor/ModelFileCommands.h"
@@ -38,6 +40,13 @@ TEST_F(LeasedFiles, EveryOpenWaitsOnceForTheLeaseHolderAndNamesOneThatKeepsIt) {
   modelfiles::PadInto(current.ShortName, "COCOMO_II.2000_Waterfall");
   std::ifstream made(File("made.mdl"), std::ios::binary);
   const std::string model((std::istreambuf_iterator<char>(made)), {});
+  const std::string users = "the user's own\r\n";
+  const auto replaced = [this, users](const char* name) {
+    return [this, users, name] {
+      std::ifstream in(File(name), std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), {}) != users;
+    };
+  };
   const auto history = [] {
     const calibration::HistoryRecord* h = calibration::CurrentHistory();
     return h == nullptr ? std::string("(none)") : core::TrimTrailing(core::FieldText(h->Name));
@@ -62,6 +71,10 @@ TEST_F(LeasedFiles, EveryOpenWaitsOnceForTheLeaseHolderAndNamesOneThatKeepsIt) {
       {"an estimate imported as a history", "estimate.pmt", "998 an estimate\r\n1000 \"Leased\"\r\n1006 50\r\n",
        [](const std::string& path) { calibration::ImportEstimateFile(path); },
        [history] { return history() == "Leased"; }},
+      {"a model saved over the file", "saved.mdl", users,
+       [](const std::string& path) { modelfiles::SaveModelFile(path, true); }, replaced("saved.mdl")},
+      {"every history saved over the file", "all.hst", users,
+       [](const std::string& path) { calibration::SaveAllHistoriesAs(path); }, replaced("all.hst")},
   };
   for (const auto& c : cases) {
     for (const bool givesBack : {true, false}) {

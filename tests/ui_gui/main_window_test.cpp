@@ -180,10 +180,24 @@ TEST_F(MainWindowTest, AnEstimateNamedLikeThePlaceholderKeepsItsNameWhenOpenedAt
   EXPECT_EQ(CommandSection(second), saved);
 }
 
+// Counts the paint events of every widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
 // A save that waits for another process writing the same file shows the
 // hourglass while it waits, and the cursor comes back once it is done: here
 // the other process lets the file go after a second, and the save is made.
-TEST_F(MainWindowTest, ASaveThatWaitsForAnotherWriterShowsTheHourglass) {
+// Meanwhile the windows are painted (a dialog just answered leaves a hole in
+// them).
+TEST_F(MainWindowTest, ASaveThatWaitsForAnotherWriterShowsTheHourglassAndKeepsTheWindowsPainted) {
   test_support::TempDir dir("pelmar_wait_");
   const std::string path = dir.File("shared.pmt");
   Start();
@@ -207,10 +221,16 @@ TEST_F(MainWindowTest, ASaveThatWaitsForAnotherWriterShowsTheHourglass) {
   ASSERT_EQ(locked, 'y');
   // The cursor the window shows each time the core asks for the hourglass or lets it go.
   std::vector<int> shown;
+  // The paints while the hourglass is shown, the window asked to repaint itself as it comes.
+  PaintCounter counter;
+  int paintsWhileWaiting = 0;
+  qApp->installEventFilter(&counter);
   const auto installed = core::hooks().ShowHourglass;
   core::hooks().ShowHourglass = [&](bool busy) {
     installed(busy);
     shown.push_back(QApplication::overrideCursor() != nullptr ? QApplication::overrideCursor()->shape() : -1);
+    if (busy) form().update();
+    paintsWhileWaiting = busy ? -counter.paints : paintsWhileWaiting + counter.paints;
   };
   core::RefuseFilesBesideForTests(EACCES);
   boxes_.Answer(platform::mrOk);
@@ -218,9 +238,11 @@ TEST_F(MainWindowTest, ASaveThatWaitsForAnotherWriterShowsTheHourglass) {
   commands::RealDoCommand("save \"" + path + "\"");
   core::RefuseFilesBesideForTests(0);
   core::hooks().ShowHourglass = installed;
+  qApp->removeEventFilter(&counter);
   ASSERT_EQ(::waitpid(other, nullptr, 0), other);
   EXPECT_EQ(core::LastErrorCode(), -1) << boxes_.LastText();
   EXPECT_EQ(shown, (std::vector<int>{Qt::WaitCursor, -1}));
+  EXPECT_GT(paintsWhileWaiting, 0);
   EXPECT_NE(test_support::ReadBytes(path).find("saved after the wait"), std::string::npos);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 
 #include "core/Hooks.h"
 
@@ -12,6 +13,7 @@ void InstallHourglassCursor() {
     if (shown) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
   };
+  hooks().PaintWhileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 }
 
 }  // namespace core

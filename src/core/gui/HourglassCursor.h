@@ -1,6 +1,7 @@
 #pragma once
-// The hourglass cursor of the core's waits (core::Hooks::ShowHourglass):
-// both programs install it when their main window starts.
+// The hourglass cursor of the core's waits (core::Hooks::ShowHourglass), and
+// the windows painted during them (core::Hooks::PaintWhileWaiting, which
+// takes no input): both programs install them when their main window starts.
 namespace core {
 
 void InstallHourglassCursor();

@@ -36,6 +36,7 @@ bool HolderWait::Until(int& error, const std::function<bool()>& attempt) {
     if (attempt()) return true;
     if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline_) return false;
     if (!std::exchange(shown_, true)) hooks().ShowHourglass(true);
+    hooks().PaintWhileWaiting();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }

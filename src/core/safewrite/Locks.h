@@ -35,7 +35,7 @@
 // A lease (a file server's, for its clients' oplocks and delegations) is
 // broken by an open for writing, which fails at once (the open never waits)
 // until its holder gives the lease back. A save by a new file beside the
-// target never opens the target; a write in place, and a reader where a
+// target opens it only for reading, which breaks a write lease alone; a write in place, and a reader where a
 // holder keeps others from reading, try the open again as they wait for
 // another writer, and never for the whole time the system lets a holder
 // take (lease-break-time). What a refusal names is only what the program

@@ -1,12 +1,14 @@
 // The programs' opens of a user's file for reading, beside the writers: one
 // wait for a lease holder and for the writers' lock taken shared, and the
-// whole read of the files the programs write.
+// whole read of the files the programs write; a named pipe read as it comes.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,8 +33,52 @@ bool InOwnPrivateFolder(const std::string& path) {
          SameFile(folder, holding);
 }
 
+// A named pipe, which no file server leases and no writer of ours writes,
+// is read as it comes: its open waits for a writer (one that has none yet
+// is not empty), and the read goes on until the last writer closes it. A
+// look at its first bytes reads it whole and keeps what came, which the
+// read of its content that follows takes (the pipe holds it no more).
+struct PipeContent {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string bytes;
+};
+std::optional<PipeContent> lookedAtPipe;
+
+// A descriptor that reads the bytes from their start (a file in memory);
+// -1 with the error.
+int DescriptorReading(const std::string& bytes, int& error) {
+  error = 0;
+  const int fd = ::memfd_create("pipe", MFD_CLOEXEC);
+  if (fd < 0 || !WriteAll(fd, bytes.data(), bytes.size(), error, false) || ::lseek(fd, 0, SEEK_SET) != 0) {
+    if (fd < 0 || error == 0) error = errno;
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// What the pipe gives (or gave, to a look at its first bytes), as a
+// descriptor that reads it; -1 with the error.
+int OpenPipe(const std::string& path, const struct stat& pipe, OpenFor use, int& error) {
+  std::string bytes;
+  if (lookedAtPipe && lookedAtPipe->device == pipe.st_dev && lookedAtPipe->inode == pipe.st_ino) {
+    bytes = lookedAtPipe->bytes;
+    if (use == OpenFor::kReading) lookedAtPipe.reset();
+  } else {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);  // waits for a writer
+    const bool read = fd >= 0 && ReadToEnd(fd, bytes, error);
+    if (fd < 0) error = errno;
+    if (fd >= 0) ::close(fd);
+    if (!read) return -1;
+    if (use == OpenFor::kFirstBytes) lookedAtPipe = PipeContent{pipe.st_dev, pipe.st_ino, bytes};
+  }
+  return DescriptorReading(bytes, error);
+}
+
 // Opens the file for reading within the one wait: past a lease holder, and
-// (for the content) under the writers' lock taken shared. `held`: the lock
+// (for the content) under the writers' lock taken shared; a named pipe as it
+// comes. `held`: the lock
 // was still held past the wait by `holder`, and the file is open without
 // it. Where the lock came only after a pause, what a writer killed meanwhile
 // was writing is put back first, and the file opened again. -1 with the
@@ -43,6 +89,11 @@ int OpenBesideWriters(const std::string& path, OpenFor use, HolderWait& wait, in
     holder = Holder::kLease;
     held = false;
     const int fd = OpenPastLeases(path, O_RDONLY, wait, error);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+      ::close(fd);
+      return OpenPipe(path, st, use, error);
+    }
     if (fd < 0 || use == OpenFor::kFirstBytes || InOwnPrivateFolder(path)) return fd;
     // A file system that keeps no locks, or refuses them, keeps none for the writers either.
     held = !wait.Until(error, [&] { return LockTarget(fd, error, &holder); }) && error == EWOULDBLOCK;

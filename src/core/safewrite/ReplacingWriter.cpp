@@ -12,6 +12,7 @@
 #include "core/ReplacingOutput.h"
 #include "core/safewrite/FileSteps.h"
 #include "core/safewrite/InPlaceWrite.h"
+#include "core/safewrite/KeptAttributes.h"
 #include "core/safewrite/Locks.h"
 #include "core/safewrite/NewFileBeside.h"
 #include "core/safewrite/OutputErrors.h"
@@ -49,6 +50,30 @@ bool MayReplace(const std::string& target, struct stat& replaced, int& error) {
   return true;
 }
 
+// A file server's write lease on the target is given back before a new
+// file takes its place; else the server's client would go on writing into a
+// file no longer in the folder. An open for reading tells the holder to give
+// it back (and never waits in the kernel); it is waited for once, as a
+// writer in place waits. A read lease, which keeps only writers out, stays.
+bool WaitForLeaseHolder(const std::string& target, int& error, std::string& where) {
+  HolderWait wait;
+  const int fd = OpenPastLeases(target, O_RDONLY, wait, error);
+  if (fd >= 0) ::close(fd);
+  if (fd >= 0 || error != EWOULDBLOCK) return true;
+  error = -1;
+  where = HolderText(Holder::kLease);
+  return false;
+}
+
+// The new file beside the target goes again, unwritten.
+void DropNewFile(ReplacingOutput& output) {
+  FlushAndClose(output.file, output.stream.get(), false, output.temporary);
+  output.file = nullptr;
+  ReleaseLock(output);
+  RemoveQuietly(output.temporary);
+  output.stream.reset();
+}
+
 bool OpenTarget(ReplacingOutput& output, int& error, std::string& where) {
   std::error_code ec;
   const fs::file_status status = fs::status(output.target, ec);
@@ -68,14 +93,18 @@ bool OpenTarget(ReplacingOutput& output, int& error, std::string& where) {
   }
   const bool replacing = fs::exists(status);
   struct stat replaced {};
-  if (replacing && !MayReplace(output.target, replaced, error)) return false;
+  if (replacing && (!MayReplace(output.target, replaced, error) || !WaitForLeaseHolder(output.target, error, where))) {
+    return false;
+  }
+  if (replacing && !MayReplaceByRenaming(replaced)) return WriteInPlace(output, error, where);
   output.file = CreateTemporaryBeside(output, error);
   if (output.file == nullptr) return replacing && WriteInPlace(output, error, where);
-  if (replacing) {
-    fs::permissions(output.temporary, status.permissions() & fs::perms::all, ec);
-    // What killed writes of the file replaced set aside goes once it is.
-    if (replaced.st_ino != 0) output.stream->mark = IdentityMark(replaced);
+  if (replacing && !GiveAttributesOf(output.target, replaced, output.stream->fd)) {
+    DropNewFile(output);
+    return WriteInPlace(output, error, where);
   }
+  // What killed writes of the file replaced set aside goes once it is.
+  if (replacing && replaced.st_ino != 0) output.stream->mark = IdentityMark(replaced);
   return true;
 }
 

@@ -227,7 +227,9 @@ bool WriteSheetParts(ZipOut& zip, const Sheet& sheet, const SheetPartNames& name
 std::string NumberFormatCode(int format) {
   const int decimals = (format - 1) % (kMostDecimals + 1);
   std::string code = format > kMostDecimals + 1 ? "#,##0" : "0";
-  if (decimals > 0) code += "." + std::string(static_cast<size_t>(decimals), '0');
+  // Appended in place: "." + std::string(...) inserts at the front, whose
+  // length GCC 12 cannot bound and warns of (-Wstringop-overflow).
+  if (decimals > 0) code.append(1, '.').append(static_cast<size_t>(decimals), '0');
   return code;
 }
 

@@ -1,0 +1,103 @@
+#include "core/safewrite/KeptAttributes.h"
+
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+namespace core::safewrite {
+
+namespace {
+
+constexpr mode_t kModeBits = 07777;
+
+// The names of the extended attributes (a list of names, each ended by a
+// nul); false when they cannot be listed. A file system that keeps none
+// lists none.
+template <typename List>
+bool AttributeNames(std::vector<std::string>& names, const List& list) {
+  names.clear();
+  for (;;) {
+    const ssize_t size = list(nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    std::string text(static_cast<size_t>(size), '\0');
+    const ssize_t got = size == 0 ? 0 : list(text.data(), text.size());
+    if (got < 0 && errno == ERANGE) continue;  // grew meanwhile
+    if (got < 0) return errno == ENOTSUP;
+    text.resize(static_cast<size_t>(got));
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = std::min(text.find('\0', at), text.size());
+      if (end > at) names.emplace_back(text, at, end - at);
+      at = end + 1;
+    }
+    return true;
+  }
+}
+
+// The value of one attribute; false when it cannot be read.
+template <typename Get>
+bool AttributeValue(std::string& value, const Get& get) {
+  for (;;) {
+    const ssize_t size = get(nullptr, 0);
+    if (size < 0) return false;
+    value.assign(static_cast<size_t>(size), '\0');
+    const ssize_t got = size == 0 ? 0 : get(value.data(), value.size());
+    if (got < 0 && errno == ERANGE) continue;
+    if (got < 0) return false;
+    value.resize(static_cast<size_t>(got));
+    return true;
+  }
+}
+
+bool CopyAttributes(const std::string& target, int fd) {
+  std::vector<std::string> old, fresh;
+  const char* path = target.c_str();
+  if (!AttributeNames(old, [&](char* list, size_t size) { return ::listxattr(path, list, size); }) ||
+      !AttributeNames(fresh, [&](char* list, size_t size) { return ::flistxattr(fd, list, size); })) {
+    return false;
+  }
+  // What the new file got of its own (a folder's default access control
+  // list) and the old one did not have goes.
+  for (const std::string& name : fresh) {
+    if (std::find(old.begin(), old.end(), name) == old.end() && ::fremovexattr(fd, name.c_str()) != 0) return false;
+  }
+  for (const std::string& name : old) {
+    std::string value, present;
+    if (!AttributeValue(value, [&](char* data, size_t size) { return ::getxattr(path, name.c_str(), data, size); })) {
+      return false;
+    }
+    const bool same =
+        AttributeValue(present, [&](char* data, size_t size) { return ::fgetxattr(fd, name.c_str(), data, size); }) &&
+        present == value;
+    if (!same && ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MayReplaceByRenaming(const struct stat& replaced) { return replaced.st_nlink <= 1; }
+
+// The owner and group first: a change of them takes the set-user-ID and
+// set-group-ID bits off, which the mode then puts back. The attributes last,
+// as the access control list they may hold sets the mode's group bits to
+// its own mask, which the old mode's group bits already are.
+bool GiveAttributesOf(const std::string& target, const struct stat& replaced, int fd) {
+  struct stat fresh {};
+  if (::fstat(fd, &fresh) != 0) return false;
+  if ((fresh.st_uid != replaced.st_uid || fresh.st_gid != replaced.st_gid) &&
+      ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+    return false;
+  }
+  if (::fstat(fd, &fresh) != 0) return false;
+  if ((fresh.st_mode & kModeBits) != (replaced.st_mode & kModeBits) &&
+      ::fchmod(fd, replaced.st_mode & kModeBits) != 0) {
+    return false;
+  }
+  return CopyAttributes(target, fd);
+}
+
+}  // namespace core::safewrite

@@ -1,0 +1,249 @@
+// A file that a team shares keeps what makes it the team's when one of them
+// writes it, whichever writer of the two programs does: an estimate saved,
+// a print to a file, a workbook or CSV export, a model or every history
+// saved by Tormet. A file replaced by a new one keeps its owner, group,
+// mode and extended attributes (access control lists among them); a file
+// with a second link, or one the new file could not be given all of that,
+// is written in place, so that every link sees the new content.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "calibration/History.h"
+#include "calibration/HistoryFile.h"
+#include "core/Messages.h"
+#include "core/ReplacingOutput.h"
+#include "export/GridFixture.h"
+#include "export/WorkbookExport.h"
+#include "export/WorkbookSupport.h"
+#include "export/csv/CsvExport.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelFileWriter.h"
+#include "models/Catalogue.h"
+#include "models/ModelRecord.h"
+
+namespace export_test::team_files {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The team's group, two of its members and the group of users they all have
+// as their own (the tests that run as root).
+constexpr gid_t kTeam = 4313, kUsers = 4300;
+constexpr uid_t kMember = 4311, kOtherMember = 4312;
+
+constexpr const char* kAttribute = "user.team.note";
+constexpr const char* kOld = "998 the user's own\r\n";
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Attribute(const std::string& path) {
+  char value[64];
+  const ssize_t n = ::getxattr(path.c_str(), kAttribute, value, sizeof value);
+  return n < 0 ? std::string("(none)") : std::string(value, static_cast<size_t>(n));
+}
+
+struct stat Identity(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// Every writer of the programs, given the full file name.
+struct Writer {
+  const char* what;
+  const char* fileName;
+  std::function<void(const std::string& path)> write;
+};
+
+class TeamFilesTest : public GridFixture {
+ protected:
+  void SetUp() override {
+    GridFixture::SetUp();
+    if (const char* state = std::getenv("XDG_STATE_HOME")) savedState_ = state;
+    exports::ResetWorkbookExport();
+    model_ = models::NewCOCOMO85Model();
+    modelfiles::SetCurrentModel(model_);
+    calibration::ResetHistories();
+    ASSERT_TRUE(calibration::EnsureHistoryList(2));
+  }
+  void TearDown() override {
+    modelfiles::SetCurrentModel(nullptr);
+    models::FreeModelRecord(model_);
+    calibration::ResetHistories();
+    exports::ResetWorkbookExport();
+    ::setenv("XDG_STATE_HOME", savedState_.c_str(), 1);
+    GridFixture::TearDown();
+  }
+
+  // Whether the test folder's file system keeps extended attributes.
+  static bool KeepsAttributes(const TempFolder& folder) {
+    const std::string probe = folder.File("probe");
+    std::ofstream(probe) << "";
+    const bool kept = ::setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+    fs::remove(probe);
+    return kept;
+  }
+
+  // The file the writer is to write: the user's own text, of the owner and
+  // group given, mode 0664, with an extended attribute and, with `linked`,
+  // a second link beside it.
+  static std::string Prepare(const TempFolder& folder, const Writer& writer, uid_t owner, gid_t group, bool linked) {
+    const std::string path = folder.File(writer.fileName);
+    std::ofstream(path, std::ios::binary) << kOld;
+    EXPECT_EQ(::setxattr(path.c_str(), kAttribute, "the team's", 10, 0), 0);
+    if (owner != ::geteuid() || group != ::getegid()) {
+      EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
+    }
+    EXPECT_EQ(::chmod(path.c_str(), 0664), 0);
+    if (linked) fs::create_hard_link(path, folder.File("other link"));
+    return path;
+  }
+
+  // Runs the writer; what came of it: "written", or the error and the box.
+  std::string Write(const Writer& writer, const std::string& path) {
+    core::ClearLastErrorCode();
+    boxes_.Clear();
+    boxes_.Answer(platform::mrOk);
+    writer.write(path);
+    if (Bytes(path) != kOld) return "written";
+    return "error " + std::to_string(core::LastErrorCode()) + ": " + boxes_.LastText();
+  }
+
+  // Runs the writer in a child process of a member of the team (the group
+  // of users their own, the team's a further one), its private folder in
+  // `state`; what came of it.
+  std::string WriteAsMember(uid_t member, const Writer& writer, const std::string& path, const std::string& state) {
+    int result[2];
+    if (::pipe(result) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(result[0]);
+      const gid_t groups[] = {kUsers, kTeam};
+      std::string said = "not the member";
+      if (::setgroups(2, groups) == 0 && ::setgid(kUsers) == 0 && ::setuid(member) == 0) {
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+        said = Write(writer, path);
+      }
+      (void)!::write(result[1], said.data(), said.size());
+      std::_Exit(0);
+    }
+    ::close(result[1]);
+    std::string said;
+    char buffer[1024];
+    for (ssize_t n = 0; (n = ::read(result[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    ::close(result[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return said;
+  }
+
+  const Writer writers_[6] = {
+      {"an estimate saved", "est.pmt",
+       [](const std::string& path) { test_support::RunLine("save \"" + path + "\""); }},
+      {"a print to a file", "r.rep",
+       [](const std::string& path) { test_support::RunLine("print details \"" + path + "\""); }},
+      {"a workbook export", "Estimate1.xlsx",
+       [](const std::string& path) {
+         exports::Folders().workbooks = fs::path(path).parent_path().string();
+         exports::ExportReport(core::curest, 155, false);
+       }},
+      {"a CSV export", "Estimate1 Names.csv",
+       [](const std::string& path) { exports::ExportCsv(core::curest, 110, path); }},
+      {"a model saved by Tormet", "team.mdl", [](const std::string& path) { modelfiles::SaveModelFile(path, true); }},
+      {"every history saved by Tormet", "team.hst",
+       [](const std::string& path) { calibration::SaveAllHistoriesAs(path); }},
+  };
+  models::ModelRecord* model_ = nullptr;
+  std::string savedState_;
+};
+
+// The user's own file: a new file takes its place with its mode and its
+// extended attribute; with a second link it is written in place, and the
+// other link sees the new content.
+TEST_F(TeamFilesTest, EveryWriterKeepsTheModeAttributesAndLinksOfTheFile) {
+  for (const Writer& writer : writers_) {
+    for (const bool linked : {false, true}) {
+      SCOPED_TRACE(std::string(writer.what) + (linked ? ", a second link" : ""));
+      TempFolder folder;
+      if (!KeepsAttributes(folder)) GTEST_SKIP() << "the test folder's file system keeps no extended attributes";
+      ::setenv("XDG_STATE_HOME", folder.File("state").c_str(), 1);
+      const std::string path = Prepare(folder, writer, ::geteuid(), ::getegid(), linked);
+      const struct stat before = Identity(path);
+      EXPECT_EQ(Write(writer, path), "written");
+      const struct stat after = Identity(path);
+      EXPECT_EQ(after.st_mode & 07777, 0664u);
+      EXPECT_EQ(Attribute(path), "the team's");
+      EXPECT_EQ(after.st_ino == before.st_ino, linked);
+      if (linked) {
+        EXPECT_EQ(Bytes(folder.File("other link")), Bytes(path));
+      }
+    }
+  }
+}
+
+// A folder of the team's group (mode 0775, no set-group-id bit), its files
+// of a member and the team's group, mode 0664. A member's save keeps the
+// team's group; a file of another member is written in place, which keeps
+// its owner; root's save keeps the owner and group of the file. Each keeps
+// the extended attribute and the mode; a second link sees the new content.
+TEST_F(TeamFilesTest, EveryWriterKeepsTheOwnerAndTheTeamsGroupOfTheFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make the team's members and to act as them";
+  const struct {
+    const char* what;
+    uid_t owner;
+    uid_t writer;  // 0: root
+    bool linked;
+    bool inPlace;
+  } cases[] = {
+      {"a member's own file", kMember, kMember, false, false},
+      {"a member's own file with a second link", kMember, kMember, true, true},
+      {"another member's file", kOtherMember, kMember, false, true},
+      {"a member's file written by root", kMember, 0, false, false},
+  };
+  for (const Writer& writer : writers_) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(writer.what) + ", " + c.what);
+      TempFolder folder;
+      if (!KeepsAttributes(folder)) GTEST_SKIP() << "the test folder's file system keeps no extended attributes";
+      ASSERT_EQ(::chown(folder.Path().c_str(), 0, kTeam), 0);
+      ASSERT_EQ(::chmod(folder.Path().c_str(), 0775), 0);
+      // The private folder lies outside the team's folder, which others may change.
+      TempFolder home;
+      ASSERT_EQ(::chmod(home.Path().c_str(), 0755), 0);
+      const std::string state = home.File("state");
+      fs::create_directory(state);
+      ASSERT_EQ(::chown(state.c_str(), c.writer, c.writer == 0 ? 0 : kUsers), 0);
+      ASSERT_EQ(::chmod(state.c_str(), 0700), 0);
+      ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+      const std::string path = Prepare(folder, writer, c.owner, kTeam, c.linked);
+      const struct stat before = Identity(path);
+      EXPECT_EQ(c.writer == 0 ? Write(writer, path) : WriteAsMember(c.writer, writer, path, state), "written");
+      const struct stat after = Identity(path);
+      EXPECT_EQ(after.st_uid, c.owner);
+      EXPECT_EQ(after.st_gid, kTeam);
+      EXPECT_EQ(after.st_mode & 07777, 0664u);
+      EXPECT_EQ(Attribute(path), "the team's");
+      EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+      if (c.linked) {
+        EXPECT_EQ(Bytes(folder.File("other link")), Bytes(path));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace export_test::team_files
