@@ -1,6 +1,7 @@
 #include "export/workbook/package/PackageCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <deque>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "export/workbook/package/WorkbookPackage.h"
 #include "export/workbook/reader/StylesPart.h"
+#include "export/workbook/writer/SheetParts.h"
 #include "export/workbook/zip/ZipDirectory.h"
 
 namespace exports {
@@ -47,6 +49,7 @@ class Check {
       Relationships();
       Reached();
       Sheets();
+      CoreProperties();
       allowance_->clock.Sample();
     } catch (const PastBudget&) {
       return {kTooLargeToRead};
@@ -94,15 +97,21 @@ class Check {
     }
     if (!Held(types->second, part)) return;
     if (!ReadContentTypes(zip_, part, list)) return NotWellFormed(types->second);
-    std::set<std::string> overrides, defaults;
-    for (const ContentTypesPart::Entry& entry : list.overrides) overrides.insert(Folded(entry.key));
-    for (const ContentTypesPart::Entry& entry : list.defaults) defaults.insert(Folded(entry.key));
+    std::map<std::string, std::string> overrides, defaults;
+    for (const ContentTypesPart::Entry& entry : list.overrides) overrides.emplace(Folded(entry.key), entry.type);
+    for (const ContentTypesPart::Entry& entry : list.defaults) defaults.emplace(Folded(entry.key), entry.type);
     for (const auto& [folded, name] : entries_) {
       if (folded == "[content_types].xml" || EndsWith(folded, "/")) continue;
       const size_t dot = folded.rfind('.'), slash = folded.rfind('/');
       const std::string extension =
           dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string() : folded.substr(dot + 1);
-      if (overrides.count(folded) == 0 && defaults.count(extension) == 0) {
+      const auto given = overrides.find(folded);
+      const auto byExtension = defaults.find(extension);
+      if (given != overrides.end()) {
+        types_[folded] = given->second;
+      } else if (byExtension != defaults.end()) {
+        types_[folded] = byExtension->second;
+      } else {
         Fault("the part " + ShownName(name) + " has no content type");
       }
     }
@@ -131,10 +140,28 @@ class Check {
         if (entries_.count(Folded(r.target)) == 0) {
           Fault("a relationship of " + ShownName(name) + " names the missing part " + ShownName(r.target));
         }
+        TypeOfKind(r.kind, r.target);
       }
       if (source.empty()) {
         const PlacedRelationship* office = list.OfKind("officeDocument");
         if (office != nullptr) document_ = Folded(office->target);
+        const PlacedRelationship* core = list.OfKind("core-properties");
+        if (core != nullptr) core_ = Folded(core->target);
+      }
+    }
+  }
+
+  // A part of the kinds a workbook names by their relationships has the
+  // content type of its kind.
+  void TypeOfKind(const std::string& kind, const std::string& target) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {"worksheet", kWorksheetType}, {"comments", kCommentsType}, {"drawing", kDrawingType},
+        {"vmlDrawing", kShapesType},   {"styles", kStylesType},     {"core-properties", kCorePropertiesType}};
+    const auto type = types_.find(Folded(target));
+    if (type == types_.end()) return;
+    for (const auto& [name, wanted] : kTypes) {
+      if (kind == name && type->second != wanted) {
+        Fault("the part " + ShownName(target) + " is not typed as its relationship's kind");
       }
     }
   }
@@ -206,6 +233,14 @@ class Check {
     }
   }
 
+  void CoreProperties() {
+    const auto entry = entries_.find(core_);
+    HeldPart part(zip_.Memory());
+    if (core_.empty() || entry == entries_.end() || !Held(entry->second, part)) return;
+    XmlEvents events;
+    if (!ParseHeld(zip_, part.View(), events)) NotWellFormed(entry->second);
+  }
+
   void Cells(const std::string& sheet, const std::string& part, long formats) {
     bool past = false;
     XmlEvents events;
@@ -224,7 +259,8 @@ class Check {
   bool cells_;
   std::map<std::string, std::string> entries_;  // folded -> name
   std::map<std::string, std::vector<std::string>> targets_;  // folded source ("" the package) -> folded targets
-  std::string document_;                                     // the workbook part, folded
+  std::string document_, core_;                              // the workbook and core properties parts, folded
+  std::map<std::string, std::string> types_;                 // folded part -> its content type
   std::vector<std::string> faults_;
 };
 
@@ -239,6 +275,16 @@ std::string NewFault(const std::vector<std::string>& before, const std::vector<s
     if (std::find(before.begin(), before.end(), fault) == before.end()) return fault;
   }
   return {};
+}
+
+bool NewFileIsSound(const core::ReplacingOutput& out, const std::string& before, std::string& problem) {
+  if (std::fflush(out.file) != 0) return false;
+  const std::string written = !out.temporary.empty() ? out.temporary : out.scratch;
+  if (written.empty()) return true;  // a device: nothing to read back
+  const std::string fault = NewFault(before.empty() ? std::vector<std::string>{} : PackageFaults(before, false),
+                                     PackageFaults(written, false, {}, true));
+  if (!fault.empty()) problem = "the new file would not be sound: " + fault;
+  return fault.empty();
 }
 
 }  // namespace exports

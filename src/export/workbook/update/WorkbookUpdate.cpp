@@ -1232,15 +1232,10 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
   for (const auto& [name, bytes] : added_) {
     if (!zip.Add(name, bytes)) return false;
   }
-  if (!zip.Finish() || std::fflush(out.file) != 0) return false;
   // What must hold of the package is checked on the new file before it
   // takes the old one's place: a fault the old file had is not the
   // update's.
-  const std::string written = !out.temporary.empty() ? out.temporary : out.scratch;
-  if (written.empty()) return true;
-  const std::string fault = NewFault(PackageFaults(source, false), PackageFaults(written, false, {}, true));
-  if (!fault.empty()) problem = "the new file would not be sound: " + fault;
-  return fault.empty();
+  return zip.Finish() && NewFileIsSound(out, source, problem);
 }
 
 }  // namespace
