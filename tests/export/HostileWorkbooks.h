@@ -55,6 +55,9 @@ struct Part {
   // A directory entry only, which points at the stored bytes of this
   // earlier part.
   std::string sharesBytesOf;
+  // Its header's flags: by default its name in UTF-8 (bit 11); without that
+  // bit, in the old code page.
+  unsigned flags = 0x0800;
 };
 
 // A part that is a directory entry pointing at another part's bytes.
@@ -160,6 +163,7 @@ inline bool WriteZip(const std::string& path, const std::vector<Part>& parts) {
       entry.crc = part.declaredCrc.value_or(bytes.Crc());
       entry.size = part.declaredSize.value_or(bytes.Size());
       entry.method = 8;
+      entry.flags = part.flags;
       ok = ok && zip.AddStored(part.name, entry, [&](const exports::ZipOut::PackedBytes& put) {
         for (const auto& piece : bytes.Pieces()) {
           if (!put(piece)) return false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/TestPaths.h"
+#include "export/workbook/package/PackageCheck.h"
 #include "export/workbook/reader/ReadCost.h"
 #include "export/workbook/Workbook.h"
 #include "export/workbook/xml/XmlParts.h"
@@ -60,8 +61,18 @@ inline bool HaveOpenpyxl() {
 #define REQUIRE_OPENPYXL() \
   if (!HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed"
 
+// What must hold of every workbook a test writes (PackageCheck.h, its
+// cells' formats too): no fault, or none that `before` (the file it was
+// written into) did not have already.
+inline void ExpectSoundPackage(const std::string& workbook, const std::string& before = {}) {
+  const std::vector<std::string> faults = exports::PackageFaults(workbook, true);
+  const std::vector<std::string> old = before.empty() ? std::vector<std::string>{} : exports::PackageFaults(before, true);
+  EXPECT_EQ(exports::NewFault(old, faults), "") << workbook;
+}
+
 // The facts readback.py prints, one a line.
 inline std::vector<std::string> ReadBack(const std::string& workbook) {
+  ExpectSoundPackage(workbook);
   test_support::ProgramRun run =
       test_support::RunProgram("/usr/bin/python3", {ScriptPath("readback.py"), workbook}, workbook + ".err");
   EXPECT_EQ(run.status, 0) << run.err;
@@ -116,6 +127,7 @@ inline std::map<std::string, StoredPart> StoredParts(const std::string& path) {
 // folders that end in "/") are in `after`, byte for byte as stored.
 inline void ExpectCarriedOver(const std::string& before, const std::string& after,
                               const std::vector<std::string>& replaced) {
+  ExpectSoundPackage(after, before);
   const std::map<std::string, StoredPart> old = StoredParts(before), now = StoredParts(after);
   for (const auto& [name, part] : old) {
     const bool ours = std::any_of(replaced.begin(), replaced.end(), [&](const std::string& r) {

@@ -195,5 +195,44 @@ TEST_F(OtherWorkbooksTest, ExportedIntoAndUpdatedLiveTwiceEveryPartOfTheirsIsKep
   EXPECT_GE(compared, workbooks.size() - 4);
 }
 
+// openxlsx's cloneWorksheetExample.xlsx relates its sheets to note drawings
+// (../drawings/vmlDrawing1.vml and vmlDrawing2.vml) that the file lacks: no
+// part of the program's takes those names. Exported into (live) and updated
+// three times, each update changes only the program's sheets: the entries
+// are those of the update before, and those whose bytes differ are sheets
+// of the program's, not parts of the original.
+TEST_F(OtherWorkbooksTest, EachUpdateOfAWorkbookNamingPartsItLacksChangesOnlyTheProgramsSheets) {
+  const std::string original = std::string(PELMAR_OTHER_WORKBOOKS) + "/cloneWorksheetExample.xlsx";
+  if (!fs::exists(original)) GTEST_SKIP() << "scripts/other-workbooks fetches the workbooks of other programs";
+  exports::Folders().workbooks = folder_.Path();
+  const std::string path = folder_.File("Estimate1.xlsx");
+  fs::copy_file(original, path);
+  const std::map<std::string, StoredPart> theirs = StoredParts(original);
+  boxes_.Clear();
+  Run({"ndsi 1000"});
+  exports::RunPostedCalls();
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true)) << boxes_.LastText();
+  ExpectCarriedOver(original, path, {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                                     "xl/styles.xml", "docProps/core.xml"});
+  for (int update = 0; update < 3; ++update) {
+    SCOPED_TRACE("update " + std::to_string(update + 1));
+    const std::map<std::string, StoredPart> before = StoredParts(path);
+    Run({"ndsi " + std::to_string(2000 + update)});
+    exports::RunPostedCalls();
+    const std::map<std::string, StoredPart> after = StoredParts(path);
+    std::vector<std::string> namesBefore, namesAfter;
+    for (const auto& [name, part] : before) namesBefore.push_back(name);
+    for (const auto& [name, part] : after) namesAfter.push_back(name);
+    ASSERT_EQ(namesAfter, namesBefore);
+    for (const auto& [name, part] : after) {
+      if (part == before.at(name)) continue;
+      EXPECT_TRUE(theirs.count(name) == 0 && name.rfind("xl/worksheets/sheet", 0) == 0) << name << " changed";
+    }
+    ExpectCarriedOver(original, path, {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                                       "xl/styles.xml", "docProps/core.xml"});
+  }
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+}
+
 }  // namespace
 }  // namespace export_test

@@ -1,5 +1,7 @@
 #include "export/workbook/package/WorkbookPackage.h"
 
+#include "export/workbook/writer/SheetXml.h"
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -101,6 +103,12 @@ size_t StylesPartPlaces::PlaceBefore(std::string_view table) const {
   return followers.empty() ? root.end : followers.front();
 }
 
+std::string FoldedPartName(std::string_view name) { return Lower(name); }
+
+bool EndsWithText(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 void HoldRecord(const ZipReader& zip, size_t recordBytes, std::initializer_list<size_t> texts) {
   unsigned long long bytes = AllocatedBytes(recordBytes);
   for (const size_t text : texts) bytes += text > 15 ? AllocatedBytes(text + 1) : 0;
@@ -114,15 +122,100 @@ bool ParseHeld(const ZipReader& zip, std::string_view bytes, XmlEvents& events) 
   return parsed;
 }
 
+namespace {
+
+// UTF-16 (past its mark) as UTF-8; false where a surrogate is not paired or
+// the bytes are odd.
+template <typename Out>
+bool Utf16ToUtf8(std::string_view bytes, bool big, Out& out) {
+  if (bytes.size() % 2 != 0) return false;
+  const auto unit = [&](size_t at) {
+    const auto a = static_cast<unsigned char>(bytes[at]), b = static_cast<unsigned char>(bytes[at + 1]);
+    return big ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (size_t at = 0; at < bytes.size(); at += 2) {
+    unsigned long code = static_cast<unsigned long>(unit(at));
+    if (code >= 0xDC00 && code < 0xE000) return false;
+    if (code >= 0xD800 && code < 0xDC00) {
+      if (at + 2 >= bytes.size()) return false;
+      const auto low = static_cast<unsigned long>(unit(at + 2));
+      if (low < 0xDC00 || low >= 0xE000) return false;
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+      at += 2;
+    }
+    char encoded[4];
+    size_t length = 0;
+    if (code < 0x80) {
+      encoded[length++] = static_cast<char>(code);
+    } else if (code < 0x800) {
+      encoded[length++] = static_cast<char>(0xC0 | (code >> 6));
+      encoded[length++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      encoded[length++] = static_cast<char>(0xE0 | (code >> 12));
+      encoded[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      encoded[length++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      encoded[length++] = static_cast<char>(0xF0 | (code >> 18));
+      encoded[length++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      encoded[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      encoded[length++] = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    out.append(encoded, length);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part) {
   part.name = name;
   part.present = zip.Has(name);
+  part.encoding = PartEncoding::Utf8;
   part.bytes.clear();
   if (!part.present) return true;
-  return zip.Unpack(name, [&](std::string_view piece) {
-    part.bytes.append(piece);
-    return true;
-  });
+  if (!zip.Unpack(name, [&](std::string_view piece) {
+        part.bytes.append(piece);
+        return true;
+      })) {
+    return false;
+  }
+  const std::string_view held = part.View();
+  const bool little = held.substr(0, 2) == "\xFF\xFE", big = held.substr(0, 2) == "\xFE\xFF";
+  if (!little && !big) return true;
+  // The UTF-8 text takes at most three bytes for each two of UTF-16.
+  if (!zip.Charge(held.size() / 2 * 3)) return false;
+  ReadText text(zip.Memory());
+  if (!Utf16ToUtf8(held.substr(2), big, text)) return false;
+  part.encoding = big ? PartEncoding::Utf16Big : PartEncoding::Utf16Little;
+  part.bytes = std::move(text);
+  return true;
+}
+
+std::string InEncodingOf(const HeldPart& part, std::string_view utf8) {
+  if (part.encoding == PartEncoding::Utf8) return std::string(utf8);
+  const bool big = part.encoding == PartEncoding::Utf16Big;
+  std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+  const auto put = [&](unsigned long unit) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    out += big ? high : low;
+    out += big ? low : high;
+  };
+  for (size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    unsigned long code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (size_t k = 1; k < length && at + k < utf8.size(); ++k) {
+      code = code << 6 | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+    }
+    at += length;
+    if (code >= 0x10000) {
+      put(0xD800 + ((code - 0x10000) >> 10));
+      put(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      put(code);
+    }
+  }
+  return out;
 }
 
 bool ReadPlacedRelationships(const ZipReader& zip, const HeldPart& part, PlacedRelationships& relationships) {
@@ -357,12 +450,12 @@ void SetAttribute(XmlEdits& edits, std::string_view document, const ElementPlace
                   const std::string& value) {
   for (const TagAttribute& attribute : TagAttributes(document, element.start, element.startLength)) {
     if (attribute.name == name) {
-      edits.Replace(attribute.begin, attribute.end, value);
+      edits.Replace(attribute.begin, attribute.end, Escaped(value));
       return;
     }
   }
   const size_t close = element.start + element.startLength - (element.Single() ? 2 : 1);
-  edits.Insert(close, " " + std::string(name) + "=\"" + value + "\"");
+  edits.Insert(close, " " + std::string(name) + "=\"" + Escaped(value) + "\"");
 }
 
 }  // namespace exports

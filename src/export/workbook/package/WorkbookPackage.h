@@ -29,12 +29,16 @@ struct ElementPlace {
   bool Single() const { return single; }
 };
 
-// A part held whole as it is stored, unpacked.
+// A part held whole as it is stored, unpacked; one stored in UTF-16 (with
+// its byte-order mark) is held in UTF-8 and written back in its own form.
+enum class PartEncoding { Utf8, Utf16Little, Utf16Big };
+
 struct HeldPart {
   explicit HeldPart(ReadMemory& memory) : bytes(memory) {}
   std::string name;  // in the package, without a leading "/"
   bool present = false;
-  ReadText bytes;
+  PartEncoding encoding = PartEncoding::Utf8;
+  ReadText bytes;  // in UTF-8
   std::string_view View() const { return bytes; }
 };
 
@@ -111,6 +115,10 @@ struct CorePart {
   std::string titlePrefix;      // the prefix the root binds to the title's namespace; empty when none
 };
 
+// A part's name as the package compares names: ASCII case aside.
+std::string FoldedPartName(std::string_view name);
+bool EndsWithText(std::string_view text, std::string_view end);
+
 // Charges what a record of the read holds outside the read's own memory
 // (a list's entry, its texts) before it is taken: past the budget the read
 // stops (PastBudget).
@@ -126,16 +134,18 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
 bool ReadCorePart(const ZipReader& zip, const HeldPart& part, CorePart& core);
 
 // Unpacks the named part whole into `part` (charged to the read); false
-// when it is there but cannot be read.
+// when it is there but cannot be read (UTF-16 that is not whole among it).
 bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part);
+// The new text of a held part (UTF-8) in the part's own encoding.
+std::string InEncodingOf(const HeldPart& part, std::string_view utf8);
 
 // Helpers for edits: children put at the end of an element, or at its
 // start (an element of a single tag is opened and closed around them).
 class XmlEdits;
 void AppendChildren(XmlEdits& edits, const ElementPlace& element, const std::string& children);
 void PrependChildren(XmlEdits& edits, const ElementPlace& element, const std::string& children);
-// Sets an attribute of a start tag: its value replaced, or the attribute
-// added at the tag's end.
+// Sets an attribute of a start tag to the value (escaped): its value
+// replaced, or the attribute added at the tag's end.
 void SetAttribute(XmlEdits& edits, std::string_view document, const ElementPlace& element, std::string_view name,
                   const std::string& value);
 

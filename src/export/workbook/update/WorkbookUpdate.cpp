@@ -19,6 +19,7 @@
 #include "export/workbook/reader/SheetCells.h"
 #include "export/workbook/writer/SheetParts.h"
 #include "export/workbook/reader/StylesPart.h"
+#include "export/workbook/package/PackageCheck.h"
 #include "export/workbook/package/WorkbookPackage.h"
 #include "export/workbook/xml/XmlEdits.h"
 #include "export/workbook/zip/ZipDirectory.h"
@@ -33,11 +34,7 @@ const char* const kCoreRelationship =
 const char* const kDublinCore = "http://purl.org/dc/elements/1.1/";
 
 // Part names are compared as the package compares them: ASCII case aside.
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
-}
+std::string Folded(std::string_view name) { return FoldedPartName(name); }
 
 std::string FolderOf(std::string_view part) {
   const size_t slash = part.rfind('/');
@@ -52,9 +49,7 @@ std::string SourceOfRelationships(std::string_view rels) {
   return std::string(rels.substr(0, at)) + std::string(rels.substr(at + 6, rels.size() - at - 6 - 5));
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
+bool EndsWith(std::string_view text, std::string_view end) { return EndsWithText(text, end); }
 
 // What a zip's directory says of one entry: the update copies the entries
 // as they were when it read them, or nothing.
@@ -186,7 +181,13 @@ struct WorkbookUpdate::State {
   std::vector<std::string> planned;
   std::vector<bool> pictures;
   std::vector<long> listedOf;
+  // Of each, whether it leaves the part it is listed on to a sheet of the
+  // user's (or to another of its own listed there) and takes a new one.
+  std::vector<bool> movedOff;
   std::set<std::string> dropped;  // folded
+  // Every part a relationship of a part kept names (folded), whether it is
+  // in the file or not: no new part takes such a name.
+  std::set<std::string> named;
   std::vector<std::string> lost;
   size_t lostCount = 0;
   std::string calcChain;  // the calculation chain dropped, if it is
@@ -398,7 +399,7 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
   for (size_t listed : replaced) {
     const ListedSheet& sheet = workbookInfo.sheets[listed];
     const PlacedRelationship* r = SheetRelationship(sheet);
-    if (r == nullptr || r->external) continue;
+    if (r == nullptr || r->external || r->target.empty()) continue;
     (r->kind == "worksheet" ? replacedParts : oldTargets).insert(Folded(r->target));
   }
   const auto walk = [&](std::deque<std::string> from, bool throughReplaced) {
@@ -417,6 +418,7 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
     return reached;
   };
   const std::set<std::string> kept = walk({""}, false);
+  named = kept;
   std::deque<std::string> start(oldTargets.begin(), oldTargets.end());
   for (const std::string& part : replacedParts) {
     const std::vector<std::string>& targets = targetsOf(part);
@@ -563,6 +565,7 @@ UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const
   s.lost.clear();
   s.lostCount = 0;
   s.calcChain.clear();
+  s.movedOff.assign(sheets.size(), false);
   std::vector<size_t> replaced;
   std::set<long> replacedIds;
   for (size_t i = 0; i < sheets.size(); ++i) {
@@ -570,15 +573,27 @@ UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const
     for (size_t k = 0; k < s.workbookInfo.sheets.size(); ++k) {
       if (SheetNameKey(s.workbookInfo.sheets[k].name) != key) continue;
       s.listedOf[i] = static_cast<long>(k);
-      replaced.push_back(k);
       replacedIds.insert(s.workbookInfo.sheets[k].sheetId);
       break;
     }
   }
+  // Two listed sheets on one part: the part stays with a sheet of the
+  // user's listed there, else with the first of the program's; each other
+  // sheet of the program's there is given a part of its own.
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    if (s.listedOf[i] < 0) continue;
+    const std::string part = Folded(s.SheetPart(s.workbookInfo.sheets[static_cast<size_t>(s.listedOf[i])]));
+    for (size_t k = 0; k < s.workbookInfo.sheets.size() && !part.empty(); ++k) {
+      if (static_cast<long>(k) == s.listedOf[i] || Folded(s.SheetPart(s.workbookInfo.sheets[k])) != part) continue;
+      const auto other = std::find(s.listedOf.begin(), s.listedOf.end(), static_cast<long>(k));
+      if (other == s.listedOf.end() || other < s.listedOf.begin() + static_cast<long>(i)) s.movedOff[i] = true;
+    }
+    if (!s.movedOff[i]) replaced.push_back(static_cast<size_t>(s.listedOf[i]));
+  }
   try {
     s.ReadStyles();
     for (size_t i = 0; i < sheets.size(); ++i) {
-      if (s.listedOf[i] < 0) continue;
+      if (s.listedOf[i] < 0 || s.movedOff[i]) continue;
       std::vector<std::string> kinds;
       try {
         kinds = s.LostOn(static_cast<size_t>(s.listedOf[i]), s.pictures[i]);
@@ -592,10 +607,8 @@ UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const
       s.lost.push_back(Definite(JoinKinds(kinds)) + " on its sheet \"" +
                        ShownName(s.workbookInfo.sheets[static_cast<size_t>(s.listedOf[i])].name) + "\"");
     }
-    if (!replaced.empty()) {
-      s.PlanDrops(replaced);
-      if (s.CalcChainNames(replacedIds)) s.dropped.insert(Folded(s.calcChain));
-    }
+    s.PlanDrops(replaced);
+    if (!replacedIds.empty() && s.CalcChainNames(replacedIds)) s.dropped.insert(Folded(s.calcChain));
     s.UsedShapeBlocks();
     s.allowance->clock.Sample();
     s.prepared = true;
@@ -669,6 +682,7 @@ class UpdatePlan {
     const Sheet* sheet = nullptr;
     long listed = -1;
     bool retyped = false;  // listed, but not as a worksheet: its relationship now names the new one
+    bool renamed = false;  // listed, and given a relationship of its own (a new id)
     std::string relationship;
     long sheetId = 0;
     SheetPartNames names;
@@ -690,6 +704,13 @@ class UpdatePlan {
       }
     }
   }
+  // The relationships' namespace (and their types' stem) in the workbook's
+  // own form.
+  const char* RelationshipsNamespace() const {
+    return strict_ ? kStrictRelationshipsNamespace : kRelationshipsNamespace;
+  }
+  // A part's new text, written in the part's own encoding.
+  void Edited(const HeldPart& part, const std::string& text) { edited_[Folded(part.name)] = InEncodingOf(part, text); }
   std::string FreeRelationshipId();
   void NameParts();
   void PlanOrder();
@@ -721,6 +742,7 @@ class UpdatePlan {
   std::string typeAdditions_;
   CellFormatPlaces places_;
   std::set<std::string> typed_;  // folded names of parts the content types give an override
+  bool strict_ = false;          // the workbook is of the strict form
 };
 
 std::string UpdatePlan::FreeRelationshipId() {
@@ -738,8 +760,20 @@ std::string UpdatePlan::FreeRelationshipId() {
 }
 
 void UpdatePlan::Make() {
+  const std::string_view workbook = s_.workbook.View();
+  for (const TagAttribute& a : TagAttributes(workbook, s_.workbookInfo.root.start, s_.workbookInfo.root.startLength)) {
+    strict_ = strict_ || workbook.substr(a.begin, a.end - a.begin) == kStrictSpreadsheetNamespace;
+  }
   for (const auto& [folded, name] : s_.entries) {
     if (s_.dropped.count(folded) == 0) taken_.insert(folded);
+  }
+  // A name a relationship kept gives is not free, whether its part is
+  // there or not.
+  for (const std::string& named : s_.named) taken_.insert(named);
+  const PlacedRelationship* styles = s_.workbookRelations.OfKind("styles");
+  if (!s_.styles.present && styles != nullptr) {
+    throw std::runtime_error("its styles part " + ShownName(styles->target) +
+                             " is missing, and the cells of its sheets would take other formats");
   }
   long sheetId = 0;
   for (const ListedSheet& sheet : s_.workbookInfo.sheets) sheetId = std::max(sheetId, sheet.sheetId);
@@ -749,9 +783,16 @@ void UpdatePlan::Make() {
     own.listed = s_.listedOf[i];
     if (own.listed >= 0) {
       const ListedSheet& listed = s_.workbookInfo.sheets[static_cast<size_t>(own.listed)];
-      own.names.sheet = s_.SheetPart(listed);
+      own.names.sheet = s_.movedOff[i] ? std::string() : s_.SheetPart(listed);
       own.relationship = listed.relationship;
+      own.sheetId = listed.sheetId;
       own.retyped = own.names.sheet.empty();
+      // A relationship another listed sheet goes by stays its: the sheet
+      // is given one of its own (as one listed without any).
+      own.renamed = listed.relationship.empty() ||
+                    std::count_if(s_.workbookInfo.sheets.begin(), s_.workbookInfo.sheets.end(), [&](const ListedSheet& l) {
+                      return l.relationship == listed.relationship;
+                    }) > 1;
     }
     if (own.names.sheet.empty()) {
       own.names.sheet = FreeName(folder_ + "worksheets/sheet", ".xml");
@@ -762,7 +803,7 @@ void UpdatePlan::Make() {
     own_.push_back(std::move(own));
   }
   for (Own& own : own_) {
-    if (own.listed < 0) own.relationship = FreeRelationshipId();
+    if (own.listed < 0 || own.renamed) own.relationship = FreeRelationshipId();
   }
   NameParts();
   PlanOrder();
@@ -838,10 +879,10 @@ void UpdatePlan::EditWorkbook() {
   const std::string& p = w.sheetsElement.prefix;
   // The relationships' namespace as the workbook's element binds it, or
   // bound on the sheet's own element (as some writers bind it on each).
-  const std::string bound = BoundPrefix(document, w.root, kRelationshipsNamespace);
+  const std::string bound = BoundPrefix(document, w.root, RelationshipsNamespace());
   const std::string id = bound.empty() ? "r:id" : bound + "id";
   const std::string declaration =
-      bound.empty() ? std::string(" xmlns:r=\"") + kRelationshipsNamespace + "\"" : std::string();
+      bound.empty() ? std::string(" xmlns:r=\"") + RelationshipsNamespace() + "\"" : std::string();
   const auto element = [&](const Own& own) {
     return "<" + p + "sheet name=\"" + Escaped(own.sheet->name) + "\" sheetId=\"" + std::to_string(own.sheetId) + "\"" +
            declaration + " " + id + "=\"" + Escaped(own.relationship) + "\"/>";
@@ -850,10 +891,24 @@ void UpdatePlan::EditWorkbook() {
   const Own& heading = own_.front();
   if (heading.listed > 0) {
     const ElementPlace& place = w.sheets[static_cast<size_t>(heading.listed)].place;
-    front = std::string(document.substr(place.start, place.After() - place.start));
+    front = heading.renamed ? element(heading) : std::string(document.substr(place.start, place.After() - place.start));
     workbookEdits_.Remove(place.start, place.After());
   } else if (heading.listed < 0) {
     front = element(heading);
+  }
+  // A sheet given a relationship of its own names it where it stands.
+  for (size_t i = heading.listed > 0 ? 1 : 0; i < own_.size(); ++i) {
+    const Own& own = own_[i];
+    if (own.listed < 0 || !own.renamed) continue;
+    const ListedSheet& listed = w.sheets[static_cast<size_t>(own.listed)];
+    std::string name = id;
+    for (const TagAttribute& a : TagAttributes(document, listed.place.start, listed.place.startLength)) {
+      if (EndsWith(a.name, ":id")) name = std::string(a.name);
+    }
+    if (name == id && !declaration.empty()) {
+      SetAttribute(workbookEdits_, document, listed.place, "xmlns:r", RelationshipsNamespace());
+    }
+    SetAttribute(workbookEdits_, document, listed.place, name, own.relationship);
   }
   for (size_t i = 1; i < own_.size(); ++i) {
     if (own_[i].listed < 0) back += element(own_[i]);
@@ -885,26 +940,37 @@ void UpdatePlan::EditWorkbook() {
       SetAttribute(workbookEdits_, document, name, "localSheetId", std::to_string(moved(sheet)));
     }
   }
-  if (!workbookEdits_.Empty()) edited_[Folded(s_.workbook.name)] = workbookEdits_.Apply(document);
+  if (!workbookEdits_.Empty()) Edited(s_.workbook, workbookEdits_.Apply(document));
 }
 
 void UpdatePlan::EditWorkbookRelationships() {
   const PlacedRelationships& rels = s_.workbookRelations;
   const std::string_view document = s_.workbookRels.View();
   const PlacedRelationship* sheet = rels.OfKind("worksheet");
-  const std::string base = sheet != nullptr ? sheet->type.substr(0, sheet->type.rfind('/')) : kRelationshipsNamespace;
+  // The types as the file gives them (in its own form, transitional or strict).
+  const std::string types = sheet != nullptr ? sheet->type.substr(0, sheet->type.rfind('/')) : RelationshipsNamespace();
+  const std::string base = Escaped(types);
   const std::string& p = rels.root.prefix;
   std::string added;
   for (const Own& own : own_) {
     const std::string target = Escaped(RelativeTarget(s_.workbook.name, own.names.sheet));
-    if (own.listed < 0) {
+    if (own.listed < 0 || own.renamed) {
       added += "<" + p + "Relationship Id=\"" + Escaped(own.relationship) + "\" Type=\"" + base + "/worksheet\" Target=\"" +
                target + "\"/>";
     } else if (own.retyped) {
       const PlacedRelationship* r = rels.WithId(own.relationship);
-      if (r == nullptr) continue;
-      relationshipEdits_.Replace(r->typeBegin, r->typeEnd, base + "/worksheet");
-      relationshipEdits_.Replace(r->targetBegin, r->targetEnd, target);
+      if (r == nullptr) {
+        // Listed under an id no relationship has: the relationship is made.
+        added += "<" + p + "Relationship Id=\"" + Escaped(own.relationship) + "\" Type=\"" + base +
+                 "/worksheet\" Target=\"" + target + "\"/>";
+        continue;
+      }
+      if (r->external) {
+        throw std::runtime_error("its sheet \"" + ShownName(own.sheet->name) + "\" is listed as another file");
+      }
+      // Type and target set, as they are there or not.
+      SetAttribute(relationshipEdits_, document, r->place, "Type", types + "/worksheet");
+      SetAttribute(relationshipEdits_, document, r->place, "Target", RelativeTarget(s_.workbook.name, own.names.sheet));
     }
   }
   if (!s_.calcChain.empty()) {
@@ -930,7 +996,7 @@ void UpdatePlan::EditWorkbookRelationships() {
     AddType(styles, kStylesType);
   }
   AppendChildren(relationshipEdits_, rels.root, added);
-  if (!relationshipEdits_.Empty()) edited_[Folded(s_.workbookRels.name)] = relationshipEdits_.Apply(document);
+  if (!relationshipEdits_.Empty()) Edited(s_.workbookRels, relationshipEdits_.Apply(document));
 }
 
 // Each of the program's formats is taken where the workbook has it already,
@@ -957,8 +1023,16 @@ void UpdatePlan::EditStyles() {
     if (xfs[i].border && thinBorder < 0) thinBorder = t.xfs[i].border;
     plainFill = t.xfs[i].fill;
   }
-  long mostFormat = 163;
-  for (const auto& [formatId, code] : t.formats) mostFormat = std::max(mostFormat, formatId);
+  // A number format appended takes the first id past the built-in ones that
+  // the part does not use (never one past what its readers read).
+  std::set<long> formatsUsed;
+  for (const auto& [formatId, code] : t.formats) formatsUsed.insert(formatId);
+  long freeFormat = 164;
+  const auto nextFormat = [&] {
+    while (formatsUsed.count(freeFormat) != 0) ++freeFormat;
+    formatsUsed.insert(freeFormat);
+    return freeFormat;
+  };
   std::map<std::string, long> formatIds = {{"0", 1}, {"0.00", 2}, {"#,##0", 3}, {"#,##0.00", 4}};
   for (auto it = t.formats.rbegin(); it != t.formats.rend(); ++it) formatIds[it->second] = it->first;
   const bool styleXfs = t.cellStyleXfs.place.present && t.cellStyleXfs.count > 0;
@@ -1001,7 +1075,7 @@ void UpdatePlan::EditStyles() {
       const std::string code = NumberFormatCode(k / 4);
       auto it = formatIds.find(code);
       if (it == formatIds.end()) {
-        it = formatIds.emplace(code, ++mostFormat).first;
+        it = formatIds.emplace(code, nextFormat()).first;
         ++formatCount;
         numFmts += "<" + p + "numFmt numFmtId=\"" + std::to_string(it->second) + "\" formatCode=\"" + Escaped(code) + "\"/>";
       }
@@ -1042,7 +1116,7 @@ void UpdatePlan::EditStyles() {
         borders, borderCount);
   table(t.cellXfs, "cellXfs", "<" + p + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>", cellXfs,
         xfCount);
-  edited_[Folded(s_.styles.name)] = edits.Apply(document);
+  Edited(s_.styles, edits.Apply(document));
 }
 
 // The title, where it is given and is not the one the workbook has.
@@ -1062,7 +1136,7 @@ void UpdatePlan::EditCore() {
     AppendChildren(edits, rels.root,
                    "<" + rels.root.prefix + "Relationship Id=\"" + id + "\" Type=\"" + kCoreRelationship +
                        "\" Target=\"" + Escaped(name) + "\"/>");
-    edited_[Folded(s_.rootRels.name)] = edits.Apply(s_.rootRels.View());
+    Edited(s_.rootRels, edits.Apply(s_.rootRels.View()));
     return;
   }
   const CorePart& c = s_.coreInfo;
@@ -1084,7 +1158,7 @@ void UpdatePlan::EditCore() {
     AppendChildren(edits, c.root,
                    std::string("<dc:title xmlns:dc=\"") + kDublinCore + "\">" + text + "</dc:title>");
   }
-  edited_[Folded(s_.core.name)] = edits.Apply(s_.core.View());
+  Edited(s_.core, edits.Apply(s_.core.View()));
 }
 
 // A part is given its type by an override, unless the defaults give it by
@@ -1129,12 +1203,12 @@ void UpdatePlan::EditContentTypes() {
     }
   }
   AppendChildren(typeEdits_, s_.typesInfo.root, typeAdditions_);
-  if (!typeEdits_.Empty()) edited_[Folded(s_.types.name)] = typeEdits_.Apply(s_.types.View());
+  if (!typeEdits_.Empty()) Edited(s_.types, typeEdits_.Apply(s_.types.View()));
 }
 
 bool UpdatePlan::WriteOwn(ZipOut& zip, Own& own, std::set<std::string>& media, std::string& problem) {
   own.written = true;
-  if (!WriteSheetParts(zip, *own.sheet, own.names, places_, SheetLook{own.selected}, problem)) return false;
+  if (!WriteSheetParts(zip, *own.sheet, own.names, places_, SheetLook{own.selected, strict_}, problem)) return false;
   size_t m = 0;
   for (const SheetPicture& picture : own.sheet->pictures) {
     if (!picture.data) continue;
@@ -1177,7 +1251,7 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
     if (own != ownByPart.end()) {
       ok = WriteOwn(zip, *own->second, media, problem);
     } else if (edited != edited_.end()) {
-      ok = zip.Add(entry.name, edited->second);
+      ok = zip.Replace(entry.name, entry.stored, edited->second);
     } else {
       ok = zip.AddStored(entry.name, entry.stored,
                          [&](const ZipOut::PackedBytes& put) { return from.CopyStored(entry.name, put); });
@@ -1193,7 +1267,10 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
   for (const auto& [name, bytes] : added_) {
     if (!zip.Add(name, bytes)) return false;
   }
-  return zip.Finish();
+  // What must hold of the package is checked on the new file before it
+  // takes the old one's place: a fault the old file had is not the
+  // update's.
+  return zip.Finish() && NewFileIsSound(out, source, problem);
 }
 
 }  // namespace

@@ -13,8 +13,23 @@ namespace exports {
 
 namespace {
 
-const char* const kMain = kSpreadsheetNamespace;
-const char* const kRelationships = kRelationshipsNamespace;
+// The namespaces of the parts, in the form of the workbook.
+struct Spaces {
+  const char* main;
+  const char* relationships;
+  const char* drawing;
+  const char* drawingMain;
+};
+Spaces SpacesOf(bool strict) {
+  if (strict) {
+    return {kStrictSpreadsheetNamespace, kStrictRelationshipsNamespace,
+            "http://purl.oclc.org/ooxml/drawingml/spreadsheetDrawing", "http://purl.oclc.org/ooxml/drawingml/main"};
+  }
+  return {kSpreadsheetNamespace, kRelationshipsNamespace,
+          "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing",
+          "http://schemas.openxmlformats.org/drawingml/2006/main"};
+}
+std::string TypeIn(const Spaces& spaces, const char* type) { return core::Concat({spaces.relationships, "/", type}); }
 
 std::string Relationships(const std::string& body) {
   return core::Concat({kXmlHead, "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">",
@@ -23,20 +38,20 @@ std::string Relationships(const std::string& body) {
 
 // A sheet's own relationships: its comments and their note shapes as rId1
 // and rId2, its pictures' drawing as rId3.
-std::string SheetRelationships(const SheetPartNames& names) {
+std::string SheetRelationships(const SheetPartNames& names, const Spaces& spaces) {
   std::string body;
   if (!names.comments.empty()) {
-    body += RelationshipElement("rId1", OfficeRelationshipType("comments"), RelativeTarget(names.sheet, names.comments)) +
-            RelationshipElement("rId2", OfficeRelationshipType("vmlDrawing"), RelativeTarget(names.sheet, names.shapes));
+    body += RelationshipElement("rId1", TypeIn(spaces, "comments"), RelativeTarget(names.sheet, names.comments)) +
+            RelationshipElement("rId2", TypeIn(spaces, "vmlDrawing"), RelativeTarget(names.sheet, names.shapes));
   }
   if (!names.drawing.empty()) {
-    body += RelationshipElement("rId3", OfficeRelationshipType("drawing"), RelativeTarget(names.sheet, names.drawing));
+    body += RelationshipElement("rId3", TypeIn(spaces, "drawing"), RelativeTarget(names.sheet, names.drawing));
   }
   return Relationships(body);
 }
 
-std::string CommentsPart(const Sheet& sheet) {
-  return core::Concat({kXmlHead, "<comments xmlns=\"", kMain, "\"><authors><author>", Escaped(core::ProductName()),
+std::string CommentsPart(const Sheet& sheet, const Spaces& spaces) {
+  return core::Concat({kXmlHead, "<comments xmlns=\"", spaces.main, "\"><authors><author>", Escaped(core::ProductName()),
                        "</author></authors><commentList><comment ref=\"A1\" authorId=\"0\"><text>"
                        "<t xml:space=\"preserve\">",
                        Escaped(sheet.comment), "</t></text></comment></commentList></comments>"});
@@ -80,7 +95,7 @@ std::pair<uint32_t, uint32_t> PictureSize(const std::vector<unsigned char>& b) {
   return {1, 1};
 }
 
-std::string DrawingPart(const Sheet& sheet) {
+std::string DrawingPart(const Sheet& sheet, const Spaces& spaces) {
   std::string anchors;
   int id = 1;
   for (const SheetPicture& picture : sheet.pictures) {
@@ -98,16 +113,14 @@ std::string DrawingPart(const Sheet& sheet) {
                "<a:ext cx=\"" + cx + "\" cy=\"" + cy + "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
                "</xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>";
   }
-  return core::Concat({kXmlHead,
-                       "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
-                       "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"",
-                       kRelationships, "\">", anchors, "</xdr:wsDr>"});
+  return core::Concat({kXmlHead, "<xdr:wsDr xmlns:xdr=\"", spaces.drawing, "\" xmlns:a=\"", spaces.drawingMain,
+                       "\" xmlns:r=\"", spaces.relationships, "\">", anchors, "</xdr:wsDr>"});
 }
 
-std::string DrawingRelationships(const SheetPartNames& names) {
+std::string DrawingRelationships(const SheetPartNames& names, const Spaces& spaces) {
   std::string body;
   for (size_t i = 0; i < names.media.size(); ++i) {
-    body += RelationshipElement("rId" + std::to_string(i + 1), OfficeRelationshipType("image"),
+    body += RelationshipElement("rId" + std::to_string(i + 1), TypeIn(spaces, "image"),
                                 RelativeTarget(names.drawing, names.media[i]));
   }
   return Relationships(body);
@@ -156,7 +169,8 @@ class SheetWriter {
   bool WritePart(const Sheet& sheet, const SheetPartNames& names, const DeflatedBytes& body,
                  const std::string& dimension, const std::vector<double>& widths) {
     DeflatedBytes head;
-    head.Add(core::Concat({kXmlHead, "<worksheet xmlns=\"", kMain, "\" xmlns:r=\"", kRelationships,
+    const Spaces spaces = SpacesOf(look_.strict);
+    head.Add(core::Concat({kXmlHead, "<worksheet xmlns=\"", spaces.main, "\" xmlns:r=\"", spaces.relationships,
                            "\"><dimension ref=\"", dimension, "\"/><sheetViews><sheetView ",
                            look_.selected ? "tabSelected=\"1\" " : "",
                            "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>",
@@ -213,13 +227,14 @@ class SheetWriter {
 bool WriteSheetParts(ZipOut& zip, const Sheet& sheet, const SheetPartNames& names, const CellFormatPlaces& places,
                      SheetLook look, std::string& problem) {
   if (!SheetWriter(zip, places, look, problem).Write(sheet, names)) return false;
+  const Spaces spaces = SpacesOf(look.strict);
   const bool written =
       (names.comments.empty() && names.drawing.empty()) ||
-      (zip.Add(RelationshipsPart(names.sheet), SheetRelationships(names)) &&
-       (names.comments.empty() ||
-        (zip.Add(names.comments, CommentsPart(sheet)) && zip.Add(names.shapes, CommentDrawingPart(names.shapeBlock)))) &&
-       (names.drawing.empty() || (zip.Add(names.drawing, DrawingPart(sheet)) &&
-                                  zip.Add(RelationshipsPart(names.drawing), DrawingRelationships(names)))));
+      (zip.Add(RelationshipsPart(names.sheet), SheetRelationships(names, spaces)) &&
+       (names.comments.empty() || (zip.Add(names.comments, CommentsPart(sheet, spaces)) &&
+                                   zip.Add(names.shapes, CommentDrawingPart(names.shapeBlock)))) &&
+       (names.drawing.empty() || (zip.Add(names.drawing, DrawingPart(sheet, spaces)) &&
+                                  zip.Add(RelationshipsPart(names.drawing), DrawingRelationships(names, spaces)))));
   if (!written && problem.empty()) problem = "cannot write the parts of sheet \"" + sheet.name + "\"";
   return written;
 }
@@ -251,7 +266,7 @@ std::string RelationshipElement(const std::string& id, const std::string& type, 
       {"<Relationship Id=\"", Escaped(id), "\" Type=\"", Escaped(type), "\" Target=\"", Escaped(target), "\"/>"});
 }
 
-std::string OfficeRelationshipType(const std::string& type) { return core::Concat({kRelationships, "/", type}); }
+std::string OfficeRelationshipType(const std::string& type) { return TypeIn(SpacesOf(false), type.c_str()); }
 
 std::string ContentTypeOverride(const std::string& part, const std::string& type) {
   return "<Override PartName=\"/" + Escaped(part) + "\" ContentType=\"" + Escaped(type) + "\"/>";

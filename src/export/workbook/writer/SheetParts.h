@@ -17,6 +17,9 @@ namespace exports {
 inline constexpr const char* kSpreadsheetNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 inline constexpr const char* kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+// The same in the strict form of the format.
+inline constexpr const char* kStrictSpreadsheetNamespace = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+inline constexpr const char* kStrictRelationshipsNamespace = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 inline constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 // The names of a sheet's parts in the package (without a leading "/").
@@ -29,9 +32,12 @@ struct SheetPartNames {
   std::vector<std::string> media;  // per picture of the sheet, its image part
 };
 
-// How the sheet is shown: whether its tab is the window's active one.
+// How the sheet is shown: whether its tab is the window's active one; and
+// whether its parts take the strict form's namespaces (those of a strict
+// workbook they are written into).
 struct SheetLook {
   bool selected = false;
+  bool strict = false;
 };
 
 // Writes the sheet's parts but its images (which sheets may share). A grid

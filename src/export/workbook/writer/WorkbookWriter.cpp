@@ -12,6 +12,7 @@
 #include "core/TextHelpers.h"
 #include "core/Utf8.h"
 #include "export/FileReplace.h"
+#include "export/workbook/package/PackageCheck.h"
 #include "export/workbook/writer/SheetParts.h"
 #include "export/workbook/writer/SheetXml.h"
 #include "export/workbook/WorkbookFile.h"
@@ -248,7 +249,7 @@ FileWrite WriteWorkbook(const std::string& path, const Workbook& workbook, std::
       path,
       [&](const core::ReplacingOutput& out) {
         try {
-          return PackageWriter(out, workbook, problem).Run();
+          return PackageWriter(out, workbook, problem).Run() && NewFileIsSound(out, {}, problem);
         } catch (const GridRangeError& error) {
           problem = std::string("a report could not be tabulated: ") + error.what();
           return false;

@@ -38,6 +38,10 @@ class ZipReader {
   // once.
   struct ForAnotherThread {};
   ZipReader(const ZipReader& opened, ForAnotherThread);
+  // A reader of a new file this program is writing (and holds the writers'
+  // lock of): opened as it is, without the lock.
+  struct OwnNewFile {};
+  ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> allowance, OwnNewFile);
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
@@ -85,6 +89,7 @@ class ZipReader {
     unsigned long long packed = 0;
     unsigned long long size = 0;  // unpacked
     int method = 0;               // 0 stored, 8 deflated
+    unsigned flags = 0x0800;      // of its header: bit 11, its name in UTF-8 (else in the old code page)
   };
   // None when the entry is missing or packed in a way this reader does not
   // unpack.
@@ -98,7 +103,7 @@ class ZipReader {
   struct Archive;  // the open file, shared by the readers of a read
 
  private:
-  void Open(const std::string& path);
+  void Open(const std::string& path, bool ownNewFile = false);
 
   std::shared_ptr<ReadAllowance> allowance_;
   std::shared_ptr<Archive> archive_;

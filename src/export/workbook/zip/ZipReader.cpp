@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -89,6 +90,12 @@ ZipReader::ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> all
   Open(path);
 }
 
+ZipReader::ZipReader(const std::string& path, std::shared_ptr<ReadAllowance> allowance, OwnNewFile)
+    : allowance_(std::move(allowance)) {
+  allowance_->clock.Sample();
+  Open(path, true);
+}
+
 ZipReader::ZipReader(const ZipReader& opened, ForAnotherThread)
     : allowance_(opened.allowance_), archive_(opened.archive_), fault_(opened.fault_) {
   allowance_->clock.Sample();
@@ -104,11 +111,12 @@ ZipReader::~ZipReader() = default;
 // (saved anew meanwhile), that one reads nothing. Every entry is found
 // through the program's own reading of the directory, charged as it is read;
 // the clock is looked at once it is read.
-void ZipReader::Open(const std::string& path) {
+void ZipReader::Open(const std::string& path, bool ownNewFile) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   int error = 0;
-  auto archive = std::make_shared<Archive>(allowance_, core::OpenUserFile(path, error, openCause_));
+  auto archive = std::make_shared<Archive>(
+      allowance_, ownNewFile ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : core::OpenUserFile(path, error, openCause_));
   const int file = archive->descriptor.file;
   if (file < 0 || ::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return;
   const std::string identity = FileIdentity(info);
@@ -276,7 +284,7 @@ bool ZipReader::Parse(std::string_view name, const XmlEvents& events) const {
 std::optional<ZipReader::Stored> ZipReader::StoredAs(std::string_view name) const {
   const ZipDirectory::Entry* entry = archive_ != nullptr && !name.empty() ? archive_->directory.Find(name) : nullptr;
   if (entry == nullptr || !Readable(*entry)) return std::nullopt;
-  return Stored{entry->crc, entry->packed, entry->unpacked, entry->method == kDeflated ? 8 : 0};
+  return Stored{entry->crc, entry->packed, entry->unpacked, entry->method == kDeflated ? 8 : 0, entry->flags};
 }
 
 // A copy's work is the bytes moved: far less than unpacking them.

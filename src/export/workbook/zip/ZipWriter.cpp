@@ -16,6 +16,10 @@ constexpr uint64_t kCountLimit = 0xFFFF;       // entries counted without them
 // 64-bit); the reader's budgets stop a file long before.
 constexpr uint64_t kMostEntries = 0xFFFFFFFFull;
 constexpr uint16_t kUtf8Names = 0x0800;
+// Of a copied entry's flags, those that tell how its name and bytes are
+// stored are kept; the others do not hold of the copy (no data descriptor
+// follows it, and it is not encrypted).
+constexpr uint16_t kKeptFlags = 0x0806;
 // Every part carries the same time (1 January 1980), so that a workbook
 // written twice from the same sheets is the same file.
 constexpr uint16_t kTime = 0;
@@ -39,10 +43,11 @@ void Put64(std::string& out, uint64_t value) {
 
 // The fields that the local header and the directory entry share, from
 // "version needed" to the name's length.
-std::string CommonFields(const std::string& name, int method, unsigned long crc, uint64_t packed, uint64_t size) {
+std::string CommonFields(const std::string& name, uint16_t flags, int method, unsigned long crc, uint64_t packed,
+                         uint64_t size) {
   std::string out;
   Put16(out, 20);
-  Put16(out, kUtf8Names);
+  Put16(out, flags);
   Put16(out, static_cast<uint32_t>(method));
   Put16(out, kTime);
   Put16(out, kDate);
@@ -184,11 +189,11 @@ bool ZipOut::Put(std::string_view bytes) {
   return ok_;
 }
 
-bool ZipOut::Entry(const std::string& name, int method, unsigned long crc, uint64_t packed, uint64_t size,
+bool ZipOut::Entry(const std::string& name, uint16_t flags, int method, unsigned long crc, uint64_t packed, uint64_t size,
                    const std::function<bool(const PackedBytes&)>& bytes) {
   if (packed > kZipLimit || size > kZipLimit || ++entries_ > kMostEntries) ok_ = false;
   if (!ok_) return false;
-  const std::string common = CommonFields(name, method, crc, packed, size);
+  const std::string common = CommonFields(name, flags, method, crc, packed, size);
   std::string local;
   Put32(local, 0x04034b50);
   const uint64_t at = offset_;
@@ -211,7 +216,7 @@ bool ZipOut::Add(const std::string& name, const std::vector<const DeflatedBytes*
     size += stream->Size();
     chunks.insert(chunks.end(), stream->Pieces().begin(), stream->Pieces().end());
   }
-  return Entry(name, 8, crc, packed, size, [&](const PackedBytes& put) {
+  return Entry(name, kUtf8Names, 8, crc, packed, size, [&](const PackedBytes& put) {
     for (std::string_view chunk : chunks) {
       if (!put(chunk)) return false;
     }
@@ -226,9 +231,22 @@ bool ZipOut::Add(const std::string& name, std::string_view bytes) {
   return Add(name, {&stream});
 }
 
+bool ZipOut::Replace(const std::string& name, const ZipReader::Stored& stored, std::string_view bytes) {
+  DeflatedBytes stream;
+  stream.Add(bytes);
+  stream.Finish(true);
+  return Entry(name, static_cast<uint16_t>(stored.flags & kUtf8Names), 8, stream.Crc(), stream.CompressedSize(),
+               stream.Size(), [&](const PackedBytes& put) {
+                 for (std::string_view chunk : stream.Pieces()) {
+                   if (!put(chunk)) return false;
+                 }
+                 return true;
+               });
+}
+
 bool ZipOut::AddStored(const std::string& name, const ZipReader::Stored& stored,
                        const std::function<bool(const PackedBytes&)>& source) {
-  return Entry(name, stored.method, stored.crc, stored.packed, stored.size, source);
+  return Entry(name, static_cast<uint16_t>(stored.flags & kKeptFlags), stored.method, stored.crc, stored.packed, stored.size, source);
 }
 
 // The directory, then its end record; where a count, the directory's size

@@ -62,6 +62,8 @@ class ZipOut {
   // finished with last = false).
   bool Add(const std::string& name, const std::vector<const DeflatedBytes*>& streams);
   bool Add(const std::string& name, std::string_view bytes);
+  // New bytes for an entry of another zip, its name stored as it was there.
+  bool Replace(const std::string& name, const ZipReader::Stored& stored, std::string_view bytes);
   // An entry of another zip as it is stored there: its packed bytes as
   // `source` gives them to the function it is handed (which answers false
   // once a write failed), exactly as many as `stored` says.
@@ -74,7 +76,7 @@ class ZipOut {
   bool Finish();
 
  private:
-  bool Entry(const std::string& name, int method, unsigned long crc, uint64_t packed, uint64_t size,
+  bool Entry(const std::string& name, uint16_t flags, int method, unsigned long crc, uint64_t packed, uint64_t size,
              const std::function<bool(const PackedBytes&)>& bytes);
   bool Put(std::string_view bytes);
 

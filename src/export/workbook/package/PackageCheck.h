@@ -1,0 +1,41 @@
+#pragma once
+// What must hold of a workbook package that this program writes, checked
+// on the file as written: every part has a content type; every
+// relationship's internal target is there, and one of the kinds a workbook
+// names (sheets, styles, comments, drawings) has its kind's content type;
+// every part is reached from the package's relationships (besides the
+// content types and the relationships parts of parts reached); the parts
+// the check reads (the content types, every relationships part, the
+// workbook, the styles and the core properties) are well-formed; no two
+// entries and no two sheets have one name (ASCII case aside); each listed
+// sheet is on a part of its own; and, where `cells` is set, every worksheet
+// is well-formed and each of its cells' formats is within the styles'
+// table. The check reads the file within the budgets given, as any read
+// of a workbook is bounded.
+#include <string>
+#include <vector>
+
+#include "core/ReplacingOutput.h"
+#include "export/workbook/WorkbookFile.h"
+
+namespace exports {
+
+// The faults of the package, in words; none when it is sound. A file that
+// cannot be read at all, or only past the budgets, gives that as its one
+// fault.
+// `ownNewFile`: a new file the program is writing, and holds the lock of.
+std::vector<std::string> PackageFaults(const std::string& path, bool cells, const ReadBudget& budget = {},
+                                       bool ownNewFile = false);
+
+// The first fault of `after` that `before` does not have (`before` being
+// the faults of the file it was written from): the ones the user's file had
+// already are not the writer's. Empty when there is none.
+std::string NewFault(const std::vector<std::string>& before, const std::vector<std::string>& after);
+
+// The check of a new file the program has written whole to `out`, before it
+// takes the place of the old one (`before`; none for a new workbook): the
+// cheap one (no cells), and only the faults the old file did not have.
+// False, with the fault in `problem`, when the new file is not sound.
+bool NewFileIsSound(const core::ReplacingOutput& out, const std::string& before, std::string& problem);
+
+}  // namespace exports
