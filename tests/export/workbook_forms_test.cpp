@@ -8,9 +8,9 @@
 // stored, or refused with the reason and left as it was.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
-#include <regex>
 
 #include "export/HostileWorkbooks.h"
 #include "export/WorkbookSupport.h"
@@ -30,6 +30,26 @@ const std::string kPackageRels = "http://schemas.openxmlformats.org/package/2006
 const std::string kTypes = "http://schemas.openxmlformats.org/package/2006/content-types";
 
 using Parts = std::vector<std::pair<std::string, std::string>>;
+
+// The text with every `from` in it replaced by `to`.
+std::string ReplacedAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Whether a number format id of ten digits or more is in the text.
+bool HasTenDigitFormatId(const std::string& text) {
+  const std::string key = "numFmtId=\"";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    const size_t first = at + key.size();
+    size_t end = first;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end - first >= 10) return true;
+  }
+  return false;
+}
 
 std::string& PartOf(Parts& parts, const std::string& name) {
   for (auto& [partName, bytes] : parts) {
@@ -182,14 +202,14 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
       {"workbook part in UTF-16, little-endian",
        [](Parts& p) {
          std::string& w = PartOf(p, "xl/workbook.xml");
-         w = Utf16(std::regex_replace(w, std::regex("UTF-8"), "UTF-16"), false);
+         w = Utf16(ReplacedAll(w, "UTF-8", "UTF-16"), false);
        },
        {}, "Estimate1 Info,Mine,Detail",
        [](const std::string& path) { EXPECT_EQ(Entry(path, "xl/workbook.xml").substr(0, 2), "\xFF\xFE"); }},
       {"relationships in UTF-16, big-endian",
        [](Parts& p) {
          std::string& r = PartOf(p, "xl/_rels/workbook.xml.rels");
-         r = Utf16(std::regex_replace(r, std::regex("UTF-8"), "UTF-16"), true);
+         r = Utf16(ReplacedAll(r, "UTF-8", "UTF-16"), true);
        },
        {}, "Estimate1 Info,Mine,Detail",
        [](const std::string& path) { EXPECT_EQ(Entry(path, "xl/_rels/workbook.xml.rels").substr(0, 2), "\xFE\xFF"); }},
@@ -217,7 +237,7 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
       {"a relationship type with an escaped character",
        [](Parts& p) {
          std::string& r = PartOf(p, "xl/_rels/workbook.xml.rels");
-         r = std::regex_replace(r, std::regex("2006/relationships/worksheet"), "2006/relationships&amp;/worksheet");
+         r = ReplacedAll(r, "2006/relationships/worksheet", "2006/relationships&amp;/worksheet");
        },
        {}, "",
        [](const std::string& path) {
@@ -252,8 +272,8 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
       {"the strict form",
        [&](Parts& p) {
          for (auto& [name, bytes] : p) {
-           bytes = std::regex_replace(bytes, std::regex(hostile::kMain), strictMain);
-           bytes = std::regex_replace(bytes, std::regex(hostile::kRel), strictRel);
+           bytes = ReplacedAll(bytes, hostile::kMain, strictMain);
+           bytes = ReplacedAll(bytes, hostile::kRel, strictRel);
          }
        },
        {}, "",
@@ -282,7 +302,7 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
       {"a first tab past the first sheet",
        [](Parts& p) {
          std::string& w = PartOf(p, "xl/workbook.xml");
-         w = std::regex_replace(w, std::regex("activeTab=\"0\""), "firstSheet=\"1\" activeTab=\"1\"");
+         w = ReplacedAll(w, "activeTab=\"0\"", "firstSheet=\"1\" activeTab=\"1\"");
          w.insert(w.find("</sheets>"), "<sheet name=\"Theirs\" sheetId=\"2\" r:id=\"rId3\"/>");
          std::string& r = PartOf(p, "xl/_rels/workbook.xml.rels");
          r.insert(r.find("</Relationships>"), Rel("rId3", "worksheet", "worksheets/sheet1.xml"));
@@ -315,7 +335,7 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
        {}, "Estimate1 Info,Mine,Detail",
        [](const std::string& path) {
          const std::string s = Entry(path, "xl/styles.xml");
-         EXPECT_EQ(std::regex_search(s, std::regex("numFmtId=\"[0-9]{10,}\"")), false) << s;
+         EXPECT_FALSE(HasTenDigitFormatId(s)) << s;
          EXPECT_NE(s.find("<numFmt numFmtId=\"164\" formatCode=\"0.000\"/>"), std::string::npos) << s;
        }},
       {"a Detail listed under an id no relationship has",
@@ -338,7 +358,9 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
     std::vector<std::string> replaced = kEdited;
     replaced.insert(replaced.end(), c.replaced.begin(), c.replaced.end());
     ExpectCarriedOver(before, path, replaced);
-    if (!c.sheets.empty()) EXPECT_EQ(OpenpyxlSheets(path), c.sheets);
+    if (!c.sheets.empty()) {
+      EXPECT_EQ(OpenpyxlSheets(path), c.sheets);
+    }
     if (c.check) c.check(path);
     // Updated again, as the live update does: nothing to ask, nothing grows.
     const size_t entries = exports::ZipReader(path, 1 << 24).EntryCount();
