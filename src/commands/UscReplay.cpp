@@ -1,8 +1,9 @@
 // Turning a USC COCOMO II project into command lines and running them, and
 // the import around it: opening the file, the boxes that report the outcome,
 // and removing the estimate the import made when a command refuses a value.
-#include <istream>
+#include <cctype>
 #include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,21 @@ UscCommandRunner& Runner() {
   return runner;
 }
 
+// The value of the file that the command running now was given: the module
+// it belongs to (0 for the project's own lines) and its name as the file
+// gives it, the field as the USC tool names it, and the value.
+struct UscValue {
+  size_t module = 0;
+  std::string moduleName;
+  std::string field;
+  std::string value;
+};
+
+UscValue& Running() {
+  static UscValue running;
+  return running;
+}
+
 // Runs one line; false when the command refused it (it has shown its error).
 bool RunUscCommand(const std::string& text) {
   core::ClearLastErrorCode();
@@ -45,6 +61,21 @@ bool RunUscCommand(const std::string& text) {
 }
 
 std::string Quoted(std::string_view text) { return core::Concat({"\"", text, "\""}); }
+
+// Runs the command that sets the field to the value (given as the command
+// takes it); false when the command refused it.
+bool RunUscValue(std::string_view field, std::string_view keyword, const std::string& value) {
+  Running().field = field;
+  Running().value = core::TrimLeading(value);
+  return RunUscCommand(core::Concat({keyword, value}));
+}
+
+// A rating as the USC tool shows it ("VH").
+std::string RatingText(std::string_view word) {
+  std::string text(word);
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 void Inform(const std::string& text) { core::MsgDlg(text, platform::DialogType::Information, platform::mbOK); }
 
@@ -105,12 +136,15 @@ std::string CommentOf(const std::string& description) {
 }
 
 bool RunProjectCommands(const UscProject& project) {
-  if (!project.name.empty() && !RunUscCommand("ESTCREATE " + Quoted(ChooseEstimateName(project.name)))) return false;
+  Running() = {};
+  if (!project.name.empty() && !RunUscValue("name", "ESTCREATE ", Quoted(ChooseEstimateName(project.name)))) {
+    return false;
+  }
   if (!project.description.empty()) {
     core::curest->comment = CommentOf(project.description);
     core::curest->modified = 1;
   }
-  return RunUscCommand("DBSELECT " + Quoted(project.modelName));
+  return RunUscValue("model", "DBSELECT ", Quoted(project.modelName));
 }
 
 // One module: the top component takes its name; of several, the first goes
@@ -118,16 +152,16 @@ bool RunProjectCommands(const UscProject& project) {
 bool RunModuleNameCommands(size_t index, size_t count, const UscModule& module) {
   if (module.name.empty()) return true;
   const std::string name = ChooseComponentName(module.name, count);
-  if (count < 2) return RunUscCommand("RENAME " + Quoted(name));
-  if (index > 1) return RunUscCommand("COMPONENT " + Quoted(name));
+  if (count < 2) return RunUscValue("module name", "RENAME ", Quoted(name));
+  if (index > 1) return RunUscValue("module name", "COMPONENT ", Quoted(name));
   const std::string estimate = core::curest->name.str();
   const std::string top = core::SameName(name, estimate) ? estimate + " top" : estimate;
-  return RunUscCommand("RENAME " + Quoted(top)) && RunUscCommand("SUBCOMPONENT " + Quoted(name));
+  return RunUscValue("name", "RENAME ", Quoted(top)) && RunUscValue("module name", "SUBCOMPONENT ", Quoted(name));
 }
 
 bool RunCostCommands(const UscModule& module) {
   for (std::string_view keyword : {"RQCOST ", "PDCOST ", "DDCOST ", "CTCOST ", "ITCOST ", "TXCOST ", "MNCOST "}) {
-    if (!RunUscCommand(std::string(keyword) + core::FormatInt(module.laborRate, 11))) return false;
+    if (!RunUscValue("labor rate", keyword, core::FormatInt(module.laborRate, 11))) return false;
   }
   return true;
 }
@@ -135,10 +169,14 @@ bool RunCostCommands(const UscModule& module) {
 // The ratings of the line the model uses; the schedule only from the first module.
 bool RunRatingCommands(size_t index, const UscProject& project, const UscModule& module) {
   static constexpr std::string_view kEarlyDrivers[] = {"CD90 ", "RUSE ", "CD91 ", "CD92 ", "CD93 ", "CD94 ", "SCED "};
+  static constexpr std::string_view kEarlyNames[] = {"RCPX", "RUSE", "PDIF", "PERS", "PREX", "FCIL", "SCED"};
   static constexpr std::string_view kEarlyWords[] = {"xl", "vl", "l", "n", "h", "vh", "xh"};
   static constexpr std::string_view kPostDrivers[] = {"RELY ", "DATA ", "CD05 ", "CPLX ", "RUSE ", "TIME ",
                                                       "STOR ", "CD04 ", "ACAP ", "AEXP ", "PCAP ", "CD00 ",
                                                       "CD01 ", "CD02 ", "TOOL ", "SCED ", "CD03 "};
+  static constexpr std::string_view kPostNames[] = {"RELY", "DATA", "DOCU", "CPLX", "RUSE", "TIME",
+                                                    "STOR", "PVOL", "ACAP", "APEX", "PCAP", "PLEX",
+                                                    "LTEX", "PCON", "TOOL", "SCED", "SITE"};
   static constexpr std::string_view kPostWords[] = {"vl", "l", "n", "h", "vh", "xh"};
   const bool early = project.modelName.front() == 'E';
   for (size_t k = 0; k < module.ratings.size(); ++k) {
@@ -146,37 +184,48 @@ bool RunRatingCommands(size_t index, const UscProject& project, const UscModule&
     if (driver == "SCED " && index != 1) continue;
     const size_t digit = static_cast<size_t>(module.ratings[k] - '0');
     const std::string_view word = early ? kEarlyWords[digit] : kPostWords[digit];
-    if (!RunUscCommand(std::string(driver) + std::string(word))) return false;
+    Running().field = core::Concat({early ? kEarlyNames[k] : kPostNames[k], " rating"});
+    Running().value = RatingText(word);
+    if (!RunUscCommand(core::Concat({driver, word}))) return false;
   }
   return true;
 }
 
 bool RunFunctionPointCommands(const UscProject& project, const UscModule& module) {
+  static constexpr std::string_view kTypes[] = {"External Inputs", "External Outputs", "Internal Logical Files",
+                                                "External Interface Files", "External Inquiries"};
+  static constexpr std::string_view kLevels[] = {"low", "average", "high"};
   if (module.language >= 0 && module.language < kUscLanguages &&
-      !RunUscCommand("WSDSIPFP " + core::FormatInt(project.languageTable[module.language], 6))) {
+      !RunUscValue("lines of code per function point of language " + std::to_string(module.language), "WSDSIPFP ",
+                   core::FormatInt(project.languageTable[module.language], 6))) {
     return false;
   }
   for (size_t type = 0; type < module.functionPoints.size(); ++type) {
     for (size_t level = 0; level < 3; ++level) {
-      const std::string line = "WSFP " + std::to_string(type) + " " + std::to_string(level) + " " +
-                               core::FormatInt(module.functionPoints[type][level], 6);
-      if (!RunUscCommand(line)) return false;
+      const std::string field = core::Concat({kTypes[type], " of ", kLevels[level], " complexity"});
+      const std::string keyword = "WSFP " + std::to_string(type) + " " + std::to_string(level) + " ";
+      if (!RunUscValue(field, keyword, core::FormatInt(module.functionPoints[type][level], 6))) return false;
     }
   }
   return true;
 }
 
 bool RunAdaptedCodeCommands(const UscModule& module) {
-  if (module.adaptedLines > 0 && !RunUscCommand("ADSI " + core::FormatReal(11, 0, module.adaptedLines))) return false;
-  const std::pair<std::string_view, float> percentages[] = {{"DM ", module.designModified},
-                                                            {"CM ", module.codeModified},
-                                                            {"IM ", module.integrationModified},
-                                                            {"ASSESSMENT ", module.assessment},
-                                                            {"SWUNDERSTAND ", module.understanding}};
-  for (const auto& [keyword, value] : percentages) {
-    if (value > 0 && !RunUscCommand(std::string(keyword) + core::FormatReal(4, 0, value))) return false;
+  if (module.adaptedLines > 0 && !RunUscValue("adapted SLOC", "ADSI ", core::FormatReal(11, 0, module.adaptedLines))) {
+    return false;
   }
-  return module.unfamiliarity <= 0 || RunUscCommand("UNFAMILIAR " + core::FormatReal(6, 4, module.unfamiliarity));
+  const struct {
+    std::string_view field, keyword;
+    float value;
+  } percentages[] = {{"DM", "DM ", module.designModified},
+                     {"CM", "CM ", module.codeModified},
+                     {"IM", "IM ", module.integrationModified},
+                     {"AA", "ASSESSMENT ", module.assessment},
+                     {"SU", "SWUNDERSTAND ", module.understanding}};
+  for (const auto& p : percentages) {
+    if (p.value > 0 && !RunUscValue(p.field, p.keyword, core::FormatReal(4, 0, p.value))) return false;
+  }
+  return module.unfamiliarity <= 0 || RunUscValue("UNFM", "UNFAMILIAR ", core::FormatReal(6, 4, module.unfamiliarity));
 }
 
 bool RunSizeCommands(const UscProject& project, const UscModule& module) {
@@ -184,7 +233,7 @@ bool RunSizeCommands(const UscProject& project, const UscModule& module) {
     case 0:
       return RunFunctionPointCommands(project, module);
     case 1:
-      return module.linesOfCode <= 0 || RunUscCommand("DSI " + core::FormatInt(module.linesOfCode, 11));
+      return module.linesOfCode <= 0 || RunUscValue("SLOC", "DSI ", core::FormatInt(module.linesOfCode, 11));
     case 2:
       return RunAdaptedCodeCommands(module);
     default:
@@ -194,15 +243,21 @@ bool RunSizeCommands(const UscProject& project, const UscModule& module) {
 
 bool RunModuleCommands(size_t index, const UscProject& project) {
   const UscModule& module = project.modules[index - 1];
+  Running().module = index;
+  Running().moduleName = module.name;
   return RunModuleNameCommands(index, project.modules.size(), module) && RunCostCommands(module) &&
-         RunUscCommand("BRAK " + core::FormatReal(5, 0, module.requirementsVolatility)) &&
+         RunUscValue("REVL", "BRAK ", core::FormatReal(5, 0, module.requirementsVolatility)) &&
          RunRatingCommands(index, project, module) && RunSizeCommands(project, module);
 }
 
 bool RunScaleFactorCommands(const UscProject& project) {
   static constexpr std::string_view kFactors[] = {"PREC ", "FLEX ", "RESL ", "TEAM ", "PMAT "};
+  static constexpr std::string_view kWords[] = {"VL", "L", "N", "H", "VH", "XH"};
+  Running() = {};
   for (size_t k = 0; k < 5; ++k) {
     const char rating = static_cast<char>(project.scaleFactors[k] + 1);
+    Running().field = core::Concat({kFactors[k].substr(0, 4), " rating"});
+    Running().value = kWords[static_cast<size_t>(project.scaleFactors[k] - '0')];
     if (!RunUscCommand(std::string(kFactors[k]) + rating)) return false;
   }
   return true;
@@ -240,6 +295,7 @@ bool InEstimateList(const core::EstimateRecord* estimate) {
 // import made and removed again, or the estimate that keeps what the import
 // set before the refusal.
 struct Refusal {
+  UscValue refused;
   std::string removed;
   std::string kept;
 };
@@ -252,6 +308,7 @@ int ReplayUscProject(const UscProject& project, Refusal& refusal) {
   core::EstimateRecord* created = nullptr;
   if (RunProjectParts(project, previous, created)) return 0;
   const int error = core::LastErrorCode() == -1 ? kErrorFormat : core::LastErrorCode();
+  refusal.refused = Running();
   if (created != nullptr && InEstimateList(created)) {
     refusal.removed = created->name.str();
     core::DeleteEstimate(created);
@@ -262,10 +319,21 @@ int ReplayUscProject(const UscProject& project, Refusal& refusal) {
   return error;
 }
 
+// Where the refused value stands: "the labor rate 1000000 of module 2
+// "Beta"", or "the PMAT rating XH of the project".
+std::string RefusedValueText(const UscValue& v) {
+  if (v.module == 0) return core::Concat({"the ", v.field, " ", v.value, " of the project"});
+  std::string text = core::Concat({"the ", v.field, " ", v.value, " of module ", std::to_string(v.module)});
+  if (!v.moduleName.empty()) text += " " + Quoted(v.moduleName);
+  return text;
+}
+
 // The box of an import that a command stopped: the file was read whole, so it
-// is not called malformed; the user is told what became of the estimate.
+// is not called malformed; the user is told which value was refused and what
+// became of the estimate.
 void ShowRefusal(const std::string& fileName, const Refusal& refusal) {
-  std::string text = "The import of " + fileName + " stopped at a value of the file that was refused.";
+  std::string text = "The import of " + fileName + " stopped at a value of the file that was refused";
+  text += refusal.refused.field.empty() ? std::string(".") : ": " + RefusedValueText(refusal.refused) + ".";
   if (!refusal.removed.empty()) {
     text += "\rThe estimate " + Quoted(refusal.removed) + " that the import made has been removed.";
   } else if (!refusal.kept.empty()) {

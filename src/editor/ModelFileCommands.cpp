@@ -226,6 +226,8 @@ void OpenModelFile(const std::string& path) {
   const models::LoadResult loaded = modelfiles::DBLoad(core::TrimTrailing(path), modelfiles::DistributionCheck::Keep);
   if (loaded.told) {
     // Told already (the path's rule, what holds the file, or a refused name in one box).
+  } else if (loaded.error == 24) {
+    modelfiles::TellCantOpenModelFile(core::TrimTrailing(path));
   } else if (loaded.error != 0) {
     core::Error(loaded.error);
   } else {

@@ -44,9 +44,11 @@ void LogChecksums(const LineCounters& c) {
 }
 
 // Tells the user that the model file was not loaded and why.
+// The box is the whole story: error 32 is the last error.
 void ShowDistributionFault(const std::string& path, const models::ModelRecord& record) {
   const DistributionFault fault = DistributionFaults(record).front();
   core::Message(core::Concat({"Model file ", path, " not loaded: ", DistributionFaultText(record, fault), "."}));
+  core::SetLastErrorCode(32);
 }
 
 // Tells the user, in one box, that the model file was not loaded because of
@@ -79,13 +81,15 @@ void CheckLoadedName(const std::string& path, const models::ModelRecord& record,
 
 // Tells the user of the line that stopped the read (`number` in the file,
 // `counted` as the trailer counts): the file, the line and the rule when the
-// line gave a name the programs cannot use (true); the bad line otherwise.
-bool TellRefusedLine(const std::string& path, int32_t number, int32_t counted, const std::string& line) {
+// line gave a name the programs cannot use (true); the bad line otherwise. A
+// line longer than the reader keeps (`cut`) is shown as far as it was read,
+// ending in "..." inside its quotes.
+bool TellRefusedLine(const std::string& path, int32_t number, int32_t counted, const std::string& line, bool cut) {
   if (!LineRefusedAName()) {
     ShowBadLine(counted, line);
     return false;
   }
-  ShowNameRefused(path, core::Concat({", line ", std::to_string(number), ":\n\"", line, "\""}));
+  ShowNameRefused(path, core::Concat({", line ", std::to_string(number), ":\n\"", line, cut ? "..." : "", "\""}));
   return true;
 }
 
@@ -100,13 +104,18 @@ bool ModelPathFits(const std::string& path) {
   return false;
 }
 
-bool ReadModelLine(std::istream& in, std::string& line) {
+bool ReadModelLine(std::istream& in, std::string& line, bool* cut) {
   line.clear();
+  if (cut != nullptr) *cut = false;
   core::SkipByteOrderMark(in);
   int c = in.get();
   if (c == std::char_traits<char>::eof()) return false;
   while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
-    if (line.size() < kMaxModelLine) line += static_cast<char>(c);
+    if (line.size() < kMaxModelLine) {
+      line += static_cast<char>(c);
+    } else if (cut != nullptr) {
+      *cut = true;
+    }
     c = in.get();
   }
   if (c == '\r' && in.peek() == '\n') in.get();
@@ -152,14 +161,15 @@ void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int
   std::string line;
   int32_t number = 0;
   bool accepted = true;
-  while (accepted && ReadModelLine(in, line)) {
+  bool cut = false;
+  while (accepted && ReadModelLine(in, line, &cut)) {
     ++number;
     accepted = TormetCommand(line);
     CountModelLine(line, counters);
   }
   if (!accepted) {
     error = 32;
-    told = TellRefusedLine(path, number, counters.lines, line);
+    told = TellRefusedLine(path, number, counters.lines, line, cut);
   } else if (!CheckModelChecksums(counters)) {
     error = 26;
   } else {
@@ -207,6 +217,7 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   if (error == 0 && check == DistributionCheck::Refuse && !DistributionFaults(*record).empty()) {
     ShowDistributionFault(path, *record);
     error = 32;
+    told = true;
   }
   if (error != 0) {
     models::FreeModelRecord(record);
@@ -219,6 +230,11 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   AddModelUnique(record);
   if (core::DebugEnabled) core::DebugLog("Loaded: " + path);
   return {record, 0};
+}
+
+void TellCantOpenModelFile(const std::string& fileName) {
+  const core::Unreadable why = core::WhyUnreadable(fileName, kModelFileExtension);
+  core::CantOpenFileError(why.cause.empty() ? fileName : why.path, why.cause);
 }
 
 void InstallModelFileLoader(DistributionCheck check) {

@@ -47,9 +47,15 @@ inline constexpr int16_t kModelFileHeld = -24;
 // a distribution table that does not total (after a message naming the file
 // and the table), 37 out of memory, 52 not a model file; the catalogue is
 // then unchanged. `told` is set where the user has been told the whole story
-// (23, kModelFileHeld, and 32 for a name), so that the caller adds no box of
-// its own.
+// (23, kModelFileHeld, and 32 for a name, a field or a distribution), so that
+// the caller adds no box of its own.
 models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check = DistributionCheck::Refuse);
+
+// Error 24 of DBLoad, for the name it was given: "Can't open file." with
+// the system's cause and the path where something that cannot be read stands
+// (a folder, a file the user may not read, one in a folder that may not be
+// entered), or "File not found" and the name.
+void TellCantOpenModelFile(const std::string& fileName);
 
 // The text branch of DBLoad: fills the record from the file; error stays 0 on
 // success; `told` as DBLoad's.
@@ -58,8 +64,9 @@ void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int
 // One line of at most kMaxModelLine bytes, more than any line either program
 // writes; the rest of a longer line is skipped.
 // CR LF, LF and a lone CR end a line; a byte-order mark before the first line
-// is skipped. False at the end of the file.
-bool ReadModelLine(std::istream& in, std::string& line);
+// is skipped. False at the end of the file. `cut`, where given, tells
+// whether the line was longer.
+bool ReadModelLine(std::istream& in, std::string& line, bool* cut = nullptr);
 // Tells the user which line of a model file was bad (counted from 1).
 void ShowBadLine(int32_t lineCount, const std::string& line);
 

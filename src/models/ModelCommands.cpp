@@ -4,7 +4,6 @@
 
 #include "core/Component.h"
 #include "core/Estimate.h"
-#include "core/FileSearch.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
@@ -83,7 +82,7 @@ bool ConvertComponent(core::ComponentRecord& component, const ModelRecord* oldMo
 // A model file that an estimate file names and that cannot be opened: the
 // user may go on with a default model.
 ModelRecord* SubstituteModel(const std::string& fileName) {
-  core::CantOpenFileError(fileName);
+  modelfiles::TellCantOpenModelFile(fileName);
   if (!core::GetPermission(8)) return nullptr;
   ModelRecord* model = nullptr;
   if (EstimateFileType == 997) model = EnsureDefaultCOSYSMODatabase();
@@ -164,9 +163,7 @@ void DbLoadCommand(const std::string& fileName) {
   if (loaded.error == 0) {
     UseLoadedModel(loaded.model);
   } else if (loaded.error == 24) {
-    // Where something stands at the name, or a folder may not be entered, the system's cause.
-    const core::Unreadable why = core::WhyUnreadable(fileName, modelfiles::kModelFileExtension);
-    core::CantOpenFileError(why.cause.empty() ? fileName : why.path, why.cause);
+    modelfiles::TellCantOpenModelFile(fileName);
   } else if (!loaded.told) {
     core::Error(loaded.error);
   }

@@ -115,13 +115,18 @@ void DrawIncludedNote(Canvas& canvas, int x, int y, int bottom, int top, int rul
     for (int p = 1; p <= LastDevelopmentPhase(); ++p) br += core::IncrementBreakageEffort(i, p);
   }
   DrawLine(canvas, ruleX, top, ruleX, bottom);
-  const std::vector<std::string> lines = {"This page includes the",
-                                          "Effort and Cost from",
-                                          "every component PLUS",
-                                          "the Effort and Cost from",
-                                          "Increment #1 " + InitialPhaseList(),
-                                          "PLUS the Effort and Cost",
-                                          "due to breakage."};
+  // The initial phases in words, as the Archive report's note names them;
+  // three of them ("RQ, PD, and TX") break after the second.
+  const std::string phases = InitialPhasesInWords();
+  const size_t last = phases.rfind(", and ");
+  std::vector<std::string> lines = {"This page includes the", "Effort and Cost from", "every component PLUS",
+                                    "the Effort and Cost from"};
+  if (last == std::string::npos) {
+    lines.insert(lines.end(), {"Increment #1 " + phases, "PLUS the Effort and Cost", "due to breakage."});
+  } else {
+    lines.insert(lines.end(), {"Increment #1 " + phases.substr(0, last + 1), phases.substr(last + 2) + " PLUS the Effort",
+                               "and Cost due to breakage."});
+  }
   for (const std::string& line : lines) {
     TextOutAt(canvas, x, y, line);
     y = Check16(y + g.LH);

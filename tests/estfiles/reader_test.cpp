@@ -17,6 +17,7 @@
 #include "core/Messages.h"
 #include "models/Catalogue.h"
 #include "modelfiles/CountedWriter.h"
+#include "support/ModesApplyToRoot.h"
 
 namespace {
 
@@ -266,6 +267,25 @@ TEST_F(ReaderTest, MissingModelFile) {
   EXPECT_EQ(ReadEstimate(path), -1);
   ASSERT_EQ(core::curest->name.str(), "Small");
   EXPECT_EQ(core::curest->model, models::EnsureDefaultCOCOMODatabase());
+}
+
+// A model file the estimate names that is there but cannot be read: the box
+// names it with the system's cause, as a DBLOAD typed does, before the user
+// is asked whether to go on with a default model.
+TEST_F(ReaderTest, AModelFileThatCannotBeReadIsNamedWithTheCause) {
+  const std::string locked = PathOf("locked.mdl");
+  WriteBytes(locked, "996 Type:  a model file\r\n");
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  std::vector<std::string> commands = kSmall;
+  commands[1] = "dbload \"" + locked + "\"";
+  const std::string path = MakeEstimateFile("small.pmt", commands);
+  boxes_.Clear();
+  {
+    const test_support::ModesApplyToRoot modes;
+    ReadEstimate(path);
+  }
+  ASSERT_FALSE(boxes_.Shown().empty());
+  EXPECT_EQ(boxes_.Shown().front().text, "Can't open file.  Permission denied:\r" + locked);
 }
 
 // A rating the model leaves undefined is read back as it was written; the

@@ -160,13 +160,13 @@ TEST_F(DistributionTotals, TheTotalShowsTheDecimalsThatDiffer) {
 
 // The estimation program's ways to a model file: the DBLOAD command and the
 // look-up of a model by its file (an estimate's model, the models loaded at
-// start).
+// start). One box tells it all: no bare "Format error in file." follows.
 TEST_F(DistributionTotals, DbloadAndTheLookUpByFileRefuseIt) {
   const std::string path = WriteChanged("COCOMO_85", &Changes()[0]);
   models::DbLoadCommand(path);
   EXPECT_EQ(CatalogueSize(), 0);
   const std::vector<std::string> texts = Texts();
-  ASSERT_EQ(texts.size(), 2u);
+  ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
   EXPECT_NE(texts[0].find(path), std::string::npos);
   EXPECT_NE(texts[0].find("the Effort Distribution (Organic, Medium) totals 101%"), std::string::npos);
   EXPECT_EQ(core::LastErrorCode(), 32);

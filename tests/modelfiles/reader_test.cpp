@@ -2,6 +2,7 @@
 // and paths, and the state a read leaves behind.
 #include "ModelFileTestSupport.h"
 #include "core/DebugLog.h"
+#include "modelfiles/ModelCommandProcessor.h"
 #include "support/WideText.h"
 
 namespace modelfile_test {
@@ -187,6 +188,27 @@ TEST_F(Reader, ANameLineGivesEveryNameTheProgramsCanUseAndRefusesTheOthersWithTh
                                               models::kModelNameRule);
       }
     }
+  }
+}
+
+// A name line longer than the reader keeps is shown as far as it was read,
+// and the cut is marked inside the quotes; a line that fits is shown whole.
+TEST_F(Reader, ARefusedNameLineTooLongToShowWholeEndsInDots) {
+  const std::size_t kept = modelfiles::kMaxModelLine;
+  for (std::size_t length : {kept, kept + 1, std::size_t{10000}}) {
+    SCOPED_TRACE(std::to_string(length) + " bytes");
+    models::ResetModelCatalogue();
+    // A name with a tab, which no model may carry, and long.
+    const std::string line = "92 \"Tab\t" + std::string(length - 9, 'n') + "\"";
+    ASSERT_EQ(line.size(), length);
+    std::vector<std::string> lines = {"999 Type", line, "5 160"};
+    RecomputeTrailer(lines);
+    boxes_.Clear();
+    EXPECT_EQ(Load(lines), 32);
+    ASSERT_EQ(boxes_.Shown().size(), 1u) << boxes_.LastText();
+    const std::string shown = length > kept ? line.substr(0, kept) + "..." : line;
+    EXPECT_EQ(boxes_.Shown()[0].text, "Model file " + fs::absolute(path_).string() + " not loaded, line 2:\n\"" +
+                                          shown + "\"\n" + models::kModelNameRule);
   }
 }
 

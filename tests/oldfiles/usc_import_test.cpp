@@ -394,22 +394,50 @@ TEST_F(UscImportTest, AMissingFileIsCantOpen) {
 }
 
 // A command that refuses a value ends the import; the estimate the import
-// made is removed and the one current before is current again.
-TEST_F(UscImportTest, ARefusedCommandRemovesTheNewEstimate) {
-  commands::SetUscCommandRunner([this](const std::string& line) {
-    commands_.push_back(line);
-    if (line.rfind("ESTCREATE \"", 0) == 0) CreateEstimate(line.substr(11, line.size() - 12));
-    if (line.rfind("CTCOST", 0) == 0) core::Error(17);
-  });
+// made is removed and the one current before is current again. The box names
+// the value refused: its field as the USC tool names it, its module and the
+// value as the file gives it.
+TEST_F(UscImportTest, ARefusedCommandRemovesTheNewEstimateAndNamesTheValue) {
   UscProjectSpec project;
-  project.modules[0].laborRate = "1000000";
-  EXPECT_FALSE(Import(UscFileText(project)));
-  EXPECT_EQ(core::LastErrorCode(), 17);
-  EXPECT_EQ(CurrentEstimateList(), start_);
-  EXPECT_EQ(core::FindEstimate("Imported"), nullptr);
-  EXPECT_EQ(commands_.back(), "GOTO .t");
-  EXPECT_EQ(boxes_.LastText(), "The import of " + path_ + " stopped at a value of the file that was refused.\r"
-                               "The estimate \"Imported\" that the import made has been removed.");
+  project.modules.push_back(UscModuleSpec{});
+  project.modules[1].name = "Beta";
+  project.modules[1].laborRate = "1000000";
+  project.modules[1].linesOfCode = "4500";
+  project.modules[1].postArchitecture = "4 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2";
+  project.modules[1].method = "0";
+  project.modules[1].functionPoints = {"1.0 2.0 0 0 0", "0 0 0", "0 7 0", "0 0 0", "0 0 0"};
+  project.modules[1].volatility = "15";
+  const struct {
+    const char* refused;  // the first command refused
+    const char* named;
+  } cases[] = {
+      {"DBSELECT", "the model \"COCOMO_II.2000_Waterfall\" of the project"},
+      {"ESTCREATE", "the name \"Imported\" of the project"},
+      {"CTCOST     1000000", "the labor rate 1000000 of module 2 \"Beta\""},
+      {"BRAK    15", "the REVL 15 of module 2 \"Beta\""},
+      {"RELY vh", "the RELY rating VH of module 2 \"Beta\""},
+      {"CD04", "the PVOL rating N of module 1 \"Module\""},
+      {"DSI", "the SLOC 1000 of module 1 \"Module\""},
+      {"WSFP 2 1", "the Internal Logical Files of average complexity 7 of module 2 \"Beta\""},
+      {"WSDSIPFP", "the lines of code per function point of language 3 91 of module 2 \"Beta\""},
+      {"PMAT", "the PMAT rating XH of the project"},
+      {"COMPONENT", "the module name \"Beta\" of module 2 \"Beta\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    commands::SetUscCommandRunner([this, &c](const std::string& line) {
+      commands_.push_back(line);
+      if (line.rfind("ESTCREATE \"", 0) == 0) CreateEstimate(line.substr(11, line.size() - 12));
+      if (line.rfind(c.refused, 0) == 0) core::Error(17);
+    });
+    EXPECT_FALSE(Import(UscFileText(project)));
+    EXPECT_EQ(core::LastErrorCode(), 17);
+    EXPECT_EQ(CurrentEstimateList(), start_);
+    EXPECT_EQ(core::FindEstimate("Imported"), nullptr);
+    EXPECT_EQ(commands_.back(), "GOTO .t");
+    EXPECT_EQ(boxes_.LastText(), "The import of " + path_ + " stopped at a value of the file that was refused: " +
+                                     c.named + ".\rThe estimate \"Imported\" that the import made has been removed.");
+  }
 }
 
 }  // namespace

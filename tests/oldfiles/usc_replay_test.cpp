@@ -133,7 +133,9 @@ TEST_F(UscReplayTest, ARefusedValueLeavesTheEstimatesAsTheyWere) {
   EXPECT_EQ(CurrentEstimateList(), before);
   ASSERT_EQ(BoxTexts().size(), 2u) << ::testing::PrintToString(BoxTexts());
   EXPECT_EQ(BoxTexts()[0], core::ErrorMessageText(17));
-  EXPECT_EQ(BoxTexts()[1], "The import of " + path_ + " stopped at a value of the file that was refused.\r"
+  EXPECT_EQ(BoxTexts()[1], "The import of " + path_ +
+                               " stopped at a value of the file that was refused: the labor rate 1000000 of module 2 "
+                               "\"Beta\".\r"
                            "The estimate \"Imported\" that the import made has been removed.");
 }
 
@@ -146,8 +148,10 @@ TEST_F(UscReplayTest, ARefusedValueOfAProjectWithoutANameNamesTheEstimateThatKee
   project.modules[0].laborRate = "1000000";
   ASSERT_FALSE(Import(project));
   EXPECT_EQ(core::LastErrorCode(), 17);
-  EXPECT_EQ(boxes_.LastText(), "The import of " + path_ + " stopped at a value of the file that was refused.\r"
-                               "What the import set before it stays in the estimate \"" +
+  EXPECT_EQ(boxes_.LastText(), "The import of " + path_ +
+                                   " stopped at a value of the file that was refused: the labor rate 1000000 of "
+                                   "module 1 \"Alpha\".\r"
+                                   "What the import set before it stays in the estimate \"" +
                                    core::curest->name.str() + "\".");
 }
 

@@ -73,9 +73,14 @@ TEST_F(PageReportTest, DetailTopPageByIncrementCount) {
   DrawnPage two = Draw(135, 1);
   EXPECT_FALSE(two.Has("Staffing"));
   for (const char* line : {"This page includes the", "Effort and Cost from", "every component PLUS",
-                           "Included:", "Incr #1:", "Breakage SLOC:", "The EBR report has details."}) {
+                           "the Effort and Cost from", "Increment #1 RQ and PD", "PLUS the Effort and Cost",
+                           "due to breakage.", "Included:", "Incr #1:", "Breakage SLOC:",
+                           "The EBR report has details."}) {
     EXPECT_TRUE(two.Has(line)) << line;
   }
+  // The frame is drawn deeper than its rows need, so that the note's
+  // fourteen lines fit inside it; the note's wording leaves it as it is.
+  EXPECT_EQ(two.result.height, 437);
   // A component page never carries the note.
   EXPECT_FALSE(Draw(135, 2).Has("This page includes the"));
 }

@@ -39,7 +39,7 @@ struct PhaseSet {
   std::array<const char*, 8> slots;
   const char* initial;      // phase 0, the first development phase and phase 6
   const char* initialRest;  // the first development phase and phase 6
-  const char* noted;        // the initial phases as the Archive grid's note joins them
+  const char* noted;        // the initial phases as the notes join them in words
 };
 
 const PhaseSet kSets[] = {
@@ -75,7 +75,9 @@ struct ReportCase {
   Lists lists;
   // Labels shown whole; "{I}" stands for the set's initial phases, "{R}"
   // for the rest of them (phase 1 and phase 6), "{1}" for phase 1's code,
-  // "{Q}" for the initial phases as the Archive notes join them in words.
+  // "{Q}" for the initial phases as the notes join them in words, "{Q,}"
+  // for as much of that as the Detail page's note puts on its first line
+  // (up to the last comma).
   std::vector<std::string> labels;
   // Labels only a COCOMO estimate's report shows: the COSYSMO forms of the
   // Archive reports and of the Detail and Structure grids leave them out.
@@ -96,7 +98,7 @@ const ReportCase kReports[] = {
     {Form::Text, 93, "incsummary", Lists::None, {}},
     {Form::Text, 100, "maintsize", Lists::None, {}},
     {Form::Text, 110, "names", Lists::None, {}},
-    {Form::Text, 135, "details", Lists::All, {"   Initial {I}."}},
+    {Form::Text, 135, "details", Lists::All, {"   Initial {Q}."}},
     {Form::Text, 143, "schedule", Lists::Development, {}},
     {Form::Text, 151, "sizing", Lists::None, {}},
     {Form::Text, 152, "staff", Lists::None, {}},
@@ -125,7 +127,7 @@ const ReportCase kReports[] = {
     {Form::Page, 110, nullptr, Lists::None, {}},
     {Form::Page, 131, nullptr, Lists::Development, {}},
     {Form::Page, 132, nullptr, Lists::Development, {}},
-    {Form::Page, 135, nullptr, Lists::All, {"Increment #1 {I}"}},
+    {Form::Page, 135, nullptr, Lists::All, {"Increment #1 {Q,}"}},
     {Form::Page, 136, nullptr, Lists::None, {}},
     {Form::Page, 143, nullptr, Lists::Development, {}},
     {Form::Page, 149, nullptr, Lists::None, {}},
@@ -161,9 +163,16 @@ const ReportCase kReports[] = {
     {Form::Grid, 155, nullptr, Lists::None, {}, {"Increment #1 Initial {I}"}},
 };
 
+std::string FirstNotedLine(const PhaseSet& set) {
+  const std::string noted = set.noted;
+  const size_t comma = noted.rfind(',');
+  return comma == std::string::npos ? noted : noted.substr(0, comma + 1);
+}
+
 std::string Expanded(std::string label, const PhaseSet& set) {
   const std::pair<std::string, std::string> kPlaces[] = {
-      {"{I}", set.initial}, {"{R}", set.initialRest}, {"{1}", Code(set, 1)}, {"{Q}", set.noted}};
+      {"{I}", set.initial}, {"{R}", set.initialRest}, {"{1}", Code(set, 1)}, {"{Q,}", FirstNotedLine(set)},
+      {"{Q}", set.noted}};
   for (const auto& [place, text] : kPlaces) {
     for (size_t at = label.find(place); at != std::string::npos; at = label.find(place)) {
       label.replace(at, place.size(), text);

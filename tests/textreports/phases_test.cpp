@@ -213,13 +213,13 @@ TEST_F(PhasesTest, DetailTextReportListsTheEnabledPhasesInTheirColumns) {
 struct LayoutCase {
   const char* model;
   const char* codes;    // the phase codes the Activity report heads its columns with
-  const char* initial;  // the first increment's initial phases; none without increments
+  const char* initial;  // the first increment's initial phases in words; none without increments
 };
 
 const LayoutCase kLayouts[] = {
-    {"COCOMO_87", "RQ PD DD CT IT", "RQ & PD"},
-    {"COCOMO_II.2000_MBASE", "IN EL CN TR", "IN, EL & TR"},
-    {"REVIC_9.2", "RQ PD DD CT IT DT", "RQ, PD & DT"},
+    {"COCOMO_87", "RQ PD DD CT IT", "RQ and PD"},
+    {"COCOMO_II.2000_MBASE", "IN EL CN TR", "IN, EL, and TR"},
+    {"REVIC_9.2", "RQ PD DD CT IT DT", "RQ, PD, and DT"},
     {"COSYSMO 2.0", "CN DV OP TR", nullptr},
 };
 

@@ -117,7 +117,7 @@ TEST_F(ModelFileCommands, OpenModelErrorsKeepTheCurrentModel) {
   }
 }
 
-// Every import of a file that cannot be opened names the file and why, as
+// Every import or open of a file that cannot be opened names the file and why, as
 // Pelmar's opens do: "File not found" where nothing is there, else the
 // system's cause.
 TEST_F(ModelFileCommands, AnImportOfAFileThatCannotBeOpenedNamesItAndWhy) {
@@ -128,6 +128,7 @@ TEST_F(ModelFileCommands, AnImportOfAFileThatCannotBeOpenedNamesItAndWhy) {
       {"a model file", [](const std::string& path) { editor::ImportModelFile(path); }},
       {"model commands", [](const std::string& path) { editor::ImportModelCommands(path, false); }},
       {"a file of commands of any kind", [](const std::string& path) { editor::ImportCommandsFile(path); }},
+      {"Open Model", [](const std::string& path) { editor::OpenModelFile(path); }},
   };
   for (const auto& [import, run] : imports) {
     for (const auto& [file, cause] : files) {

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,43 @@ bool IsPattern(const QString& path) {
   return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
+// What the dialogs show of each file, told by its name and what the folder
+// lists alone: Qt's own provider types a file whose extension it does not
+// know (".pmt", ".mdl", ".hst") by opening and reading it, and an open waits,
+// in the kernel, for whoever holds a lease on the file (a file server for its
+// clients) for as long as the system lets the holder take. The dialog lists
+// its folder in a thread of its own; the icons are made here, once, in the
+// window thread, and only handed out there.
+class NameOnlyIcons final : public QFileIconProvider {
+ public:
+  NameOnlyIcons()
+      : file_(QFileIconProvider::icon(File)),
+        folder_(QFileIconProvider::icon(Folder)),
+        drive_(QFileIconProvider::icon(Drive)) {}
+  QIcon icon(IconType type) const override {
+    return type == Folder ? folder_ : type == Drive ? drive_ : type == File ? file_ : QFileIconProvider::icon(type);
+  }
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isRoot()) return drive_;
+    return info.isDir() ? folder_ : file_;
+  }
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QStringLiteral("Folder");
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral("File") : suffix + QStringLiteral(" File");
+  }
+
+ private:
+  QIcon file_, folder_, drive_;
+};
+
+// One provider for every dialog, kept for the whole run: a dialog's listing
+// thread may still ask it while the dialog goes away.
+QFileIconProvider& DialogIcons() {
+  static NameOnlyIcons* const icons = new NameOnlyIcons;
+  return *icons;
+}
+
 // Qt's own save dialog greys out Save, and refuses the name silently, when the
 // name's last part is too long for the file system. Here such a name is
 // taken like any other, as typed, so that the command that writes the file
@@ -39,6 +77,8 @@ class SaveDialog final : public QFileDialog {
  public:
   SaveDialog(QWidget* parent, const QString& caption, const QString& folder, const QString& filters)
       : QFileDialog(parent, caption, folder, filters) {
+    setOption(DontUseNativeDialog);
+    setIconProvider(&DialogIcons());
     if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) TypeNoCommandChords(*name);
   }
   void KeepSaveOpenToLongNames() {

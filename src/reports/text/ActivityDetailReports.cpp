@@ -264,7 +264,7 @@ using Notes = std::vector<std::string>;
 Notes IncrementsNote() {
   return {"   This page includes", "   the Effort and Cost", "   from each component", "         AND",
           "   any Effort and Cost", "   due to breakage",     "         AND",           "   any Effort and Cost",
-          "   due to Increment #1", "   Initial " + InitialPhaseList() + "."};
+          "   due to Increment #1", "   Initial " + InitialPhasesInWords() + "."};
 }
 
 Notes BreakageReportNote() { return {"   See the", "   Effort & Breakage  ", "   report for details."}; }
