@@ -404,7 +404,7 @@ TEST_F(WorkbookFormsTest, AFileChangedBetweenTheReadAndTheWriteIsKept) {
   fs::rename(path + ".saved", path);
   const std::string bytes = test_support::ReadBytes(path);
   EXPECT_EQ(update.Write(sheets, "", problem), exports::FileWrite::NotWritten);
-  EXPECT_EQ(problem, "the file changed while it was being exported into");
+  EXPECT_EQ(problem, exports::kChangedMeanwhile);
   EXPECT_EQ(test_support::ReadBytes(path), bytes);
 }
 
