@@ -68,16 +68,25 @@ std::vector<std::string> OwnSheets(const core::EstimateRecord* estimate, const s
   return names;
 }
 
+// "text", built by appending (GCC 12 warns, wrongly, of a quote put in
+// front of a string with +).
+std::string InQuotes(const std::string& text) {
+  std::string quoted(1, '"');
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
 // Whose workbook it is and which of its sheets the export replaces, where
 // its title names another estimate (whose name makes the same file name).
 std::string AnotherEstimatesSheets(const WorkbookUpdate& update, const std::vector<std::string>& own) {
   std::vector<std::string> replaced;
   for (const std::string& sheet : update.SheetNames()) {
     for (const std::string& name : own) {
-      if (SheetNameKey(sheet) == SheetNameKey(name)) replaced.push_back("\"" + ShownName(sheet) + "\"");
+      if (SheetNameKey(sheet) == SheetNameKey(name)) replaced.push_back(InQuotes(ShownName(sheet)));
     }
   }
-  std::string text = "it is the workbook of the estimate \"" + ShownName(TitleEstimateName(update.Title())) + "\"";
+  std::string text = "it is the workbook of the estimate " + InQuotes(ShownName(TitleEstimateName(update.Title())));
   if (replaced.empty()) return text + ": its title would become this estimate's";
   text += replaced.size() == 1 ? ": its sheet " : ": its sheets ";
   for (size_t i = 0; i < replaced.size(); ++i) {
