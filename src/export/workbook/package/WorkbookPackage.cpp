@@ -19,8 +19,6 @@ constexpr size_t kComparedCharacters = 1024;
 // workbook has a few for each sheet); more marks the part damaged.
 constexpr size_t kMostListed = 1 << 18;
 
-const char* const kDublinCore = "http://purl.org/dc/elements/1.1/";
-
 // Events with the places of the elements: each start with its tag, each end
 // with the whole element, at its depth (the part's element is at 1).
 struct PlacedEvents {
@@ -67,12 +65,6 @@ void CountListed(size_t count) {
   if (count > kMostListed) throw DamagedPart();
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 // A part name as the content types give it: without its leading "/".
 std::string PartOfName(std::string_view name) { return std::string(name.substr(!name.empty() && name[0] == '/')); }
 
@@ -103,7 +95,11 @@ size_t StylesPartPlaces::PlaceBefore(std::string_view table) const {
   return followers.empty() ? root.end : followers.front();
 }
 
-std::string FoldedPartName(std::string_view name) { return Lower(name); }
+std::string FoldedPartName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
 
 bool EndsWithText(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -221,12 +217,7 @@ std::string InEncodingOf(const HeldPart& part, std::string_view utf8) {
 bool ReadPlacedRelationships(const ZipReader& zip, const HeldPart& part, PlacedRelationships& relationships) {
   relationships = PlacedRelationships{};
   if (!part.present) return true;
-  // The part whose relationships these are: "xl/_rels/workbook.xml.rels"
-  // gives "xl/workbook.xml".
-  const std::string& name = part.name;
-  const size_t rels = name.rfind("_rels/");
-  const std::string source =
-      rels == std::string::npos ? std::string() : name.substr(0, rels) + name.substr(rels + 6, name.size() - rels - 11);
+  const std::string source = SourceOfRelationships(part.name);
   const std::string_view document = part.View();
   PlacedEvents events;
   events.start = [&](int depth, std::string_view element, const XmlAttributes& a, const ElementPlace& place) {
@@ -275,7 +266,7 @@ bool ReadContentTypes(const ZipReader& zip, const HeldPart& part, ContentTypesPa
     if (key.size() > RelationshipBounds::kTargetBytes) throw DamagedPart();
     HoldRecord(zip, sizeof(ContentTypesPart::Entry), {key.size(), Attribute(a, "ContentType").size()});
     (isDefault ? types.defaults : types.overrides)
-        .push_back({isDefault ? Lower(key) : PartOfName(key),
+        .push_back({isDefault ? FoldedPartName(key) : PartOfName(key),
                     std::string(Attribute(a, "ContentType").substr(0, RelationshipBounds::kTypeBytes)), place});
   };
   events.end = [&](int depth, std::string_view element, const ElementPlace& place) {

@@ -13,12 +13,6 @@ namespace {
 
 const char* const kCoreRelationship =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
-const char* const kDublinCore = "http://purl.org/dc/elements/1.1/";
-
-std::string FolderOf(std::string_view part) {
-  const size_t slash = part.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash + 1));
-}
 
 
 // The cell format this program writes as number `format` of its own styles
@@ -62,7 +56,7 @@ std::string BoundPrefix(std::string_view document, const ElementPlace& element, 
 
 
 UpdatePlan::UpdatePlan(WorkbookUpdate::State& s, const std::vector<Sheet>& sheets, const std::string& title)
-    : s_(s), sheets_(sheets), title_(title), folder_(FolderOf(s.workbook.name)) {}
+    : s_(s), sheets_(sheets), title_(title), folder_(PartFolder(s.workbook.name)) {}
 
 std::string UpdatePlan::FreeRelationshipId() {
   std::set<std::string> ids;
@@ -222,7 +216,7 @@ void UpdatePlan::EditWorkbook() {
     const ListedSheet& listed = w.sheets[static_cast<size_t>(own.listed)];
     std::string name = id;
     for (const TagAttribute& a : TagAttributes(document, listed.place.start, listed.place.startLength)) {
-      if (EndsWith(a.name, ":id")) name = std::string(a.name);
+      if (EndsWithText(a.name, ":id")) name = std::string(a.name);
     }
     if (name == id && !declaration.empty()) {
       SetAttribute(workbookEdits_, document, listed.place, "xmlns:r", RelationshipsNamespace());
@@ -323,7 +317,7 @@ void UpdatePlan::EditWorkbookRelationships() {
 // needs; the tables that are missing are made.
 void UpdatePlan::EditStyles() {
   if (!s_.styles.present || s_.stylesInfo.root.Single()) {
-    if (s_.styles.present) edited_[Folded(s_.styles.name)] = WorkbookStylesPart();
+    if (s_.styles.present) edited_[FoldedPartName(s_.styles.name)] = WorkbookStylesPart();
     return;  // this program's own table (added with its relationship, or in place of an empty one)
   }
   const std::string_view document = s_.styles.View();
@@ -483,15 +477,15 @@ void UpdatePlan::EditCore() {
 // A part is given its type by an override, unless the defaults give it by
 // its extension.
 void UpdatePlan::AddType(const std::string& part, const std::string& type) {
-  const std::string folded = Folded(part);
+  const std::string folded = FoldedPartName(part);
   if (typed_.count(folded) != 0) return;
   typed_.insert(folded);
   for (const ContentTypesPart::Entry& entry : s_.typesInfo.overrides) {
-    if (Folded(entry.key) == folded && s_.dropped.count(folded) == 0) return;
+    if (FoldedPartName(entry.key) == folded && s_.dropped.count(folded) == 0) return;
   }
   const size_t dot = part.rfind('.');
-  const std::string extension = Folded(dot == std::string::npos ? std::string() : part.substr(dot + 1));
-  if (!EndsWith(folded, ".xml")) {
+  const std::string extension = FoldedPartName(dot == std::string::npos ? std::string() : part.substr(dot + 1));
+  if (!EndsWithText(folded, ".xml")) {
     for (const ContentTypesPart::Entry& entry : s_.typesInfo.defaults) {
       if (entry.key == extension && entry.type == type) return;
     }
@@ -502,7 +496,7 @@ void UpdatePlan::AddType(const std::string& part, const std::string& type) {
 
 void UpdatePlan::EditContentTypes() {
   for (const ContentTypesPart::Entry& entry : s_.typesInfo.overrides) {
-    if (s_.dropped.count(Folded(entry.key)) != 0) typeEdits_.Remove(entry.place.start, entry.place.After());
+    if (s_.dropped.count(FoldedPartName(entry.key)) != 0) typeEdits_.Remove(entry.place.start, entry.place.After());
   }
   for (const Own& own : own_) {
     const SheetPartNames& n = own.names;
@@ -558,11 +552,11 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
     return false;
   }
   std::map<std::string, Own*> ownByPart;
-  for (Own& own : own_) ownByPart[Folded(own.names.sheet)] = &own;
+  for (Own& own : own_) ownByPart[FoldedPartName(own.names.sheet)] = &own;
   ZipOut zip(out.file);
   std::set<std::string> media;
   for (const EntryPrint& entry : s_.print) {
-    const std::string folded = Folded(entry.name);
+    const std::string folded = FoldedPartName(entry.name);
     if (s_.dropped.count(folded) != 0) continue;
     auto own = ownByPart.find(folded);
     auto edited = edited_.find(folded);

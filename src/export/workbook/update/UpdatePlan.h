@@ -40,10 +40,10 @@ class UpdatePlan {
     bool written = false;
   };
 
-  bool Taken(const std::string& name) const { return taken_.count(Folded(name)) != 0; }
+  bool Taken(const std::string& name) const { return taken_.count(FoldedPartName(name)) != 0; }
   void Claim(const std::string& name) {
-    taken_.insert(Folded(name));
-    taken_.insert(Folded(RelationshipsPart(name)));
+    taken_.insert(FoldedPartName(name));
+    taken_.insert(FoldedPartName(RelationshipsPart(name)));
   }
   std::string FreeName(const std::string& stem, const std::string& extension) {
     for (long n = 1;; ++n) {
@@ -60,7 +60,7 @@ class UpdatePlan {
     return strict_ ? kStrictRelationshipsNamespace : kRelationshipsNamespace;
   }
   // A part's new text, written in the part's own encoding.
-  void Edited(const HeldPart& part, const std::string& text) { edited_[Folded(part.name)] = InEncodingOf(part, text); }
+  void Edited(const HeldPart& part, const std::string& text) { edited_[FoldedPartName(part.name)] = InEncodingOf(part, text); }
   std::string FreeRelationshipId();
   void NameParts();
   void PlanOrder();

@@ -15,10 +15,6 @@
 
 namespace exports {
 
-// Part names are compared as the package compares them: ASCII case aside.
-inline std::string Folded(std::string_view name) { return FoldedPartName(name); }
-inline bool EndsWith(std::string_view text, std::string_view end) { return EndsWithText(text, end); }
-
 // What a zip's directory says of one entry: the update copies the entries
 // as they were when it read them, or nothing.
 struct EntryPrint {
@@ -75,7 +71,7 @@ struct WorkbookUpdate::State {
 
   // Reading.
   const std::string* Entry(std::string_view name) const {
-    auto it = entries.find(Folded(name));
+    auto it = entries.find(FoldedPartName(name));
     return it == entries.end() ? nullptr : &it->second;
   }
   bool Hold(const std::string& name, HeldPart& part) {

@@ -31,14 +31,6 @@ namespace exports {
 
 namespace {
 
-// The part whose relationships a relationships part holds ("" for the
-// package's own).
-std::string SourceOfRelationships(std::string_view rels) {
-  const size_t at = rels.rfind("_rels/");
-  if (at == std::string_view::npos || rels.size() < at + 6 + 5) return {};
-  return std::string(rels.substr(0, at)) + std::string(rels.substr(at + 6, rels.size() - at - 6 - 5));
-}
-
 CommentsOfPart ReadCommentsOf(const ZipReader& zip, std::string_view part) {
   CommentsOfPart comments;
   if (!ReadCommentsPart(zip, part, comments) && zip.Has(part)) throw DamagedPart();
@@ -149,7 +141,7 @@ void WorkbookUpdate::State::ReadPackage() {
   constexpr size_t kNodeBytes = 4 * sizeof(void*) + 2 * sizeof(std::string);
   for (size_t i = 0; i < zip->EntryCount(); ++i) {
     HoldRecord(*zip, kNodeBytes, {zip->EntryName(i).size(), zip->EntryName(i).size()});
-    entries.emplace(Folded(zip->EntryName(i)), zip->EntryName(i));
+    entries.emplace(FoldedPartName(zip->EntryName(i)), zip->EntryName(i));
   }
   print = PrintOf(*zip);
   if (!Hold("[Content_Types].xml", types) || !Hold("_rels/.rels", rootRels)) {
@@ -292,7 +284,7 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
     for (const auto& [id, r] : RelationshipsOf(SourceOfRelationships(*rels))) {
       if (r.external || r.target.empty()) continue;
       HoldRecord(*zip, sizeof(std::string), {r.target.size()});
-      targets.push_back(Folded(r.target));
+      targets.push_back(FoldedPartName(r.target));
     }
     return targets;
   };
@@ -301,7 +293,7 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
     const ListedSheet& sheet = workbookInfo.sheets[listed];
     const PlacedRelationship* r = SheetRelationship(sheet);
     if (r == nullptr || r->external || r->target.empty()) continue;
-    (r->kind == "worksheet" ? replacedParts : oldTargets).insert(Folded(r->target));
+    (r->kind == "worksheet" ? replacedParts : oldTargets).insert(FoldedPartName(r->target));
   }
   const auto walk = [&](std::deque<std::string> from, bool throughReplaced) {
     std::set<std::string> reached;
@@ -324,12 +316,12 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
   for (const std::string& part : replacedParts) {
     const std::vector<std::string>& targets = targetsOf(part);
     start.insert(start.end(), targets.begin(), targets.end());
-    dropped.insert(Folded(RelationshipsPart(part)));
+    dropped.insert(FoldedPartName(RelationshipsPart(part)));
   }
   for (const std::string& part : walk(start, true)) {
     if (kept.count(part) != 0 || replacedParts.count(part) != 0) continue;
     dropped.insert(part);
-    dropped.insert(Folded(RelationshipsPart(part)));
+    dropped.insert(FoldedPartName(RelationshipsPart(part)));
   }
 }
 
@@ -359,7 +351,7 @@ bool WorkbookUpdate::State::CalcChainNames(const std::set<long>& sheetIds) {
 void WorkbookUpdate::State::UsedShapeBlocks() {
   shapeBlocks.clear();
   for (const auto& [folded, name] : entries) {
-    if (!EndsWith(folded, ".vml") || dropped.count(folded) != 0) continue;
+    if (!EndsWithText(folded, ".vml") || dropped.count(folded) != 0) continue;
     ReadText text(zip->Memory());
     if (!zip->Unpack(name, [&](std::string_view piece) {
           text.append(piece);
@@ -483,9 +475,9 @@ UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const
   // sheet of the program's there is given a part of its own.
   for (size_t i = 0; i < sheets.size(); ++i) {
     if (s.listedOf[i] < 0) continue;
-    const std::string part = Folded(s.SheetPart(s.workbookInfo.sheets[static_cast<size_t>(s.listedOf[i])]));
+    const std::string part = FoldedPartName(s.SheetPart(s.workbookInfo.sheets[static_cast<size_t>(s.listedOf[i])]));
     for (size_t k = 0; k < s.workbookInfo.sheets.size() && !part.empty(); ++k) {
-      if (static_cast<long>(k) == s.listedOf[i] || Folded(s.SheetPart(s.workbookInfo.sheets[k])) != part) continue;
+      if (static_cast<long>(k) == s.listedOf[i] || FoldedPartName(s.SheetPart(s.workbookInfo.sheets[k])) != part) continue;
       const auto other = std::find(s.listedOf.begin(), s.listedOf.end(), static_cast<long>(k));
       if (other == s.listedOf.end() || other < s.listedOf.begin() + static_cast<long>(i)) s.movedOff[i] = true;
     }
@@ -509,7 +501,7 @@ UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const
                        ShownName(s.workbookInfo.sheets[static_cast<size_t>(s.listedOf[i])].name) + "\"");
     }
     s.PlanDrops(replaced);
-    if (!replacedIds.empty() && s.CalcChainNames(replacedIds)) s.dropped.insert(Folded(s.calcChain));
+    if (!replacedIds.empty() && s.CalcChainNames(replacedIds)) s.dropped.insert(FoldedPartName(s.calcChain));
     s.UsedShapeBlocks();
     s.allowance->clock.Sample();
     s.prepared = true;

@@ -602,10 +602,7 @@ bool ParseXml(const std::string& xml, const XmlEvents& events) {
 std::string ResolvePartName(std::string_view sourcePart, std::string_view target) {
   if (!target.empty() && target[0] == '/') return std::string(target.substr(1));
   std::vector<std::string_view> parts;
-  const size_t slash = sourcePart.rfind('/');
-  const std::string path =
-      std::string(slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash + 1)) +
-      std::string(target);
+  const std::string path = PartFolder(sourcePart) + std::string(target);
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
@@ -630,6 +627,17 @@ std::string RelationshipsPart(std::string_view part) {
   const size_t slash = part.rfind('/');
   if (slash == std::string_view::npos) return "_rels/" + std::string(part) + ".rels";
   return std::string(part.substr(0, slash + 1)) + "_rels/" + std::string(part.substr(slash + 1)) + ".rels";
+}
+
+std::string SourceOfRelationships(std::string_view rels) {
+  const size_t at = rels.rfind("_rels/");
+  if (at == std::string_view::npos || rels.size() < at + 6 + 5) return {};
+  return std::string(rels.substr(0, at)) + std::string(rels.substr(at + 6, rels.size() - at - 6 - 5));
+}
+
+std::string PartFolder(std::string_view part) {
+  const size_t slash = part.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash + 1));
 }
 
 namespace {
