@@ -18,7 +18,6 @@ namespace exports {
 namespace {
 
 constexpr size_t kPiece = 1 << 16;  // what is parsed at once
-constexpr size_t kMostRelationships = 0xFFFF;  // of a part
 // The characters of a document (its texts, values and markup) that make a
 // step of its parse, and those of the values of attributes that make one
 // more.
@@ -644,22 +643,28 @@ namespace {
 
 // A relationship of the element, in the read's memory; false when it holds
 // more than any workbook's does.
-bool TakeRelationship(std::string_view part, const XmlAttributes& a, Relationships& relationships) {
-  using Bounds = RelationshipBounds;
+void TakeRelationship(std::string_view part, const XmlAttributes& a, Relationships& relationships) {
   ReadMemory& memory = relationships.get_allocator().Memory();
-  const std::string_view id = Attribute(a, "Id"), type = Attribute(a, "Type"), target = Attribute(a, "Target");
+  const std::string_view type = Attribute(a, "Type"), target = Attribute(a, "Target");
   const bool external = Attribute(a, "TargetMode") == "External";
-  if (id.size() > Bounds::kIdBytes || type.size() > Bounds::kTypeBytes ||
-      (!external && target.size() > Bounds::kTargetBytes)) {
-    return false;
-  }
   Relationship r{HeldText(type.substr(type.rfind('/') + 1), memory),
                  external ? ReadText(memory) : ReadText(ResolvePartName(part, target), memory), external};
-  relationships.insert_or_assign(ReadText(id, memory), std::move(r));
-  return true;
+  relationships.insert_or_assign(ReadText(Attribute(a, "Id"), memory), std::move(r));
 }
 
 }  // namespace
+
+bool TakeRelationshipOf(const ZipReader& zip, size_t count, const XmlAttributes& a) {
+  using Bounds = RelationshipBounds;
+  if (count >= Bounds::kOfAPart) return false;
+  if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
+    zip.Allowance()->overBudget = true;
+    throw PastBudget();
+  }
+  const bool external = Attribute(a, "TargetMode") == "External";
+  return Attribute(a, "Id").size() <= Bounds::kIdBytes && Attribute(a, "Type").size() <= Bounds::kTypeBytes &&
+         (external || Attribute(a, "Target").size() <= Bounds::kTargetBytes);
+}
 
 // Each relationship is one of the read's, which has a number of them for all
 // its parts together. One that holds more than any workbook's stops the
@@ -672,13 +677,8 @@ bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationship
   XmlEvents events;
   events.start = [&](std::string_view element, const XmlAttributes& a) {
     if (element != "Relationship" || !a.count("Id")) return;
-    // No part of a workbook has more relationships than a zip has entries.
-    if (relationships.size() >= kMostRelationships) throw std::length_error("a part has too many relationships");
-    if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
-      zip.Allowance()->overBudget = true;
-      throw PastBudget();
-    }
-    if (!TakeRelationship(part, a, relationships)) throw Unbounded();
+    if (!TakeRelationshipOf(zip, relationships.size(), a)) throw Unbounded();
+    TakeRelationship(part, a, relationships);
   };
   try {
     return zip.Parse(name, events);

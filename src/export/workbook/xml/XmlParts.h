@@ -231,7 +231,14 @@ struct RelationshipBounds {
   static constexpr size_t kIdBytes = 255;
   static constexpr size_t kTypeBytes = 1024;
   static constexpr size_t kTargetBytes = 1024;  // a part's; an external target is not kept
+  // No part of a workbook has more relationships than a zip has entries.
+  static constexpr size_t kOfAPart = 0xFFFF;
 };
+// Takes one more relationship of a part that has `count` of them, and its
+// element's values: false when they pass RelationshipBounds (the part is
+// damaged); PastBudget once the read has taken all the relationships it
+// may. The one check of both readers of relationships.
+bool TakeRelationshipOf(const ZipReader& zip, size_t count, const XmlAttributes& a);
 
 struct Relationship {
   Relationship(ReadText type, ReadText target, bool external)
