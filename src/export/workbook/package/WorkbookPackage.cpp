@@ -41,23 +41,38 @@ ElementPlace Opened(std::string_view document, const XmlPlace& place, std::strin
   return element;
 }
 
+// The parser's events of a document that give the placed events: for a
+// parse of the document, while it lives.
+class PlacedParse {
+ public:
+  PlacedParse(std::string_view document, const PlacedEvents& placed) {
+    events_.place = &place_;
+    events_.start = [this, document, &placed](std::string_view name, const XmlAttributes& a) {
+      open_.push_back(Opened(document, place_, name));
+      placed.start(static_cast<int>(open_.size()), name, a, open_.back());
+    };
+    events_.end = [this, &placed](std::string_view name) {
+      ElementPlace element = std::move(open_.back());
+      open_.pop_back();
+      element.end = place_.length == 0 ? element.start + element.startLength : place_.offset;
+      element.endLength = place_.length;
+      placed.end(static_cast<int>(open_.size()) + 1, name, element);
+    };
+    events_.text = [this, &placed](std::string_view text) { placed.text(static_cast<int>(open_.size()), text); };
+  }
+  PlacedParse(const PlacedParse&) = delete;
+  PlacedParse& operator=(const PlacedParse&) = delete;
+  const XmlEvents& Events() const { return events_; }
+
+ private:
+  XmlPlace place_;
+  std::vector<ElementPlace> open_;
+  XmlEvents events_;
+};
+
 bool ParsePlaced(const ZipReader& zip, std::string_view document, const PlacedEvents& placed) {
-  XmlPlace place;
-  std::vector<ElementPlace> open;
-  XmlEvents events;
-  events.place = &place;
-  events.start = [&](std::string_view name, const XmlAttributes& a) {
-    open.push_back(Opened(document, place, name));
-    placed.start(static_cast<int>(open.size()), name, a, open.back());
-  };
-  events.end = [&](std::string_view name) {
-    ElementPlace element = std::move(open.back());
-    open.pop_back();
-    element.end = place.length == 0 ? element.start + element.startLength : place.offset;
-    element.endLength = place.length;
-    placed.end(static_cast<int>(open.size()) + 1, name, element);
-  };
-  events.text = [&](std::string_view text) { placed.text(static_cast<int>(open.size()), text); };
+  PlacedParse parse(document, placed);
+  XmlEvents events = parse.Events();
   return ParseHeld(zip, document, events);
 }
 
@@ -223,22 +238,13 @@ bool ReadPlacedRelationships(const ZipReader& zip, const HeldPart& part, PlacedR
   events.start = [&](int depth, std::string_view element, const XmlAttributes& a, const ElementPlace& place) {
     if (depth == 1) relationships.root = place;
     if (depth != 2 || element != "Relationship") return;
-    CountListed(relationships.list.size() + 1);
-    if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
-      zip.Allowance()->overBudget = true;
-      throw PastBudget();
-    }
+    if (!TakeRelationshipOf(zip, relationships.list.size(), a)) throw DamagedPart();
     PlacedRelationship r;
     r.id = Attribute(a, "Id").substr(0, RelationshipBounds::kIdBytes + 1);
     r.type = Attribute(a, "Type").substr(0, RelationshipBounds::kTypeBytes + 1);
     r.kind = r.type.substr(r.type.rfind('/') + 1);
     r.external = Attribute(a, "TargetMode") == "External";
-    const std::string_view target = Attribute(a, "Target");
-    if (r.id.size() > RelationshipBounds::kIdBytes || r.type.size() > RelationshipBounds::kTypeBytes ||
-        (!r.external && target.size() > RelationshipBounds::kTargetBytes)) {
-      throw DamagedPart();
-    }
-    if (!r.external) r.target = ResolvePartName(source, target);
+    if (!r.external) r.target = ResolvePartName(source, Attribute(a, "Target"));
     r.place = place;
     for (const TagAttribute& attribute : TagAttributes(document, place.start, place.startLength)) {
       if (attribute.name == "Type") r.typeBegin = attribute.begin, r.typeEnd = attribute.end;
@@ -331,10 +337,7 @@ bool ReadWorkbookPart(const ZipReader& zip, const HeldPart& part, WorkbookPart& 
 bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles, StylesPartPlaces& places) {
   places = StylesPartPlaces{};
   const std::string_view document = part.View();
-  std::vector<ElementPlace> open;
-  XmlPlace place;
   StylesPartPlaces::Table* table = nullptr;
-  int depth = 0;
   const auto tableOf = [&](std::string_view name) -> StylesPartPlaces::Table* {
     if (name == "numFmts") return &places.numFmts;
     if (name == "fonts") return &places.fonts;
@@ -344,12 +347,8 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
     if (name == "cellXfs") return &places.cellXfs;
     return nullptr;
   };
-  XmlEvents also;
-  also.place = &place;
-  also.start = [&](std::string_view name, const XmlAttributes& a) {
-    ++depth;
-    const ElementPlace element = Opened(document, place, name);
-    open.push_back(element);
+  PlacedEvents placed;
+  placed.start = [&](int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element) {
     if (depth == 1) places.root = element;
     if (depth == 2) {
       table = tableOf(name);
@@ -372,18 +371,14 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
       places.xfs.push_back({id("fontId"), id("fillId"), id("borderId"), id("numFmtId")});
     }
   };
-  also.end = [&](std::string_view name) {
-    ElementPlace element = std::move(open.back());
-    open.pop_back();
-    element.end = place.length == 0 ? element.start + element.startLength : place.offset;
-    element.endLength = place.length;
+  placed.end = [&](int depth, std::string_view name, const ElementPlace& element) {
     if (depth == 1) places.root = element;
     if (depth == 2 && table != nullptr) table->place = element;
     if (depth == 3 && table == &places.fonts && name == "font" && table->count == 1) places.firstFont = element;
     if (depth == 2) table = nullptr;
-    --depth;
   };
-  if (!ParseStylesPart(zip, document, styles, also)) return false;
+  const PlacedParse parse(document, placed);
+  if (!ParseStylesPart(zip, document, styles, parse.Events())) return false;
   // The tables of cell formats are read alike: one entry each.
   if (styles.xfs.size() != places.xfs.size()) styles.xfs.assign(places.xfs.size(), CellStyle{false, false, false});
   return places.root.present;
