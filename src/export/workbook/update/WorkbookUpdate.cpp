@@ -345,9 +345,35 @@ bool WorkbookUpdate::State::CalcChainNames(const std::set<long>& sheetIds) {
   return names;
 }
 
+namespace {
+
+// The blocks of ids a note drawing's idmap claims ("1", "1,3"), up to its
+// closing quote where the value is read from the text.
+void ClaimShapeBlocks(std::string_view value, std::set<long>& blocks) {
+  long number = 0;
+  bool digits = false;
+  for (const char c : value) {
+    if (c >= '0' && c <= '9') {
+      number = std::min(number * 10 + (c - '0'), 1L << 30);
+      digits = true;
+      continue;
+    }
+    if (digits) blocks.insert(number);
+    number = 0;
+    digits = false;
+    if (c == '"' || c == '\'') return;
+  }
+  if (digits) blocks.insert(number);
+}
+
+}  // namespace
+
 // The note shapes of every sheet share one workbook's ids: each drawing of
-// them claims blocks of 1,024 (its "idmap"). Those of the parts kept are
-// read from them.
+// them claims blocks of 1,024 (the data of its "idmap"). Those of the parts
+// kept are read from them through the parser. A drawing that is not
+// well-formed XML (as some writers leave the markup of their shapes) is
+// searched as text for what it claims, so that no new block takes one of
+// its own.
 void WorkbookUpdate::State::UsedShapeBlocks() {
   shapeBlocks.clear();
   for (const auto& [folded, name] : entries) {
@@ -359,25 +385,22 @@ void WorkbookUpdate::State::UsedShapeBlocks() {
         })) {
       continue;
     }
-    for (size_t at = text.find("idmap"); at != ReadText::npos; at = text.find("idmap", at + 5)) {
-      const size_t data = text.find("data=", at);
-      const size_t end = data == ReadText::npos ? ReadText::npos : text.find_first_of(">", data);
-      if (data == ReadText::npos || end == ReadText::npos) break;
-      const std::string_view value = std::string_view(text).substr(data + 6, end - data - 6);
-      long number = 0;
-      bool digits = false;
-      for (const char c : value) {
-        if (c >= '0' && c <= '9') {
-          number = std::min(number * 10 + (c - '0'), 1L << 30);
-          digits = true;
-        } else {
-          if (digits) shapeBlocks.insert(number);
-          number = 0;
-          digits = false;
-          if (c == '"' || c == '\'') break;
-        }
+    std::set<long> claimed;
+    XmlEvents events;
+    events.start = [&](std::string_view element, const XmlAttributes& a) {
+      if (element == "idmap") ClaimShapeBlocks(Attribute(a, "data"), claimed);
+    };
+    if (!ParseHeld(*zip, text, events)) {
+      if (zip->OverBudget()) throw PastBudget();
+      claimed.clear();
+      for (size_t at = text.find("idmap"); at != ReadText::npos; at = text.find("idmap", at + 5)) {
+        const size_t data = text.find("data=", at);
+        const size_t end = data == ReadText::npos ? ReadText::npos : text.find_first_of(">", data);
+        if (data == ReadText::npos || end == ReadText::npos) break;
+        ClaimShapeBlocks(std::string_view(text).substr(data + 6, end - data - 6), claimed);
       }
     }
+    shapeBlocks.insert(claimed.begin(), claimed.end());
   }
 }
 
