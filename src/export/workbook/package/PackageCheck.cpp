@@ -17,17 +17,14 @@ namespace exports {
 
 namespace {
 
-std::string Folded(std::string_view name) { return FoldedPartName(name); }
-bool EndsWith(std::string_view text, std::string_view end) { return EndsWithText(text, end); }
-
 // The part whose relationships a relationships part holds ("" for the
 // package's own); none for a name that is not a relationships part's.
 bool SourceOf(std::string_view rels, std::string& source) {
   const size_t at = rels.rfind("_rels/");
-  if (at == std::string_view::npos || !EndsWith(rels, ".rels") || rels.find('/', at + 6) != std::string_view::npos) {
+  if (at == std::string_view::npos || !EndsWithText(rels, ".rels") || rels.find('/', at + 6) != std::string_view::npos) {
     return false;
   }
-  source = std::string(rels.substr(0, at)) + std::string(rels.substr(at + 6, rels.size() - at - 6 - 5));
+  source = SourceOfRelationships(rels);
   return true;
 }
 
@@ -83,7 +80,7 @@ class Check {
     for (size_t i = 0; i < zip_.EntryCount(); ++i) {
       const std::string name(zip_.EntryName(i));
       HoldRecord(zip_, 4 * sizeof(void*) + 2 * sizeof(std::string), {name.size(), name.size()});
-      if (!entries_.emplace(Folded(name), name).second) Fault("two entries are named " + ShownName(name));
+      if (!entries_.emplace(FoldedPartName(name), name).second) Fault("two entries are named " + ShownName(name));
     }
   }
 
@@ -98,10 +95,10 @@ class Check {
     if (!Held(types->second, part)) return;
     if (!ReadContentTypes(zip_, part, list)) return NotWellFormed(types->second);
     std::map<std::string, std::string> overrides, defaults;
-    for (const ContentTypesPart::Entry& entry : list.overrides) overrides.emplace(Folded(entry.key), entry.type);
-    for (const ContentTypesPart::Entry& entry : list.defaults) defaults.emplace(Folded(entry.key), entry.type);
+    for (const ContentTypesPart::Entry& entry : list.overrides) overrides.emplace(FoldedPartName(entry.key), entry.type);
+    for (const ContentTypesPart::Entry& entry : list.defaults) defaults.emplace(FoldedPartName(entry.key), entry.type);
     for (const auto& [folded, name] : entries_) {
-      if (folded == "[content_types].xml" || EndsWith(folded, "/")) continue;
+      if (folded == "[content_types].xml" || EndsWithText(folded, "/")) continue;
       const size_t dot = folded.rfind('.'), slash = folded.rfind('/');
       const std::string extension =
           dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string() : folded.substr(dot + 1);
@@ -136,17 +133,17 @@ class Check {
           continue;
         }
         HoldRecord(zip_, sizeof(std::string), {r.target.size()});
-        targets.push_back(Folded(r.target));
-        if (entries_.count(Folded(r.target)) == 0) {
+        targets.push_back(FoldedPartName(r.target));
+        if (entries_.count(FoldedPartName(r.target)) == 0) {
           Fault("a relationship of " + ShownName(name) + " names the missing part " + ShownName(r.target));
         }
         TypeOfKind(r.kind, r.target);
       }
       if (source.empty()) {
         const PlacedRelationship* office = list.OfKind("officeDocument");
-        if (office != nullptr) document_ = Folded(office->target);
+        if (office != nullptr) document_ = FoldedPartName(office->target);
         const PlacedRelationship* core = list.OfKind("core-properties");
-        if (core != nullptr) core_ = Folded(core->target);
+        if (core != nullptr) core_ = FoldedPartName(core->target);
       }
     }
   }
@@ -157,7 +154,7 @@ class Check {
     static const std::pair<const char*, const char*> kTypes[] = {
         {"worksheet", kWorksheetType}, {"comments", kCommentsType}, {"drawing", kDrawingType},
         {"vmlDrawing", kShapesType},   {"styles", kStylesType},     {"core-properties", kCorePropertiesType}};
-    const auto type = types_.find(Folded(target));
+    const auto type = types_.find(FoldedPartName(target));
     if (type == types_.end()) return;
     for (const auto& [name, wanted] : kTypes) {
       if (kind == name && type->second != wanted) {
@@ -181,7 +178,7 @@ class Check {
     }
     for (const auto& [folded, name] : entries_) {
       std::string source;
-      if (folded == "[content_types].xml" || EndsWith(folded, "/")) continue;
+      if (folded == "[content_types].xml" || EndsWithText(folded, "/")) continue;
       if (SourceOf(folded, source) ? reached.count(source) != 0 : reached.count(folded) != 0) continue;
       Fault("the part " + ShownName(name) + " is reached by no relationship");
     }
@@ -196,7 +193,7 @@ class Check {
     // The workbook's relationships, read again from its own part's.
     HeldPart rels(zip_.Memory());
     PlacedRelationships relations;
-    const auto relsEntry = entries_.find(Folded(RelationshipsPart(workbookEntry->second)));
+    const auto relsEntry = entries_.find(FoldedPartName(RelationshipsPart(workbookEntry->second)));
     if (relsEntry != entries_.end() && Held(relsEntry->second, rels)) ReadPlacedRelationships(zip_, rels, relations);
     HeldPart part(zip_.Memory());
     WorkbookPart workbook;
@@ -204,11 +201,11 @@ class Check {
     if (!ReadWorkbookPart(zip_, part, workbook)) return NotWellFormed(workbookEntry->second);
     long formats = 0;
     const PlacedRelationship* styles = relations.OfKind("styles");
-    if (styles != nullptr && entries_.count(Folded(styles->target)) != 0) {
+    if (styles != nullptr && entries_.count(FoldedPartName(styles->target)) != 0) {
       HeldPart held(zip_.Memory());
       Styles table(zip_.Memory());
       StylesPartPlaces places;
-      if (Held(entries_[Folded(styles->target)], held)) {
+      if (Held(entries_[FoldedPartName(styles->target)], held)) {
         if (!ReadStylesPlaces(zip_, held, table, places)) NotWellFormed(held.name);
         formats = static_cast<long>(places.xfs.size());
       }
@@ -223,7 +220,7 @@ class Check {
         Fault("the sheet \"" + ShownName(sheet.name) + "\" has no part");
         continue;
       }
-      const std::string target = Folded(r->target);
+      const std::string target = FoldedPartName(r->target);
       const auto [it, first] = onPart.emplace(target, sheet.name);
       if (!first) {
         Fault("the sheets \"" + ShownName(it->second) + "\" and \"" + ShownName(sheet.name) + "\" are on one part");

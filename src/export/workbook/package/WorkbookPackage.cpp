@@ -19,8 +19,6 @@ constexpr size_t kComparedCharacters = 1024;
 // workbook has a few for each sheet); more marks the part damaged.
 constexpr size_t kMostListed = 1 << 18;
 
-const char* const kDublinCore = "http://purl.org/dc/elements/1.1/";
-
 // Events with the places of the elements: each start with its tag, each end
 // with the whole element, at its depth (the part's element is at 1).
 struct PlacedEvents {
@@ -43,34 +41,43 @@ ElementPlace Opened(std::string_view document, const XmlPlace& place, std::strin
   return element;
 }
 
+// The parser's events of a document that give the placed events: for a
+// parse of the document, while it lives.
+class PlacedParse {
+ public:
+  PlacedParse(std::string_view document, const PlacedEvents& placed) {
+    events_.place = &place_;
+    events_.start = [this, document, &placed](std::string_view name, const XmlAttributes& a) {
+      open_.push_back(Opened(document, place_, name));
+      placed.start(static_cast<int>(open_.size()), name, a, open_.back());
+    };
+    events_.end = [this, &placed](std::string_view name) {
+      ElementPlace element = std::move(open_.back());
+      open_.pop_back();
+      element.end = place_.length == 0 ? element.start + element.startLength : place_.offset;
+      element.endLength = place_.length;
+      placed.end(static_cast<int>(open_.size()) + 1, name, element);
+    };
+    events_.text = [this, &placed](std::string_view text) { placed.text(static_cast<int>(open_.size()), text); };
+  }
+  PlacedParse(const PlacedParse&) = delete;
+  PlacedParse& operator=(const PlacedParse&) = delete;
+  const XmlEvents& Events() const { return events_; }
+
+ private:
+  XmlPlace place_;
+  std::vector<ElementPlace> open_;
+  XmlEvents events_;
+};
+
 bool ParsePlaced(const ZipReader& zip, std::string_view document, const PlacedEvents& placed) {
-  XmlPlace place;
-  std::vector<ElementPlace> open;
-  XmlEvents events;
-  events.place = &place;
-  events.start = [&](std::string_view name, const XmlAttributes& a) {
-    open.push_back(Opened(document, place, name));
-    placed.start(static_cast<int>(open.size()), name, a, open.back());
-  };
-  events.end = [&](std::string_view name) {
-    ElementPlace element = std::move(open.back());
-    open.pop_back();
-    element.end = place.length == 0 ? element.start + element.startLength : place.offset;
-    element.endLength = place.length;
-    placed.end(static_cast<int>(open.size()) + 1, name, element);
-  };
-  events.text = [&](std::string_view text) { placed.text(static_cast<int>(open.size()), text); };
+  PlacedParse parse(document, placed);
+  XmlEvents events = parse.Events();
   return ParseHeld(zip, document, events);
 }
 
 void CountListed(size_t count) {
   if (count > kMostListed) throw DamagedPart();
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
 }
 
 // A part name as the content types give it: without its leading "/".
@@ -103,7 +110,11 @@ size_t StylesPartPlaces::PlaceBefore(std::string_view table) const {
   return followers.empty() ? root.end : followers.front();
 }
 
-std::string FoldedPartName(std::string_view name) { return Lower(name); }
+std::string FoldedPartName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
 
 bool EndsWithText(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -221,33 +232,19 @@ std::string InEncodingOf(const HeldPart& part, std::string_view utf8) {
 bool ReadPlacedRelationships(const ZipReader& zip, const HeldPart& part, PlacedRelationships& relationships) {
   relationships = PlacedRelationships{};
   if (!part.present) return true;
-  // The part whose relationships these are: "xl/_rels/workbook.xml.rels"
-  // gives "xl/workbook.xml".
-  const std::string& name = part.name;
-  const size_t rels = name.rfind("_rels/");
-  const std::string source =
-      rels == std::string::npos ? std::string() : name.substr(0, rels) + name.substr(rels + 6, name.size() - rels - 11);
+  const std::string source = SourceOfRelationships(part.name);
   const std::string_view document = part.View();
   PlacedEvents events;
   events.start = [&](int depth, std::string_view element, const XmlAttributes& a, const ElementPlace& place) {
     if (depth == 1) relationships.root = place;
     if (depth != 2 || element != "Relationship") return;
-    CountListed(relationships.list.size() + 1);
-    if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
-      zip.Allowance()->overBudget = true;
-      throw PastBudget();
-    }
+    if (!TakeRelationshipOf(zip, relationships.list.size(), a)) throw DamagedPart();
     PlacedRelationship r;
     r.id = Attribute(a, "Id").substr(0, RelationshipBounds::kIdBytes + 1);
     r.type = Attribute(a, "Type").substr(0, RelationshipBounds::kTypeBytes + 1);
     r.kind = r.type.substr(r.type.rfind('/') + 1);
     r.external = Attribute(a, "TargetMode") == "External";
-    const std::string_view target = Attribute(a, "Target");
-    if (r.id.size() > RelationshipBounds::kIdBytes || r.type.size() > RelationshipBounds::kTypeBytes ||
-        (!r.external && target.size() > RelationshipBounds::kTargetBytes)) {
-      throw DamagedPart();
-    }
-    if (!r.external) r.target = ResolvePartName(source, target);
+    if (!r.external) r.target = ResolvePartName(source, Attribute(a, "Target"));
     r.place = place;
     for (const TagAttribute& attribute : TagAttributes(document, place.start, place.startLength)) {
       if (attribute.name == "Type") r.typeBegin = attribute.begin, r.typeEnd = attribute.end;
@@ -275,7 +272,7 @@ bool ReadContentTypes(const ZipReader& zip, const HeldPart& part, ContentTypesPa
     if (key.size() > RelationshipBounds::kTargetBytes) throw DamagedPart();
     HoldRecord(zip, sizeof(ContentTypesPart::Entry), {key.size(), Attribute(a, "ContentType").size()});
     (isDefault ? types.defaults : types.overrides)
-        .push_back({isDefault ? Lower(key) : PartOfName(key),
+        .push_back({isDefault ? FoldedPartName(key) : PartOfName(key),
                     std::string(Attribute(a, "ContentType").substr(0, RelationshipBounds::kTypeBytes)), place});
   };
   events.end = [&](int depth, std::string_view element, const ElementPlace& place) {
@@ -340,10 +337,7 @@ bool ReadWorkbookPart(const ZipReader& zip, const HeldPart& part, WorkbookPart& 
 bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles, StylesPartPlaces& places) {
   places = StylesPartPlaces{};
   const std::string_view document = part.View();
-  std::vector<ElementPlace> open;
-  XmlPlace place;
   StylesPartPlaces::Table* table = nullptr;
-  int depth = 0;
   const auto tableOf = [&](std::string_view name) -> StylesPartPlaces::Table* {
     if (name == "numFmts") return &places.numFmts;
     if (name == "fonts") return &places.fonts;
@@ -353,12 +347,8 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
     if (name == "cellXfs") return &places.cellXfs;
     return nullptr;
   };
-  XmlEvents also;
-  also.place = &place;
-  also.start = [&](std::string_view name, const XmlAttributes& a) {
-    ++depth;
-    const ElementPlace element = Opened(document, place, name);
-    open.push_back(element);
+  PlacedEvents placed;
+  placed.start = [&](int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element) {
     if (depth == 1) places.root = element;
     if (depth == 2) {
       table = tableOf(name);
@@ -381,18 +371,14 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
       places.xfs.push_back({id("fontId"), id("fillId"), id("borderId"), id("numFmtId")});
     }
   };
-  also.end = [&](std::string_view name) {
-    ElementPlace element = std::move(open.back());
-    open.pop_back();
-    element.end = place.length == 0 ? element.start + element.startLength : place.offset;
-    element.endLength = place.length;
+  placed.end = [&](int depth, std::string_view name, const ElementPlace& element) {
     if (depth == 1) places.root = element;
     if (depth == 2 && table != nullptr) table->place = element;
     if (depth == 3 && table == &places.fonts && name == "font" && table->count == 1) places.firstFont = element;
     if (depth == 2) table = nullptr;
-    --depth;
   };
-  if (!ParseStylesPart(zip, document, styles, also)) return false;
+  const PlacedParse parse(document, placed);
+  if (!ParseStylesPart(zip, document, styles, parse.Events())) return false;
   // The tables of cell formats are read alike: one entry each.
   if (styles.xfs.size() != places.xfs.size()) styles.xfs.assign(places.xfs.size(), CellStyle{false, false, false});
   return places.root.present;

@@ -115,7 +115,11 @@ struct CorePart {
   std::string titlePrefix;      // the prefix the root binds to the title's namespace; empty when none
 };
 
-// A part's name as the package compares names: ASCII case aside.
+// The namespace of the core properties' title.
+inline constexpr const char* kDublinCore = "http://purl.org/dc/elements/1.1/";
+
+// A part's name as the package compares names: ASCII case aside (lower
+// case, as the content types' extensions are kept).
 std::string FoldedPartName(std::string_view name);
 bool EndsWithText(std::string_view text, std::string_view end);
 

@@ -18,7 +18,6 @@ namespace exports {
 namespace {
 
 constexpr size_t kPiece = 1 << 16;  // what is parsed at once
-constexpr size_t kMostRelationships = 0xFFFF;  // of a part
 // The characters of a document (its texts, values and markup) that make a
 // step of its parse, and those of the values of attributes that make one
 // more.
@@ -602,10 +601,7 @@ bool ParseXml(const std::string& xml, const XmlEvents& events) {
 std::string ResolvePartName(std::string_view sourcePart, std::string_view target) {
   if (!target.empty() && target[0] == '/') return std::string(target.substr(1));
   std::vector<std::string_view> parts;
-  const size_t slash = sourcePart.rfind('/');
-  const std::string path =
-      std::string(slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash + 1)) +
-      std::string(target);
+  const std::string path = PartFolder(sourcePart) + std::string(target);
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
@@ -632,26 +628,43 @@ std::string RelationshipsPart(std::string_view part) {
   return std::string(part.substr(0, slash + 1)) + "_rels/" + std::string(part.substr(slash + 1)) + ".rels";
 }
 
+std::string SourceOfRelationships(std::string_view rels) {
+  const size_t at = rels.rfind("_rels/");
+  if (at == std::string_view::npos || rels.size() < at + 6 + 5) return {};
+  return std::string(rels.substr(0, at)) + std::string(rels.substr(at + 6, rels.size() - at - 6 - 5));
+}
+
+std::string PartFolder(std::string_view part) {
+  const size_t slash = part.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash + 1));
+}
+
 namespace {
 
 // A relationship of the element, in the read's memory; false when it holds
 // more than any workbook's does.
-bool TakeRelationship(std::string_view part, const XmlAttributes& a, Relationships& relationships) {
-  using Bounds = RelationshipBounds;
+void TakeRelationship(std::string_view part, const XmlAttributes& a, Relationships& relationships) {
   ReadMemory& memory = relationships.get_allocator().Memory();
-  const std::string_view id = Attribute(a, "Id"), type = Attribute(a, "Type"), target = Attribute(a, "Target");
+  const std::string_view type = Attribute(a, "Type"), target = Attribute(a, "Target");
   const bool external = Attribute(a, "TargetMode") == "External";
-  if (id.size() > Bounds::kIdBytes || type.size() > Bounds::kTypeBytes ||
-      (!external && target.size() > Bounds::kTargetBytes)) {
-    return false;
-  }
   Relationship r{HeldText(type.substr(type.rfind('/') + 1), memory),
                  external ? ReadText(memory) : ReadText(ResolvePartName(part, target), memory), external};
-  relationships.insert_or_assign(ReadText(id, memory), std::move(r));
-  return true;
+  relationships.insert_or_assign(ReadText(Attribute(a, "Id"), memory), std::move(r));
 }
 
 }  // namespace
+
+bool TakeRelationshipOf(const ZipReader& zip, size_t count, const XmlAttributes& a) {
+  using Bounds = RelationshipBounds;
+  if (count >= Bounds::kOfAPart) return false;
+  if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
+    zip.Allowance()->overBudget = true;
+    throw PastBudget();
+  }
+  const bool external = Attribute(a, "TargetMode") == "External";
+  return Attribute(a, "Id").size() <= Bounds::kIdBytes && Attribute(a, "Type").size() <= Bounds::kTypeBytes &&
+         (external || Attribute(a, "Target").size() <= Bounds::kTargetBytes);
+}
 
 // Each relationship is one of the read's, which has a number of them for all
 // its parts together. One that holds more than any workbook's stops the
@@ -664,13 +677,8 @@ bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationship
   XmlEvents events;
   events.start = [&](std::string_view element, const XmlAttributes& a) {
     if (element != "Relationship" || !a.count("Id")) return;
-    // No part of a workbook has more relationships than a zip has entries.
-    if (relationships.size() >= kMostRelationships) throw std::length_error("a part has too many relationships");
-    if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
-      zip.Allowance()->overBudget = true;
-      throw PastBudget();
-    }
-    if (!TakeRelationship(part, a, relationships)) throw Unbounded();
+    if (!TakeRelationshipOf(zip, relationships.size(), a)) throw Unbounded();
+    TakeRelationship(part, a, relationships);
   };
   try {
     return zip.Parse(name, events);

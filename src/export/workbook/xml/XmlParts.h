@@ -217,6 +217,12 @@ bool ParseXml(const std::string& xml, const XmlEvents& events);
 std::string ResolvePartName(std::string_view sourcePart, std::string_view target);
 // The relationships part of a part: "xl/_rels/workbook.xml.rels".
 std::string RelationshipsPart(std::string_view part);
+// The part whose relationships a relationships part holds: "xl/workbook.xml"
+// of "xl/_rels/workbook.xml.rels" ("" for the package's own).
+std::string SourceOfRelationships(std::string_view rels);
+// The folder of a part in the package, with its slash: "xl/" of
+// "xl/workbook.xml"; "" for a part at the top.
+std::string PartFolder(std::string_view part);
 
 // What a relationship may hold: more than any workbook's (a type is a URI
 // of some 80 characters, a part's name rarely a tenth of this); one that
@@ -225,7 +231,14 @@ struct RelationshipBounds {
   static constexpr size_t kIdBytes = 255;
   static constexpr size_t kTypeBytes = 1024;
   static constexpr size_t kTargetBytes = 1024;  // a part's; an external target is not kept
+  // No part of a workbook has more relationships than a zip has entries.
+  static constexpr size_t kOfAPart = 0xFFFF;
 };
+// Takes one more relationship of a part that has `count` of them, and its
+// element's values: false when they pass RelationshipBounds (the part is
+// damaged); PastBudget once the read has taken all the relationships it
+// may. The one check of both readers of relationships.
+bool TakeRelationshipOf(const ZipReader& zip, size_t count, const XmlAttributes& a);
 
 struct Relationship {
   Relationship(ReadText type, ReadText target, bool external)

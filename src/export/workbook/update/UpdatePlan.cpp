@@ -1,0 +1,589 @@
+#include "export/workbook/update/UpdatePlan.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "export/workbook/package/PackageCheck.h"
+#include "export/workbook/reader/StylesPart.h"
+
+namespace exports {
+
+namespace {
+
+const char* const kCoreRelationship =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
+
+
+// The cell format this program writes as number `format` of its own styles
+// part, as the model tells formats apart.
+CellStyle OwnFormat(int format) {
+  const int number = format / 4;
+  CellStyle style;
+  style.bold = (format / 2) % 2 == 1;
+  style.border = format % 2 == 1;
+  if (number > 0) {
+    style.decimals = static_cast<int8_t>((number - 1) % (kMostDecimals + 1));
+    style.grouped = number > kMostDecimals + 1;
+  }
+  return style;
+}
+
+bool SameFormat(const CellStyle& a, const CellStyle& b) {
+  return a.known && b.known && a.bold == b.bold && a.border == b.border && a.decimals == b.decimals &&
+         a.grouped == b.grouped;
+}
+
+// The number of an attribute's value in the tag, or `otherwise`.
+long NumberAttribute(std::string_view document, const ElementPlace& element, std::string_view name, long otherwise) {
+  for (const TagAttribute& attribute : TagAttributes(document, element.start, element.startLength)) {
+    if (attribute.name == name) return Digits(document.substr(attribute.begin, attribute.end - attribute.begin), 9);
+  }
+  return otherwise;
+}
+
+// The prefix the tag binds to the namespace ("r:"), or empty.
+std::string BoundPrefix(std::string_view document, const ElementPlace& element, std::string_view space) {
+  for (const TagAttribute& attribute : TagAttributes(document, element.start, element.startLength)) {
+    if (attribute.name.substr(0, 6) == "xmlns:" && document.substr(attribute.begin, attribute.end - attribute.begin) == space) {
+      return std::string(attribute.name.substr(6)) + ":";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+
+UpdatePlan::UpdatePlan(WorkbookUpdate::State& s, const std::vector<Sheet>& sheets, const std::string& title)
+    : s_(s), sheets_(sheets), title_(title), folder_(PartFolder(s.workbook.name)) {}
+
+std::string UpdatePlan::FreeRelationshipId() {
+  std::set<std::string> ids;
+  long most = 0;
+  for (const PlacedRelationship& r : s_.workbookRelations.list) {
+    ids.insert(r.id);
+    if (r.id.size() > 3 && r.id.compare(0, 3, "rId") == 0) most = std::max(most, Digits(std::string_view(r.id).substr(3), 9));
+  }
+  for (const Own& own : own_) ids.insert(own.relationship);
+  for (long n = most + 1;; ++n) {
+    const std::string id = "rId" + std::to_string(n);
+    if (ids.count(id) == 0) return id;
+  }
+}
+
+void UpdatePlan::Make() {
+  const std::string_view workbook = s_.workbook.View();
+  for (const TagAttribute& a : TagAttributes(workbook, s_.workbookInfo.root.start, s_.workbookInfo.root.startLength)) {
+    strict_ = strict_ || workbook.substr(a.begin, a.end - a.begin) == kStrictSpreadsheetNamespace;
+  }
+  for (const auto& [folded, name] : s_.entries) {
+    if (s_.dropped.count(folded) == 0) taken_.insert(folded);
+  }
+  // A name a relationship kept gives is not free, whether its part is
+  // there or not.
+  for (const std::string& named : s_.named) taken_.insert(named);
+  const PlacedRelationship* styles = s_.workbookRelations.OfKind("styles");
+  if (!s_.styles.present && styles != nullptr) {
+    throw std::runtime_error("its styles part " + ShownName(styles->target) +
+                             " is missing, and the cells of its sheets would take other formats");
+  }
+  long sheetId = 0;
+  for (const ListedSheet& sheet : s_.workbookInfo.sheets) sheetId = std::max(sheetId, sheet.sheetId);
+  for (size_t i = 0; i < sheets_.size(); ++i) {
+    Own own;
+    own.sheet = &sheets_[i];
+    own.listed = s_.listedOf[i];
+    if (own.listed >= 0) {
+      const ListedSheet& listed = s_.workbookInfo.sheets[static_cast<size_t>(own.listed)];
+      own.names.sheet = s_.movedOff[i] ? std::string() : s_.SheetPart(listed);
+      own.relationship = listed.relationship;
+      own.sheetId = listed.sheetId;
+      own.retyped = own.names.sheet.empty();
+      // A relationship another listed sheet goes by stays its: the sheet
+      // is given one of its own (as one listed without any).
+      own.renamed = listed.relationship.empty() ||
+                    std::count_if(s_.workbookInfo.sheets.begin(), s_.workbookInfo.sheets.end(), [&](const ListedSheet& l) {
+                      return l.relationship == listed.relationship;
+                    }) > 1;
+    }
+    if (own.names.sheet.empty()) {
+      own.names.sheet = FreeName(folder_ + "worksheets/sheet", ".xml");
+      if (own.listed < 0) own.sheetId = ++sheetId;
+    } else {
+      Claim(own.names.sheet);
+    }
+    own_.push_back(std::move(own));
+  }
+  for (Own& own : own_) {
+    if (own.listed < 0 || own.renamed) own.relationship = FreeRelationshipId();
+  }
+  NameParts();
+  PlanOrder();
+  EditStyles();
+  EditWorkbook();
+  EditWorkbookRelationships();
+  EditCore();
+  EditContentTypes();
+}
+
+void UpdatePlan::NameParts() {
+  std::map<const std::vector<unsigned char>*, std::string> media;
+  for (Own& own : own_) {
+    const Sheet& sheet = *own.sheet;
+    if (!sheet.comment.empty()) {
+      own.names.comments = FreeName(folder_ + "comments", ".xml");
+      own.names.shapes = FreeName(folder_ + "drawings/vmlDrawing", ".vml");
+      long block = 1;
+      while (shapeBlocks_.count(block) != 0) ++block;
+      shapeBlocks_.insert(block);
+      own.names.shapeBlock = static_cast<int>(block);
+    }
+    for (const SheetPicture& picture : sheet.pictures) {
+      if (!picture.data) continue;
+      auto it = media.find(picture.data.get());
+      if (it == media.end()) {
+        it = media.emplace(picture.data.get(), FreeName(folder_ + "media/image", "." + picture.extension)).first;
+      }
+      own.names.media.push_back(it->second);
+    }
+    if (!own.names.media.empty()) own.names.drawing = FreeName(folder_ + "drawings/drawing", ".xml");
+  }
+}
+
+// The heading sheet goes first, the other new sheets after the last; a
+// sheet that is there keeps its place.
+void UpdatePlan::PlanOrder() {
+  const auto listed = static_cast<long>(s_.workbookInfo.sheets.size());
+  for (long i = 0; i < listed; ++i) order_.push_back(i);
+  for (size_t i = 0; i < own_.size(); ++i) {
+    const Own& own = own_[i];
+    if (i == 0) {
+      if (own.listed >= 0) order_.erase(std::find(order_.begin(), order_.end(), own.listed));
+      order_.insert(order_.begin(), own.listed >= 0 ? own.listed : kOwn);
+    } else if (own.listed < 0) {
+      order_.push_back(kOwn + static_cast<long>(i));
+    }
+  }
+  placeOf_.assign(static_cast<size_t>(listed), 0);
+  for (size_t place = 0; place < order_.size(); ++place) {
+    if (order_[place] < kOwn) placeOf_[static_cast<size_t>(order_[place])] = static_cast<long>(place);
+  }
+  const std::string_view document = s_.workbook.View();
+  const long oldActive =
+      s_.workbookInfo.views.empty() ? 0 : NumberAttribute(document, s_.workbookInfo.views.front(), "activeTab", 0);
+  active_ = oldActive >= 0 && oldActive < listed ? placeOf_[static_cast<size_t>(oldActive)] : 0;
+  for (size_t i = 0; i < own_.size(); ++i) {
+    const Own& own = own_[i];
+    const long place = own.listed >= 0
+                           ? placeOf_[static_cast<size_t>(own.listed)]
+                           : static_cast<long>(std::find(order_.begin(), order_.end(),
+                                                         i == 0 ? kOwn : kOwn + static_cast<long>(i)) -
+                                               order_.begin());
+    own_[i].selected = place == active_;
+  }
+}
+
+// The sheets added and moved, the window's tabs and the defined names of one
+// sheet follow the new order; every other byte stays.
+void UpdatePlan::EditWorkbook() {
+  const std::string_view document = s_.workbook.View();
+  const WorkbookPart& w = s_.workbookInfo;
+  const std::string& p = w.sheetsElement.prefix;
+  // The relationships' namespace as the workbook's element binds it, or
+  // bound on the sheet's own element (as some writers bind it on each).
+  const std::string bound = BoundPrefix(document, w.root, RelationshipsNamespace());
+  const std::string id = bound.empty() ? "r:id" : bound + "id";
+  const std::string declaration =
+      bound.empty() ? std::string(" xmlns:r=\"") + RelationshipsNamespace() + "\"" : std::string();
+  const auto element = [&](const Own& own) {
+    return "<" + p + "sheet name=\"" + Escaped(own.sheet->name) + "\" sheetId=\"" + std::to_string(own.sheetId) + "\"" +
+           declaration + " " + id + "=\"" + Escaped(own.relationship) + "\"/>";
+  };
+  std::string front, back;
+  const Own& heading = own_.front();
+  if (heading.listed > 0) {
+    const ElementPlace& place = w.sheets[static_cast<size_t>(heading.listed)].place;
+    front = heading.renamed ? element(heading) : std::string(document.substr(place.start, place.After() - place.start));
+    workbookEdits_.Remove(place.start, place.After());
+  } else if (heading.listed < 0) {
+    front = element(heading);
+  }
+  // A sheet given a relationship of its own names it where it stands.
+  for (size_t i = heading.listed > 0 ? 1 : 0; i < own_.size(); ++i) {
+    const Own& own = own_[i];
+    if (own.listed < 0 || !own.renamed) continue;
+    const ListedSheet& listed = w.sheets[static_cast<size_t>(own.listed)];
+    std::string name = id;
+    for (const TagAttribute& a : TagAttributes(document, listed.place.start, listed.place.startLength)) {
+      if (EndsWithText(a.name, ":id")) name = std::string(a.name);
+    }
+    if (name == id && !declaration.empty()) {
+      SetAttribute(workbookEdits_, document, listed.place, "xmlns:r", RelationshipsNamespace());
+    }
+    SetAttribute(workbookEdits_, document, listed.place, name, own.relationship);
+  }
+  for (size_t i = 1; i < own_.size(); ++i) {
+    if (own_[i].listed < 0) back += element(own_[i]);
+  }
+  if (w.sheetsElement.Single()) {
+    AppendChildren(workbookEdits_, w.sheetsElement, front + back);
+  } else {
+    PrependChildren(workbookEdits_, w.sheetsElement, front);
+    AppendChildren(workbookEdits_, w.sheetsElement, back);
+  }
+  const auto listed = static_cast<long>(w.sheets.size());
+  const auto moved = [&](long place) { return place >= 0 && place < listed ? placeOf_[static_cast<size_t>(place)] : place; };
+  for (const ElementPlace& view : w.views) {
+    const long active = NumberAttribute(document, view, "activeTab", 0);
+    if (moved(active) != active) SetAttribute(workbookEdits_, document, view, "activeTab", std::to_string(moved(active)));
+    // A first tab of 0 stays so: the heading sheet in front of it stays in sight.
+    const long first = NumberAttribute(document, view, "firstSheet", 0);
+    if (first > 0 && moved(first) != first) {
+      SetAttribute(workbookEdits_, document, view, "firstSheet", std::to_string(moved(first)));
+    }
+  }
+  if (!w.bookViews.present && listed > 0 && placeOf_[0] != 0) {
+    workbookEdits_.Insert(w.sheetsElement.start, "<" + p + "bookViews><" + p + "workbookView activeTab=\"" +
+                                                     std::to_string(placeOf_[0]) + "\"/></" + p + "bookViews>");
+  }
+  for (const ElementPlace& name : w.definedNames) {
+    const long sheet = NumberAttribute(document, name, "localSheetId", -1);
+    if (sheet >= 0 && moved(sheet) != sheet) {
+      SetAttribute(workbookEdits_, document, name, "localSheetId", std::to_string(moved(sheet)));
+    }
+  }
+  if (!workbookEdits_.Empty()) Edited(s_.workbook, workbookEdits_.Apply(document));
+}
+
+void UpdatePlan::EditWorkbookRelationships() {
+  const PlacedRelationships& rels = s_.workbookRelations;
+  const std::string_view document = s_.workbookRels.View();
+  const PlacedRelationship* sheet = rels.OfKind("worksheet");
+  // The types as the file gives them (in its own form, transitional or strict).
+  const std::string types = sheet != nullptr ? sheet->type.substr(0, sheet->type.rfind('/')) : RelationshipsNamespace();
+  const std::string base = Escaped(types);
+  const std::string& p = rels.root.prefix;
+  std::string added;
+  for (const Own& own : own_) {
+    const std::string target = Escaped(RelativeTarget(s_.workbook.name, own.names.sheet));
+    if (own.listed < 0 || own.renamed) {
+      added += "<" + p + "Relationship Id=\"" + Escaped(own.relationship) + "\" Type=\"" + base + "/worksheet\" Target=\"" +
+               target + "\"/>";
+    } else if (own.retyped) {
+      const PlacedRelationship* r = rels.WithId(own.relationship);
+      if (r == nullptr) {
+        // Listed under an id no relationship has: the relationship is made.
+        added += "<" + p + "Relationship Id=\"" + Escaped(own.relationship) + "\" Type=\"" + base +
+                 "/worksheet\" Target=\"" + target + "\"/>";
+        continue;
+      }
+      if (r->external) {
+        throw std::runtime_error("its sheet \"" + ShownName(own.sheet->name) + "\" is listed as another file");
+      }
+      // Type and target set, as they are there or not.
+      SetAttribute(relationshipEdits_, document, r->place, "Type", types + "/worksheet");
+      SetAttribute(relationshipEdits_, document, r->place, "Target", RelativeTarget(s_.workbook.name, own.names.sheet));
+    }
+  }
+  if (!s_.calcChain.empty()) {
+    for (const PlacedRelationship& r : rels.list) {
+      if (r.kind == "calcChain") relationshipEdits_.Remove(r.place.start, r.place.After());
+    }
+  }
+  // A workbook without a styles part gets this program's own; one whose
+  // relationship names a part that is not there gets it under that name.
+  if (!s_.styles.present) {
+    const PlacedRelationship* named = rels.OfKind("styles");
+    // Under the name every writer gives it, where that is free: some
+    // readers look for it there and nowhere else.
+    const std::string styles = named != nullptr                   ? named->target
+                               : !Taken(folder_ + "styles.xml") ? folder_ + "styles.xml"
+                                                                : FreeName(folder_ + "styles", ".xml");
+    Claim(styles);
+    added_.emplace_back(styles, WorkbookStylesPart());
+    if (named == nullptr) {
+      added += "<" + p + "Relationship Id=\"" + FreeRelationshipId() + "\" Type=\"" + base + "/styles\" Target=\"" +
+               Escaped(RelativeTarget(s_.workbook.name, styles)) + "\"/>";
+    }
+    AddType(styles, kStylesType);
+  }
+  AppendChildren(relationshipEdits_, rels.root, added);
+  if (!relationshipEdits_.Empty()) Edited(s_.workbookRels, relationshipEdits_.Apply(document));
+}
+
+// Each of the program's formats is taken where the workbook has it already,
+// and appended otherwise, with the fonts, borders and number formats it
+// needs; the tables that are missing are made.
+void UpdatePlan::EditStyles() {
+  if (!s_.styles.present || s_.stylesInfo.root.Single()) {
+    if (s_.styles.present) edited_[FoldedPartName(s_.styles.name)] = WorkbookStylesPart();
+    return;  // this program's own table (added with its relationship, or in place of an empty one)
+  }
+  const std::string_view document = s_.styles.View();
+  StylesPartPlaces& t = s_.stylesInfo;
+  const std::string& p = t.root.prefix;
+  const std::vector<CellStyle> xfs(s_.styleTable.xfs.begin(), s_.styleTable.xfs.end());
+  XmlEdits edits;
+  std::string fonts, borders, numFmts, cellXfs;
+  long fontCount = t.fonts.place.present ? t.fonts.count : 1;
+  long borderCount = t.borders.place.present ? t.borders.count : 1;
+  long formatCount = t.numFmts.count, xfCount = t.cellXfs.place.present ? t.cellXfs.count : 1;
+  long boldFont = -1, thinBorder = -1, plainFill = 0;
+  for (size_t i = 0; i < xfs.size() && i < t.xfs.size(); ++i) {
+    if (!xfs[i].known) continue;
+    if (xfs[i].bold && boldFont < 0) boldFont = t.xfs[i].font;
+    if (xfs[i].border && thinBorder < 0) thinBorder = t.xfs[i].border;
+    plainFill = t.xfs[i].fill;
+  }
+  // A number format appended takes the first id past the built-in ones that
+  // the part does not use (never one past what its readers read).
+  std::set<long> formatsUsed;
+  for (const auto& [formatId, code] : t.formats) formatsUsed.insert(formatId);
+  long freeFormat = 164;
+  const auto nextFormat = [&] {
+    while (formatsUsed.count(freeFormat) != 0) ++freeFormat;
+    formatsUsed.insert(freeFormat);
+    return freeFormat;
+  };
+  std::map<std::string, long> formatIds = {{"0", 1}, {"0.00", 2}, {"#,##0", 3}, {"#,##0.00", 4}};
+  for (auto it = t.formats.rbegin(); it != t.formats.rend(); ++it) formatIds[it->second] = it->first;
+  const bool styleXfs = t.cellStyleXfs.place.present && t.cellStyleXfs.count > 0;
+  places_.assign(kCellFormats, 0);
+  for (int k = 0; k < kCellFormats; ++k) {
+    const CellStyle want = OwnFormat(k);
+    const auto found = std::find_if(xfs.begin(), xfs.end(), [&](const CellStyle& xf) { return SameFormat(xf, want); });
+    if (found != xfs.end() && static_cast<size_t>(found - xfs.begin()) < t.xfs.size()) {
+      places_[static_cast<size_t>(k)] = static_cast<int>(found - xfs.begin());
+      continue;
+    }
+    long font = 0, border = 0, format = 0;
+    if (want.bold) {
+      if (boldFont < 0) {
+        boldFont = fontCount++;
+        if (!t.firstFont.present) {
+          fonts += "<" + p + "font><" + p + "b/><" + p + "sz val=\"11\"/><" + p + "name val=\"Calibri\"/></" + p + "font>";
+        } else if (t.firstFont.Single()) {
+          fonts += "<" + p + "font><" + p + "b/></" + p + "font>";
+        } else {
+          const size_t inside = t.firstFont.start + t.firstFont.startLength;
+          fonts += std::string(document.substr(t.firstFont.start, inside - t.firstFont.start)) + "<" + p + "b/>" +
+                   std::string(document.substr(inside, t.firstFont.After() - inside));
+        }
+      }
+      font = boldFont;
+    }
+    if (want.border) {
+      if (thinBorder < 0) {
+        thinBorder = borderCount++;
+        borders += "<" + p + "border>";
+        for (const char* side : {"left", "right", "top", "bottom"}) {
+          borders += "<" + p + side + " style=\"thin\"><" + p + "color auto=\"1\"/></" + p + side + ">";
+        }
+        borders += "<" + p + "diagonal/></" + p + "border>";
+      }
+      border = thinBorder;
+    }
+    if (k >= 4) {
+      const std::string code = NumberFormatCode(k / 4);
+      auto it = formatIds.find(code);
+      if (it == formatIds.end()) {
+        it = formatIds.emplace(code, nextFormat()).first;
+        ++formatCount;
+        numFmts += "<" + p + "numFmt numFmtId=\"" + std::to_string(it->second) + "\" formatCode=\"" + Escaped(code) + "\"/>";
+      }
+      format = it->second;
+    }
+    cellXfs += "<" + p + "xf numFmtId=\"" + std::to_string(format) + "\" fontId=\"" + std::to_string(font) +
+               "\" fillId=\"" + std::to_string(plainFill) + "\" borderId=\"" + std::to_string(border) + "\"" +
+               (styleXfs ? " xfId=\"0\"" : "") + (format != 0 ? " applyNumberFormat=\"1\"" : "") +
+               (font != 0 ? " applyFont=\"1\"" : "") + (border != 0 ? " applyBorder=\"1\"" : "") + "/>";
+    places_[static_cast<size_t>(k)] = static_cast<int>(xfCount++);
+  }
+  if (cellXfs.empty()) return;  // every format is there already: the part stays as stored
+  const auto table = [&](StylesPartPlaces::Table& table, const char* name, const std::string& made,
+                         const std::string& entries, long count) {
+    if (entries.empty() && table.place.present) return;
+    if (!table.place.present) {
+      edits.Insert(t.PlaceBefore(name), "<" + p + name + " count=\"" + std::to_string(count) + "\">" + made + entries +
+                                            "</" + p + name + ">");
+      return;
+    }
+    AppendChildren(edits, table.place, entries);
+    for (const TagAttribute& attribute : TagAttributes(document, table.place.start, table.place.startLength)) {
+      if (attribute.name == "count") edits.Replace(attribute.begin, attribute.end, std::to_string(count));
+    }
+  };
+  table(t.numFmts, "numFmts", "", numFmts, formatCount);
+  table(t.fonts, "fonts", "<" + p + "font><" + p + "sz val=\"11\"/><" + p + "name val=\"Calibri\"/></" + p + "font>",
+        fonts, fontCount);
+  if (!t.fills.place.present) {
+    table(t.fills, "fills",
+          "<" + p + "fill><" + p + "patternFill patternType=\"none\"/></" + p + "fill><" + p + "fill><" + p +
+              "patternFill patternType=\"gray125\"/></" + p + "fill>",
+          "", 2);
+  }
+  table(t.borders, "borders",
+        "<" + p + "border><" + p + "left/><" + p + "right/><" + p + "top/><" + p + "bottom/><" + p + "diagonal/></" + p +
+            "border>",
+        borders, borderCount);
+  table(t.cellXfs, "cellXfs", "<" + p + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>", cellXfs,
+        xfCount);
+  Edited(s_.styles, edits.Apply(document));
+}
+
+// The title, where it is given and is not the one the workbook has.
+void UpdatePlan::EditCore() {
+  if (title_.empty()) return;
+  if (!s_.core.present) {
+    const std::string name = Taken("docProps/core.xml") ? FreeName("docProps/core", ".xml") : "docProps/core.xml";
+    Claim(name);
+    added_.emplace_back(name, CorePropertiesPart(title_));
+    AddType(name, kCorePropertiesType);
+    const PlacedRelationships& rels = s_.rootRelations;
+    std::set<std::string> ids;
+    for (const PlacedRelationship& r : rels.list) ids.insert(r.id);
+    std::string id = "rId1";
+    for (long n = 1; ids.count(id) != 0; ++n) id = "rId" + std::to_string(n);
+    XmlEdits edits;
+    AppendChildren(edits, rels.root,
+                   "<" + rels.root.prefix + "Relationship Id=\"" + id + "\" Type=\"" + kCoreRelationship +
+                       "\" Target=\"" + Escaped(name) + "\"/>");
+    Edited(s_.rootRels, edits.Apply(s_.rootRels.View()));
+    return;
+  }
+  const CorePart& c = s_.coreInfo;
+  if (c.title.present && c.titleText == title_ && title_.size() < 1000) {
+    const std::string_view document = s_.core.View();
+    const size_t inside = c.title.start + c.title.startLength;
+    if (!c.title.Single() && document.substr(inside, c.title.end - inside) == Escaped(title_)) return;
+  }
+  XmlEdits edits;
+  const std::string text = Escaped(title_);
+  if (c.title.present && !c.title.Single()) {
+    edits.Replace(c.title.start + c.title.startLength, c.title.end, text);
+  } else if (c.title.present) {
+    edits.Replace(c.title.start, c.title.After(),
+                  "<" + c.title.prefix + "title>" + text + "</" + c.title.prefix + "title>");
+  } else if (!c.titlePrefix.empty()) {
+    AppendChildren(edits, c.root, "<" + c.titlePrefix + "title>" + text + "</" + c.titlePrefix + "title>");
+  } else {
+    AppendChildren(edits, c.root,
+                   std::string("<dc:title xmlns:dc=\"") + kDublinCore + "\">" + text + "</dc:title>");
+  }
+  Edited(s_.core, edits.Apply(s_.core.View()));
+}
+
+// A part is given its type by an override, unless the defaults give it by
+// its extension.
+void UpdatePlan::AddType(const std::string& part, const std::string& type) {
+  const std::string folded = FoldedPartName(part);
+  if (typed_.count(folded) != 0) return;
+  typed_.insert(folded);
+  for (const ContentTypesPart::Entry& entry : s_.typesInfo.overrides) {
+    if (FoldedPartName(entry.key) == folded && s_.dropped.count(folded) == 0) return;
+  }
+  const size_t dot = part.rfind('.');
+  const std::string extension = FoldedPartName(dot == std::string::npos ? std::string() : part.substr(dot + 1));
+  if (!EndsWithText(folded, ".xml")) {
+    for (const ContentTypesPart::Entry& entry : s_.typesInfo.defaults) {
+      if (entry.key == extension && entry.type == type) return;
+    }
+  }
+  typeAdditions_ += "<" + s_.typesInfo.root.prefix + "Override PartName=\"/" + Escaped(part) + "\" ContentType=\"" +
+                    Escaped(type) + "\"/>";
+}
+
+void UpdatePlan::EditContentTypes() {
+  for (const ContentTypesPart::Entry& entry : s_.typesInfo.overrides) {
+    if (s_.dropped.count(FoldedPartName(entry.key)) != 0) typeEdits_.Remove(entry.place.start, entry.place.After());
+  }
+  for (const Own& own : own_) {
+    const SheetPartNames& n = own.names;
+    AddType(n.sheet, kWorksheetType);
+    if (!n.comments.empty() || !n.drawing.empty()) AddType(RelationshipsPart(n.sheet), kRelationshipsType);
+    if (!n.comments.empty()) {
+      AddType(n.comments, kCommentsType);
+      AddType(n.shapes, kShapesType);
+    }
+    if (!n.drawing.empty()) {
+      AddType(n.drawing, kDrawingType);
+      AddType(RelationshipsPart(n.drawing), kRelationshipsType);
+    }
+    for (size_t i = 0; i < n.media.size(); ++i) {
+      const std::string& media = n.media[i];
+      AddType(media, ImageType(media.substr(media.rfind('.') + 1)));
+    }
+  }
+  AppendChildren(typeEdits_, s_.typesInfo.root, typeAdditions_);
+  if (!typeEdits_.Empty()) Edited(s_.types, typeEdits_.Apply(s_.types.View()));
+}
+
+bool UpdatePlan::WriteOwn(ZipOut& zip, Own& own, std::set<std::string>& media, std::string& problem) {
+  own.written = true;
+  if (!WriteSheetParts(zip, *own.sheet, own.names, places_, SheetLook{own.selected, strict_}, problem)) return false;
+  size_t m = 0;
+  for (const SheetPicture& picture : own.sheet->pictures) {
+    if (!picture.data) continue;
+    const std::string& name = own.names.media[m++];
+    if (!media.insert(name).second) continue;
+    const std::vector<unsigned char>& bytes = *picture.data;
+    if (!zip.Add(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) return false;
+  }
+  return true;
+}
+
+// The parts in the order the file had them, each of its own the program
+// writes where its sheet was, those it adds at the end. The entries copied
+// are read from the file as it was read (from the copy of its old content
+// when it is written in place): one that another program changed since is
+// not written into.
+bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
+  std::error_code ignored;
+  const std::string source =
+      !out.kept.empty() && std::filesystem::equivalent(s_.path, out.target, ignored) ? out.kept : s_.path;
+  // The copy is bounded by its bytes and steps; its time is the writer's,
+  // which tabulates the program's sheets besides.
+  const auto allowance = std::make_shared<ReadAllowance>(s_.allowance->bytesGiven, s_.allowance->memory.Budget(),
+                                                         s_.allowance->stepsGiven, 0);
+  const ZipReader from(source, allowance);
+  if (!from.IsOpen() || !(PrintOf(from) == s_.print)) {
+    problem = kChangedMeanwhile;
+    return false;
+  }
+  std::map<std::string, Own*> ownByPart;
+  for (Own& own : own_) ownByPart[FoldedPartName(own.names.sheet)] = &own;
+  ZipOut zip(out.file);
+  std::set<std::string> media;
+  for (const EntryPrint& entry : s_.print) {
+    const std::string folded = FoldedPartName(entry.name);
+    if (s_.dropped.count(folded) != 0) continue;
+    auto own = ownByPart.find(folded);
+    auto edited = edited_.find(folded);
+    bool ok = true;
+    if (own != ownByPart.end()) {
+      ok = WriteOwn(zip, *own->second, media, problem);
+    } else if (edited != edited_.end()) {
+      ok = zip.Replace(entry.name, entry.stored, edited->second);
+    } else {
+      ok = zip.AddStored(entry.name, entry.stored,
+                         [&](const ZipOut::PackedBytes& put) { return from.CopyStored(entry.name, put); });
+    }
+    if (!ok) {
+      if (problem.empty()) problem = "the part " + ShownName(entry.name) + " could not be copied";
+      return false;
+    }
+  }
+  for (Own& own : own_) {
+    if (!own.written && !WriteOwn(zip, own, media, problem)) return false;
+  }
+  for (const auto& [name, bytes] : added_) {
+    if (!zip.Add(name, bytes)) return false;
+  }
+  // What must hold of the package is checked on the new file before it
+  // takes the old one's place: a fault the old file had is not the
+  // update's.
+  return zip.Finish() && NewFileIsSound(out, source, problem);
+}
+
+}  // namespace exports

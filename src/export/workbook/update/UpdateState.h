@@ -1,0 +1,108 @@
+#pragma once
+// What the update of a workbook holds from its reading to its write: the
+// parts read, what Prepare planned, and the names of the package's entries
+// as it compares them. Shared by the reading (WorkbookUpdate.cpp) and the
+// plan of the write (UpdatePlan.cpp).
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/workbook/package/WorkbookPackage.h"
+#include "export/workbook/update/WorkbookUpdate.h"
+
+namespace exports {
+
+// What a zip's directory says of one entry: the update copies the entries
+// as they were when it read them, or nothing.
+struct EntryPrint {
+  std::string name;
+  ZipReader::Stored stored;
+  bool operator==(const EntryPrint& other) const {
+    return name == other.name && stored.crc == other.stored.crc && stored.packed == other.stored.packed &&
+           stored.size == other.stored.size && stored.method == other.stored.method;
+  }
+};
+
+// Each entry of the zip's directory, in its order.
+std::vector<EntryPrint> PrintOf(const ZipReader& zip);
+
+struct WorkbookUpdate::State {
+  std::string path;
+  std::shared_ptr<ReadAllowance> allowance;
+  std::unique_ptr<ZipReader> zip;
+  std::vector<EntryPrint> print;
+  std::map<std::string, std::string> entries;  // by folded name
+
+  explicit State(const std::shared_ptr<ReadAllowance>& given)
+      : allowance(given), types(given->memory), rootRels(given->memory), workbook(given->memory),
+        workbookRels(given->memory), styles(given->memory), core(given->memory), styleTable(given->memory) {}
+
+  HeldPart types, rootRels, workbook, workbookRels, styles, core;
+  ContentTypesPart typesInfo;
+  PlacedRelationships rootRelations, workbookRelations;
+  WorkbookPart workbookInfo;
+  CorePart coreInfo;
+  Styles styleTable;
+  StylesPartPlaces stylesInfo;
+  bool stylesRead = false;
+  std::string title;
+  std::vector<std::string> live;
+
+  // What Prepare planned: the program's sheets, by name, each with its place
+  // among the sheets listed (-1: a new one).
+  bool prepared = false;
+  std::vector<std::string> planned;
+  std::vector<bool> pictures;
+  std::vector<long> listedOf;
+  // Of each, whether it leaves the part it is listed on to a sheet of the
+  // user's (or to another of its own listed there) and takes a new one.
+  std::vector<bool> movedOff;
+  std::set<std::string> dropped;  // folded
+  // Every part a relationship of a part kept names (folded), whether it is
+  // in the file or not: no new part takes such a name.
+  std::set<std::string> named;
+  std::vector<std::string> lost;
+  size_t lostCount = 0;
+  std::string calcChain;  // the calculation chain dropped, if it is
+  std::set<long> shapeBlocks;  // of the note shapes kept
+
+  // Reading.
+  const std::string* Entry(std::string_view name) const {
+    auto it = entries.find(FoldedPartName(name));
+    return it == entries.end() ? nullptr : &it->second;
+  }
+  bool Hold(const std::string& name, HeldPart& part) {
+    const std::string* entry = Entry(name);
+    if (!HoldPart(*zip, entry != nullptr ? *entry : name, part)) throw DamagedPart();
+    return part.present;
+  }
+  const PlacedRelationship* SheetRelationship(const ListedSheet& sheet) const {
+    return workbookRelations.WithId(sheet.relationship);
+  }
+  std::string SheetPart(const ListedSheet& sheet) const {
+    const PlacedRelationship* r = SheetRelationship(sheet);
+    if (r == nullptr || r->kind != "worksheet") return {};
+    const std::string* entry = Entry(r->target);
+    return entry != nullptr ? *entry : std::string();
+  }
+  Relationships RelationshipsOf(const std::string& part) const {
+    Relationships relationships(zip->Memory());
+    if (!ReadRelationships(*zip, part, relationships)) throw DamagedPart();
+    return relationships;
+  }
+  void ReadPackage();
+  void FindLiveSheets();
+  void ReadStyles();
+  // Preparing.
+  void PlanDrops(const std::vector<size_t>& replaced);
+  std::vector<std::string> LostOn(size_t listed, bool picture);
+  void LostOnWorksheet(const std::string& part, std::vector<std::string>& kinds);
+  void LostInDrawing(const std::string& part, bool picture, std::vector<std::string>& kinds);
+  bool CalcChainNames(const std::set<long>& sheetIds);
+  void UsedShapeBlocks();
+};
+
+}  // namespace exports
