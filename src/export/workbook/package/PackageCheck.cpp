@@ -99,11 +99,8 @@ class Check {
     for (const ContentTypesPart::Entry& entry : list.defaults) defaults.emplace(FoldedPartName(entry.key), entry.type);
     for (const auto& [folded, name] : entries_) {
       if (folded == "[content_types].xml" || EndsWithText(folded, "/")) continue;
-      const size_t dot = folded.rfind('.'), slash = folded.rfind('/');
-      const std::string extension =
-          dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string() : folded.substr(dot + 1);
       const auto given = overrides.find(folded);
-      const auto byExtension = defaults.find(extension);
+      const auto byExtension = defaults.find(PartExtension(folded));
       if (given != overrides.end()) {
         types_[folded] = given->second;
       } else if (byExtension != defaults.end()) {

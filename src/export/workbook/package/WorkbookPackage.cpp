@@ -120,6 +120,12 @@ bool EndsWithText(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+std::string PartExtension(std::string_view part) {
+  const size_t dot = part.rfind('.'), slash = part.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  return FoldedPartName(part.substr(dot + 1));
+}
+
 void HoldRecord(const ZipReader& zip, size_t recordBytes, std::initializer_list<size_t> texts) {
   unsigned long long bytes = AllocatedBytes(recordBytes);
   for (const size_t text : texts) bytes += text > 15 ? AllocatedBytes(text + 1) : 0;

@@ -122,6 +122,9 @@ inline constexpr const char* kDublinCore = "http://purl.org/dc/elements/1.1/";
 // case, as the content types' extensions are kept).
 std::string FoldedPartName(std::string_view name);
 bool EndsWithText(std::string_view text, std::string_view end);
+// The extension a content type's default gives a part by: what follows the
+// last dot of its last segment, folded; empty where there is none.
+std::string PartExtension(std::string_view part);
 
 // Charges what a record of the read holds outside the read's own memory
 // (a list's entry, its texts) before it is taken: past the budget the read

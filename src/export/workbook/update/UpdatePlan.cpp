@@ -483,8 +483,7 @@ void UpdatePlan::AddType(const std::string& part, const std::string& type) {
   for (const ContentTypesPart::Entry& entry : s_.typesInfo.overrides) {
     if (FoldedPartName(entry.key) == folded && s_.dropped.count(folded) == 0) return;
   }
-  const size_t dot = part.rfind('.');
-  const std::string extension = FoldedPartName(dot == std::string::npos ? std::string() : part.substr(dot + 1));
+  const std::string extension = PartExtension(part);
   if (!EndsWithText(folded, ".xml")) {
     for (const ContentTypesPart::Entry& entry : s_.typesInfo.defaults) {
       if (entry.key == extension && entry.type == type) return;
