@@ -47,10 +47,15 @@ void TagModeHistories(uint8_t mode) {
   Refill();
 }
 
-void UntagOtherModes() {
-  if (!ModesApply()) return;
-  for (HistoryRecord* h : Histories())
-    if (h->Mode != CalibrationMode()) h->Tagged = 0;
+bool UntagOtherModes() {
+  if (!ModesApply()) return false;
+  bool changed = false;
+  for (HistoryRecord* h : Histories()) {
+    if (h->Mode == CalibrationMode() || h->Tagged == 0) continue;
+    h->Tagged = 0;
+    changed = true;
+  }
+  return changed;
 }
 
 void TagNewHistory(HistoryRecord& h, bool keep) {

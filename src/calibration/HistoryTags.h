@@ -20,8 +20,9 @@ void UnTagAllHistories();
 // becomes that mode.
 void TagModeHistories(uint8_t mode);
 // Under COCOMO 81 and Ada models untags every history of another mode than
-// the calibration mode; nothing for the other kinds.
-void UntagOtherModes();
+// the calibration mode; nothing for the other kinds. Whether a tag changed,
+// for the caller to show the histories again.
+bool UntagOtherModes();
 // The tag a history gets when it is read or imported: under COCOMO 81 and
 // Ada models tagged exactly when it is of the calibration mode; otherwise
 // tagged (imports) or as it was (`keep`, records of the current file layout).

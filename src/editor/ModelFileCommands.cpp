@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "calibration/HistoryTags.h"
+#include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/PadCopy.h"
@@ -35,12 +36,21 @@ enum class CommandFileKind { Model, History, Edits };
 
 std::string TrimmedName(const ModelRecord& model) { return core::TrimTrailing(core::FieldText(model.ShortName)); }
 
+// The histories that lost their tags to another model are shown again: the
+// grid and the history editor were filled before the untagging, which runs
+// last as the history editor's fill may set the calibration mode.
+void UntagOtherModesAndShow() {
+  if (!calibration::UntagOtherModes()) return;
+  core::hooks().ShowCalibrationPage();
+  editorHooks().FillHistoryEditForm();
+}
+
 void RefreshWholeModel() {
   ForceDistributionTotals();
   FillInTopPage(true);
   editorHooks().FillHistoryEditForm();
   editorHooks().ShowModelIdentity();
-  calibration::UntagOtherModes();
+  UntagOtherModesAndShow();
 }
 
 CommandFileKind KindOfFirstLine(const std::string& line) {
@@ -242,7 +252,7 @@ void OpenModelFile(const std::string& path) {
     core::Message("Loaded: " + path);
     TellFaultsRead(*loaded.model, faults, path);
   }
-  calibration::UntagOtherModes();
+  UntagOtherModesAndShow();
 }
 
 // A model saved under a path longer than a model keeps could not be opened
@@ -354,7 +364,7 @@ void OpenModel1Click() {
   if (!path.empty()) {
     OpenModelFile(path);
   } else {
-    calibration::UntagOtherModes();
+    UntagOtherModesAndShow();
   }
 }
 
