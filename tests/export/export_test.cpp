@@ -153,15 +153,19 @@ TEST_F(WorkbookExportTest, AOneShotExportOfTheSameReportEndsLiveUpdate) {
 }
 
 // Every sheet that carries the marker is live, under whatever name: one
-// whose name is a report's, ASCII case aside ("detail"), receives that
-// report, one the user renamed ("My numbers") the Detail report; each keeps
-// its name. A sheet without the marker, or with another comment, is left.
+// whose name is a report's, ASCII case aside ("structure", "detail"),
+// receives that report, one the user renamed ("My numbers") the Detail
+// report; each keeps its name. A sheet without the marker, or with another
+// comment, is left.
 TEST_F(WorkbookExportTest, EveryMarkedSheetIsLiveWhateverItsName) {
   Run({"ndsi 10000"});
   ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
   ASSERT_TRUE(exports::ExportReport(core::curest, 135, true));
+  ASSERT_TRUE(exports::ExportReport(core::curest, 151, true));
   exports::Workbook workbook = Load("Estimate1.xlsx");
-  workbook.Find("Structure")->name = "My numbers";
+  ASSERT_NE(workbook.Find(commands::ReportShortName(151)), nullptr);
+  workbook.Find(commands::ReportShortName(151))->name = "My numbers";
+  workbook.Find("Structure")->name = "structure";
   workbook.Find("Detail")->name = "detail";
   exports::Sheet mine = NamedSheet("Mine");
   mine.rows[0][0] = TextCell("kept");
@@ -188,11 +192,12 @@ TEST_F(WorkbookExportTest, EveryMarkedSheetIsLiveWhateverItsName) {
     exports::RunPostedCalls();
     exports::Workbook after = Load("Estimate1.xlsx");
     EXPECT_EQ(SheetNames(after),
-              (std::vector<std::string>{"Estimate1 Info", "My numbers", "detail", "Mine", "Names"}));
-    for (const char* live : {"My numbers", "detail"}) {
+              (std::vector<std::string>{"Estimate1 Info", "structure", "detail", "My numbers", "Mine", "Names"}));
+    for (const char* live : {"structure", "My numbers", "detail"}) {
       EXPECT_TRUE(after.Find(live)->HasMarker()) << live;
       EXPECT_TRUE(shows(after.Find(live), size)) << live;
-      EXPECT_TRUE(shows(after.Find(live), "Component ID")) << live;  // the Detail report
+      // The Detail report, or the Structure report (which has no ids).
+      EXPECT_EQ(shows(after.Find(live), "Component ID"), std::string(live) != "structure") << live;
     }
     EXPECT_EQ(after.Find("Mine")->CellAt(0, 0)->text, "kept");
     EXPECT_EQ(after.Find("Names")->CellAt(0, 0)->text, "kept too");

@@ -128,7 +128,8 @@ struct Updated {
   std::vector<std::string> lost;
 };
 
-Updated Update(const std::string& path, const std::vector<exports::Sheet>& sheets = OwnSheets()) {
+Updated Update(const std::string& path, const std::vector<exports::Sheet>& sheets = OwnSheets(),
+               const std::string& title = "") {
   Updated updated;
   exports::WorkbookUpdate update;
   if (update.Read(path, updated.problem) != exports::UpdateRead::Read) return updated;
@@ -138,7 +139,7 @@ Updated Update(const std::string& path, const std::vector<exports::Sheet>& sheet
     return updated;
   }
   updated.lost = update.Lost();
-  updated.outcome = update.Write(sheets, "", updated.problem);
+  updated.outcome = update.Write(sheets, title, updated.problem);
   return updated;
 }
 
@@ -167,12 +168,56 @@ int DirectoryFlags(const std::string& path, const std::string& name) {
   return -1;
 }
 
-std::string Utf16(const std::string& ascii, bool big) {
-  std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
-  for (const char c : ascii) {
-    out += big ? std::string{'\0', c} : std::string{c, '\0'};
+// UTF-8 text in UTF-16 of that byte order, with its byte-order mark or
+// without.
+std::string Utf16(const std::string& utf8, bool big, bool mark = true) {
+  std::string out = !mark ? "" : big ? "\xFE\xFF" : "\xFF\xFE";
+  const auto put = [&](unsigned long unit) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    out += big ? high : low;
+    out += big ? low : high;
+  };
+  for (size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    unsigned long code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+    at += length;
+    if (code < 0x10000) {
+      put(code);
+    } else {
+      put(0xD800 | (code - 0x10000) >> 10);
+      put(0xDC00 | (code & 0x3FF));
+    }
   }
   return out;
+}
+
+// The core properties with a title, its relationship and its type.
+void AddCoreProperties(Parts& p, const std::string& title) {
+  PartOf(p, "docProps/core.xml") =
+      kHead + "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+              "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" + title + "</dc:title></cp:coreProperties>";
+  std::string& r = PartOf(p, "_rels/.rels");
+  r.insert(r.find("</Relationships>"), "<Relationship Id=\"rId2\" Type=\"" + kPackageRels +
+                                           "/metadata/core-properties\" Target=\"docProps/core.xml\"/>");
+  std::string& t = PartOf(p, "[Content_Types].xml");
+  t.insert(t.find("</Types>"), "<Override PartName=\"/docProps/core.xml\" "
+                               "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>");
+}
+
+// The part of the case in UTF-16 of that byte order, declared so, without a
+// byte-order mark.
+struct Utf16Part {
+  const char* part;
+  bool big;
+};
+
+// How often the text is in the part.
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
 // The edited parts of the package, besides those a case names.
@@ -186,6 +231,7 @@ struct FormCase {
   std::string sheets;                 // as openpyxl lists them after the update
   std::function<void(const std::string& path)> check;
   std::set<std::string> oldCodePage = {};
+  std::string title = {};  // given to the update; none leaves the title as it is
 };
 
 class WorkbookFormsTest : public ::testing::Test {
@@ -198,7 +244,7 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
   const std::string strictMain = "http://purl.oclc.org/ooxml/spreadsheetml/main";
   const std::string strictRel = "http://purl.oclc.org/ooxml/officeDocument/relationships";
   const std::string twoOnOne = "Estimate1 Info,Mine,Detail";
-  const std::vector<FormCase> cases = {
+  std::vector<FormCase> cases = {
       {"workbook part in UTF-16, little-endian",
        [](Parts& p) {
          std::string& w = PartOf(p, "xl/workbook.xml");
@@ -344,7 +390,70 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
          w.insert(w.find("</sheets>"), "<sheet name=\"Detail\" sheetId=\"2\" r:id=\"rId9\"/>");
        },
        {}, "Estimate1 Info,Mine,Detail", nullptr},
+      // The new Detail takes an id of its own, not that of a sheet of the
+      // user's listed under an id no relationship has.
+      {"a sheet of the user's listed under an id no relationship has",
+       [](Parts& p) {
+         std::string& w = PartOf(p, "xl/workbook.xml");
+         w.insert(w.find("</sheets>"), "<sheet name=\"Other\" sheetId=\"2\" r:id=\"rId3\"/>");
+       },
+       {}, "",
+       [](const std::string& path) {
+         const std::string w = Entry(path, "xl/workbook.xml");
+         EXPECT_EQ(Occurrences(w, "r:id=\"rId3\""), 1u) << w;
+         EXPECT_NE(w.find("<sheet name=\"Other\" sheetId=\"2\" r:id=\"rId3\"/>"), std::string::npos) << w;
+       }},
+      // Types of parts no longer in the file (as a tool that removed sheets
+      // by hand leaves them): their names are not taken for new parts.
+      {"content types of parts no longer in the file",
+       [](Parts& p) {
+         std::string& t = PartOf(p, "[Content_Types].xml");
+         for (const char* part : {"/xl/worksheets/sheet2.xml", "/xl/worksheets/sheet3.xml", "/xl/comments1.xml"}) {
+           t.insert(t.find("</Types>"),
+                    std::string("<Override PartName=\"") + part + "\" ContentType=\"application/xml\"/>");
+         }
+       },
+       {}, "Estimate1 Info,Mine,Detail",
+       [](const std::string& path) {
+         const exports::ZipReader zip(path, 1 << 24);
+         EXPECT_FALSE(zip.Has("xl/worksheets/sheet2.xml") || zip.Has("xl/worksheets/sheet3.xml") ||
+                      zip.Has("xl/comments1.xml"));
+         EXPECT_TRUE(zip.Has("xl/worksheets/sheet4.xml") && zip.Has("xl/worksheets/sheet5.xml"));
+       }},
   };
+  // Each part an update edits, in UTF-16 of either byte order without a
+  // byte-order mark (told by its declaration's first characters): edited in
+  // its own form, and read by openpyxl.
+  for (const Utf16Part form : {Utf16Part{"xl/workbook.xml", false}, Utf16Part{"xl/workbook.xml", true},
+                               Utf16Part{"xl/_rels/workbook.xml.rels", false},
+                               Utf16Part{"xl/_rels/workbook.xml.rels", true}, Utf16Part{"[Content_Types].xml", false},
+                               Utf16Part{"[Content_Types].xml", true}, Utf16Part{"docProps/core.xml", false},
+                               Utf16Part{"docProps/core.xml", true}, Utf16Part{"xl/styles.xml", false},
+                               Utf16Part{"xl/styles.xml", true}}) {
+    const std::string name = form.part;
+    const bool big = form.big;
+    FormCase c{"", nullptr, {}, "Estimate1 Info,Mine,Detail", nullptr};
+    c.form = form.big ? "a part in UTF-16, big-endian, without a byte-order mark"
+                      : "a part in UTF-16, little-endian, without a byte-order mark";
+    c.make = [name, big](Parts& p) {
+      AddCoreProperties(p, "Theirs");
+      std::string& part = PartOf(p, name);
+      part = Utf16(ReplacedAll(part, "UTF-8", "UTF-16"), big, false);
+    };
+    c.title = "Estimate1";
+    c.check = [name, big](const std::string& path) {
+      SCOPED_TRACE(name);
+      const std::string part = Entry(path, name);
+      EXPECT_EQ(part.substr(0, 4), Utf16("<?", big, false));
+      const std::string expected = name == "docProps/core.xml"    ? "<dc:title>Estimate1</dc:title>"
+                                   : name == "xl/styles.xml"      ? "formatCode=\"0.000\"/>"
+                                   : name == "xl/workbook.xml"    ? "<sheet name=\"Detail\" sheetId=\"3\""
+                                   : name == "[Content_Types].xml" ? "PartName=\"/xl/worksheets/sheet3.xml\""
+                                                                   : "Target=\"worksheets/sheet3.xml\"";
+      EXPECT_NE(part.find(Utf16(expected, big, false)), std::string::npos);
+    };
+    cases.push_back(std::move(c));
+  }
   for (const FormCase& c : cases) {
     SCOPED_TRACE(c.form);
     Parts parts = UsersWorkbook();
@@ -353,7 +462,7 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
     const std::string path = folder_.File(std::to_string(&c - cases.data()) + ".xlsx");
     ASSERT_TRUE(Write(before, parts, c.oldCodePage));
     fs::copy_file(before, path);
-    const Updated updated = Update(path);
+    const Updated updated = Update(path, OwnSheets(), c.title);
     ASSERT_EQ(updated.outcome, exports::FileWrite::Written) << updated.problem;
     std::vector<std::string> replaced = kEdited;
     replaced.insert(replaced.end(), c.replaced.begin(), c.replaced.end());
@@ -364,7 +473,7 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
     if (c.check) c.check(path);
     // Updated again, as the live update does: nothing to ask, nothing grows.
     const size_t entries = exports::ZipReader(path, 1 << 24).EntryCount();
-    const Updated again = Update(path);
+    const Updated again = Update(path, OwnSheets(), c.title);
     ASSERT_EQ(again.outcome, exports::FileWrite::Written) << again.problem;
     EXPECT_EQ(again.lost, std::vector<std::string>{});
     EXPECT_EQ(exports::ZipReader(path, 1 << 24).EntryCount(), entries);
@@ -464,6 +573,275 @@ TEST_F(WorkbookFormsTest, TheFormatsAppendedAreTheOnesTheCellsTake) {
   EXPECT_TRUE(detail->CellAt(1, 0)->grouped);
   EXPECT_TRUE(detail->CellAt(1, 0)->border);
   EXPECT_FALSE(detail->CellAt(1, 0)->bold);
+}
+
+// The cell formats the sheets name, as openpyxl gives them: "sheet!cell
+// number-format bold", one a line.
+std::string OpenpyxlFormats(const std::string& path) {
+  const test_support::ProgramRun run = test_support::RunProgram(
+      "/usr/bin/python3",
+      {"-c",
+       "import sys, openpyxl\n"
+       "for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+       "  for row in ws.iter_rows():\n"
+       "    for c in row:\n"
+       "      if c.value is not None: print(ws.title + '!' + c.coordinate, c.number_format, c.font.b)\n",
+       path},
+      path + ".err");
+  return run.status == 0 ? run.out : "error: " + run.err;
+}
+
+// Styles parts whose tables other programs wrote otherwise than this
+// program's: counts that do not match their elements, and entries given in
+// markup-compatibility alternatives. The program's formats are found by the
+// entries as spreadsheet programs count them: updated three times, the user
+// is asked nothing, and nothing is appended after the first.
+TEST_F(WorkbookFormsTest, StylesAreCountedByTheirEntriesAndTheProgramsFormatsFoundAgain) {
+  REQUIRE_OPENPYXL();
+  const std::string mc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+  const std::string x14ac = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac";
+  const struct {
+    const char* shape;
+    std::string styles;
+    bool openpyxlReadsIt;  // it skips alternatives, and counts their entries as none
+  } cases[] = {
+      {"counts that do not match their elements",
+       "<styleSheet xmlns=\"" + std::string(hostile::kMain) +
+           "\"><numFmts count=\"3\"><numFmt numFmtId=\"170\" formatCode=\"0.0\"/></numFmts>"
+           "<fonts count=\"7\"><font><sz val=\"10\"/><name val=\"Arial\"/></font><font><i/><sz val=\"10\"/>"
+           "<name val=\"Arial\"/></font></fonts><fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill>"
+           "<fill><patternFill patternType=\"gray125\"/></fill></fills><borders count=\"4\"><border><left/><right/>"
+           "<top/><bottom/><diagonal/></border></borders><cellStyleXfs count=\"5\"><xf numFmtId=\"0\" fontId=\"0\" "
+           "fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"12\"><xf numFmtId=\"0\" fontId=\"0\" "
+           "fillId=\"0\" borderId=\"0\" xfId=\"0\"/><xf numFmtId=\"14\" fontId=\"1\" fillId=\"0\" borderId=\"0\" "
+           "xfId=\"0\"/><xf numFmtId=\"170\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+           "<cellStyles count=\"3\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+           "</styleSheet>",
+       true},
+      {"entries in markup-compatibility alternatives",
+       "<styleSheet xmlns=\"" + std::string(hostile::kMain) + "\" xmlns:mc=\"" + mc + "\" xmlns:x14ac=\"" + x14ac +
+           "\" mc:Ignorable=\"x14ac\"><numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"0.0\"/>"
+           "<mc:AlternateContent><mc:Choice Requires=\"x14ac\"><numFmt numFmtId=\"165\" formatCode=\"0.00\"/>"
+           "</mc:Choice><mc:Fallback><numFmt numFmtId=\"165\" formatCode=\"0.00\"/></mc:Fallback>"
+           "</mc:AlternateContent></numFmts><fonts count=\"3\"><font><sz val=\"11\"/><name val=\"Arial\"/></font>"
+           "<mc:AlternateContent><mc:Choice Requires=\"x14ac\"><font><b/><sz val=\"11\"/><name val=\"Arial\"/>"
+           "</font></mc:Choice><mc:Fallback><font><b/><sz val=\"11\"/><name val=\"Arial\"/></font></mc:Fallback>"
+           "</mc:AlternateContent><font><i/><sz val=\"11\"/><name val=\"Arial\"/></font></fonts>"
+           "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill "
+           "patternType=\"gray125\"/></fill></fills><borders count=\"1\"><border><left/><right/><top/><bottom/>"
+           "<diagonal/></border></borders><cellXfs count=\"4\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+           "borderId=\"0\"/><mc:AlternateContent><mc:Choice Requires=\"x14ac\"><xf numFmtId=\"165\" fontId=\"1\" "
+           "fillId=\"0\" borderId=\"0\"/></mc:Choice><mc:Fallback><xf numFmtId=\"165\" fontId=\"1\" fillId=\"0\" "
+           "borderId=\"0\"/></mc:Fallback></mc:AlternateContent><xf numFmtId=\"14\" fontId=\"2\" fillId=\"0\" "
+           "borderId=\"0\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    Parts parts = UsersWorkbook();
+    PartOf(parts, "xl/styles.xml") = kHead + c.styles;
+    const std::string before = folder_.File(std::to_string(&c - cases) + "-before.xlsx");
+    const std::string path = folder_.File(std::to_string(&c - cases) + ".xlsx");
+    ASSERT_TRUE(Write(before, parts));
+    fs::copy_file(before, path);
+    std::string first;
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE(round);
+      const Updated updated = Update(path);
+      ASSERT_EQ(updated.outcome, exports::FileWrite::Written) << updated.problem;
+      EXPECT_EQ(updated.lost, std::vector<std::string>{});
+      if (round == 1) first = Entry(path, "xl/styles.xml");
+      EXPECT_TRUE(Entry(path, "xl/styles.xml") == first);
+      ExpectSoundPackage(path, before);
+    }
+    // The formats the program's cells take are its own.
+    exports::LoadedWorkbook loaded;
+    std::string problem;
+    ASSERT_EQ(exports::LoadWorkbook(path, loaded, problem), exports::LoadStatus::Loaded) << problem;
+    const exports::Sheet* detail = loaded.workbook.Find("Detail");
+    ASSERT_TRUE(detail != nullptr && detail->CellAt(1, 0) != nullptr);
+    EXPECT_TRUE(detail->CellAt(1, 0)->grouped && detail->CellAt(1, 0)->border && !detail->CellAt(1, 0)->bold);
+    if (!c.openpyxlReadsIt) continue;
+    const std::string formats = OpenpyxlFormats(path);
+    EXPECT_NE(formats.find("Estimate1 Info!A1 General True"), std::string::npos) << formats;
+    EXPECT_NE(formats.find("Detail!A2 #,##0.00 False"), std::string::npos) << formats;
+    EXPECT_NE(formats.find("Mine!A1 mm-dd-yy False"), std::string::npos) << formats;
+  }
+}
+
+// A Detail listed under the styles part's relationship: the styles stay
+// (the user's cells keep their formats), and Detail is given a part and a
+// relationship of its own; nothing is lost, so nothing is asked. A second
+// list of sheets (which the format does not allow; openpyxl reads the last
+// one alone) takes the sheets added after the last one listed, the heading
+// before the first: the window's tab stays on the user's sheet, update after
+// update.
+TEST_F(WorkbookFormsTest, ADetailListedUnderTheStylesRelationshipLeavesTheStylesTheirs) {
+  REQUIRE_OPENPYXL();
+  const struct {
+    const char* form;
+    std::string sheets;  // put after the list of sheets
+    std::string listed;  // put in it
+    bool openpyxlReadsIt;
+  } cases[] = {
+      {"Detail on the styles relationship", "", "<sheet name=\"Detail\" sheetId=\"2\" r:id=\"rId2\"/>", true},
+      {"a second list of sheets", "<sheets/>", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    Parts parts = UsersWorkbook();
+    std::string& w = PartOf(parts, "xl/workbook.xml");
+    w.insert(w.find("</sheets>") + 9, c.sheets);
+    w.insert(w.find("</sheets>"), c.listed);
+    const std::string before = folder_.File(std::to_string(&c - cases) + "-before.xlsx");
+    const std::string path = folder_.File(std::to_string(&c - cases) + ".xlsx");
+    ASSERT_TRUE(Write(before, parts));
+    fs::copy_file(before, path);
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE(round);
+      const Updated updated = Update(path);
+      ASSERT_EQ(updated.outcome, exports::FileWrite::Written) << updated.problem;
+      EXPECT_EQ(updated.lost, std::vector<std::string>{});
+      ExpectSoundPackage(path, before);
+      const std::string rels = Entry(path, "xl/_rels/workbook.xml.rels");
+      EXPECT_NE(rels.find(Rel("rId2", "styles", "styles.xml")), std::string::npos) << rels;
+      EXPECT_NE(Entry(path, "xl/workbook.xml").find("activeTab=\"1\""), std::string::npos) << Entry(path, "xl/workbook.xml");
+      exports::WorkbookUpdate read;
+      std::string problem;
+      ASSERT_EQ(read.Read(path, problem), exports::UpdateRead::Read) << problem;
+      EXPECT_EQ(read.SheetNames(), (std::vector<std::string>{"Estimate1 Info", "Mine", "Detail"}));
+      if (!c.openpyxlReadsIt) continue;
+      EXPECT_EQ(OpenpyxlSheets(path), "Estimate1 Info,Mine,Detail");
+      // The user's cell keeps its format (a date's).
+      EXPECT_NE(OpenpyxlFormats(path).find("Mine!A1 mm-dd-yy False"), std::string::npos) << OpenpyxlFormats(path);
+    }
+  }
+}
+
+// A core-properties relationship that names a part the file lacks: the part
+// is made under that name, and the package keeps one core part whatever
+// the number of exports.
+TEST_F(WorkbookFormsTest, ACorePartTheFileLacksIsMadeUnderTheNameItsRelationshipGives) {
+  Parts parts = UsersWorkbook();
+  AddCoreProperties(parts, "Theirs");
+  parts.erase(std::find_if(parts.begin(), parts.end(), [](const auto& p) { return p.first == "docProps/core.xml"; }));
+  const std::string before = folder_.File("before.xlsx"), path = folder_.File("Estimate1.xlsx");
+  ASSERT_TRUE(Write(before, parts));
+  fs::copy_file(before, path);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    const Updated updated = Update(path, OwnSheets(), "Estimate1");
+    ASSERT_EQ(updated.outcome, exports::FileWrite::Written) << updated.problem;
+    ExpectSoundPackage(path, before);
+    const exports::ZipReader zip(path, 1 << 24);
+    std::vector<std::string> core;
+    for (const std::string& name : zip.EntryNames()) {
+      if (name.compare(0, 9, "docProps/") == 0) core.push_back(name);
+    }
+    EXPECT_EQ(core, std::vector<std::string>{"docProps/core.xml"});
+    EXPECT_EQ(Occurrences(Entry(path, "_rels/.rels"), "core-properties"), 1u);
+    EXPECT_NE(Entry(path, "docProps/core.xml").find(">Estimate1</dc:title>"), std::string::npos);
+  }
+}
+
+// A part the edits cannot follow is refused naming it and why, before
+// anything is written: UTF-16 of an odd number of bytes is damaged; a part
+// of another single-byte encoding is edited while what is written into it
+// is ASCII, and refused where it is not, or where it holds other characters.
+TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
+  const struct {
+    const char* form;
+    std::function<void(Parts&)> make;
+    std::string sheet;    // the name of the program's Detail
+    std::string problem;  // of the read or the write; none: written
+  } cases[] = {
+      {"the workbook part in UTF-16 of an odd number of bytes",
+       [](Parts& p) {
+         std::string& w = PartOf(p, "xl/workbook.xml");
+         w = Utf16(ReplacedAll(w, "UTF-8", "UTF-16"), false) + "x";
+       },
+       "Detail", "a part of the file is damaged (its part xl/workbook.xml is UTF-16 of an odd number of bytes)"},
+      {"the styles part in UTF-16 without its mark, of an odd number of bytes",
+       [](Parts& p) {
+         std::string& s = PartOf(p, "xl/styles.xml");
+         s = Utf16(ReplacedAll(s, "UTF-8", "UTF-16"), true, false) + "x";
+       },
+       "Detail", "a part of the file is damaged (its part xl/styles.xml is UTF-16 of an odd number of bytes)"},
+      {"the content types in Latin-1, holding a character past ASCII",
+       [](Parts& p) {
+         std::string& t = PartOf(p, "[Content_Types].xml");
+         t = ReplacedAll(t, "UTF-8", "ISO-8859-1");
+         t.insert(t.find("</Types>"), "<!-- \xE9 -->");
+       },
+       "Detail", "its part [Content_Types].xml is in a form the export cannot edit (the encoding iso-8859-1)"},
+      {"the workbook part in Latin-1, ASCII, given ASCII", [](Parts& p) {
+         std::string& w = PartOf(p, "xl/workbook.xml");
+         w = ReplacedAll(w, "UTF-8", "ISO-8859-1");
+       },
+       "Detail", ""},
+      {"the workbook part in Latin-1, ASCII, given another character",
+       [](Parts& p) {
+         std::string& w = PartOf(p, "xl/workbook.xml");
+         w = ReplacedAll(w, "UTF-8", "ISO-8859-1");
+       },
+       "D\xC3\xA9tail",
+       "the workbook could not be edited: its part xl/workbook.xml is in a form the export cannot edit (the encoding "
+       "iso-8859-1, in which it cannot write the names it adds)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    Parts parts = UsersWorkbook();
+    c.make(parts);
+    const std::string before = folder_.File(std::to_string(&c - cases) + "-before.xlsx");
+    const std::string path = folder_.File(std::to_string(&c - cases) + ".xlsx");
+    ASSERT_TRUE(Write(before, parts));
+    fs::copy_file(before, path);
+    const std::string bytes = test_support::ReadBytes(path);
+    std::vector<exports::Sheet> sheets = OwnSheets();
+    sheets[1].name = c.sheet;
+    const Updated updated = Update(path, sheets);
+    EXPECT_EQ(updated.problem, c.problem);
+    if (c.problem.empty()) {
+      EXPECT_EQ(updated.outcome, exports::FileWrite::Written);
+      ExpectSoundPackage(path, before);
+    } else {
+      EXPECT_EQ(updated.outcome, exports::FileWrite::NotWritten);
+      EXPECT_EQ(test_support::ReadBytes(path), bytes);
+    }
+  }
+}
+
+// Characters past the first plane (U+1F600, a surrogate pair in UTF-16) in
+// UTF-16 parts, with and without their mark: those of the user's sheet and
+// those the update writes (a sheet's name, the title) are read back whole.
+TEST_F(WorkbookFormsTest, CharactersPastTheFirstPlaneAreWrittenWholeIntoUtf16Parts) {
+  REQUIRE_OPENPYXL();
+  const std::string smile = "\xF0\x9F\x98\x80";
+  int n = 0;
+  for (const bool big : {false, true}) {
+    for (const bool mark : {true, false}) {
+      SCOPED_TRACE(std::string(big ? "big-endian" : "little-endian") + (mark ? ", marked" : ", unmarked"));
+      Parts parts = UsersWorkbook();
+      AddCoreProperties(parts, "Theirs" + smile);
+      for (const char* name : {"xl/workbook.xml", "docProps/core.xml"}) {
+        std::string& part = PartOf(parts, name);
+        part = Utf16(ReplacedAll(ReplacedAll(part, "UTF-8", "UTF-16"), "\"Mine\"", "\"Mine" + smile + "\""), big, mark);
+      }
+      const std::string path = folder_.File(std::to_string(n++) + ".xlsx");
+      ASSERT_TRUE(Write(path, parts));
+      std::vector<exports::Sheet> sheets = OwnSheets();
+      sheets[1].name = "Detail" + smile;
+      const Updated updated = Update(path, sheets, "Estimate1" + smile);
+      ASSERT_EQ(updated.outcome, exports::FileWrite::Written) << updated.problem;
+      EXPECT_EQ(OpenpyxlSheets(path), "Estimate1 Info,Mine" + smile + ",Detail" + smile);
+      const test_support::ProgramRun run = test_support::RunProgram(
+          "/usr/bin/python3",
+          {"-c", "import sys, openpyxl; sys.stdout.buffer.write(openpyxl.load_workbook(sys.argv[1]).properties.title.encode())",
+           path},
+          path + ".err");
+      EXPECT_EQ(run.out, "Estimate1" + smile) << run.err;
+    }
+  }
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <stdexcept>
 
 #include "export/workbook/reader/StylesPart.h"
 #include "export/workbook/xml/XmlEdits.h"
+#include "export/workbook/zip/ZipDirectory.h"
 
 namespace exports {
 
@@ -184,10 +186,38 @@ bool Utf16ToUtf8(std::string_view bytes, bool big, Out& out) {
 
 }  // namespace
 
-bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part) {
+namespace {
+
+// The encoding the declaration at the start of a text of single bytes
+// names, in lower case; empty where it names none.
+std::string DeclaredEncoding(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.substr(0, 5) != "<?xml") return {};
+  const std::string_view declaration = text.substr(0, text.find("?>"));
+  const size_t at = declaration.find("encoding");
+  const size_t quote = at == std::string_view::npos ? at : declaration.find_first_of("\"'", at);
+  const size_t close = quote == std::string_view::npos ? quote : declaration.find(declaration[quote], quote + 1);
+  if (close == std::string_view::npos) return {};
+  return FoldedPartName(declaration.substr(quote + 1, close - quote - 1));
+}
+
+bool Ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool Refused(std::string* fault, const std::string& why) {
+  if (fault != nullptr) *fault = why;
+  return false;
+}
+
+}  // namespace
+
+bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part, std::string* fault) {
   part.name = name;
   part.present = zip.Has(name);
   part.encoding = PartEncoding::Utf8;
+  part.marked = false;
+  part.otherEncoding.clear();
   part.bytes.clear();
   if (!part.present) return true;
   if (!zip.Unpack(name, [&](std::string_view piece) {
@@ -197,21 +227,45 @@ bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part) {
     return false;
   }
   const std::string_view held = part.View();
-  const bool little = held.substr(0, 2) == "\xFF\xFE", big = held.substr(0, 2) == "\xFE\xFF";
-  if (!little && !big) return true;
+  const auto starts = [&](std::string_view head) { return held.substr(0, head.size()) == head; };
+  using namespace std::string_view_literals;
+  // The encoding as XML tells it: by the byte-order mark, else by the first
+  // characters of the declaration, "<?" (UTF-8 and its like by default).
+  if (starts("\0\0\xFE\xFF"sv) || starts("\xFF\xFE\0\0"sv) || starts("\0\0\0<"sv) || starts("<\0\0\0"sv)) {
+    return Refused(fault, "is in a form the export cannot edit (UTF-32)");
+  }
+  const bool marked = starts("\xFF\xFE") || starts("\xFE\xFF");
+  const bool little = starts("\xFF\xFE") || starts("<\0?\0"sv), big = starts("\xFE\xFF") || starts("\0<\0?"sv);
+  if (!little && !big) {
+    const std::string declared = DeclaredEncoding(held);
+    if (declared.empty() || declared == "utf-8") return true;
+    // Read as UTF-8, its characters are right only while they are ASCII.
+    if (!Ascii(held)) return Refused(fault, "is in a form the export cannot edit (the encoding " + declared + ")");
+    part.otherEncoding = declared;
+    return true;
+  }
+  const std::string_view units = held.substr(marked ? 2 : 0);
+  if (units.size() % 2 != 0) return Refused(fault, "is UTF-16 of an odd number of bytes");
   // The UTF-8 text takes at most three bytes for each two of UTF-16.
-  if (!zip.Charge(held.size() / 2 * 3)) return false;
+  if (!zip.Charge(units.size() / 2 * 3)) return false;
   ReadText text(zip.Memory());
-  if (!Utf16ToUtf8(held.substr(2), big, text)) return false;
+  if (!Utf16ToUtf8(units, big, text)) return Refused(fault, "holds a UTF-16 surrogate that is not paired");
   part.encoding = big ? PartEncoding::Utf16Big : PartEncoding::Utf16Little;
+  part.marked = marked;
   part.bytes = std::move(text);
   return true;
 }
 
 std::string InEncodingOf(const HeldPart& part, std::string_view utf8) {
-  if (part.encoding == PartEncoding::Utf8) return std::string(utf8);
+  if (part.encoding == PartEncoding::Utf8) {
+    if (!part.otherEncoding.empty() && !Ascii(utf8)) {
+      throw std::runtime_error("its part " + ShownName(part.name) + " is in a form the export cannot edit (the encoding " +
+                               part.otherEncoding + ", in which it cannot write the names it adds)");
+    }
+    return std::string(utf8);
+  }
   const bool big = part.encoding == PartEncoding::Utf16Big;
-  std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+  std::string out = !part.marked ? "" : big ? "\xFE\xFF" : "\xFF\xFE";
   const auto put = [&](unsigned long unit) {
     const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
     out += big ? high : low;
@@ -289,12 +343,18 @@ bool ReadContentTypes(const ZipReader& zip, const HeldPart& part, ContentTypesPa
   return ParsePlaced(zip, part.View(), events) && types.root.present;
 }
 
+// The sheets are those of every list of them, in the document's order (a
+// second list, which the format does not allow, is read as spreadsheet
+// programs that take it read it).
 bool ReadWorkbookPart(const ZipReader& zip, const HeldPart& part, WorkbookPart& workbook) {
   workbook = WorkbookPart{};
   PlacedEvents events;
   events.start = [&](int depth, std::string_view element, const XmlAttributes& a, const ElementPlace& place) {
     if (depth == 1) workbook.root = place;
-    if (depth == 2 && element == "sheets") workbook.sheetsElement = place;
+    if (depth == 2 && element == "sheets") {
+      if (!workbook.sheetsElement.present) workbook.sheetsElement = place;
+      workbook.lastSheets = place;
+    }
     if (depth == 2 && element == "bookViews") workbook.bookViews = place;
     if (depth == 3 && element == "sheet" && workbook.sheetsElement.present) {
       CountListed(workbook.sheets.size() + 1);
@@ -323,7 +383,10 @@ bool ReadWorkbookPart(const ZipReader& zip, const HeldPart& part, WorkbookPart& 
   };
   events.end = [&](int depth, std::string_view element, const ElementPlace& place) {
     if (depth == 1) workbook.root = place;
-    if (depth == 2 && element == "sheets") workbook.sheetsElement = place;
+    if (depth == 2 && element == "sheets") {
+      if (workbook.sheetsElement.start == place.start) workbook.sheetsElement = place;
+      workbook.lastSheets = place;
+    }
     if (depth == 2 && element == "bookViews") workbook.bookViews = place;
     // The whole element, now that its end is known.
     if (depth == 3 && element == "sheet" && !workbook.sheets.empty() && workbook.sheets.back().place.start == place.start) {
@@ -353,17 +416,31 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
     if (name == "cellXfs") return &places.cellXfs;
     return nullptr;
   };
+  // The tables are the part's element's own, each entry one element: one
+  // given in markup-compatibility alternatives is one entry (as spreadsheet
+  // programs count it) that the update never takes for its own; a number
+  // format's id there is taken.
+  int alternate = 0;
   PlacedEvents placed;
   placed.start = [&](int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element) {
     if (depth == 1) places.root = element;
+    if (alternate == 0 && name == "AlternateContent") alternate = depth;
     if (depth == 2) {
       table = tableOf(name);
       if (table != nullptr) table->place = element;
       else HoldRecord(zip, sizeof(size_t)), places.followers.push_back(element.start);
     }
+    if (alternate != 0 && depth > alternate && name == "numFmt") {
+      const long id = Digits(Attribute(a, "numFmtId"), 9);
+      HoldRecord(zip, sizeof(places.formats.front()));
+      if (id >= 0) places.formats.emplace_back(id, std::string());
+    }
     if (depth != 3 || table == nullptr) return;
     CountListed(static_cast<size_t>(++table->count));
-    if (table == &places.numFmts && name == "numFmt") {
+    if (table == &places.cellXfs && name == "AlternateContent") {
+      HoldRecord(zip, sizeof(StylesPartPlaces::Xf));
+      places.xfs.push_back({});
+    } else if (table == &places.numFmts && name == "numFmt") {
       const long id = Digits(Attribute(a, "numFmtId"), 9);
       const std::string_view code = Attribute(a, "formatCode").substr(0, 1024);
       HoldRecord(zip, sizeof(places.formats.front()), {code.size()});
@@ -378,6 +455,7 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
     }
   };
   placed.end = [&](int depth, std::string_view name, const ElementPlace& element) {
+    if (depth == alternate) alternate = 0;
     if (depth == 1) places.root = element;
     if (depth == 2 && table != nullptr) table->place = element;
     if (depth == 3 && table == &places.fonts && name == "font" && table->count == 1) places.firstFont = element;

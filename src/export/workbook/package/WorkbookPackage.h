@@ -29,8 +29,12 @@ struct ElementPlace {
   bool Single() const { return single; }
 };
 
-// A part held whole as it is stored, unpacked; one stored in UTF-16 (with
-// its byte-order mark) is held in UTF-8 and written back in its own form.
+// A part held whole as it is stored, unpacked; one stored in UTF-16 (told
+// as XML tells it: by its byte-order mark, else by the first characters of
+// its declaration) is held in UTF-8 and written back in its own form, with
+// its mark or without. One declared in another single-byte encoding is
+// held as it is while it is ASCII; an edit that would write other
+// characters into it is refused.
 enum class PartEncoding { Utf8, Utf16Little, Utf16Big };
 
 struct HeldPart {
@@ -38,6 +42,8 @@ struct HeldPart {
   std::string name;  // in the package, without a leading "/"
   bool present = false;
   PartEncoding encoding = PartEncoding::Utf8;
+  bool marked = false;       // UTF-16 that starts with its byte-order mark
+  std::string otherEncoding;  // the encoding an ASCII part declares, when it is neither UTF-8 nor UTF-16
   ReadText bytes;  // in UTF-8
   std::string_view View() const { return bytes; }
 };
@@ -83,6 +89,7 @@ struct ListedSheet {
 struct WorkbookPart {
   std::vector<ListedSheet> sheets;
   ElementPlace root, sheetsElement, bookViews;
+  ElementPlace lastSheets;                 // the last list of sheets: the first but in a file the format does not allow
   std::vector<ElementPlace> views;         // each workbookView
   std::vector<ElementPlace> definedNames;  // each definedName
 };
@@ -141,9 +148,12 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
 bool ReadCorePart(const ZipReader& zip, const HeldPart& part, CorePart& core);
 
 // Unpacks the named part whole into `part` (charged to the read); false
-// when it is there but cannot be read (UTF-16 that is not whole among it).
-bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part);
-// The new text of a held part (UTF-8) in the part's own encoding.
+// when it is there but cannot be read (UTF-16 that is not whole among it,
+// an encoding the edits cannot follow), with why in `fault` ("is UTF-16 of
+// an odd number of bytes") when it is the part's.
+bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part, std::string* fault = nullptr);
+// The new text of a held part (UTF-8) in the part's own encoding;
+// std::runtime_error, saying why, where that encoding cannot hold it.
 std::string InEncodingOf(const HeldPart& part, std::string_view utf8);
 
 // Helpers for edits: children put at the end of an element, or at its

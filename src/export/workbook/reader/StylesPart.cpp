@@ -161,19 +161,58 @@ void AddFontSetting(StyleTables& t, std::string_view name, const XmlAttributes& 
 struct StyleReading {
   explicit StyleReading(ReadMemory& memory) : tables(memory), section(memory) {}
   StyleTables tables;
-  ReadText section;
+  ReadText section;  // the table whose entries are read (an element of the part's own)
   XfIds xf;
   bool aligned = false;
   BorderSides border;
+  int depth = 0;      // of the element open (the part's element is at 1)
+  int alternate = 0;  // of the markup-compatibility alternatives open, 0 when none is
 };
 
-// Collects the font, fill and border tables and the cell formats.
+// An entry of a table given in markup-compatibility alternatives: one entry,
+// as spreadsheet programs count it, whose content is none the model holds.
+void AddUnknownEntry(StyleTables& t, std::string_view table, ReadList<CellStyle>& xfs) {
+  if (table == "fonts") {
+    t.fonts.emplace_back("unknown font " + std::to_string(t.fonts.size()));
+    t.fontSettings.push_back(StyleBounds::kFontSettings + 1);
+    t.fontBold.push_back(false);
+  } else if (table == "fills") {
+    t.fillPlain.push_back(false);
+  } else if (table == "borders") {
+    t.borderKind.push_back(-1);
+  } else if (table == "cellXfs") {
+    xfs.push_back(CellStyle{false, false, false});
+  }
+}
+
+// Inside alternatives, a number format's id is taken, with no code of the
+// model's.
+void AlternativeStart(StyleReading& r, std::string_view name, const XmlAttributes& a) {
+  const long id = IndexOf(Attribute(a, "numFmtId"));
+  if (name == "numFmt" && id >= 0) r.tables.formats.insert_or_assign(id, ReadText(r.tables.formats.get_allocator()));
+}
+
+// Collects the font, fill and border tables and the cell formats: the
+// tables the part's element holds, each entry by its element (never by the
+// tables' counts), an entry given in markup-compatibility alternatives one
+// entry as spreadsheet programs count them.
 XmlEvents StyleEvents(StyleReading& r, ReadList<CellStyle>& xfs) {
   XmlEvents events;
   StyleTables& t = r.tables;
   events.start = [&](std::string_view name, const XmlAttributes& a) {
-    if (name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" || name == "cellStyleXfs") {
-      r.section = name;
+    ++r.depth;
+    if (r.alternate != 0) return AlternativeStart(r, name, a);
+    if (name == "AlternateContent") {
+      r.alternate = r.depth;
+      if (r.depth == 3) AddUnknownEntry(t, r.section, xfs);
+      return;
+    }
+    if (r.depth == 2) {
+      r.section = name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" || name == "cellStyleXfs"
+                      ? name
+                      : std::string_view();
+    } else if (r.depth == 3 && r.section == "fills" && name == "fill") {
+      t.fillPlain.push_back(true);
     } else if (name == "numFmt") {
       DefineFormat(t, a);
     } else if (r.section == "fonts" && name == "font") {
@@ -182,11 +221,11 @@ XmlEvents StyleEvents(StyleReading& r, ReadList<CellStyle>& xfs) {
       t.fontBold.push_back(false);
     } else if (r.section == "fonts" && !t.fonts.empty()) {
       AddFontSetting(t, name, a);
-    } else if (r.section == "fills" && name == "patternFill") {
+    } else if (r.section == "fills" && name == "patternFill" && !t.fillPlain.empty()) {
       const std::string_view pattern = Attribute(a, "patternType");
-      t.fillPlain.push_back(pattern.empty() || pattern == "none" || pattern == "gray125");
-    } else if (r.section == "fills" && name == "gradientFill") {
-      t.fillPlain.push_back(false);
+      t.fillPlain.back() = t.fillPlain.back() && (pattern.empty() || pattern == "none" || pattern == "gray125");
+    } else if (r.section == "fills" && name == "gradientFill" && !t.fillPlain.empty()) {
+      t.fillPlain.back() = false;
     } else if (r.section == "borders" && name == "border") {
       r.border = BorderSides{};
     } else if (r.section == "borders" && (name == "left" || name == "right" || name == "top" || name == "bottom" ||
@@ -201,11 +240,16 @@ XmlEvents StyleEvents(StyleReading& r, ReadList<CellStyle>& xfs) {
     }
   };
   events.end = [&](std::string_view name) {
+    const int depth = r.depth--;
+    if (r.alternate != 0) {
+      if (depth == r.alternate) r.alternate = 0;
+      return;
+    }
     if (r.section == "borders" && name == "border") {
       t.borderKind.push_back(r.border.Kind());
     } else if (r.section == "cellXfs" && name == "xf") {
       xfs.push_back(StyleOfXf(t, r.xf, r.aligned));
-    } else if (r.section == name) {
+    } else if (depth == 2) {
       r.section.clear();
     }
   };

@@ -66,6 +66,8 @@ std::string UpdatePlan::FreeRelationshipId() {
     if (r.id.size() > 3 && r.id.compare(0, 3, "rId") == 0) most = std::max(most, Digits(std::string_view(r.id).substr(3), 9));
   }
   for (const Own& own : own_) ids.insert(own.relationship);
+  // An id a sheet is listed under, whether a relationship has it or not.
+  for (const ListedSheet& sheet : s_.workbookInfo.sheets) ids.insert(sheet.relationship);
   for (long n = most + 1;; ++n) {
     const std::string id = "rId" + std::to_string(n);
     if (ids.count(id) == 0) return id;
@@ -81,8 +83,13 @@ void UpdatePlan::Make() {
     if (s_.dropped.count(folded) == 0) taken_.insert(folded);
   }
   // A name a relationship kept gives is not free, whether its part is
-  // there or not.
+  // there or not; nor one the content types give a type, whether its part
+  // is there or not (a tool that removed parts by hand leaves theirs).
   for (const std::string& named : s_.named) taken_.insert(named);
+  for (const ContentTypesPart::Entry& entry : s_.typesInfo.overrides) {
+    const std::string folded = FoldedPartName(entry.key);
+    if (s_.dropped.count(folded) == 0) taken_.insert(folded);
+  }
   const PlacedRelationship* styles = s_.workbookRelations.OfKind("styles");
   if (!s_.styles.present && styles != nullptr) {
     throw std::runtime_error("its styles part " + ShownName(styles->target) +
@@ -100,9 +107,11 @@ void UpdatePlan::Make() {
       own.relationship = listed.relationship;
       own.sheetId = listed.sheetId;
       own.retyped = own.names.sheet.empty();
-      // A relationship another listed sheet goes by stays its: the sheet
+      // A relationship another listed sheet goes by stays its, and one of
+      // a part that is no sheet (the styles) stays that part's: the sheet
       // is given one of its own (as one listed without any).
-      own.renamed = listed.relationship.empty() ||
+      const PlacedRelationship* r = s_.SheetRelationship(listed);
+      own.renamed = listed.relationship.empty() || (r != nullptr && !r->external && !IsSheetKind(r->kind)) ||
                     std::count_if(s_.workbookInfo.sheets.begin(), s_.workbookInfo.sheets.end(), [&](const ListedSheet& l) {
                       return l.relationship == listed.relationship;
                     }) > 1;
@@ -226,11 +235,13 @@ void UpdatePlan::EditWorkbook() {
   for (size_t i = 1; i < own_.size(); ++i) {
     if (own_[i].listed < 0) back += element(own_[i]);
   }
-  if (w.sheetsElement.Single()) {
+  // The heading goes before the first sheet listed and the others after
+  // the last, in whichever list of sheets those are.
+  if (w.sheetsElement.Single() && w.lastSheets.start == w.sheetsElement.start) {
     AppendChildren(workbookEdits_, w.sheetsElement, front + back);
   } else {
     PrependChildren(workbookEdits_, w.sheetsElement, front);
-    AppendChildren(workbookEdits_, w.sheetsElement, back);
+    AppendChildren(workbookEdits_, w.lastSheets, back);
   }
   const auto listed = static_cast<long>(w.sheets.size());
   const auto moved = [&](long place) { return place >= 0 && place < listed ? placeOf_[static_cast<size_t>(place)] : place; };
@@ -436,10 +447,17 @@ void UpdatePlan::EditStyles() {
 void UpdatePlan::EditCore() {
   if (title_.empty()) return;
   if (!s_.core.present) {
-    const std::string name = Taken("docProps/core.xml") ? FreeName("docProps/core", ".xml") : "docProps/core.xml";
+    // A package has one core part: one its relationship names and the file
+    // lacks is made under that name.
+    const PlacedRelationship* named = s_.rootRelations.OfKind("core-properties");
+    if (named != nullptr && named->target.empty()) named = nullptr;
+    const std::string name = named != nullptr             ? named->target
+                             : Taken("docProps/core.xml") ? FreeName("docProps/core", ".xml")
+                                                          : "docProps/core.xml";
     Claim(name);
     added_.emplace_back(name, CorePropertiesPart(title_));
     AddType(name, kCorePropertiesType);
+    if (named != nullptr) return;
     const PlacedRelationships& rels = s_.rootRelations;
     std::set<std::string> ids;
     for (const PlacedRelationship& r : rels.list) ids.insert(r.id);
@@ -480,8 +498,12 @@ void UpdatePlan::AddType(const std::string& part, const std::string& type) {
   const std::string folded = FoldedPartName(part);
   if (typed_.count(folded) != 0) return;
   typed_.insert(folded);
+  // An override the part has already keeps its place; of another type,
+  // it is given the part's.
   for (const ContentTypesPart::Entry& entry : s_.typesInfo.overrides) {
-    if (FoldedPartName(entry.key) == folded && s_.dropped.count(folded) == 0) return;
+    if (FoldedPartName(entry.key) != folded || s_.dropped.count(folded) != 0) continue;
+    if (entry.type != type) SetAttribute(typeEdits_, s_.types.View(), entry.place, "ContentType", type);
+    return;
   }
   const std::string extension = PartExtension(part);
   if (!EndsWithText(folded, ".xml")) {

@@ -12,6 +12,7 @@
 
 #include "export/workbook/package/WorkbookPackage.h"
 #include "export/workbook/update/WorkbookUpdate.h"
+#include "export/workbook/zip/ZipDirectory.h"
 
 namespace exports {
 
@@ -25,6 +26,14 @@ struct EntryPrint {
            stored.size == other.stored.size && stored.method == other.stored.method;
   }
 };
+
+// Whether a relationship of the workbook of that kind names a sheet (of any
+// kind); a sheet listed under one of another kind (the styles, the theme)
+// has no part of its own.
+inline bool IsSheetKind(std::string_view kind) {
+  return kind == "worksheet" || kind == "chartsheet" || kind == "dialogsheet" || kind == "xlMacrosheet" ||
+         kind == "xlIntlMacrosheet";
+}
 
 // Each entry of the zip's directory, in its order.
 std::vector<EntryPrint> PrintOf(const ZipReader& zip);
@@ -74,10 +83,15 @@ struct WorkbookUpdate::State {
     auto it = entries.find(FoldedPartName(name));
     return it == entries.end() ? nullptr : &it->second;
   }
+  // A part that cannot be held is named: the damaged one, or the one in a
+  // form the edits cannot follow.
   bool Hold(const std::string& name, HeldPart& part) {
     const std::string* entry = Entry(name);
-    if (!HoldPart(*zip, entry != nullptr ? *entry : name, part)) throw DamagedPart();
-    return part.present;
+    std::string fault;
+    if (HoldPart(*zip, entry != nullptr ? *entry : name, part, &fault)) return part.present;
+    if (fault.empty() || zip->OverBudget()) throw DamagedPart();
+    const std::string why = "its part " + ShownName(part.name) + " " + fault;
+    throw std::runtime_error(fault.compare(0, 5, "is in") == 0 ? why : ZipDirectory::Damaged(why));
   }
   const PlacedRelationship* SheetRelationship(const ListedSheet& sheet) const {
     return workbookRelations.WithId(sheet.relationship);

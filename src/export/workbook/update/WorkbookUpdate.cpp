@@ -204,8 +204,11 @@ std::vector<std::string> WorkbookUpdate::State::LostOn(size_t listed, bool pictu
   std::vector<std::string> kinds;
   const ListedSheet& sheet = workbookInfo.sheets[listed];
   const PlacedRelationship* r = SheetRelationship(sheet);
-  if (r == nullptr || r->kind != "worksheet") {
-    AddKind(kinds, r != nullptr && r->kind == "chartsheet" ? "a chart" : "a sheet of another kind");
+  // Listed under no relationship, or one of a part that is no sheet: there
+  // is no sheet to lose (the part stays, and the sheet is given its own).
+  if (r == nullptr || (!r->external && !IsSheetKind(r->kind))) return kinds;
+  if (r->kind != "worksheet") {
+    AddKind(kinds, r->kind == "chartsheet" ? "a chart" : "a sheet of another kind");
     return kinds;
   }
   const std::string part = SheetPart(sheet);
@@ -292,7 +295,7 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
   for (size_t listed : replaced) {
     const ListedSheet& sheet = workbookInfo.sheets[listed];
     const PlacedRelationship* r = SheetRelationship(sheet);
-    if (r == nullptr || r->external || r->target.empty()) continue;
+    if (r == nullptr || r->external || r->target.empty() || !IsSheetKind(r->kind)) continue;
     (r->kind == "worksheet" ? replacedParts : oldTargets).insert(FoldedPartName(r->target));
   }
   const auto walk = [&](std::deque<std::string> from, bool throughReplaced) {
