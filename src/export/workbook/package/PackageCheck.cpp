@@ -39,13 +39,20 @@ class Check {
   Check(const std::string& path, bool cells, const ReadBudget& budget, bool ownNewFile)
       : allowance_(std::make_shared<ReadAllowance>(budget.unpackedBytes, budget.heldBytes, budget.steps,
                                                    budget.cpuNanoseconds)),
-        zip_(ownNewFile ? ZipReader(path, allowance_, ZipReader::OwnNewFile{}) : ZipReader(path, allowance_)),
-        cells_(cells) {}
+        path_(path),
+        cells_(cells),
+        ownNewFile_(ownNewFile) {}
 
   std::vector<std::string> Faults() {
-    if (!zip_.IsOpen()) {
+    try {
+      zip_ = ownNewFile_ ? std::make_unique<ZipReader>(path_, allowance_, ZipReader::OwnNewFile{})
+                         : std::make_unique<ZipReader>(path_, allowance_);
+    } catch (const PastBudget&) {
+      return {kTooLargeToRead};
+    }
+    if (!zip_->IsOpen()) {
       if (allowance_->Over()) return {kTooLargeToRead};
-      return {zip_.Fault().empty() ? std::string("it is not a zip file") : zip_.Fault()};
+      return {zip_->Fault().empty() ? std::string("it is not a zip file") : zip_->Fault()};
     }
     try {
       try {
@@ -79,21 +86,21 @@ class Check {
 
   void Fault(std::string fault) {
     if (faults_.count(fault) != 0) return;
-    HoldRecord(zip_, kNodeBytes + sizeof(void*), {fault.size()});
+    HoldRecord(*zip_, kNodeBytes + sizeof(void*), {fault.size()});
     order_.push_back(&*faults_.insert(std::move(fault)).first);
   }
   // Holds a part the check reads whole; false (with the fault) when it is
   // there and cannot be read.
   bool Held(const std::string& name, HeldPart& part) {
-    if (!HoldPart(zip_, name, part)) {
-      if (zip_.OverBudget()) throw PastBudget();
+    if (!HoldPart(*zip_, name, part)) {
+      if (zip_->OverBudget()) throw PastBudget();
       Fault("the part " + ShownName(name) + " cannot be read");
       return false;
     }
     return part.present;
   }
   void NotWellFormed(const std::string& name) {
-    if (zip_.OverBudget()) throw PastBudget();
+    if (zip_->OverBudget()) throw PastBudget();
     Fault("the part " + ShownName(name) + " is not well-formed");
   }
   // The entry of a part by its folded name; null when the file has none.
@@ -107,15 +114,15 @@ class Check {
   }
 
   void Entries() {
-    for (size_t i = 0; i < zip_.EntryCount(); ++i) {
-      const std::string name(zip_.EntryName(i));
-      HoldRecord(zip_, kNodeBytes, {name.size(), name.size()});
+    for (size_t i = 0; i < zip_->EntryCount(); ++i) {
+      const std::string name(zip_->EntryName(i));
+      HoldRecord(*zip_, kNodeBytes, {name.size(), name.size()});
       if (!entries_.emplace(FoldedPartName(name), name).second) Fault("two entries are named " + ShownName(name));
     }
   }
 
   void ContentTypes() {
-    HeldPart part(zip_.Memory());
+    HeldPart part(zip_->Memory());
     const std::string* types = Entry("[content_types].xml");
     ContentTypesPart list;
     if (types == nullptr) {
@@ -123,14 +130,14 @@ class Check {
       return;
     }
     if (!Held(*types, part)) return;
-    if (!ReadContentTypes(zip_, part, list)) return NotWellFormed(*types);
+    if (!ReadContentTypes(*zip_, part, list)) return NotWellFormed(*types);
     // The first of one name counts.
     for (const ContentTypesPart::Entry& entry : list.overrides) {
-      HoldRecord(zip_, kNodeBytes, {entry.key.size(), entry.type.size()});
+      HoldRecord(*zip_, kNodeBytes, {entry.key.size(), entry.type.size()});
       overrides_.emplace(FoldedPartName(entry.key), entry.type);
     }
     for (const ContentTypesPart::Entry& entry : list.defaults) {
-      HoldRecord(zip_, kNodeBytes, {entry.key.size(), entry.type.size()});
+      HoldRecord(*zip_, kNodeBytes, {entry.key.size(), entry.type.size()});
       defaults_.emplace(FoldedPartName(entry.key), entry.type);
     }
     for (const auto& [folded, name] : entries_) {
@@ -150,14 +157,14 @@ class Check {
     for (const auto& [folded, name] : entries_) {
       std::string source;
       if (!SourceOf(folded, source)) continue;
-      HeldPart part(zip_.Memory());
+      HeldPart part(zip_->Memory());
       PlacedRelationships list;
       if (!Held(name, part)) continue;
-      if (!ReadPlacedRelationships(zip_, part, list)) {
+      if (!ReadPlacedRelationships(*zip_, part, list)) {
         NotWellFormed(name);
         continue;
       }
-      HoldRecord(zip_, kNodeBytes, {source.size()});
+      HoldRecord(*zip_, kNodeBytes, {source.size()});
       std::vector<std::string>& targets = targets_[source];
       for (const PlacedRelationship& r : list.list) {
         if (r.external) continue;
@@ -165,7 +172,7 @@ class Check {
           Fault("a relationship of " + ShownName(name) + " names no part");
           continue;
         }
-        HoldRecord(zip_, sizeof(std::string), {r.target.size()});
+        HoldRecord(*zip_, sizeof(std::string), {r.target.size()});
         targets.push_back(FoldedPartName(r.target));
         if (Entry(targets.back()) == nullptr) {
           Fault("a relationship of " + ShownName(name) + " names the missing part " + ShownName(r.target));
@@ -204,7 +211,7 @@ class Check {
       const std::string& part = *next.front();
       next.pop_front();
       if (reached.count(part) != 0) continue;
-      HoldRecord(zip_, kNodeBytes, {part.size()});
+      HoldRecord(*zip_, kNodeBytes, {part.size()});
       reached.insert(part);
       const auto it = targets_.find(part);
       if (it == targets_.end()) continue;
@@ -226,24 +233,24 @@ class Check {
     }
     // The workbook's relationships, read again from its own part's, by
     // their ids (the first of an id counts).
-    HeldPart rels(zip_.Memory());
+    HeldPart rels(zip_->Memory());
     PlacedRelationships relations;
     const std::string* relsEntry = Entry(FoldedPartName(RelationshipsPart(*workbookEntry)));
-    if (relsEntry != nullptr && Held(*relsEntry, rels)) ReadPlacedRelationships(zip_, rels, relations);
+    if (relsEntry != nullptr && Held(*relsEntry, rels)) ReadPlacedRelationships(*zip_, rels, relations);
     std::map<std::string_view, const PlacedRelationship*> byId;
     for (const PlacedRelationship& r : relations.list) {
-      HoldRecord(zip_, kNodeBytes);
+      HoldRecord(*zip_, kNodeBytes);
       byId.emplace(r.id, &r);
     }
-    HeldPart part(zip_.Memory());
+    HeldPart part(zip_->Memory());
     WorkbookPart workbook;
     if (!Held(*workbookEntry, part)) return;
-    if (!ReadWorkbookPart(zip_, part, workbook)) return NotWellFormed(*workbookEntry);
+    if (!ReadWorkbookPart(*zip_, part, workbook)) return NotWellFormed(*workbookEntry);
     const long formats = CellFormats(relations);
     std::set<std::string> names;
     std::map<std::string, std::string> onPart;  // folded part -> the first sheet on it
     for (const ListedSheet& sheet : workbook.sheets) {
-      HoldRecord(zip_, 2 * kNodeBytes, {sheet.name.size(), sheet.name.size()});
+      HoldRecord(*zip_, 2 * kNodeBytes, {sheet.name.size(), sheet.name.size()});
       if (!names.insert(SheetNameKey(sheet.name)).second) Fault("two sheets are named \"" + ShownName(sheet.name) + "\"");
       const auto r = byId.find(sheet.relationship);
       if (r == byId.end() || r->second->external || r->second->target.empty()) {
@@ -267,20 +274,20 @@ class Check {
     const PlacedRelationship* styles = relations.OfKind("styles");
     const std::string* entry = styles != nullptr ? Entry(FoldedPartName(styles->target)) : nullptr;
     if (entry == nullptr) return 0;
-    HeldPart held(zip_.Memory());
-    Styles table(zip_.Memory());
+    HeldPart held(zip_->Memory());
+    Styles table(zip_->Memory());
     StylesPartPlaces places;
     if (!Held(*entry, held)) return 0;
-    if (!ReadStylesPlaces(zip_, held, table, places)) NotWellFormed(held.name);
+    if (!ReadStylesPlaces(*zip_, held, table, places)) NotWellFormed(held.name);
     return static_cast<long>(places.xfs.size());
   }
 
   void CoreProperties() {
     const std::string* entry = core_.empty() ? nullptr : Entry(core_);
-    HeldPart part(zip_.Memory());
+    HeldPart part(zip_->Memory());
     if (entry == nullptr || !Held(*entry, part)) return;
     XmlEvents events;
-    if (!ParseHeld(zip_, part.View(), events)) NotWellFormed(*entry);
+    if (!ParseHeld(*zip_, part.View(), events)) NotWellFormed(*entry);
   }
 
   void Cells(const std::string& sheet, const std::string& part, long formats) {
@@ -292,13 +299,14 @@ class Check {
       const long index = style.empty() ? 0 : Digits(style, 9);
       if (index < 0 || (index > 0 && index >= formats)) past = true;
     };
-    if (!zip_.Parse(part, events)) return NotWellFormed(part);
+    if (!zip_->Parse(part, events)) return NotWellFormed(part);
     if (past) Fault("a cell of sheet \"" + ShownName(sheet) + "\" has a format the styles do not hold");
   }
 
   std::shared_ptr<ReadAllowance> allowance_;
-  ZipReader zip_;
-  bool cells_;
+  const std::string path_;
+  const bool cells_, ownNewFile_;
+  std::unique_ptr<ZipReader> zip_;
   std::map<std::string, std::string> entries_;  // folded -> name
   std::map<std::string, std::string> overrides_, defaults_;  // the content types: folded part, extension -> type
   std::map<std::string, std::vector<std::string>> targets_;  // folded source ("" the package) -> folded targets
