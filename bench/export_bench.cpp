@@ -50,6 +50,8 @@
 #include "export/LiveUpdate.h"
 #include "export/workbook/writer/SheetXml.h"
 #include "export/workbook/WorkbookFile.h"
+#include "export/workbook/package/PackageCheck.h"
+#include "export/workbook/zip/ZipWriter.h"
 #include "export/workbook/update/WorkbookUpdate.h"
 #include "export/WorkbookExport.h"
 #include "platform/ScriptedMessageBoxes.h"
@@ -700,6 +702,75 @@ void BM_ExportIntoAWorkbookOf100Sheets(benchmark::State& state) {
   state.counters["questions"] = static_cast<double>(boxes.Shown().size());
 }
 
+// A workbook of one sheet and `parts` small parts more (written stored),
+// reached by nothing, or (`reached`) each by a relationship from one of a
+// part of a thousand's, which the package's relationships reach, as the
+// package check meets them.
+std::string WorkbookOfParts(long long parts, bool reached) {
+  const std::string path = Folder() + "/parts-" + std::to_string(parts) + (reached ? "-reached" : "") + ".xlsx";
+  if (fs::exists(path)) return path;
+  const std::string rels = std::string("<Relationships xmlns=\"") + hostile::kPackageRelationships + "\">";
+  const std::string office = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const auto name = [](long long i) { return "docProps/p" + std::to_string(1'000'000 + i).substr(1) + ".bin"; };
+  std::string root = rels + hostile::RelationshipElement("rId0", office + "officeDocument", "xl/workbook.xml");
+  std::vector<std::pair<std::string, std::string>> groups;  // the parts of a thousand, and their relationships
+  for (long long i = 0; reached && i < parts; i += 1000) {
+    const std::string group = "docProps/g" + std::to_string(i / 1000) + ".xml";
+    root += hostile::RelationshipElement("rId" + std::to_string(i / 1000 + 1), office + "custom", group);
+    std::string list = rels;
+    for (long long k = i; k < i + 1000 && k < parts; ++k) {
+      list += hostile::RelationshipElement("rId" + std::to_string(k - i), office + "custom", "/" + name(k));
+    }
+    groups.emplace_back(group, "<g/>");
+    groups.emplace_back(exports::RelationshipsPart(group), list + "</Relationships>");
+  }
+  const std::vector<std::pair<std::string, std::string>> workbook = {
+      {"[Content_Types].xml",
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+       "<Default Extension=\"bin\" ContentType=\"application/octet-stream\"/>"
+       "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+       "spreadsheetml.worksheet+xml\"/></Types>"},
+      {"_rels/.rels", root + "</Relationships>"},
+      {"xl/workbook.xml", std::string("<workbook xmlns=\"") + hostile::kMain + "\" xmlns:r=\"" + hostile::kRel +
+                              "\"><sheets><sheet name=\"Sheet\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       rels + hostile::RelationshipElement("rId1", office + "worksheet", "worksheets/sheet1.xml") + "</Relationships>"},
+      {"xl/worksheets/sheet1.xml", hostile::SheetHead() + hostile::SheetTail()}};
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return {};
+  bool ok = true;
+  {
+    exports::ZipOut zip(out);
+    for (const auto& [part, text] : workbook) ok = ok && zip.Add(part, text);
+    for (const auto& [part, text] : groups) ok = ok && zip.Add(part, text);
+    for (long long i = 0; i < parts && ok; ++i) ok = zip.Add(name(i), "x");
+    ok = ok && zip.Finish();
+  }
+  return std::fclose(out) == 0 && ok ? path : std::string();
+}
+
+// The check of what must hold of a workbook package (PackageCheck.h), as an
+// export runs it on the file it read and on the one it wrote, against the
+// number of parts: reached by nothing (each a fault), or each by a
+// relationship of its own (a relationships part for each thousand). Linear: the time for each part stays the same
+// from 1,000 to 260,000.
+void BM_PackageCheck(benchmark::State& state, bool reached) {
+  const long long parts = state.range(0);
+  const std::string path = WorkbookOfParts(parts, reached);
+  if (path.empty()) return state.SkipWithError("the workbook could not be made");
+  size_t faults = 0;
+  for (auto _ : state) faults = exports::PackageFaults(path, false).size();
+  if (faults != (reached ? 0u : static_cast<size_t>(parts))) {
+    return state.SkipWithError(("unexpected faults: " + exports::PackageFaults(path, false).front()).c_str());
+  }
+  state.SetComplexityN(parts);
+  state.counters["per_part"] = benchmark::Counter(static_cast<double>(parts) * state.iterations(),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / kMegabyte;
+}
+
 BENCHMARK(BM_ExportAllTwiceKeepsEverySheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Argument: 1 the user's workbook, 0 this program's own of as many cells, 2
 // of as many bytes.
@@ -734,5 +805,13 @@ BENCHMARK(BM_FirstWriteIntoLibreOfficeWorkbook)
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Argument: the parts.
+BENCHMARK_CAPTURE(BM_PackageCheck, unreached, false)
+    ->RangeMultiplier(4)->Range(1'000, 256'000)->Arg(260'000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PackageCheck, reached, true)
+    ->RangeMultiplier(4)->Range(1'000, 256'000)->Arg(260'000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(3);
 
 }  // namespace

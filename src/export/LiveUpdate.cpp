@@ -86,7 +86,10 @@ void UpdateLiveWorkbook(core::EstimateRecord* estimate, const std::string& path)
   if (requests.empty()) return;
   switch (ExportIntoWorkbook(estimate, path, update, read, problem, requests, true, &problem)) {
     case WriteOutcome::Refused: ForgetLiveWorkbook(path); break;
-    case WriteOutcome::Failed: StopLiveUpdate(path, "it could not be written (" + problem + ")"); break;
+    case WriteOutcome::Failed:
+      StopLiveUpdate(path, IsExportRefusal(problem) ? "it " + problem + ", so it was left as it was"
+                                                    : "it could not be written (" + problem + ")");
+      break;
     case WriteOutcome::Written: break;
   }
 }

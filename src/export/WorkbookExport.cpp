@@ -104,6 +104,15 @@ void ChangedMeanwhile(const std::string& path) {
                platform::DialogType::Warning, platform::mbOK);
 }
 
+// The writer gave up though nothing failed in input or output: the user's
+// file is as it was (a new one was not made).
+void NotExportedInto(const std::string& path, const std::string& refusal) {
+  std::error_code ignored;
+  const bool there = std::filesystem::exists(path, ignored);
+  core::MsgDlg(path + " " + refusal + (there ? ", so it was left as it was." : ", so nothing was written."),
+               platform::DialogType::Warning, platform::mbOK);
+}
+
 // A cause told after "Can't open file.  ".
 std::string Capitalized(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
@@ -235,11 +244,13 @@ WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::strin
   const std::string name = estimate->name.str();
   const std::string refusal = liveUpdate ? "; Cancel ends live update of this workbook" : "";
   // A file that cannot be opened is told with the system's cause; a write
-  // that failed with what failed.
+  // that failed with what failed; one the writer gave up, with why it left
+  // the file as it was.
   const auto failed = [&](const std::string& why, int error, bool opening) {
     Log("DoExportReport() failed: " + path + ": " + why);
     if (failure != nullptr) *failure = why == kChangedMeanwhile ? why + "; export again" : why;
     else if (why == kChangedMeanwhile) ChangedMeanwhile(path);
+    else if (IsExportRefusal(why)) NotExportedInto(path, why);
     else if (opening) core::CantOpenFileError(path, Capitalized(why));
     else core::OutputError(error, path, why);
     return WriteOutcome::Failed;

@@ -16,6 +16,7 @@
 // workbook that is there does not go through the model: it keeps every part
 // it does not write as stored (WorkbookUpdate.h).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/FileReplace.h"
@@ -135,5 +136,15 @@ ReadTaken ReadTakenBy(const ReadAllowance& allowance, long long cpuNanoseconds);
 // Why a read that passed a budget is refused.
 inline constexpr const char* kTooLargeToRead =
     "the file is too large to be read and kept (past what its reading may cost)";
+
+// Why an export leaves a workbook as it was though nothing failed in input
+// or output (the file it would write is not sound, or a part of the old one
+// is in a form it cannot edit): the problem the writer gives is this mark
+// and the reason, and the user is told that the workbook cannot be exported
+// into, why, and that it was left as it was.
+inline constexpr std::string_view kCannotExportInto = "cannot be exported into: ";
+inline std::string CannotExportInto(const std::string& why) { return std::string(kCannotExportInto) + why; }
+// Whether a writer's problem is such a refusal.
+inline bool IsExportRefusal(std::string_view problem) { return problem.starts_with(kCannotExportInto); }
 
 }  // namespace exports

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "export/workbook/package/WorkbookPackage.h"
 #include "export/workbook/reader/StylesPart.h"
@@ -28,100 +30,141 @@ bool SourceOf(std::string_view rels, std::string& source) {
   return true;
 }
 
+// The check of one file. Each of its steps is linear in what it reads:
+// entries, parts, relationships and faults are kept in maps and sets by
+// their folded names, never searched in a list; what it keeps is charged to
+// the read's memory before it is taken.
 class Check {
  public:
   Check(const std::string& path, bool cells, const ReadBudget& budget, bool ownNewFile)
       : allowance_(std::make_shared<ReadAllowance>(budget.unpackedBytes, budget.heldBytes, budget.steps,
                                                    budget.cpuNanoseconds)),
-        zip_(ownNewFile ? ZipReader(path, allowance_, ZipReader::OwnNewFile{}) : ZipReader(path, allowance_)),
-        cells_(cells) {}
+        path_(path),
+        cells_(cells),
+        ownNewFile_(ownNewFile) {}
 
   std::vector<std::string> Faults() {
-    if (!zip_.IsOpen()) {
-      return {zip_.Fault().empty() ? std::string("it is not a zip file") : zip_.Fault()};
+    try {
+      zip_ = ownNewFile_ ? std::make_unique<ZipReader>(path_, allowance_, ZipReader::OwnNewFile{})
+                         : std::make_unique<ZipReader>(path_, allowance_);
+    } catch (const PastBudget&) {
+      return {kTooLargeToRead};
+    }
+    if (!zip_->IsOpen()) {
+      if (allowance_->Over()) return {kTooLargeToRead};
+      return {zip_->Fault().empty() ? std::string("it is not a zip file") : zip_->Fault()};
     }
     try {
-      Entries();
-      ContentTypes();
-      Relationships();
-      Reached();
-      Sheets();
-      CoreProperties();
+      try {
+        Entries();
+        ContentTypes();
+        Relationships();
+        Reached();
+        Sheets();
+        CoreProperties();
+      } catch (const DamagedPart&) {
+        if (allowance_->Over()) throw PastBudget();
+        Fault("a part of it cannot be read");
+      }
       allowance_->clock.Sample();
     } catch (const PastBudget&) {
       return {kTooLargeToRead};
-    } catch (const DamagedPart&) {
-      Fault(allowance_->Over() ? std::string(kTooLargeToRead) : "a part of it cannot be read");
     }
     if (allowance_->Over()) return {kTooLargeToRead};
-    return faults_;
+    std::vector<std::string> faults;
+    faults.reserve(order_.size());
+    for (const std::string* fault : order_) faults.push_back(*fault);
+    return faults;
   }
 
+  // What the check took of its budgets.
+  ReadTaken Taken() const { return ReadTakenBy(*allowance_, allowance_->clock.SpentNow()); }
+
  private:
-  void Fault(const std::string& fault) {
-    if (std::find(faults_.begin(), faults_.end(), fault) == faults_.end()) faults_.push_back(fault);
+  // A node of a map or set of the check, and its texts.
+  static constexpr size_t kNodeBytes = 4 * sizeof(void*) + 2 * sizeof(std::string);
+
+  void Fault(std::string fault) {
+    if (faults_.count(fault) != 0) return;
+    HoldRecord(*zip_, kNodeBytes + sizeof(void*), {fault.size()});
+    order_.push_back(&*faults_.insert(std::move(fault)).first);
   }
   // Holds a part the check reads whole; false (with the fault) when it is
   // there and cannot be read.
   bool Held(const std::string& name, HeldPart& part) {
-    if (!HoldPart(zip_, name, part)) {
-      if (zip_.OverBudget()) throw PastBudget();
+    if (!HoldPart(*zip_, name, part)) {
+      if (zip_->OverBudget()) throw PastBudget();
       Fault("the part " + ShownName(name) + " cannot be read");
       return false;
     }
     return part.present;
   }
   void NotWellFormed(const std::string& name) {
-    if (zip_.OverBudget()) throw PastBudget();
+    if (zip_->OverBudget()) throw PastBudget();
     Fault("the part " + ShownName(name) + " is not well-formed");
+  }
+  // The entry of a part by its folded name; null when the file has none.
+  const std::string* Entry(const std::string& folded) const {
+    const auto it = entries_.find(folded);
+    return it == entries_.end() ? nullptr : &it->second;
+  }
+  // A part that the content types type: not they themselves, nor a folder.
+  static bool Typed(const std::string& folded) {
+    return folded != "[content_types].xml" && !EndsWithText(folded, "/");
   }
 
   void Entries() {
-    for (size_t i = 0; i < zip_.EntryCount(); ++i) {
-      const std::string name(zip_.EntryName(i));
-      HoldRecord(zip_, 4 * sizeof(void*) + 2 * sizeof(std::string), {name.size(), name.size()});
+    for (size_t i = 0; i < zip_->EntryCount(); ++i) {
+      const std::string name(zip_->EntryName(i));
+      HoldRecord(*zip_, kNodeBytes, {name.size(), name.size()});
       if (!entries_.emplace(FoldedPartName(name), name).second) Fault("two entries are named " + ShownName(name));
     }
   }
 
   void ContentTypes() {
-    HeldPart part(zip_.Memory());
-    const auto types = entries_.find("[content_types].xml");
+    HeldPart part(zip_->Memory());
+    const std::string* types = Entry("[content_types].xml");
     ContentTypesPart list;
-    if (types == entries_.end()) {
+    if (types == nullptr) {
       Fault("it has no content types");
       return;
     }
-    if (!Held(types->second, part)) return;
-    if (!ReadContentTypes(zip_, part, list)) return NotWellFormed(types->second);
-    std::map<std::string, std::string> overrides, defaults;
-    for (const ContentTypesPart::Entry& entry : list.overrides) overrides.emplace(FoldedPartName(entry.key), entry.type);
-    for (const ContentTypesPart::Entry& entry : list.defaults) defaults.emplace(FoldedPartName(entry.key), entry.type);
-    for (const auto& [folded, name] : entries_) {
-      if (folded == "[content_types].xml" || EndsWithText(folded, "/")) continue;
-      const auto given = overrides.find(folded);
-      const auto byExtension = defaults.find(PartExtension(folded));
-      if (given != overrides.end()) {
-        types_[folded] = given->second;
-      } else if (byExtension != defaults.end()) {
-        types_[folded] = byExtension->second;
-      } else {
-        Fault("the part " + ShownName(name) + " has no content type");
-      }
+    if (!Held(*types, part)) return;
+    if (!ReadContentTypes(*zip_, part, list)) return NotWellFormed(*types);
+    // The first of one name counts.
+    for (const ContentTypesPart::Entry& entry : list.overrides) {
+      HoldRecord(*zip_, kNodeBytes, {entry.key.size(), entry.type.size()});
+      overrides_.emplace(FoldedPartName(entry.key), entry.type);
     }
+    for (const ContentTypesPart::Entry& entry : list.defaults) {
+      HoldRecord(*zip_, kNodeBytes, {entry.key.size(), entry.type.size()});
+      defaults_.emplace(FoldedPartName(entry.key), entry.type);
+    }
+    for (const auto& [folded, name] : entries_) {
+      if (Typed(folded) && TypeOf(folded) == nullptr) Fault("the part " + ShownName(name) + " has no content type");
+    }
+  }
+  // A part's content type: its override's, else its extension's default's;
+  // null when it has none.
+  const std::string* TypeOf(const std::string& folded) const {
+    const auto given = overrides_.find(folded);
+    if (given != overrides_.end()) return &given->second;
+    const auto byExtension = defaults_.find(PartExtension(folded));
+    return byExtension == defaults_.end() ? nullptr : &byExtension->second;
   }
 
   void Relationships() {
     for (const auto& [folded, name] : entries_) {
       std::string source;
       if (!SourceOf(folded, source)) continue;
-      HeldPart part(zip_.Memory());
+      HeldPart part(zip_->Memory());
       PlacedRelationships list;
       if (!Held(name, part)) continue;
-      if (!ReadPlacedRelationships(zip_, part, list)) {
+      if (!ReadPlacedRelationships(*zip_, part, list)) {
         NotWellFormed(name);
         continue;
       }
+      HoldRecord(*zip_, kNodeBytes, {source.size()});
       std::vector<std::string>& targets = targets_[source];
       for (const PlacedRelationship& r : list.list) {
         if (r.external) continue;
@@ -129,12 +172,12 @@ class Check {
           Fault("a relationship of " + ShownName(name) + " names no part");
           continue;
         }
-        HoldRecord(zip_, sizeof(std::string), {r.target.size()});
+        HoldRecord(*zip_, sizeof(std::string), {r.target.size()});
         targets.push_back(FoldedPartName(r.target));
-        if (entries_.count(FoldedPartName(r.target)) == 0) {
+        if (Entry(targets.back()) == nullptr) {
           Fault("a relationship of " + ShownName(name) + " names the missing part " + ShownName(r.target));
         }
-        TypeOfKind(r.kind, r.target);
+        TypeOfKind(r.kind, targets.back(), r.target);
       }
       if (source.empty()) {
         const PlacedRelationship* office = list.OfKind("officeDocument");
@@ -147,92 +190,104 @@ class Check {
 
   // A part of the kinds a workbook names by their relationships has the
   // content type of its kind.
-  void TypeOfKind(const std::string& kind, const std::string& target) {
-    static const std::pair<const char*, const char*> kTypes[] = {
+  void TypeOfKind(const std::string& kind, const std::string& folded, const std::string& target) {
+    static const std::map<std::string_view, std::string_view> kTypes = {
         {"worksheet", kWorksheetType}, {"comments", kCommentsType}, {"drawing", kDrawingType},
         {"vmlDrawing", kShapesType},   {"styles", kStylesType},     {"core-properties", kCorePropertiesType}};
-    const auto type = types_.find(FoldedPartName(target));
-    if (type == types_.end()) return;
-    for (const auto& [name, wanted] : kTypes) {
-      if (kind == name && type->second != wanted) {
-        Fault("the part " + ShownName(target) + " is not typed as its relationship's kind");
-      }
-    }
+    const auto wanted = kTypes.find(kind);
+    const std::string* type = TypeOf(folded);
+    if (wanted == kTypes.end() || type == nullptr || Entry(folded) == nullptr) return;
+    if (*type != wanted->second) Fault("the part " + ShownName(target) + " is not typed as its relationship's kind");
   }
 
   // Every part is reached from the package's relationships; a
   // relationships part is reached with its part.
   void Reached() {
     std::set<std::string> reached;
-    std::deque<std::string> next = {""};
+    std::deque<const std::string*> next;
+    const std::string package;
+    next.push_back(&package);
     while (!next.empty()) {
-      const std::string part = std::move(next.front());
+      const std::string& part = *next.front();
       next.pop_front();
-      if (!reached.insert(part).second) continue;
-      HoldRecord(zip_, 4 * sizeof(void*) + sizeof(std::string), {part.size()});
-      auto it = targets_.find(part);
-      if (it != targets_.end()) next.insert(next.end(), it->second.begin(), it->second.end());
+      if (reached.count(part) != 0) continue;
+      HoldRecord(*zip_, kNodeBytes, {part.size()});
+      reached.insert(part);
+      const auto it = targets_.find(part);
+      if (it == targets_.end()) continue;
+      for (const std::string& target : it->second) next.push_back(&target);
     }
     for (const auto& [folded, name] : entries_) {
       std::string source;
-      if (folded == "[content_types].xml" || EndsWithText(folded, "/")) continue;
+      if (!Typed(folded)) continue;
       if (SourceOf(folded, source) ? reached.count(source) != 0 : reached.count(folded) != 0) continue;
       Fault("the part " + ShownName(name) + " is reached by no relationship");
     }
   }
 
   void Sheets() {
-    auto workbookEntry = entries_.find(document_);
-    if (document_.empty() || workbookEntry == entries_.end()) {
+    const std::string* workbookEntry = document_.empty() ? nullptr : Entry(document_);
+    if (workbookEntry == nullptr) {
       Fault("it names no workbook part");
       return;
     }
-    // The workbook's relationships, read again from its own part's.
-    HeldPart rels(zip_.Memory());
+    // The workbook's relationships, read again from its own part's, by
+    // their ids (the first of an id counts).
+    HeldPart rels(zip_->Memory());
     PlacedRelationships relations;
-    const auto relsEntry = entries_.find(FoldedPartName(RelationshipsPart(workbookEntry->second)));
-    if (relsEntry != entries_.end() && Held(relsEntry->second, rels)) ReadPlacedRelationships(zip_, rels, relations);
-    HeldPart part(zip_.Memory());
-    WorkbookPart workbook;
-    if (!Held(workbookEntry->second, part)) return;
-    if (!ReadWorkbookPart(zip_, part, workbook)) return NotWellFormed(workbookEntry->second);
-    long formats = 0;
-    const PlacedRelationship* styles = relations.OfKind("styles");
-    if (styles != nullptr && entries_.count(FoldedPartName(styles->target)) != 0) {
-      HeldPart held(zip_.Memory());
-      Styles table(zip_.Memory());
-      StylesPartPlaces places;
-      if (Held(entries_[FoldedPartName(styles->target)], held)) {
-        if (!ReadStylesPlaces(zip_, held, table, places)) NotWellFormed(held.name);
-        formats = static_cast<long>(places.xfs.size());
-      }
+    const std::string* relsEntry = Entry(FoldedPartName(RelationshipsPart(*workbookEntry)));
+    if (relsEntry != nullptr && Held(*relsEntry, rels)) ReadPlacedRelationships(*zip_, rels, relations);
+    std::map<std::string_view, const PlacedRelationship*> byId;
+    for (const PlacedRelationship& r : relations.list) {
+      HoldRecord(*zip_, kNodeBytes);
+      byId.emplace(r.id, &r);
     }
+    HeldPart part(zip_->Memory());
+    WorkbookPart workbook;
+    if (!Held(*workbookEntry, part)) return;
+    if (!ReadWorkbookPart(*zip_, part, workbook)) return NotWellFormed(*workbookEntry);
+    const long formats = CellFormats(relations);
     std::set<std::string> names;
     std::map<std::string, std::string> onPart;  // folded part -> the first sheet on it
     for (const ListedSheet& sheet : workbook.sheets) {
-      HoldRecord(zip_, 8 * sizeof(void*) + 2 * sizeof(std::string), {sheet.name.size(), sheet.name.size()});
+      HoldRecord(*zip_, 2 * kNodeBytes, {sheet.name.size(), sheet.name.size()});
       if (!names.insert(SheetNameKey(sheet.name)).second) Fault("two sheets are named \"" + ShownName(sheet.name) + "\"");
-      const PlacedRelationship* r = relations.WithId(sheet.relationship);
-      if (r == nullptr || r->external || r->target.empty()) {
+      const auto r = byId.find(sheet.relationship);
+      if (r == byId.end() || r->second->external || r->second->target.empty()) {
         Fault("the sheet \"" + ShownName(sheet.name) + "\" has no part");
         continue;
       }
-      const std::string target = FoldedPartName(r->target);
+      const std::string target = FoldedPartName(r->second->target);
       const auto [it, first] = onPart.emplace(target, sheet.name);
       if (!first) {
         Fault("the sheets \"" + ShownName(it->second) + "\" and \"" + ShownName(sheet.name) + "\" are on one part");
         continue;
       }
-      if (cells_ && r->kind == "worksheet" && entries_.count(target) != 0) Cells(sheet.name, entries_[target], formats);
+      const std::string* entry = Entry(target);
+      if (cells_ && r->second->kind == "worksheet" && entry != nullptr) Cells(sheet.name, *entry, formats);
     }
   }
 
+  // The cell formats of the styles part the workbook's relationships name
+  // (none without one); its part is read whole, and must be well-formed.
+  long CellFormats(const PlacedRelationships& relations) {
+    const PlacedRelationship* styles = relations.OfKind("styles");
+    const std::string* entry = styles != nullptr ? Entry(FoldedPartName(styles->target)) : nullptr;
+    if (entry == nullptr) return 0;
+    HeldPart held(zip_->Memory());
+    Styles table(zip_->Memory());
+    StylesPartPlaces places;
+    if (!Held(*entry, held)) return 0;
+    if (!ReadStylesPlaces(*zip_, held, table, places)) NotWellFormed(held.name);
+    return static_cast<long>(places.xfs.size());
+  }
+
   void CoreProperties() {
-    const auto entry = entries_.find(core_);
-    HeldPart part(zip_.Memory());
-    if (core_.empty() || entry == entries_.end() || !Held(entry->second, part)) return;
+    const std::string* entry = core_.empty() ? nullptr : Entry(core_);
+    HeldPart part(zip_->Memory());
+    if (entry == nullptr || !Held(*entry, part)) return;
     XmlEvents events;
-    if (!ParseHeld(zip_, part.View(), events)) NotWellFormed(entry->second);
+    if (!ParseHeld(*zip_, part.View(), events)) NotWellFormed(*entry);
   }
 
   void Cells(const std::string& sheet, const std::string& part, long formats) {
@@ -244,18 +299,20 @@ class Check {
       const long index = style.empty() ? 0 : Digits(style, 9);
       if (index < 0 || (index > 0 && index >= formats)) past = true;
     };
-    if (!zip_.Parse(part, events)) return NotWellFormed(part);
+    if (!zip_->Parse(part, events)) return NotWellFormed(part);
     if (past) Fault("a cell of sheet \"" + ShownName(sheet) + "\" has a format the styles do not hold");
   }
 
   std::shared_ptr<ReadAllowance> allowance_;
-  ZipReader zip_;
-  bool cells_;
+  const std::string path_;
+  const bool cells_, ownNewFile_;
+  std::unique_ptr<ZipReader> zip_;
   std::map<std::string, std::string> entries_;  // folded -> name
+  std::map<std::string, std::string> overrides_, defaults_;  // the content types: folded part, extension -> type
   std::map<std::string, std::vector<std::string>> targets_;  // folded source ("" the package) -> folded targets
   std::string document_, core_;                              // the workbook and core properties parts, folded
-  std::map<std::string, std::string> types_;                 // folded part -> its content type
-  std::vector<std::string> faults_;
+  std::set<std::string> faults_;
+  std::vector<const std::string*> order_;  // the faults in the order they were met
 };
 
 }  // namespace
@@ -265,19 +322,44 @@ std::vector<std::string> PackageFaults(const std::string& path, bool cells, cons
 }
 
 std::string NewFault(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  const std::unordered_set<std::string_view> had(before.begin(), before.end());
   for (const std::string& fault : after) {
-    if (std::find(before.begin(), before.end(), fault) == before.end()) return fault;
+    if (had.count(fault) == 0) return fault;
   }
   return {};
 }
 
-bool NewFileIsSound(const core::ReplacingOutput& out, const std::string& before, std::string& problem) {
+namespace {
+
+// A budget with room for `more` besides (none stays none).
+ReadBudget Beside(const ReadBudget& budget, const ReadTaken& more) {
+  const auto add = [](auto given, auto taken) { return given == 0 ? given : given + taken; };
+  return ReadBudget{add(budget.unpackedBytes, more.unpackedBytes), add(budget.heldBytes, more.heldBytes),
+                    add(budget.steps, more.steps), add(budget.cpuNanoseconds, more.cpuNanoseconds)};
+}
+
+}  // namespace
+
+bool NewFileIsSound(const core::ReplacingOutput& out, const std::string& before, std::string& problem,
+                    const ReadBudget& budget) {
   if (std::fflush(out.file) != 0) return false;
   const std::string written = !out.temporary.empty() ? out.temporary : out.scratch;
   if (written.empty()) return true;  // a device: nothing to read back
-  const std::string fault = NewFault(before.empty() ? std::vector<std::string>{} : PackageFaults(before, false),
-                                     PackageFaults(written, false, {}, true));
-  if (!fault.empty()) problem = "the new file would not be sound: " + fault;
+  std::vector<std::string> had;
+  ReadBudget forNew = budget;
+  if (!before.empty()) {
+    Check old(before, false, budget, false);
+    had = old.Faults();
+    // The old file's faults are not known past the budget: none of the new
+    // one's can be told to be the writer's.
+    if (had.size() == 1 && had.front() == kTooLargeToRead) return true;
+    // The new file is the old one and the writer's parts: its check may take
+    // what the old one's took besides the read's budget, so that a file the
+    // read took is never refused for the cost of its check.
+    forNew = Beside(budget, old.Taken());
+  }
+  const std::string fault = NewFault(had, Check(written, false, forNew, true).Faults());
+  if (!fault.empty()) problem = CannotExportInto("the workbook it would become is not sound (" + fault + ")");
   return fault.empty();
 }
 

@@ -34,8 +34,14 @@ std::string NewFault(const std::vector<std::string>& before, const std::vector<s
 
 // The check of a new file the program has written whole to `out`, before it
 // takes the place of the old one (`before`; none for a new workbook): the
-// cheap one (no cells), and only the faults the old file did not have.
-// False, with the fault in `problem`, when the new file is not sound.
-bool NewFileIsSound(const core::ReplacingOutput& out, const std::string& before, std::string& problem);
+// cheap one (no cells), and only the faults the old file did not have. The
+// old file is checked within the budget it was read with; the new one, the
+// old one and the writer's parts, within that and what the old one's check
+// took besides, so that the check never refuses a file for its own cost (an
+// old file whose check passes the budget leaves its faults unknown, and
+// the new file is taken). False, with the problem (CannotExportInto) when
+// the new file is not sound.
+bool NewFileIsSound(const core::ReplacingOutput& out, const std::string& before, std::string& problem,
+                    const ReadBudget& budget = {});
 
 }  // namespace exports

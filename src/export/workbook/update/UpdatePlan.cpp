@@ -604,7 +604,9 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
   // What must hold of the package is checked on the new file before it
   // takes the old one's place: a fault the old file had is not the
   // update's.
-  return zip.Finish() && NewFileIsSound(out, source, problem);
+  const ReadBudget budget{s_.allowance->bytesGiven, s_.allowance->memory.Budget(), s_.allowance->stepsGiven,
+                          s_.allowance->clock.LimitNanoseconds()};
+  return zip.Finish() && NewFileIsSound(out, source, problem, budget);
 }
 
 }  // namespace exports
