@@ -210,7 +210,7 @@ TEST_F(PrintSetupTest, ALeasedFolderIsListedAndChosenFromWithoutOpeningAFile) {
   const auto typesListed = [&](QFileSystemModel* model) {
     QStringList listed;
     if (model == nullptr) return listed;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
           listed.clear();
           for (const QString& name : names) {
@@ -246,12 +246,15 @@ TEST_F(PrintSetupTest, ALeasedFolderIsListedAndChosenFromWithoutOpeningAFile) {
       QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClick(file, Qt::Key_Backspace);
       QTest::keyClicks(file, folder + QLatin1Char('/'));
+      // The folder listed, the last key typed again brings up the whole list.
       QCompleter* completer = file->completer();
-      QTest::qWaitFor([&] { return completer->popup()->isVisible() && completer->completionCount() == names.size(); },
-                      10000);
+      completedTypes = typesListed(qobject_cast<QFileSystemModel*>(completer->model()));
+      QTest::keyClick(file, Qt::Key_Backspace);
+      QTest::keyClicks(file, QStringLiteral("/"));
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return completer->popup()->isVisible() && completer->completionCount() == names.size(); }, 10000));
       for (int row = 0; completer->setCurrentRow(row); ++row) completed << completer->currentCompletion();
       completed.sort();
-      completedTypes = typesListed(qobject_cast<QFileSystemModel*>(completer->model()));
       QTest::keyClick(completer->popup(), Qt::Key_Escape);
       QTest::mouseClick(browse, Qt::LeftButton);
       chosen = file->text();
@@ -262,10 +265,13 @@ TEST_F(PrintSetupTest, ALeasedFolderIsListedAndChosenFromWithoutOpeningAFile) {
   });
   Run("PrintSetup");
   platform::InstallModalObserver(nullptr);
-  EXPECT_EQ(qtOwn.Shown(), QStringList{});
-  EXPECT_EQ(completed, names);
-  EXPECT_EQ(completedTypes, types);
-  EXPECT_EQ(browsedTypes, types);
+  const auto text = [](const QStringList& list) { return list.join(QStringLiteral(" | ")).toStdString(); };
+  QStringList paths;
+  for (const QString& name : names) paths << folder + QLatin1Char('/') + name;
+  EXPECT_EQ(text(qtOwn.Shown()), "");
+  EXPECT_EQ(text(completed), text(paths));
+  EXPECT_EQ(text(completedTypes), text(types));
+  EXPECT_EQ(text(browsedTypes), text(types));
   const std::string plan = dir_.File("plan.pdf");
   EXPECT_EQ(chosen.toStdString(), plan);
   std::vector<std::string> asked;

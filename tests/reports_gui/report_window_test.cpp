@@ -315,7 +315,9 @@ TEST_F(ReportWindowTest, APrintWithoutAPrinterTakesNoNameThatAnythingHolds) {
     // What held the name holds it still; the links' folder has only what was put there.
     EXPECT_EQ(fs::is_symlink(held), plant != "folder");
     EXPECT_EQ(fs::is_directory(fs::symlink_status(held)), plant == "folder");
-    if (plant == "folder") EXPECT_TRUE(fs::is_empty(held));
+    if (plant == "folder") {
+      EXPECT_TRUE(fs::is_empty(held));
+    }
     EXPECT_FALSE(fs::exists(other / "new.txt"));
     if (plant == "file link") {
       std::ifstream kept(thesis, std::ios::binary);

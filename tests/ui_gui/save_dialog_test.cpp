@@ -170,7 +170,7 @@ TEST_F(SaveDialog, OpenEstimateListsEveryFileUnderAllFiles) {
     const QModelIndex root = model->index(QString::fromStdString(dir_.Path().string()));
     const auto choosable = [&](int expected) {
       QStringList names;
-      QTest::qWaitFor(
+      (void)QTest::qWaitFor(
           [&] {
             names.clear();
             for (int row = 0; row < model->rowCount(root); ++row) {
