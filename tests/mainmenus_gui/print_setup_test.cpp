@@ -259,6 +259,7 @@ TEST_F(PrintSetupTest, ALeasedFolderIsListedAndChosenFromWithoutOpeningAFile) {
       QTest::mouseClick(browse, Qt::LeftButton);
       chosen = file->text();
       ClickOk(dialog);
+      if (dialog.isVisible()) dialog.reject();  // the file refused
     } else {
       ClickOk(dialog);
     }
