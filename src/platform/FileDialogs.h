@@ -11,12 +11,15 @@ namespace platform {
 struct FileDialogRequest {
   bool save = false;
   std::string title;
-  std::string filter;            // "Estimate files (*.pmt)|*.pmt|All files (*.*)|*.*"
+  std::string filter;            // "Estimate files (*.pmt)|*.pmt|All files (*.*)|*.*"; "*.*" is every file
   std::string defaultExtension;  // without the dot
   std::string initialDirectory;
   // Whether initialDirectory ends with a proposed file name (a save dialog's
   // name box), not with a folder.
   bool namesFile = false;
+  // Whether the caller asks itself before it replaces a file that is there
+  // (a save dialog then chooses it without asking too).
+  bool callerAsksToReplace = false;
 };
 
 class FileDialogs {

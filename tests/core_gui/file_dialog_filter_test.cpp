@@ -1,6 +1,6 @@
 // The file dialogs' filters as Qt's own open dialog applies them: each
 // filter of a "description|patterns|..." text lists the files of its
-// patterns, also when the description names several.
+// patterns, also when the description names several; "*.*" lists every file.
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QListView>
@@ -35,7 +35,7 @@ QStringList Choosable(const std::filesystem::path& folder, const std::string& fi
 
 TEST(FileDialogFilters, EachPatternOfTheChosenFilterListsItsFiles) {
   test_support::TempDir dir("file-dialog-filters-");
-  for (const char* name : {"a.cmd", "b.hcmd", "c.mdl"}) std::ofstream(dir.File(name)) << "x";
+  for (const char* name : {"a.cmd", "b.hcmd", "c.mdl", "notes"}) std::ofstream(dir.File(name)) << "x";
   struct Case {
     const char* filter;
     const char* listed;
@@ -44,6 +44,8 @@ TEST(FileDialogFilters, EachPatternOfTheChosenFilterListsItsFiles) {
       {"Model files (*.mdl;*.mse)|*.mdl;*.mse|All files (*.*)|*.*", "c.mdl"},
       {"Command files (*.cmd)|*.cmd", "a.cmd"},
       {"Models|*.mdl;*.cmd", "a.cmd c.mdl"},
+      // "*.*" is every file, a name without a dot too.
+      {"All files (*.*)|*.*|Command files (*.cmd)|*.cmd", "a.cmd b.hcmd c.mdl notes"},
   };
   for (const Case& c : cases) {
     const int expected = static_cast<int>(QString(c.listed).count(' ')) + 1;

@@ -2,22 +2,34 @@
 // them, and every later print (the main window's Ctrl+P, a report window's
 // Print) going where they chose.
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
 
 #include "MenusFixture.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PrintDestination.h"
 #include "reports/gui/ReportWindows.h"
 #include "support/FormPlacement.h"
+#include "support/HoldingProcess.h"
+#include "support/QtOwnDialogs.h"
 #include "support/RunProgram.h"
+#include "support/SaveDialogGesture.h"
 
 namespace {
 
@@ -172,6 +184,106 @@ TEST_F(PrintSetupTest, EveryButtonOfBothDialogsIsOnTheScreenAndTakesAClick) {
   EXPECT_EQ(dialogs, 2);
   EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), chosen);
   EXPECT_EQ(platform::ChosenPrintSettings().layout.orientation(), QPageLayout::Landscape);
+}
+
+// Print Setup on a folder of files that another process (a file server, for
+// its clients) holds under write leases it never gives back: the "Output
+// file" field lists the folder as the user types it, "..." opens a save
+// dialog on it, and OK takes one of the files as the output once the user
+// says so. Each lists and types the files by their names; none opens a
+// file, so no lease is broken and nothing waits for the holder.
+TEST_F(PrintSetupTest, ALeasedFolderIsListedAndChosenFromWithoutOpeningAFile) {
+  using test_support::HoldingProcess;
+  using test_support::Lease;
+  Start();
+  const QStringList names = {"est.pmt", "model.mdl", "notes", "plan.pdf", "r.rep", "team.hst"};
+  const QStringList types = {"pmt File", "mdl File", "File", "pdf File", "rep File", "hst File"};
+  std::vector<std::unique_ptr<HoldingProcess>> holders;
+  for (const QString& name : names) {
+    const std::string path = dir_.File(name.toStdString());
+    std::ofstream(path) << "996 held by a file server for its client\r\n";
+    holders.push_back(std::make_unique<HoldingProcess>(Lease::Take(path, F_WRLCK, false), Lease::Seen));
+    ASSERT_TRUE(holders.back()->Holds()) << "the lease on " << path;
+  }
+  const QString folder = QString::fromStdString(dir_.Path().string());
+  // The types a model of files gives the leased files, once it gives each one.
+  const auto typesListed = [&](QFileSystemModel* model) {
+    QStringList listed;
+    if (model == nullptr) return listed;
+    (void)QTest::qWaitFor(
+        [&] {
+          listed.clear();
+          for (const QString& name : names) {
+            const QString type = model->index(folder + QLatin1Char('/') + name, 2).data().toString();
+            if (type.isEmpty()) return false;
+            listed << type;
+          }
+          return true;
+        },
+        10000);
+    return listed;
+  };
+  test_support::QtOwnDialogs qtOwn(QMessageBox::Yes);
+  boxes_.Clear();
+  boxes_.Answer(platform::mrYes);
+  QStringList completed, completedTypes, browsedTypes;
+  QString chosen;
+  platform::InstallModalObserver([&](QDialog& dialog) {
+    if (qobject_cast<QFileDialog*>(&dialog) != nullptr) {
+      browsedTypes = typesListed(dialog.findChild<QFileSystemModel*>());
+      test_support::TypeNameAndSave(dialog, QStringLiteral("plan.pdf"));
+    } else if (qobject_cast<QPrintDialog*>(&dialog) != nullptr) {
+      auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+      auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+      auto* browse = dialog.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+      ASSERT_NE(printers, nullptr);
+      ASSERT_NE(file, nullptr);
+      ASSERT_NE(browse, nullptr);
+      ASSERT_NE(file->completer(), nullptr);
+      printers->setFocus();
+      QTest::keyClick(printers, Qt::Key_End);
+      file->setFocus();
+      QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(file, Qt::Key_Backspace);
+      QTest::keyClicks(file, folder + QLatin1Char('/'));
+      // The folder listed, the last key typed again brings up the whole list.
+      QCompleter* completer = file->completer();
+      completedTypes = typesListed(qobject_cast<QFileSystemModel*>(completer->model()));
+      QTest::keyClick(file, Qt::Key_Backspace);
+      QTest::keyClicks(file, QStringLiteral("/"));
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return completer->popup()->isVisible() && completer->completionCount() == names.size(); }, 10000));
+      for (int row = 0; completer->setCurrentRow(row); ++row) completed << completer->currentCompletion();
+      completed.sort();
+      QTest::keyClick(completer->popup(), Qt::Key_Escape);
+      QTest::mouseClick(browse, Qt::LeftButton);
+      chosen = file->text();
+      ClickOk(dialog);
+      if (dialog.isVisible()) dialog.reject();  // the file refused
+    } else {
+      ClickOk(dialog);
+    }
+  });
+  Run("PrintSetup");
+  platform::InstallModalObserver(nullptr);
+  const auto text = [](const QStringList& list) { return list.join(QStringLiteral(" | ")).toStdString(); };
+  QStringList paths;
+  for (const QString& name : names) paths << folder + QLatin1Char('/') + name;
+  EXPECT_EQ(text(qtOwn.Shown()), "");
+  EXPECT_EQ(text(completed), text(paths));
+  EXPECT_EQ(text(completedTypes), text(types));
+  EXPECT_EQ(text(browsedTypes), text(types));
+  const std::string plan = dir_.File("plan.pdf");
+  EXPECT_EQ(chosen.toStdString(), plan);
+  std::vector<std::string> asked;
+  for (const platform::MessageRequest& box : boxes_.Shown()) asked.push_back(box.text);
+  EXPECT_EQ(asked, std::vector<std::string>{plan + " already exists.\nDo you want to overwrite it?"});
+  EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), plan);
+  // The last holder first: each holder keeps the ends of the pipes made
+  // before it, that tell the ones before it to let go.
+  for (size_t k = holders.size(); k-- > 0;) {
+    EXPECT_EQ(holders[k]->LetGo(), "not told, still held") << names[static_cast<qsizetype>(k)].toStdString();
+  }
 }
 
 TEST(PrintSetupScreens, OnASmallAndALargeScreen) {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -262,6 +263,68 @@ TEST_F(ReportWindowTest, PrintsWithoutAPrinterGoIntoTheirOwnPdfFilesAndTheUserIs
   }
   // Every page, then the page on screen.
   EXPECT_GT(std::filesystem::file_size(files[0]), std::filesystem::file_size(files[1]));
+}
+
+// A name in the folder that anything holds is not free -- a link, dangling
+// or not, a folder -- and the print never goes through a link: it goes into
+// a new file under the next free name, and what holds the name, and what a
+// link names, is left as it was.
+TEST_F(ReportWindowTest, APrintWithoutAPrinterTakesNoNameThatAnythingHolds) {
+  namespace fs = std::filesystem;
+  test_support::TempDir dir("pelmar_print_");
+  platform::SetPrintSink(nullptr);
+  platform::SetPrinterCheck([] { return false; });
+  platform::SetSpareFolder(QString::fromStdString(dir.Path().string()));
+  Load("cocomo81_one");
+  EXPECT_EQ(test_support::RunLine("detail"), "OK");
+  ReportForm* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  const std::string title = core::ProductName() + " Detail Report";
+  const std::string held = dir.File(title + ".pdf");
+  const std::string next = dir.File(title + " 2.pdf");
+  const fs::path other = dir.Path() / "other";  // another's folder the links name
+  const fs::path thesis = other / "thesis.txt";
+  const struct {
+    const char* what;
+    const char* plant;  // "link" to a missing file, "file link" to thesis.txt, "folder"
+  } cases[] = {{"a dangling link", "link"}, {"a link to a file", "file link"}, {"a folder", "folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(other);
+    fs::remove_all(held);
+    fs::remove(next);
+    fs::create_directory(other);
+    const std::string plant = c.plant;
+    if (plant == "link") fs::create_symlink(other / "new.txt", held);
+    if (plant == "file link") {
+      std::ofstream(thesis) << "not the program's\r\n";
+      fs::create_symlink(thesis, held);
+    }
+    if (plant == "folder") fs::create_directory(held);
+    boxes_.Clear();
+    QTest::mouseClick(Child<QPushButton>(window, "PrintToPrinterButton"), Qt::LeftButton);
+    const std::vector<std::string> told = BoxTexts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("The print went into the file"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(next), std::string::npos) << told[0];
+    std::ifstream in(next, std::ios::binary);
+    std::string start(5, '\0');
+    in.read(start.data(), 5);
+    EXPECT_EQ(start, "%PDF-");
+    EXPECT_FALSE(fs::is_symlink(next));
+    // What held the name holds it still; the links' folder has only what was put there.
+    EXPECT_EQ(fs::is_symlink(held), plant != "folder");
+    EXPECT_EQ(fs::is_directory(fs::symlink_status(held)), plant == "folder");
+    if (plant == "folder") {
+      EXPECT_TRUE(fs::is_empty(held));
+    }
+    EXPECT_FALSE(fs::exists(other / "new.txt"));
+    if (plant == "file link") {
+      std::ifstream kept(thesis, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not the program's\r\n");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), plant == "file link" ? 1 : 0);
+  }
 }
 
 TEST_F(ReportWindowTest, GraphWindowsOpenWithoutHeadersAndOnlyTwoChooseTheXAxis) {

@@ -1,12 +1,16 @@
 // Save Estimate As through the program's own save dialog, a name typed into
 // it as a user does: a name whose last part is too long for the file system
 // is not refused silently, the program says "File name too long".
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -18,6 +22,7 @@
 #include "platform/qt/QtMessageBoxes.h"
 #include "support/FieldKeyCases.h"
 #include "support/OtherScreens.h"
+#include "support/QtOwnDialogs.h"
 #include "support/SaveDialogGesture.h"
 #include "support/TempDir.h"
 #include "support/WholeBoxes.h"
@@ -108,6 +113,90 @@ TEST_F(SaveDialog, TheNameBoxTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
     EXPECT_TRUE(typed);
   }
   EXPECT_EQ(LinesSent(), std::vector<std::string>{"WRITE \"" + (dir_.Path() / "plan@.pmt").string() + "\""});
+}
+
+// Save Estimate As and Save Commands As over a file that is there ask once,
+// with the program's own question (WRITE asks it), never Qt's too; the file
+// is written when the user says so.
+TEST_F(SaveDialog, SavingOverAFileThatIsThereAsksOnce) {
+  Start();
+  platform::QtFileDialogs dialogs(&form());
+  platform::InstallFileDialogs(&dialogs);
+  ui::MainDialogs().estimatesFolder = dir_.Path().string();
+  ui::MainDialogs().commandsFolder = dir_.Path().string();
+  const struct {
+    const char* item;
+    const char* name;
+  } cases[] = {{"SaveEstimateAs", "plan.pmt"}, {"SaveCommandsAs", "plan.cmd"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::string path = dir_.File(c.name);
+    std::ofstream(path) << "the old file\r\n";
+    test_support::QtOwnDialogs qtOwn(QMessageBox::Yes);
+    boxes_.Clear();
+    boxes_.Answer(platform::mrOk);
+    platform::InstallModalObserver([&](QDialog& d) { test_support::TypeNameAndSave(d, QString(c.name)); });
+    LinesSent();
+    ui::MenuItem(form(), c.item)->trigger();
+    Settle();
+    platform::InstallModalObserver(nullptr);
+    EXPECT_EQ(qtOwn.Shown(), QStringList{});
+    std::vector<std::string> asked;
+    for (const platform::MessageRequest& box : boxes_.Shown()) asked.push_back(box.text);
+    EXPECT_EQ(asked, std::vector<std::string>{" OK to overwrite " + path + "?"});
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{"WRITE \"" + path + "\""});
+    std::ifstream written(path, std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(written), {}), "the old file\r\n");
+  }
+}
+
+// Open Estimate's "All files" lists every file, also one whose name has no
+// dot, and says so in the words the user reads; the estimates' own filter
+// lists the estimates.
+TEST_F(SaveDialog, OpenEstimateListsEveryFileUnderAllFiles) {
+  Start();
+  platform::QtFileDialogs dialogs(&form());
+  platform::InstallFileDialogs(&dialogs);
+  ui::MainDialogs().estimatesFolder = dir_.Path().string();
+  for (const char* name : {"plan.pmt", "notes", "b.cmd"}) std::ofstream(dir_.File(name)) << "x";
+  QStringList labels;
+  std::vector<QStringList> listed;  // under the first filter, then under the last
+  platform::InstallModalObserver([&](QDialog& d) {
+    auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* model = d.findChild<QFileSystemModel*>();
+    ASSERT_NE(types, nullptr);
+    ASSERT_NE(model, nullptr);
+    for (int i = 0; i < types->count(); ++i) labels << types->itemText(i);
+    const QModelIndex root = model->index(QString::fromStdString(dir_.Path().string()));
+    const auto choosable = [&](int expected) {
+      QStringList names;
+      (void)QTest::qWaitFor(
+          [&] {
+            names.clear();
+            for (int row = 0; row < model->rowCount(root); ++row) {
+              const QModelIndex item = model->index(row, 0, root);
+              if (model->flags(item) & Qt::ItemIsEnabled) names << item.data().toString();
+            }
+            return names.size() == expected;
+          },
+          5000);
+      names.sort();
+      return names;
+    };
+    listed.push_back(choosable(1));
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_End);
+    listed.push_back(choosable(3));
+    d.reject();
+  });
+  ui::MenuItem(form(), "OpenEstimate")->trigger();
+  Settle();
+  platform::InstallModalObserver(nullptr);
+  ASSERT_EQ(labels.size(), 2);
+  EXPECT_EQ(labels[1], QStringLiteral("All files (*)"));
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], QStringList{"plan.pmt"});
+  EXPECT_EQ(listed[1], (QStringList{"b.cmd", "notes", "plan.pmt"}));
 }
 
 // The box that says so shows the whole path, in plain letters and in wide

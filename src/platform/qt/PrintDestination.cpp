@@ -1,22 +1,31 @@
 #include "platform/qt/PrintDestination.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "core/ReplacingOutput.h"
 #include "platform/MessageBoxes.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/QtFileDialogs.h"
 
 namespace platform {
 
@@ -50,29 +59,62 @@ QString SafeFileTitle(const QString& title) {
   return name.trimmed().isEmpty() ? QStringLiteral("print") : name.trimmed();
 }
 
-// "<base>.pdf" in the folder, else "<base> 2.pdf", "<base> 3.pdf", ...: the
-// first name not taken.
-QString FreePdfName(const QString& folder, const QString& base) {
-  const QDir dir(folder);
-  QString name = dir.filePath(base + QStringLiteral(".pdf"));
-  for (int n = 2; QFileInfo::exists(name) && n <= kLastFileNumber; ++n) {
-    name = dir.filePath(base + QLatin1Char(' ') + QString::number(n) + QStringLiteral(".pdf"));
-  }
-  return name;
+// The name of the n-th try: "<base>.pdf", then "<base> 2.pdf", "<base> 3.pdf", ...
+QString NumberedPdfName(const QString& base, int n) {
+  if (n == 1) return base + QStringLiteral(".pdf");
+  return base + QLatin1Char(' ') + QString::number(n) + QStringLiteral(".pdf");
 }
 
-// The file of this print: the chosen PDF file for the first print after
-// Print Setup, a free numbered name beside it for the later ones; without a
-// chosen file, a free name after the title in the spare folder.
-QString PdfTarget(const QString& title) {
-  DestinationState& s = State();
-  if (s.settings.pdfFile.isEmpty()) {
-    const QString folder = s.spareFolder.isEmpty() ? QDir::tempPath() : s.spareFolder;
-    return FreePdfName(folder, SafeFileTitle(title));
+// Gives a file made here back to the folder: only while the name still
+// holds the very file of `fd` (nothing else is removed by its name).
+void RemoveOwnFile(int fd, const QByteArray& path) {
+  struct stat made {}, named {};
+  if (::fstat(fd, &made) == 0 && ::lstat(path.constData(), &named) == 0 && made.st_dev == named.st_dev &&
+      made.st_ino == named.st_ino) {
+    ::unlink(path.constData());
   }
-  if (!std::exchange(s.pdfFileUsed, true)) return s.settings.pdfFile;
-  const QFileInfo chosen(s.settings.pdfFile);
-  return FreePdfName(chosen.absolutePath(), chosen.completeBaseName());
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+  const char* at = bytes.constData();
+  for (qsizetype left = bytes.size(); left > 0;) {
+    const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    left -= n;
+  }
+  return true;
+}
+
+void SyncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes the bytes into a new file of the print's own under the first free
+// name in the folder, and says which name it took (the last one tried when
+// none could be made). The file is made by an exclusive create that never
+// follows a link: a name that anything holds -- a file, a folder, a link,
+// dangling or not, someone else's or ours -- is not free, and the next
+// number is tried.
+bool WriteNewPdfFile(const QString& folder, const QString& base, const QByteArray& bytes, QString& path) {
+  const QDir dir(folder);
+  for (int n = 1; n <= kLastFileNumber; ++n) {
+    path = dir.filePath(NumberedPdfName(base, n));
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!written) RemoveOwnFile(fd, native);
+    const bool closed = ::close(fd) == 0;
+    if (written && closed) SyncFolder(dir.absolutePath());
+    return written && closed;
+  }
+  return false;
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes) {
@@ -83,6 +125,17 @@ bool WriteWhole(const QString& path, const QByteArray& bytes) {
   return core::CloseReplacingOutput(output, ok);
 }
 
+// Paints the run into PDF bytes (300 dpi, the given page).
+bool PaintPdf(const QString& title, const QPageLayout& layout, const PaintRun& paint, QByteArray& bytes) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setTitle(title);
+  writer.setResolution(kPdfResolution);
+  writer.setPageLayout(layout);
+  return paint(writer);
+}
+
 void Tell(const QString& text, const QString& path, DialogType type) {
   MessageRequest box;
   box.text = QStringToText(text + QLatin1Char('\r') + QDir::toNativeSeparators(path));
@@ -90,9 +143,31 @@ void Tell(const QString& text, const QString& path, DialogType type) {
   Messages().Show(box);
 }
 
+// The PDF file of a print: the chosen PDF file for the first print after
+// Print Setup, replaced as a save replaces a file; a new file under a free
+// numbered name beside it for the later ones; without a chosen file, a new
+// file after the title in the spare folder.
+QString SpareFolder() {
+  const DestinationState& s = State();
+  return s.spareFolder.isEmpty() ? QDir::tempPath() : s.spareFolder;
+}
+
+bool WritePrintFile(const QString& title, const QByteArray& bytes, QString& path) {
+  DestinationState& s = State();
+  if (s.settings.pdfFile.isEmpty()) return WriteNewPdfFile(SpareFolder(), SafeFileTitle(title), bytes, path);
+  if (!std::exchange(s.pdfFileUsed, true)) {
+    path = s.settings.pdfFile;
+    return WriteWhole(path, bytes);
+  }
+  const QFileInfo chosen(s.settings.pdfFile);
+  return WriteNewPdfFile(chosen.absolutePath(), chosen.completeBaseName(), bytes, path);
+}
+
 bool PrintToPdfFile(const QString& title, const PaintRun& paint) {
-  const QString path = PdfTarget(title);
-  if (!WritePdfFile(path, title, State().settings.layout, paint)) {
+  QByteArray bytes;
+  // Where the print was to go, should it not even be painted.
+  QString path = State().settings.pdfFile.isEmpty() ? SpareFolder() : State().settings.pdfFile;
+  if (!PaintPdf(title, State().settings.layout, paint, bytes) || !WritePrintFile(title, bytes, path)) {
     Tell(QStringLiteral("The print could not be written to the file"), path, DialogType::Error);
     return false;
   }
@@ -130,6 +205,73 @@ void Remember(const QPrinter& printer) {
   s.pdfFileUsed = false;
 }
 
+// The output file as the printer dialog takes it: a relative path is in the
+// home folder.
+QString OutputPath(const QString& typed) {
+  return QDir::isRelativePath(typed) ? QDir::home().filePath(typed) : typed;
+}
+
+bool Say(const QString& text, DialogType type, uint16_t buttons = mbOK, int16_t defaultResult = mrNone) {
+  MessageRequest box;
+  box.text = QStringToText(text);
+  box.type = type;
+  box.buttons = buttons;
+  box.defaultResult = defaultResult;
+  return Messages().Show(box) == mrYes;
+}
+
+// What the printer dialog checks of the output file before it takes it,
+// told without opening the file (an open waits for whoever holds a lease on
+// it, and breaks the lease): a folder is refused, and so is a file, or the
+// folder of a new one, the user may not write; a file that is there is
+// replaced only when the user says so.
+bool OutputFileTaken(const QString& typed) {
+  const QString path = OutputPath(typed);
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    Say(QStringLiteral("%1 is a directory.\nPlease choose a different file name.").arg(typed), DialogType::Warning);
+    return false;
+  }
+  const bool exists = info.exists() || info.isSymLink();
+  const QByteArray written = QFile::encodeName(info.exists() ? path : info.absolutePath());
+  if (::faccessat(AT_FDCWD, written.constData(), W_OK, AT_EACCESS) != 0) {
+    Say(QStringLiteral("File %1 is not writable.\nPlease choose a different file name.").arg(typed),
+        DialogType::Warning);
+    return false;
+  }
+  return !exists || Say(QStringLiteral("%1 already exists.\nDo you want to overwrite it?").arg(typed),
+                        DialogType::Confirmation, mbYes | mbNo, mrNo);
+}
+
+// The printer dialog's "Output file" field lists the files of the folder
+// typed into it, its "..." button opens a save dialog, and OK checks the
+// file chosen; as Qt made them, each opens the files it lists or checks.
+// Here the field's list types each file by its name alone, "..." opens the
+// program's own save dialog (which leaves the question to OK), and OK checks
+// the file without opening it.
+void ListAndCheckFilesByName(QPrintDialog& printers) {
+  for (QFileSystemModel* model : printers.findChildren<QFileSystemModel*>()) TypeFilesByName(*model);
+  auto* file = printers.findChild<QLineEdit*>(QStringLiteral("filename"));
+  auto* browse = printers.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+  auto* list = printers.findChild<QComboBox*>(QStringLiteral("printers"));
+  auto* buttons = printers.findChild<QDialogButtonBox*>();
+  if (file == nullptr || browse == nullptr || list == nullptr || buttons == nullptr) return;
+  QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+  QObject::connect(browse, &QAbstractButton::clicked, &printers, [&printers, file, list] {
+    const QString chosen =
+        ChooseSaveFileName(&printers, QStringLiteral("Print To File ..."), OutputPath(file->text()), QString(), true);
+    if (chosen.isEmpty()) return;
+    file->setText(chosen);
+    list->setCurrentIndex(list->count() - 1);  // the PDF file, last of the list
+  });
+  QObject::disconnect(buttons, &QDialogButtonBox::accepted, nullptr, nullptr);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &printers, [&printers, file] {
+    // A printer: Qt's own check of its options, which opens no file.
+    if (!file->isEnabled() && QMetaObject::invokeMethod(&printers, "_q_checkFields")) return;
+    if (!file->isEnabled() || OutputFileTaken(file->text())) printers.accept();
+  });
+}
+
 }  // namespace
 
 QPageLayout DefaultPageLayout() {
@@ -141,17 +283,7 @@ const PrintSettings& ChosenPrintSettings() { return State().settings; }
 
 bool WritePdfFile(const QString& path, const QString& title, const QPageLayout& layout, const PaintRun& paint) {
   QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  bool painted = false;
-  {
-    QPdfWriter writer(&buffer);
-    writer.setTitle(title);
-    writer.setResolution(kPdfResolution);
-    writer.setPageLayout(layout);
-    painted = paint(writer);
-  }
-  return painted && WriteWhole(path, bytes);
+  return PaintPdf(title, layout, paint, bytes) && WriteWhole(path, bytes);
 }
 
 bool RunPrintSetup(QWidget* parent, const std::function<void(QDialog&)>& arrange) {
@@ -163,6 +295,7 @@ bool RunPrintSetup(QWidget* parent, const std::function<void(QDialog&)>& arrange
   if (auto* buttons = printers.findChild<QDialogButtonBox*>()) {
     if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok)) accept->setText(QStringLiteral("OK"));
   }
+  ListAndCheckFilesByName(printers);
   if (arrange) arrange(printers);
   if (RunModal(printers) != QDialog::Accepted) return false;
   QPageSetupDialog page(&printer, parent);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -165,31 +166,53 @@ DialogStart StartOf(const FileDialogRequest& request) {
   return {NearestExistingFolder(proposed.path()), proposed.fileName()};
 }
 
+// The patterns of one filter, ';' or blank separated, as the dialog takes
+// them (blank separated): "*.*", every file, is "*", which takes names
+// without a dot too.
+QString QtPatterns(QString patterns) {
+  patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+  QStringList list = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (QString& pattern : list) {
+    if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
+  }
+  return list.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 QString QtNameFilters(const std::string& filter) {
   QStringList parts = TextToQString(filter).split(QLatin1Char('|'));
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    const QString patterns = QtPatterns(parts[i + 1]);
     QString description = parts[i];
-    if (!description.contains(QLatin1Char('('))) description += QStringLiteral(" (") + patterns + QLatin1Char(')');
-    else description.replace(QLatin1Char(';'), QLatin1Char(' '));  // Qt takes the blank-separated patterns in it
+    const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = description.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) {
+      description += QStringLiteral(" (") + patterns + QLatin1Char(')');
+    } else {
+      // Qt takes the patterns in the description's brackets: those shown.
+      description = description.left(open + 1) + QtPatterns(description.mid(open + 1, close - open - 1)) +
+                    description.mid(close);
+    }
     filters << description;
   }
   return filters.join(QStringLiteral(";;"));
 }
 
-QString ChooseSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters) {
+QString ChooseSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters,
+                           bool callerAsksToReplace) {
   const QFileInfo proposed(path);
   SaveDialog dialog(parent, caption, NearestExistingFolder(proposed.path()), filters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, callerAsksToReplace);
   dialog.selectFile(proposed.fileName());
   dialog.KeepSaveOpenToLongNames();
   return dialog.Run();
 }
+
+void TypeFilesByName(QFileSystemModel& model) { model.setIconProvider(&DialogIcons()); }
 
 // The window the user asked from owns the dialog (F1 in it describes that
 // window), else the program's main window.
@@ -204,6 +227,7 @@ std::string QtFileDialogs::Choose(const FileDialogRequest& request) {
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, request.save && request.callerAsksToReplace);
   if (!start.name.isEmpty()) dialog.selectFile(start.name);
   if (request.save) dialog.KeepSaveOpenToLongNames();
   return dialog.Run().toStdString();

@@ -142,7 +142,9 @@ void SetUpDialogs(MainFileDialogs& d) {
   d.openModel.filter = "Model files (*.mdl;*.mse)|*.mdl;*.mse|All files (*.*)|*.*";
   d.openEstimate.defaultExtension = WithoutDot(core::EstimateFileExtension());
   d.openEstimate.filter = "Estimate files (*.pmt;*.pms)|*.pmt;*.pms|All files (*.*)|*.*";
+  // Both saves write with WRITE, which asks before it replaces a file.
   d.saveEstimate.save = true;
+  d.saveEstimate.callerAsksToReplace = true;
   d.saveEstimate.defaultExtension = d.openEstimate.defaultExtension;
   d.saveEstimate.filter = "Estimate files (*.pmt)|*.pmt|All files (*.*)|*.*";
   const std::string ext = core::CommandFileExtension;
@@ -150,6 +152,7 @@ void SetUpDialogs(MainFileDialogs& d) {
   d.openImport.filter = "Command files (*" + ext + ")|*" + ext + "|All files (*.*)|*.*";
   d.saveCommands = d.openImport;
   d.saveCommands.save = true;
+  d.saveCommands.callerAsksToReplace = true;
   d.openUSC.defaultExtension = "est";
   d.openUSC.filter = "USC Estimate Files (*.est)|*.est|All files (*.*)|*.*";
 }
