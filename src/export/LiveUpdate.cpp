@@ -79,7 +79,10 @@ void UpdateLiveWorkbook(core::EstimateRecord* estimate, const std::string& path)
   switch (read) {
     case UpdateRead::Missing: ForgetLiveWorkbook(path); return;
     case UpdateRead::NotOpened: StopLiveUpdate(path, "it cannot be opened (" + problem + ")"); return;
-    case UpdateRead::Unreadable: StopLiveUpdate(path, "it cannot be read (" + problem + ")"); return;
+    case UpdateRead::Unreadable:
+      StopLiveUpdate(path, IsExportRefusal(problem) ? "it " + problem + ", so it was left as it was"
+                                                    : "it cannot be read (" + problem + ")");
+      return;
     case UpdateRead::Read: break;
   }
   const std::vector<SheetRequest> requests = LiveSheetRequests(estimate, path, update);

@@ -259,6 +259,9 @@ WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::strin
   std::vector<std::string> names = OwnSheets(estimate, requests, pictures);
   if (read == UpdateRead::NotOpened) return failed(problem, 24, true);
   if (read == UpdateRead::Read) read = update.Prepare(names, pictures, problem);
+  // A part in a form the edits cannot follow leaves the workbook as it is:
+  // replacing it would lose every sheet of the user's.
+  if (read == UpdateRead::Unreadable && IsExportRefusal(problem)) return failed(problem, 0, false);
   if (read == UpdateRead::Unreadable) {
     Log("OpenWorkbook(): " + path + ": " + problem);
     if (!PermissionToReplace(path + " (it cannot be kept: " + problem + refusal + ")")) {

@@ -461,5 +461,27 @@ TEST_F(PackageExportTest, ANewFileThatIsNotSoundIsRefusedAndTheWorkbookLeftAsItW
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Estimate1.xlsx", "said.txt"}));
 }
 
+// A part in a form the edits cannot follow (here the content types in
+// Latin-1, with a character past ASCII) leaves the workbook as it is, by an
+// export and by a live update alike: no question that would replace every
+// sheet of the user's, and no error of input or output.
+TEST_F(PackageExportTest, APartInAFormTheEditsCannotFollowLeavesTheWorkbookAsItWas) {
+  const std::string path = folder_.File("Estimate1.xlsx");
+  Package latin;
+  latin.overrides += "<!-- caf\xE9 -->";
+  std::vector<Part> parts = latin.Parts();
+  parts[0].content = Text("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + kTypesHead + latin.defaults +
+                         latin.overrides + "</Types>");
+  ASSERT_TRUE(hostile::WriteZip(path, parts));
+  const std::string original = test_support::ReadBytes(path);
+  Run({"ndsi 10000"});
+  boxes_.Clear();
+  EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.LastText(), path + " cannot be exported into: its part [Content_Types].xml is in a form the export "
+                                      "cannot edit (the encoding iso-8859-1), so it was left as it was.");
+  EXPECT_EQ(test_support::ReadBytes(path), original);
+}
+
 }  // namespace
 }  // namespace export_test

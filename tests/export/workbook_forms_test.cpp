@@ -773,7 +773,8 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
          t = ReplacedAll(t, "UTF-8", "ISO-8859-1");
          t.insert(t.find("</Types>"), "<!-- \xE9 -->");
        },
-       "Detail", "its part [Content_Types].xml is in a form the export cannot edit (the encoding iso-8859-1)"},
+       "Detail", "cannot be exported into: its part [Content_Types].xml is in a form the export cannot edit (the encoding "
+                 "iso-8859-1)"},
       {"the workbook part in Latin-1, ASCII, given ASCII", [](Parts& p) {
          std::string& w = PartOf(p, "xl/workbook.xml");
          w = ReplacedAll(w, "UTF-8", "ISO-8859-1");
@@ -785,7 +786,7 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
          w = ReplacedAll(w, "UTF-8", "ISO-8859-1");
        },
        "D\xC3\xA9tail",
-       "the workbook could not be edited: its part xl/workbook.xml is in a form the export cannot edit (the encoding "
+       "cannot be exported into: its part xl/workbook.xml is in a form the export cannot edit (the encoding "
        "iso-8859-1, in which it cannot write the names it adds)"},
   };
   for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "export/workbook/WorkbookFile.h"
 #include "export/workbook/reader/StylesPart.h"
 #include "export/workbook/xml/XmlEdits.h"
 #include "export/workbook/zip/ZipDirectory.h"
@@ -259,8 +260,9 @@ bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part, std
 std::string InEncodingOf(const HeldPart& part, std::string_view utf8) {
   if (part.encoding == PartEncoding::Utf8) {
     if (!part.otherEncoding.empty() && !Ascii(utf8)) {
-      throw std::runtime_error("its part " + ShownName(part.name) + " is in a form the export cannot edit (the encoding " +
-                               part.otherEncoding + ", in which it cannot write the names it adds)");
+      throw std::runtime_error(CannotExportInto("its part " + ShownName(part.name) +
+                                                " is in a form the export cannot edit (the encoding " +
+                                                part.otherEncoding + ", in which it cannot write the names it adds)"));
     }
     return std::string(utf8);
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/workbook/WorkbookFile.h"
 #include "export/workbook/package/WorkbookPackage.h"
 #include "export/workbook/update/WorkbookUpdate.h"
 #include "export/workbook/zip/ZipDirectory.h"
@@ -91,7 +92,7 @@ struct WorkbookUpdate::State {
     if (HoldPart(*zip, entry != nullptr ? *entry : name, part, &fault)) return part.present;
     if (fault.empty() || zip->OverBudget()) throw DamagedPart();
     const std::string why = "its part " + ShownName(part.name) + " " + fault;
-    throw std::runtime_error(fault.compare(0, 5, "is in") == 0 ? why : ZipDirectory::Damaged(why));
+    throw std::runtime_error(fault.compare(0, 5, "is in") == 0 ? CannotExportInto(why) : ZipDirectory::Damaged(why));
   }
   const PlacedRelationship* SheetRelationship(const ListedSheet& sheet) const {
     return workbookRelations.WithId(sheet.relationship);

@@ -574,7 +574,7 @@ FileWrite WorkbookUpdate::Write(const std::vector<Sheet>& sheets, const std::str
     problem = kTooLargeToRead;
     return FileWrite::NotWritten;
   } catch (const std::exception& error) {
-    problem = std::string("the workbook could not be edited: ") + error.what();
+    problem = IsExportRefusal(error.what()) ? error.what() : std::string("the workbook could not be edited: ") + error.what();
     return FileWrite::NotWritten;
   }
   std::string cause;
