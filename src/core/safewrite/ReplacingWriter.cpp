@@ -9,8 +9,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
