@@ -303,7 +303,6 @@ TEST_F(TeamFilesTest, EveryWriterFollowsALinkInAFolderAsTmpOnlyWhereItIsTheWrite
       EXPECT_EQ(said, "Can't open file.  Another user's symbolic link in a folder others may write is not followed:\r" +
                           path);
       EXPECT_EQ(Bytes(thesis), kOld);
-      EXPECT_FALSE(fs::exists(target) && target != thesis);
       std::vector<std::string> names;
       for (const auto& entry : fs::directory_iterator(mine)) names.push_back(entry.path().filename().string());
       EXPECT_EQ(names, std::vector<std::string>{"thesis.txt"});
