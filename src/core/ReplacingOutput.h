@@ -8,7 +8,13 @@
 // renamed over the target, and the folder after.
 //
 // The target is the named file with its symbolic links resolved, so that
-// writing through a link replaces the file it points to and keeps the link.
+// writing through a link replaces the file it points to and keeps the link;
+// but a link is followed only where the system would follow it: in a folder
+// that others may write and that keeps each file's name to its owner (the
+// sticky bit), only the user's own link or the folder owner's. Any other
+// link there may have been put in the user's way (pointing at a file of the
+// user's, or at a name in the user's private folder): it is refused, and the
+// failure names it; nothing is written or made through it.
 // A character device is never replaced: it is opened and written itself, so
 // its own errors show. Anything else that is no regular file (a directory, a
 // pipe, a socket) is refused, and no open ever waits (a pipe without a reader
@@ -186,8 +192,12 @@ bool ReadBesideWriters(const std::string& path, FileRead& read,
 // need: "pelmar" under $XDG_STATE_HOME, else under ~/.local/state.
 std::string PrivateFolder();
 
-// The name with every symbolic link on its last part followed.
-std::string ResolvedLinkTarget(const std::string& path);
+// The name with every symbolic link on its last part followed, as the
+// system would follow each for this user (in its own folder): in a folder
+// that others may write and that has the sticky bit, only a link of the
+// user's own or of the folder's owner. False where a link is not followed:
+// `refused` then says so, naming that link.
+bool ResolvedLinkTarget(const std::string& path, std::string& target, std::string& refused);
 
 // A write past the file-size limit then fails with an error instead of
 // ending the program; called once at start.
@@ -207,6 +217,10 @@ void LimitWritesForTests(long long bytes, int error = 0, long long failures = 1)
 // Tests: after `bytes` more bytes written, as above, the process stops
 // (SIGSTOP); once continued, it writes on without a limit.
 void StopWritesForTests(long long bytes);
+// Tests: `step` runs once the file that a new one is to replace is checked
+// and opened, before the new file is given its owner, mode and attributes
+// (an empty one stops).
+void BeforeAttributesAreGivenForTests(std::function<void()> step);
 // Tests: every step that puts a write on the disk is added to `steps` in
 // order ("sync NAME", "rename FROM TO", "sync folder NAME"); null stops.
 void RecordFileStepsForTests(std::vector<std::string>* steps);

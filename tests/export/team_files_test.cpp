@@ -18,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "calibration/History.h"
 #include "calibration/HistoryFile.h"
@@ -127,6 +128,11 @@ class TeamFilesTest : public GridFixture {
   // of users their own, the team's a further one), its private folder in
   // `state`; what came of it.
   std::string WriteAsMember(uid_t member, const Writer& writer, const std::string& path, const std::string& state) {
+    return AsMember(member, state, [&] { return Write(writer, path); });
+  }
+
+  // Runs `body` in a child process of that member; what it returned.
+  static std::string AsMember(uid_t member, const std::string& state, const std::function<std::string()>& body) {
     int result[2];
     if (::pipe(result) != 0) return "no pipe";
     const pid_t child = ::fork();
@@ -136,7 +142,7 @@ class TeamFilesTest : public GridFixture {
       std::string said = "not the member";
       if (::setgroups(2, groups) == 0 && ::setgid(kUsers) == 0 && ::setuid(member) == 0) {
         ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-        said = Write(writer, path);
+        said = body();
       }
       (void)!::write(result[1], said.data(), said.size());
       std::_Exit(0);
@@ -241,6 +247,65 @@ TEST_F(TeamFilesTest, EveryWriterKeepsTheOwnerAndTheTeamsGroupOfTheFile) {
       if (c.linked) {
         EXPECT_EQ(Bytes(folder.File("other link")), Bytes(path));
       }
+    }
+  }
+}
+
+// In a folder as /tmp is (root's, mode 1777), another member puts links
+// under the names the writers write: one to a private file of the member's
+// (mode 0600, in the member's folder of mode 0700), one to a new name in that
+// folder. Every writer refuses them, naming the link; the file is not
+// changed and nothing is made beside it. A link of the member's own there
+// is followed: the file it names is written, and the link stays.
+TEST_F(TeamFilesTest, EveryWriterFollowsALinkInAFolderAsTmpOnlyWhereItIsTheWritersOwn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant another member's links and to write as a member";
+  const struct {
+    const char* what;
+    uid_t linkOwner;
+    const char* pointsAt;  // in the member's private folder
+    bool followed;
+  } cases[] = {
+      {"another member's link to the member's private file", kOtherMember, "thesis.txt", false},
+      {"another member's link to a new name in the member's private folder", kOtherMember, "new.txt", false},
+      {"the member's own link", kMember, "thesis.txt", true},
+  };
+  for (const Writer& writer : writers_) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(writer.what) + ", " + c.what);
+      TempFolder shared, home;
+      ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+      ASSERT_EQ(::chmod(home.Path().c_str(), 0755), 0);
+      const std::string mine = home.File("mine"), state = home.File("state");
+      for (const std::string& folder : {mine, state}) {
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), kMember, kUsers), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+      }
+      const std::string thesis = mine + "/thesis.txt";
+      std::ofstream(thesis, std::ios::binary) << kOld;
+      ASSERT_EQ(::chown(thesis.c_str(), kMember, kUsers), 0);
+      ASSERT_EQ(::chmod(thesis.c_str(), 0600), 0);
+      const std::string path = shared.File(writer.fileName), target = mine + "/" + c.pointsAt;
+      fs::create_symlink(target, path);
+      ASSERT_EQ(::lchown(path.c_str(), c.linkOwner, kUsers), 0);
+      const std::string said = AsMember(kMember, state, [&] {
+        boxes_.Clear();
+        boxes_.Answer(platform::mrOk);
+        writer.write(path);
+        return boxes_.LastText();
+      });
+      EXPECT_TRUE(fs::is_symlink(path));
+      if (c.followed) {
+        EXPECT_NE(Bytes(thesis), kOld);
+        EXPECT_EQ(said.find("not followed"), std::string::npos) << said;
+        continue;
+      }
+      EXPECT_EQ(said, "Can't open file.  Another user's symbolic link in a folder others may write is not followed:\r" +
+                          path);
+      EXPECT_EQ(Bytes(thesis), kOld);
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(mine)) names.push_back(entry.path().filename().string());
+      EXPECT_EQ(names, std::vector<std::string>{"thesis.txt"});
     }
   }
 }

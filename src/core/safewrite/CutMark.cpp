@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "core/safewrite/FileSteps.h"
 #include "core/safewrite/PrivateFolder.h"
@@ -13,6 +14,7 @@ namespace core::safewrite {
 namespace {
 
 constexpr const char* kAttribute = "user.pelmar.copying";
+static_assert(std::string_view(kAttribute).starts_with(kOwnMarks), "a new file never takes the mark");
 constexpr size_t kMaxMark = 4096;
 
 }  // namespace

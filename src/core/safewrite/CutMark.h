@@ -9,8 +9,13 @@
 // folder confirms it with a journal of the file. A file system that keeps no
 // such attributes takes no mark, and the copy goes on without it.
 #include <string>
+#include <string_view>
 
 namespace core::safewrite {
+
+// The start of the names of the program's own marks of a file: they tell of
+// a write of that file, and a new file that replaces it never takes them.
+inline constexpr std::string_view kOwnMarks = "user.pelmar.";
 
 struct CutMark {
   std::string identity;  // of the folder when the mark was made (FolderIdentity)

@@ -24,9 +24,10 @@ namespace {
 
 // Opens the target for the write in place, waiting for a lease holder to
 // let go; -1 with the error (0 for a file that is no regular file) when it
-// cannot be.
+// cannot be. The name is the target's with its links already followed as
+// far as they may be: a link that took its place since is not.
 int OpenTargetInPlace(const std::string& name, HolderWait& wait, struct stat& st, int& error) {
-  const int target = OpenPastLeases(name, O_RDWR, wait, error);
+  const int target = OpenPastLeases(name, O_RDWR | O_NOFOLLOW, wait, error);
   if (target < 0 || ::fstat(target, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (target >= 0) ::close(target);
     error = target < 0 ? error : 0;

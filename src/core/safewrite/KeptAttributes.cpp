@@ -1,12 +1,16 @@
 #include "core/safewrite/KeptAttributes.h"
 
+#include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include "core/safewrite/CutMark.h"
 
 namespace core::safewrite {
 
@@ -52,21 +56,41 @@ bool AttributeValue(std::string& value, const Get& get) {
   }
 }
 
-bool CopyAttributes(const std::string& target, int fd) {
+// The descriptor of the file replaced may be one without read access (a
+// file the user may write but not read): its attributes are then reached by
+// the descriptor's own name, which names that very file.
+bool PathOnly(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_PATH) != 0;
+}
+
+// The program's own marks (of a write in place) are the old file's, never
+// the new one's.
+bool OwnMark(const std::string& name) { return name.starts_with(kOwnMarks); }
+
+bool CopyAttributes(int from, int fd) {
+  const std::string byName = "/proc/self/fd/" + std::to_string(from);
+  const char* path = PathOnly(from) ? byName.c_str() : nullptr;
   std::vector<std::string> old, fresh;
-  const char* path = target.c_str();
-  if (!AttributeNames(old, [&](char* list, size_t size) { return ::listxattr(path, list, size); }) ||
+  if (!AttributeNames(old, [&](char* list, size_t size) {
+        return path != nullptr ? ::listxattr(path, list, size) : ::flistxattr(from, list, size);
+      }) ||
       !AttributeNames(fresh, [&](char* list, size_t size) { return ::flistxattr(fd, list, size); })) {
     return false;
   }
+  std::erase_if(old, OwnMark);
+  const std::unordered_set<std::string> kept(old.begin(), old.end());
   // What the new file got of its own (a folder's default access control
   // list) and the old one did not have goes.
   for (const std::string& name : fresh) {
-    if (std::find(old.begin(), old.end(), name) == old.end() && ::fremovexattr(fd, name.c_str()) != 0) return false;
+    if (!kept.contains(name) && ::fremovexattr(fd, name.c_str()) != 0) return false;
   }
   for (const std::string& name : old) {
     std::string value, present;
-    if (!AttributeValue(value, [&](char* data, size_t size) { return ::getxattr(path, name.c_str(), data, size); })) {
+    if (!AttributeValue(value, [&](char* data, size_t size) {
+          return path != nullptr ? ::getxattr(path, name.c_str(), data, size)
+                                 : ::fgetxattr(from, name.c_str(), data, size);
+        })) {
       return false;
     }
     const bool same =
@@ -85,7 +109,7 @@ bool MayReplaceByRenaming(const struct stat& replaced) { return replaced.st_nlin
 // set-group-ID bits off, which the mode then puts back. The attributes last,
 // as the access control list they may hold sets the mode's group bits to
 // its own mask, which the old mode's group bits already are.
-bool GiveAttributesOf(const std::string& target, const struct stat& replaced, int fd) {
+bool GiveAttributesOf(int old, const struct stat& replaced, int fd) {
   struct stat fresh {};
   if (::fstat(fd, &fresh) != 0) return false;
   if ((fresh.st_uid != replaced.st_uid || fresh.st_gid != replaced.st_gid) &&
@@ -97,7 +121,7 @@ bool GiveAttributesOf(const std::string& target, const struct stat& replaced, in
       ::fchmod(fd, replaced.st_mode & kModeBits) != 0) {
     return false;
   }
-  return CopyAttributes(target, fd);
+  return CopyAttributes(old, fd);
 }
 
 }  // namespace core::safewrite

@@ -14,7 +14,6 @@
 // file is written in place instead, as where the folder takes no new file.
 #include <sys/stat.h>
 
-#include <string>
 
 namespace core::safewrite {
 
@@ -23,8 +22,11 @@ namespace core::safewrite {
 bool MayReplaceByRenaming(const struct stat& replaced);
 
 // Gives the new file (open as `fd`) the owner, group, mode and extended
-// attributes of `target`, whose identity is `replaced`; false where some of
-// them could not be given.
-bool GiveAttributesOf(const std::string& target, const struct stat& replaced, int fd);
+// attributes of the file it replaces, open as `old` (whose identity,
+// fstat() of it, is `replaced`): all of it from that one descriptor, never
+// from the name again, which may name another file by now. The program's
+// own marks (CutMark) are not given. False where some of it could not be
+// given.
+bool GiveAttributesOf(int old, const struct stat& replaced, int fd);
 
 }  // namespace core::safewrite

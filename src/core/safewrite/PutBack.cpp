@@ -329,7 +329,9 @@ void TellOrUnmark(const FoundTarget& target, const CutMark& cut, const std::stri
 void RecoverInterruptedWrite(const std::string& path) {
   using namespace safewrite;
   if (path.empty()) return;
-  FoundTarget target{ResolvedLinkTarget(path)};
+  FoundTarget target;
+  std::string refused;
+  if (!ResolvedLinkTarget(path, target.name, refused)) return;
   if (::stat(target.name.c_str(), &target.st) != 0 || !S_ISREG(target.st.st_mode)) return;
   const std::string folder = PrivateFolder(), why = WhyNotPrivate(folder), mark = IdentityMark(target.st);
   CutMark cut;
