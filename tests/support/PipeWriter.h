@@ -72,7 +72,9 @@ class PipeWriter {
 
 // Another process that opens the pipe for writing (its open waits for a
 // reader) and writes the bytes: over and over until the reader closes the
-// pipe (kOnAndOn), or once, and then holds the pipe open without closing it
+// pipe (kOnAndOn; past 256 MiB, which no reader takes whole, it only holds
+// the pipe open, so that a reader without a bound blocks rather than fill
+// the memory), or once, and then holds the pipe open without closing it
 // (kHoldsItOpen). It ends when the test lets it go (a signal), whatever it
 // was doing.
 class PipeFeeder {
@@ -83,13 +85,15 @@ class PipeFeeder {
     ::signal(SIGPIPE, SIG_DFL);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) std::_Exit(1);
+    size_t total = 0;
     do {
       for (size_t at = 0; at < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
         if (n <= 0) std::_Exit(0);
         at += static_cast<size_t>(n);
       }
-    } while (then == Then::kOnAndOn);
+      total += bytes.size();
+    } while (then == Then::kOnAndOn && total < (size_t{256} << 20));
     for (;;) ::pause();
   }
   ~PipeFeeder() { LetGo(); }
