@@ -135,7 +135,9 @@ int ReadRestOfPipe(int fd, std::string piece, bool ended, HolderWait& wait, int&
     }
     piece.clear();
     whole = ReadPipe(fd, piece, kPipePiece, ended, wait, error);
-    if (!whole && error == EWOULDBLOCK) holder = total == 0 ? Holder::kNoPipeWriter : Holder::kPipeNotClosed;
+    if (!whole && error == EWOULDBLOCK) {
+      holder = total == 0 && piece.empty() ? Holder::kNoPipeWriter : Holder::kPipeNotClosed;
+    }
   }
   if (whole && ::lseek(copy, 0, SEEK_SET) == 0) return copy;
   if (whole) error = errno;
