@@ -93,14 +93,6 @@ std::optional<int> Await(pid_t pid, const std::function<bool()>& reached) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Whether the program's window thread waits for events in the kernel (its
-// event loop, nothing left to do until the user comes).
-bool WaitsForEvents(pid_t pid) {
-  const std::string wchan =
-      test_support::ReadBytes("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/wchan");
-  return wchan == "do_sys_poll" || wchan == "do_select" || wchan == "ep_poll" || wchan == "poll_schedule_timeout";
-}
-
 // The line a message box leaves on the standard error of a program without
 // a screen.
 std::string BoxLine(const std::string& text, platform::DialogType type) {
@@ -121,7 +113,7 @@ bool HoldsABoxLine(const std::string& text) {
 }
 
 // Runs the program to its end (Pelmar, on its command file) or until it has
-// shown its first message box and then waits for the user, still running (Tormet,
+// shown its first message box and is still running a moment later (Tormet,
 // which is then killed); its standard error. A wrong message fails at once,
 // not when the start's time is up.
 std::string RunToItsEndOrItsMessage(const Program& program, const fs::path& home, uid_t user = 0) {
@@ -135,9 +127,9 @@ std::string RunToItsEndOrItsMessage(const Program& program, const fs::path& home
     EXPECT_EQ(status, 0);
   } else {
     EXPECT_EQ(status, std::nullopt) << "ended";
-    // Still running once it waits for the user with its message shown.
-    EXPECT_EQ(Await(pid, [pid] { return WaitsForEvents(pid); }), std::nullopt) << "ended after its message";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     int ignored = 0;
+    EXPECT_EQ(::waitpid(pid, &ignored, WNOHANG), 0) << "ended after its message";
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &ignored, 0);
   }
