@@ -95,6 +95,7 @@ bool ReadEstimateResultLines(const std::string& path) {
 bool ImportEstimateFile(const std::string& path) {
   std::string start, held;
   core::RecoverInterruptedWrite(path);
+  const core::PipeLooksKept looks;
   if (!FileStart(path, start, held)) {
     if (!held.empty()) core::CantOpenFileError(path, held);
     else core::Error(kCantOpen);

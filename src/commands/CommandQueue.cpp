@@ -20,6 +20,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Params.h"
+#include "core/ReplacingOutput.h"
 #include "core/ProgramProfile.h"
 #include "modelfiles/ModelCommandProcessor.h"
 #include "models/ModelRecord.h"
@@ -202,6 +203,8 @@ void RealDoCommand(const std::string& text) {
     return;
   }
   RunningScope running;
+  // A look at a named pipe serves the read of it that follows within the line.
+  const core::PipeLooksKept looks;
   // What a line resolves of the inherited breakage serves the next lines,
   // typed or read alike: each component is resolved once, from its parent's.
   core::KeepBreakageBetweenCommands(true);

@@ -117,6 +117,10 @@ struct Hooks {
   // Called at each pause of such a wait: the windows paint what they must
   // (a dialog just answered leaves a hole), taking no input meanwhile.
   Action PaintWhileWaiting = [] {};
+  // Whether the program has windows (set with the two above), which no wait
+  // may hold for long: a named pipe's writer is then waited for as a holder
+  // of a file is, within one wait, and not for as long as it takes.
+  bool HasWindows = false;
 
   // Progress, help and redraw hooks.
   std::function<void(const std::string& text)> ShowStatus = [](const std::string&) {};

@@ -162,19 +162,41 @@ enum class OpenFor { kReading, kFirstBytes };
 //
 // A named pipe, which no file server leases, is read as it comes: the open
 // waits for a writer and reads until the last writer closes it, and the
-// descriptor returned reads what came. A look at its first bytes keeps what
-// came for the read of its content that follows.
+// descriptor returned reads what came. Where the program has windows
+// (Hooks::HasWindows), the writer is waited for, and its closing the pipe,
+// within the one wait, under the hourglass; else for as long as it takes.
+// A pipe gives a file's bytes, 64 MiB at most (safewrite::kPipeBytes). A
+// look at its first bytes reads only those (a few KiB at most); while looks
+// are kept (PipeLooksKept) the pipe stays open, and the read of its content
+// that follows reads on from there.
 //
 // -1 when the file could not be opened: `error` is then the system's error
-// number, or -1 where another process held the file past the wait, and
-// `failure` what a message tells of it after "Can't open file.  ": the
+// number, or -1 where another process held the file past the wait (a pipe's
+// writer too, or one that gave too much), and `failure` what a message tells of it after "Can't open file.  ": the
 // system's cause ("No such file or directory", "Permission denied"), or
 // what held the file: "The file is held open by another process that did
 // not let it go" (a lease), "The file is being written by another process"
 // (a writer in place), "The file is locked by another process" (an
-// exclusive flock() lock, which a mere reader may hold too). A file that
-// could not be opened is never to be called damaged.
+// exclusive flock() lock, which a mere reader may hold too); for a pipe
+// "Nothing writes into the named pipe", "The process that writes into the
+// named pipe did not close it", or that it gives more than a file may hold.
+// A file that could not be opened is never to be called damaged.
 int OpenUserFile(const std::string& path, int& error, std::string& failure, OpenFor use = OpenFor::kReading);
+
+// While one lives (a command, a window's action that looks at a file and
+// then reads it), a look at a named pipe's first bytes keeps the pipe open,
+// and the next open of that pipe, a look or the read of its content, reads
+// on from what the look read: the look and the read take the one stream of
+// one writer. What a look kept goes when the innermost one alive at the
+// look ends. Outside of one, a look lets the pipe go; no open ever reads
+// what another writer sent before it.
+class PipeLooksKept {
+ public:
+  PipeLooksKept();
+  ~PipeLooksKept();
+  PipeLooksKept(const PipeLooksKept&) = delete;
+  PipeLooksKept& operator=(const PipeLooksKept&) = delete;
+};
 
 // Reads the named file whole, as the programs' readers of the files they
 // write do (estimate, command, model and history files): opened by

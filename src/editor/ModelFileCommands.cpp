@@ -302,6 +302,7 @@ void ImportModelCommands(const std::string& path, bool ask) {
 }
 
 void ImportCommandsFile(const std::string& path) {
+  const core::PipeLooksKept looks;
   try {
     core::UserFileStream in(path, core::OpenFor::kFirstBytes);
     std::string first;

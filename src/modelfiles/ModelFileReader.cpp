@@ -1,5 +1,6 @@
 #include "modelfiles/ModelFileReader.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "calibration/History.h"
@@ -185,7 +186,17 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   SetNoHelpTexts(*record);
   const core::FoundFile found = core::FindFileOnSearchPath(fileName, kModelFileExtension);
   const std::string& path = found.path;
-  const bool opened = found.found && ModelPathFits(path);
+  const bool fits = found.found && ModelPathFits(path);
+  // What is no regular file (a named pipe, a device, a folder) is refused
+  // before it is opened, as the window's Open refuses it: a pipe would be
+  // waited for and read for nothing.
+  std::error_code notRegular;
+  if (fits && !std::filesystem::is_regular_file(path, notRegular)) {
+    models::FreeModelRecord(record);
+    TellCantOpenModelFile(path);
+    return {nullptr, 24, true};
+  }
+  const bool opened = fits;
   if (opened) core::RecoverInterruptedWrite(path);
   std::string held;
   std::string signature = opened ? core::ReadFileSignature(path, held) : std::string();

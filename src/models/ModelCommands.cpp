@@ -155,14 +155,16 @@ void ConvertReuseToModel(const ModelRecord* oldModel, const ModelRecord* newMode
 void DbLoadCommand(const std::string& fileName) {
   core::hooks().FileCommandHook();
   LoadResult loaded = modelfiles::DBLoad(fileName);
-  if (loaded.error == 24 && ReadingEstimateFile) {
+  // A model file that cannot be opened may be replaced by a default; what
+  // is no file at all (told already) may not.
+  if (loaded.error == 24 && !loaded.told && ReadingEstimateFile) {
     loaded.model = SubstituteModel(fileName);
     if (loaded.model == nullptr) return;
     loaded.error = 0;
   }
   if (loaded.error == 0) {
     UseLoadedModel(loaded.model);
-  } else if (loaded.error == 24) {
+  } else if (loaded.error == 24 && !loaded.told) {
     modelfiles::TellCantOpenModelFile(fileName);
   } else if (!loaded.told) {
     core::Error(loaded.error);

@@ -62,7 +62,8 @@ TEST_F(ReplacingOutputTest, ASecondWriterInPlaceIsRefusedWhileTheFirstCopies) {
 // users, or one user with two state folders): the first is stopped inside
 // its copy over the file, the second waits under the hourglass cursor. Left
 // stopped, the first keeps the file and the second gives up and says why;
-// resumed within the wait, the first finishes and the second then writes.
+// resumed within the wait (once the second has begun to wait), the first
+// finishes and the second then writes.
 // Either way the file ends whole, as one of them wrote it.
 TEST_F(ReplacingOutputTest, TwoWritersWithPrivateFoldersOfTheirOwnWriteOneAfterTheOther) {
   const std::string old(300'000, 'o'), first(300'000, 'a'), second(300'000, 'b');
@@ -91,6 +92,8 @@ TEST_F(ReplacingOutputTest, TwoWritersWithPrivateFoldersOfTheirOwnWriteOneAfterT
         ASSERT_EQ(::chown(PathOf(state).c_str(), user, user), 0);
       }
     }
+    // The second writer says when it begins to wait, on this pipe.
+    int waiting[2] = {-1, -1};
     // Each writer: whether it wrote, the hourglass it showed ("+" shown,
     // "-" put back) and why it did not write.
     const auto writer = [&](const char* state, const std::string& content, long long stopAt) {
@@ -99,7 +102,11 @@ TEST_F(ReplacingOutputTest, TwoWritersWithPrivateFoldersOfTheirOwnWriteOneAfterT
         core::RefuseFilesBesideForTests(root ? 0 : EACCES);
         if (stopAt >= 0) core::StopWritesForTests(stopAt);
         std::string hourglass;
-        core::hooks().ShowHourglass = [&hourglass](bool shown) { hourglass += shown ? "+" : "-"; };
+        const int said = stopAt < 0 && c.resumeWithinTheWait ? waiting[1] : -1;
+        core::hooks().ShowHourglass = [&hourglass, said](bool shown) {
+          hourglass += shown ? "+" : "-";
+          if (shown && said >= 0) (void)!::write(said, "w", 1);
+        };
         bool opened = false;
         std::string failure;
         const bool written = Write(target, content, opened, &failure);
@@ -114,23 +121,28 @@ TEST_F(ReplacingOutputTest, TwoWritersWithPrivateFoldersOfTheirOwnWriteOneAfterT
     ASSERT_EQ(::waitpid(stopped, &status, WUNTRACED), stopped);
     ASSERT_TRUE(WIFSTOPPED(status));
     ASSERT_EQ(Read(target), first.substr(0, copied) + old.substr(copied));
+    // Resumed once the second writer waits for it.
+    ASSERT_EQ(::pipe(waiting), 0);
     pid_t resumer = -1;
     if (c.resumeWithinTheWait) {
       resumer = ::fork();
       if (resumer == 0) {
-        ::sleep(1);
-        ::kill(stopped, SIGCONT);
+        ::close(waiting[1]);
+        char word = 0;
+        if (::read(waiting[0], &word, 1) == 1) ::kill(stopped, SIGCONT);
         std::_Exit(0);
       }
     }
+    ::close(waiting[0]);
     const std::string said = RunAs(kSecondUser, writer("b", second, -1));
+    ::close(waiting[1]);
     if (c.resumeWithinTheWait) {
       EXPECT_EQ(said, "written +- ");
       ASSERT_EQ(::waitpid(resumer, nullptr, 0), resumer);
     } else {
       EXPECT_EQ(said, "not written +- The file is being written by another process");
-      ::kill(stopped, SIGCONT);
     }
+    ::kill(stopped, SIGCONT);
     EXPECT_EQ(Finished(stopped, firstSaid), "written  ");
     EXPECT_EQ(Read(target), c.resumeWithinTheWait ? second : first);
     for (const char* state : {"a/pelmar", "b/pelmar"}) {

@@ -6,15 +6,22 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 
 #include "MenusFixture.h"
+#include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/safewrite/Locks.h"
 #include "core/Startup.h"
 #include "modelfiles/CountedWriter.h"
 #include "support/ModesApplyToRoot.h"
+#include "support/PipeWriter.h"
 #include "models/Catalogue.h"
 
 namespace {
@@ -321,6 +328,57 @@ TEST_F(MenusTest, CommandFilesAreWrittenAndReadThroughTheirDialogs) {
   EXPECT_EQ(core::curest->id.str(), "Z1");
   dialogs_.Answer("");
   EXPECT_TRUE(Run("ImportUSCEstimate").empty());  // cancelled
+}
+
+// A command file that is a named pipe no one writes into, or whose writer
+// never closes it, is waited for as a holder of a file is: under the
+// hourglass, the windows painted, within the wait; then it is refused,
+// naming it and why. The window thread never sits in the kernel meanwhile.
+TEST_F(MenusTest, ImportingAPipeNoOneWritesOrNeverClosesIsRefusedWithinTheWait) {
+  Start();
+  const std::string pipe = dir_.File("fifo.cmd");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    bool writer;
+    const char* why;
+  } cases[] = {
+      {"no one writes", false, core::safewrite::kNoPipeWriter},
+      {"its writer never closes it", true, core::safewrite::kPipeNotClosed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<test_support::PipeFeeder> writer;
+    if (c.writer) writer.emplace(pipe, "ESTID \"Z1\"\r\n", test_support::PipeFeeder::Then::kHoldsItOpen);
+    // Should the window thread block, a writer comes (or the one there ends).
+    test_support::BlockedReaderWatch watch(::gettid(), [&] {
+      if (writer) writer->LetGo();
+      else test_support::WriteInto(pipe, "ESTID \"Z1\"\r\n");
+    });
+    std::string hourglass;
+    int paints = 0;
+    const auto shown = core::hooks().ShowHourglass;
+    const auto paint = core::hooks().PaintWhileWaiting;
+    core::hooks().ShowHourglass = [&](bool busy) {
+      hourglass += busy ? "+" : "-";
+      shown(busy);
+    };
+    core::hooks().PaintWhileWaiting = [&] {
+      ++paints;
+      paint();
+    };
+    boxes_.Clear();
+    dialogs_.Answer(pipe);
+    Run("Import");
+    core::hooks().ShowHourglass = shown;
+    core::hooks().PaintWhileWaiting = paint;
+    EXPECT_FALSE(watch.Blocked());
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.LastText(), "Can't open file.  " + std::string(c.why) + ":\r" + pipe);
+    EXPECT_EQ(hourglass, "+-");
+    EXPECT_GT(paints, 0);
+    EXPECT_NE(core::curest->id.str(), "Z1");
+  }
 }
 
 }  // namespace

@@ -1,51 +1,163 @@
 #pragma once
-// Another thread that writes into a named pipe once a reader has it open.
+// Writers of a named pipe beside a test's reader: another thread that writes
+// once the reader has the pipe open, and another process that never ends its
+// writing.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
 
 namespace test_support {
 
-// Writes the bytes into the pipe in two parts, a pause between them, once a
-// reader has it open; started after the reader, it first gives the reader
-// time to find no writer. It gives up after a few seconds without a reader
-// (an open that does not wait), so that a reader that ended at once never
-// leaves it blocked.
+// Writes the bytes into the pipe in two parts once a reader has it open (an
+// open that does not wait succeeds only then): the first part, and the rest
+// once the reader has taken the first all, so that the reader finds the
+// pipe empty before its end; then closes it. The writer gives up when the
+// test asks whether it wrote, so that a reader that ended without opening
+// the pipe never leaves it waiting. Its pauses only look again for those
+// events.
 class PipeWriter {
  public:
   PipeWriter(const std::string& path, std::string bytes)
-      : thread_([path, bytes = std::move(bytes), this] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(300));
-          int fd = -1;
-          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-          while (fd < 0 && std::chrono::steady_clock::now() < until) {
-            fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-          }
-          if (fd < 0) return;
-          ::fcntl(fd, F_SETFL, 0);
-          const size_t half = bytes.size() / 2;
-          written_ = ::write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
-          std::this_thread::sleep_for(std::chrono::milliseconds(200));
-          written_ = written_ && ::write(fd, bytes.data() + half, bytes.size() - half) ==
-                                     static_cast<ssize_t>(bytes.size() - half);
-          ::close(fd);
-        }) {}
-  ~PipeWriter() {
-    if (thread_.joinable()) thread_.join();
-  }
+      : thread_([this, path, bytes = std::move(bytes)] { written_ = Write(path, bytes); }) {}
+  ~PipeWriter() { Stop(); }
+  PipeWriter(const PipeWriter&) = delete;
+  PipeWriter& operator=(const PipeWriter&) = delete;
+
   // Whether every byte went into the pipe, once the writer has ended.
   bool Written() {
-    thread_.join();
+    Stop();
     return written_;
   }
 
  private:
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+  // Whether the reader took all that is in the pipe, or is gone.
+  static bool Drained(int fd) {
+    int left = 0;
+    pollfd gone{fd, 0, 0};
+    return ::ioctl(fd, FIONREAD, &left) != 0 || left == 0 || (::poll(&gone, 1, 0) == 1 && gone.revents != 0);
+  }
+  bool Write(const std::string& path, const std::string& bytes) {
+    int fd = -1;
+    while ((fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && !stop_) Pause();
+    if (fd < 0) return false;
+    ::fcntl(fd, F_SETFL, 0);
+    const size_t half = bytes.size() / 2;
+    bool written = ::write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
+    while (written && !Drained(fd) && !stop_) Pause();
+    written = written && ::write(fd, bytes.data() + half, bytes.size() - half) == static_cast<ssize_t>(bytes.size() - half);
+    ::close(fd);
+    return written;
+  }
+
+  std::atomic<bool> stop_ = false;
   bool written_ = false;
+  std::thread thread_;
+};
+
+// Another process that opens the pipe for writing (its open waits for a
+// reader) and writes the bytes: over and over until the reader closes the
+// pipe (kOnAndOn; past 256 MiB, which no reader takes whole, it only holds
+// the pipe open, so that a reader without a bound blocks rather than fill
+// the memory), or once, and then holds the pipe open without closing it
+// (kHoldsItOpen). It ends when the test lets it go (a signal), whatever it
+// was doing.
+class PipeFeeder {
+ public:
+  enum class Then { kOnAndOn, kHoldsItOpen };
+  PipeFeeder(const std::string& path, const std::string& bytes, Then then) : pid_(::fork()) {
+    if (pid_ != 0) return;
+    ::signal(SIGPIPE, SIG_DFL);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) std::_Exit(1);
+    size_t total = 0;
+    do {
+      for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) std::_Exit(0);
+        at += static_cast<size_t>(n);
+      }
+      total += bytes.size();
+    } while (then == Then::kOnAndOn && total < (size_t{256} << 20));
+    for (;;) ::pause();
+  }
+  ~PipeFeeder() { LetGo(); }
+  // Ends it, where it has not ended yet.
+  void LetGo() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  PipeFeeder(const PipeFeeder&) = delete;
+  PipeFeeder& operator=(const PipeFeeder&) = delete;
+
+ private:
+  pid_t pid_;
+};
+
+// Writes the bytes into a pipe that a reader has open, and closes it.
+inline void WriteInto(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)!::write(fd, bytes.data(), bytes.size());
+  ::close(fd);
+}
+
+// Watches a thread of the test's own process (the window thread): should it
+// ever sit in the kernel waiting for a named pipe's writer or for its bytes,
+// `unblock` runs once (it writes into the pipe, or ends its writer), so that
+// a reader that blocks ends and its test fails rather than hangs. The watch
+// ends with the test's scope.
+class BlockedReaderWatch {
+ public:
+  BlockedReaderWatch(pid_t thread, std::function<void()> unblock)
+      : thread_([this, thread, unblock = std::move(unblock)] {
+          const std::string wchan = "/proc/self/task/" + std::to_string(thread) + "/wchan";
+          while (!stop_) {
+            const std::string in = Read(wchan);
+            if (in == "wait_for_partner" || in == "pipe_read" || in == "anon_pipe_read") {
+              blocked_ = true;
+              unblock();
+              return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        }) {}
+  ~BlockedReaderWatch() {
+    stop_ = true;
+    thread_.join();
+  }
+  BlockedReaderWatch(const BlockedReaderWatch&) = delete;
+  BlockedReaderWatch& operator=(const BlockedReaderWatch&) = delete;
+  // Whether the thread was seen blocked.
+  bool Blocked() const { return blocked_; }
+
+ private:
+  static std::string Read(const std::string& path) {
+    char text[64];
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t n = fd >= 0 ? ::read(fd, text, sizeof text) : -1;
+    if (fd >= 0) ::close(fd);
+    return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+  }
+  std::atomic<bool> stop_ = false;
+  std::atomic<bool> blocked_ = false;
   std::thread thread_;
 };
 

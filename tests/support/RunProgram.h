@@ -2,6 +2,7 @@
 // Runs a program of the build with arguments (no shell) and collects its
 // exit status, standard output and standard error.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ struct ProgramRun {
   int status = -1;  // exit status; -1 when it did not exit normally
   std::string out;
   std::string err;
+  long peakKiB = 0;  // the most memory it held at once (its peak resident set)
 };
 
 inline std::string ReadAll(int fd) {
@@ -48,7 +50,9 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   run.out = ReadAll(out[0]);
   ::close(out[0]);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  run.peakKiB = usage.ru_maxrss;
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   int err = ::open(errFile.c_str(), O_RDONLY);
   if (err >= 0) {

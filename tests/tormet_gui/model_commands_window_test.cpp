@@ -190,7 +190,8 @@ TEST_F(DistributionWindow, TwoPhasesRepairsTheDistributionsAndSaysSo) {
   ASSERT_NE(two, nullptr);
   boxes.Clear();
   QTest::mouseClick(two, Qt::LeftButton, {}, QPoint(8, two->height() / 2));
-  QTest::qWait(50);
+  // The phases change as the click is handled, which the window's events bring.
+  EXPECT_TRUE(QTest::qWaitFor([&model] { return model.PhaseCount == 2; }));
   Settle();
   EXPECT_EQ(model.PhaseCount, 2);
   EXPECT_FALSE(form().Cell(1, 4)->isEnabled()) << "CT is no phase of the model now";

@@ -231,7 +231,8 @@ TEST_F(DefaultPagesWindow, ActivitiesLoweredFromTwelveToEleven) {
   ASSERT_EQ(QApplication::focusWidget(), form().Cell(1, 12));
   boxes.Clear();
   arrow(upDown->DownButton());
-  QTest::qWait(20);
+  // The count goes down as the button's click is handled, which the window's events bring.
+  EXPECT_TRUE(QTest::qWaitFor([] { return Model().ActivityCount == 11; }));
   Settle();
   EXPECT_EQ(QApplication::focusWidget(), form().Cell(1, 1));
   EXPECT_EQ(Model().ActivityCount, 11);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,10 +27,12 @@
 #include "core/ReplacingOutput.h"
 #include "core/Estimate.h"
 #include "core/Startup.h"
+#include "core/safewrite/Locks.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
 #include "support/FileBytes.h"
 #include "support/HoldingProcess.h"
+#include "support/PipeWriter.h"
 #include "support/TempDir.h"
 #include "commands/gui/CommandForm.h"
 #include "ui/controls/ColorForm.h"
@@ -180,6 +183,29 @@ TEST_F(MainWindowTest, AnEstimateNamedLikeThePlaceholderKeepsItsNameWhenOpenedAt
   EXPECT_EQ(CommandSection(second), saved);
 }
 
+// Started on a command file whose READ names a named pipe no one writes
+// into, the program comes up: the read is refused within the wait, naming
+// the pipe, and the window thread never sits in the kernel for a writer.
+TEST_F(MainWindowTest, StartedOnACommandFileThatReadsAPipeNoOneWritesTheWindowComes) {
+  test_support::TempDir dir("pelmar_startup_pipe_");
+  const std::string pipe = dir.File("fifo.cmd");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string start = dir.File("start.cmd");
+  test_support::WriteBytes(start, "read \"" + pipe + "\"\r\n");
+  core::SetProgramArguments({start});
+  {
+    test_support::BlockedReaderWatch watch(::gettid(), [&pipe] { test_support::WriteInto(pipe, "estid \"Blocked\"\r\n"); });
+    Start();
+    Settle();
+    EXPECT_FALSE(watch.Blocked());
+  }
+  core::SetProgramArguments({});
+  EXPECT_TRUE(form().isVisible());
+  EXPECT_EQ(boxes_.LastText(), "Can't open file.  " + std::string(core::safewrite::kNoPipeWriter) + ":\r" + pipe);
+  ASSERT_NE(core::curest, nullptr);
+  EXPECT_NE(core::curest->id.str(), "Blocked");
+}
+
 // Counts the paint events of every widget.
 class PaintCounter : public QObject {
  public:
@@ -194,31 +220,21 @@ class PaintCounter : public QObject {
 
 // A save that waits for another process writing the same file shows the
 // hourglass while it waits, and the cursor comes back once it is done: here
-// the other process lets the file go after a second, and the save is made.
-// Meanwhile the windows are painted (a dialog just answered leaves a hole in
-// them).
+// the other process lets the file go once the windows have been painted
+// during the wait, and the save is made. Meanwhile the windows are painted
+// (a dialog just answered leaves a hole in them).
 TEST_F(MainWindowTest, ASaveThatWaitsForAnotherWriterShowsTheHourglassAndKeepsTheWindowsPainted) {
   test_support::TempDir dir("pelmar_wait_");
   const std::string path = dir.File("shared.pmt");
   Start();
   boxes_.Answer(platform::mrOk);
   commands::RealDoCommand("save \"" + path + "\"");
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t other = ::fork();
-  if (other == 0) {
-    // The lock that writers in place hold on the file.
+  // The lock that writers in place hold on the file, held until the test lets go.
+  test_support::HoldingProcess other([&path] {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    const char done = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
-    (void)!::write(ready[1], &done, 1);
-    ::sleep(1);
-    std::_Exit(0);
-  }
-  ::close(ready[1]);
-  char locked = 0;
-  ASSERT_EQ(::read(ready[0], &locked, 1), 1);
-  ::close(ready[0]);
-  ASSERT_EQ(locked, 'y');
+    return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+  });
+  ASSERT_TRUE(other.Holds());
   // The cursor the window shows each time the core asks for the hourglass or lets it go.
   std::vector<int> shown;
   // The paints while the hourglass is shown, the window asked to repaint itself as it comes.
@@ -226,11 +242,23 @@ TEST_F(MainWindowTest, ASaveThatWaitsForAnotherWriterShowsTheHourglassAndKeepsTh
   int paintsWhileWaiting = 0;
   qApp->installEventFilter(&counter);
   const auto installed = core::hooks().ShowHourglass;
+  int paintsAtHourglass = 0;
   core::hooks().ShowHourglass = [&](bool busy) {
     installed(busy);
     shown.push_back(QApplication::overrideCursor() != nullptr ? QApplication::overrideCursor()->shape() : -1);
     if (busy) form().update();
+    paintsAtHourglass = counter.paints;
     paintsWhileWaiting = busy ? -counter.paints : paintsWhileWaiting + counter.paints;
+  };
+  // The holder lets go once the window has been painted under the hourglass.
+  const auto paint = core::hooks().PaintWhileWaiting;
+  bool letGo = false;
+  core::hooks().PaintWhileWaiting = [&] {
+    paint();
+    if (!letGo && counter.paints > paintsAtHourglass) {
+      letGo = true;
+      other.LetGo();
+    }
   };
   core::RefuseFilesBesideForTests(EACCES);
   boxes_.Answer(platform::mrOk);
@@ -238,8 +266,9 @@ TEST_F(MainWindowTest, ASaveThatWaitsForAnotherWriterShowsTheHourglassAndKeepsTh
   commands::RealDoCommand("save \"" + path + "\"");
   core::RefuseFilesBesideForTests(0);
   core::hooks().ShowHourglass = installed;
+  core::hooks().PaintWhileWaiting = paint;
   qApp->removeEventFilter(&counter);
-  ASSERT_EQ(::waitpid(other, nullptr, 0), other);
+  EXPECT_TRUE(letGo) << "the window was not painted during the wait";
   EXPECT_EQ(core::LastErrorCode(), -1) << boxes_.LastText();
   EXPECT_EQ(shown, (std::vector<int>{Qt::WaitCursor, -1}));
   EXPECT_GT(paintsWhileWaiting, 0);

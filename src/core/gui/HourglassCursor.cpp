@@ -14,6 +14,7 @@ void InstallHourglassCursor() {
     else QApplication::restoreOverrideCursor();
   };
   hooks().PaintWhileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+  hooks().HasWindows = true;
 }
 
 }  // namespace core

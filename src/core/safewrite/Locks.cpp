@@ -1,10 +1,12 @@
 #include "core/safewrite/Locks.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <utility>
@@ -21,6 +23,9 @@ const char* HolderText(Holder holder) {
     case Holder::kWriter: return kBeingWritten;
     case Holder::kReader: return kBeingRead;
     case Holder::kLease: return kHeldOpen;
+    case Holder::kNoPipeWriter: return kNoPipeWriter;
+    case Holder::kPipeNotClosed: return kPipeNotClosed;
+    case Holder::kPipeTooLong: return kPipeTooLong;
     default: return kLockedByAnother;
   }
 }
@@ -39,6 +44,17 @@ bool HolderWait::Until(int& error, const std::function<bool()>& attempt) {
     hooks().PaintWhileWaiting();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+bool HolderWait::PauseFor(int fd) {
+  const auto left = deadline_ - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return false;
+  if (!std::exchange(shown_, true)) hooks().ShowHourglass(true);
+  hooks().PaintWhileWaiting();
+  pollfd ready{fd, POLLIN, 0};
+  const auto pause = std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(50));
+  ::poll(&ready, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(pause).count()));
+  return true;
 }
 
 // O_NONBLOCK: an open that would break a lease fails at once (EWOULDBLOCK)

@@ -52,11 +52,19 @@ inline constexpr const char* kBeingWritten = "The file is being written by anoth
 inline constexpr const char* kBeingRead = "The file is locked by another process that reads it";
 inline constexpr const char* kLockedByAnother = "The file is locked by another process";
 inline constexpr const char* kHeldOpen = "The file is held open by another process that did not let it go";
+// A named pipe: its writer, where the program has windows, within the wait;
+// and what any pipe may give, more than any file the programs write or read.
+inline constexpr const char* kNoPipeWriter = "Nothing writes into the named pipe";
+inline constexpr const char* kPipeNotClosed = "The process that writes into the named pipe did not close it";
+inline constexpr const char* kPipeTooLong = "The named pipe gives more than a file may hold (64 MiB)";
+inline constexpr long long kPipeBytes = 64ll << 20;
 
 // What keeps a file from a writer or a reader, as far as the program can
 // tell: a lock only a writer holds, a shared flock() lock, an exclusive
-// flock() lock (which a mere reader may hold), or a lease.
-enum class Holder { kNone, kWriter, kReader, kLocker, kLease };
+// flock() lock (which a mere reader may hold), or a lease; for a named pipe,
+// no writer within the wait, a writer that did not close it within the
+// wait, or one that gave more than a file may hold.
+enum class Holder { kNone, kWriter, kReader, kLocker, kLease, kNoPipeWriter, kPipeNotClosed, kPipeTooLong };
 // What a refusal says of the holder.
 const char* HolderText(Holder holder);
 
@@ -71,6 +79,10 @@ class HolderWait {
   // Runs the attempt until it succeeds, or its error (which it sets) is not
   // EWOULDBLOCK, or the time is up, pausing between tries.
   bool Until(int& error, const std::function<bool()>& attempt);
+  // One pause of a wait for the descriptor to have something to read (or
+  // its writers to have gone), under the hourglass as any pause; false,
+  // without a pause, once the time is up.
+  bool PauseFor(int fd);
   // Whether it paused at all.
   bool Waited() const { return shown_; }
 

@@ -2,16 +2,20 @@
 // wait for a lease holder and for the writers' lock taken shared, and the
 // whole read of the files the programs write; a named pipe read as it comes.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "core/Hooks.h"
 #include "core/ReplacingOutput.h"
 #include "core/Utilities.h"
 #include "core/safewrite/FileSteps.h"
@@ -34,16 +38,33 @@ bool InOwnPrivateFolder(const std::string& path) {
 }
 
 // A named pipe, which no file server leases and no writer of ours writes,
-// is read as it comes: its open waits for a writer (one that has none yet
-// is not empty), and the read goes on until the last writer closes it. A
-// look at its first bytes reads it whole and keeps what came, which the
-// read of its content that follows takes (the pipe holds it no more).
-struct PipeContent {
+// is read as it comes, from the open that found it (O_NONBLOCK, so that the
+// open never waits): its reader waits for a writer (one that has none yet is
+// not empty) and reads until the last writer closes it, where the program
+// has windows within the one wait, and with no more than kPipeBytes taken.
+// A look at its first bytes reads kPipeLookBytes at most; while looks are
+// kept (PipeLooksKept), the pipe stays open with what the look read, and
+// the next open of it reads on from there (the pipe holds those bytes no
+// more). Nothing is kept past that: every other open reads what its own
+// writer sends.
+constexpr size_t kPipeLookBytes = 4096;  // above the longest first line a look reads (ReadModelLine)
+constexpr size_t kPipePiece = size_t{1} << 20;
+
+struct LookedAtPipe {
   dev_t device = 0;
   ino_t inode = 0;
-  std::string bytes;
+  int fd = -1;         // the pipe, open
+  std::string bytes;   // what the look read
+  bool ended = false;  // its last writer has closed it
+  int depth = 0;       // the looks kept it was made in
 };
-std::optional<PipeContent> lookedAtPipe;
+std::optional<LookedAtPipe> lookedAtPipe;
+int keptLooks = 0;
+
+void DropLookedAtPipe() {
+  if (lookedAtPipe) ::close(lookedAtPipe->fd);
+  lookedAtPipe.reset();
+}
 
 // A descriptor that reads the bytes from their start (a file in memory);
 // -1 with the error.
@@ -58,22 +79,100 @@ int DescriptorReading(const std::string& bytes, int& error) {
   return fd;
 }
 
-// What the pipe gives (or gave, to a look at its first bytes), as a
-// descriptor that reads it; -1 with the error.
-int OpenPipe(const std::string& path, const struct stat& pipe, OpenFor use, int& error) {
-  std::string bytes;
-  if (lookedAtPipe && lookedAtPipe->device == pipe.st_dev && lookedAtPipe->inode == pipe.st_ino) {
-    bytes = lookedAtPipe->bytes;
-    if (use == OpenFor::kReading) lookedAtPipe.reset();
-  } else {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);  // waits for a writer
-    const bool read = fd >= 0 && ReadToEnd(fd, bytes, error);
-    if (fd < 0) error = errno;
-    if (fd >= 0) ::close(fd);
-    if (!read) return -1;
-    if (use == OpenFor::kFirstBytes) lookedAtPipe = PipeContent{pipe.st_dev, pipe.st_ino, bytes};
+// Waits until the pipe has bytes to read or its last writer has gone: for
+// as long as that takes in a program without windows (as `cat` waits;
+// Ctrl+C ends it), else within the wait. False when the wait is up.
+bool AwaitPipe(int fd, HolderWait& wait) {
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    const int n = ::poll(&ready, 1, hooks().HasWindows ? 0 : -1);
+    if (n > 0 || (n < 0 && errno != EINTR)) return true;  // the read tells what came
+    if (n == 0 && !wait.PauseFor(fd)) return false;
   }
-  return DescriptorReading(bytes, error);
+}
+
+// Reads from the pipe until `bytes` holds `want` bytes or the last writer
+// has closed it (`ended`); false with the error (EWOULDBLOCK: the wait was
+// up first).
+bool ReadPipe(int fd, std::string& bytes, size_t want, bool& ended, HolderWait& wait, int& error) {
+  std::array<char, 1 << 16> buffer;
+  while (bytes.size() < want) {
+    if (!AwaitPipe(fd, wait)) {
+      error = EWOULDBLOCK;
+      return false;
+    }
+    const ssize_t n = ::read(fd, buffer.data(), std::min(buffer.size(), want - bytes.size()));
+    if (n > 0) {
+      bytes.append(buffer.data(), static_cast<size_t>(n));
+    } else if (n == 0) {
+      ended = true;
+      return true;
+    } else if (errno != EAGAIN && errno != EINTR) {
+      error = errno;
+      return false;
+    }
+  }
+  return true;
+}
+
+// What the pipe gives after `piece` (what a look read), up to its end, as a
+// descriptor that reads it whole (a file in memory); -1 with the error
+// (EWOULDBLOCK with `holder`: no writer, or one that did not close it,
+// within the wait; one that gave more than kPipeBytes).
+int ReadRestOfPipe(int fd, std::string piece, bool ended, HolderWait& wait, int& error, Holder& holder) {
+  const int copy = ::memfd_create("pipe", MFD_CLOEXEC);
+  bool whole = copy >= 0;
+  if (!whole) error = errno;
+  for (long long total = 0; whole;) {
+    whole = WriteAll(copy, piece.data(), piece.size(), error, false);
+    total += static_cast<long long>(piece.size());
+    if (!whole || ended) break;
+    if (total > kPipeBytes) {
+      whole = false;
+      error = EWOULDBLOCK;
+      holder = Holder::kPipeTooLong;
+      break;
+    }
+    piece.clear();
+    whole = ReadPipe(fd, piece, kPipePiece, ended, wait, error);
+    if (!whole && error == EWOULDBLOCK) {
+      holder = total == 0 && piece.empty() ? Holder::kNoPipeWriter : Holder::kPipeNotClosed;
+    }
+  }
+  if (whole && ::lseek(copy, 0, SEEK_SET) == 0) return copy;
+  if (whole) error = errno;
+  if (copy >= 0) ::close(copy);
+  return -1;
+}
+
+// What the open pipe gives (what a look at it kept, and what follows), as a
+// descriptor that reads it: for a look its first bytes, else all of it. The
+// pipe is closed, or kept for the next open where looks are kept. -1 with
+// the error.
+int OpenPipe(int fd, const struct stat& pipe, OpenFor use, HolderWait& wait, int& error, Holder& holder) {
+  LookedAtPipe look{pipe.st_dev, pipe.st_ino, fd, {}, false, keptLooks};
+  if (lookedAtPipe && lookedAtPipe->device == pipe.st_dev && lookedAtPipe->inode == pipe.st_ino) {
+    ::close(fd);
+    look = std::move(*lookedAtPipe);
+    lookedAtPipe.reset();
+  } else if (use == OpenFor::kFirstBytes && !ReadPipe(fd, look.bytes, kPipeLookBytes, look.ended, wait, error)) {
+    if (error == EWOULDBLOCK) holder = look.bytes.empty() ? Holder::kNoPipeWriter : Holder::kPipeNotClosed;
+    ::close(fd);
+    return -1;
+  }
+  if (use == OpenFor::kReading) {
+    const int copy = ReadRestOfPipe(look.fd, std::move(look.bytes), look.ended, wait, error, holder);
+    ::close(look.fd);
+    return copy;
+  }
+  const int copy = DescriptorReading(look.bytes, error);
+  if (keptLooks > 0) {
+    DropLookedAtPipe();
+    lookedAtPipe = std::move(look);
+  } else {
+    ::close(look.fd);
+  }
+  return copy;
 }
 
 // Opens the file for reading within the one wait: past a lease holder, and
@@ -90,10 +189,7 @@ int OpenBesideWriters(const std::string& path, OpenFor use, HolderWait& wait, in
     held = false;
     const int fd = OpenPastLeases(path, O_RDONLY, wait, error);
     struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
-      ::close(fd);
-      return OpenPipe(path, st, use, error);
-    }
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) return OpenPipe(fd, st, use, wait, error, holder);
     if (fd < 0 || use == OpenFor::kFirstBytes || InOwnPrivateFolder(path)) return fd;
     // A file system that keeps no locks, or refuses them, keeps none for the writers either.
     held = !wait.Until(error, [&] { return LockTarget(fd, error, &holder); }) && error == EWOULDBLOCK;
@@ -171,6 +267,13 @@ bool ReadBesideWriters(const std::string& path, FileRead& read,
     read.bytes.clear();
     return false;
   }
+}
+
+PipeLooksKept::PipeLooksKept() { ++keptLooks; }
+
+PipeLooksKept::~PipeLooksKept() {
+  if (lookedAtPipe && lookedAtPipe->depth >= keptLooks) DropLookedAtPipe();
+  --keptLooks;
 }
 
 }  // namespace core

@@ -166,6 +166,7 @@ void TMainPelmarForm::LoadStartupEstimateFile(const std::string& name) {
   commands::SetFileNameArgument(name);
   bool loaded = false;
   core::RecoverInterruptedWrite(name);
+  const core::PipeLooksKept looks;
   core::UserFileStream file(name, core::OpenFor::kFirstBytes);
   if (file.held()) {
     // Told once, after the one wait; LOAD would wait again.

@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pelmar_replay FILE\n";
     return 2;
   }
+  // The look at a named pipe's first bytes serves the read that follows.
+  const core::PipeLooksKept looks;
   core::UserFileStream start(argv[1], core::OpenFor::kFirstBytes);
   if (!start) {
     std::cerr << "pelmar_replay: cannot open " << argv[1] << ": " << start.failure() << "\n";
