@@ -19,6 +19,7 @@
 #include "TormetWindowFixture.h"
 #include "calibration/gui/CalibrationReportForm.h"
 #include "calibration/gui/CalibrationWindows.h"
+#include "calibration/gui/HistoryEditForm.h"
 #include "commands/gui/CommandForm.h"
 #include "editor/ModelFileCommands.h"
 #include "editor/gui/SplashForm.h"
