@@ -88,6 +88,16 @@ class ReportWindowTest : public test_support::StartedProgram {
     EXPECT_EQ(windows.size(), 1);
     return windows.isEmpty() ? nullptr : windows.front();
   }
+  // The Detail report's window, where no printer is: its prints go into PDF
+  // files in the folder.
+  ReportForm* DetailWithoutAPrinter(const test_support::TempDir& dir) {
+    platform::SetPrintSink(nullptr);
+    platform::SetPrinterCheck([] { return false; });
+    platform::SetSpareFolder(QString::fromStdString(dir.Path().string()));
+    Load("cocomo81_one");
+    EXPECT_EQ(test_support::RunLine("detail"), "OK");
+    return OnlyWindow();
+  }
   template <class T>
   static T* Child(ReportForm* w, const char* name) {
     return w->findChild<T*>(name);
@@ -240,12 +250,7 @@ TEST_F(ReportWindowTest, PagingPrintingAndCtrlP) {
 // told where each went.
 TEST_F(ReportWindowTest, PrintsWithoutAPrinterGoIntoTheirOwnPdfFilesAndTheUserIsTold) {
   test_support::TempDir dir("pelmar_print_");
-  platform::SetPrintSink(nullptr);
-  platform::SetPrinterCheck([] { return false; });
-  platform::SetSpareFolder(QString::fromStdString(dir.Path().string()));
-  Load("cocomo81_one");
-  EXPECT_EQ(test_support::RunLine("detail"), "OK");
-  ReportForm* window = OnlyWindow();
+  ReportForm* window = DetailWithoutAPrinter(dir);
   ASSERT_NE(window, nullptr);
   boxes_.Clear();
   QTest::mouseClick(Child<QPushButton>(window, "PrintToPrinterButton"), Qt::LeftButton);
@@ -272,12 +277,7 @@ TEST_F(ReportWindowTest, PrintsWithoutAPrinterGoIntoTheirOwnPdfFilesAndTheUserIs
 TEST_F(ReportWindowTest, APrintWithoutAPrinterTakesNoNameThatAnythingHolds) {
   namespace fs = std::filesystem;
   test_support::TempDir dir("pelmar_print_");
-  platform::SetPrintSink(nullptr);
-  platform::SetPrinterCheck([] { return false; });
-  platform::SetSpareFolder(QString::fromStdString(dir.Path().string()));
-  Load("cocomo81_one");
-  EXPECT_EQ(test_support::RunLine("detail"), "OK");
-  ReportForm* window = OnlyWindow();
+  ReportForm* window = DetailWithoutAPrinter(dir);
   ASSERT_NE(window, nullptr);
   const std::string title = core::ProductName() + " Detail Report";
   const std::string held = dir.File(title + ".pdf");
