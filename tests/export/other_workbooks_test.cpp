@@ -110,7 +110,90 @@ class OtherWorkbooksTest : public GridFixture {
     GridFixture::TearDown();
   }
   TempFolder folder_;
+
+  // Each of the workbooks exported into (the Structure report, live) and
+  // updated live twice, then read as they were and as they are by openpyxl
+  // and by LibreOffice.
+  void ExportIntoEachAndCompare(const std::vector<std::string>& workbooks) {
+    const std::vector<std::string> edited = {"[Content_Types].xml", "_rels/.rels",     "xl/workbook.xml",
+                                             "xl/_rels/workbook.xml.rels", "xl/styles.xml", "docProps/core.xml"};
+    std::vector<std::string> results;
+    int size = 1000;
+    for (size_t i = 0; i < workbooks.size(); ++i) {
+      const std::string& original = workbooks[i];
+      SCOPED_TRACE(original);
+      const std::string folder = folder_.File("w" + std::to_string(i));
+      fs::create_directory(folder);
+      exports::ResetLiveUpdate();
+      exports::InstallExportHooks();
+      exports::Folders().workbooks = folder;
+      const std::string path = folder + "/Estimate1.xlsx";
+      fs::copy_file(original, path);
+      boxes_.Clear();
+      Run({"ndsi " + std::to_string(size++)});
+      exports::RunPostedCalls();
+      ASSERT_TRUE(exports::ExportReport(core::curest, 155, true)) << boxes_.LastText();
+      for (int update = 0; update < 2; ++update) {
+        Run({"ndsi " + std::to_string(size++)});
+        exports::RunPostedCalls();
+      }
+      EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+      ExpectCarriedOver(original, path, edited);
+      results.push_back(path);
+    }
+    const std::vector<std::vector<std::string>> before = Facts(workbooks, folder_.File("before.err"));
+    const std::vector<std::vector<std::string>> after = Facts(results, folder_.File("after.err"));
+    // (A workbook that openpyxl cannot read as it was is compared as the
+    // other readers read it.)
+    const auto unreadable = [](const std::vector<std::string>& facts) {
+      return std::any_of(facts.begin(), facts.end(), [](const std::string& f) { return f.rfind("unreadable", 0) == 0; });
+    };
+    size_t compared = 0;
+    for (size_t i = 0; i < workbooks.size(); ++i) {
+      SCOPED_TRACE(workbooks[i]);
+      if (unreadable(before[i])) continue;
+      EXPECT_EQ(after[i], before[i]);
+      ++compared;
+    }
+    EXPECT_GE(compared, workbooks.size() - 4);
+    if (!fs::exists("/usr/bin/soffice")) {
+      ADD_FAILURE() << "LibreOffice is not installed (scripts/setup installs it)";
+      return;
+    }
+    std::vector<std::string> renamed;
+    for (size_t i = 0; i < results.size(); ++i) {
+      renamed.push_back(folder_.File("result" + std::to_string(i) + ".xlsx"));
+      fs::copy_file(results[i], renamed.back());
+    }
+    const std::vector<std::vector<std::string>> convertedBefore =
+        Facts(ConvertedByLibreOffice(workbooks, folder_.File("lo-before")), folder_.File("lo-before.err"));
+    const std::vector<std::vector<std::string>> convertedAfter =
+        Facts(ConvertedByLibreOffice(renamed, folder_.File("lo-after")), folder_.File("lo-after.err"));
+    compared = 0;
+    for (size_t i = 0; i < workbooks.size(); ++i) {
+      SCOPED_TRACE(workbooks[i] + ", converted by LibreOffice");
+      std::vector<std::string> cellsBefore, cellsAfter;
+      for (const std::string& fact : convertedBefore[i]) {
+        if (fact.rfind("cell ", 0) == 0 || fact.rfind("sheets ", 0) == 0) cellsBefore.push_back(fact);
+      }
+      for (const std::string& fact : convertedAfter[i]) {
+        if (fact.rfind("cell ", 0) == 0 || fact.rfind("sheets ", 0) == 0) cellsAfter.push_back(fact);
+      }
+      if (unreadable(convertedBefore[i])) continue;
+      EXPECT_EQ(cellsAfter, cellsBefore);
+      ++compared;
+    }
+    EXPECT_GE(compared, workbooks.size() - 4);
+  }
 };
+
+// The workbooks of other programs, every other one from `first`: each half
+// a test of its own, so that the suite's shards share them out.
+std::vector<std::string> Half(const std::vector<std::string>& workbooks, size_t first) {
+  std::vector<std::string> half;
+  for (size_t i = first; i < workbooks.size(); i += 2) half.push_back(workbooks[i]);
+  return half;
+}
 
 // Exported into once (the Structure report, live) and updated live twice,
 // every workbook keeps every entry that is not the program's own byte for
@@ -124,75 +207,12 @@ TEST_F(OtherWorkbooksTest, ExportedIntoAndUpdatedLiveTwiceEveryPartOfTheirsIsKep
   if (workbooks.size() < 40) {
     ADD_FAILURE() << "only " << workbooks.size() << " workbooks: scripts/other-workbooks fetches those of other programs";
   }
-  const std::vector<std::string> edited = {"[Content_Types].xml", "_rels/.rels",     "xl/workbook.xml",
-                                           "xl/_rels/workbook.xml.rels", "xl/styles.xml", "docProps/core.xml"};
-  std::vector<std::string> results;
-  int size = 1000;
-  for (size_t i = 0; i < workbooks.size(); ++i) {
-    const std::string& original = workbooks[i];
-    SCOPED_TRACE(original);
-    const std::string folder = folder_.File("w" + std::to_string(i));
-    fs::create_directory(folder);
-    exports::ResetLiveUpdate();
-    exports::InstallExportHooks();
-    exports::Folders().workbooks = folder;
-    const std::string path = folder + "/Estimate1.xlsx";
-    fs::copy_file(original, path);
-    boxes_.Clear();
-    Run({"ndsi " + std::to_string(size++)});
-    exports::RunPostedCalls();
-    ASSERT_TRUE(exports::ExportReport(core::curest, 155, true)) << boxes_.LastText();
-    for (int update = 0; update < 2; ++update) {
-      Run({"ndsi " + std::to_string(size++)});
-      exports::RunPostedCalls();
-    }
-    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
-    ExpectCarriedOver(original, path, edited);
-    results.push_back(path);
-  }
-  const std::vector<std::vector<std::string>> before = Facts(workbooks, folder_.File("before.err"));
-  const std::vector<std::vector<std::string>> after = Facts(results, folder_.File("after.err"));
-  // (A workbook that openpyxl cannot read as it was is compared as the
-  // other readers read it.)
-  const auto unreadable = [](const std::vector<std::string>& facts) {
-    return std::any_of(facts.begin(), facts.end(), [](const std::string& f) { return f.rfind("unreadable", 0) == 0; });
-  };
-  size_t compared = 0;
-  for (size_t i = 0; i < workbooks.size(); ++i) {
-    SCOPED_TRACE(workbooks[i]);
-    if (unreadable(before[i])) continue;
-    EXPECT_EQ(after[i], before[i]);
-    ++compared;
-  }
-  EXPECT_GE(compared, workbooks.size() - 4);
-  if (!fs::exists("/usr/bin/soffice")) {
-    ADD_FAILURE() << "LibreOffice is not installed (scripts/setup installs it)";
-    return;
-  }
-  std::vector<std::string> renamed;
-  for (size_t i = 0; i < results.size(); ++i) {
-    renamed.push_back(folder_.File("result" + std::to_string(i) + ".xlsx"));
-    fs::copy_file(results[i], renamed.back());
-  }
-  const std::vector<std::vector<std::string>> convertedBefore =
-      Facts(ConvertedByLibreOffice(workbooks, folder_.File("lo-before")), folder_.File("lo-before.err"));
-  const std::vector<std::vector<std::string>> convertedAfter =
-      Facts(ConvertedByLibreOffice(renamed, folder_.File("lo-after")), folder_.File("lo-after.err"));
-  compared = 0;
-  for (size_t i = 0; i < workbooks.size(); ++i) {
-    SCOPED_TRACE(workbooks[i] + ", converted by LibreOffice");
-    std::vector<std::string> cellsBefore, cellsAfter;
-    for (const std::string& fact : convertedBefore[i]) {
-      if (fact.rfind("cell ", 0) == 0 || fact.rfind("sheets ", 0) == 0) cellsBefore.push_back(fact);
-    }
-    for (const std::string& fact : convertedAfter[i]) {
-      if (fact.rfind("cell ", 0) == 0 || fact.rfind("sheets ", 0) == 0) cellsAfter.push_back(fact);
-    }
-    if (unreadable(convertedBefore[i])) continue;
-    EXPECT_EQ(cellsAfter, cellsBefore);
-    ++compared;
-  }
-  EXPECT_GE(compared, workbooks.size() - 4);
+  ExportIntoEachAndCompare(Half(workbooks, 0));
+}
+
+TEST_F(OtherWorkbooksTest, TheOtherHalfExportedIntoAndUpdatedLiveTwiceKeepEveryPartOfTheirs) {
+  REQUIRE_OPENPYXL();
+  ExportIntoEachAndCompare(Half(OtherWorkbooks(folder_), 1));
 }
 
 // openxlsx's cloneWorksheetExample.xlsx relates its sheets to note drawings
