@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -19,18 +21,25 @@
 
 namespace test_support {
 
-// Writes the bytes into the pipe in two parts once a reader has it open (an
-// open that does not wait succeeds only then): the first part, and the rest
-// once the reader has taken the first all, so that the reader finds the
-// pipe empty before its end; then closes it. The writer gives up when the
-// test asks whether it wrote, so that a reader that ended without opening
-// the pipe never leaves it waiting. Its pauses only look again for those
-// events.
+// Writes the bytes into the pipe in two parts once a reader has it open
+// (the writer's open waits for one): the first part, and the rest once the
+// reader has taken the first all, so that the reader finds the pipe empty
+// before its end; then closes it. The pipe is made one page large, so that
+// it takes more bytes only once it is empty: the writer waits for that, or
+// for the reader to go, in poll. The writer gives up when the test asks
+// whether it wrote: a writer still waiting in its open finds a reader the
+// test opens for that, so that a reader that ended without opening the
+// pipe never leaves it waiting.
 class PipeWriter {
  public:
   PipeWriter(const std::string& path, std::string bytes)
-      : thread_([this, path, bytes = std::move(bytes)] { written_ = Write(path, bytes); }) {}
-  ~PipeWriter() { Stop(); }
+      : path_(path),
+        stop_(::eventfd(0, EFD_CLOEXEC)),
+        thread_([this, bytes = std::move(bytes)] { written_ = Write(bytes); }) {}
+  ~PipeWriter() {
+    Stop();
+    if (stop_ >= 0) ::close(stop_);
+  }
   PipeWriter(const PipeWriter&) = delete;
   PipeWriter& operator=(const PipeWriter&) = delete;
 
@@ -42,30 +51,48 @@ class PipeWriter {
 
  private:
   void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return;
+    stopping_ = true;
+    const uint64_t one = 1;
+    (void)!::write(stop_, &one, sizeof one);
+    const int reader = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    thread_.join();
+    if (reader >= 0) ::close(reader);
   }
-  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
-  // Whether the reader took all that is in the pipe, or is gone.
-  static bool Drained(int fd) {
-    int left = 0;
-    pollfd gone{fd, 0, 0};
-    return ::ioctl(fd, FIONREAD, &left) != 0 || left == 0 || (::poll(&gone, 1, 0) == 1 && gone.revents != 0);
+  // Waits until the pipe takes bytes (being one page large: until it is
+  // empty) or its reader has gone; false once the test stops the writer.
+  bool Await(int fd) const {
+    pollfd events[2] = {{fd, POLLOUT, 0}, {stop_, POLLIN, 0}};
+    while (::poll(events, 2, -1) < 0) {
+      if (errno != EINTR) return false;
+    }
+    return events[1].revents == 0;
   }
-  bool Write(const std::string& path, const std::string& bytes) {
-    int fd = -1;
-    while ((fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && !stop_) Pause();
+  bool Put(int fd, const char* data, size_t size) const {
+    while (size > 0) {
+      if (!Await(fd)) return false;
+      const ssize_t n = ::write(fd, data, size);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (n <= 0) return false;
+      data += n;
+      size -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+  bool Write(const std::string& bytes) {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    ::fcntl(fd, F_SETFL, 0);
     const size_t half = bytes.size() / 2;
-    bool written = ::write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
-    while (written && !Drained(fd) && !stop_) Pause();
-    written = written && ::write(fd, bytes.data() + half, bytes.size() - half) == static_cast<ssize_t>(bytes.size() - half);
+    const bool written = !stopping_ && ::fcntl(fd, F_SETPIPE_SZ, 1) > 0 && ::fcntl(fd, F_SETFL, O_NONBLOCK) == 0 &&
+                         Put(fd, bytes.data(), half) && Await(fd) &&
+                         Put(fd, bytes.data() + half, bytes.size() - half);
     ::close(fd);
     return written;
   }
 
-  std::atomic<bool> stop_ = false;
+  std::string path_;
+  int stop_;
+  std::atomic<bool> stopping_ = false;
   bool written_ = false;
   std::thread thread_;
 };
