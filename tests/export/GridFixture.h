@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/Estimate.h"
+#include "export/LiveUpdate.h"
+#include "export/WorkbookExport.h"
 #include "export/grids/GridReport.h"
 #include "support/StartedProgram.h"
 
@@ -21,6 +23,22 @@ class GridFixture : public test_support::StartedProgram {
 
   exports::GridExtent Tabulate(int code, exports::ReportGrid& grid) {
     return exports::GridReport(code, exports::MakeGridContext(core::curest), grid);
+  }
+};
+
+// The workbook export's state made anew for each test, with its hooks.
+class ExportFixture : public GridFixture {
+ protected:
+  void SetUp() override {
+    GridFixture::SetUp();
+    exports::ResetWorkbookExport();
+    exports::ResetLiveUpdate();
+    exports::InstallExportHooks();
+  }
+  void TearDown() override {
+    exports::ResetWorkbookExport();
+    exports::ResetLiveUpdate();
+    GridFixture::TearDown();
   }
 };
 

@@ -95,19 +95,11 @@ std::vector<std::string> ConvertedByLibreOffice(const std::vector<std::string>& 
   return converted;
 }
 
-class OtherWorkbooksTest : public GridFixture {
+class OtherWorkbooksTest : public ExportFixture {
  protected:
   void SetUp() override {
-    GridFixture::SetUp();
-    exports::ResetWorkbookExport();
-    exports::ResetLiveUpdate();
-    exports::InstallExportHooks();
+    ExportFixture::SetUp();
     core::hooks().AutoEstimate = [] { core::hooks().UpdateLiveSheets(); };
-  }
-  void TearDown() override {
-    exports::ResetWorkbookExport();
-    exports::ResetLiveUpdate();
-    GridFixture::TearDown();
   }
   TempFolder folder_;
 

@@ -370,19 +370,11 @@ std::string Numbered(const std::string& prefix, unsigned long long i) {
   return prefix + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits + ".bin";
 }
 
-class PackageExportTest : public GridFixture {
+class PackageExportTest : public ExportFixture {
  protected:
   void SetUp() override {
-    GridFixture::SetUp();
-    exports::ResetWorkbookExport();
-    exports::ResetLiveUpdate();
-    exports::InstallExportHooks();
+    ExportFixture::SetUp();
     exports::Folders().workbooks = folder_.Path();
-  }
-  void TearDown() override {
-    exports::ResetWorkbookExport();
-    exports::ResetLiveUpdate();
-    GridFixture::TearDown();
   }
   TempFolder folder_;
 };
@@ -392,32 +384,36 @@ class PackageExportTest : public GridFixture {
 // the check of the new file costs what its read costs, and a file the read
 // took is never refused for the check's own cost. The new file keeps every
 // entry and has no fault the old one did not have.
-TEST_F(PackageExportTest, WorkbooksOfManyPartsAreExportedInto) {
-  const struct {
-    const char* what;
-    unsigned long long parts;
-    std::string prefix;
-  } rows[] = {
-      {"70,000 parts nothing reaches", 70'000, "docProps/p"},
-      {"260,009 small entries", 260'000, "p/"},
-  };
+struct ManyParts {
+  const char* name;
+  unsigned long long parts;
+  std::string prefix;
+};
+
+// Each workbook a test of its own, so that the suite's shards share them out.
+class ManyPartsExportTest : public PackageExportTest, public ::testing::WithParamInterface<ManyParts> {};
+
+TEST_P(ManyPartsExportTest, WorkbooksOfManyPartsAreExportedInto) {
+  const ManyParts& row = GetParam();
   Run({"ndsi 10000"});
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
-    const std::string original = folder_.File("original.xlsx"), path = folder_.File("Estimate1.xlsx");
-    ASSERT_TRUE(WriteWorkbookOfManyParts(original, row.parts,
-                                         [&](unsigned long long i) { return Numbered(row.prefix, i); }));
-    std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
-    boxes_.Clear();
-    EXPECT_TRUE(exports::ExportReport(core::curest, 155, false)) << boxes_.LastText();
-    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
-    const exports::ZipReader written(path, 1ull << 32);
-    ASSERT_TRUE(written.IsOpen());
-    EXPECT_EQ(written.EntryCount(), row.parts + 9 + 2);  // the heading and Structure sheets besides
-    EXPECT_TRUE(written.Has(Numbered(row.prefix, row.parts - 1)));
-    ExpectSoundPackage(path, original);
-  }
+  const std::string original = folder_.File("original.xlsx"), path = folder_.File("Estimate1.xlsx");
+  ASSERT_TRUE(WriteWorkbookOfManyParts(original, row.parts,
+                                       [&](unsigned long long i) { return Numbered(row.prefix, i); }));
+  std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
+  boxes_.Clear();
+  EXPECT_TRUE(exports::ExportReport(core::curest, 155, false)) << boxes_.LastText();
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+  const exports::ZipReader written(path, 1ull << 32);
+  ASSERT_TRUE(written.IsOpen());
+  EXPECT_EQ(written.EntryCount(), row.parts + 9 + 2);  // the heading and Structure sheets besides
+  EXPECT_TRUE(written.Has(Numbered(row.prefix, row.parts - 1)));
+  ExpectSoundPackage(path, original);
 }
+
+INSTANTIATE_TEST_SUITE_P(UnreachedAndSmall, ManyPartsExportTest,
+                         ::testing::Values(ManyParts{"SeventyThousandPartsNothingReaches", 70'000, "docProps/p"},
+                                           ManyParts{"TwoHundredSixtyThousandSmallEntries", 260'000, "p/"}),
+                         [](const ::testing::TestParamInfo<ManyParts>& info) { return std::string(info.param.name); });
 
 // A new file that is not sound is refused, and the user's workbook left as
 // it was: here one whose first part another process damaged while the
