@@ -75,6 +75,11 @@ void CalculateBeforeWriting(const core::EstimateRecord& estimate) {
 bool WriteEstimateFile(const std::string& fileName) {
   core::EstimateRecord* estimate = core::curest;
   if (estimate == nullptr || estimate->model == nullptr) return false;
+  // A file the writer would refuse is never asked about.
+  if (!core::WriteRefusal(fileName).empty()) {
+    core::OutputFileError(fileName);
+    return false;
+  }
   bool exists = core::FileExistsByName(fileName);
   if (exists && !core::GetPermission(9, fileName)) return false;
   // A file another process holds past the wait cannot be looked at: an older

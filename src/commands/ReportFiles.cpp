@@ -50,10 +50,11 @@ bool WritesADevice(const core::ReplacingOutput& output) {
 // Copies what the file holds now to the start of its new content; false
 // with the cause when it cannot be read whole. A missing file holds nothing.
 // A file written in place is read from the copy of its old content that the
-// write keeps (and holds); another is opened as every user's file is.
+// write keeps (and holds); another is opened as every user's file is, in the
+// folder the writer checked.
 bool CopyOldContent(const core::ReplacingOutput& output, std::string& cause) {
   int error = 0;
-  const int fd = core::OpenUserFile(output.kept.empty() ? output.target : output.kept, error, cause);
+  const int fd = core::OpenUserFile(output.kept.empty() ? core::PinnedTarget(output) : output.kept, error, cause);
   if (fd < 0 && error == ENOENT) cause.clear();
   if (fd < 0) return error == ENOENT;
   struct stat info {};

@@ -11,10 +11,16 @@
 // writing through a link replaces the file it points to and keeps the link;
 // but a link is followed only where the system would follow it: in a folder
 // that others may write and that keeps each file's name to its owner (the
-// sticky bit), only the user's own link or the folder owner's. Any other
+// sticky bit), only the user's own link or the folder owner's. That holds
+// for every part of the name, a folder on the way as well as the file (a
+// link to the user's home folder put in a shared folder is a folder on the
+// way), and each link of a chain is judged in its own folder. Any other
 // link there may have been put in the user's way (pointing at a file of the
-// user's, or at a name in the user's private folder): it is refused, and the
-// failure names it; nothing is written or made through it.
+// user's, at a name in the user's private folder, at a private folder): it is
+// refused, and the failure names it; nothing is written or made through it.
+// The name is walked part by part from folder descriptors, the system
+// following no link (safewrite/PathWalk.h), and every step of the write is
+// made relative to the folder so found and checked.
 // A character device is never replaced: it is opened and written itself, so
 // its own errors show. Anything else that is no regular file (a directory, a
 // pipe, a socket) is refused, and no open ever waits (a pipe without a reader
@@ -73,6 +79,9 @@
 namespace core {
 
 struct OutputStream;  // the descriptor under `file` and its first write error
+namespace safewrite {
+struct Place;  // the target's folder, open, and its name there
+}
 
 struct ReplacingOutput {
   std::FILE* file = nullptr;
@@ -83,12 +92,22 @@ struct ReplacingOutput {
   std::string kept;       // written in place: the copy of the target's old content
   std::string failure;    // why the output could not be opened or written, as the system says it
   std::shared_ptr<OutputStream> stream;
+  std::shared_ptr<const safewrite::Place> place;  // where the target stands
+  bool newFile = false;   // made by OpenNewOutput: it takes its name only while that is free
 };
 
 // Opens the output for the named file. False when it cannot be created, or
 // when the named file exists and may not be written; output.failure then
 // tells why.
 bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output);
+// Opens the output for a new file under the first free name that
+// `nameOf(n)` gives for n = 1, 2, ... `last`: a name that anything holds (a
+// file, a folder, a link, dangling or not, the user's or another's) is not
+// free, and the next is tried. The folder is walked as for any output. The
+// file takes the name when it is closed, only while the name is still free.
+// False where no name was free (EEXIST) or the folder refused the file;
+// output.name is then the last name tried, and output.failure says why.
+bool OpenNewOutput(const std::function<std::string(int n)>& nameOf, int last, ReplacingOutput& output);
 // Closes the output. With writesOk and a clean flush and close, the new file
 // takes the target's place and the result is true; otherwise the new file is
 // removed, the target is left as it was and the result is false, with the
@@ -214,12 +233,19 @@ bool ReadBesideWriters(const std::string& path, FileRead& read,
 // need: "pelmar" under $XDG_STATE_HOME, else under ~/.local/state.
 std::string PrivateFolder();
 
-// The name with every symbolic link on its last part followed, as the
-// system would follow each for this user (in its own folder): in a folder
-// that others may write and that has the sticky bit, only a link of the
-// user's own or of the folder's owner. False where a link is not followed:
-// `refused` then says so, naming that link.
-bool ResolvedLinkTarget(const std::string& path, std::string& target, std::string& refused);
+// Why the named file would not be written, told before anything is asked
+// of the user about it (whether to replace it): a link on its way that is
+// not followed, a folder on the way missing or closed, a folder or another
+// kind of file that is neither a regular file nor a device, a file the user
+// may not write. Empty where a write may go on (it may still fail as it is
+// made). The reason is noted as a failed open's is, for OutputError and
+// OutputFileError to give.
+std::string WriteRefusal(const std::string& path);
+
+// The name under which the output's target is reached through the folder
+// that was checked, never through the name given again: for a read of the
+// target's old content.
+std::string PinnedTarget(const ReplacingOutput& output);
 
 // A write past the file-size limit then fails with an error instead of
 // ending the program; called once at start.
@@ -240,8 +266,9 @@ void LimitWritesForTests(long long bytes, int error = 0, long long failures = 1)
 // (SIGSTOP); once continued, it writes on without a limit.
 void StopWritesForTests(long long bytes);
 // Tests: `step` runs once the file that a new one is to replace is checked
-// and opened, before the new file is given its owner, mode and attributes
-// (an empty one stops).
+// and opened, before the new file beside it is made (and given its owner,
+// mode and attributes) or the target is opened to be written in place (an
+// empty one stops).
 void BeforeAttributesAreGivenForTests(std::function<void()> step);
 // Tests: every step that puts a write on the disk is added to `steps` in
 // order ("sync NAME", "rename FROM TO", "sync folder NAME"); null stops.

@@ -257,6 +257,8 @@ WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::strin
   };
   std::vector<bool> pictures;
   std::vector<std::string> names = OwnSheets(estimate, requests, pictures);
+  // A file the writer would refuse is never offered for overwrite.
+  if (const std::string refused = core::WriteRefusal(path); !refused.empty()) return failed(refused, 24, true);
   if (read == UpdateRead::NotOpened) return failed(problem, 24, true);
   if (read == UpdateRead::Read) read = update.Prepare(names, pictures, problem);
   // A part in a form the edits cannot follow leaves the workbook as it is:

@@ -2,9 +2,11 @@
 // the one who writes: in a folder that others may write and that has the
 // sticky bit (/tmp, a team's drop folder), only a link of the writer's own or
 // of the folder's owner; a link that another user put there is refused,
-// named, and nothing is written or made through it. Elsewhere a link is
-// followed as editors follow it: the file it names is replaced, the link
-// stays. Each link of a chain is judged in its own folder.
+// named, and nothing is written or made through it. That holds for a link
+// used as a folder on the way as well as for the file's own name: another
+// user's link to the writer's private folder put in /tmp leads nowhere.
+// Elsewhere a link is followed as editors follow it: the file it names is
+// replaced, the link stays. Each link of a chain is judged in its own folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,10 +33,12 @@ constexpr const char* kThesis = "the writer's own private text";
 class FollowedLinksTest : public ReplacingOutputTest {
  public:
   // The folders: "shared" as /tmp is (root's, 1777); "team", root's, that
-  // the team's group may write (1770); "theirs", the planter's own of mode
+  // the team's group may write (1770); "group", root's, that the team's group
+  // may write and anyone may read (1775); "theirs", the planter's own of mode
   // 1777; "open", which anyone may write (0777, not sticky); "mine", the
   // writer's private folder (0700) holding "thesis.txt" (0600); "root", root's
-  // own (0755) holding "root.txt" (0644).
+  // own (0755) holding "root.txt" (0644); "private", root's own (0700)
+  // holding "secret.txt" (0600).
   void MakeFolders() {
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
     const struct {
@@ -45,7 +49,7 @@ class FollowedLinksTest : public ReplacingOutputTest {
     } folders[] = {
         {"shared", 0, 0, 01777},        {"team", 0, kTeam, 01770},   {"theirs", kPlanter, kPlanter, 01777},
         {"open", 0, 0, 0777},           {"mine", kWriter, kWriter, 0700}, {"root", 0, 0, 0755},
-        {"state", kWriter, kWriter, 0700},
+        {"state", kWriter, kWriter, 0700}, {"group", 0, kTeam, 01775}, {"private", 0, 0, 0700},
     };
     for (const auto& f : folders) {
       fs::create_directory(PathOf(f.name));
@@ -54,6 +58,7 @@ class FollowedLinksTest : public ReplacingOutputTest {
     }
     MakeFile("mine/thesis.txt", kThesis, kWriter, 0600);
     MakeFile("root/root.txt", "root's own", 0, 0644);
+    MakeFile("private/secret.txt", "root's secret", 0, 0600);
   }
   void MakeFile(const std::string& name, const std::string& content, uid_t owner, mode_t mode) {
     Put(PathOf(name), content);
@@ -105,6 +110,30 @@ TEST_F(FollowedLinksTest, ALinkIsFollowedOnlyWhereTheSystemWouldFollowIt) {
        "", "mine/thesis.txt", kThesis},
       {"root's save through a member's link in a team's folder", 0, "team/r.rep",
        {{"team/r.rep", kWriter, "@/root/root.txt"}}, "team/r.rep", "root/root.txt", "root's own"},
+      // A link as a folder on the way.
+      {"another user's link to the writer's private folder, in a folder as /tmp", kWriter, "shared/work/thesis.txt",
+       {{"shared/work", kPlanter, "@/mine"}}, "shared/work", "mine/thesis.txt", kThesis},
+      {"another user's link to the writer's private folder, a new name in it", kWriter, "shared/work/e.pmt",
+       {{"shared/work", kPlanter, "@/mine"}}, "shared/work", "mine/e.pmt", ""},
+      {"another user's link as a folder further up", kWriter, "shared/work/sub/../thesis.txt",
+       {{"shared/work", kPlanter, "@/mine"}}, "shared/work", "mine/thesis.txt", kThesis},
+      {"another user's relative link to the writer's private folder", kWriter, "shared/work/thesis.txt",
+       {{"shared/work", kPlanter, "../mine"}}, "shared/work", "mine/thesis.txt", kThesis},
+      {"another user's link in a folder of mode 1775", kWriter, "group/work/thesis.txt",
+       {{"group/work", kPlanter, "@/mine"}}, "group/work", "mine/thesis.txt", kThesis},
+      {"the writer's own link to a folder, through another user's link to the writer's folder", kWriter,
+       "mine/via/thesis.txt", {{"mine/via", kWriter, "@/shared/work"}, {"shared/work", kPlanter, "@/mine"}},
+       "shared/work", "mine/thesis.txt", kThesis},
+      {"the writer's own link as a folder there", kWriter, "shared/work/thesis.txt",
+       {{"shared/work", kWriter, "@/mine"}}, "", "mine/thesis.txt", kThesis},
+      {"a link of the folder's owner as a folder", kWriter, "theirs/work/thesis.txt",
+       {{"theirs/work", kPlanter, "@/mine"}}, "", "mine/thesis.txt", kThesis},
+      {"another user's link as a folder in a folder without the sticky bit", kWriter, "open/work/thesis.txt",
+       {{"open/work", kPlanter, "@/mine"}}, "", "mine/thesis.txt", kThesis},
+      {"root's save through a member's link to root's private folder", 0, "team/work/secret.txt",
+       {{"team/work", kWriter, "@/private"}}, "team/work", "private/secret.txt", "root's secret"},
+      {"root's new file through a member's link to root's private folder", 0, "shared/work/made.txt",
+       {{"shared/work", kWriter, "@/private"}}, "shared/work", "private/made.txt", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,6 +168,32 @@ TEST_F(FollowedLinksTest, ALinkIsFollowedOnlyWhereTheSystemWouldFollowIt) {
       EXPECT_EQ(NamesIn(targetFolder), namesBefore);
     }
     for (const auto& [name, owner, to] : c.links) EXPECT_TRUE(fs::is_symlink(PathOf(name))) << name;
+  }
+}
+
+// A link that takes the target's name after the writer checked it (another
+// process of the user, a tool that swaps files) is never followed: the new
+// file takes the name, or the write in place, which opens the target again,
+// refuses it. The file the link points at keeps its bytes.
+TEST_F(FollowedLinksTest, ALinkThatTakesTheTargetsPlaceMeanwhileIsNotFollowed) {
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "written in place" : "a new file beside it");
+    const std::string target = TargetWrittenInPlace("e.pmt", "the old content");
+    core::RefuseFilesBesideForTests(inPlace ? EACCES : 0);
+    Put(PathOf("other.pmt"), "another file's content");
+    core::BeforeAttributesAreGivenForTests([&] {
+      fs::rename(target, PathOf("e.pmt.moved"));
+      fs::create_symlink(PathOf("other.pmt"), target);
+    });
+    bool opened = false;
+    const bool written = Write(target, "the new content", opened);
+    core::BeforeAttributesAreGivenForTests({});
+    EXPECT_EQ(Read(PathOf("other.pmt")), "another file's content");
+    EXPECT_EQ(written, !inPlace);
+    EXPECT_EQ(fs::is_symlink(target), inPlace);
+    if (!inPlace) {
+      EXPECT_EQ(Read(target), "the new content");
+    }
   }
 }
 

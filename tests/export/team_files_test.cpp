@@ -254,20 +254,26 @@ TEST_F(TeamFilesTest, EveryWriterKeepsTheOwnerAndTheTeamsGroupOfTheFile) {
 // In a folder as /tmp is (root's, mode 1777), another member puts links
 // under the names the writers write: one to a private file of the member's
 // (mode 0600, in the member's folder of mode 0700), one to a new name in that
-// folder. Every writer refuses them, naming the link; the file is not
-// changed and nothing is made beside it. A link of the member's own there
-// is followed: the file it names is written, and the link stays.
+// folder; or a link to that private folder, through which the writers are
+// given a name. Every writer refuses them, naming the link, and asks nothing
+// first: no question about a file it will not write. The file is not changed
+// and nothing is made beside it. A link of the member's own there is
+// followed: the file it names is written, and the link stays.
 TEST_F(TeamFilesTest, EveryWriterFollowsALinkInAFolderAsTmpOnlyWhereItIsTheWritersOwn) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant another member's links and to write as a member";
   const struct {
     const char* what;
     uid_t linkOwner;
-    const char* pointsAt;  // in the member's private folder
+    bool asFolder;  // the link, named "work", leads to the private folder; else to the file itself
+    bool existing;  // the file the link leads to is there (the member's own text)
     bool followed;
   } cases[] = {
-      {"another member's link to the member's private file", kOtherMember, "thesis.txt", false},
-      {"another member's link to a new name in the member's private folder", kOtherMember, "new.txt", false},
-      {"the member's own link", kMember, "thesis.txt", true},
+      {"another member's link to the member's private file", kOtherMember, false, true, false},
+      {"another member's link to a new name in the member's private folder", kOtherMember, false, false, false},
+      {"the member's own link", kMember, false, true, true},
+      {"another member's link to the member's private folder", kOtherMember, true, true, false},
+      {"another member's link to the private folder, a new name in it", kOtherMember, true, false, false},
+      {"the member's own link to the private folder", kMember, true, true, true},
   };
   for (const Writer& writer : writers_) {
     for (const auto& c : cases) {
@@ -281,31 +287,43 @@ TEST_F(TeamFilesTest, EveryWriterFollowsALinkInAFolderAsTmpOnlyWhereItIsTheWrite
         ASSERT_EQ(::chown(folder.c_str(), kMember, kUsers), 0);
         ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
       }
-      const std::string thesis = mine + "/thesis.txt";
-      std::ofstream(thesis, std::ios::binary) << kOld;
-      ASSERT_EQ(::chown(thesis.c_str(), kMember, kUsers), 0);
-      ASSERT_EQ(::chmod(thesis.c_str(), 0600), 0);
-      const std::string path = shared.File(writer.fileName), target = mine + "/" + c.pointsAt;
-      fs::create_symlink(target, path);
-      ASSERT_EQ(::lchown(path.c_str(), c.linkOwner, kUsers), 0);
+      const std::string target = mine + "/" + writer.fileName;
+      if (c.existing) {
+        std::ofstream(target, std::ios::binary) << kOld;
+        ASSERT_EQ(::chown(target.c_str(), kMember, kUsers), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+      }
+      const std::string link = shared.File(c.asFolder ? "work" : writer.fileName);
+      const std::string path = c.asFolder ? link + "/" + writer.fileName : link;
+      fs::create_symlink(c.asFolder ? mine : target, link);
+      ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, kUsers), 0);
+      std::vector<std::string> namesBefore;
+      for (const auto& entry : fs::directory_iterator(mine)) namesBefore.push_back(entry.path().filename().string());
       const std::string said = AsMember(kMember, state, [&] {
         boxes_.Clear();
         boxes_.Answer(platform::mrOk);
         writer.write(path);
-        return boxes_.LastText();
+        std::string texts;
+        for (const platform::MessageRequest& box : boxes_.Shown()) texts += (texts.empty() ? "" : " | ") + box.text;
+        return texts;
       });
-      EXPECT_TRUE(fs::is_symlink(path));
+      EXPECT_TRUE(fs::is_symlink(link));
       if (c.followed) {
-        EXPECT_NE(Bytes(thesis), kOld);
+        EXPECT_NE(Bytes(target), kOld);
         EXPECT_EQ(said.find("not followed"), std::string::npos) << said;
         continue;
       }
-      EXPECT_EQ(said, "Can't open file.  Another user's symbolic link in a folder others may write is not followed:\r" +
-                          path);
-      EXPECT_EQ(Bytes(thesis), kOld);
+      // The one box: the refusal, naming the link where it is a folder on the way.
+      const std::string which = c.asFolder ? " (" + link + ")" : "";
+      EXPECT_EQ(said, "Can't open file.  Another user's symbolic link in a folder others may write is not followed" +
+                          which + ":\r" + path);
+      EXPECT_EQ(fs::exists(target), c.existing);
+      if (c.existing) {
+        EXPECT_EQ(Bytes(target), kOld);
+      }
       std::vector<std::string> names;
       for (const auto& entry : fs::directory_iterator(mine)) names.push_back(entry.path().filename().string());
-      EXPECT_EQ(names, std::vector<std::string>{"thesis.txt"});
+      EXPECT_EQ(names, namesBefore);
     }
   }
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/TestPaths.h"
@@ -324,6 +325,37 @@ TEST_F(ReportWindowTest, APrintWithoutAPrinterTakesNoNameThatAnythingHolds) {
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not the program's\r\n");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), plant == "file link" ? 1 : 0);
+  }
+}
+
+// The print's folder reached through another user's link in a folder as
+// /tmp (a link to a private folder) is refused as every writer refuses it:
+// the print says it could not be written, and nothing is made in the folder
+// the link points at. The user's own link there is followed.
+TEST_F(ReportWindowTest, APrintWithoutAPrinterGoesThroughNoOtherUsersLinkToAFolder) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant another user's link";
+  test_support::TempDir dir("pelmar_print_");
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 01777), 0);
+  const fs::path mine = dir.Path() / "mine", link = dir.Path() / "work";
+  fs::create_directory(mine);
+  ASSERT_EQ(::chmod(mine.c_str(), 0700), 0);
+  fs::create_symlink(mine, link);
+  ReportForm* window = DetailWithoutAPrinter(dir);
+  ASSERT_NE(window, nullptr);
+  platform::SetSpareFolder(QString::fromStdString(link.string()));
+  for (const uid_t owner : {uid_t{4201}, ::geteuid()}) {
+    SCOPED_TRACE(owner == 0 ? "the user's own link" : "another user's link");
+    ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
+    boxes_.Clear();
+    QTest::mouseClick(Child<QPushButton>(window, "PrintToPrinterButton"), Qt::LeftButton);
+    const std::vector<std::string> told = BoxTexts();
+    ASSERT_EQ(told.size(), 1u);
+    const bool followed = owner == ::geteuid();
+    EXPECT_NE(told[0].find(followed ? "The print went into the file" : "The print could not be written to the file"),
+              std::string::npos)
+        << told[0];
+    EXPECT_EQ(std::distance(fs::directory_iterator(mine), fs::directory_iterator()), followed ? 1 : 0);
   }
 }
 

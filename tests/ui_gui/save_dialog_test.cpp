@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "MainWindowFixture.h"
@@ -148,6 +149,59 @@ TEST_F(SaveDialog, SavingOverAFileThatIsThereAsksOnce) {
     std::ifstream written(path, std::ios::binary);
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(written), {}), "the old file\r\n");
   }
+}
+
+// A file its writer would refuse -- a named pipe, another user's link in a
+// folder as /tmp -- is never asked about: neither with the program's own
+// question (Save Estimate As: WRITE asks it) nor with Qt's (a save dialog
+// that asks itself, as Export CSV's and Tormet's Save Model As do). The name
+// goes to the command, whose writer says why the file is not written, and
+// what the link points at keeps its bytes.
+TEST_F(SaveDialog, AFileItsWriterWouldRefuseIsNeverAskedAbout) {
+  Start();
+  platform::QtFileDialogs dialogs(&form());
+  platform::InstallFileDialogs(&dialogs);
+  ui::MainDialogs().estimatesFolder = dir_.Path().string();
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 01777), 0);
+  const std::string thesis = dir_.File("thesis.txt");
+  std::ofstream(thesis) << "the user's own\r\n";
+  ASSERT_EQ(::mkfifo(dir_.File("pipe.pmt").c_str(), 0600), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    std::filesystem::create_symlink(thesis, dir_.File("link.pmt"));
+    ASSERT_EQ(::lchown(dir_.File("link.pmt").c_str(), 4201, 4201), 0);
+  }
+  const struct {
+    const char* what;
+    const char* name;
+    const char* why;
+  } cases[] = {{"a named pipe", "pipe.pmt", "Not a regular file or a device"},
+               {"another user's link", "link.pmt",
+                "Another user's symbolic link in a folder others may write is not followed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!root && std::string_view(c.name) == "link.pmt") continue;  // planting another user's link needs root
+    const std::string path = dir_.File(c.name);
+    core::curest->filename = "";  // each case an estimate not saved yet: the dialog proposes no file of the folder
+    test_support::QtOwnDialogs qtOwn(QMessageBox::Yes);
+    boxes_.Clear();
+    boxes_.Answer(platform::mrOk);
+    platform::InstallModalObserver([&](QDialog& d) { test_support::TypeNameAndSave(d, QString(c.name)); });
+    LinesSent();
+    ui::MenuItem(form(), "SaveEstimateAs")->trigger();
+    Settle();
+    std::vector<std::string> told;
+    for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
+    EXPECT_EQ(told, std::vector<std::string>{"Can't open file.  " + std::string(c.why) + ":\r" + path});
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{"WRITE \"" + path + "\""});
+    const QString chosen = platform::ChooseSaveFileName(&form(), QStringLiteral("Export"),
+                                                        QString::fromStdString(dir_.File("export.csv")), QString());
+    platform::InstallModalObserver(nullptr);
+    EXPECT_EQ(chosen.toStdString(), path);
+    EXPECT_EQ(qtOwn.Shown(), QStringList{});
+  }
+  std::ifstream kept(thesis, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own\r\n");
 }
 
 // Open Estimate's "All files" lists every file, also one whose name has no

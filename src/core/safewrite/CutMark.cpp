@@ -38,7 +38,7 @@ void Unmark(int target, const std::string& name) {
 // planted) is no mark.
 bool ReadCutMark(const std::string& name, CutMark& mark) {
   char value[kMaxMark + 1];
-  const ssize_t size = ::getxattr(name.c_str(), kAttribute, value, kMaxMark);
+  const ssize_t size = ::lgetxattr(name.c_str(), kAttribute, value, kMaxMark);
   if (size <= 0) return false;
   value[size] = '\0';
   int words = 0;

@@ -29,7 +29,8 @@ void MarkCopying(int target, const std::string& name, const std::string& folder)
 // disk, so that a file written whole is not taken for one cut short after
 // a power cut.
 void Unmark(int target, const std::string& name);
-// The mark of the named file, when it has a sound one.
+// The mark of the named file (not followed when a link), when it has a
+// sound one.
 bool ReadCutMark(const std::string& name, CutMark& mark);
 
 }  // namespace core::safewrite

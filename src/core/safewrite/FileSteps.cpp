@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -38,6 +39,20 @@ size_t Allowed(size_t n) {
   writeLimit.left -= static_cast<long long>(allowed);
   return allowed;
 }
+
+// A rename that never replaces: where the file system cannot rename so
+// (EINVAL), a second link under the new name, which never replaces either,
+// and the old name removed.
+int RenameIfFree(int folder, const char* from, const char* to) {
+  if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return errno;
+  if (::linkat(folder, from, folder, to, 0) != 0) return errno;
+  ::unlinkat(folder, from, 0);
+  return 0;
+}
+
+// The last part of a name: the name in its folder.
+std::string LastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
 
 }  // namespace
 
@@ -84,8 +99,8 @@ ssize_t ReadAt(int fd, char* data, size_t n, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-int OpenDescriptor(const std::string& name, int flags, int& error) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags, 0666);
+int OpenDescriptor(int folder, const std::string& name, int flags, int& error) {
+  const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | flags, 0666);
   if (fd < 0) {
     error = errno;
     return -1;
@@ -135,8 +150,11 @@ bool SyncFile(int fd, const std::string& name, int& error) {
 }
 
 bool SyncFolder(const std::string& folder, int& error) {
-  Note("sync folder " + folder);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return SyncFolder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder, error);
+}
+
+bool SyncFolder(int fd, const std::string& name, int& error) {
+  Note("sync folder " + name);
   if (fd < 0) return true;
   const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
   if (!synced) error = errno;
@@ -144,10 +162,13 @@ bool SyncFolder(const std::string& folder, int& error) {
   return synced;
 }
 
-bool RenameFile(const std::string& from, const std::string& to, int& error) {
+bool RenameFile(int folder, const std::string& from, const std::string& to, int& error, bool onlyIfFree) {
   Note("rename " + from + " " + to);
-  if (::rename(from.c_str(), to.c_str()) == 0) return true;
-  error = errno;
+  const std::string source = LastPart(from), name = LastPart(to);
+  const int failed = onlyIfFree ? RenameIfFree(folder, source.c_str(), name.c_str())
+                   : ::renameat(folder, source.c_str(), folder, name.c_str()) == 0 ? 0 : errno;
+  if (failed == 0) return true;
+  error = failed;
   return false;
 }
 
@@ -157,9 +178,11 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void RemoveQuietly(std::string& name) {
+void RemoveQuietly(std::string& name) { RemoveQuietly(AT_FDCWD, name); }
+
+void RemoveQuietly(int folder, std::string& name) {
   if (name.empty()) return;
-  ::unlink(name.c_str());
+  ::unlinkat(folder, (folder == AT_FDCWD ? name : LastPart(name)).c_str(), 0);
   name.clear();
 }
 
@@ -169,14 +192,19 @@ bool OwnRegularFile(const std::string& path, struct stat& st) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-void RemoveIfUnheld(const std::string& path) {
+void RemoveIfUnheld(const std::string& path) { RemoveIfUnheld(AT_FDCWD, path); }
+
+void RemoveIfUnheld(int folder, const std::string& name) {
   struct stat before {};
-  if (!OwnRegularFile(path, before)) return;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (::fstatat(folder, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode) ||
+      before.st_uid != ::geteuid()) {
+    return;
+  }
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat held {};
   if (::fstat(fd, &held) == 0 && SameFile(held, before) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    ::unlink(path.c_str());
+    ::unlinkat(folder, name.c_str(), 0);
   }
   ::close(fd);
 }

@@ -29,23 +29,29 @@ ssize_t ReadAt(int fd, char* data, size_t n, off_t offset);
 // would hold open() forever), and keeps it only when it is a regular file or
 // a character device. flags adds O_CREAT, O_EXCL, O_TRUNC or O_APPEND. On
 // failure -1 and the system's error number, or 0 for a file of another kind.
-int OpenDescriptor(const std::string& name, int flags, int& error);
+// The name is looked up in the open folder `folder` (AT_FDCWD: the working
+// folder), and a link as its last part is not followed (ELOOP).
+int OpenDescriptor(int folder, const std::string& name, int flags, int& error);
 
 // Writes what is left to read of `from` over the start of the open file `to`
 // and cuts `to` to that length. The old bytes are overwritten rather than
 // freed first, so that putting an old content back needs no new space.
 bool CopyOver(int from, int to, int& error, bool counted = true);
 
-// Removes the named file, if any, and forgets its name.
+// Removes the named file, if any, and forgets its name; `folder` holds it
+// where given (the name then is its name there, or a whole name whose last
+// part is).
 void RemoveQuietly(std::string& name);
+void RemoveQuietly(int folder, std::string& name);
 
 bool SameFile(const struct stat& a, const struct stat& b);
 // Whether the name is a regular file of the user's own (not followed when a link).
 bool OwnRegularFile(const std::string& path, struct stat& st);
 
 // Removes the file when it is a regular file of the user's own that no
-// writer holds (by the lock on it).
+// writer holds (by the lock on it); `folder` holds it where given.
 void RemoveIfUnheld(const std::string& path);
+void RemoveIfUnheld(int folder, const std::string& name);
 
 }  // namespace core::safewrite
 
@@ -63,8 +69,13 @@ bool SyncFile(int fd, const std::string& name, int& error);
 // Puts the folder's names (a new file, a rename) on the disk. A folder that
 // may not be opened for that, or cannot be synced, leaves nothing to do.
 bool SyncFolder(const std::string& folder, int& error);
-// Gives the file `from` the name `to`, replacing what had it.
-bool RenameFile(const std::string& from, const std::string& to, int& error);
+// The same for the folder open as `fd` (opened for reading, or -1: nothing
+// to do), named `name`; it closes the descriptor.
+bool SyncFolder(int fd, const std::string& name, int& error);
+// Gives the file `from` the name `to` in the open folder, replacing what had
+// it (each name the last part of the whole name noted); with `onlyIfFree`,
+// refused (EEXIST) where anything has that name.
+bool RenameFile(int folder, const std::string& from, const std::string& to, int& error, bool onlyIfFree = false);
 // The folder that holds the named file ("." for a bare name).
 std::string FolderOf(const std::string& path);
 

@@ -14,6 +14,7 @@
 #include "core/safewrite/Journal.h"
 #include "core/safewrite/Locks.h"
 #include "core/safewrite/OutputStream.h"
+#include "core/safewrite/PathWalk.h"
 #include "core/safewrite/PrivateFolder.h"
 
 namespace core::safewrite {
@@ -22,12 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Opens the target for the write in place, waiting for a lease holder to
-// let go; -1 with the error (0 for a file that is no regular file) when it
-// cannot be. The name is the target's with its links already followed as
-// far as they may be: a link that took its place since is not.
-int OpenTargetInPlace(const std::string& name, HolderWait& wait, struct stat& st, int& error) {
-  const int target = OpenPastLeases(name, O_RDWR | O_NOFOLLOW, wait, error);
+// Opens the target for the write in place, in the folder the walk checked,
+// waiting for a lease holder to let go; -1 with the error (0 for a file that
+// is no regular file) when it cannot be. The name is the target's with its
+// links already followed as far as they may be: a link that took its place
+// since is not.
+int OpenTargetInPlace(const Place& place, HolderWait& wait, struct stat& st, int& error) {
+  const int target = OpenPastLeases(place.folder, place.leaf, O_RDWR | O_NOFOLLOW, wait, error);
   if (target < 0 || ::fstat(target, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (target >= 0) ::close(target);
     error = target < 0 ? error : 0;
@@ -40,10 +42,10 @@ int OpenTargetInPlace(const std::string& name, HolderWait& wait, struct stat& st
 // Opens and locks the target (one wait for a lease holder and for other
 // writers); -1 with the error, which is -1 where `where` says what holds
 // the file.
-int OpenAndLock(const std::string& name, IdentityLock& lock, struct stat& st, int& error, std::string& where) {
+int OpenAndLock(const Place& place, IdentityLock& lock, struct stat& st, int& error, std::string& where) {
   HolderWait wait;
   Holder holder = Holder::kLease;
-  int target = OpenTargetInPlace(name, wait, st, error);
+  int target = OpenTargetInPlace(place, wait, st, error);
   if (target >= 0 && !LockForWriting(IdentityMark(st), target, wait, lock, error, holder)) {
     ::close(target);
     target = -1;
@@ -80,7 +82,7 @@ bool WriteInPlace(ReplacingOutput& output, int& error, std::string& where) {
   }
   struct stat st {};
   IdentityLock lock;
-  const int target = OpenAndLock(output.target, lock, st, error, where);
+  const int target = OpenAndLock(*output.place, lock, st, error, where);
   if (target < 0) return false;
   const std::string mark = IdentityMark(st);
   NoteLockedName(lock, output.target);

@@ -60,9 +60,13 @@ bool HolderWait::PauseFor(int fd) {
 // O_NONBLOCK: an open that would break a lease fails at once (EWOULDBLOCK)
 // rather than wait for the holder, and a pipe never holds it.
 int OpenPastLeases(const std::string& name, int flags, HolderWait& wait, int& error) {
+  return OpenPastLeases(AT_FDCWD, name, flags, wait, error);
+}
+
+int OpenPastLeases(int folder, const std::string& name, int flags, HolderWait& wait, int& error) {
   int fd = -1;
   wait.Until(error, [&] {
-    fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::openat(folder, name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     error = fd < 0 ? errno : 0;
     return fd >= 0;
   });

@@ -94,8 +94,10 @@ class HolderWait {
 // Opens the file (flags: O_RDONLY or O_RDWR, and more) without ever
 // waiting in open(), trying again for as long as the wait lasts while a
 // lease holder does not let go; -1 with the error (EWOULDBLOCK: a lease is
-// still held) when it could not.
+// still held) when it could not. With `folder`, the name is looked up in
+// that open folder.
 int OpenPastLeases(const std::string& name, int flags, HolderWait& wait, int& error);
+int OpenPastLeases(int folder, const std::string& name, int flags, HolderWait& wait, int& error);
 
 // The lock of a target's identity, held by one writer in place at a time.
 struct IdentityLock {

@@ -1,5 +1,6 @@
 #include "core/safewrite/NewFileBeside.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -7,19 +8,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/ReplacingOutput.h"
 #include "core/Utf8.h"
 #include "core/safewrite/FileSteps.h"
 #include "core/safewrite/OutputStream.h"
+#include "core/safewrite/PathWalk.h"
 
 namespace core {
 namespace safewrite {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -72,22 +72,20 @@ std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error) {
     return nullptr;
   }
   auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF);
-  const std::string& target = output.target;
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string base = target.substr(folder.size());
+  const Place& place = *output.place;
+  const std::string folder = output.target.substr(0, output.target.size() - place.leaf.size());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = folder + FitFileName(base, std::string(kScratchMark) + std::to_string(stamp) +
-                                                                 "-" + std::to_string(++serial));
-    const int fd = OpenDescriptor(candidate, O_CREAT | O_EXCL, error);
+    const std::string candidate = FitFileName(place.leaf, std::string(kScratchMark) + std::to_string(stamp) + "-" +
+                                                              std::to_string(++serial));
+    const int fd = OpenDescriptor(place.folder, candidate, O_CREAT | O_EXCL, error);
     if (fd >= 0) {
       std::FILE* file = StreamOn(fd, output.stream, error);
       if (file == nullptr) {
-        ::unlink(candidate.c_str());
+        ::unlinkat(place.folder, candidate.c_str(), 0);
         return nullptr;
       }
       LockNewFile(fd, *output.stream);
-      output.temporary = candidate;
+      output.temporary = folder + candidate;
       return file;
     }
     if (error != EEXIST) return nullptr;
@@ -98,26 +96,28 @@ std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error) {
 // The new file was put on the disk before it was closed; the rename is, by
 // the sync of the folder, before the save says it is done.
 bool ReplaceTarget(ReplacingOutput& output, bool ok, int& error) {
+  const Place& place = *output.place;
   if (ok) {
     Checkpoint();
-    ok = RenameFile(output.temporary, output.target, error);
+    ok = RenameFile(place.folder, output.temporary, output.target, error, output.newFile);
   }
   if (!ok) {
-    RemoveQuietly(output.temporary);
+    RemoveQuietly(place.folder, output.temporary);
     return false;
   }
   Checkpoint();
-  return SyncFolder(FolderOf(output.target), error);
+  return SyncFolder(OpenFolderForReading(place), FolderName(place), error);
 }
 
-void RemoveLeftNewFiles(const std::string& target) {
-  const fs::path path(target);
-  const std::string base = path.filename().string();
-  std::error_code ec;
-  fs::directory_iterator it(path.has_parent_path() ? path.parent_path() : fs::path("."), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (IsNewFileNameOf(it->path().filename().string(), base)) RemoveIfUnheld(it->path().string());
+void RemoveLeftNewFiles(const Place& target) {
+  DIR* entries = ::fdopendir(OpenFolderForReading(target));
+  if (entries == nullptr) return;
+  std::vector<std::string> left;
+  while (const dirent* entry = ::readdir(entries)) {
+    if (IsNewFileNameOf(entry->d_name, target.leaf)) left.emplace_back(entry->d_name);
   }
+  ::closedir(entries);
+  for (const std::string& name : left) RemoveIfUnheld(target.folder, name);
 }
 
 }  // namespace safewrite

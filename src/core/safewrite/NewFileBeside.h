@@ -11,9 +11,11 @@ struct ReplacingOutput;
 
 namespace core::safewrite {
 
-// Creates a file that did not exist before, beside the target, locked while
-// it is written (output.temporary names it); null with the error when none
-// could be made.
+struct Place;
+
+// Creates a file that did not exist before, beside the target in the
+// folder its place holds open, locked while it is written
+// (output.temporary names it); null with the error when none could be made.
 std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error);
 
 // With ok, the new file (put on the disk as it was closed) takes the
@@ -24,6 +26,6 @@ bool ReplaceTarget(ReplacingOutput& output, bool ok, int& error);
 // Removes the new files that earlier writes of the target left beside it
 // when they were killed. Nothing else is touched, and a file another writer
 // is still writing is held by its lock.
-void RemoveLeftNewFiles(const std::string& target);
+void RemoveLeftNewFiles(const Place& target);
 
 }  // namespace core::safewrite

@@ -62,8 +62,9 @@ std::FILE* StreamOn(int fd, std::shared_ptr<OutputStream>& stream, int& error, c
   return file;
 }
 
-std::FILE* OpenStream(const std::string& name, int flags, std::shared_ptr<OutputStream>& stream, int& error) {
-  const int fd = OpenDescriptor(name, flags, error);
+std::FILE* OpenStream(int folder, const std::string& name, int flags, std::shared_ptr<OutputStream>& stream,
+                      int& error) {
+  const int fd = OpenDescriptor(folder, name, flags, error);
   return fd < 0 ? nullptr : StreamOn(fd, stream, error);
 }
 

@@ -34,7 +34,8 @@ namespace safewrite {
 std::FILE* StreamOn(int fd, std::shared_ptr<OutputStream>& stream, int& error, const std::string& name = {});
 
 // OpenDescriptor and a stream over it.
-std::FILE* OpenStream(const std::string& name, int flags, std::shared_ptr<OutputStream>& stream, int& error);
+std::FILE* OpenStream(int folder, const std::string& name, int flags, std::shared_ptr<OutputStream>& stream,
+                      int& error);
 
 // Flushes and closes the stream; with `sync`, its file is put on the disk
 // before it is closed (`name` names it). True when every write, the sync and

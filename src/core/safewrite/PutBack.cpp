@@ -20,6 +20,7 @@
 #include "core/safewrite/InPlaceWrite.h"
 #include "core/safewrite/Journal.h"
 #include "core/safewrite/Locks.h"
+#include "core/safewrite/PathWalk.h"
 #include "core/safewrite/PrivateFolder.h"
 #include "core/safewrite/Sweep.h"
 
@@ -269,13 +270,15 @@ bool RecoverFrom(const FoundTarget& target, const std::string& keptName) {
   return true;
 }
 
-// Opens the target found, for writing where it may be written; false when
-// it cannot be opened or is no longer the file found.
-bool OpenFound(FoundTarget& target) {
-  target.fd = ::open(target.name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Opens the target found, in the folder the walk checked and never through
+// a link, for writing where it may be written; false when it cannot be
+// opened or is no longer the file found.
+bool OpenFound(const Place& place, FoundTarget& target) {
+  const char* leaf = place.leaf.c_str();
+  target.fd = ::openat(place.folder, leaf, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (target.fd < 0) {
     target.writeError = errno;
-    target.fd = ::open(target.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    target.fd = ::openat(place.folder, leaf, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   }
   struct stat opened {};
   return target.fd >= 0 && ::fstat(target.fd, &opened) == 0 && SameFile(opened, target.st);
@@ -330,18 +333,19 @@ void RecoverInterruptedWrite(const std::string& path) {
   using namespace safewrite;
   if (path.empty()) return;
   FoundTarget target;
+  Place place;
+  int error = 0;
   std::string refused;
-  if (!ResolvedLinkTarget(path, target.name, refused)) return;
-  if (::stat(target.name.c_str(), &target.st) != 0 || !S_ISREG(target.st.st_mode)) return;
+  if (!WalkTo(path, place, error, refused) || LookAt(place, target.st) != 0 || !S_ISREG(target.st.st_mode)) return;
+  target.name = place.name;
   const std::string folder = PrivateFolder(), why = WhyNotPrivate(folder), mark = IdentityMark(target.st);
   CutMark cut;
-  const bool marked = ReadCutMark(target.name, cut);
+  const bool marked = ReadCutMark(PinnedName(place), cut);
   const std::vector<std::string> kept = why.empty() ? InPlaceFilesOf(mark, {kKept}) : std::vector<std::string>{};
   IdentityLock lock;
-  int error = 0;
   // While either lock is held by another, a writer is at work on the file.
   if ((kept.empty() && !marked) || (why.empty() && !LockIdentity(mark, lock, error))) return;
-  if (OpenFound(target) && LockTarget(target.fd, error)) {
+  if (OpenFound(place, target) && LockTarget(target.fd, error)) {
     SettleJournals(target, kept, mark);
     if (marked) TellOrUnmark(target, cut, folder, why);
   }

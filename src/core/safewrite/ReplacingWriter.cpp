@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <csignal>
-#include <filesystem>
 #include <functional>
 #include <system_error>
 #include <utility>
@@ -21,22 +19,21 @@
 #include "core/safewrite/NewFileBeside.h"
 #include "core/safewrite/OutputErrors.h"
 #include "core/safewrite/OutputStream.h"
+#include "core/safewrite/PathWalk.h"
 #include "core/safewrite/PrivateFolder.h"
 #include "core/safewrite/Sweep.h"
 
 namespace core {
 
-namespace fs = std::filesystem;
 using namespace safewrite;
 
 namespace {
 
-constexpr int kMaxLinkDepth = 40;
 constexpr const char* kNoFileOrDevice = "Not a regular file or a device";
-constexpr const char* kLinkNotFollowed = "Another user's symbolic link in a folder others may write is not followed";
 
-// Tests: called once the file to be replaced is checked, before the new file
-// takes what it has.
+// Tests: called once the file to be replaced is checked and opened, before
+// the new file beside it is made or the target is opened to be written in
+// place.
 std::function<void()> beforeAttributes;
 
 void ReleaseLock(ReplacingOutput& output) {
@@ -51,28 +48,29 @@ void ReleaseLock(ReplacingOutput& output) {
 // Whether the user may write the file that a new one is to replace, and
 // that file opened, once: its identity, and later its attributes, come from
 // that descriptor, so that they are the file's that was checked, whatever
-// takes its name meanwhile. It is opened for reading, never following a
-// link (the target is the name with its links followed, as far as they may
-// be), and without opening it for writing, which would break a lease that a
-// file server holds on it for its clients. The open for reading tells a
-// holder of a write lease to give it back (and never waits in the kernel);
-// it is waited for once, as a writer in place waits, so that no client of
-// the server goes on writing into a file no longer in the folder. A read
-// lease, which keeps only writers out, stays. A file the user may write but
-// not read is opened without read access.
-bool OpenReplaced(const std::string& target, int& old, struct stat& replaced, int& error, std::string& where) {
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+// takes its name meanwhile. It is opened in the folder that the walk
+// checked, for reading, never following a link (the target is the name
+// with its links followed, as far as they may be), and without opening it
+// for writing, which would break a lease that a file server holds on it for
+// its clients. The open for reading tells a holder of a write lease to give
+// it back (and never waits in the kernel); it is waited for once, as a
+// writer in place waits, so that no client of the server goes on writing
+// into a file no longer in the folder. A read lease, which keeps only
+// writers out, stays. A file the user may write but not read is opened
+// without read access.
+bool OpenReplaced(const Place& place, int& old, struct stat& replaced, int& error, std::string& where) {
+  if (::faccessat(place.folder, place.leaf.c_str(), W_OK, AT_EACCESS) != 0) {
     error = errno;
     return false;
   }
   HolderWait wait;
-  old = OpenPastLeases(target, O_RDONLY | O_NOFOLLOW, wait, error);
+  old = OpenPastLeases(place.folder, place.leaf, O_RDONLY | O_NOFOLLOW, wait, error);
   if (old < 0 && error == EWOULDBLOCK) {
     error = -1;
     where = HolderText(Holder::kLease);
     return false;
   }
-  if (old < 0 && error == EACCES) old = ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (old < 0 && error == EACCES) old = ::openat(place.folder, place.leaf.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (old < 0 || ::fstat(old, &replaced) != 0) {
     error = old < 0 && error != EACCES ? error : errno;
     if (old >= 0) ::close(old);
@@ -87,7 +85,7 @@ void DropNewFile(ReplacingOutput& output) {
   FlushAndClose(output.file, output.stream.get(), false, output.temporary);
   output.file = nullptr;
   ReleaseLock(output);
-  RemoveQuietly(output.temporary);
+  RemoveQuietly(output.place->folder, output.temporary);
   output.stream.reset();
 }
 
@@ -98,7 +96,6 @@ bool NewFileBesideTarget(ReplacingOutput& output, int old, const struct stat& re
   if (old >= 0 && !MayReplaceByRenaming(replaced)) return false;
   output.file = CreateTemporaryBeside(output, error);
   if (output.file == nullptr || old < 0) return output.file != nullptr;
-  if (beforeAttributes) beforeAttributes();
   if (!GiveAttributesOf(old, replaced, output.stream->fd)) {
     DropNewFile(output);
     return false;
@@ -108,101 +105,121 @@ bool NewFileBesideTarget(ReplacingOutput& output, int old, const struct stat& re
   return true;
 }
 
+// Why what stands at the place (its identity `st`, looked at without
+// following a link) is written neither by a new file nor itself: a folder,
+// or anything that is neither a regular file nor a device (0).
+bool NeitherFileNorDevice(const struct stat& st, int& error) {
+  if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return false;
+  error = S_ISDIR(st.st_mode) ? EISDIR : 0;
+  return true;
+}
+
 bool OpenTarget(ReplacingOutput& output, int& error, std::string& where) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(output.target, ec);
-  // A name that cannot even be looked up (too long, a folder on the way that
-  // may not be searched) cannot be opened.
-  if (status.type() == fs::file_type::none) {
-    error = ec.value();
+  const Place& place = *output.place;
+  struct stat st {};
+  const int looked = LookAt(place, st);
+  const bool replacing = looked == 0;
+  if ((!replacing && looked != ENOENT) || (replacing && NeitherFileNorDevice(st, error))) {
+    if (!replacing) error = looked;
     return false;
   }
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    if (!fs::is_character_file(status)) {
-      error = fs::is_directory(status) ? EISDIR : 0;
-      return false;
-    }
-    output.file = OpenStream(output.target, O_TRUNC, output.stream, error);
+  if (replacing && S_ISCHR(st.st_mode)) {
+    output.file = OpenStream(place.folder, place.leaf, O_TRUNC, output.stream, error);
     return output.file != nullptr;
   }
-  const bool replacing = fs::exists(status);
   struct stat replaced {};
   int old = -1;
-  if (replacing && !OpenReplaced(output.target, old, replaced, error, where)) return false;
+  if (replacing && !OpenReplaced(place, old, replaced, error, where)) return false;
+  if (replacing && beforeAttributes) beforeAttributes();
   const bool beside = NewFileBesideTarget(output, old, replaced, error);
   if (old >= 0) ::close(old);
   return beside || (replacing && WriteInPlace(output, error, where));
 }
 
-// Whether the system follows a link (its identity `link`) found in the
-// folder (`folder`) for this user: in a folder that others may write and in
-// which only a file's owner may rename or remove it (the sticky bit: /tmp, a
-// team's drop folder), only a link of the user's own or of the folder's
-// owner; any other link there may have been put in the user's way by
-// someone else. Root is held to this too, as the system holds it.
-bool FollowedThere(const struct stat& link, const struct stat& folder) {
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+// The failure's text: the system's cause and where it happened, what held
+// the file or the link not followed (-1), or a file of another kind (0).
+std::string FailureText(int error, const std::string& where) {
+  return error < 0 ? where : error != 0 ? Cause(error) + where : kNoFileOrDevice;
 }
 
-// Looks at the last part of `p` in its folder, which stays open meanwhile
-// (the folder's identity is that of the folder holding the link): true with
-// the text of a link that is followed; true with `refused` saying that a
-// link is not (naming it, unless it is the name given, which the message
-// names anyway); false where there is no link to follow (or it cannot be
-// read).
-bool NextLink(const fs::path& p, const std::string& given, std::string& text, std::string& refused) {
-  const std::string leaf = p.filename().string();
-  if (leaf.empty()) return false;
-  const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  const int folder = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return false;
-  struct stat there {}, link {};
-  bool found = ::fstat(folder, &there) == 0 && ::fstatat(folder, leaf.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
-               S_ISLNK(link.st_mode);
-  if (found && !FollowedThere(link, there)) {
-    refused = p.string() == given ? std::string(kLinkNotFollowed) : Concat({kLinkNotFollowed, " (", p.string(), ")"});
-  } else if (found) {
-    // No other user may change a link that is followed in a shared folder.
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlinkat(folder, leaf.c_str(), buffer, sizeof buffer);
-    found = n > 0 && static_cast<size_t>(n) < sizeof buffer;
-    if (found) text.assign(buffer, static_cast<size_t>(n));
-  }
-  ::close(folder);
-  return found;
+// Walks the name to its place; false with the error (-1: `where` names the
+// link not followed).
+bool Walked(const std::string& path, Place& place, int& error, std::string& where, bool followLast = true) {
+  if (WalkTo(path, place, error, where, followLast)) return true;
+  if (!where.empty()) error = -1;
+  return false;
+}
+
+// Starts the output for the named file: what it was given, and no failure yet.
+void StartOutput(const std::string& path, ReplacingOutput& output, bool newFile) {
+  output = ReplacingOutput{};
+  output.name = path;
+  output.newFile = newFile;
+  NoteFailure({}, {});
+}
+
+bool Failed(ReplacingOutput& output, int error, const std::string& where) {
+  output.place.reset();
+  output.failure = FailureText(error, where);
+  NoteFailure(output.name, output.failure);
+  return false;
+}
+
+// Opens a new file under the name where nothing has it (a link as its last
+// part is not followed: it holds the name); `taken` where something does.
+bool OpenIfFree(const std::string& path, ReplacingOutput& output, bool& taken) {
+  StartOutput(path, output, true);
+  int error = ENOENT;
+  std::string where;
+  auto place = std::make_shared<Place>();
+  struct stat st {};
+  if (!Walked(path, *place, error, where, false)) return Failed(output, error, where);
+  taken = LookAt(*place, st) != ENOENT;
+  if (taken) return Failed(output, EEXIST, where);
+  output.target = place->name;
+  output.place = std::move(place);
+  output.file = CreateTemporaryBeside(output, error);
+  return output.file != nullptr || Failed(output, error, where);
 }
 
 }  // namespace
 
-bool ResolvedLinkTarget(const std::string& path, std::string& target, std::string& refused) {
-  fs::path p(path);
-  refused.clear();
-  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-    std::string text;
-    if (!NextLink(p, path, text, refused)) break;
-    if (!refused.empty()) return false;
-    const fs::path link(text);
-    p = link.is_absolute() ? link : p.parent_path() / link;
+std::string WriteRefusal(const std::string& path) {
+  Place place;
+  int error = ENOENT;
+  std::string where;
+  struct stat st {};
+  bool refused = !Walked(path, place, error, where);
+  if (!refused && (error = LookAt(place, st)) == 0) {
+    refused = NeitherFileNorDevice(st, error) ||
+              (::faccessat(place.folder, place.leaf.c_str(), W_OK, AT_EACCESS) != 0 && (error = errno) != 0);
   }
-  target = p.string();
-  return true;
+  const std::string failure = refused ? FailureText(error, where) : std::string();
+  NoteFailure(refused ? path : std::string(), failure);
+  return failure;
+}
+
+std::string PinnedTarget(const ReplacingOutput& output) {
+  return output.place ? PinnedName(*output.place) : output.target;
 }
 
 bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output) {
   RecoverInterruptedWrite(path);
-  output = ReplacingOutput{};
-  output.name = path;
-  NoteFailure({}, {});
+  StartOutput(path, output, false);
   int error = ENOENT;
   std::string where;
-  if (!path.empty() && !ResolvedLinkTarget(path, output.target, where)) {
-    error = -1;
-  } else if (!path.empty() && OpenTarget(output, error, where)) {
-    return true;
+  auto place = std::make_shared<Place>();
+  if (!Walked(path, *place, error, where)) return Failed(output, error, where);
+  output.target = place->name;
+  output.place = std::move(place);
+  return OpenTarget(output, error, where) || Failed(output, error, where);
+}
+
+bool OpenNewOutput(const std::function<std::string(int n)>& nameOf, int last, ReplacingOutput& output) {
+  bool taken = true;
+  for (int n = 1; n <= last && taken; ++n) {
+    if (OpenIfFree(nameOf(n), output, taken)) return true;
   }
-  output.failure = error < 0 ? where : error != 0 ? Cause(error) + where : kNoFileOrDevice;
-  NoteFailure(path, output.failure);
   return false;
 }
 
@@ -221,10 +238,11 @@ bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk) {
   if (!output.scratch.empty()) ok = FinishInPlace(output, ok, error, where);
   else if (!device) ok = ReplaceTarget(output, ok, error);
   if (ok && !device) {
-    RemoveLeftNewFiles(output.target);
-    RemoveLeftInPlaceFiles(*output.stream, output.target);
+    RemoveLeftNewFiles(*output.place);
+    RemoveLeftInPlaceFiles(*output.stream, *output.place);
   }
   ReleaseLock(output);
+  output.place.reset();
   output.failure = ok || error == 0 ? std::string() : Cause(error) + where;
   NoteFailure(ok ? std::string() : output.name, output.failure, output.kept);
   return ok;

@@ -18,6 +18,7 @@
 #include "core/safewrite/Journal.h"
 #include "core/safewrite/Locks.h"
 #include "core/safewrite/OutputStream.h"
+#include "core/safewrite/PathWalk.h"
 #include "core/safewrite/PrivateFolder.h"
 
 namespace core::safewrite {
@@ -112,12 +113,13 @@ bool IsTheFile(int folder, const char* name, const Former& former) {
   return same;
 }
 
-// Whether a name in the folder still leads to the file; true also where
-// that cannot be told (a folder that cannot be read, or on another device).
-bool StillInFolder(const std::string& folder, const Former& former) {
+// Whether a name in the target's folder still leads to the file; true also
+// where that cannot be told (a folder that cannot be read, or on another
+// device).
+bool StillInFolder(const Place& target, const Former& former) {
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || st.st_dev != former.device) return true;
-  DIR* entries = ::opendir(folder.c_str());
+  if (::fstat(target.folder, &st) != 0 || st.st_dev != former.device) return true;
+  DIR* entries = ::fdopendir(OpenFolderForReading(target));
   if (entries == nullptr) return true;
   bool found = false;
   while (const dirent* entry = found ? nullptr : ::readdir(entries)) {
@@ -141,10 +143,9 @@ void RemoveFormerFiles(const Former& former) {
   UnlockIdentity(lock);
 }
 
-void SweepFormerFiles(const std::string& target, const std::string& mark) {
-  const std::string full = FullName(target);
-  for (const Former& former : FormerFilesNamed(full, mark)) {
-    if (!StillInFolder(FolderOf(full), former)) RemoveFormerFiles(former);
+void SweepFormerFiles(const Place& target, const std::string& mark) {
+  for (const Former& former : FormerFilesNamed(FullName(target.name), mark)) {
+    if (!StillInFolder(target, former)) RemoveFormerFiles(former);
   }
 }
 
@@ -156,7 +157,7 @@ void SweepSetAside(const std::string& mark) {
   SweepAgedSetAside();
 }
 
-void RemoveLeftInPlaceFiles(const OutputStream& stream, const std::string& target) {
+void RemoveLeftInPlaceFiles(const OutputStream& stream, const Place& target) {
   if (stream.mark.empty() || !WhyNotPrivate(PrivateFolder()).empty()) return;
   IdentityLock taken;
   int error = 0;

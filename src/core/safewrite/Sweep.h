@@ -25,6 +25,8 @@ struct OutputStream;
 
 namespace core::safewrite {
 
+struct Place;
+
 inline constexpr int kSetAsideDays = 28;
 inline constexpr size_t kNewestSetAside = 3;
 
@@ -34,7 +36,7 @@ inline constexpr size_t kNewestSetAside = 3;
 // copies past their time. Only while the lock of the target's identity is
 // held (taken here when the stream holds none). Then the same for earlier
 // files of the target's name that it replaced.
-void RemoveLeftInPlaceFiles(const OutputStream& stream, const std::string& target);
+void RemoveLeftInPlaceFiles(const OutputStream& stream, const Place& target);
 
 // The set-aside copies of the target with this mark beyond the newest ones
 // kept, and those of any target older than kSetAsideDays. Only while the lock

@@ -65,64 +65,31 @@ QString NumberedPdfName(const QString& base, int n) {
   return base + QLatin1Char(' ') + QString::number(n) + QStringLiteral(".pdf");
 }
 
-// Gives a file made here back to the folder: only while the name still
-// holds the very file of `fd` (nothing else is removed by its name).
-void RemoveOwnFile(int fd, const QByteArray& path) {
-  struct stat made {}, named {};
-  if (::fstat(fd, &made) == 0 && ::lstat(path.constData(), &named) == 0 && made.st_dev == named.st_dev &&
-      made.st_ino == named.st_ino) {
-    ::unlink(path.constData());
-  }
-}
-
-bool WriteAll(int fd, const QByteArray& bytes) {
-  const char* at = bytes.constData();
-  for (qsizetype left = bytes.size(); left > 0;) {
-    const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    at += n;
-    left -= n;
-  }
-  return true;
-}
-
-void SyncFolder(const QString& folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// Writes the bytes through the opened output and closes it.
+bool WriteAndClose(core::ReplacingOutput& output, const QByteArray& bytes) {
+  const size_t size = static_cast<size_t>(bytes.size());
+  const bool ok = std::fwrite(bytes.constData(), 1, size, output.file) == size;
+  return core::CloseReplacingOutput(output, ok);
 }
 
 // Writes the bytes into a new file of the print's own under the first free
 // name in the folder, and says which name it took (the last one tried when
-// none could be made). The file is made by an exclusive create that never
-// follows a link: a name that anything holds -- a file, a folder, a link,
-// dangling or not, someone else's or ours -- is not free, and the next
-// number is tried.
+// none could be made). A name that anything holds -- a file, a folder, a
+// link, dangling or not, someone else's or ours -- is not free, and the next
+// number is tried; the folder is reached as every writer reaches a file.
 bool WriteNewPdfFile(const QString& folder, const QString& base, const QByteArray& bytes, QString& path) {
   const QDir dir(folder);
-  for (int n = 1; n <= kLastFileNumber; ++n) {
-    path = dir.filePath(NumberedPdfName(base, n));
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!written) RemoveOwnFile(fd, native);
-    const bool closed = ::close(fd) == 0;
-    if (written && closed) SyncFolder(dir.absolutePath());
-    return written && closed;
-  }
-  return false;
+  core::ReplacingOutput output;
+  const bool opened = core::OpenNewOutput(
+      [&](int n) { return QFile::encodeName(dir.filePath(NumberedPdfName(base, n))).toStdString(); },
+      kLastFileNumber, output);
+  path = QFile::decodeName(QByteArray::fromStdString(output.name));
+  return opened && WriteAndClose(output, bytes);
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes) {
   core::ReplacingOutput output;
-  if (!core::OpenReplacingOutput(QFile::encodeName(path).toStdString(), output)) return false;
-  const size_t size = static_cast<size_t>(bytes.size());
-  const bool ok = std::fwrite(bytes.constData(), 1, size, output.file) == size;
-  return core::CloseReplacingOutput(output, ok);
+  return core::OpenReplacingOutput(QFile::encodeName(path).toStdString(), output) && WriteAndClose(output, bytes);
 }
 
 // Paints the run into PDF bytes (300 dpi, the given page).
@@ -236,6 +203,14 @@ bool OutputFileTaken(const QString& typed) {
   const QByteArray written = QFile::encodeName(info.exists() ? path : info.absolutePath());
   if (::faccessat(AT_FDCWD, written.constData(), W_OK, AT_EACCESS) != 0) {
     Say(QStringLiteral("File %1 is not writable.\nPlease choose a different file name.").arg(typed),
+        DialogType::Warning);
+    return false;
+  }
+  // A file the print's writer would refuse is never asked about: the reason is told.
+  const std::string refused = exists ? core::WriteRefusal(QFile::encodeName(path).toStdString()) : std::string();
+  if (!refused.empty()) {
+    Say(QStringLiteral("File %1 cannot be written: %2.\nPlease choose a different file name.")
+            .arg(typed, QString::fromStdString(refused)),
         DialogType::Warning);
     return false;
   }

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/ReplacingOutput.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/KeyChords.h"
 #include "platform/qt/ModalRunner.h"
@@ -94,7 +95,7 @@ class SaveDialog final : public QFileDialog {
   // The chosen file; empty when cancelled.
   QString Run() {
     if (RunModal(*this) != QDialog::Accepted) return {};
-    if (!longName_.isEmpty()) return longName_;
+    if (!chosen_.isEmpty()) return chosen_;
     return selectedFiles().isEmpty() ? QString() : selectedFiles().first();
   }
 
@@ -106,14 +107,34 @@ class SaveDialog final : public QFileDialog {
     }
     if (acceptMode() == AcceptSave && name_ != nullptr && NameTooLong(name_->text())) {
       const QString typed = name_->text();
-      longName_ = QFileInfo(typed).isAbsolute() ? typed : directory().absoluteFilePath(typed);
-      QDialog::accept();
+      TakeAsIs(QFileInfo(typed).isAbsolute() ? typed : directory().absoluteFilePath(typed));
+      return;
+    }
+    if (WouldBeRefused()) {
+      TakeAsIs(selectedFiles().first());
       return;
     }
     QFileDialog::accept();
   }
 
  private:
+  // The name goes to the command that writes it, unasked.
+  void TakeAsIs(const QString& path) {
+    chosen_ = path;
+    QDialog::accept();
+  }
+  // Whether the file chosen to be saved is there (not a folder, which Save
+  // enters) and its writer would refuse it: then nothing is asked about
+  // replacing it, and the writer says why it is not written.
+  bool WouldBeRefused() {
+    if (acceptMode() != AcceptSave || testOption(DontConfirmOverwrite)) return false;
+    const QStringList files = selectedFiles();
+    if (files.size() != 1) return false;
+    const QFileInfo chosen(files.first());
+    return (chosen.exists() || chosen.isSymLink()) && !chosen.isDir() &&
+           !core::WriteRefusal(QFile::encodeName(files.first()).toStdString()).empty();
+  }
+
   // Save with a pattern in the name box lists the files it matches, as
   // a filter of its own, and the dialog stays open for a name.
   void ListMatching(const QString& pattern) {
@@ -124,7 +145,7 @@ class SaveDialog final : public QFileDialog {
   }
 
   QLineEdit* name_ = nullptr;
-  QString longName_;
+  QString chosen_;
 };
 
 // A folder the user may list and enter, as the program runs (its effective
