@@ -3,6 +3,7 @@
 // its name again; and never the program's own mark of a write in place,
 // which told of the old file, not of the new, whole one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "core/SafeWriteFixture.h"
+#include "support/ModesApplyToRoot.h"
 
 namespace safewrite_test {
 namespace {
@@ -57,6 +59,41 @@ TEST_F(ReplacingOutputTest, TheNewFileTakesTheAttributesOfTheFileChecked) {
   EXPECT_EQ(Attribute(target, "user.secret"), "(none)");
   EXPECT_EQ(Attribute(target, "trusted.secret"), "(none)");
   EXPECT_EQ(Read(other), "another file");
+}
+
+// A file of the user's own that the user may write but not read, with an
+// attribute: while the new file is made, the target's name is made a link
+// to another such file of the user's. The read access its attributes need
+// is lent to the file checked, through its descriptor: the new file takes
+// that file's attribute and mode, and the other file keeps its own mode.
+TEST_F(ReplacingOutputTest, TheOwnersReadIsLentToTheFileCheckedNotToItsName) {
+  if (!MarksKept()) GTEST_SKIP() << "the file system keeps no extended attributes";
+  const std::string target = PathOf("est.pmt"), other = PathOf("other.pmt");
+  for (const auto& [path, note] : {std::pair{target, "the team's"}, std::pair{other, "the other file's"}}) {
+    Put(path, "the old estimate");
+    SetAttribute(path, kNote, note);
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+  }
+  core::BeforeAttributesAreGivenForTests([&] {
+    fs::create_symlink("other.pmt", PathOf("swap"));
+    fs::rename(PathOf("swap"), target);
+  });
+  bool opened = false, written = false;
+  {
+    const test_support::ModesApplyToRoot modes;
+    written = Write(target, "the new estimate", opened);
+  }
+  core::BeforeAttributesAreGivenForTests({});
+  EXPECT_TRUE(written);
+  EXPECT_FALSE(fs::is_symlink(target));
+  EXPECT_EQ(Read(target), "the new estimate");
+  EXPECT_EQ(Attribute(target, kNote), "the team's");
+  struct stat st {};
+  for (const std::string& path : {target, other}) {
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0200u) << path;
+  }
+  EXPECT_EQ(Read(other), "the old estimate");
 }
 
 // A write in place cut short leaves its mark on the file (here one of

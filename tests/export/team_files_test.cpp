@@ -5,6 +5,7 @@
 // mode and extended attributes (access control lists among them); a file
 // with a second link, or one the new file could not be given all of that,
 // is written in place, so that every link sees the new content.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -46,14 +47,36 @@ constexpr uid_t kMember = 4311, kOtherMember = 4312;
 constexpr const char* kAttribute = "user.team.note";
 constexpr const char* kOld = "998 the user's own\r\n";
 
+// An access control list (its form as an extended attribute: version 2,
+// then entries of tag, permissions and id) that gives the owner write
+// access, another member read access and no one else any.
+constexpr const char* kAcl = "system.posix_acl_access";
+const std::string kOtherMayRead = [] {
+  std::string acl;
+  const auto put = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) acl.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  const uint32_t none = 0xFFFFFFFF;
+  put(2, 4);
+  // The owner, another member, the file's group, the mask, others.
+  const uint32_t entries[][3] = {
+      {0x01, 2, none}, {0x02, 4, kOtherMember}, {0x04, 0, none}, {0x10, 4, none}, {0x20, 0, none}};
+  for (const auto& entry : entries) {
+    put(entry[0], 2);
+    put(entry[1], 2);
+    put(entry[2], 4);
+  }
+  return acl;
+}();
+
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string Attribute(const std::string& path) {
-  char value[64];
-  const ssize_t n = ::getxattr(path.c_str(), kAttribute, value, sizeof value);
+std::string Attribute(const std::string& path, const char* name = kAttribute) {
+  char value[256];
+  const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
   return n < 0 ? std::string("(none)") : std::string(value, static_cast<size_t>(n));
 }
 
@@ -68,6 +91,10 @@ struct Writer {
   const char* what;
   const char* fileName;
   std::function<void(const std::string& path)> write;
+  // Whether it reads the file it writes into first, to keep what it does not
+  // write (a workbook's other sheets): it cannot write into a file it may
+  // not read.
+  bool readsFirst = false;
 };
 
 class TeamFilesTest : public GridFixture {
@@ -100,28 +127,62 @@ class TeamFilesTest : public GridFixture {
   }
 
   // The file the writer is to write: the user's own text, of the owner and
-  // group given, mode 0664, with an extended attribute and, with `linked`,
-  // a second link beside it.
-  static std::string Prepare(const TempFolder& folder, const Writer& writer, uid_t owner, gid_t group, bool linked) {
+  // group given, of the mode given, with an extended attribute (unless
+  // `attribute` is false) and, with `linked`, a second link beside it.
+  static std::string Prepare(const TempFolder& folder, const Writer& writer, uid_t owner, gid_t group, bool linked,
+                             mode_t mode = 0664, bool attribute = true) {
     const std::string path = folder.File(writer.fileName);
     std::ofstream(path, std::ios::binary) << kOld;
-    EXPECT_EQ(::setxattr(path.c_str(), kAttribute, "the team's", 10, 0), 0);
+    if (attribute) {
+      EXPECT_EQ(::setxattr(path.c_str(), kAttribute, "the team's", 10, 0), 0);
+    }
     if (owner != ::geteuid() || group != ::getegid()) {
       EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
     }
-    EXPECT_EQ(::chmod(path.c_str(), 0664), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
     if (linked) fs::create_hard_link(path, folder.File("other link"));
     return path;
   }
 
-  // Runs the writer; what came of it: "written", or the error and the box.
-  std::string Write(const Writer& writer, const std::string& path) {
-    core::ClearLastErrorCode();
+  // The writer's (root's: 0) private folder, in `home` (mode 0755), made
+  // the one this process uses.
+  static std::string PrivateStateOf(const TempFolder& home, uid_t writer) {
+    EXPECT_EQ(::chmod(home.Path().c_str(), 0755), 0);
+    const std::string state = home.File("state");
+    fs::create_directory(state);
+    EXPECT_EQ(::chown(state.c_str(), writer, writer == 0 ? 0 : kUsers), 0);
+    EXPECT_EQ(::chmod(state.c_str(), 0700), 0);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    return state;
+  }
+
+  // Runs the writer; the text of its last box (none: empty).
+  std::string LastBoxOf(const Writer& writer, const std::string& path) {
     boxes_.Clear();
     boxes_.Answer(platform::mrOk);
     writer.write(path);
-    if (Bytes(path) != kOld) return "written";
-    return "error " + std::to_string(core::LastErrorCode()) + ": " + boxes_.LastText();
+    return boxes_.LastText();
+  }
+
+  // Runs the writer; the texts of every box it showed, in order.
+  std::string BoxesOf(const Writer& writer, const std::string& path) {
+    LastBoxOf(writer, path);
+    std::string texts;
+    for (const platform::MessageRequest& box : boxes_.Shown()) texts += (texts.empty() ? "" : " | ") + box.text;
+    return texts;
+  }
+
+  // Runs the writer; the error it reported, with its box, or "no error".
+  std::string Reported(const Writer& writer, const std::string& path) {
+    core::ClearLastErrorCode();
+    const std::string box = LastBoxOf(writer, path);
+    return core::LastErrorCode() < 0 ? "no error" : "error " + std::to_string(core::LastErrorCode()) + ": " + box;
+  }
+
+  // Runs the writer; what came of it: "written", or the error and the box.
+  std::string Write(const Writer& writer, const std::string& path) {
+    const std::string reported = Reported(writer, path);
+    return Bytes(path) != kOld ? "written" : reported;
   }
 
   // Runs the writer in a child process of a member of the team (the group
@@ -166,7 +227,8 @@ class TeamFilesTest : public GridFixture {
        [](const std::string& path) {
          exports::Folders().workbooks = fs::path(path).parent_path().string();
          exports::ExportReport(core::curest, 155, false);
-       }},
+       },
+       true},
       {"a CSV export", "Estimate1 Names.csv",
        [](const std::string& path) { exports::ExportCsv(core::curest, 110, path); }},
       {"a model saved by Tormet", "team.mdl", [](const std::string& path) { modelfiles::SaveModelFile(path, true); }},
@@ -229,12 +291,7 @@ TEST_F(TeamFilesTest, EveryWriterKeepsTheOwnerAndTheTeamsGroupOfTheFile) {
       ASSERT_EQ(::chmod(folder.Path().c_str(), 0775), 0);
       // The private folder lies outside the team's folder, which others may change.
       TempFolder home;
-      ASSERT_EQ(::chmod(home.Path().c_str(), 0755), 0);
-      const std::string state = home.File("state");
-      fs::create_directory(state);
-      ASSERT_EQ(::chown(state.c_str(), c.writer, c.writer == 0 ? 0 : kUsers), 0);
-      ASSERT_EQ(::chmod(state.c_str(), 0700), 0);
-      ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+      const std::string state = PrivateStateOf(home, c.writer);
       const std::string path = Prepare(folder, writer, c.owner, kTeam, c.linked);
       const struct stat before = Identity(path);
       EXPECT_EQ(c.writer == 0 ? Write(writer, path) : WriteAsMember(c.writer, writer, path, state), "written");
@@ -247,6 +304,60 @@ TEST_F(TeamFilesTest, EveryWriterKeepsTheOwnerAndTheTeamsGroupOfTheFile) {
       if (c.linked) {
         EXPECT_EQ(Bytes(folder.File("other link")), Bytes(path));
       }
+    }
+  }
+}
+
+// A member's own file that the member may write but not read (mode 0200),
+// in the member's folder: with an extended attribute of the user's own
+// namespace (as desktops put on files they fetch), without one, and with an
+// access control list too that lets another member read it. The member's
+// save replaces it, as root's does: the new content, with the owner, mode
+// and attributes of the file it replaced; and the file replaced has its
+// own mode back. A writer that must read the file to keep what it does not
+// write refuses it, as the system says, and leaves it as it was.
+TEST_F(TeamFilesTest, EveryWriterWritesAFileItsOwnerMayWriteButNotRead) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to write as a member, for whom the modes hold";
+  const struct {
+    const char* what;
+    uid_t writer;  // 0: root
+    bool attribute;
+    bool acl;
+  } cases[] = {
+      {"with an attribute", kMember, true, false},
+      {"without an attribute", kMember, false, false},
+      {"with an attribute and an access control list", kMember, true, true},
+      {"written by root", 0, true, false},
+  };
+  for (const Writer& writer : writers_) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(writer.what) + ", " + c.what);
+      TempFolder folder, home;
+      if (!KeepsAttributes(folder)) GTEST_SKIP() << "the test folder's file system keeps no extended attributes";
+      ASSERT_EQ(::chown(folder.Path().c_str(), kMember, kUsers), 0);
+      const std::string state = PrivateStateOf(home, c.writer);
+      const std::string path = Prepare(folder, writer, kMember, kUsers, false, 0200, c.attribute);
+      if (c.acl) {
+        ASSERT_EQ(::setxattr(path.c_str(), kAcl, kOtherMayRead.data(), kOtherMayRead.size(), 0), 0);
+      }
+      const std::string acl = Attribute(path, kAcl);
+      const mode_t mode = Identity(path).st_mode & 07777;
+      const int replaced = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+      const auto write = [&] { return Reported(writer, path); };
+      const std::string reported = c.writer == 0 ? write() : AsMember(c.writer, state, write);
+      const bool refused = writer.readsFirst && c.writer != 0;
+      EXPECT_EQ(reported, refused ? "error 24: Can't open file.  Permission denied:\r" + path : "no error");
+      EXPECT_EQ(Bytes(path) == kOld, refused);
+      const struct stat after = Identity(path);
+      EXPECT_EQ(after.st_uid, kMember);
+      EXPECT_EQ(after.st_mode & 07777, mode);
+      EXPECT_EQ(Attribute(path), c.attribute ? "the team's" : "(none)");
+      EXPECT_EQ(Attribute(path, kAcl), acl);
+      struct stat old {};
+      EXPECT_EQ(::fstat(replaced, &old), 0);
+      EXPECT_EQ(old.st_ino == after.st_ino, refused);
+      EXPECT_EQ(old.st_mode & 07777, mode);
+      ::close(replaced);
     }
   }
 }
@@ -299,14 +410,7 @@ TEST_F(TeamFilesTest, EveryWriterFollowsALinkInAFolderAsTmpOnlyWhereItIsTheWrite
       ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, kUsers), 0);
       std::vector<std::string> namesBefore;
       for (const auto& entry : fs::directory_iterator(mine)) namesBefore.push_back(entry.path().filename().string());
-      const std::string said = AsMember(kMember, state, [&] {
-        boxes_.Clear();
-        boxes_.Answer(platform::mrOk);
-        writer.write(path);
-        std::string texts;
-        for (const platform::MessageRequest& box : boxes_.Shown()) texts += (texts.empty() ? "" : " | ") + box.text;
-        return texts;
-      });
+      const std::string said = AsMember(kMember, state, [&] { return BoxesOf(writer, path); });
       EXPECT_TRUE(fs::is_symlink(link));
       if (c.followed) {
         EXPECT_NE(Bytes(target), kOld);

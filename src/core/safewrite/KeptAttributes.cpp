@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -68,35 +69,92 @@ bool PathOnly(int fd) {
 // the new one's.
 bool OwnMark(const std::string& name) { return name.starts_with(kOwnMarks); }
 
-bool CopyAttributes(int from, int fd) {
+// An attribute of the file replaced, and its value once read.
+struct OldAttribute {
+  std::string name, value;
+  bool read = false;
+};
+
+// Reads the values not read yet, every one that can be; the system's error
+// number for one that could not, else 0.
+int ReadValues(int from, const char* path, std::vector<OldAttribute>& old) {
+  int error = 0;
+  for (OldAttribute& attribute : old) {
+    if (attribute.read) continue;
+    attribute.read = AttributeValue(attribute.value, [&](char* data, size_t size) {
+      return path != nullptr ? ::getxattr(path, attribute.name.c_str(), data, size)
+                             : ::fgetxattr(from, attribute.name.c_str(), data, size);
+    });
+    if (!attribute.read) error = errno;
+  }
+  return error;
+}
+
+// The attributes of the user's own namespace are read only with read
+// access to the file, which a file the user may write but not read (mode
+// 0200) does not give even to its owner. The owner may give it: the owner's
+// read bit is set on that very file (by its descriptor's name, never by the
+// path again) for as long as `read` runs, and the file's mode is put back at
+// once, whatever the read did. No one else gains by it (the bit is the
+// owner's); the user's other processes may read the file meanwhile, as they
+// could after a chmod of the user's own. Should the writer be killed in
+// between, the file keeps all its bytes and only its owner's read bit stays
+// on. The mode goes back only while it is the one set here: a mode someone
+// set meanwhile (the user's own hands) stays. Not for a file of another
+// owner, which only root may change and root reads anyway; nor for one with
+// the set-group-ID bit, which the owner's chmod may take off and could not
+// give back.
+bool WithOwnersRead(int from, const std::string& byName, const std::function<int()>& read) {
+  struct stat now {};
+  if (::fstat(from, &now) != 0 || now.st_uid != ::geteuid() || (now.st_mode & (S_IRUSR | S_ISGID)) != 0) {
+    return false;
+  }
+  const mode_t mode = now.st_mode & kModeBits, granted = mode | S_IRUSR;
+  if (::chmod(byName.c_str(), granted) != 0) return false;
+  const bool readAll = read() == 0;
+  const bool stillGranted = ::fstat(from, &now) == 0 && (now.st_mode & kModeBits) == granted;
+  return (!stillGranted || ::chmod(byName.c_str(), mode) == 0) && readAll;
+}
+
+// The values of the attributes of the file replaced. The values other than
+// the user's own namespace's are read as the file is, never while its
+// owner's read bit is lent: an access control list holds the owner's bits.
+bool OldAttributes(int from, std::vector<OldAttribute>& old) {
   const std::string byName = "/proc/self/fd/" + std::to_string(from);
   const char* path = PathOnly(from) ? byName.c_str() : nullptr;
-  std::vector<std::string> old, fresh;
-  if (!AttributeNames(old, [&](char* list, size_t size) {
+  std::vector<std::string> names;
+  if (!AttributeNames(names, [&](char* list, size_t size) {
         return path != nullptr ? ::listxattr(path, list, size) : ::flistxattr(from, list, size);
-      }) ||
+      })) {
+    return false;
+  }
+  std::erase_if(names, OwnMark);
+  for (std::string& name : names) old.push_back({std::move(name), {}, false});
+  const int error = ReadValues(from, path, old);
+  return error == 0 || (error == EACCES && WithOwnersRead(from, byName, [&] { return ReadValues(from, path, old); }));
+}
+
+bool CopyAttributes(int from, int fd) {
+  std::vector<OldAttribute> old;
+  std::vector<std::string> fresh;
+  if (!OldAttributes(from, old) ||
       !AttributeNames(fresh, [&](char* list, size_t size) { return ::flistxattr(fd, list, size); })) {
     return false;
   }
-  std::erase_if(old, OwnMark);
-  const std::unordered_set<std::string> kept(old.begin(), old.end());
+  std::unordered_set<std::string> kept;
+  for (const OldAttribute& attribute : old) kept.insert(attribute.name);
   // What the new file got of its own (a folder's default access control
   // list) and the old one did not have goes.
   for (const std::string& name : fresh) {
     if (!kept.contains(name) && ::fremovexattr(fd, name.c_str()) != 0) return false;
   }
-  for (const std::string& name : old) {
-    std::string value, present;
-    if (!AttributeValue(value, [&](char* data, size_t size) {
-          return path != nullptr ? ::getxattr(path, name.c_str(), data, size)
-                                 : ::fgetxattr(from, name.c_str(), data, size);
-        })) {
-      return false;
-    }
+  for (const OldAttribute& attribute : old) {
+    const char* name = attribute.name.c_str();
+    std::string present;
     const bool same =
-        AttributeValue(present, [&](char* data, size_t size) { return ::fgetxattr(fd, name.c_str(), data, size); }) &&
-        present == value;
-    if (!same && ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+        AttributeValue(present, [&](char* data, size_t size) { return ::fgetxattr(fd, name, data, size); }) &&
+        present == attribute.value;
+    if (!same && ::fsetxattr(fd, name, attribute.value.data(), attribute.value.size(), 0) != 0) return false;
   }
   return true;
 }

@@ -25,8 +25,10 @@ bool MayReplaceByRenaming(const struct stat& replaced);
 // attributes of the file it replaces, open as `old` (whose identity,
 // fstat() of it, is `replaced`): all of it from that one descriptor, never
 // from the name again, which may name another file by now. The program's
-// own marks (CutMark) are not given. False where some of it could not be
-// given.
+// own marks (CutMark) are not given. A file of the user's own that the user
+// may write but not read lends its owner the read bit for the moment its
+// attributes are read, and has its mode back at once. False where some of
+// it could not be given.
 bool GiveAttributesOf(int old, const struct stat& replaced, int fd);
 
 }  // namespace core::safewrite
