@@ -247,6 +247,12 @@ std::string WriteRefusal(const std::string& path);
 // target's old content.
 std::string PinnedTarget(const ReplacingOutput& output);
 
+// The name under which the new content written so far is read back (the
+// new file beside the target, or the scratch file of a write in place): the
+// output's own descriptor, never a name that another could change meanwhile;
+// empty for a device, which is written itself.
+std::string NewContentName(const ReplacingOutput& output);
+
 // A write past the file-size limit then fails with an error instead of
 // ending the program; called once at start.
 void IgnoreFileSizeSignal();

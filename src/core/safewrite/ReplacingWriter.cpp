@@ -203,6 +203,12 @@ std::string PinnedTarget(const ReplacingOutput& output) {
   return output.place ? PinnedName(*output.place) : output.target;
 }
 
+std::string NewContentName(const ReplacingOutput& output) {
+  const std::string& named = !output.temporary.empty() ? output.temporary : output.scratch;
+  if (named.empty() || !output.stream) return named;
+  return "/proc/self/fd/" + std::to_string(output.stream->fd);
+}
+
 bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output) {
   RecoverInterruptedWrite(path);
   StartOutput(path, output, false);

@@ -343,7 +343,7 @@ ReadBudget Beside(const ReadBudget& budget, const ReadTaken& more) {
 bool NewFileIsSound(const core::ReplacingOutput& out, const std::string& before, std::string& problem,
                     const ReadBudget& budget) {
   if (std::fflush(out.file) != 0) return false;
-  const std::string written = !out.temporary.empty() ? out.temporary : out.scratch;
+  const std::string written = core::NewContentName(out);
   if (written.empty()) return true;  // a device: nothing to read back
   std::vector<std::string> had;
   ReadBudget forNew = budget;
