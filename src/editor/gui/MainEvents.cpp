@@ -117,7 +117,7 @@ void TMainPelmarForm::InstallHooks() {
   h.ShowModelIdentity = [this] { ShowModelIdentity(); };
   h.SetMainCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
   core::hooks().GetFileVersionText = [] { return QCoreApplication::applicationVersion().toStdString(); };
-  core::InstallHourglassCursor();
+  core::InstallHourglassCursor(*this);
   core::hooks().BuildDriverHelpTexts = modelfiles::BuildDriverHelpTexts;
   core::hooks().EchoModelCommand = [](const std::string& line, int16_t code) {
     commands::EchoCommandLine(line, code);
