@@ -1,7 +1,8 @@
-// The file dialogs on a folder where another process (a file server, for a
-// client that has the file open) holds a write lease on a listed file: each
-// dialog lists and types the file by its name, opens none of them, and so
-// neither breaks the lease nor waits for the holder.
+// The file dialogs on a folder of files they must not open: where another
+// process (a file server, for a client that has the file open) holds a write
+// lease on a listed file, each dialog lists and types the file by its name,
+// opens none of them, and so neither breaks the lease nor waits for the
+// holder; a named pipe is listed among the files, and nobody opens it.
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -9,7 +10,10 @@
 #include <QFileSystemModel>
 #include <QTest>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -60,17 +64,18 @@ Listed WhatTheDialogLists(const std::filesystem::path& folder, const std::vector
   return listed;
 }
 
-TEST(FileDialogsUnderLeases, EachDialogListsLeasedFilesByNameWithoutOpeningThem) {
-  test_support::TempDir dir("file-dialog-leases-");
-  const std::vector<std::string> names = {"est.pmt", "model.mdl", "team.hst"};
+// One dialog of each kind, each offering "All files", shown on the folder.
+struct Dialog {
+  const char* what;
+  std::function<void()> open;
+};
+
+std::vector<Dialog> DialogsOn(const test_support::TempDir& dir) {
   const std::string filter = "All files (*.*)|*.*";
   const std::string folder = dir.Path().string();
-  const struct {
-    const char* what;
-    std::function<void()> open;
-  } dialogs[] = {
+  return {
       {"an open dialog",
-       [&] {
+       [=] {
          platform::FileDialogRequest request;
          request.title = "Open Estimate";
          request.filter = filter;
@@ -78,7 +83,7 @@ TEST(FileDialogsUnderLeases, EachDialogListsLeasedFilesByNameWithoutOpeningThem)
          platform::QtFileDialogs().Choose(request);
        }},
       {"a save dialog with a proposed name",
-       [&] {
+       [=, &dir] {
          platform::FileDialogRequest request;
          request.save = true;
          request.title = "Save Estimate As";
@@ -89,12 +94,17 @@ TEST(FileDialogsUnderLeases, EachDialogListsLeasedFilesByNameWithoutOpeningThem)
          platform::QtFileDialogs().Choose(request);
        }},
       {"a window's own save dialog",
-       [&] {
+       [&dir] {
          platform::ChooseSaveFileName(nullptr, "Save Text Report", QString::fromStdString(dir.File("r.rep")),
                                       "All files (*)");
        }},
   };
-  for (const auto& d : dialogs) {
+}
+
+TEST(FileDialogsUnderLeases, EachDialogListsLeasedFilesByNameWithoutOpeningThem) {
+  test_support::TempDir dir("file-dialog-leases-");
+  const std::vector<std::string> names = {"est.pmt", "model.mdl", "team.hst"};
+  for (const Dialog& d : DialogsOn(dir)) {
     SCOPED_TRACE(d.what);
     std::vector<std::unique_ptr<HoldingProcess>> holders;
     for (const std::string& name : names) {
@@ -112,6 +122,27 @@ TEST(FileDialogsUnderLeases, EachDialogListsLeasedFilesByNameWithoutOpeningThem)
     // before it, that tell the ones before it to let go.
     for (size_t k = holders.size(); k-- > 0;) EXPECT_EQ(holders[k]->LetGo(), "not told, still held") << names[k];
     for (const std::string& name : names) std::filesystem::remove(dir.File(name));
+  }
+}
+
+// A named pipe among the files of the folder: each dialog lists it, typed by
+// its name, under "All files"; nobody opens it (a writer that waits for no
+// reader finds none), so neither the listing nor anything else waits for a
+// writer.
+TEST(FileDialogsOnANamedPipe, EachDialogListsThePipeWithoutOpeningIt) {
+  test_support::TempDir dir("file-dialog-pipe-");
+  const std::string pipe = dir.File("pipe.cmd");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::ofstream(dir.File("plan.pmt")) << "998\r\n";
+  for (const Dialog& d : DialogsOn(dir)) {
+    SCOPED_TRACE(d.what);
+    const Listed listed = WhatTheDialogLists(dir.Path(), {"pipe.cmd", "plan.pmt"}, d.open);
+    EXPECT_TRUE(listed.shown);
+    EXPECT_EQ(listed.types, (std::vector<std::string>{"cmd File", "pmt File"}));
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_EQ(writer, -1) << "the pipe is open for reading";
+    EXPECT_EQ(errno, ENXIO);
+    if (writer >= 0) ::close(writer);
   }
 }
 

@@ -286,6 +286,43 @@ TEST_F(PrintSetupTest, ALeasedFolderIsListedAndChosenFromWithoutOpeningAFile) {
   }
 }
 
+// A folder typed as the output file is refused, as the printer dialog
+// refuses every name it cannot write: the user is told it is a folder, the
+// dialog stays open for another name, and nothing is taken, even by a user
+// who would say yes to anything asked. Also a folder's name ending in "/",
+// and a link to a folder.
+TEST_F(PrintSetupTest, AFolderIsNeverTakenAsTheOutputFile) {
+  Start();
+  const std::string folder = dir_.File("reports");
+  std::filesystem::create_directory(folder);
+  const std::string link = dir_.File("to-reports");
+  std::filesystem::create_directory_symlink(folder, link);
+  for (const std::string& typed : {folder, folder + "/", link}) {
+    SCOPED_TRACE(typed);
+    boxes_.Clear();
+    boxes_.Answer(platform::mrYes);
+    bool stayedOpen = false;
+    int pageDialogs = 0;
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      if (qobject_cast<QPageSetupDialog*>(&dialog) != nullptr) {
+        ++pageDialogs;
+        ClickOk(dialog);
+        return;
+      }
+      ChoosePdfFile(dialog, typed);
+      stayedOpen = dialog.isVisible();
+      if (dialog.isVisible()) dialog.reject();
+    });
+    Run("PrintSetup");
+    std::vector<std::string> told;
+    for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
+    EXPECT_EQ(told, std::vector<std::string>{typed + " is a directory.\nPlease choose a different file name."});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(pageDialogs, 0);
+    EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), "");
+  }
+}
+
 TEST(PrintSetupScreens, OnASmallAndALargeScreen) {
   test_support::ExpectPassingOnEachScreen("PrintSetupTest.EveryButtonOfBothDialogsIsOnTheScreenAndTakesAClick");
 }

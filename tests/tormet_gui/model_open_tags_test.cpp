@@ -2,7 +2,8 @@
 // 81 model brought in from its file (Open Model, or Import Commands of the
 // model file): the histories of another mode than the calibration mode lose
 // their tags, and the Equation Calibration grid and the history editor show
-// each history's tag as it now is, with no other page shown in between.
+// each history's tag as it now is, with no other page shown in between; so
+// do they after an Open Model that brings no model.
 #include <QCheckBox>
 #include <QTableWidget>
 #include <fstream>
@@ -126,6 +127,54 @@ TEST_F(ModelOpenTags, TheGridShowsEachHistorysTagAfterTheModelIsRead) {
     auto* tag = calibration::gui::HistoryEditForm()->findChild<QCheckBox*>(QStringLiteral("TagCheckBox"));
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(tag->isChecked(), current->Tagged != 0) << core::TrimTrailing(core::FieldText(current->Name));
+    calibration::gui::HistoryEditForm()->close();
+  }
+}
+
+// Under the COCOMO 81 model, a history of another mode than the
+// calibration mode tagged by hand in the history editor, then an Open Model
+// that brings no model: the dialog cancelled, or a file chosen that is no
+// model. The history loses its tag all the same, and the grid and the
+// history editor show each history's tag as it now is.
+TEST_F(ModelOpenTags, AnOpenModelThatBringsNoModelLeavesTheGridShowingTheTags) {
+  const struct {
+    const char* what;
+    bool cancelled;
+  } cases[] = {{"the dialog cancelled", true}, {"a file that is no model", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    calibration::ResetHistories();
+    ASSERT_EQ(Start(), -1);
+    SelectModel(QStringLiteral("COCOMO_85"));
+    ASSERT_EQ(modelfiles::CurrentModel()->ModelKind, 0);
+    ClickTab(editor::gui::kCalibrationPage);
+    dialogs.Answer(TaggedHistories());
+    ChooseMenuItem("OpenHistory1");
+    const uint8_t mode = calibration::CalibrationMode();
+    const int other = (mode + 1) % 3 == 0 ? 3 : (mode + 1) % 3;  // Project<k> is of mode k % 3
+    ClickRow(QStringLiteral("Project%1").arg(other));
+    calibration::gui::ShowHistoryEditor();
+    auto* tag = calibration::gui::HistoryEditForm()->findChild<QCheckBox*>(QStringLiteral("TagCheckBox"));
+    ASSERT_NE(tag, nullptr);
+    QTest::mouseClick(tag, Qt::LeftButton, {}, QPoint(8, tag->height() / 2));
+    Settle();
+    ASSERT_EQ(ShownTags()["Project" + std::to_string(other)], "Yes");
+    ASSERT_EQ(calibration::CalibrationMode(), mode);
+
+    const std::string notAModel = folder_.File("notes.mdl");
+    std::ofstream(notAModel) << "not a model\r\n";
+    QApplication::setActiveWindow(&form());
+    Settle();
+    dialogs.Answer(c.cancelled ? std::string() : notAModel);
+    ChooseMenuItem("OpenModel1");
+    ASSERT_EQ(core::TrimTrailing(core::FieldText(modelfiles::CurrentModel()->ShortName)), "COCOMO_85");
+    const std::map<std::string, std::string> shown = ShownTags();
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(kHistories + 1));
+    EXPECT_EQ(shown.at("Project" + std::to_string(other)), "");
+    for (const calibration::HistoryRecord* h : calibration::Histories())
+      EXPECT_EQ(shown.at(core::TrimTrailing(core::FieldText(h->Name))), h->Tagged != 0 ? "Yes" : "");
+    EXPECT_FALSE(tag->isChecked());
     calibration::gui::HistoryEditForm()->close();
   }
 }

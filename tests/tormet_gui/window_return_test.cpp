@@ -5,6 +5,7 @@
 // F1 in the window it belongs to.
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include "calibration/gui/CalibrationWindows.h"
 #include "calibration/gui/HistoryEditForm.h"
 #include "commands/gui/CommandForm.h"
+#include "core/TextHelpers.h"
 #include "editor/ModelFileCommands.h"
 #include "editor/gui/SplashForm.h"
 #include "editor/gui/TormetHelp.h"
@@ -32,6 +34,7 @@
 #include "platform/qt/WindowActivation.h"
 #include "support/TestPaths.h"
 #include "ui_gui/WindowReturn.h"
+#include "ui/controls/MyUpDown.h"
 
 namespace tormetgui {
 namespace {
@@ -389,6 +392,62 @@ TEST_F(TormetCalibrationReport, TakesTheKeyboardAndGivesItBackToTheResultsWhenCl
     EXPECT_TRUE(results->isVisible());
     EXPECT_TRUE(HasTheKeyboardSoon(results));
     delete report;
+  }
+}
+
+// The Activities page of COCOMO_85, the user in activity 8's cell: the
+// count lowered to 7 by the up-down's arrow disables that cell and gives
+// the focus to activity 1's cell, whether or not the distribution needed the
+// repair that a message then tells; after the message's OK the focus is
+// still there, and a key typed goes into that cell, never into the model's
+// name.
+TEST_F(TormetWindowReturn, TheFirstActivityKeepsTheFocusAfterTheRepairMessage) {
+  const std::string told = "The Activity Distribution has been modified to maintain all of the totals at 100%.";
+  for (const bool repaired : {true, false}) {
+    SCOPED_TRACE(repaired ? "activity 8 had a share" : "activity 8 had none");
+    SelectModel(QStringLiteral("COCOMO_85"));
+    ChooseMenuItem("Activities1");
+    auto* upDown = form().findChild<ui::TMyUpDown*>(QStringLiteral("UpDown_Activities"));
+    models::ModelRecord& model = *modelfiles::CurrentModel();
+    if (model.ActivityCount == 7) {
+      AnsweredBoxes back;
+      QTest::mouseClick(upDown->UpButton(), Qt::LeftButton);
+      LetItSettle();
+    }
+    ASSERT_EQ(model.ActivityCount, 8);
+    // Activity 8's share in every column: one point of activity 1's, or none.
+    for (auto& mode : model.ActivityDistribution)
+      for (auto& phase : mode)
+        for (int size = 0; size < models::kSizeClassCount; ++size) {
+          const float moved = repaired ? (phase[1][size] >= 1 ? 1.0f : 0.0f) : -phase[8][size];
+          phase[repaired ? 1 : 7][size] -= moved;
+          phase[8][size] += moved;
+        }
+    const std::string name = core::FieldText(model.ShortName);
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(HasTheKeyboardSoon(&form()));
+    QTest::mouseClick(form().Cell(1, 8), Qt::LeftButton);
+    LetItSettle();
+    ASSERT_EQ(QApplication::focusWidget(), form().Cell(1, 8));
+    std::vector<std::string> shown;
+    {
+      AnsweredBoxes boxes;
+      QTest::mouseClick(upDown->DownButton(), Qt::LeftButton);
+      LetItSettle();
+      shown = boxes.Texts();
+    }
+    LetItSettle();
+    EXPECT_EQ(model.ActivityCount, 7);
+    EXPECT_EQ(shown, repaired ? std::vector<std::string>{told} : std::vector<std::string>{});
+    EXPECT_EQ(KeyboardWindow(), &form());
+    EXPECT_EQ(QApplication::focusWidget(), form().Cell(1, 1));
+    const QString first = form().Cell(1, 1)->text();
+    EXPECT_TRUE(PressKey(Qt::Key_Q));
+    EXPECT_NE(form().Cell(1, 1)->text(), first) << "the key went elsewhere";
+    EXPECT_EQ(core::FieldText(model.ShortName), name);
+    EXPECT_EQ(form().findChild<QLineEdit*>(QStringLiteral("CalDBName"))->text().trimmed().toStdString(),
+              core::TrimTrailing(name));
+    PressKey(Qt::Key_Escape);
   }
 }
 

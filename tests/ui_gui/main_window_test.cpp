@@ -9,13 +9,18 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "support/TestPaths.h"
@@ -30,16 +35,19 @@
 #include "core/safewrite/Locks.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/WindowActivation.h"
 #include "support/FileBytes.h"
 #include "support/HoldingProcess.h"
 #include "support/PipeWriter.h"
 #include "support/TempDir.h"
+#include "support/X11Keyboard.h"
 #include "commands/gui/CommandForm.h"
 #include "ui/controls/ColorForm.h"
 #include "ui/main/MainMenus.h"
 #include "ui/controls/MyComboBox.h"
 #include "ui/controls/MySpinButton.h"
 #include "ui/controls/Tags.h"
+#include "ui_gui/WindowReturn.h"
 
 namespace {
 
@@ -183,9 +191,61 @@ TEST_F(MainWindowTest, AnEstimateNamedLikeThePlaceholderKeepsItsNameWhenOpenedAt
   EXPECT_EQ(CommandSection(second), saved);
 }
 
+// Counts the paint events of one window's widgets (the window made later).
+class WindowPaints : public QObject {
+ public:
+  explicit WindowPaints(std::function<QWidget*()> window) : window_(std::move(window)) {
+    qApp->installEventFilter(this);
+  }
+  // What a box finds behind it.
+  std::string Behind() const {
+    QWidget* window = window_();
+    if (window == nullptr || !window->isVisible()) return "the window not shown";
+    return paints_ > 0 ? "the window shown and painted" : "the window shown, not painted";
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    QWidget* window = window_();
+    if (event->type() == QEvent::Paint && window != nullptr && object->isWidgetType() &&
+        static_cast<QWidget*>(object)->window() == window) {
+      ++paints_;
+    }
+    return false;
+  }
+
+ private:
+  std::function<QWidget*()> window_;
+  int paints_ = 0;
+};
+
+// The boxes in the order they come, each with what the main window showed
+// then; the scripted boxes behind answer them.
+class BoxesOverTheWindow final : public platform::MessageBoxes {
+ public:
+  BoxesOverTheWindow(platform::MessageBoxes& answers, const WindowPaints& window)
+      : answers_(answers), window_(window) {}
+  int16_t Show(const platform::MessageRequest& request) override {
+    seen.push_back(request.text + " | " + window_.Behind());
+    return answers_.Show(request);
+  }
+  std::vector<std::string> seen;
+
+ private:
+  platform::MessageBoxes& answers_;
+  const WindowPaints& window_;
+  platform::ScopedMessageBoxes scope_{*this};
+};
+
+std::string PipeRefusal(const std::string& pipe) {
+  return "Can't open file.  " + std::string(core::safewrite::kNoPipeWriter) + ":\r" + pipe;
+}
+
 // Started on a command file whose READ names a named pipe no one writes
 // into, the program comes up: the read is refused within the wait, naming
 // the pipe, and the window thread never sits in the kernel for a writer.
+// The main window is on the screen and painted before the refusal's box
+// comes, as during any wait, so that the box has its window behind it.
 TEST_F(MainWindowTest, StartedOnACommandFileThatReadsAPipeNoOneWritesTheWindowComes) {
   test_support::TempDir dir("pelmar_startup_pipe_");
   const std::string pipe = dir.File("fifo.cmd");
@@ -193,6 +253,8 @@ TEST_F(MainWindowTest, StartedOnACommandFileThatReadsAPipeNoOneWritesTheWindowCo
   const std::string start = dir.File("start.cmd");
   test_support::WriteBytes(start, "read \"" + pipe + "\"\r\n");
   core::SetProgramArguments({start});
+  const WindowPaints window([this] { return form_.get(); });
+  BoxesOverTheWindow boxes(boxes_, window);
   {
     test_support::BlockedReaderWatch watch(::gettid(), [&pipe] { test_support::WriteInto(pipe, "estid \"Blocked\"\r\n"); });
     Start();
@@ -201,9 +263,172 @@ TEST_F(MainWindowTest, StartedOnACommandFileThatReadsAPipeNoOneWritesTheWindowCo
   }
   core::SetProgramArguments({});
   EXPECT_TRUE(form().isVisible());
-  EXPECT_EQ(boxes_.LastText(), "Can't open file.  " + std::string(core::safewrite::kNoPipeWriter) + ":\r" + pipe);
+  EXPECT_EQ(boxes.seen, std::vector<std::string>{PipeRefusal(pipe) + " | the window shown and painted"});
   ASSERT_NE(core::curest, nullptr);
   EXPECT_NE(core::curest->id.str(), "Blocked");
+}
+
+// Closes the main window once, by `close`, the first time the program
+// handles an event while the start-up file waits under the hourglass with
+// the window on the screen.
+class CloseDuringTheStartUpWait : public QObject {
+ public:
+  CloseDuringTheStartUpWait(std::function<QWidget*()> window, std::function<void(QWidget&)> close)
+      : window_(std::move(window)), close_(std::move(close)) {
+    qApp->installEventFilter(this);
+  }
+  bool Closed() const { return closed_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent*) override {
+    QWidget* window = window_();
+    if (closed_ || window == nullptr || !window->isVisible() || window->windowHandle() == nullptr ||
+        QApplication::overrideCursor() == nullptr || !core::StartupFileRunning()) {
+      return false;
+    }
+    closed_ = true;
+    close_(*window);
+    return false;
+  }
+
+ private:
+  std::function<QWidget*()> window_;
+  std::function<void(QWidget&)> close_;
+  bool closed_ = false;
+};
+
+// The command file named at start: the lines, then a read of the named pipe.
+void StartOnAPipeRead(const test_support::TempDir& dir, const std::string& pipe, const std::string& lines) {
+  const std::string start = dir.File("start.cmd");
+  test_support::WriteBytes(start, lines + "read \"" + pipe + "\"\r\n");
+  core::SetProgramArguments({start});
+}
+
+// The program's end through its terminator, seen by the test.
+struct ProgramEnded {
+  int status;
+};
+
+// The main window closed as the window manager's close button closes it
+// (the close comes to its window) while the start-up waits for the pipe's
+// writer: the box that tells the refusal comes first, then the close is
+// carried out as any close of the main window is: QUIT, which asks about an
+// unsaved estimate (Cancel keeps the program running) and otherwise ends
+// the program. (On an X server, with the request the window manager sends:
+// X11WindowManagerClose.)
+TEST_F(MainWindowTest, AWindowClosedWhileThePipeIsWaitedForClosesAfterTheRefusal) {
+  test_support::TempDir dir("pelmar_startup_close_");
+  const std::string pipe = dir.File("fifo.cmd");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::string before;  // the start file's lines before the read
+    std::vector<std::string> told;
+    int status;  // -1: the program runs on
+  } cases[] = {
+      {"an unsaved estimate, kept", "estcomment \"R&D (phase 2), 50% don't\"\r\n",
+       {PipeRefusal(pipe), " Estimate modified but not saved -- OK to exit?"}, -1},
+      {"nothing unsaved", "", {PipeRefusal(pipe)}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    test_support::ResetProgramState();
+    boxes_.Clear();
+    StartOnAPipeRead(dir, pipe, c.before);
+    int status = -1;
+    core::SetProgramTerminator([&status](int s) {
+      status = s;
+      throw ProgramEnded{s};
+    });
+    // Whatever a box asks is answered Cancel: the question about the estimate too.
+    for (int k = 0; k < 3; ++k) boxes_.Answer(platform::mrCancel);
+    const CloseDuringTheStartUpWait closer([this] { return form_.get(); }, [](QWidget& window) {
+      QMetaObject::invokeMethod(&window, [&window] { window.windowHandle()->close(); }, Qt::QueuedConnection);
+    });
+    try {
+      Start();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return boxes_.Shown().size() == c.told.size(); }));
+      Settle();
+    } catch (const ProgramEnded&) {
+    }
+    core::SetProgramArguments({});
+    EXPECT_TRUE(closer.Closed());
+    std::vector<std::string> told;
+    for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(status, c.status);
+    if (c.status < 0) {
+      EXPECT_TRUE(form().isVisible());
+    }
+  }
+}
+
+// Asks the window to close as a window manager does when its close button
+// is pressed (the entry ui_gui_x11): the X server passes the request on to
+// the program, which has it to read once a round trip of its own is over;
+// what it does with it is left to the events it handles next.
+void CloseAsTheWindowManagerDoes(QWidget& window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  ASSERT_NE(x11, nullptr);
+  xcb_connection_t* connection = x11->connection();
+  const auto atom = [connection](const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+  };
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = static_cast<xcb_window_t>(window.winId());
+  request.type = atom("WM_PROTOCOLS");
+  request.data.data32[0] = atom("WM_DELETE_WINDOW");
+  request.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection, 0, request.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// The close of AWindowClosedWhileThePipeIsWaitedForClosesAfterTheRefusal on
+// a bare X server, which takes the window manager's request to close for
+// input, and with the real boxes answered on the screen: the refusal's box
+// is answered OK, then the close asks about the unsaved estimate, answered
+// Cancel (Escape).
+class X11WindowManagerClose : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    if (!test_support::OnTheXServer()) GTEST_SKIP() << "the window manager's request on an X server: ui_gui_x11";
+  }
+};
+
+TEST_F(X11WindowManagerClose, AWindowClosedWhileThePipeIsWaitedForClosesAfterTheRefusal) {
+  test_support::TempDir dir("pelmar_startup_close_");
+  const std::string pipe = dir.File("fifo.cmd");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  StartOnAPipeRead(dir, pipe, "estcomment \"R&D (phase 2), 50% don't\"\r\n");
+  const CloseDuringTheStartUpWait closer([this] { return form_.get(); }, CloseAsTheWindowManagerDoes);
+  window_return_test::AnsweredBoxes boxes([](QMessageBox& box) {
+    if (box.text().contains(QStringLiteral("OK to exit?"))) QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  form_ = std::make_unique<ui::TMainPelmarForm>();
+  form_->ScreenHeight = [] { return 1024; };
+  form_->ShowStartupWizard = [] {};
+  form_->startUp();
+  platform::ShowWithTheKeyboard(form());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().size() == 2 && !QApplication::activeModalWidget(); }));
+  core::SetProgramArguments({});
+  EXPECT_TRUE(closer.Closed());
+  // As the boxes show the texts: lines broken, a path breakable anywhere.
+  std::vector<std::string> shown;
+  for (const std::string& text : boxes.Texts()) {
+    shown.push_back(QString::fromStdString(text).remove(QChar(0x200B)).toStdString());
+  }
+  const std::vector<std::string> told = {platform::MessageTextForDisplay(PipeRefusal(pipe)).toStdString(),
+                                         " Estimate modified but not saved -- OK to exit?"};
+  EXPECT_EQ(shown, told);
+  EXPECT_TRUE(form().isVisible());
 }
 
 // Counts the paint events of every widget.

@@ -11,12 +11,15 @@
 #include <sstream>
 
 #include "WorksheetFixture.h"
+#include "commands/AutoEstimate.h"
 #include "commands/EstimateFileReader.h"
 #include "core/DisplayNames.h"
 #include "core/Estimate.h"
+#include "core/EstimateDisplay.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
 #include "core/Params.h"
+#include "core/Results.h"
 #include "platform/Beep.h"
 #include "platform/HelpRequests.h"
 #include "ui/controls/MySpinButton.h"
@@ -24,6 +27,7 @@
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 #include "ui/controls/MyEdit.h"
+#include "ui/main/TotalsTexts.h"
 
 namespace {
 
@@ -234,8 +238,9 @@ TEST_F(LaborTest, ACellTypesNothingForAKeyHeldWithAltCtrlOrMetaNorForADrop) {
 
 // Zeroing a column that was a mix clears its percentages and its cost but
 // leaves it a mix, of zeros: the phase costs nothing, its labour box on the
-// Costs page stays ticked, nothing is sent, and the estimate saved keeps the
-// zero mix (not a cost of 0), which reads back the same.
+// Costs page stays ticked, one "goto .c" refreshes the window, and the
+// estimate saved keeps the zero mix (not a cost of 0), which reads back the
+// same.
 TEST_F(LaborTest, AUsedColumnSetToZerosStaysAMixOfZeros) {
   StartWith(pages_test::kCocomoII);
   const int phase = FirstPhase();
@@ -251,7 +256,7 @@ TEST_F(LaborTest, AUsedColumnSetToZerosStaysAMixOfZeros) {
     Click(d, "ApplyButton");
     Click(d, "CancelButton");
   });
-  EXPECT_EQ(sent, std::vector<std::string>{});
+  EXPECT_EQ(sent, std::vector<std::string>{"goto .c"});
   EXPECT_EQ(Component().labormix[phase], 1);
   EXPECT_EQ(Component().labormixpercent[phase][1], 0);
   EXPECT_EQ(Component().labormixpercent[phase][2], 0);
@@ -291,6 +296,61 @@ TEST_F(LaborTest, AUsedColumnSetToZerosStaysAMixOfZeros) {
   for (int k = 1; k <= 12; ++k) EXPECT_EQ(Component().labormixpercent[phase][k], 0) << k;
   EXPECT_EQ(Component().costinherit[phase], 0);
   EXPECT_EQ(Component().costperpm[phase], 0);
+}
+
+// The cost the totals panel shows, in thousands; -1 when it shows no number.
+double ShownTotalCost(ui::TMainPelmarForm& form) {
+  auto* label = form.findChild<QLabel*>(QStringLiteral("TotalCost"));
+  bool ok = false;
+  const double value = label == nullptr ? 0 : label->text().remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+  return ok ? value : -1;
+}
+
+// The CT column of a COCOMO 81 estimate with two class rates, the other
+// phases with a cost of their own: 60/40 and OK gives the phase its cost
+// from the rates; the column set to zeros and Apply leaves the phase costing
+// nothing, and the totals panel shows the cost of the estimate recalculated
+// at once (as a column of 100 refreshes it), not the cost before. Checked
+// against the figure the window computes from a fresh calculation and, by
+// hand, against the total before less what the phase cost then.
+TEST_F(LaborTest, AColumnZeroedAfterItWasAMixShowsTheNewTotalAtOnce) {
+  StartWith(pages_test::kCocomo81);
+  Run("DSI \"24000\"");
+  Run("WSCOST 0 0 5000");
+  Run("WSCOST 1 0 8000");
+  int ct = -1, column = 0;
+  for (int p = 0; p < core::kPhaseSlots && ct < 0; ++p) {
+    if (core::PhaseEnabled(p) && core::ModelPhaseAbbrev(p) == "CT") ct = p;
+    else if (core::PhaseEnabled(p)) ++column;
+  }
+  ASSERT_GE(ct, 0);
+  // The other phases cost what the Costs page gives them.
+  for (int p = 0; p < core::kPhaseSlots; ++p) {
+    if (core::PhaseEnabled(p) && p != ct) Run(core::PhaseCostKeyword(p) + " \"7000\"");
+  }
+  const auto fill = [column](const char* first, const char* second, const char* button) {
+    return [=](ui::TWorksheetDialog& d) {
+      auto* grid = In<QTableWidget>(d, "LaborGrid");
+      TypeCell(grid, 0, column, first);
+      TypeCell(grid, 1, column, second);
+      Click(d, button);
+      if (d.isVisible()) Click(d, "CancelButton");
+    };
+  };
+  EXPECT_EQ(Open(kRates, "UseWorksheet", fill("60", "40", "OKButton")), std::vector<std::string>{"goto .c"});
+  const double before = ShownTotalCost(form());
+  const double phaseBefore = core::PhaseCost(ct) / 1000.0;
+  ASSERT_GT(phaseBefore, 1.0);
+  ASSERT_GT(before, phaseBefore + 1.0);
+
+  Open(kRates, "UseWorksheet", fill("0", "0", "ApplyButton"));
+  const std::string shown = W<QLabel>("TotalCost")->text().toStdString();
+  EXPECT_NEAR(ShownTotalCost(form()), before - phaseBefore, 0.051);
+  // The program's own figure from a calculation made afresh.
+  core::curest->needscalc = 1;
+  commands::AutoEstimate();
+  EXPECT_EQ(core::PhaseCost(ct), 0);
+  EXPECT_EQ(shown, ui::ComputeTotals().labels["TotalCost"].text);
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST(LaborRules, AFullColumnBecomesTheMixAndAZeroedOneAMixOfZeros) {
   // A column of zeros that was not a mix is left as it was.
   EXPECT_EQ(c.costinherit[4], 1);
   EXPECT_EQ(c.costperpm[4], 5000);
-  EXPECT_EQ(out.refreshLines, 1);  // only the full column sends "goto .c"
+  EXPECT_EQ(out.refreshLines, 2);  // the full column and the zeroed mix, each a "goto .c"
   EXPECT_EQ(out.refreshPhases, (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(needsCalc, 1);
   EXPECT_EQ(modified, 1);

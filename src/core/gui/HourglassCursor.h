@@ -1,10 +1,17 @@
 #pragma once
-// The hourglass cursor of the core's waits (core::Hooks::ShowHourglass), and
-// the windows painted during them (core::Hooks::PaintWhileWaiting, which
-// takes no input), and the mark that the program has windows (core::Hooks::
+// The core's waits in the windows (core::Hooks::ShowHourglass and
+// PaintWhileWaiting) and the mark that the program has windows (core::Hooks::
 // HasWindows): both programs install them when their main window starts.
+// While the core waits the hourglass is shown; the main window is shown if it
+// is not yet (a wait during the start-up) and every window is painted. The
+// windows take no input meanwhile: what is typed or clicked is dropped, and a
+// window closed meanwhile (by the window manager's close button) is closed
+// once the wait is over and no box stands in front of it, so that the box
+// that tells how the wait ended comes first.
+class QWidget;
+
 namespace core {
 
-void InstallHourglassCursor();
+void InstallHourglassCursor(QWidget& mainWindow);
 
 }  // namespace core

@@ -117,7 +117,7 @@ void TMainPelmarForm::InstallHooks() {
   h.ShowModelIdentity = [this] { ShowModelIdentity(); };
   h.SetMainCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
   core::hooks().GetFileVersionText = [] { return QCoreApplication::applicationVersion().toStdString(); };
-  core::InstallHourglassCursor();
+  core::InstallHourglassCursor(*this);
   core::hooks().BuildDriverHelpTexts = modelfiles::BuildDriverHelpTexts;
   core::hooks().EchoModelCommand = [](const std::string& line, int16_t code) {
     commands::EchoCommandLine(line, code);
@@ -233,8 +233,14 @@ void TMainPelmarForm::PostDistributionMessage(int message) {
                          : "The Effort && Schedule Distributions have been modified to maintain all of the "
                            "totals at 100%.";
   const std::string shown = text;
-  platform::PostMessageCall(this, message, [shown] {
+  platform::PostMessageCall(this, message, [this, shown] {
+    // The window lets go of its control while the box has the keyboard; the
+    // control that had the focus (the first activity's cell, when a lower
+    // count disabled the one the user was in) has it again after OK, as it
+    // has when no box comes.
+    const QPointer<QWidget> focused = focusWidget();
     core::MsgDlg(shown, platform::DialogType::Warning, platform::mbOK);
+    if (focused != nullptr && focused->isEnabled() && focused->isVisible()) focused->setFocus(Qt::OtherFocusReason);
   });
 }
 

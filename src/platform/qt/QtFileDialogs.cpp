@@ -1,6 +1,7 @@
 #include "platform/qt/QtFileDialogs.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -81,6 +82,9 @@ class SaveDialog final : public QFileDialog {
       : QFileDialog(parent, caption, folder, filters) {
     setOption(DontUseNativeDialog);
     setIconProvider(&DialogIcons());
+    // What is neither a file nor a folder (a named pipe) is listed too: the
+    // listing types it by its name and opens nothing.
+    setFilter(filter() | QDir::System);
     if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) TypeNoCommandChords(*name);
   }
   void KeepSaveOpenToLongNames() {

@@ -208,7 +208,7 @@ void InstallMainHandlers(TMainPelmarForm& form) {
   steps.AdaptMenus = [&form] { AdaptMenus(form); };
   steps.ShowPreferenceChecks = [&form] { ShowPreferenceChecks(form); };
   core::hooks().OpenModelDialog = ChooseModelFile;
-  core::InstallHourglassCursor();
+  core::InstallHourglassCursor(form);
   qApp->installEventFilter(new HintSwitch(&form));
   ConnectReportButtons(form);
   ConnectEstimateBar(form);

@@ -196,7 +196,7 @@ LaborOutcome ApplyLaborDistribution(core::ComponentRecord& c, const std::vector<
       WriteMix(c, column.phase, full ? &column : nullptr);
       needsCalc = 1;
       modified = 1;
-      if (full) ++out.refreshLines;
+      ++out.refreshLines;
     }
     out.refreshPhases.push_back(column.phase);
   }

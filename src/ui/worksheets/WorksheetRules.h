@@ -116,10 +116,10 @@ struct LaborOutcome {
   int refreshLines = 0;            // how many "goto .c" to send
 };
 // Writes each column that totals 100 into the component as its phase's
-// labour mix, with one "goto .c" to send for it; a column of zeros clears
-// the percentages and the cost of a phase that had a mix and leaves it a mix
-// (of zeros), with nothing to send. Nothing is written unless every column
-// totals 0 or 100.
+// labour mix; a column of zeros clears the percentages and the cost of a
+// phase that had a mix and leaves it a mix (of zeros). Each column written
+// gives one "goto .c" to send, which recalculates the estimate and refreshes
+// the totals. Nothing is written unless every column totals 0 or 100.
 LaborOutcome ApplyLaborDistribution(core::ComponentRecord& c, const std::vector<LaborColumn>& columns,
                                     uint8_t& needsCalc, uint8_t& modified);
 
