@@ -18,7 +18,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "MenusFixture.h"
@@ -321,6 +325,54 @@ TEST_F(PrintSetupTest, AFolderIsNeverTakenAsTheOutputFile) {
     EXPECT_EQ(pageDialogs, 0);
     EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), "");
   }
+}
+
+// A file the print's writer would refuse -- a named pipe, another user's link
+// in a folder as /tmp -- is refused with the reason when it is typed as the
+// output file, and nothing is asked about replacing it: the dialog stays
+// open for another name, and the file the link names keeps its bytes.
+TEST_F(PrintSetupTest, AFileTheWriterWouldRefuseIsRefusedWithoutAQuestion) {
+  Start();
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 01777), 0);
+  const std::string thesis = dir_.File("thesis.txt");
+  std::ofstream(thesis) << "the user's own\r\n";
+  ASSERT_EQ(::mkfifo(dir_.File("pipe.pdf").c_str(), 0600), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    std::filesystem::create_symlink(thesis, dir_.File("link.pdf"));
+    ASSERT_EQ(::lchown(dir_.File("link.pdf").c_str(), 4201, 4201), 0);
+  }
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {{"pipe.pdf", "Not a regular file or a device"},
+               {"link.pdf", "Another user's symbolic link in a folder others may write is not followed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!root && std::string_view(c.name) == "link.pdf") continue;  // planting another user's link needs root
+    const std::string typed = dir_.File(c.name);
+    boxes_.Clear();
+    boxes_.Answer(platform::mrYes);
+    bool stayedOpen = false;
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      if (qobject_cast<QPageSetupDialog*>(&dialog) != nullptr) {
+        ClickOk(dialog);
+        return;
+      }
+      ChoosePdfFile(dialog, typed);
+      stayedOpen = dialog.isVisible();
+      if (dialog.isVisible()) dialog.reject();
+    });
+    Run("PrintSetup");
+    std::vector<std::string> told;
+    for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
+    EXPECT_EQ(told, std::vector<std::string>{"File " + typed + " cannot be written: " + c.why +
+                                             ".\nPlease choose a different file name."});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), "");
+  }
+  std::ifstream kept(thesis, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own\r\n");
 }
 
 TEST(PrintSetupScreens, OnASmallAndALargeScreen) {
