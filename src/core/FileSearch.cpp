@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/Utilities.h"
 
@@ -108,7 +109,7 @@ std::string WhyNotAFile(const std::string& path) {
   const std::filesystem::file_status target = std::filesystem::status(path, error);
   if (error) return CauseOf(error.value());  // a link to nothing, or a loop of links
   if (target.type() == std::filesystem::file_type::directory) return CauseOf(EISDIR);
-  if (target.type() != std::filesystem::file_type::regular) return "Not a regular file";
+  if (target.type() != std::filesystem::file_type::regular) return kNotARegularFile;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   // A file the user may not read; a lease's holder is waited for by the read itself.
   if (fd < 0) return errno == EWOULDBLOCK ? std::string() : CauseOf(errno);

@@ -150,9 +150,9 @@ void RecoverInterruptedWrite(const std::string& path);
 // not.
 struct FileRead {
   std::string bytes;
-  int error = 0;        // the system's error number; -1: another process held the file
+  int error = 0;        // the system's error number; -1: another process held the file, or it is no file to read
   bool opened = false;  // whether it could be opened (then a read failed)
-  std::string failure;  // the system's cause, or what held the file
+  std::string failure;  // the system's cause, what held the file, or kNotARegularFile
 };
 
 // What an open of a user's file for reading waits for: a lease holder and
@@ -189,18 +189,28 @@ enum class OpenFor { kReading, kFirstBytes };
 // are kept (PipeLooksKept) the pipe stays open, and the read of its content
 // that follows reads on from there.
 //
+// What is neither a regular file nor a named pipe (a character or block
+// device, a socket), which no read would end, is refused at once: it is
+// looked at before the open and never opened (and what was opened is looked
+// at again). A folder is refused at once too, with the system's word for it
+// ("Is a directory").
+//
 // -1 when the file could not be opened: `error` is then the system's error
 // number, or -1 where another process held the file past the wait (a pipe's
-// writer too, or one that gave too much), and `failure` what a message tells of it after "Can't open file.  ": the
-// system's cause ("No such file or directory", "Permission denied"), or
-// what held the file: "The file is held open by another process that did
-// not let it go" (a lease), "The file is being written by another process"
+// writer too, or one that gave too much) or where no file that a read ends
+// in stands at the name, and `failure` what a message tells of it after
+// "Can't open file.  ": the system's cause ("No such file or directory",
+// "Permission denied"), kNotARegularFile, or what held the file: "The file
+// is held open by another process that did not let it go" (a lease), "The
+// file is being written by another process"
 // (a writer in place), "The file is locked by another process" (an
 // exclusive flock() lock, which a mere reader may hold too); for a pipe
 // "Nothing writes into the named pipe", "The process that writes into the
 // named pipe did not close it", or that it gives more than a file may hold.
 // A file that could not be opened is never to be called damaged.
 int OpenUserFile(const std::string& path, int& error, std::string& failure, OpenFor use = OpenFor::kReading);
+// What an open of a user's file tells of a device or a socket at the name.
+inline constexpr const char* kNotARegularFile = "Not a regular file";
 
 // While one lives (a command, a window's action that looks at a file and
 // then reads it), a look at a named pipe's first bytes keeps the pipe open,

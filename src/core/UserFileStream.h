@@ -49,8 +49,10 @@ class UserFileStream : public std::istream {
   bool is_open() const { return buffer_.IsOpen(); }
   void close() { buffer_.Close(); }
   // Why it could not be opened, as OpenUserFile tells it: the system's error
-  // number, or -1 where another process held the file past the wait; the
-  // system's cause, or what held the file.
+  // number, or -1 where another process held the file past the wait or no
+  // file that a read ends in stands at the name (held() then: the failure
+  // is to be told as it is); the system's cause, what held the file, or
+  // kNotARegularFile.
   int error() const { return error_; }
   bool held() const { return error_ == -1; }
   const std::string& failure() const { return failure_; }

@@ -94,6 +94,19 @@ bool TellRefusedLine(const std::string& path, int32_t number, int32_t counted, c
   return true;
 }
 
+// Whether something that is no file stands at the name, or at the name with
+// the model file's extension (a device, a socket, a folder), which the search
+// for the file passes by.
+bool NoFileAtName(const std::string& fileName) {
+  const std::string name = core::TrimTrailing(fileName);
+  for (const std::string& candidate : {name, name + kModelFileExtension}) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(candidate, error).type();
+    if (!error && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ModelPathFits(const std::string& path) {
@@ -189,11 +202,12 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   const bool fits = found.found && ModelPathFits(path);
   // What is no regular file (a named pipe, a device, a folder) is refused
   // before it is opened, as the window's Open refuses it: a pipe would be
-  // waited for and read for nothing.
+  // waited for and read for nothing, a device read without end. It is no
+  // file that a default model could stand in for.
   std::error_code notRegular;
-  if (fits && !std::filesystem::is_regular_file(path, notRegular)) {
+  if ((fits && !std::filesystem::is_regular_file(path, notRegular)) || (!found.found && NoFileAtName(fileName))) {
     models::FreeModelRecord(record);
-    TellCantOpenModelFile(path);
+    TellCantOpenModelFile(found.found ? path : fileName);
     return {nullptr, 24, true};
   }
   const bool opened = fits;

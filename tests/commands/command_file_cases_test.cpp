@@ -313,6 +313,25 @@ TEST_F(RefusedLinesTest, EachWayRefusesAModelNameWithTheRule) {
   GiveEachWay(cases, "m");
 }
 
+// DBLOAD of a link to a device, named as given or without the model file's
+// extension: refused at once with error 24, as the window's Open refuses
+// it, in the one box that says why; the line fails and no default model
+// takes the file's place, nor is a question asked, not even in a file being
+// read. (The search for a model file passes a device by, so it is never
+// opened.)
+TEST_F(RefusedLinesTest, EachWayRefusesDbloadOfALinkToADevice) {
+  const auto dbload = [](const std::string& named) {
+    return [named](const std::string& f, Way) {
+      std::filesystem::create_symlink("/dev/zero", f + "/zero.mdl");
+      return std::vector<std::string>{"dbload " + Quoted(f + named)};
+    };
+  };
+  const auto box = [](const std::string& f) { return "Can't open file.  Not a regular file:\r" + f + "/zero.mdl"; };
+  GiveEachWay({{"dbload of the link", dbload("/zero.mdl"), 24, box},
+               {"dbload of the link named without its extension", dbload("/zero"), 24, box}},
+              "z");
+}
+
 // A file the user may not read, or one in a folder the user may not enter:
 // error 24 with the system's cause, as READ and LOAD find the file from a
 // line typed and inside a file read, and as the program is started on it

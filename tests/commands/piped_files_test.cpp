@@ -116,7 +116,9 @@ TEST_F(PipedFilesTest, ARefusedLoadOfAPipeLeavesNothingForTheNextRead) {
     ::unlink(path.c_str());
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     for (const char* name : {"Old", "New"}) {
-      if (core::FindEstimate(name) != nullptr) ASSERT_EQ(test_support::RunLine(std::string("estdelete ") + name), "OK");
+      if (core::FindEstimate(name) != nullptr) {
+        ASSERT_EQ(test_support::RunLine(std::string("estdelete ") + name), "OK");
+      }
     }
     {
       test_support::PipeWriter old(path, "estcreate \"Old\"\r\ndsi 12000\r\n");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ inline std::string ReadAll(int fd) {
 }
 
 // Standard error goes through a file so that neither pipe can fill up while
-// the other is read.
+// the other is read. `started`, when given, is told the program's process
+// once it is started.
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& errFile) {
+                             const std::string& errFile, const std::function<void(pid_t)>& started = {}) {
   int out[2];
   ProgramRun run;
   if (::pipe(out) != 0) return run;
@@ -47,6 +49,7 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     ::_exit(127);
   }
   ::close(out[1]);
+  if (started && pid > 0) started(pid);
   run.out = ReadAll(out[0]);
   ::close(out[0]);
   int status = 0;

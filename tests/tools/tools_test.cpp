@@ -5,14 +5,23 @@
 // started on the same file without a screen) writes; the pages pelmar_render
 // draws, which the program shows only in its windows, with the program's
 // pages drawn here.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "commands/CommandQueue.h"
@@ -26,9 +35,13 @@
 #include "platform/ScriptedMessageBoxes.h"
 #include "reports/PageMachinery.h"
 #include "reports/ReportToCanvas.h"
+#include "core/ReplacingOutput.h"
+#include "core/safewrite/Locks.h"
+#include "support/DeviceWatch.h"
 #include "support/EveryWay.h"
 #include "support/FileBytes.h"
 #include "support/HoldingProcess.h"
+#include "support/PipeWriter.h"
 #include "support/RunProgram.h"
 #include "support/StartedProgram.h"
 #include "support/TempDir.h"
@@ -316,6 +329,178 @@ TEST_F(ToolsTest, ReplayWaitsOnceForALeaseHolderAndNamesOneThatKeepsIt) {
                                ": The file is held open by another process that did not let it go\n");
       }
     }
+  }
+}
+
+// ---- What the tools refuse ---------------------------------------------------
+
+// The user who runs a tool, whose private files the links point at, and
+// another user who put the links in that user's way.
+constexpr uid_t kRunner = 4201, kPlanter = 4202;
+
+// Runs the tool as the user (root: as this process), with its home, runtime
+// and private folders in `home`, which that user owns.
+test_support::ProgramRun RunToolAs(uid_t user, const std::string& home, const char* tool,
+                                   const std::vector<std::string>& arguments) {
+  const std::string out = home + "/stdout", err = home + "/stderr";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) std::_Exit(126);
+    for (const char* name : {"HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) ::setenv(name, home.c_str(), 1);
+    for (const auto& [fd, name] : {std::pair{1, out}, std::pair{2, err}}) {
+      const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (file < 0 || ::dup2(file, fd) < 0) std::_Exit(126);
+    }
+    std::vector<char*> argv{const_cast<char*>(tool)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(tool, argv.data());
+    std::_Exit(127);
+  }
+  test_support::ProgramRun run;
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.out = test_support::ReadBytes(out);
+  run.err = test_support::ReadBytes(err);
+  return run;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// pelmar_render writes its three outputs as the programs write every file.
+// Another user's link at the name of any of them, in a folder that others
+// may write and that has the sticky bit (as /tmp), pointing at a private
+// file of the user who renders or at a new name in that user's private
+// folder, is refused before anything is written: the private file keeps its
+// content, nothing is made (neither through the link nor the other two
+// outputs), and the tool names the output and why, with a failing status.
+// Rendered by a user and by root.
+TEST_F(ToolsTest, RenderWritesNothingWhereAnotherUsersLinkStandsAtAnOutput) {
+  if (!fs::exists(PELMAR_RENDER_TOOL)) GTEST_SKIP() << "built without the window code";
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant another user's links and to render as a user";
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
+  const std::string file = CommandFile(kFiles[2], "input", {});
+  const std::string privateText = "the runner's own private text";
+  int round = 0;
+  for (const uid_t runner : {kRunner, uid_t{0}}) {
+    for (const char* ending : {".txt", ".png", ".pdf"}) {
+      for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(std::string(runner == 0 ? "root" : "a user") + ", " + ending +
+                     (dangling ? ", a link to a new name in the private folder" : ", a link to a private file"));
+        const fs::path base = folder_.Path() / ("round" + std::to_string(++round));
+        const fs::path shared = base / "shared", mine = base / "mine", home = base / "home";
+        for (const auto& [folder, owner, mode] : {std::tuple{shared, uid_t{0}, 01777}, std::tuple{mine, runner, 0700},
+                                                  std::tuple{home, runner, 0700}}) {
+          fs::create_directories(folder);
+          ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+          ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
+        }
+        const std::string secret = (mine / "private.txt").string();
+        test_support::WriteBytes(secret, privateText);
+        ASSERT_EQ(::chown(secret.c_str(), runner, runner), 0);
+        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+        const std::string link = (shared / ("x" + std::string(ending))).string();
+        fs::create_symlink(dangling ? (mine / "new").string() : secret, link);
+        ASSERT_EQ(::lchown(link.c_str(), kPlanter, kPlanter), 0);
+
+        const test_support::ProgramRun run =
+            RunToolAs(runner, home.string(), PELMAR_RENDER_TOOL, {file, "135", "1", (shared / "x").string()});
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.err.find("pelmar_render: cannot write " + link +
+                               ": Another user's symbolic link in a folder others may write is not followed\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(test_support::ReadBytes(secret) == privateText) << "the private file was written";
+        EXPECT_EQ(NamesIn(mine), std::vector<std::string>{"private.txt"});
+        EXPECT_EQ(NamesIn(shared), std::vector<std::string>{"x" + std::string(ending)});
+        EXPECT_TRUE(fs::is_symlink(link));
+      }
+    }
+  }
+}
+
+// Each tool given a link to a device where it reads a file refuses it at
+// once, told as the programs tell it, with a failing status: /dev/zero,
+// which would be read without end, is never opened; /dev/null is not taken
+// for an empty file. (Any process may hold /dev/null open for its own ends,
+// so only /dev/zero is watched.)
+TEST_F(ToolsTest, EachToolRefusesALinkToADeviceAtOnce) {
+  const std::string page = folder_.File("page");
+  const struct {
+    const char* tool;
+    std::function<std::vector<std::string>(const std::string& link)> arguments;
+    const char* said;  // before the link's name
+    int status;
+  } tools[] = {
+      {PELMAR_REPLAY_TOOL, [](const std::string& link) { return std::vector<std::string>{link}; },
+       "pelmar_replay: cannot open ", 2},
+      {TORMET_CALIBRATE_TOOL,
+       [](const std::string& link) { return std::vector<std::string>{"COCOMO_85", link, "2"}; },
+       "tormet_calibrate: cannot open ", 2},
+      {PELMAR_RENDER_TOOL,
+       [&page](const std::string& link) { return std::vector<std::string>{link, "135", "1", page}; },
+       "pelmar_render: cannot open ", 1},
+  };
+  for (const auto& t : tools) {
+    if (!fs::exists(t.tool)) continue;  // pelmar_render, built with the window code
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+      SCOPED_TRACE(std::string(t.tool) + ", a link to " + device);
+      const std::string link = folder_.File("device.cmd");
+      for (const char* name : {"device.cmd", "page.txt", "page.png", "page.pdf"}) fs::remove(folder_.File(name));
+      fs::create_symlink(device, link);
+      const bool endless = device == std::string("/dev/zero");
+      bool opened = false;
+      const test_support::ProgramRun run =
+          endless ? test_support::RunProgramWatched(t.tool, t.arguments(link), folder_.File("err"), device, opened)
+                  : test_support::RunProgram(t.tool, t.arguments(link), folder_.File("err"));
+      EXPECT_FALSE(opened) << "the device was opened";
+      EXPECT_EQ(run.status, t.status) << run.out;
+      EXPECT_NE(run.err.find(t.said + link + ": " + core::kNotARegularFile + "\n"), std::string::npos) << run.err;
+      for (const char* ending : {".txt", ".png", ".pdf"}) EXPECT_FALSE(fs::exists(page + ending)) << ending;
+    }
+  }
+}
+
+// pelmar_replay of an estimate file that cannot be opened or read, or that
+// the program refuses, ends with a failing status after the message that
+// says why: the status tells a script that nothing was replayed.
+TEST_F(ToolsTest, ReplayOfAnEstimateThatIsNotReadEndsWithAFailingStatus) {
+  const std::string estimate = (Folder("made") / "made.pmt").string();
+  const FileCase made = {"the estimate saved", "made.cmd", {"estcreate \"Made\"", "dsi 12000"}, "", {}};
+  Run(PELMAR_REPLAY_TOOL, {CommandFile(made, "made", {"save \"" + estimate + "\""})});
+  const std::string bytes = test_support::ReadBytes(estimate);
+  ASSERT_EQ(bytes.rfind("998", 0), 0u);
+  std::string damaged = bytes;
+  damaged.replace(damaged.find("\"Made\""), 6, "\"Mode\"");
+  const std::string pipe = folder_.File("endless.pmt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::string file;
+    std::string bytes;  // written to the file, or fed over and over into the pipe
+    int status;
+    std::string said;
+  } cases[] = {
+      {"a missing estimate", folder_.File("missing.pmt"), "", 2,
+       "pelmar_replay: cannot open " + folder_.File("missing.pmt") + ": No such file or directory\n"},
+      {"an estimate whose checksums do not hold", folder_.File("damaged.pmt"), damaged, 1, "Checksum error"},
+      {"a named pipe that gives estimate lines without end", pipe, bytes, 2,
+       "Can't open file.  " + std::string(core::safewrite::kPipeTooLong)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<test_support::PipeFeeder> feeder;
+    if (c.file == pipe) feeder.emplace(pipe, c.bytes, test_support::PipeFeeder::Then::kOnAndOn);
+    else if (!c.bytes.empty()) test_support::WriteBytes(c.file, c.bytes);
+    const test_support::ProgramRun run = test_support::RunProgram(PELMAR_REPLAY_TOOL, {c.file}, folder_.File("err"));
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("estcreate"), std::string::npos) << run.out;
   }
 }
 

@@ -175,6 +175,34 @@ int OpenPipe(int fd, const struct stat& pipe, OpenFor use, HolderWait& wait, int
   return copy;
 }
 
+// The error of an open refused for what stands at the name: neither a
+// regular file nor a named pipe nor a folder (a device, a socket), which
+// no read would end. Told as kNotARegularFile.
+constexpr int kNotRegular = -2;
+
+// Whether what the status tells of may be read as a file (a regular file,
+// or a named pipe, which is read as it comes); else `error` says why not:
+// EISDIR for a folder, kNotRegular for anything else.
+bool ReadableKind(const struct stat& st, int& error) {
+  if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) return true;
+  error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+  return false;
+}
+
+// Opens the file past a lease holder, only where it is of a kind a read of
+// it ends in: looked at before the open, so that a device is never opened,
+// and again on the descriptor opened, which `st` then tells of. -1 with the
+// error when it could not be opened or was refused.
+int OpenReadableKind(const std::string& path, HolderWait& wait, int& error, struct stat& st) {
+  if (::stat(path.c_str(), &st) == 0 && !ReadableKind(st, error)) return -1;
+  const int fd = OpenPastLeases(path, O_RDONLY, wait, error);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) == 0 && ReadableKind(st, error)) return fd;
+  if (error == 0) error = errno;
+  ::close(fd);
+  return -1;
+}
+
 // Opens the file for reading within the one wait: past a lease holder, and
 // (for the content) under the writers' lock taken shared; a named pipe as it
 // comes. `held`: the lock
@@ -187,9 +215,9 @@ int OpenBesideWriters(const std::string& path, OpenFor use, HolderWait& wait, in
   for (bool putBack = false;;) {
     holder = Holder::kLease;
     held = false;
-    const int fd = OpenPastLeases(path, O_RDONLY, wait, error);
     struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) return OpenPipe(fd, st, use, wait, error, holder);
+    const int fd = OpenReadableKind(path, wait, error, st);
+    if (fd >= 0 && S_ISFIFO(st.st_mode)) return OpenPipe(fd, st, use, wait, error, holder);
     if (fd < 0 || use == OpenFor::kFirstBytes || InOwnPrivateFolder(path)) return fd;
     // A file system that keeps no locks, or refuses them, keeps none for the writers either.
     held = !wait.Until(error, [&] { return LockTarget(fd, error, &holder); }) && error == EWOULDBLOCK;
@@ -203,10 +231,12 @@ int OpenBesideWriters(const std::string& path, OpenFor use, HolderWait& wait, in
 }
 
 // The error and the message of an open or a read that failed: -1 and what
-// held the file, or the system's error and cause.
+// held the file, or that it is no file to read; or the system's error and
+// cause.
 void TellFailure(bool byHolder, Holder holder, int& error, std::string& failure) {
-  failure = byHolder ? HolderText(holder) : Cause(error);
-  if (byHolder) error = -1;
+  const bool notRegular = error == kNotRegular;
+  failure = notRegular ? kNotARegularFile : byHolder ? HolderText(holder) : Cause(error);
+  if (byHolder || notRegular) error = -1;
 }
 
 enum class Outcome { kFailed, kWhole, kHeld };
@@ -238,14 +268,6 @@ int OpenUserFile(const std::string& path, int& error, std::string& failure, Open
   if (held) {
     ::close(fd);
     fd = -1;
-  }
-  // A folder opens for reading too, and fails only once it is read: it is
-  // refused here, with the system's word for it.
-  struct stat info {};
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    fd = -1;
-    error = EISDIR;
   }
   if (fd < 0) TellFailure(held || error == EWOULDBLOCK, holder, error, failure);
   return fd;

@@ -105,11 +105,11 @@ bool PrintPages(QPagedPaintDevice& device, const DrawPageFunction& draw, int fir
   return painter.end();
 }
 
-bool PrintToPdf(const PrintJob& job, const QString& fileName) {
+bool PdfOfJob(const PrintJob& job, QByteArray& bytes) {
   const QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-  return WritePdfFile(fileName, job.title, page, [&job](QPagedPaintDevice& device) {
+  return PaintPdf(job.title, page, [&job](QPagedPaintDevice& device) {
     return PrintPages(device, job.draw, job.first, job.last);
-  });
+  }, bytes);
 }
 
 void SetPrintSink(PrintSink sink) { Sink() = std::move(sink); }

@@ -3,6 +3,7 @@
 // on any QPainter (the report window's image, a printer page, a PDF page);
 // text metrics of real fonts on a paint device; and the output helpers for
 // images, PDF files and printers.
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -54,7 +55,8 @@ struct PrintJob {
 using PrintSink = std::function<bool(const PrintJob& job)>;
 void SetPrintSink(PrintSink sink);
 bool Print(const PrintJob& job);
-// Writes the job into a PDF file (A4 portrait, 300 dpi).
-bool PrintToPdf(const PrintJob& job, const QString& fileName);
+// The job as the bytes of a PDF file (A4 portrait, 300 dpi), for its
+// caller to write through the program's writer.
+bool PdfOfJob(const PrintJob& job, QByteArray& bytes);
 
 }  // namespace platform

@@ -92,17 +92,6 @@ bool WriteWhole(const QString& path, const QByteArray& bytes) {
   return core::OpenReplacingOutput(QFile::encodeName(path).toStdString(), output) && WriteAndClose(output, bytes);
 }
 
-// Paints the run into PDF bytes (300 dpi, the given page).
-bool PaintPdf(const QString& title, const QPageLayout& layout, const PaintRun& paint, QByteArray& bytes) {
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setTitle(title);
-  writer.setResolution(kPdfResolution);
-  writer.setPageLayout(layout);
-  return paint(writer);
-}
-
 void Tell(const QString& text, const QString& path, DialogType type) {
   MessageRequest box;
   box.text = QStringToText(text + QLatin1Char('\r') + QDir::toNativeSeparators(path));
@@ -255,6 +244,16 @@ QPageLayout DefaultPageLayout() {
 }
 
 const PrintSettings& ChosenPrintSettings() { return State().settings; }
+
+bool PaintPdf(const QString& title, const QPageLayout& layout, const PaintRun& paint, QByteArray& bytes) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setTitle(title);
+  writer.setResolution(kPdfResolution);
+  writer.setPageLayout(layout);
+  return paint(writer);
+}
 
 bool WritePdfFile(const QString& path, const QString& title, const QPageLayout& layout, const PaintRun& paint) {
   QByteArray bytes;

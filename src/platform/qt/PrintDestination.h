@@ -5,6 +5,7 @@
 // then each print gets its own file (the print's title, then a number when
 // that name is taken) and the user is told where it went. PDF files are
 // written whole through the program's safe writer.
+#include <QByteArray>
 #include <QPageLayout>
 #include <QString>
 #include <functional>
@@ -34,6 +35,8 @@ bool RunPrintSetup(QWidget* parent, const std::function<void(QDialog&)>& arrange
 
 // Paints one print run on a device; false when painting failed.
 using PaintRun = std::function<bool(QPagedPaintDevice& device)>;
+// Paints the run into the bytes of a PDF file (300 dpi, the given page).
+bool PaintPdf(const QString& title, const QPageLayout& layout, const PaintRun& paint, QByteArray& bytes);
 // Paints the run into a PDF file (300 dpi, the given page), written whole.
 bool WritePdfFile(const QString& path, const QString& title, const QPageLayout& layout, const PaintRun& paint);
 // Runs the print on the chosen destination; false when the printer or the

@@ -58,10 +58,13 @@ int ModeOf(const std::string& word) {
   return -1;
 }
 
-// Runs every line; false when the file cannot be read.
+// Runs every line; false, saying why, when the file cannot be opened.
 bool ReadHistoryCommands(const std::string& path) {
   core::UserFileStream in(path);
-  if (!in) return false;
+  if (!in) {
+    std::cerr << "tormet_calibrate: cannot open " << path << ": " << in.failure() << "\n";
+    return false;
+  }
   calibration::ReadHistoryLines(in, [](const std::string& line) {
     std::cerr << "error " << core::LastErrorCode() << ": " << line << "\n";
   });
@@ -105,10 +108,7 @@ int main(int argc, char** argv) {
   calibration::ResetHistories();
   calibration::SetCalibrationMode(1);
   calibration::EnsureHistoryList(model->ModelKind);
-  if (!ReadHistoryCommands(argv[2])) {
-    std::cerr << "tormet_calibrate: cannot open " << argv[2] << "\n";
-    return 2;
-  }
+  if (!ReadHistoryCommands(argv[2])) return 2;
   if (calibration::UsesScaleFactors(model->ModelKind)) calibration::TagAllHistories();
   else calibration::TagModeHistories(static_cast<uint8_t>(mode));
   core::ClearLastErrorCode();

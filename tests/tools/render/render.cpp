@@ -9,10 +9,18 @@
 // (from 1: a lower number shows the first page); the outputs are
 // OUT-PREFIX.txt (in UTF-8), OUT-PREFIX.png and OUT-PREFIX.pdf. The comparison
 // report (37) compares the first three estimates in memory.
+//
+// The three are written as the program writes every file: all three are
+// opened first, and where one of them is refused (another user's link in a
+// folder others may write) the tool says why and ends with status 1 before
+// anything is written or made.
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -20,6 +28,7 @@
 #include "commands/EstimateFileReader.h"
 #include "core/Calculate.h"
 #include "core/Estimate.h"
+#include "core/ReplacingOutput.h"
 #include "core/Startup.h"
 #include "core/UserFileStream.h"
 #include "core/Utf8.h"
@@ -34,9 +43,13 @@ namespace {
 // version text it writes and its models' help texts, the start-up estimate,
 // then the file run as the program runs it (an estimate file or a command
 // file, each file read with the rules of a file), then every estimate
-// calculated. False when nothing could be read or calculated.
+// calculated. False when nothing could be read or calculated; a file that
+// could not be opened is named, and why.
 bool StartWithFile(const std::string& path) {
-  if (!core::UserFileStream(path, core::OpenFor::kFirstBytes)) return false;
+  if (core::UserFileStream file(path, core::OpenFor::kFirstBytes); !file) {
+    std::cerr << "pelmar_render: cannot open " << path << ": " << file.failure() << "\n";
+    return false;
+  }
   core::SetProgramArguments({path});
   ui::InstallProgramHelpTexts();
   core::InitializeProgram();
@@ -70,6 +83,83 @@ reports::PageRequest Request(int page) {
   return request;
 }
 
+// The outputs, in the order of their names' endings.
+constexpr const char* kEndings[] = {".txt", ".png", ".pdf"};
+using Outputs = std::array<core::ReplacingOutput, std::size(kEndings)>;
+using Contents = std::array<QByteArray, std::size(kEndings)>;
+
+void TellNotWritten(const core::ReplacingOutput& output) {
+  const std::string why = output.failure.empty() ? "the write failed" : output.failure;
+  std::cerr << "pelmar_render: cannot write " << output.name << ": " << why << "\n";
+}
+
+// Drops the outputs from..to (not included): nothing of them is written or made.
+void DropOutputs(Outputs& outputs, size_t from, size_t to) {
+  for (size_t k = from; k < to; ++k) core::CloseReplacingOutput(outputs[k], false);
+}
+
+// Opens every output; where one is refused, says why and drops those opened.
+bool OpenOutputs(const std::string& prefix, Outputs& outputs) {
+  for (size_t k = 0; k < outputs.size(); ++k) {
+    if (core::OpenReplacingOutput(prefix + kEndings[k], outputs[k])) continue;
+    TellNotWritten(outputs[k]);
+    DropOutputs(outputs, 0, k);
+    return false;
+  }
+  return true;
+}
+
+// Writes each output's content and lets it take its file's place; where
+// one fails, says why and drops those after it.
+bool WriteOutputs(Outputs& outputs, const Contents& contents) {
+  for (size_t k = 0; k < outputs.size(); ++k) {
+    const size_t size = static_cast<size_t>(contents[k].size());
+    const bool written = std::fwrite(contents[k].constData(), 1, size, outputs[k].file) == size;
+    if (core::CloseReplacingOutput(outputs[k], written)) continue;
+    TellNotWritten(outputs[k]);
+    DropOutputs(outputs, k + 1, outputs.size());
+    return false;
+  }
+  return true;
+}
+
+QByteArray Png(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) bytes.clear();
+  return bytes;
+}
+
+// The report printed with headers, every page.
+platform::PrintJob PrintedReport(core::EstimateRecord* estimate, int code) {
+  platform::PrintJob job;
+  job.title = "report";
+  job.draw = [estimate, code](const platform::TextMetrics& metrics, const platform::PageRect& rect, int page,
+                              platform::PageRecord& out) {
+    reports::PageRequest request = Request(page);
+    request.printing = true;
+    request.rect = rect;
+    reports::RecordedPage printed = reports::RecordPage(estimate, code, request, metrics);
+    out = std::move(printed.page);
+    return static_cast<int>(printed.result.pageCount);
+  };
+  return job;
+}
+
+// The page shown as text and as an image, and the report printed; false
+// when the image or the print could not be made.
+bool Render(int code, int page, Contents& contents, reports::RecordedPage& shown) {
+  reports::StampReportDateTime();
+  core::EstimateRecord* estimate = core::curest;
+  QImage probe(reports::kScreenPageWidth, reports::kScreenPageHeight, QImage::Format_RGB32);
+  platform::QtTextMetrics screen(&probe);
+  shown = reports::RecordPage(estimate, code, Request(page), screen);
+  contents[0] = QByteArray::fromStdString(Utf8Dump(shown.page));
+  contents[1] = Png(platform::PageImage(shown.page, reports::kScreenPageWidth, shown.result.height));
+  return !contents[1].isEmpty() && platform::PdfOfJob(PrintedReport(estimate, code), contents[2]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,32 +170,21 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   platform::InstallFontSubstitutes();
-  std::string prefix = argv[4];
-  int code = std::atoi(argv[2]);
+  Outputs outputs;
+  if (!OpenOutputs(argv[4], outputs)) return 1;
   if (!StartWithFile(argv[1])) {
     std::cerr << "pelmar_render: cannot read or calculate " << argv[1] << "\n";
+    DropOutputs(outputs, 0, outputs.size());
     return 1;
   }
-  reports::StampReportDateTime();
-  core::EstimateRecord* estimate = core::curest;
-  QImage probe(reports::kScreenPageWidth, reports::kScreenPageHeight, QImage::Format_RGB32);
-  platform::QtTextMetrics screen(&probe);
-  reports::RecordedPage shown = reports::RecordPage(estimate, code, Request(std::atoi(argv[3])), screen);
-  std::ofstream(prefix + ".txt", std::ios::binary) << Utf8Dump(shown.page);
-  QImage image = platform::PageImage(shown.page, reports::kScreenPageWidth, shown.result.height);
-  if (!image.save(QString::fromStdString(prefix + ".png"))) return 1;
-  platform::PrintJob job;
-  job.title = "report";
-  job.draw = [&](const platform::TextMetrics& metrics, const platform::PageRect& rect, int page,
-                 platform::PageRecord& out) {
-    reports::PageRequest request = Request(page);
-    request.printing = true;
-    request.rect = rect;
-    reports::RecordedPage printed = reports::RecordPage(estimate, code, request, metrics);
-    out = std::move(printed.page);
-    return static_cast<int>(printed.result.pageCount);
-  };
-  if (!platform::PrintToPdf(job, QString::fromStdString(prefix + ".pdf"))) return 1;
+  Contents contents;
+  reports::RecordedPage shown;
+  if (!Render(std::atoi(argv[2]), std::atoi(argv[3]), contents, shown)) {
+    std::cerr << "pelmar_render: the page could not be drawn\n";
+    DropOutputs(outputs, 0, outputs.size());
+    return 1;
+  }
+  if (!WriteOutputs(outputs, contents)) return 1;
   std::cout << "pages " << shown.result.pageCount << " height " << shown.result.height << "\n";
   return 0;
 }

@@ -16,6 +16,11 @@
 // echo nothing. Message boxes go to stderr. An EXIT line ends the run with
 // the program's status.
 //
+// A file that cannot be opened or read ends the run with status 2, and an
+// estimate file the program refuses (one it cannot read whole, one whose
+// checksums or lines it does not take) with status 1, each after the
+// message that says why.
+//
 //   pelmar_replay FILE
 #include <iostream>
 #include <sstream>
@@ -25,6 +30,7 @@
 #include "commands/EstimateFileReader.h"
 #include "commands/FileState.h"
 #include "core/Hooks.h"
+#include "core/Messages.h"
 #include "core/ReplacingOutput.h"
 #include "core/Startup.h"
 #include "core/UserFileStream.h"
@@ -49,10 +55,14 @@ void StartAsTheProgram() {
   commands::RealDoCommand("goto .c");
 }
 
-void ReplayEstimateFile(const std::string& path) {
+// The status of the run: 2 where the file could not be read, 1 where the
+// program refused it, else 0.
+int ReplayEstimateFile(const std::string& path) {
   commands::SetCommandEchoListener([] { PrintEcho(commands::LastCommands()); });
   modelfiles::SetEstimateFileMode();
-  if (commands::LoadEstimateIntoMemo(path)) core::RunStartupEstimate(path);
+  if (!commands::LoadEstimateIntoMemo(path)) return 2;
+  core::RunStartupEstimate(path);
+  return core::LastErrorCode() == -1 ? 0 : 1;
 }
 
 // Every line of a command file, each echoed on its own (the lines of a file
@@ -90,10 +100,7 @@ int main(int argc, char** argv) {
   const std::string kind = core::ReadFileChars(start, 3);
   start.close();
   StartAsTheProgram();
-  if (kind == "998" || kind == "997") {
-    ReplayEstimateFile(argv[1]);
-    return 0;
-  }
+  if (kind == "998" || kind == "997") return ReplayEstimateFile(argv[1]);
   // A command file is read whole first, as the program's reader reads it.
   core::FileRead read;
   if (!core::ReadBesideWriters(argv[1], read)) {
