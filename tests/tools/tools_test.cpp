@@ -421,6 +421,27 @@ TEST_F(ToolsTest, RenderWritesNothingWhereAnotherUsersLinkStandsAtAnOutput) {
         EXPECT_TRUE(fs::is_symlink(link));
       }
     }
+    // Another user's link to the private folder, as a folder on the way of
+    // every output.
+    SCOPED_TRACE(std::string(runner == 0 ? "root" : "a user") + ", a link to the private folder");
+    const fs::path base = folder_.Path() / ("round" + std::to_string(++round));
+    const fs::path shared = base / "shared", mine = base / "mine", home = base / "home";
+    for (const auto& [folder, owner, mode] : {std::tuple{shared, uid_t{0}, 01777}, std::tuple{mine, runner, 0700},
+                                              std::tuple{home, runner, 0700}}) {
+      fs::create_directories(folder);
+      ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+      ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
+    }
+    const std::string link = (shared / "work").string();
+    fs::create_symlink(mine, link);
+    ASSERT_EQ(::lchown(link.c_str(), kPlanter, kPlanter), 0);
+    const test_support::ProgramRun run =
+        RunToolAs(runner, home.string(), PELMAR_RENDER_TOOL, {file, "135", "1", link + "/x"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(": Another user's symbolic link in a folder others may write is not followed (" + link + ")\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(NamesIn(mine), std::vector<std::string>{});
   }
 }
 
