@@ -91,6 +91,31 @@ class PrintSetupTest : public MenusTest {
     }
     return false;
   }
+  // What came of Print Setup with the PDF file typed as its output file by a
+  // user who says yes to anything asked.
+  struct Typed {
+    std::vector<std::string> told;  // the boxes' texts
+    bool stayedOpen = false;        // the printer dialog, after its OK
+    int pageDialogs = 0;
+  };
+  Typed TypeOutputFile(const std::string& typed) {
+    Typed out;
+    boxes_.Clear();
+    boxes_.Answer(platform::mrYes);
+    platform::InstallModalObserver([&](QDialog& dialog) {
+      if (qobject_cast<QPageSetupDialog*>(&dialog) != nullptr) {
+        ++out.pageDialogs;
+        ClickOk(dialog);
+        return;
+      }
+      ChoosePdfFile(dialog, typed);
+      out.stayedOpen = dialog.isVisible();
+      if (dialog.isVisible()) dialog.reject();
+    });
+    Run("PrintSetup");
+    for (const platform::MessageRequest& box : boxes_.Shown()) out.told.push_back(box.text);
+    return out;
+  }
 };
 
 TEST_F(PrintSetupTest, PrintsGoToThePdfFileAndPageChosenInPrintSetup) {
@@ -303,26 +328,10 @@ TEST_F(PrintSetupTest, AFolderIsNeverTakenAsTheOutputFile) {
   std::filesystem::create_directory_symlink(folder, link);
   for (const std::string& typed : {folder, folder + "/", link}) {
     SCOPED_TRACE(typed);
-    boxes_.Clear();
-    boxes_.Answer(platform::mrYes);
-    bool stayedOpen = false;
-    int pageDialogs = 0;
-    platform::InstallModalObserver([&](QDialog& dialog) {
-      if (qobject_cast<QPageSetupDialog*>(&dialog) != nullptr) {
-        ++pageDialogs;
-        ClickOk(dialog);
-        return;
-      }
-      ChoosePdfFile(dialog, typed);
-      stayedOpen = dialog.isVisible();
-      if (dialog.isVisible()) dialog.reject();
-    });
-    Run("PrintSetup");
-    std::vector<std::string> told;
-    for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
-    EXPECT_EQ(told, std::vector<std::string>{typed + " is a directory.\nPlease choose a different file name."});
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(pageDialogs, 0);
+    const Typed came = TypeOutputFile(typed);
+    EXPECT_EQ(came.told, std::vector<std::string>{typed + " is a directory.\nPlease choose a different file name."});
+    EXPECT_TRUE(came.stayedOpen);
+    EXPECT_EQ(came.pageDialogs, 0);
     EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), "");
   }
 }
@@ -351,24 +360,11 @@ TEST_F(PrintSetupTest, AFileTheWriterWouldRefuseIsRefusedWithoutAQuestion) {
     SCOPED_TRACE(c.name);
     if (!root && std::string_view(c.name) == "link.pdf") continue;  // planting another user's link needs root
     const std::string typed = dir_.File(c.name);
-    boxes_.Clear();
-    boxes_.Answer(platform::mrYes);
-    bool stayedOpen = false;
-    platform::InstallModalObserver([&](QDialog& dialog) {
-      if (qobject_cast<QPageSetupDialog*>(&dialog) != nullptr) {
-        ClickOk(dialog);
-        return;
-      }
-      ChoosePdfFile(dialog, typed);
-      stayedOpen = dialog.isVisible();
-      if (dialog.isVisible()) dialog.reject();
-    });
-    Run("PrintSetup");
-    std::vector<std::string> told;
-    for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
-    EXPECT_EQ(told, std::vector<std::string>{"File " + typed + " cannot be written: " + c.why +
-                                             ".\nPlease choose a different file name."});
-    EXPECT_TRUE(stayedOpen);
+    const Typed came = TypeOutputFile(typed);
+    EXPECT_EQ(came.told, std::vector<std::string>{"File " + typed + " cannot be written: " + c.why +
+                                                  ".\nPlease choose a different file name."});
+    EXPECT_TRUE(came.stayedOpen);
+    EXPECT_EQ(came.pageDialogs, 0);
     EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), "");
   }
   std::ifstream kept(thesis, std::ios::binary);
