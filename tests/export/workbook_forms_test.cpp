@@ -157,6 +157,16 @@ std::string OpenpyxlSheets(const std::string& path) {
   return run.status == 0 ? run.out.substr(0, run.out.find('\n')) : "error: " + run.err;
 }
 
+// The title openpyxl finds, or its error.
+std::string OpenpyxlTitle(const std::string& path) {
+  const test_support::ProgramRun run = test_support::RunProgram(
+      "/usr/bin/python3",
+      {"-c", "import sys, openpyxl; sys.stdout.buffer.write(openpyxl.load_workbook(sys.argv[1]).properties.title.encode())",
+       path},
+      path + ".err");
+  return run.status == 0 ? run.out : "error: " + run.err;
+}
+
 // The header flags of an entry as the zip's directory gives them.
 int DirectoryFlags(const std::string& path, const std::string& name) {
   const std::string bytes = test_support::ReadBytes(path);
@@ -168,15 +178,19 @@ int DirectoryFlags(const std::string& path, const std::string& name) {
   return -1;
 }
 
+// One unit of UTF-16 (or the character of UTF-32) in that byte order, of
+// that many bytes.
+std::string CodeUnit(unsigned long unit, bool big, int bytes = 2) {
+  std::string out;
+  for (int k = 0; k < bytes; ++k) out += static_cast<char>(unit >> (big ? 8 * (bytes - 1 - k) : 8 * k));
+  return out;
+}
+
 // UTF-8 text in UTF-16 of that byte order, with its byte-order mark or
 // without.
 std::string Utf16(const std::string& utf8, bool big, bool mark = true) {
   std::string out = !mark ? "" : big ? "\xFE\xFF" : "\xFF\xFE";
-  const auto put = [&](unsigned long unit) {
-    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-    out += big ? high : low;
-    out += big ? low : high;
-  };
+  const auto put = [&](unsigned long unit) { out += CodeUnit(unit, big); };
   for (size_t at = 0; at < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
     const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -189,6 +203,24 @@ std::string Utf16(const std::string& utf8, bool big, bool mark = true) {
       put(0xD800 | (code - 0x10000) >> 10);
       put(0xDC00 | (code & 0x3FF));
     }
+  }
+  return out;
+}
+
+// ASCII text in UTF-32 of that byte order, with its byte-order mark or
+// without.
+std::string Utf32(const std::string& ascii, bool big, bool mark) {
+  std::string out = mark ? CodeUnit(0xFEFF, big, 4) : "";
+  for (const char c : ascii) out += CodeUnit(static_cast<unsigned char>(c), big, 4);
+  return out;
+}
+
+// UTF-8 text of characters below U+0100 in ISO-8859-1, a byte each.
+std::string Latin1(const std::string& utf8) {
+  std::string out;
+  for (size_t at = 0; at < utf8.size(); ++at) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    out += lead < 0x80 ? utf8[at] : static_cast<char>((lead & 0x03) << 6 | (utf8[++at] & 0x3F));
   }
   return out;
 }
@@ -745,10 +777,29 @@ TEST_F(WorkbookFormsTest, ACorePartTheFileLacksIsMadeUnderTheNameItsRelationship
 }
 
 // A part the edits cannot follow is refused naming it and why, before
-// anything is written: UTF-16 of an odd number of bytes is damaged; a part
-// of another single-byte encoding is edited while what is written into it
-// is ASCII, and refused where it is not, or where it holds other characters.
+// anything is written: a part whose bytes its encoding does not take is
+// damaged (UTF-16 of an odd number of bytes or with a surrogate not paired,
+// bytes that are not UTF-8 where no other encoding is named, a byte-order
+// mark its text does not follow); one in UTF-32 cannot be edited; a part of
+// another single-byte encoding is edited while what is written into it is
+// ASCII, and refused where it is not, or where it holds other characters.
 TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
+  const std::string damaged = "a part of the file is damaged (its part ";
+  const std::string unpaired = damaged + "xl/workbook.xml holds a UTF-16 surrogate that is not paired)";
+  const std::string notUtf8 = " holds a byte that is not UTF-8 and names no other encoding)";
+  const std::string utf32 = "cannot be exported into: its part xl/workbook.xml is in a form the export cannot edit (UTF-32)";
+  const std::string lyingMark = damaged + "xl/workbook.xml has a byte-order mark that does not match its text)";
+  const auto inUtf16 = [](Parts& p, bool big, bool mark) -> std::string& {
+    std::string& w = PartOf(p, "xl/workbook.xml");
+    w = Utf16(ReplacedAll(w, "UTF-8", "UTF-16"), big, mark);
+    return w;
+  };
+  const auto inUtf32 = [](bool big, bool mark) {
+    return [big, mark](Parts& p) {
+      std::string& w = PartOf(p, "xl/workbook.xml");
+      w = Utf32(ReplacedAll(w, "UTF-8", "UTF-32"), big, mark);
+    };
+  };
   const struct {
     const char* form;
     std::function<void(Parts&)> make;
@@ -756,38 +807,86 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
     std::string problem;  // of the read or the write; none: written
   } cases[] = {
       {"the workbook part in UTF-16 of an odd number of bytes",
-       [](Parts& p) {
-         std::string& w = PartOf(p, "xl/workbook.xml");
-         w = Utf16(ReplacedAll(w, "UTF-8", "UTF-16"), false) + "x";
-       },
-       "Detail", "a part of the file is damaged (its part xl/workbook.xml is UTF-16 of an odd number of bytes)"},
+       [&](Parts& p) { inUtf16(p, false, true) += "x"; },
+       "Detail", damaged + "xl/workbook.xml is UTF-16 of an odd number of bytes)"},
       {"the styles part in UTF-16 without its mark, of an odd number of bytes",
        [](Parts& p) {
          std::string& s = PartOf(p, "xl/styles.xml");
          s = Utf16(ReplacedAll(s, "UTF-8", "UTF-16"), true, false) + "x";
        },
-       "Detail", "a part of the file is damaged (its part xl/styles.xml is UTF-16 of an odd number of bytes)"},
-      {"the content types in Latin-1, holding a character past ASCII",
+       "Detail", damaged + "xl/styles.xml is UTF-16 of an odd number of bytes)"},
+      {"a high surrogate before another character",
+       [&](Parts& p) {
+         std::string& w = inUtf16(p, false, true);
+         w = ReplacedAll(w, Utf16("Mine", false, false),
+                         Utf16("Mi", false, false) + CodeUnit(0xD83D, false) + Utf16("ne", false, false));
+       },
+       "Detail", unpaired},
+      {"a low surrogate alone, big-endian without a mark",
+       [&](Parts& p) {
+         std::string& w = inUtf16(p, true, false);
+         w = ReplacedAll(w, Utf16("Mine", true, false), Utf16("Mine", true, false) + CodeUnit(0xDE00, true));
+       },
+       "Detail", unpaired},
+      {"a high surrogate as the last unit", [&](Parts& p) { inUtf16(p, false, true) += CodeUnit(0xD83D, false); },
+       "Detail", unpaired},
+      {"UTF-32, little-endian, with its mark", inUtf32(false, true), "Detail", utf32},
+      {"UTF-32, big-endian, with its mark", inUtf32(true, true), "Detail", utf32},
+      {"UTF-32, little-endian, without a mark", inUtf32(false, false), "Detail", utf32},
+      {"UTF-32, big-endian, without a mark", inUtf32(true, false), "Detail", utf32},
+      {"the workbook part without a declaration, holding a byte of Latin-1",
+       [](Parts& p) {
+         std::string& w = PartOf(p, "xl/workbook.xml");
+         w = ReplacedAll(w.substr(kHead.size()), "\"Mine\"", "\"" + Latin1("\xC3\x9C" "bersicht") + "\"");
+       },
+       "Detail", damaged + "xl/workbook.xml" + notUtf8},
+      {"the styles part declared UTF-8, holding a byte of Latin-1",
+       [](Parts& p) {
+         std::string& s = PartOf(p, "xl/styles.xml");
+         s = ReplacedAll(s, "Arial", "Ar\xEF" "al");
+       },
+       "Detail", damaged + "xl/styles.xml" + notUtf8},
+      {"a surrogate written in UTF-8",
+       [](Parts& p) {
+         std::string& w = PartOf(p, "xl/workbook.xml");
+         w = ReplacedAll(w, "\"Mine\"", "\"Mine\xED\xA0\xBD\"");
+       },
+       "Detail", damaged + "xl/workbook.xml" + notUtf8},
+      {"a character of UTF-8 cut short at the end",
+       [](Parts& p) { PartOf(p, "xl/workbook.xml") += "\xC3"; }, "Detail", damaged + "xl/workbook.xml" + notUtf8},
+      {"the mark of big-endian UTF-16 on little-endian text",
+       [&](Parts& p) {
+         std::string& w = inUtf16(p, false, false);
+         w = "\xFE\xFF" + w;
+       },
+       "Detail", lyingMark},
+      {"the mark of little-endian UTF-16 on UTF-8 text",
+       [](Parts& p) {
+         std::string& w = PartOf(p, "xl/workbook.xml");
+         w = "\xFF\xFE" + w;
+       },
+       "Detail", lyingMark},
+      {"the content types in Windows-1252, holding a character past ASCII",
        [](Parts& p) {
          std::string& t = PartOf(p, "[Content_Types].xml");
-         t = ReplacedAll(t, "UTF-8", "ISO-8859-1");
-         t.insert(t.find("</Types>"), "<!-- \xE9 -->");
+         t = ReplacedAll(t, "UTF-8", "windows-1252");
+         t.insert(t.find("</Types>"), "<!-- \x80 -->");
        },
        "Detail", "cannot be exported into: its part [Content_Types].xml is in a form the export cannot edit (the encoding "
-                 "iso-8859-1)"},
-      {"the workbook part in Latin-1, ASCII, given ASCII", [](Parts& p) {
+                 "windows-1252)"},
+      {"the workbook part in Windows-1252, ASCII, given ASCII", [](Parts& p) {
          std::string& w = PartOf(p, "xl/workbook.xml");
-         w = ReplacedAll(w, "UTF-8", "ISO-8859-1");
+         w = ReplacedAll(w, "UTF-8", "windows-1252");
        },
        "Detail", ""},
-      {"the workbook part in Latin-1, ASCII, given another character",
+      {"the workbook part in Windows-1252, ASCII, given another character",
        [](Parts& p) {
          std::string& w = PartOf(p, "xl/workbook.xml");
-         w = ReplacedAll(w, "UTF-8", "ISO-8859-1");
+         w = ReplacedAll(w, "UTF-8", "windows-1252");
        },
        "D\xC3\xA9tail",
        "cannot be exported into: its part xl/workbook.xml is in a form the export cannot edit (the encoding "
-       "iso-8859-1, in which it cannot write the names it adds)"},
+       "windows-1252, in which it cannot write the names it adds)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form);
@@ -809,6 +908,56 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
       EXPECT_EQ(updated.outcome, exports::FileWrite::NotWritten);
       EXPECT_EQ(test_support::ReadBytes(path), bytes);
     }
+  }
+}
+
+// Parts declared in another spelling of UTF-8 are read and written as UTF-8;
+// parts in ISO-8859-1 are read a byte a character and written back in it,
+// a character it cannot hold as a character reference; a byte-order mark of
+// UTF-8 before either stays. The user's sheet name (read back as openpyxl
+// reads it) and those the update writes, the title too, come out whole.
+TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInLatin1AreEditedInTheirOwnEncoding) {
+  REQUIRE_OPENPYXL();
+  const std::string overview = "\xC3\x9C" "bersicht", detail = "D\xC3\xA9tail\xE2\x82\xAC";
+  const std::string title = "Estimate1 \xC3\xA9\xE2\x82\xAC";
+  const struct {
+    const char* declared;
+    bool latin1;
+    std::string mark;
+  } cases[] = {
+      {"UTF8", false, ""},       {"utf_8", false, ""},      {"UTF8", false, "\xEF\xBB\xBF"},
+      {"UTF-8", false, "\xEF\xBB\xBF"}, {"ISO-8859-1", true, ""}, {"latin1", true, ""},
+      {"ISO_8859-1", true, ""}, {"ISO-8859-1", true, "\xEF\xBB\xBF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.declared) + (c.mark.empty() ? "" : ", after a byte-order mark"));
+    const auto stored = [&](const std::string& utf8) { return c.latin1 ? Latin1(utf8) : utf8; };
+    Parts parts = UsersWorkbook();
+    AddCoreProperties(parts, "Theirs");
+    for (const char* name : {"xl/workbook.xml", "docProps/core.xml"}) {
+      std::string& part = PartOf(parts, name);
+      part = c.mark + ReplacedAll(ReplacedAll(part, "UTF-8", c.declared), "\"Mine\"", "\"" + stored(overview) + "\"");
+    }
+    const std::string before = folder_.File(std::to_string(&c - cases) + "-before.xlsx");
+    const std::string path = folder_.File(std::to_string(&c - cases) + ".xlsx");
+    ASSERT_TRUE(Write(before, parts));
+    fs::copy_file(before, path);
+    std::vector<exports::Sheet> sheets = OwnSheets();
+    sheets[1].name = detail;
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      const Updated updated = Update(path, sheets, title);
+      ASSERT_EQ(updated.outcome, exports::FileWrite::Written) << updated.problem;
+      EXPECT_EQ(updated.lost, std::vector<std::string>{});
+      ExpectCarriedOver(before, path, kEdited);
+      for (const char* name : {"xl/workbook.xml", "docProps/core.xml"}) {
+        const std::string part = Entry(path, name);
+        EXPECT_EQ(part.substr(0, c.mark.size() + 5), c.mark + "<?xml") << name;
+      }
+      EXPECT_NE(Entry(path, "xl/workbook.xml").find("\"" + stored(overview) + "\""), std::string::npos);
+    }
+    EXPECT_EQ(OpenpyxlSheets(path), "Estimate1 Info," + overview + "," + detail);
+    EXPECT_EQ(OpenpyxlTitle(path), title);
   }
 }
 
@@ -835,12 +984,7 @@ TEST_F(WorkbookFormsTest, CharactersPastTheFirstPlaneAreWrittenWholeIntoUtf16Par
       const Updated updated = Update(path, sheets, "Estimate1" + smile);
       ASSERT_EQ(updated.outcome, exports::FileWrite::Written) << updated.problem;
       EXPECT_EQ(OpenpyxlSheets(path), "Estimate1 Info,Mine" + smile + ",Detail" + smile);
-      const test_support::ProgramRun run = test_support::RunProgram(
-          "/usr/bin/python3",
-          {"-c", "import sys, openpyxl; sys.stdout.buffer.write(openpyxl.load_workbook(sys.argv[1]).properties.title.encode())",
-           path},
-          path + ".err");
-      EXPECT_EQ(run.out, "Estimate1" + smile) << run.err;
+      EXPECT_EQ(OpenpyxlTitle(path), "Estimate1" + smile);
     }
   }
 }

@@ -2,9 +2,9 @@
 
 #include "export/workbook/writer/SheetXml.h"
 
-#include <algorithm>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "export/workbook/WorkbookFile.h"
@@ -142,83 +142,10 @@ bool ParseHeld(const ZipReader& zip, std::string_view bytes, XmlEvents& events) 
   return parsed;
 }
 
-namespace {
-
-// UTF-16 (past its mark) as UTF-8; false where a surrogate is not paired or
-// the bytes are odd.
-template <typename Out>
-bool Utf16ToUtf8(std::string_view bytes, bool big, Out& out) {
-  if (bytes.size() % 2 != 0) return false;
-  const auto unit = [&](size_t at) {
-    const auto a = static_cast<unsigned char>(bytes[at]), b = static_cast<unsigned char>(bytes[at + 1]);
-    return big ? (a << 8 | b) : (b << 8 | a);
-  };
-  for (size_t at = 0; at < bytes.size(); at += 2) {
-    unsigned long code = static_cast<unsigned long>(unit(at));
-    if (code >= 0xDC00 && code < 0xE000) return false;
-    if (code >= 0xD800 && code < 0xDC00) {
-      if (at + 2 >= bytes.size()) return false;
-      const auto low = static_cast<unsigned long>(unit(at + 2));
-      if (low < 0xDC00 || low >= 0xE000) return false;
-      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-      at += 2;
-    }
-    char encoded[4];
-    size_t length = 0;
-    if (code < 0x80) {
-      encoded[length++] = static_cast<char>(code);
-    } else if (code < 0x800) {
-      encoded[length++] = static_cast<char>(0xC0 | (code >> 6));
-      encoded[length++] = static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      encoded[length++] = static_cast<char>(0xE0 | (code >> 12));
-      encoded[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      encoded[length++] = static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      encoded[length++] = static_cast<char>(0xF0 | (code >> 18));
-      encoded[length++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      encoded[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      encoded[length++] = static_cast<char>(0x80 | (code & 0x3F));
-    }
-    out.append(encoded, length);
-  }
-  return true;
-}
-
-}  // namespace
-
-namespace {
-
-// The encoding the declaration at the start of a text of single bytes
-// names, in lower case; empty where it names none.
-std::string DeclaredEncoding(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  if (text.substr(0, 5) != "<?xml") return {};
-  const std::string_view declaration = text.substr(0, text.find("?>"));
-  const size_t at = declaration.find("encoding");
-  const size_t quote = at == std::string_view::npos ? at : declaration.find_first_of("\"'", at);
-  const size_t close = quote == std::string_view::npos ? quote : declaration.find(declaration[quote], quote + 1);
-  if (close == std::string_view::npos) return {};
-  return FoldedPartName(declaration.substr(quote + 1, close - quote - 1));
-}
-
-bool Ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool Refused(std::string* fault, const std::string& why) {
-  if (fault != nullptr) *fault = why;
-  return false;
-}
-
-}  // namespace
-
 bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part, std::string* fault) {
   part.name = name;
   part.present = zip.Has(name);
-  part.encoding = PartEncoding::Utf8;
-  part.marked = false;
-  part.otherEncoding.clear();
+  part.form = PartForm{};
   part.bytes.clear();
   if (!part.present) return true;
   if (!zip.Unpack(name, [&](std::string_view piece) {
@@ -227,68 +154,20 @@ bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part, std
       })) {
     return false;
   }
-  const std::string_view held = part.View();
-  const auto starts = [&](std::string_view head) { return held.substr(0, head.size()) == head; };
-  using namespace std::string_view_literals;
-  // The encoding as XML tells it: by the byte-order mark, else by the first
-  // characters of the declaration, "<?" (UTF-8 and its like by default).
-  if (starts("\0\0\xFE\xFF"sv) || starts("\xFF\xFE\0\0"sv) || starts("\0\0\0<"sv) || starts("<\0\0\0"sv)) {
-    return Refused(fault, "is in a form the export cannot edit (UTF-32)");
-  }
-  const bool marked = starts("\xFF\xFE") || starts("\xFE\xFF");
-  const bool little = starts("\xFF\xFE") || starts("<\0?\0"sv), big = starts("\xFE\xFF") || starts("\0<\0?"sv);
-  if (!little && !big) {
-    const std::string declared = DeclaredEncoding(held);
-    if (declared.empty() || declared == "utf-8") return true;
-    // Read as UTF-8, its characters are right only while they are ASCII.
-    if (!Ascii(held)) return Refused(fault, "is in a form the export cannot edit (the encoding " + declared + ")");
-    part.otherEncoding = declared;
-    return true;
-  }
-  const std::string_view units = held.substr(marked ? 2 : 0);
-  if (units.size() % 2 != 0) return Refused(fault, "is UTF-16 of an odd number of bytes");
-  // The UTF-8 text takes at most three bytes for each two of UTF-16.
-  if (!zip.Charge(units.size() / 2 * 3)) return false;
-  ReadText text(zip.Memory());
-  if (!Utf16ToUtf8(units, big, text)) return Refused(fault, "holds a UTF-16 surrogate that is not paired");
-  part.encoding = big ? PartEncoding::Utf16Big : PartEncoding::Utf16Little;
-  part.marked = marked;
-  part.bytes = std::move(text);
-  return true;
+  std::string why;
+  if (TakeToUtf8(zip, part.bytes, part.form, why)) return true;
+  if (fault != nullptr) *fault = why;
+  return false;
 }
 
 std::string InEncodingOf(const HeldPart& part, std::string_view utf8) {
-  if (part.encoding == PartEncoding::Utf8) {
-    if (!part.otherEncoding.empty() && !Ascii(utf8)) {
-      throw std::runtime_error(CannotExportInto("its part " + ShownName(part.name) +
-                                                " is in a form the export cannot edit (the encoding " +
-                                                part.otherEncoding + ", in which it cannot write the names it adds)"));
-    }
-    return std::string(utf8);
+  std::optional<std::string> stored = InForm(part.form, utf8);
+  if (!stored) {
+    throw std::runtime_error(CannotExportInto("its part " + ShownName(part.name) +
+                                              " is in a form the export cannot edit (the encoding " +
+                                              part.form.declared + ", in which it cannot write the names it adds)"));
   }
-  const bool big = part.encoding == PartEncoding::Utf16Big;
-  std::string out = !part.marked ? "" : big ? "\xFE\xFF" : "\xFF\xFE";
-  const auto put = [&](unsigned long unit) {
-    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-    out += big ? high : low;
-    out += big ? low : high;
-  };
-  for (size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    unsigned long code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    for (size_t k = 1; k < length && at + k < utf8.size(); ++k) {
-      code = code << 6 | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
-    }
-    at += length;
-    if (code >= 0x10000) {
-      put(0xD800 + ((code - 0x10000) >> 10));
-      put(0xDC00 + ((code - 0x10000) & 0x3FF));
-    } else {
-      put(code);
-    }
-  }
-  return out;
+  return std::move(*stored);
 }
 
 bool ReadPlacedRelationships(const ZipReader& zip, const HeldPart& part, PlacedRelationships& relationships) {

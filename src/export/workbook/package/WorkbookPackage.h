@@ -12,6 +12,7 @@
 
 #include "export/workbook/reader/ReadCost.h"
 #include "export/workbook/reader/SheetCells.h"
+#include "export/workbook/xml/PartEncoding.h"
 #include "export/workbook/xml/XmlParts.h"
 
 namespace exports {
@@ -29,22 +30,16 @@ struct ElementPlace {
   bool Single() const { return single; }
 };
 
-// A part held whole as it is stored, unpacked; one stored in UTF-16 (told
-// as XML tells it: by its byte-order mark, else by the first characters of
-// its declaration) is held in UTF-8 and written back in its own form, with
-// its mark or without. One declared in another single-byte encoding is
-// held as it is while it is ASCII; an edit that would write other
-// characters into it is refused.
-enum class PartEncoding { Utf8, Utf16Little, Utf16Big };
-
+// A part held whole, unpacked, in UTF-8 whatever its encoding
+// (PartEncoding.h), and written back in its own form. One declared in an
+// encoding other than those is held as it is while it is ASCII; an edit
+// that would write other characters into it is refused.
 struct HeldPart {
   explicit HeldPart(ReadMemory& memory) : bytes(memory) {}
   std::string name;  // in the package, without a leading "/"
   bool present = false;
-  PartEncoding encoding = PartEncoding::Utf8;
-  bool marked = false;       // UTF-16 that starts with its byte-order mark
-  std::string otherEncoding;  // the encoding an ASCII part declares, when it is neither UTF-8 nor UTF-16
-  ReadText bytes;  // in UTF-8
+  PartForm form;   // as it is stored
+  ReadText bytes;  // in UTF-8, without its byte-order mark
   std::string_view View() const { return bytes; }
 };
 
@@ -148,9 +143,9 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
 bool ReadCorePart(const ZipReader& zip, const HeldPart& part, CorePart& core);
 
 // Unpacks the named part whole into `part` (charged to the read); false
-// when it is there but cannot be read (UTF-16 that is not whole among it,
-// an encoding the edits cannot follow), with why in `fault` ("is UTF-16 of
-// an odd number of bytes") when it is the part's.
+// when it is there but cannot be read (bytes its encoding does not take, an
+// encoding the edits cannot follow), with why in `fault` ("is UTF-16 of an
+// odd number of bytes") when it is the part's.
 bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part, std::string* fault = nullptr);
 // The new text of a held part (UTF-8) in the part's own encoding;
 // std::runtime_error, saying why, where that encoding cannot hold it.
