@@ -224,8 +224,10 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
            std::string(600 - 13, 'n') + "))?"},
       // Names and targets of the parts that list the sheets longer than any
       // workbook's.
-      {[] { return hostile::LongSheetNames(3, 2'000); }, " (it cannot be kept: a part of the file is damaged)?"},
-      {[] { return hostile::LongWorkbookTargets(3, 2'000); }, " (it cannot be kept: a part of the file is damaged)?"},
+      {[] { return hostile::LongSheetNames(3, 2'000); },
+       " (it cannot be kept: a part of the file is damaged (its part xl/workbook.xml cannot be read))?"},
+      {[] { return hostile::LongWorkbookTargets(3, 2'000); },
+       " (it cannot be kept: a part of the file is damaged (its part xl/_rels/workbook.xml.rels cannot be read))?"},
       // A local header that is not the directory's; a read whose time went
       // in its opening.
       {nullptr,
@@ -937,8 +939,9 @@ TEST_F(WorkbookExportTest, ALiveUpdateStopsAtAWorkbookThatCannotBeReadAndLeavesI
     std::string file = {};           // the file's bytes instead of the parts
     long long clockJumpsAfter = -1;  // JumpingClock
   } cases[] = {
-      {hostile::LongSheetNames(3, 2'000), "a part of the file is damaged"},
-      {hostile::LongWorkbookTargets(3, 2'000), "a part of the file is damaged"},
+      {hostile::LongSheetNames(3, 2'000), "a part of the file is damaged (its part xl/workbook.xml cannot be read)"},
+      {hostile::LongWorkbookTargets(3, 2'000),
+       "a part of the file is damaged (its part xl/_rels/workbook.xml.rels cannot be read)"},
       {hostile::AmbiguousSheetEntry("xl/worksheets/sheet2.xml"),
        "a part of the file is damaged (two entries are named xl/worksheets/sheet2.xml)"},
       {{},

@@ -800,12 +800,13 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
       w = Utf32(ReplacedAll(w, "UTF-8", "UTF-32"), big, mark);
     };
   };
-  const struct {
-    const char* form;
+  struct Case {
+    std::string form;
     std::function<void(Parts&)> make;
     std::string sheet;    // the name of the program's Detail
     std::string problem;  // of the read or the write; none: written
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"the workbook part in UTF-16 of an odd number of bytes",
        [&](Parts& p) { inUtf16(p, false, true) += "x"; },
        "Detail", damaged + "xl/workbook.xml is UTF-16 of an odd number of bytes)"},
@@ -866,6 +867,22 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
          w = "\xFF\xFE" + w;
        },
        "Detail", lyingMark},
+      {"the relationships of the user's sheet without their end",
+       [](Parts& p) {
+         PartOf(p, "xl/worksheets/_rels/sheet1.xml.rels") = kHead + "<Relationships xmlns=\"" + kPackageRels + "\">";
+       },
+       "Detail", damaged + "xl/worksheets/_rels/sheet1.xml.rels cannot be read)"},
+      {"a calculation chain without its end, of a Detail the update replaces",
+       [](Parts& p) {
+         std::string& w = PartOf(p, "xl/workbook.xml");
+         w.insert(w.find("</sheets>"), "<sheet name=\"Detail\" sheetId=\"2\" r:id=\"rId3\"/>");
+         std::string& r = PartOf(p, "xl/_rels/workbook.xml.rels");
+         r.insert(r.find("</Relationships>"),
+                  Rel("rId3", "worksheet", "worksheets/sheet2.xml") + Rel("rId4", "calcChain", "calcChain.xml"));
+         PartOf(p, "xl/worksheets/sheet2.xml") = kHead + hostile::SheetHead() + hostile::SheetTail();
+         PartOf(p, "xl/calcChain.xml") = kHead + "<calcChain xmlns=\"" + hostile::kMain + "\"><c r=\"A1\" i=\"2\"/>";
+       },
+       "Detail", damaged + "xl/calcChain.xml cannot be read)"},
       {"the content types in Windows-1252, holding a character past ASCII",
        [](Parts& p) {
          std::string& t = PartOf(p, "[Content_Types].xml");
@@ -888,12 +905,22 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
        "cannot be exported into: its part xl/workbook.xml is in a form the export cannot edit (the encoding "
        "windows-1252, in which it cannot write the names it adds)"},
   };
-  for (const auto& c : cases) {
+  // Each part the update edits, cut before the end of its element.
+  for (const std::string& name : kEdited) {
+    cases.push_back({name + " without its end",
+                     [name](Parts& p) {
+                       AddCoreProperties(p, "Theirs");
+                       std::string& part = PartOf(p, name);
+                       part.erase(part.rfind("</"));
+                     },
+                     "Detail", damaged + name + " cannot be read)"});
+  }
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
     Parts parts = UsersWorkbook();
     c.make(parts);
-    const std::string before = folder_.File(std::to_string(&c - cases) + "-before.xlsx");
-    const std::string path = folder_.File(std::to_string(&c - cases) + ".xlsx");
+    const std::string before = folder_.File(std::to_string(&c - cases.data()) + "-before.xlsx");
+    const std::string path = folder_.File(std::to_string(&c - cases.data()) + ".xlsx");
     ASSERT_TRUE(Write(before, parts));
     fs::copy_file(before, path);
     const std::string bytes = test_support::ReadBytes(path);

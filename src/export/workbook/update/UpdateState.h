@@ -91,8 +91,23 @@ struct WorkbookUpdate::State {
     std::string fault;
     if (HoldPart(*zip, entry != nullptr ? *entry : name, part, &fault)) return part.present;
     if (fault.empty() || zip->OverBudget()) throw DamagedPart();
-    const std::string why = "its part " + ShownName(part.name) + " " + fault;
+    const std::string why = PartFault(part.name, fault);
     throw std::runtime_error(fault.compare(0, 5, "is in") == 0 ? CannotExportInto(why) : ZipDirectory::Damaged(why));
+  }
+  // Reads the part with `read` (false: it cannot be read); a part that
+  // cannot be read, or that `read` finds damaged, is named. Past the budget
+  // the file is too large.
+  template <typename Read>
+  void ReadNamed(const std::string& part, Read read) {
+    try {
+      if (read()) return;
+    } catch (const DamagedPart&) {
+    }
+    if (zip->OverBudget()) throw PastBudget();
+    throw std::runtime_error(ZipDirectory::Damaged(PartFault(part, "cannot be read")));
+  }
+  static std::string PartFault(const std::string& part, const std::string& fault) {
+    return "its part " + ShownName(part) + " " + fault;
   }
   const PlacedRelationship* SheetRelationship(const ListedSheet& sheet) const {
     return workbookRelations.WithId(sheet.relationship);

@@ -147,22 +147,22 @@ void WorkbookUpdate::State::ReadPackage() {
   if (!Hold("[Content_Types].xml", types) || !Hold("_rels/.rels", rootRels)) {
     throw std::runtime_error("it is not a workbook (it lacks the list of its parts)");
   }
-  if (!ReadContentTypes(*zip, types, typesInfo) || !ReadPlacedRelationships(*zip, rootRels, rootRelations)) {
-    Damaged(*zip);
-  }
+  ReadNamed(types.name, [&] { return ReadContentTypes(*zip, types, typesInfo); });
+  ReadNamed(rootRels.name, [&] { return ReadPlacedRelationships(*zip, rootRels, rootRelations); });
   const PlacedRelationship* document = rootRelations.OfKind("officeDocument");
   if (document == nullptr || Entry(document->target) == nullptr) {
     throw std::runtime_error("it is not a workbook (it names no workbook part)");
   }
-  if (!Hold(*Entry(document->target), workbook) || !ReadWorkbookPart(*zip, workbook, workbookInfo)) Damaged(*zip);
+  Hold(*Entry(document->target), workbook);
+  ReadNamed(workbook.name, [&] { return ReadWorkbookPart(*zip, workbook, workbookInfo); });
   if (!Hold(RelationshipsPart(workbook.name), workbookRels)) {
     throw std::runtime_error("it is not a workbook (its sheets cannot be found)");
   }
-  if (!ReadPlacedRelationships(*zip, workbookRels, workbookRelations)) Damaged(*zip);
+  ReadNamed(workbookRels.name, [&] { return ReadPlacedRelationships(*zip, workbookRels, workbookRelations); });
   const PlacedRelationship* properties = rootRelations.OfKind("core-properties");
   if (properties != nullptr && Entry(properties->target) != nullptr) {
     Hold(*Entry(properties->target), core);
-    if (!ReadCorePart(*zip, core, coreInfo)) Damaged(*zip);
+    ReadNamed(core.name, [&] { return ReadCorePart(*zip, core, coreInfo); });
     title = coreInfo.titleText;
   }
   FindLiveSheets();
@@ -196,7 +196,7 @@ void WorkbookUpdate::State::ReadStyles() {
   const std::string* part = r != nullptr ? Entry(r->target) : nullptr;
   if (part == nullptr) return;
   Hold(*part, styles);
-  if (!ReadStylesPlaces(*zip, styles, styleTable, stylesInfo)) Damaged(*zip);
+  ReadNamed(styles.name, [&] { return ReadStylesPlaces(*zip, styles, styleTable, stylesInfo); });
 }
 
 // What the program's sheet holds that it does not write.
@@ -284,11 +284,14 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
     if (!part.empty() && entry == nullptr) return targets;
     const std::string* rels = Entry(RelationshipsPart(name));
     if (rels == nullptr) return targets;
-    for (const auto& [id, r] : RelationshipsOf(SourceOfRelationships(*rels))) {
-      if (r.external || r.target.empty()) continue;
-      HoldRecord(*zip, sizeof(std::string), {r.target.size()});
-      targets.push_back(FoldedPartName(r.target));
-    }
+    ReadNamed(*rels, [&] {
+      for (const auto& [id, r] : RelationshipsOf(SourceOfRelationships(*rels))) {
+        if (r.external || r.target.empty()) continue;
+        HoldRecord(*zip, sizeof(std::string), {r.target.size()});
+        targets.push_back(FoldedPartName(r.target));
+      }
+      return true;
+    });
     return targets;
   };
   std::set<std::string> replacedParts, oldTargets;
@@ -343,7 +346,7 @@ bool WorkbookUpdate::State::CalcChainNames(const std::set<long>& sheetIds) {
     if (!id.empty()) sheet = Digits(id, 9);
     names = names || sheetIds.count(sheet) != 0;
   };
-  if (!zip->Parse(*part, events)) Damaged(*zip);
+  ReadNamed(*part, [&] { return zip->Parse(*part, events); });
   if (names) calcChain = *part;
   return names;
 }
