@@ -1,11 +1,12 @@
 // Exports into workbooks of the forms the package format allows and the
 // edits must follow (small hand-made files, one form each): parts in
-// UTF-16, entry names in the old code page, relationships without a target
-// or with escaped types, two sheets on one part, the strict form, prefixed
-// elements, a first tab past the first sheet, note shapes and number
-// formats of the user's, names the file's relationships give to parts it
-// lacks. Each is written sound (PackageCheck.h) with the user's parts as
-// stored, or refused with the reason and left as it was.
+// UTF-16, in ISO-8859-1 or in UTF-8 under another name, entry names in the
+// old code page, relationships without a target or with escaped types, two
+// sheets on one part, the strict form, prefixed elements, a first tab past
+// the first sheet, note shapes and number formats of the user's, names the
+// file's relationships give to parts it lacks. Each is written sound
+// (PackageCheck.h) with the user's parts as stored, or refused with the
+// reason and left as it was.
 #include <gtest/gtest.h>
 
 #include <cctype>
