@@ -753,6 +753,17 @@ inline std::vector<Part> FontOfLongSettings(unsigned long long count, size_t len
                     }, count, "</font>"));
 }
 
+// A styles part whose fonts but the first are given in one alternative of
+// markup compatibility, `fonts` of them, beside `empty` alternatives of
+// none.
+inline std::vector<Part> FontsInAlternatives(unsigned long long fonts, unsigned long long empty) {
+  return WithStyles("", [=](const Emit& give) {
+    give("<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">");
+    Repeated("<mc:Choice Requires=\"x14ac\">", "<font/>", fonts, "</mc:Choice>")(give);
+    Repeated("", "<mc:Choice Requires=\"x14ac\"/>", empty, "</mc:AlternateContent>")(give);
+  });
+}
+
 // `count` number formats whose codes are `length` characters long.
 inline std::vector<Part> LongNumberFormats(unsigned long long count, size_t length) {
   std::string formats = "<numFmts>";
@@ -981,6 +992,10 @@ inline const std::vector<Row>& Rows() {
        Outcome::Loaded},
       {"number formats of a megabyte",
        [](bool full) { return LongNumberFormats(Sized(full, 480, 3), Sized(full, 1'000'000, 2'000)); },
+       Outcome::Loaded},
+      // Alternatives are merged entry by entry, each once.
+      {"fonts in one alternative beside many of none",
+       [](bool full) { return FontsInAlternatives(Sized(full, 1'000'000, 30'000), Sized(full, 1'000'000, 30'000)); },
        Outcome::Loaded},
       // The zip's directory is held once for the read, whatever its
       // threads, and charged by its entries.

@@ -758,6 +758,180 @@ TEST_F(WorkbookExportTest, AWorkbookSavedByLibreOfficeIsExportedIntoWithoutAQues
                      "xl/worksheets/_rels/sheet1.xml.rels", "xl/worksheets/_rels/sheet10.xml.rels"});
 }
 
+// openpyxl's workbook of the user's sheet "Mine" (3 in a cell of the
+// built-in format 1, 1234.5 in one of 3), its styles part changed from
+// openpyxl's: the text from the first `from` through the first `through`
+// after it (or `from` alone) given to `to`, and the root's start replaced by
+// `root`.
+void MakeStyledWorkbook(const std::string& path, const std::string& root, const std::string& from,
+                        const std::string& through, const std::function<std::string(const std::string&)>& to) {
+  MakeForeignWorkbook(path, "formats");
+  const exports::ZipReader zip(path, 1ull << 32);
+  std::vector<hostile::Part> parts;
+  for (const std::string& name : zip.EntryNames()) {
+    std::string bytes = zip.Read(name).value_or("");
+    if (name == "xl/styles.xml") {
+      const size_t begin = bytes.find(from);
+      const size_t end = through.empty() ? begin + from.size() : bytes.find(through, begin) + through.size();
+      ASSERT_TRUE(begin != std::string::npos && end >= begin + from.size()) << bytes;
+      bytes.replace(begin, end - begin, to(bytes.substr(begin, end - begin)));
+      bytes.replace(0, bytes.find('>'), root);
+    }
+    parts.emplace_back(name, hostile::Text(bytes));
+  }
+  ASSERT_TRUE(hostile::WriteZip(path, parts));
+}
+
+// Whether openpyxl opens a workbook as it is stored (it skips alternatives
+// of markup compatibility, and so counts entries given in them as none);
+// then what it shows as a reader that takes the first alternative, or the
+// fallback, finds it: the value and number format of the cell under
+// "Developed Size" on Detail, then of Mine's A1 and B1; or why it cannot
+// open it.
+std::string OpenpyxlShows(const std::string& path) {
+  const char* script =
+      "import io, re, sys, zipfile, openpyxl\n"
+      "stored = open(sys.argv[1], 'rb').read()\n"
+      "def taking(branch):\n"
+      "  out = io.BytesIO()\n"
+      "  with zipfile.ZipFile(io.BytesIO(stored)) as zin, zipfile.ZipFile(out, 'w') as zout:\n"
+      "    for name in zin.namelist():\n"
+      "      data = zin.read(name)\n"
+      "      if name == 'xl/styles.xml':\n"
+      "        data = re.sub(rb'<mc:AlternateContent>.*?<mc:' + branch + rb'[^>]*>(.*?)</mc:' + branch +\n"
+      "                      rb'>.*?</mc:AlternateContent>', rb'\\1', data, flags=re.S)\n"
+      "      zout.writestr(name, data)\n"
+      "  return out.getvalue()\n"
+      "for view, data in (('stored', stored), ('choice', taking(b'Choice')), ('fallback', taking(b'Fallback'))):\n"
+      "  try:\n"
+      "    wb = openpyxl.load_workbook(io.BytesIO(data))\n"
+      "    if view == 'stored':\n"
+      "      print('stored: opens')\n"
+      "      continue\n"
+      "    head = next(c for row in wb['Detail'].iter_rows() for c in row if c.value == 'Developed Size')\n"
+      "    size = wb['Detail'].cell(head.row + 1, head.column)\n"
+      "    cells = (size, wb['Mine']['A1'], wb['Mine']['B1'])\n"
+      "    print(view + ': ' + '|'.join('%s %s' % (c.value, c.number_format) for c in cells))\n"
+      "  except Exception as e:\n"
+      "    print(view + ': ' + type(e).__name__)\n";
+  const test_support::ProgramRun run =
+      test_support::RunProgram("/usr/bin/python3", {"-c", script, path}, path + ".err");
+  return run.status == 0 ? run.out : "error: " + run.err;
+}
+
+// A workbook's own number formats (under the built-in ids 1 and 3, and one
+// id a differential format names), and its styles' first font, first
+// border, whole fonts table or cell formats given in markup-compatibility
+// alternatives (as other programs write them; the alternatives of a cell
+// format differing, or one giving an entry more): the estimate exported
+// into it three times, each export followed by two live updates, asks
+// nothing; the styles part grows at the first export alone, and no table
+// or id is added that the part holds; to a reader that takes either
+// alternative, Developed Size shows "10,000" (the program's own format,
+// under an id of its own), and the user's cells keep the workbook's
+// formats.
+TEST_F(WorkbookExportTest, AWorkbooksOwnFormatsAndAlternativesAreLeftItsOwn) {
+  REQUIRE_OPENPYXL();
+  const std::string mc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+  const std::string x14ac = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac";
+  const std::string main = std::string("<styleSheet xmlns=\"") + hostile::kMain + "\"";
+  const std::string compatible = main + " xmlns:mc=\"" + mc + "\" xmlns:x14ac=\"" + x14ac + "\" mc:Ignorable=\"x14ac\"";
+  const auto xf = [](const char* format, const char* border) {
+    return "<xf numFmtId=\"" + std::string(format) + "\" fontId=\"0\" fillId=\"0\" borderId=\"" + border +
+           "\" xfId=\"0\"/>";
+  };
+  const std::string thin = "<border><left style=\"thin\"/><right style=\"thin\"/><top style=\"thin\"/><bottom "
+                           "style=\"thin\"/><diagonal/></border>";
+  const auto alternatives = [](const std::string& choice, const std::string& fallback) {
+    return "<mc:AlternateContent><mc:Choice Requires=\"x14ac\">" + choice + "</mc:Choice><mc:Fallback>" + fallback +
+           "</mc:Fallback></mc:AlternateContent>";
+  };
+  using To = std::function<std::string(const std::string&)>;
+  const auto text = [](const std::string& given) -> To { return [given](const std::string&) { return given; }; };
+  const auto wrapped = [&](const std::string& more) -> To {
+    return [&, more](const std::string& table) {
+      return alternatives(table.substr(0, table.rfind("</")) + more + table.substr(table.rfind("</")), table);
+    };
+  };
+  const struct {
+    const char* shape;
+    std::string root, from, through;
+    To to;
+    const char* mine;    // what openpyxl shows of Mine's cells
+    const char* stored;  // why openpyxl cannot open it as stored (nor the original)
+    std::string kept;    // a tag the program adds none of
+  } cases[] = {
+      {"number formats of its own under ids 1 and 3", main, "<numFmts count=\"0\"/>", "",
+       text("<numFmts count=\"2\"><numFmt numFmtId=\"1\" formatCode=\"0.##\"/><numFmt numFmtId=\"3\" "
+            "formatCode=\"[$$-409]#,##0.00;[$$-409][Red]-#,##0.00\"/></numFmts>"),
+       "3 0.##|1234.5 [$$-409]#,##0.00;[$$-409][Red]-#,##0.00", nullptr, ""},
+      {"a differential format's number format", main, "<tableStyles", "",
+       text("<dxfs count=\"1\"><dxf><numFmt numFmtId=\"164\" formatCode=\"0.0%\"/></dxf></dxfs><tableStyles"),
+       "3 0|1234.5 #,##0", nullptr, "<numFmt numFmtId=\"164\""},
+      {"the first font in alternatives", compatible, "<font>", "</font>", wrapped(""), "3 0|1234.5 #,##0", nullptr, ""},
+      {"the first border in alternatives", compatible, "<border>", "</border>", wrapped(""), "3 0|1234.5 #,##0",
+       nullptr, ""},
+      {"the fonts table in alternatives", compatible, "<fonts", "</fonts>", wrapped(""), "3 0|1234.5 #,##0",
+       "IndexError", ""},
+      {"a bordered cell format whose alternatives differ", compatible, "</borders>", "</cellXfs>",
+       [&](const std::string& tables) {
+         return thin + tables.substr(0, tables.size() - 10) + alternatives(xf("3", "1"), xf("1", "1")) + "</cellXfs>";
+       },
+       "3 0|1234.5 #,##0", nullptr, ""},
+      {"cell formats in alternatives, one more in the first", compatible, "<cellXfs", "</cellXfs>",
+       wrapped(xf("0", "0")), "3 0|1234.5 #,##0", "IndexError", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const std::string path = folder_.File("Estimate1.xlsx");
+    const std::string original = folder_.File("original.xlsx");
+    std::filesystem::remove(path);
+    exports::ResetLiveUpdate();
+    MakeStyledWorkbook(original, c.root, c.from, c.through, c.to);
+    std::filesystem::copy_file(original, path);
+    boxes_.Clear();
+    std::string shown;
+    for (const char* view : {"stored", "choice", "fallback"}) {
+      const bool stored = std::string(view) == "stored";
+      shown += view + std::string(": ") +
+               (stored ? (c.stored != nullptr ? c.stored : "opens") : "10000 #,##0|" + std::string(c.mine)) + "\n";
+    }
+    std::string styles;
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE(round);
+      Run({"ndsi 10000"});
+      exports::RunPostedCalls();
+      const bool exported = exports::ExportReport(core::curest, 135, true);
+      EXPECT_TRUE(exported) << boxes_.LastText();
+      if (!exported) break;
+      Run({"ndsi 20000"});
+      exports::RunPostedCalls();
+      Run({"ndsi 10000"});
+      exports::RunPostedCalls();
+      EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+      const std::string now = exports::ZipReader(path, 1ull << 32).Read("xl/styles.xml").value_or("");
+      if (round == 1) styles = now;
+      EXPECT_TRUE(now == styles) << "the styles part of " << styles.size() << " bytes is now of " << now.size();
+      ExpectCarriedOver(original, path,
+                        {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+                         "docProps/core.xml"});
+      EXPECT_EQ(OpenpyxlShows(path), shown);
+    }
+    const std::string before = exports::ZipReader(original, 1ull << 32).Read("xl/styles.xml").value_or("");
+    const auto count = [](const std::string& text, const std::string& tag) {
+      size_t found = 0;
+      for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) ++found;
+      return found;
+    };
+    for (const std::string& tag : {std::string("<numFmts"), std::string("<fonts"), std::string("<fills"),
+                                   std::string("<borders"), std::string("<cellXfs"), c.kept}) {
+      if (!tag.empty()) {
+        EXPECT_EQ(count(styles, tag), count(before, tag)) << tag;
+      }
+    }
+  }
+}
+
 // Live update of a workbook that LibreOffice saved in between asks nothing.
 TEST_F(WorkbookExportTest, LiveUpdateOfAWorkbookSavedByLibreOfficeAsksNothing) {
   Run({"dbselect COCOMO_85", "ndsi 12500", "subcomp Parser", "dsi 2300"});

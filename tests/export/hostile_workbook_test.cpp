@@ -215,6 +215,11 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
      [](const exports::LoadedWorkbook& l, const TempFolder&) {
        EXPECT_EQ(l.lost, std::vector<std::string>{"formatting"});
      }},
+    {"fonts in one alternative beside many of none",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.lost, std::vector<std::string>{"formatting"});
+       EXPECT_EQ(l.workbook.sheets.at(0).CellAt(0, 0)->text, "1");
+     }},
     {"empty entries by the hundred thousand beside four sheets",
      [](const exports::LoadedWorkbook& l, const TempFolder&) {
        EXPECT_EQ(SheetNamesOf(l.workbook), (std::vector<std::string>{"S0", "S1", "S2", "S3"}));

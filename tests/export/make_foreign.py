@@ -1,5 +1,5 @@
 """Writes a workbook holding what the export cannot carry over, for the tests:
-argv[2] names the kind ("formula", "merged", "font", "plain"), argv[3] the sheet (by
+argv[2] names the kind ("formula", "merged", "font", "formats", "plain"), argv[3] the sheet (by
 default "Mine")."""
 import sys
 
@@ -19,5 +19,9 @@ elif kind == "merged":
     ws.merge_cells("C1:D1")
 elif kind == "font":
     ws["A2"].font = Font(color="FF0000")
+elif kind == "formats":
+    ws["A1"].number_format = "0"
+    ws["B1"] = 1234.5
+    ws["B1"].number_format = "#,##0"
 wb.properties.title = "Halvermont Report For: Estimate1"
 wb.save(path)

@@ -90,6 +90,17 @@ struct Package {
   }
 };
 
+// A styles part whose cell formats, `xfs` of them, are given in
+// alternatives of markup compatibility, alike in each.
+std::string WrappedCellFormats(const std::string& xfs) {
+  const std::string table = "<cellXfs>" + xfs + "</cellXfs>";
+  return std::string("<styleSheet xmlns=\"") + hostile::kMain +
+         "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+         "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\"><fonts><font/></fonts>"
+         "<mc:AlternateContent><mc:Choice Requires=\"x14ac\">" + table + "</mc:Choice><mc:Fallback>" + table +
+         "</mc:Fallback></mc:AlternateContent></styleSheet>";
+}
+
 struct BrokenPackage {
   const char* what;
   std::function<void(Package&)> breaks;
@@ -200,6 +211,12 @@ std::vector<BrokenPackage> BrokenPackages() {
        {"the part xl/worksheets/sheet2.xml is reached by no relationship", "the sheets \"Mine\" and \"Yours\" are on one part"}},
       {"a cell of a format the styles do not hold",
        [](Package& p) { p.styles = std::string("<styleSheet xmlns=\"") + hostile::kMain + "\"><cellXfs><xf/></cellXfs></styleSheet>"; },
+       {"a cell of sheet \"Mine\" has a format the styles do not hold"}},
+      {"cell formats given in markup-compatibility alternatives",
+       [](Package& p) { p.styles = WrappedCellFormats("<xf/><xf/>"); },
+       {}},
+      {"cell formats in alternatives, fewer than a cell's",
+       [](Package& p) { p.styles = WrappedCellFormats("<xf/>"); },
        {"a cell of sheet \"Mine\" has a format the styles do not hold"}},
       {"a sheet not well-formed",
        [](Package& p) { p.sheet1 = hostile::SheetHead() + "<row>"; },

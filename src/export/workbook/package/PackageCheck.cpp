@@ -276,7 +276,7 @@ class Check {
     if (entry == nullptr) return 0;
     HeldPart held(zip_->Memory());
     Styles table(zip_->Memory());
-    StylesPartPlaces places;
+    StylesPartPlaces places(zip_->Memory());
     if (!Held(*entry, held)) return 0;
     if (!ReadStylesPlaces(*zip_, held, table, places)) NotWellFormed(held.name);
     return static_cast<long>(places.xfs.size());

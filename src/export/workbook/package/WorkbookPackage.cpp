@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "export/workbook/WorkbookFile.h"
-#include "export/workbook/reader/StylesPart.h"
 #include "export/workbook/xml/XmlEdits.h"
 #include "export/workbook/zip/ZipDirectory.h"
 
@@ -21,15 +20,6 @@ constexpr size_t kComparedCharacters = 1024;
 // What a part lists that an update edits: more than any workbook's (a
 // workbook has a few for each sheet); more marks the part damaged.
 constexpr size_t kMostListed = 1 << 18;
-
-// Events with the places of the elements: each start with its tag, each end
-// with the whole element, at its depth (the part's element is at 1).
-struct PlacedEvents {
-  std::function<void(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& start)> start =
-      [](int, auto, auto&, auto&) {};
-  std::function<void(int depth, std::string_view name, const ElementPlace& element)> end = [](int, auto, auto&) {};
-  std::function<void(int depth, std::string_view text)> text = [](int, auto) {};
-};
 
 // An element whose start tag the parse is at; its end is not yet known.
 ElementPlace Opened(std::string_view document, const XmlPlace& place, std::string_view name) {
@@ -73,12 +63,6 @@ class PlacedParse {
   XmlEvents events_;
 };
 
-bool ParsePlaced(const ZipReader& zip, std::string_view document, const PlacedEvents& placed) {
-  PlacedParse parse(document, placed);
-  XmlEvents events = parse.Events();
-  return ParseHeld(zip, document, events);
-}
-
 void CountListed(size_t count) {
   if (count > kMostListed) throw DamagedPart();
 }
@@ -100,17 +84,6 @@ const PlacedRelationship* PlacedRelationships::WithId(std::string_view id) const
     if (r.id == id) return &r;
   }
   return nullptr;
-}
-
-size_t StylesPartPlaces::PlaceBefore(std::string_view table) const {
-  static const char* kOrder[] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs"};
-  const Table* tables[] = {&numFmts, &fonts, &fills, &borders, &cellStyleXfs, &cellXfs};
-  bool after = false;
-  for (size_t i = 0; i < std::size(tables); ++i) {
-    if (after && tables[i]->place.present) return tables[i]->place.start;
-    after = after || kOrder[i] == table;
-  }
-  return followers.empty() ? root.end : followers.front();
 }
 
 std::string FoldedPartName(std::string_view name) {
@@ -140,6 +113,12 @@ bool ParseHeld(const ZipReader& zip, std::string_view bytes, XmlEvents& events) 
   const bool parsed = parse.Feed(bytes) && parse.Finish();
   if (parse.OutOfSteps()) zip.Allowance()->overBudget = true;
   return parsed;
+}
+
+bool ParsePlaced(const ZipReader& zip, std::string_view document, const PlacedEvents& placed) {
+  PlacedParse parse(document, placed);
+  XmlEvents events = parse.Events();
+  return ParseHeld(zip, document, events);
 }
 
 bool HoldPart(const ZipReader& zip, const std::string& name, HeldPart& part, std::string* fault) {
@@ -282,71 +261,6 @@ bool ReadWorkbookPart(const ZipReader& zip, const HeldPart& part, WorkbookPart& 
     }
   };
   return ParsePlaced(zip, part.View(), events) && workbook.sheetsElement.present;
-}
-
-bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles, StylesPartPlaces& places) {
-  places = StylesPartPlaces{};
-  const std::string_view document = part.View();
-  StylesPartPlaces::Table* table = nullptr;
-  const auto tableOf = [&](std::string_view name) -> StylesPartPlaces::Table* {
-    if (name == "numFmts") return &places.numFmts;
-    if (name == "fonts") return &places.fonts;
-    if (name == "fills") return &places.fills;
-    if (name == "borders") return &places.borders;
-    if (name == "cellStyleXfs") return &places.cellStyleXfs;
-    if (name == "cellXfs") return &places.cellXfs;
-    return nullptr;
-  };
-  // The tables are the part's element's own, each entry one element: one
-  // given in markup-compatibility alternatives is one entry (as spreadsheet
-  // programs count it) that the update never takes for its own; a number
-  // format's id there is taken.
-  int alternate = 0;
-  PlacedEvents placed;
-  placed.start = [&](int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element) {
-    if (depth == 1) places.root = element;
-    if (alternate == 0 && name == "AlternateContent") alternate = depth;
-    if (depth == 2) {
-      table = tableOf(name);
-      if (table != nullptr) table->place = element;
-      else HoldRecord(zip, sizeof(size_t)), places.followers.push_back(element.start);
-    }
-    if (alternate != 0 && depth > alternate && name == "numFmt") {
-      const long id = Digits(Attribute(a, "numFmtId"), 9);
-      HoldRecord(zip, sizeof(places.formats.front()));
-      if (id >= 0) places.formats.emplace_back(id, std::string());
-    }
-    if (depth != 3 || table == nullptr) return;
-    CountListed(static_cast<size_t>(++table->count));
-    if (table == &places.cellXfs && name == "AlternateContent") {
-      HoldRecord(zip, sizeof(StylesPartPlaces::Xf));
-      places.xfs.push_back({});
-    } else if (table == &places.numFmts && name == "numFmt") {
-      const long id = Digits(Attribute(a, "numFmtId"), 9);
-      const std::string_view code = Attribute(a, "formatCode").substr(0, 1024);
-      HoldRecord(zip, sizeof(places.formats.front()), {code.size()});
-      if (id >= 0) places.formats.emplace_back(id, std::string(code));
-    } else if (table == &places.cellXfs && name == "xf") {
-      const auto id = [&](std::string_view attribute) {
-        const std::string_view value = Attribute(a, attribute);
-        return value.empty() ? 0 : Digits(value, 9);
-      };
-      HoldRecord(zip, sizeof(StylesPartPlaces::Xf));
-      places.xfs.push_back({id("fontId"), id("fillId"), id("borderId"), id("numFmtId")});
-    }
-  };
-  placed.end = [&](int depth, std::string_view name, const ElementPlace& element) {
-    if (depth == alternate) alternate = 0;
-    if (depth == 1) places.root = element;
-    if (depth == 2 && table != nullptr) table->place = element;
-    if (depth == 3 && table == &places.fonts && name == "font" && table->count == 1) places.firstFont = element;
-    if (depth == 2) table = nullptr;
-  };
-  const PlacedParse parse(document, placed);
-  if (!ParseStylesPart(zip, document, styles, parse.Events())) return false;
-  // The tables of cell formats are read alike: one entry each.
-  if (styles.xfs.size() != places.xfs.size()) styles.xfs.assign(places.xfs.size(), CellStyle{false, false, false});
-  return places.root.present;
 }
 
 bool ReadCorePart(const ZipReader& zip, const HeldPart& part, CorePart& core) {

@@ -1,11 +1,13 @@
 #pragma once
 // The parts of a workbook package that an update edits, read with the
 // places of the elements it edits: the content types, the package's and
-// the workbook's relationships, the workbook part, the styles part and the
-// core properties. Each is held whole (they are small) in the read's memory
-// and parsed within its budgets; what is kept of them is what the edits
-// need (names, numbers, places), never a copy of the user's content.
+// the workbook's relationships, the workbook part and the core properties
+// (the styles part has a reader of its own, reader/StylesPart.h). Each is
+// held whole (they are small) in the read's memory and parsed within its
+// budgets; what is kept of them is what the edits need (names, numbers,
+// places), never a copy of the user's content.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,27 +91,6 @@ struct WorkbookPart {
   std::vector<ElementPlace> definedNames;  // each definedName
 };
 
-// What an update needs of the styles part: its tables' places and sizes,
-// each cell format as the model tells it and what it names.
-struct StylesPartPlaces {
-  struct Table {
-    ElementPlace place;
-    long count = 0;  // entries met
-  };
-  Table numFmts, fonts, fills, borders, cellStyleXfs, cellXfs;
-  ElementPlace root;
-  ElementPlace firstFont;
-  std::vector<std::pair<long, std::string>> formats;  // number formats: id and code
-  struct Xf {
-    long font = 0, fill = 0, border = 0, format = 0;
-  };
-  std::vector<Xf> xfs;
-  std::vector<size_t> followers;  // where the part's other elements (cell styles, ...) start
-  // The place before which a table that is missing goes, by the order of
-  // the part's tables; the end of the part's element when none follows.
-  size_t PlaceBefore(std::string_view table) const;
-};
-
 // The core properties' title: its element, or where one goes.
 struct CorePart {
   ElementPlace root, title;
@@ -133,13 +114,23 @@ std::string PartExtension(std::string_view part);
 // stops (PastBudget).
 void HoldRecord(const ZipReader& zip, size_t recordBytes, std::initializer_list<size_t> texts = {});
 
+// Events of a parse with the places of the elements: each start with its
+// tag, each end with the whole element, at its depth (the part's element
+// is at 1).
+struct PlacedEvents {
+  std::function<void(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& start)> start =
+      [](int, auto, auto&, auto&) {};
+  std::function<void(int depth, std::string_view name, const ElementPlace& element)> end = [](int, auto, auto&) {};
+  std::function<void(int depth, std::string_view text)> text = [](int, auto) {};
+};
+
 // Parsers of the parts above, held whole; false when one is not
 // well-formed (or passes a bound). They charge the zip's read.
 bool ParseHeld(const ZipReader& zip, std::string_view bytes, XmlEvents& events);
+bool ParsePlaced(const ZipReader& zip, std::string_view document, const PlacedEvents& placed);
 bool ReadPlacedRelationships(const ZipReader& zip, const HeldPart& part, PlacedRelationships& relationships);
 bool ReadContentTypes(const ZipReader& zip, const HeldPart& part, ContentTypesPart& types);
 bool ReadWorkbookPart(const ZipReader& zip, const HeldPart& part, WorkbookPart& workbook);
-bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles, StylesPartPlaces& places);
 bool ReadCorePart(const ZipReader& zip, const HeldPart& part, CorePart& core);
 
 // Unpacks the named part whole into `part` (charged to the read); false

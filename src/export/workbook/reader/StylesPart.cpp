@@ -1,7 +1,10 @@
 #include "export/workbook/reader/StylesPart.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "core/Utf8.h"
 #include "export/workbook/WorkbookFile.h"
@@ -10,9 +13,25 @@ namespace exports {
 
 namespace {
 
+// The tables of the part this reader reads, and the element of each entry.
+enum Kind { kNumFmts, kFonts, kFills, kBorders, kCellStyleXfs, kCellXfs, kKinds };
+constexpr std::string_view kTableNames[kKinds] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs"};
+constexpr std::string_view kEntryNames[kKinds] = {"numFmt", "font", "fill", "border", "xf", "xf"};
+
+int TableOf(std::string_view name) {
+  const auto* found = std::find(std::begin(kTableNames), std::end(kTableNames), name);
+  return found == std::end(kTableNames) ? -1 : static_cast<int>(found - std::begin(kTableNames));
+}
+
 // A table's number of an entry: none given is the first; -1 for one that is
 // no number.
 long IndexOf(std::string_view number) { return number.empty() ? 0 : Digits(number, 9); }
+
+// Keys of fonts that no font's settings make (the parser gives no control
+// character): one that differs between alternatives, and one unlike any
+// other.
+constexpr char kBetweenAlternatives = '\x01';
+constexpr char kUnlikeAny = '\x02';
 
 // The kinds of border the model tells apart, from the styles of its sides in
 // order: none at all, thin on the four sides (and no diagonal), or another.
@@ -24,7 +43,7 @@ class BorderSides {
     none_ = none_ && style.empty();
     ++sides_;
   }
-  int Kind() const {
+  int8_t Kind() const {
     if (none_) return 0;
     return firstFourThin_ && restNone_ && (sides_ == 4 || sides_ == 5) ? 1 : -1;
   }
@@ -34,25 +53,26 @@ class BorderSides {
   bool firstFourThin_ = true, restNone_ = true, none_ = true;
 };
 
-struct StyleTables {
-  explicit StyleTables(ReadMemory& memory)
-      : formats(memory), fonts(memory), fontSettings(memory), fontBold(memory), fillPlain(memory), borderKind(memory) {}
-
-  // Number format codes by id, as the part defines them; empty for one that
-  // holds more than a workbook's (no format the model holds).
-  ReadMap<long, ReadText> formats;
-  // Each font's settings other than bold; one that holds more than a
-  // workbook's font is unlike any other.
+// The entries of the tables as the part gives them, or one alternative in
+// it: fonts by their settings other than bold, fills by whether they are
+// plain, borders by their kind (0 none, 1 thin all round, -1 another), cell
+// formats as the model tells them and by what they name.
+struct Entries {
+  explicit Entries(ReadMemory& memory)
+      : fonts(memory), fontBold(memory), fillPlain(memory), borderKind(memory), xfs(memory), xfIds(memory) {}
   ReadList<ReadText> fonts;
-  ReadList<size_t> fontSettings;
   ReadList<bool> fontBold;
   ReadList<bool> fillPlain;
-  ReadList<int> borderKind;  // 0 none, 1 thin all round, -1 other
-};
+  ReadList<int8_t> borderKind;
+  ReadList<CellStyle> xfs;
+  ReadList<StylesPartPlaces::Xf> xfIds;  // when the places are read
+  long numFmts = 0, cellStyleXfs = 0;
 
-// What a cell format names, by number (-1 for a number that is none).
-struct XfIds {
-  long font = 0, fill = 0, border = 0, format = 0;
+  long Size(int kind) const {
+    const size_t sizes[kKinds] = {0, fonts.size(), fillPlain.size(), borderKind.size(), 0, xfs.size()};
+    return kind == kNumFmts ? numFmts : kind == kCellStyleXfs ? cellStyleXfs : static_cast<long>(sizes[kind]);
+  }
+  size_t Work() const { return fonts.size() + fillPlain.size() + borderKind.size() + xfs.size(); }
 };
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -73,16 +93,15 @@ bool ReadNumberFormat(std::string_view code, CellStyle& style) {
   return true;
 }
 
-// General, or a format of the model's by its code (the built-in ids 1 to 4
-// or a code of the part).
-bool ReadNumberFormatId(const StyleTables& t, long id, CellStyle& style) {
-  static const std::map<long, std::string_view> kBuiltIn = {{1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}};
+// General, or a format of the model's by its code: the part's own under
+// that id, else a built-in one.
+bool ReadNumberFormatId(const ReadMap<long, ReadText>& formats, long id, CellStyle& style) {
   if (id == 0) return true;
-  auto defined = t.formats.find(id);
+  auto defined = formats.find(id);
   // Other programs define General under an id of their own.
-  if (defined != t.formats.end()) return defined->second == "General" || ReadNumberFormat(defined->second, style);
-  auto builtIn = kBuiltIn.find(id);
-  return builtIn != kBuiltIn.end() && ReadNumberFormat(builtIn->second, style);
+  if (defined != formats.end()) return defined->second == "General" || ReadNumberFormat(defined->second, style);
+  const std::string_view builtIn = BuiltInNumberFormat(id);
+  return !builtIn.empty() && ReadNumberFormat(builtIn, style);
 }
 
 bool IsClear(std::string_view flag) { return flag == "0" || flag == "false"; }
@@ -111,11 +130,14 @@ bool AtDefaults(std::string_view element, const XmlAttributes& a) {
   return true;
 }
 
-CellStyle StyleOfXf(const StyleTables& t, const XfIds& ids, bool aligned) {
+// A cell format as the model tells it, by the tables read so far (the part
+// gives them before its cell formats).
+CellStyle StyleOfXf(const Entries& t, const ReadMap<long, ReadText>& formats, const StylesPartPlaces::Xf& ids,
+                    bool aligned) {
   CellStyle style;
   const auto font = static_cast<size_t>(ids.font), fill = static_cast<size_t>(ids.fill),
              border = static_cast<size_t>(ids.border);
-  const bool format = ReadNumberFormatId(t, ids.format, style);
+  const bool format = ReadNumberFormatId(formats, ids.format, style);
   style.known = !aligned && format && font < t.fonts.size() && t.fonts[font] == t.fonts[0] &&
                 (fill >= t.fillPlain.size() ? fill == 0 : t.fillPlain[fill]) &&
                 (border >= t.borderKind.size() ? border == 0 : t.borderKind[border] >= 0);
@@ -124,168 +146,435 @@ CellStyle StyleOfXf(const StyleTables& t, const XfIds& ids, bool aligned) {
   return style;
 }
 
+// Entry i of the alternatives merged so far (`into`) and of the next one
+// (`from`) given to `both` where each has it; those past the end of `into`
+// taken from `from`. The entries that some alternative lacks are told
+// afterwards, once (Level::shortest).
+template <typename T, typename Both>
+void MergeList(ReadList<T>& into, ReadList<T>& from, Both both) {
+  const size_t common = std::min(into.size(), from.size());
+  for (size_t i = 0; i < common; ++i) both(into[i], from[i]);
+  for (size_t i = common; i < from.size(); ++i) into.emplace_back(std::move(from[i]));
+}
+
+template <typename T>
+void AppendList(ReadList<T>& into, ReadList<T>& from) {
+  into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// One level of markup compatibility: the part itself, alternatives (whose
+// entries gather those of the alternatives read so far) or one alternative.
+struct Level {
+  Level(ReadMemory& memory, long serial) : entries(memory), serial(serial) {}
+  Entries entries;
+  std::array<long, kKinds> base{};  // the number, among all of a table's entries, of its first
+  long serial;
+  bool merged = false;  // (alternatives) one alternative is in it
+  // (alternatives) Of each table, the entries of the alternative that gives
+  // fewest: those past them are unlike any.
+  std::array<long, kKinds> shortest{};
+};
+
+// Reads the part's events: the tables of the part's element, or of its
+// alternatives, each entry by its element (never by the tables' counts);
+// an entry in alternatives is the entry each gives alike. With `places`,
+// what an update needs besides.
+class StylesReader {
+ public:
+  StylesReader(const ZipReader& zip, StylesPartPlaces* places)
+      : zip_(zip), places_(places), own_(zip.Memory()), formats_(places != nullptr ? places->formats : own_) {
+    levels_.emplace_back(zip.Memory(), 0);
+  }
+  void Start(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element);
+  void End(int depth, const ElementPlace& element);
+  void Finish(Styles& styles);
+
+ private:
+  enum class Role : char { kRoot, kAlternatives, kAlternative, kTable, kEntry, kInEntry, kOther };
+
+  Entries& Current() { return levels_.back().entries; }
+  StylesPartPlaces::Table& PlacesOf(int kind) const {
+    StylesPartPlaces::Table* tables[kKinds] = {&places_->numFmts,      &places_->fonts,        &places_->fills,
+                                               &places_->borders,      &places_->cellStyleXfs, &places_->cellXfs};
+    return *tables[kind];
+  }
+  void Charge(size_t work) const {
+    if (!zip_.Allowance()->TakeSteps(work / 8 + 1)) throw PastBudget();
+  }
+  Role Structural(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element);
+  Role InEntry(std::string_view name, const XmlAttributes& a);
+  void PushLevel(bool alternatives);
+  void EndAlternative();
+  void EndAlternatives();
+  void OpenTable(int kind, int depth, const ElementPlace& element);
+  void CloseTable(const ElementPlace& element);
+  void OpenEntry(const XmlAttributes& a, const ElementPlace& element);
+  void CloseEntry();
+  void NameFormat(const XmlAttributes& a);
+  void DefineFormat(const XmlAttributes& a);
+  void AddFontSetting(std::string_view name, const XmlAttributes& a);
+  void UnlikeAny(ReadText& font) { font.assign(1, kUnlikeAny).append(std::to_string(++unlike_)); }
+  void Merge(Level& into, Entries& from);
+  void MergeXfs(Entries& into, Entries& from);
+  void UnlikePastShortest(Level& alternatives);
+  void Append(Entries& into, Entries& from);
+  void MayBeFirstFont(int depth);
+  void EndFirstFont(const ElementPlace& element);
+
+  const ZipReader& zip_;
+  StylesPartPlaces* const places_;
+  ReadMap<long, ReadText> own_;
+  ReadMap<long, ReadText>& formats_;
+  std::vector<Level> levels_;  // one for each element of markup compatibility open: at most the parse's depth
+  std::array<Role, XmlBounds::kDepth + 1> roles_{};
+  long serial_ = 0, unlike_ = 0;
+  int section_ = -1, sectionDepth_ = 0;  // the table open
+  size_t outer_ = 0;                     // where the part's child open starts
+  bool tableInside_ = false;             // whether a table lies in it
+  // The entry open.
+  bool entryUnlike_ = false;
+  size_t fontSettings_ = 0;
+  BorderSides border_;
+  StylesPartPlaces::Xf xf_;
+  bool aligned_ = false;
+  int firstDepth_ = 0;  // of the child of a table of fonts that may be the first font, while it is open
+};
+
+void StylesReader::Start(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element) {
+  if (depth > XmlBounds::kDepth) return;
+  const Role parent = depth > 1 ? roles_[static_cast<size_t>(depth - 1)] : Role::kOther;
+  Role role = Role::kOther;
+  if (name == "numFmt") NameFormat(a);
+  if (depth == 2) {
+    outer_ = element.start;
+    tableInside_ = false;
+  }
+  if (depth == 1) {
+    role = Role::kRoot;
+    if (places_ != nullptr) places_->root = element;
+  } else if (parent == Role::kAlternatives) {
+    role = Role::kAlternative;
+    PushLevel(false);
+  } else if (parent == Role::kEntry || parent == Role::kInEntry) {
+    role = InEntry(name, a);
+  } else if (parent == Role::kRoot || parent == Role::kAlternative || parent == Role::kTable) {
+    if (parent == Role::kTable) MayBeFirstFont(depth);
+    role = Structural(depth, name, a, element);
+  }
+  roles_[static_cast<size_t>(depth)] = role;
+}
+
+// A child of the part's element, of a table or of an alternative: an
+// alternative, a table or an entry of the table open.
+StylesReader::Role StylesReader::Structural(int depth, std::string_view name, const XmlAttributes& a,
+                                            const ElementPlace& element) {
+  if (name == "AlternateContent") {
+    PushLevel(true);
+    return Role::kAlternatives;
+  }
+  if (section_ < 0) {
+    const int kind = TableOf(name);
+    if (kind < 0) return Role::kOther;
+    OpenTable(kind, depth, element);
+    return Role::kTable;
+  }
+  if (name != kEntryNames[section_]) return Role::kOther;
+  OpenEntry(a, element);
+  return Role::kEntry;
+}
+
+void StylesReader::End(int depth, const ElementPlace& element) {
+  if (depth > XmlBounds::kDepth) return;
+  switch (roles_[static_cast<size_t>(depth)]) {
+    case Role::kEntry: CloseEntry(); break;
+    case Role::kAlternative: EndAlternative(); break;
+    case Role::kAlternatives: EndAlternatives(); break;
+    case Role::kTable: CloseTable(element); break;
+    default: break;
+  }
+  if (depth == firstDepth_) EndFirstFont(element);
+  if (depth == 2 && !tableInside_ && places_ != nullptr) {
+    HoldRecord(zip_, sizeof(size_t));
+    places_->followers.push_back(outer_);
+  }
+}
+
+void StylesReader::PushLevel(bool alternatives) {
+  const Level& parent = levels_.back();
+  Level level(zip_.Memory(), ++serial_);
+  level.base = parent.base;
+  for (int kind = 0; alternatives && kind < kKinds; ++kind) level.base[kind] += parent.entries.Size(kind);
+  levels_.push_back(std::move(level));
+}
+
+// The entries of an alternative, merged with those of the alternatives
+// before it.
+void StylesReader::EndAlternative() {
+  Level alternative = std::move(levels_.back());
+  levels_.pop_back();
+  Level& alternatives = levels_.back();
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const long size = alternative.entries.Size(kind);
+    alternatives.shortest[kind] = alternatives.merged ? std::min(alternatives.shortest[kind], size) : size;
+  }
+  if (alternatives.merged) return Merge(alternatives, alternative.entries);
+  alternatives.entries = std::move(alternative.entries);
+  alternatives.merged = true;
+}
+
+void StylesReader::EndAlternatives() {
+  Level alternatives = std::move(levels_.back());
+  levels_.pop_back();
+  UnlikePastShortest(alternatives);
+  Append(Current(), alternatives.entries);
+}
+
+// A table; one met where the same alternative (or the part) gave one
+// already takes its place as the one entries are added to.
+void StylesReader::OpenTable(int kind, int depth, const ElementPlace& element) {
+  section_ = kind;
+  sectionDepth_ = depth;
+  tableInside_ = true;
+  if (places_ == nullptr) return;
+  StylesPartPlaces::Table& table = PlacesOf(kind);
+  if (!table.Present()) table.outer = outer_;
+  if (table.Present() && table.places.back().branch == levels_.back().serial) table.places.pop_back();
+  HoldRecord(zip_, sizeof(StylesPartPlaces::TablePlace));
+  table.places.push_back({element, 0, levels_.back().serial, {}, {}});
+}
+
+void StylesReader::CloseTable(const ElementPlace& element) {
+  if (places_ != nullptr) {
+    StylesPartPlaces::TablePlace& place = PlacesOf(section_).places.back();
+    place.place = element;
+    place.end = levels_.back().base[section_] + Current().Size(section_);
+  }
+  section_ = -1;
+}
+
+void StylesReader::OpenEntry(const XmlAttributes& a, const ElementPlace& element) {
+  Entries& e = Current();
+  const auto id = [&](std::string_view name) { return static_cast<int32_t>(IndexOf(Attribute(a, name))); };
+  entryUnlike_ = false;
+  fontSettings_ = 0;
+  border_ = BorderSides{};
+  aligned_ = false;
+  xf_ = {id("fontId"), id("fillId"), id("borderId"), id("numFmtId")};
+  if (section_ == kNumFmts) DefineFormat(a);
+  e.numFmts += section_ == kNumFmts;
+  e.cellStyleXfs += section_ == kCellStyleXfs;
+  if (section_ == kFonts) {
+    e.fonts.emplace_back();
+    e.fontBold.push_back(false);
+  }
+  if (section_ == kFills) e.fillPlain.push_back(true);
+  if (section_ == kFonts && firstDepth_ != 0) {
+    HoldRecord(zip_, sizeof(ElementPlace), {element.prefix.size(), element.name.size()});
+    PlacesOf(kFonts).places.back().firstFonts.push_back(element);
+  }
+}
+
+void StylesReader::CloseEntry() {
+  Entries& e = Current();
+  if (section_ == kFonts && (entryUnlike_ || fontSettings_ > StyleBounds::kFontSettings)) UnlikeAny(e.fonts.back());
+  if (section_ == kFills && entryUnlike_) e.fillPlain.back() = false;
+  if (section_ == kBorders) e.borderKind.push_back(entryUnlike_ ? int8_t{-1} : border_.Kind());
+  if (section_ != kCellXfs) return;
+  e.xfs.push_back(StyleOfXf(levels_.front().entries, formats_, xf_, aligned_ || entryUnlike_));
+  if (places_ != nullptr) e.xfIds.push_back(xf_);
+}
+
+// What an entry holds: its settings; alternatives inside it make it unlike
+// any other.
+StylesReader::Role StylesReader::InEntry(std::string_view name, const XmlAttributes& a) {
+  if (name == "AlternateContent") {
+    entryUnlike_ = true;
+    return Role::kOther;
+  }
+  Entries& e = Current();
+  if (section_ == kFonts) {
+    AddFontSetting(name, a);
+  } else if (section_ == kFills && (name == "patternFill" || name == "gradientFill")) {
+    const std::string_view pattern = Attribute(a, "patternType");
+    e.fillPlain.back() = e.fillPlain.back() && name == "patternFill" &&
+                         (pattern.empty() || pattern == "none" || pattern == "gray125");
+  } else if (section_ == kBorders && (name == "left" || name == "right" || name == "top" || name == "bottom" ||
+                                      name == "diagonal" || name == "start" || name == "end")) {
+    border_.Add(Attribute(a, "style"));
+  } else if (section_ == kCellXfs && (name == "alignment" || name == "protection")) {
+    aligned_ = aligned_ || !AtDefaults(name, a);
+  }
+  return Role::kInEntry;
+}
+
+// Any number format's id is the workbook's: no new format takes it.
+void StylesReader::NameFormat(const XmlAttributes& a) {
+  const long id = IndexOf(Attribute(a, "numFmtId"));
+  if (places_ != nullptr && id >= 0) places_->namedFormats.insert(id);
+}
+
 // A number format's code, none of the model's when it is longer than a
-// workbook's.
-void DefineFormat(StyleTables& t, const XmlAttributes& a) {
+// workbook's, or when the part gave its id another code already.
+void StylesReader::DefineFormat(const XmlAttributes& a) {
   const long id = IndexOf(Attribute(a, "numFmtId"));
   const std::string_view code = Attribute(a, "formatCode");
   const bool bounded = code.size() <= StyleBounds::kFormatCodeCharacters ||
                        (code.size() <= StyleBounds::kFormatCodeBytes &&
                         core::Utf8Length(code) <= StyleBounds::kFormatCodeCharacters);
-  if (id >= 0) t.formats.insert_or_assign(id, ReadText(bounded ? code : std::string_view(), t.formats.get_allocator()));
+  if (id < 0) return;
+  const auto [it, first] =
+      formats_.try_emplace(id, ReadText(bounded ? code : std::string_view(), formats_.get_allocator()));
+  if (!first && it->second != code) it->second.clear();
 }
 
 // A font's setting; a font of more settings, or longer ones, than a
-// workbook's is unlike any other (its own number in place of its settings,
-// which always end in ";").
-void AddFontSetting(StyleTables& t, std::string_view name, const XmlAttributes& a) {
+// workbook's is unlike any other.
+void StylesReader::AddFontSetting(std::string_view name, const XmlAttributes& a) {
+  Entries& e = Current();
   if (name == "b") {
-    t.fontBold.back() = !IsClear(Attribute(a, "val"));
+    e.fontBold.back() = !IsClear(Attribute(a, "val"));
     return;
   }
-  ReadText& font = t.fonts.back();
-  if (++t.fontSettings.back() > StyleBounds::kFontSettings) return;
+  if (++fontSettings_ > StyleBounds::kFontSettings) return;
   const std::string_view values[] = {Attribute(a, "val"), Attribute(a, "theme"), Attribute(a, "rgb")};
   for (std::string_view value : values) {
-    if (value.size() > StyleBounds::kSettingBytes) t.fontSettings.back() = StyleBounds::kFontSettings + 1;
+    if (value.size() > StyleBounds::kSettingBytes) fontSettings_ = StyleBounds::kFontSettings + 1;
   }
-  if (t.fontSettings.back() > StyleBounds::kFontSettings) {
-    font.assign("unknown font ").append(std::to_string(t.fonts.size()));
-    return;
-  }
+  if (fontSettings_ > StyleBounds::kFontSettings) return;
+  ReadText& font = e.fonts.back();
   font.append(name).append("=");
   for (std::string_view value : values) font.append(value);
   font.append(";");
 }
 
-struct StyleReading {
-  explicit StyleReading(ReadMemory& memory) : tables(memory), section(memory) {}
-  StyleTables tables;
-  ReadText section;  // the table whose entries are read (an element of the part's own)
-  XfIds xf;
-  bool aligned = false;
-  BorderSides border;
-  int depth = 0;      // of the element open (the part's element is at 1)
-  int alternate = 0;  // of the markup-compatibility alternatives open, 0 when none is
-};
+// Entry by entry, what two alternatives give alike; an entry they give
+// otherwise is unlike any of one alternative alone (a font keeps the
+// settings of each, so that a copy of it made bold in each is known again).
+void StylesReader::Merge(Level& alternatives, Entries& from) {
+  Entries& into = alternatives.entries;
+  Charge(from.Work());
+  MergeList(into.fonts, from.fonts, [&](ReadText& a, const ReadText& b) {
+    Charge(std::min(a.size(), b.size()));
+    if (a != b) a.append(1, kBetweenAlternatives).append(b);
+  });
+  MergeList(into.fontBold, from.fontBold, [](auto a, bool b) { a = a && b; });
+  MergeList(into.fillPlain, from.fillPlain, [](auto a, bool b) { a = a && b; });
+  MergeList(into.borderKind, from.borderKind, [](int8_t& a, int8_t b) { a = a == b ? a : int8_t{-1}; });
+  MergeXfs(into, from);
+  into.numFmts = std::max(into.numFmts, from.numFmts);
+  into.cellStyleXfs = std::max(into.cellStyleXfs, from.cellStyleXfs);
+}
 
-// An entry of a table given in markup-compatibility alternatives: one entry,
-// as spreadsheet programs count it, whose content is none the model holds.
-void AddUnknownEntry(StyleTables& t, std::string_view table, ReadList<CellStyle>& xfs) {
-  if (table == "fonts") {
-    t.fonts.emplace_back("unknown font " + std::to_string(t.fonts.size()));
-    t.fontSettings.push_back(StyleBounds::kFontSettings + 1);
-    t.fontBold.push_back(false);
-  } else if (table == "fills") {
-    t.fillPlain.push_back(false);
-  } else if (table == "borders") {
-    t.borderKind.push_back(-1);
-  } else if (table == "cellXfs") {
-    xfs.push_back(CellStyle{false, false, false});
+// A cell format is the model's where every alternative gives it alike.
+void StylesReader::MergeXfs(Entries& into, Entries& from) {
+  const bool named = places_ != nullptr;
+  const auto same = [](const CellStyle& a, const CellStyle& b) {
+    return std::tie(a.known, a.bold, a.border, a.decimals, a.grouped) ==
+           std::tie(b.known, b.bold, b.border, b.decimals, b.grouped);
+  };
+  for (size_t i = 0; i < std::min(into.xfs.size(), from.xfs.size()); ++i) {
+    if (!same(into.xfs[i], from.xfs[i]) || (named && !(into.xfIds[i] == from.xfIds[i]))) into.xfs[i].known = false;
+  }
+  for (size_t i = into.xfs.size(); i < from.xfs.size(); ++i) {
+    into.xfs.push_back(from.xfs[i]);
+    if (named) into.xfIds.push_back(from.xfIds[i]);
   }
 }
 
-// Inside alternatives, a number format's id is taken, with no code of the
-// model's.
-void AlternativeStart(StyleReading& r, std::string_view name, const XmlAttributes& a) {
-  const long id = IndexOf(Attribute(a, "numFmtId"));
-  if (name == "numFmt" && id >= 0) r.tables.formats.insert_or_assign(id, ReadText(r.tables.formats.get_allocator()));
+// The entries that some alternative lacks are unlike any.
+void StylesReader::UnlikePastShortest(Level& alternatives) {
+  Entries& e = alternatives.entries;
+  const auto past = [&](int kind) { return static_cast<size_t>(alternatives.shortest[kind]); };
+  Charge(e.Work());
+  for (size_t i = past(kFonts); i < e.fonts.size(); ++i) {
+    UnlikeAny(e.fonts[i]);
+    e.fontBold[i] = false;
+  }
+  for (size_t i = past(kFills); i < e.fillPlain.size(); ++i) e.fillPlain[i] = false;
+  for (size_t i = past(kBorders); i < e.borderKind.size(); ++i) e.borderKind[i] = -1;
+  for (size_t i = past(kCellXfs); i < e.xfs.size(); ++i) e.xfs[i].known = false;
 }
 
-// Collects the font, fill and border tables and the cell formats: the
-// tables the part's element holds, each entry by its element (never by the
-// tables' counts), an entry given in markup-compatibility alternatives one
-// entry as spreadsheet programs count them.
-XmlEvents StyleEvents(StyleReading& r, ReadList<CellStyle>& xfs) {
-  XmlEvents events;
-  StyleTables& t = r.tables;
-  events.start = [&](std::string_view name, const XmlAttributes& a) {
-    ++r.depth;
-    if (r.alternate != 0) return AlternativeStart(r, name, a);
-    if (name == "AlternateContent") {
-      r.alternate = r.depth;
-      if (r.depth == 3) AddUnknownEntry(t, r.section, xfs);
-      return;
-    }
-    if (r.depth == 2) {
-      r.section = name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" || name == "cellStyleXfs"
-                      ? name
-                      : std::string_view();
-    } else if (r.depth == 3 && r.section == "fills" && name == "fill") {
-      t.fillPlain.push_back(true);
-    } else if (name == "numFmt") {
-      DefineFormat(t, a);
-    } else if (r.section == "fonts" && name == "font") {
-      t.fonts.emplace_back();
-      t.fontSettings.push_back(0);
-      t.fontBold.push_back(false);
-    } else if (r.section == "fonts" && !t.fonts.empty()) {
-      AddFontSetting(t, name, a);
-    } else if (r.section == "fills" && name == "patternFill" && !t.fillPlain.empty()) {
-      const std::string_view pattern = Attribute(a, "patternType");
-      t.fillPlain.back() = t.fillPlain.back() && (pattern.empty() || pattern == "none" || pattern == "gray125");
-    } else if (r.section == "fills" && name == "gradientFill" && !t.fillPlain.empty()) {
-      t.fillPlain.back() = false;
-    } else if (r.section == "borders" && name == "border") {
-      r.border = BorderSides{};
-    } else if (r.section == "borders" && (name == "left" || name == "right" || name == "top" || name == "bottom" ||
-                                          name == "diagonal" || name == "start" || name == "end")) {
-      r.border.Add(Attribute(a, "style"));
-    } else if (r.section == "cellXfs" && name == "xf") {
-      r.xf = XfIds{IndexOf(Attribute(a, "fontId")), IndexOf(Attribute(a, "fillId")), IndexOf(Attribute(a, "borderId")),
-                   IndexOf(Attribute(a, "numFmtId"))};
-      r.aligned = false;
-    } else if (r.section == "cellXfs" && (name == "alignment" || name == "protection")) {
-      r.aligned = r.aligned || !AtDefaults(name, a);
-    }
-  };
-  events.end = [&](std::string_view name) {
-    const int depth = r.depth--;
-    if (r.alternate != 0) {
-      if (depth == r.alternate) r.alternate = 0;
-      return;
-    }
-    if (r.section == "borders" && name == "border") {
-      t.borderKind.push_back(r.border.Kind());
-    } else if (r.section == "cellXfs" && name == "xf") {
-      xfs.push_back(StyleOfXf(t, r.xf, r.aligned));
-    } else if (depth == 2) {
-      r.section.clear();
-    }
-  };
-  return events;
+void StylesReader::Append(Entries& into, Entries& from) {
+  Charge(from.Work());
+  AppendList(into.fonts, from.fonts);
+  AppendList(into.fontBold, from.fontBold);
+  AppendList(into.fillPlain, from.fillPlain);
+  AppendList(into.borderKind, from.borderKind);
+  AppendList(into.xfs, from.xfs);
+  AppendList(into.xfIds, from.xfIds);
+  into.numFmts += from.numFmts;
+  into.cellStyleXfs += from.cellStyleXfs;
+}
+
+// A child of a table of fonts before any font of the part may be its first
+// font: it is when it gives one entry.
+void StylesReader::MayBeFirstFont(int depth) {
+  if (section_ != kFonts || places_ == nullptr || firstDepth_ != 0) return;
+  if (levels_.back().base[kFonts] + Current().Size(kFonts) == 0) firstDepth_ = depth;
+}
+
+void StylesReader::EndFirstFont(const ElementPlace& element) {
+  StylesPartPlaces::TablePlace& place = PlacesOf(kFonts).places.back();
+  if (levels_.back().base[kFonts] + Current().Size(kFonts) == 1) {
+    place.first = element;
+  } else {
+    place.firstFonts.clear();
+  }
+  firstDepth_ = 0;
+}
+
+void StylesReader::Finish(Styles& styles) {
+  Entries& top = levels_.front().entries;
+  for (int kind = 0; places_ != nullptr && kind < kKinds; ++kind) PlacesOf(kind).count = top.Size(kind);
+  styles.xfs = std::move(top.xfs);
+  if (top.fonts.empty()) styles.xfs.clear();
+  if (places_ != nullptr) places_->xfs = std::move(top.xfIds);
 }
 
 }  // namespace
 
-bool ParseStylesPart(const ZipReader& zip, std::string_view part, Styles& styles, const XmlEvents& also) {
-  StyleReading reading(zip.Memory());
-  const XmlEvents tables = StyleEvents(reading, styles.xfs);
-  XmlEvents events = also;
-  events.start = [&](std::string_view name, const XmlAttributes& a) {
-    tables.start(name, a);
-    also.start(name, a);
-  };
-  events.end = [&](std::string_view name) {
-    tables.end(name);
-    also.end(name);
-  };
-  events.text = [&](std::string_view text) { also.text(text); };
-  XmlParse parse(events, zip.Allowance().get(), &zip.Memory());
-  const bool parsed = parse.Feed(part) && parse.Finish();
-  if (parse.OutOfSteps()) zip.Allowance()->overBudget = true;
-  if (reading.tables.fonts.empty()) styles.xfs.clear();
-  return parsed;
+std::string_view BuiltInNumberFormat(long id) {
+  static const std::map<long, std::string_view> kBuiltIn = {{1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}};
+  const auto it = kBuiltIn.find(id);
+  return it == kBuiltIn.end() ? std::string_view() : it->second;
+}
+
+size_t StylesPartPlaces::PlaceBefore(std::string_view table) const {
+  const Table* tables[] = {&numFmts, &fonts, &fills, &borders, &cellStyleXfs, &cellXfs};
+  bool after = false;
+  for (size_t i = 0; i < std::size(tables); ++i) {
+    if (after && tables[i]->Present()) return tables[i]->outer;
+    after = after || kTableNames[i] == table;
+  }
+  return followers.empty() ? root.end : followers.front();
 }
 
 bool ReadStylesPart(const ZipReader& zip, Styles& styles) {
   const std::string part = "xl/styles.xml";
   if (!zip.Has(part)) return true;
-  StyleReading reading(zip.Memory());
-  const XmlEvents events = StyleEvents(reading, styles.xfs);
+  StylesReader reader(zip, nullptr);
+  const ElementPlace none;
+  int depth = 0;
+  XmlEvents events;
+  events.start = [&](std::string_view name, const XmlAttributes& a) { reader.Start(++depth, name, a, none); };
+  events.end = [&](std::string_view) { reader.End(depth--, none); };
   const bool parsed = zip.Parse(part, events);
-  if (reading.tables.fonts.empty()) styles.xfs.clear();
+  reader.Finish(styles);
   return parsed;
+}
+
+bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles, StylesPartPlaces& places) {
+  places = StylesPartPlaces(zip.Memory());
+  StylesReader reader(zip, &places);
+  PlacedEvents placed;
+  placed.start = [&](int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element) {
+    reader.Start(depth, name, a, element);
+  };
+  placed.end = [&](int depth, std::string_view, const ElementPlace& element) { reader.End(depth, element); };
+  const bool parsed = ParsePlaced(zip, part.View(), placed);
+  reader.Finish(styles);
+  return parsed && places.root.present;
 }
 
 }  // namespace exports

@@ -1,6 +1,15 @@
 #pragma once
-// Reading the styles part of a workbook: the cell formats that the model can
-// hold.
+// The one reader of a workbook's styles part: the cell formats as the model
+// tells them, and for an update the places of the part's tables and what
+// the workbook defines itself. Tables and their entries are found wherever
+// markup compatibility puts them: a table, or an entry of one, given in
+// alternatives (mc:AlternateContent) is read in each of them, and is what
+// every one of them gives alike.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "export/workbook/package/WorkbookPackage.h"
 #include "export/workbook/reader/SheetCells.h"
 #include "export/workbook/xml/XmlParts.h"
 
@@ -17,12 +26,61 @@ struct StyleBounds {
   static constexpr size_t kSettingBytes = 255;
 };
 
+// The code of a built-in number format of the model's ("0", "0.00",
+// "#,##0", "#,##0.00" under the ids 1 to 4); empty for another id. A
+// workbook that defines one of these ids itself means its own format.
+std::string_view BuiltInNumberFormat(long id);
+
+// What an update needs of the styles part: where its tables lie, how many
+// entries each holds, what each cell format names, and the number formats
+// the workbook defines.
+struct StylesPartPlaces {
+  explicit StylesPartPlaces(ReadMemory& memory) : formats(memory), namedFormats(memory), xfs(memory) {}
+
+  // One element of a table: the table itself, or one of it in each
+  // alternative that gives it.
+  struct TablePlace {
+    ElementPlace place;
+    long end = 0;     // the number, among the table's entries, of the one after its last
+    long branch = 0;  // the alternative it lies in (0: the part itself)
+    // Of a table of fonts whose entries start with the part's first font:
+    // that entry (a font, or alternatives of one) and each font element in
+    // it.
+    ElementPlace first;
+    std::vector<ElementPlace> firstFonts;
+  };
+  struct Table {
+    std::vector<TablePlace> places;  // none when the part lacks the table
+    size_t outer = 0;                // where the child of the part's element that holds the first starts
+    long count = 0;                  // its entries, as spreadsheet programs count them
+    bool Present() const { return !places.empty(); }
+  };
+  Table numFmts, fonts, fills, borders, cellStyleXfs, cellXfs;
+  ElementPlace root;
+  // The number formats of the part's own table, code by id; an id given two
+  // codes has none the model holds.
+  ReadMap<long, ReadText> formats;
+  // Every id a number format of the part names, wherever it lies (its
+  // differential formats too): none is given to a new format.
+  ReadSet<long> namedFormats;
+  // What each cell format names, by number (-1 for a number that is none).
+  struct Xf {
+    int32_t font = 0, fill = 0, border = 0, format = 0;
+    bool operator==(const Xf&) const = default;
+  };
+  ReadList<Xf> xfs;
+  std::vector<size_t> followers;  // where the part's other children (cell styles, ...) start
+  // The place before which a table that is missing goes, by the order of
+  // the part's tables; the end of the part's element when none follows.
+  size_t PlaceBefore(std::string_view table) const;
+};
+
 // Reads the part (when there is one) into `styles`, its tables held in the
 // read's memory. False when it is there but cannot be read.
 bool ReadStylesPart(const ZipReader& zip, Styles& styles);
-// Reads a styles part held whole into `styles`, within the zip's read;
-// `also` is given every event of the parse too (after the tables took it).
-// False when it is not well-formed or passes a bound.
-bool ParseStylesPart(const ZipReader& zip, std::string_view part, Styles& styles, const XmlEvents& also);
+// Reads a styles part held whole into `styles` and `places` (made anew),
+// within the zip's read. False when it is not well-formed, has no element
+// of its own, or passes a bound.
+bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles, StylesPartPlaces& places);
 
 }  // namespace exports

@@ -6,6 +6,7 @@
 
 #include "export/workbook/package/PackageCheck.h"
 #include "export/workbook/reader/StylesPart.h"
+#include "export/workbook/update/StylesEdit.h"
 
 namespace exports {
 
@@ -14,25 +15,6 @@ namespace {
 const char* const kCoreRelationship =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 
-
-// The cell format this program writes as number `format` of its own styles
-// part, as the model tells formats apart.
-CellStyle OwnFormat(int format) {
-  const int number = format / 4;
-  CellStyle style;
-  style.bold = (format / 2) % 2 == 1;
-  style.border = format % 2 == 1;
-  if (number > 0) {
-    style.decimals = static_cast<int8_t>((number - 1) % (kMostDecimals + 1));
-    style.grouped = number > kMostDecimals + 1;
-  }
-  return style;
-}
-
-bool SameFormat(const CellStyle& a, const CellStyle& b) {
-  return a.known && b.known && a.bold == b.bold && a.border == b.border && a.decimals == b.decimals &&
-         a.grouped == b.grouped;
-}
 
 // The number of an attribute's value in the tag, or `otherwise`.
 long NumberAttribute(std::string_view document, const ElementPlace& element, std::string_view name, long otherwise) {
@@ -324,123 +306,14 @@ void UpdatePlan::EditWorkbookRelationships() {
 }
 
 // Each of the program's formats is taken where the workbook has it already,
-// and appended otherwise, with the fonts, borders and number formats it
-// needs; the tables that are missing are made.
+// and appended otherwise (StylesEdit.h).
 void UpdatePlan::EditStyles() {
   if (!s_.styles.present || s_.stylesInfo.root.Single()) {
     if (s_.styles.present) edited_[FoldedPartName(s_.styles.name)] = WorkbookStylesPart();
     return;  // this program's own table (added with its relationship, or in place of an empty one)
   }
-  const std::string_view document = s_.styles.View();
-  StylesPartPlaces& t = s_.stylesInfo;
-  const std::string& p = t.root.prefix;
-  const std::vector<CellStyle> xfs(s_.styleTable.xfs.begin(), s_.styleTable.xfs.end());
-  XmlEdits edits;
-  std::string fonts, borders, numFmts, cellXfs;
-  long fontCount = t.fonts.place.present ? t.fonts.count : 1;
-  long borderCount = t.borders.place.present ? t.borders.count : 1;
-  long formatCount = t.numFmts.count, xfCount = t.cellXfs.place.present ? t.cellXfs.count : 1;
-  long boldFont = -1, thinBorder = -1, plainFill = 0;
-  for (size_t i = 0; i < xfs.size() && i < t.xfs.size(); ++i) {
-    if (!xfs[i].known) continue;
-    if (xfs[i].bold && boldFont < 0) boldFont = t.xfs[i].font;
-    if (xfs[i].border && thinBorder < 0) thinBorder = t.xfs[i].border;
-    plainFill = t.xfs[i].fill;
-  }
-  // A number format appended takes the first id past the built-in ones that
-  // the part does not use (never one past what its readers read).
-  std::set<long> formatsUsed;
-  for (const auto& [formatId, code] : t.formats) formatsUsed.insert(formatId);
-  long freeFormat = 164;
-  const auto nextFormat = [&] {
-    while (formatsUsed.count(freeFormat) != 0) ++freeFormat;
-    formatsUsed.insert(freeFormat);
-    return freeFormat;
-  };
-  std::map<std::string, long> formatIds = {{"0", 1}, {"0.00", 2}, {"#,##0", 3}, {"#,##0.00", 4}};
-  for (auto it = t.formats.rbegin(); it != t.formats.rend(); ++it) formatIds[it->second] = it->first;
-  const bool styleXfs = t.cellStyleXfs.place.present && t.cellStyleXfs.count > 0;
-  places_.assign(kCellFormats, 0);
-  for (int k = 0; k < kCellFormats; ++k) {
-    const CellStyle want = OwnFormat(k);
-    const auto found = std::find_if(xfs.begin(), xfs.end(), [&](const CellStyle& xf) { return SameFormat(xf, want); });
-    if (found != xfs.end() && static_cast<size_t>(found - xfs.begin()) < t.xfs.size()) {
-      places_[static_cast<size_t>(k)] = static_cast<int>(found - xfs.begin());
-      continue;
-    }
-    long font = 0, border = 0, format = 0;
-    if (want.bold) {
-      if (boldFont < 0) {
-        boldFont = fontCount++;
-        if (!t.firstFont.present) {
-          fonts += "<" + p + "font><" + p + "b/><" + p + "sz val=\"11\"/><" + p + "name val=\"Calibri\"/></" + p + "font>";
-        } else if (t.firstFont.Single()) {
-          fonts += "<" + p + "font><" + p + "b/></" + p + "font>";
-        } else {
-          const size_t inside = t.firstFont.start + t.firstFont.startLength;
-          fonts += std::string(document.substr(t.firstFont.start, inside - t.firstFont.start)) + "<" + p + "b/>" +
-                   std::string(document.substr(inside, t.firstFont.After() - inside));
-        }
-      }
-      font = boldFont;
-    }
-    if (want.border) {
-      if (thinBorder < 0) {
-        thinBorder = borderCount++;
-        borders += "<" + p + "border>";
-        for (const char* side : {"left", "right", "top", "bottom"}) {
-          borders += "<" + p + side + " style=\"thin\"><" + p + "color auto=\"1\"/></" + p + side + ">";
-        }
-        borders += "<" + p + "diagonal/></" + p + "border>";
-      }
-      border = thinBorder;
-    }
-    if (k >= 4) {
-      const std::string code = NumberFormatCode(k / 4);
-      auto it = formatIds.find(code);
-      if (it == formatIds.end()) {
-        it = formatIds.emplace(code, nextFormat()).first;
-        ++formatCount;
-        numFmts += "<" + p + "numFmt numFmtId=\"" + std::to_string(it->second) + "\" formatCode=\"" + Escaped(code) + "\"/>";
-      }
-      format = it->second;
-    }
-    cellXfs += "<" + p + "xf numFmtId=\"" + std::to_string(format) + "\" fontId=\"" + std::to_string(font) +
-               "\" fillId=\"" + std::to_string(plainFill) + "\" borderId=\"" + std::to_string(border) + "\"" +
-               (styleXfs ? " xfId=\"0\"" : "") + (format != 0 ? " applyNumberFormat=\"1\"" : "") +
-               (font != 0 ? " applyFont=\"1\"" : "") + (border != 0 ? " applyBorder=\"1\"" : "") + "/>";
-    places_[static_cast<size_t>(k)] = static_cast<int>(xfCount++);
-  }
-  if (cellXfs.empty()) return;  // every format is there already: the part stays as stored
-  const auto table = [&](StylesPartPlaces::Table& table, const char* name, const std::string& made,
-                         const std::string& entries, long count) {
-    if (entries.empty() && table.place.present) return;
-    if (!table.place.present) {
-      edits.Insert(t.PlaceBefore(name), "<" + p + name + " count=\"" + std::to_string(count) + "\">" + made + entries +
-                                            "</" + p + name + ">");
-      return;
-    }
-    AppendChildren(edits, table.place, entries);
-    for (const TagAttribute& attribute : TagAttributes(document, table.place.start, table.place.startLength)) {
-      if (attribute.name == "count") edits.Replace(attribute.begin, attribute.end, std::to_string(count));
-    }
-  };
-  table(t.numFmts, "numFmts", "", numFmts, formatCount);
-  table(t.fonts, "fonts", "<" + p + "font><" + p + "sz val=\"11\"/><" + p + "name val=\"Calibri\"/></" + p + "font>",
-        fonts, fontCount);
-  if (!t.fills.place.present) {
-    table(t.fills, "fills",
-          "<" + p + "fill><" + p + "patternFill patternType=\"none\"/></" + p + "fill><" + p + "fill><" + p +
-              "patternFill patternType=\"gray125\"/></" + p + "fill>",
-          "", 2);
-  }
-  table(t.borders, "borders",
-        "<" + p + "border><" + p + "left/><" + p + "right/><" + p + "top/><" + p + "bottom/><" + p + "diagonal/></" + p +
-            "border>",
-        borders, borderCount);
-  table(t.cellXfs, "cellXfs", "<" + p + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>", cellXfs,
-        xfCount);
-  Edited(s_.styles, edits.Apply(document));
+  const std::string text = WithOwnFormats(s_.styles.View(), s_.stylesInfo, s_.styleTable, places_);
+  if (!text.empty()) Edited(s_.styles, text);
 }
 
 // The title, where it is given and is not the one the workbook has.

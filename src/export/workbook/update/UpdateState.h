@@ -12,6 +12,7 @@
 
 #include "export/workbook/WorkbookFile.h"
 #include "export/workbook/package/WorkbookPackage.h"
+#include "export/workbook/reader/StylesPart.h"
 #include "export/workbook/update/WorkbookUpdate.h"
 #include "export/workbook/zip/ZipDirectory.h"
 
@@ -48,7 +49,8 @@ struct WorkbookUpdate::State {
 
   explicit State(const std::shared_ptr<ReadAllowance>& given)
       : allowance(given), types(given->memory), rootRels(given->memory), workbook(given->memory),
-        workbookRels(given->memory), styles(given->memory), core(given->memory), styleTable(given->memory) {}
+        workbookRels(given->memory), styles(given->memory), core(given->memory), styleTable(given->memory),
+        stylesInfo(given->memory) {}
 
   HeldPart types, rootRels, workbook, workbookRels, styles, core;
   ContentTypesPart typesInfo;
