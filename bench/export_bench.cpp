@@ -44,6 +44,7 @@
 #include "commands/FileState.h"
 #include "core/Estimate.h"
 #include "core/Messages.h"
+#include "core/ReplacingOutput.h"
 #include "core/Startup.h"
 #include "core/UiState.h"
 #include "export/grids/GridReport.h"
@@ -464,6 +465,33 @@ int OutcomeOf(const platform::ScriptedMessageBoxes& boxes, bool written, const s
   return text.find(refused + "the file is too large") != std::string::npos ? 1 : 2;
 }
 
+// The file copied to the workbook of a small estimate, and `work` run on it
+// in a child process with message boxes of its own (RunInChild); -1, the
+// run skipped, where the file or the estimate cannot be had.
+int RunOnWorkbookInChild(benchmark::State& state, const std::string& file,
+                         const std::function<int(platform::ScriptedMessageBoxes&)>& work) {
+  if (file.empty()) return state.SkipWithError("the file could not be made"), -1;
+  if (!BuildEstimate(10)) return state.SkipWithError("estimate not built"), -1;
+  fs::copy_file(file, exports::WorkbookPath(core::curest), fs::copy_options::overwrite_existing);
+  const int outcome = RunInChild(state, [&] {
+    platform::ScriptedMessageBoxes boxes;
+    platform::ScopedMessageBoxes scope(boxes);
+    return work(boxes);
+  });
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / kMegabyte;
+  return outcome;
+}
+
+// Any file of at most 25 MB is read or refused within 5 s of processor time
+// and 512 MB: past them, the run is skipped with its figures.
+void WithinTheBound(benchmark::State& state) {
+  const double cpu = state.counters["cpu_s"], rss = state.counters["rss_MB"];
+  if (cpu >= 5 || rss >= 512) {
+    state.SkipWithError(("past 5 s of processor time or 512 MB: " + std::to_string(cpu) + " s, " +
+                         std::to_string(rss) + " MB").c_str());
+  }
+}
+
 // The file meets the program in a child process on one of the two paths: an
 // export of one report into it (Cancel answers the question that it asks),
 // or a live update (which reads it first to find its live sheets). Either
@@ -471,13 +499,8 @@ int OutcomeOf(const platform::ScriptedMessageBoxes& boxes, bool written, const s
 // why it refuses, and leave the file as it was.
 void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row, bool live) {
   const std::string file = HostileFile(*row);
-  if (file.empty()) return state.SkipWithError("the file could not be made");
-  if (!BuildEstimate(10)) return state.SkipWithError("estimate not built");
-  const std::string path = exports::WorkbookPath(core::curest);
-  fs::copy_file(file, path, fs::copy_options::overwrite_existing);
-  const int outcome = RunInChild(state, [&] {
-    platform::ScriptedMessageBoxes boxes;
-    platform::ScopedMessageBoxes scope(boxes);
+  const int outcome = RunOnWorkbookInChild(state, file, [&](platform::ScriptedMessageBoxes& boxes) {
+    const std::string path = exports::WorkbookPath(core::curest);
     if (live) {
       exports::LiveWorkbookList() = {fs::absolute(path).string()};
       exports::LiveExportMade = true;
@@ -490,7 +513,8 @@ void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row, bo
     }
     return OutcomeOf(boxes, written, "(it cannot be kept: ");
   });
-  state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / kMegabyte;
+  if (outcome < 0) return;
+  const std::string path = exports::WorkbookPath(core::curest);
   state.counters["outcome"] = outcome;
   const int expected =
       row->outcome == hostile::Outcome::Loaded ? 0 : row->outcome == hostile::Outcome::TooLarge ? 1 : 2;
@@ -503,13 +527,7 @@ void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row, bo
   if (outcome != expected && !(live && outcome == 0)) {
     return state.SkipWithError(("not the outcome of the row: " + std::to_string(outcome)).c_str());
   }
-  // Any file of at most 25 MB is read or refused within 5 s of processor
-  // time and 512 MB.
-  const double cpu = state.counters["cpu_s"], rss = state.counters["rss_MB"];
-  if (cpu >= 5 || rss >= 512) {
-    state.SkipWithError(("past 5 s of processor time or 512 MB: " + std::to_string(cpu) + " s, " +
-                         std::to_string(rss) + " MB").c_str());
-  }
+  WithinTheBound(state);
 }
 
 // Registered first, so that they run while the process is small.
@@ -771,6 +789,84 @@ void BM_PackageCheck(benchmark::State& state, bool reached) {
   state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / kMegabyte;
 }
 
+// The check before the replace (PackageCheck.h's NewFileIsSound) as an
+// export runs it: the old file's check, the new file's, and the new file's
+// faults looked up among the old one's. Here the new file is a copy of the
+// old one, whose parts nothing reaches: each part a fault of both, so that
+// the look-up meets as many faults as there are parts. Linear: the time for
+// each part stays the same from 1,000 to 260,000 (faults looked up in a
+// list would make it grow with the parts).
+void BM_CheckBeforeTheReplace(benchmark::State& state) {
+  const long long parts = state.range(0);
+  const std::string path = WorkbookOfParts(parts, false);
+  if (path.empty()) return state.SkipWithError("the workbook could not be made");
+  core::ReplacingOutput out;
+  out.temporary = Folder() + "/new-" + std::to_string(parts) + ".xlsx";
+  fs::copy_file(path, out.temporary, fs::copy_options::overwrite_existing);
+  out.file = std::fopen(out.temporary.c_str(), "ab");
+  if (out.file == nullptr) return state.SkipWithError("the copy could not be opened");
+  std::string problem;
+  bool sound = false;
+  for (auto _ : state) sound = exports::NewFileIsSound(out, path, problem);
+  std::fclose(out.file);
+  fs::remove(out.temporary);
+  if (!sound) return state.SkipWithError(("refused: " + problem).c_str());
+  state.SetComplexityN(parts);
+  state.counters["per_part"] = benchmark::Counter(static_cast<double>(parts) * state.iterations(),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// 260,000 empty entries that no content type types and nothing reaches (two
+// faults of the package each), stored (0) or deflated (1), beside five
+// sheets of a megabyte: a workbook of 260,009 entries in some 25 MB, made
+// once and kept in the bench folder.
+std::string WorkbookOfEmptyEntries(bool deflated) {
+  const std::string path = Folder() + "/empty-entries" + (deflated ? "-deflated" : "-stored") + ".xlsx";
+  if (fs::exists(path)) return path;
+  const std::vector<hostile::Part> parts =
+      hostile::Sheets(std::vector<hostile::Content>(5, hostile::CellRows("<c><v>1</v></c>", 70'000)));
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return {};
+  bool ok = true;
+  {
+    exports::ZipOut zip(out);
+    for (const hostile::Part& part : parts) {
+      std::string text;
+      part.content([&](std::string_view piece) { text.append(piece); });
+      ok = ok && zip.Add(part.name, text);
+    }
+    const exports::ZipReader::Stored empty{0, 0, 0, 0, 0x0800};
+    for (unsigned long long i = 0; i < 260'000 && ok; ++i) {
+      const std::string name = "e/" + hostile::Base36(i);
+      ok = deflated ? zip.Add(name, std::string_view()) : zip.AddStored(name, empty, [](auto&) { return true; });
+    }
+    ok = ok && zip.Finish();
+  }
+  if (std::fclose(out) == 0 && ok) return path;
+  fs::remove(path);
+  return {};
+}
+
+// One report (Detail) of a small estimate exported into the workbook of
+// 260,009 entries (argument: its empty entries stored 0, deflated 1), in a
+// child process: no question, the file written, within 5 s of processor
+// time and 512 MB on a quiet machine. Its cost is the reading of the
+// zip's directory and the package check, each linear in the entries.
+void BM_ExportIntoAWorkbookOf260009Entries(benchmark::State& state) {
+  const auto exported = [](platform::ScriptedMessageBoxes& boxes) {
+    boxes.Answer(platform::mrCancel);
+    const bool written = exports::ExportReport(core::curest, 135, false);
+    return written && boxes.Shown().empty() ? 0 : 3;
+  };
+  const int outcome = RunOnWorkbookInChild(state, WorkbookOfEmptyEntries(state.range(0) == 1), exported);
+  if (outcome < 0) return;
+  if (outcome != 0) return state.SkipWithError("a question was asked, or the export failed");
+  WithinTheBound(state);
+}
+
+// Argument: the empty entries stored (0) or deflated (1). First of the
+// registered, after the hostile workbooks, while the process is small.
+BENCHMARK(BM_ExportIntoAWorkbookOf260009Entries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportAllTwiceKeepsEverySheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Argument: 1 the user's workbook, 0 this program's own of as many cells, 2
 // of as many bytes.
@@ -811,6 +907,9 @@ BENCHMARK_CAPTURE(BM_PackageCheck, unreached, false)
     ->RangeMultiplier(4)->Range(1'000, 256'000)->Arg(260'000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(3);
 BENCHMARK_CAPTURE(BM_PackageCheck, reached, true)
+    ->RangeMultiplier(4)->Range(1'000, 256'000)->Arg(260'000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(3);
+BENCHMARK(BM_CheckBeforeTheReplace)
     ->RangeMultiplier(4)->Range(1'000, 256'000)->Arg(260'000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(3);
 

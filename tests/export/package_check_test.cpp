@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "export/workbook/WorkbookFile.h"
 #include "export/workbook/package/PackageCheck.h"
 #include "export/workbook/writer/SheetParts.h"
+#include "export/PackageFixture.h"
 #include "export/workbook/zip/ZipWriter.h"
 #include "support/FileBytes.h"
 
@@ -35,60 +38,6 @@ namespace {
 
 using hostile::Part;
 using hostile::Text;
-
-const std::string kTypesHead = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">";
-const std::string kRelsHead =
-    std::string("<Relationships xmlns=\"") + hostile::kPackageRelationships + "\">";
-const std::string kOfficeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-const std::string kPackageRel = "http://schemas.openxmlformats.org/package/2006/relationships/metadata/";
-
-std::string Relationship(const std::string& id, const std::string& type, const std::string& target) {
-  return hostile::RelationshipElement(id, type, target);
-}
-std::string Override(const std::string& part, const std::string& type) {
-  return "<Override PartName=\"/" + part + "\" ContentType=\"" + type + "\"/>";
-}
-
-// What a sound package of two sheets holds, in pieces a row can change: the
-// content types, the relationships, the workbook's sheets, the parts.
-struct Package {
-  std::string defaults = "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
-                         "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                         "<Default Extension=\"bin\" ContentType=\"application/octet-stream\"/>";
-  std::string overrides =
-      Override("xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml") +
-      Override("xl/worksheets/sheet1.xml", exports::kWorksheetType) +
-      Override("xl/worksheets/sheet2.xml", exports::kWorksheetType) +
-      Override("xl/styles.xml", exports::kStylesType) + Override("docProps/core.xml", exports::kCorePropertiesType);
-  std::string rootRels = Relationship("rId1", kOfficeRel + "officeDocument", "xl/workbook.xml") +
-                         Relationship("rId2", kPackageRel + "core-properties", "docProps/core.xml");
-  std::string sheets = "<sheet name=\"Mine\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Yours\" sheetId=\"2\" "
-                       "r:id=\"rId2\"/>";
-  std::string workbookRels = Relationship("rId1", kOfficeRel + "worksheet", "worksheets/sheet1.xml") +
-                             Relationship("rId2", kOfficeRel + "worksheet", "worksheets/sheet2.xml") +
-                             Relationship("rId3", kOfficeRel + "styles", "styles.xml");
-  std::string sheet1 = hostile::SheetHead() + "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>" + hostile::SheetTail();
-  std::string styles = std::string("<styleSheet xmlns=\"") + hostile::kMain +
-                       "\"><fonts count=\"1\"><font/></fonts><cellXfs count=\"2\"><xf/><xf/></cellXfs></styleSheet>";
-  std::string core = "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
-                     "core-properties\"/>";
-  std::vector<Part> more;  // besides those above
-
-  std::vector<Part> Parts() const {
-    std::vector<Part> parts = {
-        {"[Content_Types].xml", Text(kTypesHead + defaults + overrides + "</Types>")},
-        {"_rels/.rels", Text(kRelsHead + rootRels + "</Relationships>")},
-        {"xl/workbook.xml", Text(std::string("<workbook xmlns=\"") + hostile::kMain + "\" xmlns:r=\"" + hostile::kRel +
-                                 "\"><sheets>" + sheets + "</sheets></workbook>")},
-        {"xl/_rels/workbook.xml.rels", Text(kRelsHead + workbookRels + "</Relationships>")},
-        {"xl/worksheets/sheet1.xml", Text(sheet1)},
-        {"xl/worksheets/sheet2.xml", hostile::EmptySheet()},
-        {"xl/styles.xml", Text(styles)},
-        {"docProps/core.xml", Text(core)}};
-    parts.insert(parts.end(), more.begin(), more.end());
-    return parts;
-  }
-};
 
 // A styles part whose cell formats, `xfs` of them, are given in
 // alternatives of markup compatibility, alike in each.
@@ -105,6 +54,8 @@ struct BrokenPackage {
   const char* what;
   std::function<void(Package&)> breaks;
   std::vector<std::string> faults;  // all the check finds, in order
+  // What it finds without the cells, where that is less.
+  std::optional<std::vector<std::string>> withoutCells = std::nullopt;
 };
 
 // One package for each rule, broken that way alone (and the sound one, and
@@ -190,7 +141,8 @@ std::vector<BrokenPackage> BrokenPackages() {
        {"the part xl/workbook.xml is not well-formed"}},
       {"the styles not well-formed",
        [](Package& p) { p.styles = "<styleSheet><fonts>"; },
-       {"the part xl/styles.xml is not well-formed", "a cell of sheet \"Mine\" has a format the styles do not hold"}},
+       {"the part xl/styles.xml is not well-formed", "a cell of sheet \"Mine\" has a format the styles do not hold"},
+       std::vector<std::string>{"the part xl/styles.xml is not well-formed"}},
       {"the core properties not well-formed",
        [](Package& p) { p.core = "<cp:coreProperties>"; },
        {"the part docProps/core.xml is not well-formed"}},
@@ -211,16 +163,23 @@ std::vector<BrokenPackage> BrokenPackages() {
        {"the part xl/worksheets/sheet2.xml is reached by no relationship", "the sheets \"Mine\" and \"Yours\" are on one part"}},
       {"a cell of a format the styles do not hold",
        [](Package& p) { p.styles = std::string("<styleSheet xmlns=\"") + hostile::kMain + "\"><cellXfs><xf/></cellXfs></styleSheet>"; },
-       {"a cell of sheet \"Mine\" has a format the styles do not hold"}},
+       {"a cell of sheet \"Mine\" has a format the styles do not hold"}, std::vector<std::string>{}},
       {"cell formats given in markup-compatibility alternatives",
        [](Package& p) { p.styles = WrappedCellFormats("<xf/><xf/>"); },
        {}},
       {"cell formats in alternatives, fewer than a cell's",
        [](Package& p) { p.styles = WrappedCellFormats("<xf/>"); },
-       {"a cell of sheet \"Mine\" has a format the styles do not hold"}},
+       {"a cell of sheet \"Mine\" has a format the styles do not hold"}, std::vector<std::string>{}},
       {"a sheet not well-formed",
        [](Package& p) { p.sheet1 = hostile::SheetHead() + "<row>"; },
-       {"the part xl/worksheets/sheet1.xml is not well-formed"}},
+       {"the part xl/worksheets/sheet1.xml is not well-formed"}, std::vector<std::string>{}},
+      // Every entry is read to its end, those no other rule reads too.
+      {"a part nothing else reads, whose bytes are not those its CRC gives",
+       [](Package& p) {
+         p.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps/data.bin");
+         p.more = {{"docProps/data.bin", Text("the user's data"), std::nullopt, 12345}};
+       },
+       {"the part docProps/data.bin cannot be read"}},
   };
 }
 
@@ -230,17 +189,21 @@ class PackageCheckTest : public ::testing::Test {
 };
 
 // Each rule flags its own fault, and nothing else, on a package broken in
-// its way alone; names are compared ASCII case aside. A file that is no zip,
-// a part that cannot be read, one that lists past any workbook's and a read
-// past its budget are faults too.
+// its way alone, with the cells scanned and without them (as the check
+// before a replace runs); names are compared ASCII case aside. A file that
+// is no zip, a part that cannot be read, an empty entry that says it holds
+// bytes, and one that lists past any workbook's or a read past its budget
+// (a bound of the read, not a fault of the file) are faults too.
 TEST_F(PackageCheckTest, EachRuleFlagsItsOwnFault) {
   for (const BrokenPackage& row : BrokenPackages()) {
-    SCOPED_TRACE(row.what);
     Package package;
     row.breaks(package);
     const std::string path = folder_.File("broken.xlsx");
     ASSERT_TRUE(hostile::WriteZip(path, package.Parts()));
-    EXPECT_EQ(exports::PackageFaults(path, true), row.faults);
+    for (const bool cells : {true, false}) {
+      SCOPED_TRACE(std::string(row.what) + (cells ? ", the cells scanned" : ", the cells not scanned"));
+      EXPECT_EQ(exports::PackageFaults(path, cells), cells || !row.withoutCells ? row.faults : *row.withoutCells);
+    }
   }
   {
     SCOPED_TRACE("no content types at all");
@@ -259,6 +222,19 @@ TEST_F(PackageCheckTest, EachRuleFlagsItsOwnFault) {
               std::vector<std::string>{"the part docProps/core.xml cannot be read"});
   }
   {
+    SCOPED_TRACE("an empty entry whose directory gives it a CRC");
+    Package package;
+    package.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps/empty.bin");
+    std::vector<hostile::RawEntry> entries = hostile::RawEntries(package.Parts());
+    entries.emplace_back().name = "docProps/empty.bin";
+    std::string bytes = hostile::RawZip(entries, false);
+    const size_t record = bytes.rfind("PK\1\2");
+    hostile::Set(bytes, record + 16, 4, 1);  // its CRC, in the directory
+    ASSERT_TRUE(hostile::WriteBytes(folder_.File("empty.xlsx"), bytes));
+    EXPECT_EQ(exports::PackageFaults(folder_.File("empty.xlsx"), false),
+              std::vector<std::string>{"the part docProps/empty.bin cannot be read"});
+  }
+  {
     SCOPED_TRACE("content types past what any workbook lists");
     Package package;
     std::vector<Part> parts = package.Parts();
@@ -266,7 +242,7 @@ TEST_F(PackageCheckTest, EachRuleFlagsItsOwnFault) {
                                               package.defaults + package.overrides + "</Types>");
     ASSERT_TRUE(hostile::WriteZip(folder_.File("listed.xlsx"), parts));
     EXPECT_EQ(exports::PackageFaults(folder_.File("listed.xlsx"), false),
-              std::vector<std::string>{"a part of it cannot be read"});
+              std::vector<std::string>{exports::kTooLargeToRead});
   }
   {
     SCOPED_TRACE("not a zip");
@@ -281,105 +257,124 @@ TEST_F(PackageCheckTest, EachRuleFlagsItsOwnFault) {
   }
 }
 
+// A new file the program wrote (the package broken by `written`) in the
+// form the check before the replace reads it.
+class NewFile {
+ public:
+  NewFile(const std::string& path, const Package& package) {
+    out_.temporary = path;
+    written_ = hostile::WriteZip(path, package.Parts());
+    out_.file = std::fopen(path.c_str(), "ab");
+  }
+  ~NewFile() {
+    if (out_.file != nullptr) std::fclose(out_.file);
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  bool Written() const { return written_ && out_.file != nullptr; }
+  const core::ReplacingOutput& Out() const { return out_; }
+
+ private:
+  core::ReplacingOutput out_;
+  bool written_ = false;
+};
+
+// A sheet "Third" more, on a part of its own, listed when `listed` and its
+// cell of the format `format`.
+void AddThirdSheet(Package& p, bool listed, const std::string& format = "0") {
+  if (listed) p.sheets += "<sheet name=\"Third\" sheetId=\"3\" r:id=\"rId4\"/>";
+  p.workbookRels += Relationship("rId4", kOfficeRel + "worksheet", "worksheets/sheet3.xml");
+  p.overrides += Override("xl/worksheets/sheet3.xml", exports::kWorksheetType);
+  p.more.push_back({"xl/worksheets/sheet3.xml", Text(hostile::SheetHead() + "<row r=\"1\"><c r=\"A1\" s=\"" +
+                                                    format + "\"><v>1</v></c></row>" + hostile::SheetTail())});
+}
+
 // The check of a new file before it takes the old one's place: a fault the
 // old file had already is not the writer's; a new one refuses the file, and
-// says why in the words of the export's refusals.
+// says why in the words of the export's refusals. Of the sheets the program
+// wrote, each must be listed under its name, and its cells' formats within
+// the styles (the cells of the user's sheets, copied as stored, are not
+// scanned).
 TEST_F(PackageCheckTest, ANewFileIsRefusedForTheFaultsTheOldOneDidNotHave) {
   Package old;
   old.more = {{"docProps/p000000.bin", Text("unreached")}};
   const std::string before = folder_.File("old.xlsx");
   ASSERT_TRUE(hostile::WriteZip(before, old.Parts()));
+  const std::string refused = "cannot be exported into: the workbook it would become is not sound (";
+  const std::vector<exports::WrittenSheet> third = {{"Third", "xl/worksheets/sheet3.xml"}};
   struct Row {
     const char* what;
     std::function<void(Package&)> written;
-    std::string problem;  // empty: sound
+    std::vector<exports::WrittenSheet> sheets;  // that the program wrote
+    std::string problem;                        // empty: sound
   };
   const std::vector<Row> rows = {
-      {"the old file's fault kept", [](Package&) {}, ""},
-      {"the old file's fault and a sheet more",
-       [](Package& p) {
-         p.sheets += "<sheet name=\"Third\" sheetId=\"3\" r:id=\"rId4\"/>";
-         p.workbookRels += Relationship("rId4", kOfficeRel + "worksheet", "worksheets/sheet3.xml");
-         p.overrides += Override("xl/worksheets/sheet3.xml", exports::kWorksheetType);
-         p.more.push_back({"xl/worksheets/sheet3.xml", hostile::EmptySheet()});
-       },
-       ""},
+      {"the old file's fault kept", [](Package&) {}, {}, ""},
+      {"the old file's fault and a sheet more", [](Package& p) { AddThirdSheet(p, true); }, third, ""},
       {"a new fault",
-       [](Package& p) { p.more.push_back({"docProps/p000001.bin", Text("unreached")}); },
-       "cannot be exported into: the workbook it would become is not sound (the part docProps/p000001.bin is "
-       "reached by no relationship)"},
+       [](Package& p) { p.more.push_back({"docProps/p000001.bin", Text("unreached")}); }, {},
+       refused + "the part docProps/p000001.bin is reached by no relationship)"},
+      {"a sheet written and not listed", [](Package& p) { AddThirdSheet(p, false); }, third,
+       refused + "the sheet \"Third\" is written but not listed)"},
+      {"a sheet written and listed under another name",
+       [](Package& p) {
+         AddThirdSheet(p, false);
+         p.sheets += "<sheet name=\"Fourth\" sheetId=\"3\" r:id=\"rId4\"/>";
+       },
+       third, refused + "the sheet \"Third\" is written but not listed)"},
+      {"a sheet written whose cell has a format the styles do not hold",
+       [](Package& p) { AddThirdSheet(p, true, "2"); }, third,
+       refused + "a cell of sheet \"Third\" has a format the styles do not hold)"},
+      {"a sheet of the user's whose cell has a format the styles do not hold",
+       [](Package& p) { AddThirdSheet(p, true, "2"); }, {}, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Package written = old;
     row.written(written);
-    core::ReplacingOutput out;
-    out.temporary = folder_.File("new.xlsx");
-    ASSERT_TRUE(hostile::WriteZip(out.temporary, written.Parts()));
-    out.file = std::fopen(out.temporary.c_str(), "ab");
-    ASSERT_NE(out.file, nullptr);
+    const NewFile file(folder_.File("new.xlsx"), written);
+    ASSERT_TRUE(file.Written());
     std::string problem;
-    EXPECT_EQ(exports::NewFileIsSound(out, before, problem), row.problem.empty());
+    EXPECT_EQ(exports::NewFileIsSound(file.Out(), before, problem, {}, row.sheets), row.problem.empty());
     EXPECT_EQ(problem, row.problem);
     EXPECT_TRUE(row.problem.empty() || exports::IsExportRefusal(problem));
     // With no old file, every fault is the writer's.
     std::string none;
-    EXPECT_FALSE(exports::NewFileIsSound(out, {}, none));
-    std::fclose(out.file);
+    EXPECT_FALSE(exports::NewFileIsSound(file.Out(), {}, none));
   }
 }
 
-
-// openpyxl's one-sheet workbook (its parts as openpyxl writes them), and
-// `count` parts more named by `name` from their number, typed by a Default
-// and reached by nothing, as a tool that keeps its own data in a workbook
-// leaves them: written stored by the program's zip writer.
-bool WriteWorkbookOfManyParts(const std::string& path, unsigned long long count,
-                              const std::function<std::string(unsigned long long)>& name) {
-  const std::string main = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
-  const std::vector<std::pair<std::string, std::string>> parts = {
-      {"docProps/app.xml",
-       "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
-       "<Application>Microsoft Excel</Application></Properties>"},
-      {"docProps/core.xml",
-       "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:creator>openpyxl</dc:creator></cp:coreProperties>"},
-      {"xl/theme/theme1.xml", "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office\"/>"},
-      {"xl/worksheets/sheet1.xml", hostile::SheetHead() + "<row r=\"1\"><c r=\"A1\" t=\"n\"><v>1</v></c></row>" +
-                                       hostile::SheetTail()},
-      {"xl/styles.xml", std::string("<styleSheet xmlns=\"") + hostile::kMain +
-                            "\"><fonts count=\"1\"><font/></fonts><cellXfs count=\"1\"><xf/></cellXfs></styleSheet>"},
-      {"xl/workbook.xml", std::string("<workbook xmlns=\"") + hostile::kMain + "\" xmlns:r=\"" + hostile::kRel +
-                              "\"><sheets><sheet name=\"Sheet\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels",
-       kRelsHead + Relationship("rId1", kOfficeRel + "worksheet", "/xl/worksheets/sheet1.xml") +
-           Relationship("rId2", kOfficeRel + "styles", "/xl/styles.xml") +
-           Relationship("rId3", kOfficeRel + "theme", "/xl/theme/theme1.xml") + "</Relationships>"},
-      {"_rels/.rels", kRelsHead + Relationship("rId1", kOfficeRel + "officeDocument", "/xl/workbook.xml") +
-                          Relationship("rId2", kPackageRel + "core-properties", "/docProps/core.xml") +
-                          Relationship("rId3", kOfficeRel + "extended-properties", "/docProps/app.xml") +
-                          "</Relationships>"},
-      {"[Content_Types].xml",
-       kTypesHead + "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-           "<Default Extension=\"bin\" ContentType=\"application/octet-stream\"/>" +
-           Override("xl/workbook.xml", main + "sheet.main+xml") +
-           Override("xl/worksheets/sheet1.xml", exports::kWorksheetType) +
-           Override("xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml") +
-           Override("xl/styles.xml", exports::kStylesType) +
-           Override("docProps/core.xml", exports::kCorePropertiesType) +
-           Override("docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml") +
-           "</Types>"}};
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  bool ok = true;
-  {
-    exports::ZipOut zip(out);
-    for (const auto& [part, text] : parts) ok = ok && zip.Add(part, text);
-    for (unsigned long long i = 0; i < count && ok; ++i) ok = zip.Add(name(i), "x");
-    ok = ok && zip.Finish();
+// The check before the replace never refuses a new file for its own cost:
+// the new file is the old one and the writer's parts, and its check may
+// take what the old one's took besides the read's budget; an old file whose
+// check passes the budget leaves its faults unknown (here a part nothing
+// reaches), and the new file is taken. The budget is told in steps, the
+// work of a read that does not hang on the machine.
+TEST_F(PackageCheckTest, TheCheckBeforeTheReplaceNeverRefusesAFileForItsOwnCost) {
+  Package old;
+  old.more = {{"docProps/p000000.bin", Text("unreached")}};
+  const std::string before = folder_.File("old.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(before, old.Parts()));
+  Package grown = old;
+  AddThirdSheet(grown, true);
+  const NewFile file(folder_.File("new.xlsx"), grown);
+  ASSERT_TRUE(file.Written());
+  const auto steps = [](unsigned long long count) { return exports::ReadBudget{1 << 30, 1 << 30, count, 0}; };
+  const std::vector<std::string> tooLarge = {exports::kTooLargeToRead};
+  // The fewest steps the old file's check takes.
+  unsigned long long least = 1, most = 1 << 26;
+  while (least < most) {
+    const unsigned long long middle = least + (most - least) / 2;
+    if (exports::PackageFaults(before, false, steps(middle)) == tooLarge) least = middle + 1;
+    else most = middle;
   }
-  return std::fclose(out) == 0 && ok;
+  ASSERT_LT(least, 1u << 26);
+  ASSERT_EQ(exports::PackageFaults(file.Out().temporary, false, steps(least)), tooLarge);
+  for (const unsigned long long budget : {least, least - 1}) {
+    SCOPED_TRACE(budget == least ? "the old file's check within the budget" : "the old file's check past it");
+    std::string problem;
+    EXPECT_TRUE(exports::NewFileIsSound(file.Out(), before, problem, steps(budget))) << problem;
+  }
 }
 
 std::string Numbered(const std::string& prefix, unsigned long long i) {
@@ -387,24 +382,18 @@ std::string Numbered(const std::string& prefix, unsigned long long i) {
   return prefix + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits + ".bin";
 }
 
-class PackageExportTest : public ExportFixture {
- protected:
-  void SetUp() override {
-    ExportFixture::SetUp();
-    exports::Folders().workbooks = folder_.Path();
-  }
-  TempFolder folder_;
-};
-
-// A workbook of tens of thousands of parts that nothing reaches, and one of
-// 260,009 small entries (some 25 MB), are exported into without a question:
-// the check of the new file costs what its read costs, and a file the read
-// took is never refused for the check's own cost. The new file keeps every
-// entry and has no fault the old one did not have.
+// A workbook of tens of thousands of parts that nothing reaches, one of
+// 70,000 parts each reached by a relationship of one part (more than a zip
+// without the large-file records holds), and one of 260,009 small entries
+// (some 25 MB), are exported into without a question: the check of the new
+// file costs what its read costs, and a file the read took is never refused
+// for the check's own cost. The new file keeps every entry and has no fault
+// the old one did not have.
 struct ManyParts {
   const char* name;
   unsigned long long parts;
   std::string prefix;
+  Reach reach = Reach::Nothing;
 };
 
 // Each workbook a test of its own, so that the suite's shards share them out.
@@ -414,64 +403,79 @@ TEST_P(ManyPartsExportTest, WorkbooksOfManyPartsAreExportedInto) {
   const ManyParts& row = GetParam();
   Run({"ndsi 10000"});
   const std::string original = folder_.File("original.xlsx"), path = folder_.File("Estimate1.xlsx");
-  ASSERT_TRUE(WriteWorkbookOfManyParts(original, row.parts,
-                                       [&](unsigned long long i) { return Numbered(row.prefix, i); }));
+  ASSERT_TRUE(WriteWorkbookOfManyParts(original, OpenpyxlParts(), row.parts,
+                                       [&](unsigned long long i) { return Numbered(row.prefix, i); }, row.reach));
   std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
   boxes_.Clear();
   EXPECT_TRUE(exports::ExportReport(core::curest, 155, false)) << boxes_.LastText();
   EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
   const exports::ZipReader written(path, 1ull << 32);
   ASSERT_TRUE(written.IsOpen());
-  EXPECT_EQ(written.EntryCount(), row.parts + 9 + 2);  // the heading and Structure sheets besides
+  // The heading and Structure sheets besides.
+  EXPECT_EQ(written.EntryCount(), exports::ZipReader(original, 1ull << 32).EntryCount() + 2);
   EXPECT_TRUE(written.Has(Numbered(row.prefix, row.parts - 1)));
   ExpectSoundPackage(path, original);
 }
 
 INSTANTIATE_TEST_SUITE_P(UnreachedAndSmall, ManyPartsExportTest,
                          ::testing::Values(ManyParts{"SeventyThousandPartsNothingReaches", 70'000, "docProps/p"},
+                                           ManyParts{"SeventyThousandRelationshipsOfOnePart", 70'000, "docProps/p",
+                                                     Reach::FromOneHub},
                                            ManyParts{"TwoHundredSixtyThousandSmallEntries", 260'000, "p/"}),
                          [](const ::testing::TestParamInfo<ManyParts>& info) { return std::string(info.param.name); });
 
 // A new file that is not sound is refused, and the user's workbook left as
 // it was: here one whose first part another process damaged while the
-// export wrote it (stopped at its writes). The user is told that the
+// export wrote it (stopped at its writes), the content types it edits or
+// the document's properties it copies as stored. The user is told that the
 // workbook cannot be exported into, why, and that it was left as it was,
 // never of an error of input or output.
 TEST_F(PackageExportTest, ANewFileThatIsNotSoundIsRefusedAndTheWorkbookLeftAsItWas) {
   const std::string path = folder_.File("Estimate1.xlsx"), said = folder_.File("said.txt");
-  ASSERT_TRUE(hostile::WriteZip(path, Package().Parts()));
-  const std::string original = test_support::ReadBytes(path);
   Run({"ndsi 10000"});
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // Stopped once the edited content types (the first entry) are written.
-    core::StopWritesForTests(4096);
-    boxes_.Clear();
-    const bool exported = exports::ExportReport(core::curest, 155, false);
-    hostile::WriteBytes(said, boxes_.Shown().empty() ? std::string() : boxes_.LastText());
-    std::_Exit(exported ? 1 : 0);
+  for (const std::string first : {"[Content_Types].xml", "docProps/app.xml"}) {
+    SCOPED_TRACE(first);
+    Package package;
+    package.rootRels += Relationship("rId3", kOfficeRel + "extended-properties", "docProps/app.xml");
+    package.more = {{"docProps/app.xml", Text("<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/"
+                                              "2006/extended-properties\"><Application>Theirs</Application>"
+                                              "</Properties>")}};
+    std::vector<Part> parts = package.Parts();
+    std::stable_partition(parts.begin(), parts.end(), [&](const Part& part) { return part.name == first; });
+    ASSERT_TRUE(hostile::WriteZip(path, parts));
+    const std::string original = test_support::ReadBytes(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      // Stopped once the first entry is written.
+      core::StopWritesForTests(4096);
+      boxes_.Clear();
+      const bool exported = exports::ExportReport(core::curest, 155, false);
+      hostile::WriteBytes(said, boxes_.Shown().empty() ? std::string() : boxes_.LastText());
+      std::_Exit(exported ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    std::string temporary;
+    for (const std::string& name : folder_.Names()) {
+      if (name != "Estimate1.xlsx") temporary = folder_.File(name);
+    }
+    ASSERT_FALSE(temporary.empty());
+    {
+      std::fstream file(temporary, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(static_cast<std::streamoff>(30 + first.size() + 10));
+      file.put('\x01');
+    }
+    ::kill(child, SIGCONT);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the export was not refused";
+    EXPECT_EQ(test_support::ReadBytes(said),
+              path + " cannot be exported into: the workbook it would become is not sound (the part " + first +
+                  " cannot be read), so it was left as it was.");
+    EXPECT_EQ(test_support::ReadBytes(path), original);
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Estimate1.xlsx", "said.txt"}));
+    std::filesystem::remove(said);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
-  ASSERT_TRUE(WIFSTOPPED(status));
-  std::string temporary;
-  for (const std::string& name : folder_.Names()) {
-    if (name != "Estimate1.xlsx") temporary = folder_.File(name);
-  }
-  ASSERT_FALSE(temporary.empty());
-  {
-    std::fstream file(temporary, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(30 + std::string("[Content_Types].xml").size() + 10);
-    file.put('\x01');
-  }
-  ::kill(child, SIGCONT);
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the export was not refused";
-  EXPECT_EQ(test_support::ReadBytes(said),
-            path + " cannot be exported into: the workbook it would become is not sound (the part "
-                   "[Content_Types].xml cannot be read), so it was left as it was.");
-  EXPECT_EQ(test_support::ReadBytes(path), original);
-  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Estimate1.xlsx", "said.txt"}));
 }
 
 // A part in a form the edits cannot follow (here the content types in

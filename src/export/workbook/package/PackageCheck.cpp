@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cctype>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,12 +37,14 @@ bool SourceOf(std::string_view rels, std::string& source) {
 // the read's memory before it is taken.
 class Check {
  public:
-  Check(const std::string& path, bool cells, const ReadBudget& budget, bool ownNewFile)
+  Check(const std::string& path, bool cells, const ReadBudget& budget, bool ownNewFile,
+        const std::vector<WrittenSheet>& written)
       : allowance_(std::make_shared<ReadAllowance>(budget.unpackedBytes, budget.heldBytes, budget.steps,
                                                    budget.cpuNanoseconds)),
         path_(path),
         cells_(cells),
-        ownNewFile_(ownNewFile) {}
+        ownNewFile_(ownNewFile),
+        written_(written) {}
 
   std::vector<std::string> Faults() {
     try {
@@ -62,6 +65,7 @@ class Check {
         Reached();
         Sheets();
         CoreProperties();
+        EntriesRead();
       } catch (const DamagedPart&) {
         if (allowance_->Over()) throw PastBudget();
         Fault("a part of it cannot be read");
@@ -69,12 +73,20 @@ class Check {
       allowance_->clock.Sample();
     } catch (const PastBudget&) {
       return {kTooLargeToRead};
+    } catch (const FirstNew&) {
+      // the one fault wanted
     }
     if (allowance_->Over()) return {kTooLargeToRead};
-    std::vector<std::string> faults;
-    faults.reserve(order_.size());
-    for (const std::string* fault : order_) faults.push_back(*fault);
-    return faults;
+    faults_.clear();
+    return {std::make_move_iterator(order_.begin()), std::make_move_iterator(order_.end())};
+  }
+
+  // The first fault that is not among those `known`, or none: the check
+  // stops at it, and keeps none of the others.
+  std::string FirstNewFault(const std::unordered_set<std::string_view>& known) {
+    known_ = &known;
+    const std::vector<std::string> faults = Faults();
+    return faults.empty() ? std::string() : faults.front();
   }
 
   // What the check took of its budgets.
@@ -84,14 +96,18 @@ class Check {
   // A node of a map or set of the check, and its texts.
   static constexpr size_t kNodeBytes = 4 * sizeof(void*) + 2 * sizeof(std::string);
 
+  struct FirstNew {};  // the check stops: the first new fault is found
+
   void Fault(std::string fault) {
-    if (faults_.count(fault) != 0) return;
-    HoldRecord(*zip_, kNodeBytes + sizeof(void*), {fault.size()});
-    order_.push_back(&*faults_.insert(std::move(fault)).first);
+    if (faults_.count(fault) != 0 || (known_ != nullptr && known_->count(fault) != 0)) return;
+    HoldRecord(*zip_, kNodeBytes + sizeof(std::string), {fault.size()});
+    faults_.insert(order_.emplace_back(std::move(fault)));
+    if (known_ != nullptr) throw FirstNew();
   }
   // Holds a part the check reads whole; false (with the fault) when it is
   // there and cannot be read.
   bool Held(const std::string& name, HeldPart& part) {
+    Read(name);
     if (!HoldPart(*zip_, name, part)) {
       if (zip_->OverBudget()) throw PastBudget();
       Fault("the part " + ShownName(name) + " cannot be read");
@@ -102,6 +118,13 @@ class Check {
   void NotWellFormed(const std::string& name) {
     if (zip_->OverBudget()) throw PastBudget();
     Fault("the part " + ShownName(name) + " is not well-formed");
+  }
+  // Notes an entry the check reads to its end (its size and CRC checked as
+  // it is read).
+  void Read(const std::string& name) {
+    if (read_.count(name) != 0) return;
+    HoldRecord(*zip_, kNodeBytes, {name.size()});
+    read_.insert(name);
   }
   // The entry of a part by its folded name; null when the file has none.
   const std::string* Entry(const std::string& folded) const {
@@ -179,13 +202,19 @@ class Check {
         }
         TypeOfKind(r.kind, targets.back(), r.target);
       }
-      if (source.empty()) {
-        const PlacedRelationship* office = list.OfKind("officeDocument");
-        if (office != nullptr) document_ = FoldedPartName(office->target);
-        const PlacedRelationship* core = list.OfKind("core-properties");
-        if (core != nullptr) core_ = FoldedPartName(core->target);
-      }
+      if (source.empty()) Package(list);
     }
+  }
+
+  // The workbook and core properties parts, of the package's own
+  // relationships.
+  void Package(const PlacedRelationships& list) {
+    const PlacedRelationship* office = list.OfKind("officeDocument");
+    if (office != nullptr) document_ = FoldedPartName(office->target);
+    const PlacedRelationship* core = CoreRelationship(
+        list, [&](const std::string& folded) { return TypeOf(folded); },
+        [&](const std::string& folded) { return Entry(folded) != nullptr; });
+    if (core != nullptr) core_ = FoldedPartName(core->target);
   }
 
   // A part of the kinds a workbook names by their relationships has the
@@ -246,9 +275,27 @@ class Check {
     WorkbookPart workbook;
     if (!Held(*workbookEntry, part)) return;
     if (!ReadWorkbookPart(*zip_, part, workbook)) return NotWellFormed(*workbookEntry);
-    const long formats = CellFormats(relations);
+    ListedSheets(workbook, byId, CellFormats(relations));
+  }
+
+  // The sheets the program wrote, by their folded parts.
+  std::map<std::string, const WrittenSheet*> WrittenByPart() const {
+    std::map<std::string, const WrittenSheet*> written;
+    for (const WrittenSheet& sheet : written_) {
+      HoldRecord(*zip_, kNodeBytes, {sheet.part.size()});
+      written.emplace(FoldedPartName(sheet.part), &sheet);
+    }
+    return written;
+  }
+
+  // Each sheet listed, its part by its relationship's id; the cells of
+  // those the program wrote (of all, where `cells` is set) within the
+  // `formats` of the styles. Every sheet the program wrote is listed.
+  void ListedSheets(const WorkbookPart& workbook, const std::map<std::string_view, const PlacedRelationship*>& byId,
+                    long formats) {
     std::set<std::string> names;
     std::map<std::string, std::string> onPart;  // folded part -> the first sheet on it
+    std::map<std::string, const WrittenSheet*> written = WrittenByPart();
     for (const ListedSheet& sheet : workbook.sheets) {
       HoldRecord(*zip_, 2 * kNodeBytes, {sheet.name.size(), sheet.name.size()});
       if (!names.insert(SheetNameKey(sheet.name)).second) Fault("two sheets are named \"" + ShownName(sheet.name) + "\"");
@@ -263,8 +310,14 @@ class Check {
         Fault("the sheets \"" + ShownName(it->second) + "\" and \"" + ShownName(sheet.name) + "\" are on one part");
         continue;
       }
+      const auto ours = written.find(target);
+      const bool wrote = ours != written.end() && SheetNameKey(ours->second->name) == SheetNameKey(sheet.name);
+      if (wrote) written.erase(ours);
       const std::string* entry = Entry(target);
-      if (cells_ && r->second->kind == "worksheet" && entry != nullptr) Cells(sheet.name, *entry, formats);
+      if ((cells_ || wrote) && r->second->kind == "worksheet" && entry != nullptr) Cells(sheet.name, *entry, formats);
+    }
+    for (const auto& [part, sheet] : written) {
+      Fault("the sheet \"" + ShownName(sheet->name) + "\" is written but not listed");
     }
   }
 
@@ -291,6 +344,7 @@ class Check {
   }
 
   void Cells(const std::string& sheet, const std::string& part, long formats) {
+    Read(part);
     bool past = false;
     XmlEvents events;
     events.start = [&](std::string_view element, const XmlAttributes& a) {
@@ -303,26 +357,39 @@ class Check {
     if (past) Fault("a cell of sheet \"" + ShownName(sheet) + "\" has a format the styles do not hold");
   }
 
+  // Every entry the check has not read is read to its end.
+  void EntriesRead() {
+    const auto read = [&](size_t i) { return read_.count(zip_->EntryName(i)) != 0; };
+    const auto broken = [&](size_t i) { Fault("the part " + ShownName(zip_->EntryName(i)) + " cannot be read"); };
+    if (!zip_->CheckEntries(read, broken)) throw PastBudget();
+  }
+
   std::shared_ptr<ReadAllowance> allowance_;
   const std::string path_;
   const bool cells_, ownNewFile_;
+  const std::vector<WrittenSheet> written_;
+  std::set<std::string, std::less<>> read_;  // the entries read to their end
   std::unique_ptr<ZipReader> zip_;
   std::map<std::string, std::string> entries_;  // folded -> name
   std::map<std::string, std::string> overrides_, defaults_;  // the content types: folded part, extension -> type
   std::map<std::string, std::vector<std::string>> targets_;  // folded source ("" the package) -> folded targets
   std::string document_, core_;                              // the workbook and core properties parts, folded
-  std::set<std::string> faults_;
-  std::vector<const std::string*> order_;  // the faults in the order they were met
+  std::deque<std::string> order_;  // the faults in the order they were met
+  std::unordered_set<std::string_view> faults_;  // of order_
+  const std::unordered_set<std::string_view>* known_ = nullptr;  // faults passed by
 };
 
 }  // namespace
 
-std::vector<std::string> PackageFaults(const std::string& path, bool cells, const ReadBudget& budget, bool ownNewFile) {
-  return Check(path, cells, budget, ownNewFile).Faults();
+std::vector<std::string> PackageFaults(const std::string& path, bool cells, const ReadBudget& budget, bool ownNewFile,
+                                       const std::vector<WrittenSheet>& written) {
+  return Check(path, cells, budget, ownNewFile, written).Faults();
 }
 
 std::string NewFault(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  const std::unordered_set<std::string_view> had(before.begin(), before.end());
+  std::unordered_set<std::string_view> had;
+  had.reserve(before.size());
+  had.insert(before.begin(), before.end());
   for (const std::string& fault : after) {
     if (had.count(fault) == 0) return fault;
   }
@@ -341,14 +408,14 @@ ReadBudget Beside(const ReadBudget& budget, const ReadTaken& more) {
 }  // namespace
 
 bool NewFileIsSound(const core::ReplacingOutput& out, const std::string& before, std::string& problem,
-                    const ReadBudget& budget) {
+                    const ReadBudget& budget, const std::vector<WrittenSheet>& written) {
   if (std::fflush(out.file) != 0) return false;
-  const std::string written = core::NewContentName(out);
-  if (written.empty()) return true;  // a device: nothing to read back
+  const std::string path = core::NewContentName(out);
+  if (path.empty()) return true;  // a device: nothing to read back
   std::vector<std::string> had;
   ReadBudget forNew = budget;
   if (!before.empty()) {
-    Check old(before, false, budget, false);
+    Check old(before, false, budget, false, {});
     had = old.Faults();
     // The old file's faults are not known past the budget: none of the new
     // one's can be told to be the writer's.
@@ -358,7 +425,12 @@ bool NewFileIsSound(const core::ReplacingOutput& out, const std::string& before,
     // read took is never refused for the cost of its check.
     forNew = Beside(budget, old.Taken());
   }
-  const std::string fault = NewFault(had, Check(written, false, forNew, true).Faults());
+  // The old file's faults are looked up as the new file's are met.
+  std::unordered_set<std::string_view> known;
+  known.reserve(had.size());
+  known.insert(had.begin(), had.end());
+  Check check(path, false, forNew, true, written);
+  const std::string fault = check.FirstNewFault(known);
   if (!fault.empty()) problem = CannotExportInto("the workbook it would become is not sound (" + fault + ")");
   return fault.empty();
 }

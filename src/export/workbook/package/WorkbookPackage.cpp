@@ -1,5 +1,6 @@
 #include "export/workbook/package/WorkbookPackage.h"
 
+#include "export/workbook/writer/SheetParts.h"
 #include "export/workbook/writer/SheetXml.h"
 
 #include <cctype>
@@ -18,7 +19,8 @@ namespace {
 // The characters of a title that are compared, and one more.
 constexpr size_t kComparedCharacters = 1024;
 // What a part lists that an update edits: more than any workbook's (a
-// workbook has a few for each sheet); more marks the part damaged.
+// workbook has a few for each sheet). It is a bound of the read: a part
+// that lists more is too large to be read, not damaged.
 constexpr size_t kMostListed = 1 << 18;
 
 // An element whose start tag the parse is at; its end is not yet known.
@@ -64,7 +66,7 @@ class PlacedParse {
 };
 
 void CountListed(size_t count) {
-  if (count > kMostListed) throw DamagedPart();
+  if (count > kMostListed) throw PastBudget();
 }
 
 // A part name as the content types give it: without its leading "/".
@@ -74,7 +76,7 @@ std::string PartOfName(std::string_view name) { return std::string(name.substr(!
 
 const PlacedRelationship* PlacedRelationships::OfKind(std::string_view kind) const {
   for (const PlacedRelationship& r : list) {
-    if (r.kind == kind && !r.external) return &r;
+    if (r.kind == kind && !r.external && !r.target.empty()) return &r;
   }
   return nullptr;
 }
@@ -82,6 +84,20 @@ const PlacedRelationship* PlacedRelationships::OfKind(std::string_view kind) con
 const PlacedRelationship* PlacedRelationships::WithId(std::string_view id) const {
   for (const PlacedRelationship& r : list) {
     if (r.id == id) return &r;
+  }
+  return nullptr;
+}
+
+const PlacedRelationship* CoreRelationship(const PlacedRelationships& package,
+                                           const std::function<const std::string*(const std::string&)>& typeOf,
+                                           const std::function<bool(const std::string&)>& present) {
+  for (const PlacedRelationship& r : package.list) {
+    if (r.kind != "core-properties" || r.external || r.target.empty()) continue;
+    const std::string folded = FoldedPartName(r.target);
+    if (folded.find("_rels/") != std::string::npos && EndsWithText(folded, ".rels")) continue;
+    if (!present(folded)) return &r;
+    const std::string* type = typeOf(folded);
+    if (type != nullptr && *type == kCorePropertiesType) return &r;
   }
   return nullptr;
 }
@@ -158,7 +174,7 @@ bool ReadPlacedRelationships(const ZipReader& zip, const HeldPart& part, PlacedR
   events.start = [&](int depth, std::string_view element, const XmlAttributes& a, const ElementPlace& place) {
     if (depth == 1) relationships.root = place;
     if (depth != 2 || element != "Relationship") return;
-    if (!TakeRelationshipOf(zip, relationships.list.size(), a)) throw DamagedPart();
+    if (!TakeRelationshipOf(zip, a)) throw DamagedPart();
     PlacedRelationship r;
     r.id = Attribute(a, "Id").substr(0, RelationshipBounds::kIdBytes + 1);
     r.type = Attribute(a, "Type").substr(0, RelationshipBounds::kTypeBytes + 1);

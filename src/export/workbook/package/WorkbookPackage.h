@@ -50,7 +50,7 @@ struct PlacedRelationship {
   std::string id;
   std::string type;      // the whole type URI
   std::string kind;      // its last segment ("worksheet", "styles" ...)
-  std::string target;    // the part it names, resolved; empty for an external one
+  std::string target;    // the part it names, resolved; empty for an external one, or one that names no part
   bool external = false;
   ElementPlace place;
   size_t typeBegin = 0, typeEnd = 0, targetBegin = 0, targetEnd = 0;  // the values' places
@@ -59,6 +59,8 @@ struct PlacedRelationship {
 struct PlacedRelationships {
   std::vector<PlacedRelationship> list;
   ElementPlace root;
+  // The first of the kind that names a part of the package (one that names
+  // none, or another file, is passed by); null when there is none.
   const PlacedRelationship* OfKind(std::string_view kind) const;
   const PlacedRelationship* WithId(std::string_view id) const;
 };
@@ -100,6 +102,18 @@ struct CorePart {
 
 // The namespace of the core properties' title.
 inline constexpr const char* kDublinCore = "http://purl.org/dc/elements/1.1/";
+
+// The package's core properties among the package's relationships: the
+// first core-properties relationship whose part the file has and types as
+// core properties, or lacks (it is made under that name). One that names
+// no part (nothing, a folder, a URL), a relationships part, or a part of
+// another type (the styles, the workbook part) is no core part's: it is
+// left as it is, and its part is never taken for the core part. `typeOf`
+// gives a part's content type by its folded name (null: none), `present`
+// whether the file has it. Null when none names a core part.
+const PlacedRelationship* CoreRelationship(const PlacedRelationships& package,
+                                           const std::function<const std::string*(const std::string&)>& typeOf,
+                                           const std::function<bool(const std::string&)>& present);
 
 // A part's name as the package compares names: ASCII case aside (lower
 // case, as the content types' extensions are kept).

@@ -295,14 +295,26 @@ void UpdatePlan::EditWorkbookRelationships() {
                                                                 : FreeName(folder_ + "styles", ".xml");
     Claim(styles);
     added_.emplace_back(styles, WorkbookStylesPart());
-    if (named == nullptr) {
-      added += "<" + p + "Relationship Id=\"" + FreeRelationshipId() + "\" Type=\"" + base + "/styles\" Target=\"" +
-               Escaped(RelativeTarget(s_.workbook.name, styles)) + "\"/>";
-    }
+    if (named == nullptr) added += StylesRelationship(p + "Relationship", base, styles);
     AddType(styles, kStylesType);
   }
   AppendChildren(relationshipEdits_, rels.root, added);
   if (!relationshipEdits_.Empty()) Edited(s_.workbookRels, relationshipEdits_.Apply(document));
+}
+
+// The relationship of the program's styles part: a styles relationship
+// that names no part (no target, a folder) is given it as its target, so
+// that the workbook keeps one; else a new one, the element returned.
+std::string UpdatePlan::StylesRelationship(const std::string& element, const std::string& types,
+                                           const std::string& styles) {
+  const std::string target = RelativeTarget(s_.workbook.name, styles);
+  for (const PlacedRelationship& r : s_.workbookRelations.list) {
+    if (r.kind != "styles" || r.external || !r.target.empty()) continue;
+    SetAttribute(relationshipEdits_, s_.workbookRels.View(), r.place, "Target", target);
+    return {};
+  }
+  return "<" + element + " Id=\"" + FreeRelationshipId() + "\" Type=\"" + types + "/styles\" Target=\"" +
+         Escaped(target) + "\"/>";
 }
 
 // Each of the program's formats is taken where the workbook has it already,
@@ -321,9 +333,10 @@ void UpdatePlan::EditCore() {
   if (title_.empty()) return;
   if (!s_.core.present) {
     // A package has one core part: one its relationship names and the file
-    // lacks is made under that name.
-    const PlacedRelationship* named = s_.rootRelations.OfKind("core-properties");
-    if (named != nullptr && named->target.empty()) named = nullptr;
+    // lacks is made under that name; where none names a core part (one
+    // names the styles, say), it is made under a name of its own, with a
+    // relationship of its own that the next export finds.
+    const PlacedRelationship* named = s_.coreRelation;
     const std::string name = named != nullptr             ? named->target
                              : Taken("docProps/core.xml") ? FreeName("docProps/core", ".xml")
                                                           : "docProps/core.xml";
@@ -479,7 +492,9 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
   // update's.
   const ReadBudget budget{s_.allowance->bytesGiven, s_.allowance->memory.Budget(), s_.allowance->stepsGiven,
                           s_.allowance->clock.LimitNanoseconds()};
-  return zip.Finish() && NewFileIsSound(out, source, problem, budget);
+  std::vector<WrittenSheet> written;
+  for (const Own& own : own_) written.push_back({own.sheet->name, own.names.sheet});
+  return zip.Finish() && NewFileIsSound(out, source, problem, budget, written);
 }
 
 }  // namespace exports

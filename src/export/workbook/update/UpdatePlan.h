@@ -66,6 +66,7 @@ class UpdatePlan {
   void PlanOrder();
   void EditWorkbook();
   void EditWorkbookRelationships();
+  std::string StylesRelationship(const std::string& element, const std::string& types, const std::string& styles);
   void EditStyles();
   void EditCore();
   void EditContentTypes();

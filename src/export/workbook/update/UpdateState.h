@@ -55,6 +55,9 @@ struct WorkbookUpdate::State {
   HeldPart types, rootRels, workbook, workbookRels, styles, core;
   ContentTypesPart typesInfo;
   PlacedRelationships rootRelations, workbookRelations;
+  // The package's core properties (CoreRelationship); null when none names
+  // a core part.
+  const PlacedRelationship* coreRelation = nullptr;
   WorkbookPart workbookInfo;
   CorePart coreInfo;
   Styles styleTable;
@@ -83,6 +86,7 @@ struct WorkbookUpdate::State {
 
   // Reading.
   const std::string* Entry(std::string_view name) const {
+    if (name.empty()) return nullptr;  // a name no relationship gives a part
     auto it = entries.find(FoldedPartName(name));
     return it == entries.end() ? nullptr : &it->second;
   }
@@ -126,6 +130,7 @@ struct WorkbookUpdate::State {
     return relationships;
   }
   void ReadPackage();
+  void FindCoreProperties();
   void FindLiveSheets();
   void ReadStyles();
   // Preparing.

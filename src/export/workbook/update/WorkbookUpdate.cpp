@@ -11,6 +11,7 @@
 #include <iterator>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -115,7 +116,7 @@ std::vector<EntryPrint> PrintOf(const ZipReader& zip) {
   std::vector<EntryPrint> print;
   for (size_t i = 0; i < zip.EntryCount(); ++i) {
     const std::string name(zip.EntryName(i));
-    const std::optional<ZipReader::Stored> stored = zip.StoredAs(name);
+    const std::optional<ZipReader::Stored> stored = zip.StoredAt(i);
     HoldRecord(zip, sizeof(EntryPrint), {name.size()});
     print.push_back({name, stored ? *stored : ZipReader::Stored{}});
   }
@@ -159,13 +160,41 @@ void WorkbookUpdate::State::ReadPackage() {
     throw std::runtime_error("it is not a workbook (its sheets cannot be found)");
   }
   ReadNamed(workbookRels.name, [&] { return ReadPlacedRelationships(*zip, workbookRels, workbookRelations); });
-  const PlacedRelationship* properties = rootRelations.OfKind("core-properties");
-  if (properties != nullptr && Entry(properties->target) != nullptr) {
-    Hold(*Entry(properties->target), core);
+  FindCoreProperties();
+  if (coreRelation != nullptr && Entry(coreRelation->target) != nullptr) {
+    Hold(*Entry(coreRelation->target), core);
     ReadNamed(core.name, [&] { return ReadCorePart(*zip, core, coreInfo); });
     title = coreInfo.titleText;
   }
   FindLiveSheets();
+}
+
+// The core part is told by its content type: the types of the parts the
+// core-properties relationships name are found in one pass over each list
+// of the content types (the first of a name counts).
+void WorkbookUpdate::State::FindCoreProperties() {
+  constexpr size_t kNodeBytes = 4 * sizeof(void*) + sizeof(std::string) + sizeof(std::optional<std::string>);
+  using Types = std::map<std::string, std::optional<std::string>>;
+  Types byPart, byExtension;
+  for (const PlacedRelationship& r : rootRelations.list) {
+    if (r.kind != "core-properties" || r.target.empty()) continue;
+    HoldRecord(*zip, 2 * kNodeBytes, {r.target.size()});
+    byPart.emplace(FoldedPartName(r.target), std::nullopt);
+    byExtension.emplace(PartExtension(r.target), std::nullopt);
+  }
+  const auto take = [](Types& types, const std::string& key, const std::string& type) {
+    const auto it = types.find(key);
+    if (it != types.end() && !it->second) it->second = type;
+  };
+  for (const ContentTypesPart::Entry& entry : typesInfo.overrides) take(byPart, FoldedPartName(entry.key), entry.type);
+  for (const ContentTypesPart::Entry& entry : typesInfo.defaults) take(byExtension, entry.key, entry.type);
+  const auto typeOf = [&](const std::string& folded) -> const std::string* {
+    const std::optional<std::string>& given = byPart.at(folded);
+    const std::optional<std::string>& byDefault = byExtension.at(PartExtension(folded));
+    return given ? &*given : byDefault ? &*byDefault : nullptr;
+  };
+  const auto present = [&](const std::string& folded) { return Entry(folded) != nullptr; };
+  coreRelation = CoreRelationship(rootRelations, typeOf, present);
 }
 
 // A worksheet is live while its cell A1 carries the marker, whatever its

@@ -598,8 +598,22 @@ bool ParseXml(const std::string& xml, const XmlEvents& events) {
   return parse.Feed(xml) && parse.Finish();
 }
 
+namespace {
+
+// Whether a target names a part: not empty, not a folder, and no URI of a
+// scheme (a colon before any "/", "?" or "#").
+bool NamesAPart(std::string_view target) {
+  const std::string_view last = target.substr(target.rfind('/') + 1);
+  const size_t colon = target.find(':');
+  return !last.empty() && last != "." && last != ".." &&
+         (colon == std::string_view::npos || target.find_first_of("/?#") < colon);
+}
+
+}  // namespace
+
 std::string ResolvePartName(std::string_view sourcePart, std::string_view target) {
-  if (!target.empty() && target[0] == '/') return std::string(target.substr(1));
+  if (!NamesAPart(target)) return {};
+  if (target[0] == '/') return std::string(target.substr(1));
   std::vector<std::string_view> parts;
   const std::string path = PartFolder(sourcePart) + std::string(target);
   size_t start = 0;
@@ -654,9 +668,8 @@ void TakeRelationship(std::string_view part, const XmlAttributes& a, Relationshi
 
 }  // namespace
 
-bool TakeRelationshipOf(const ZipReader& zip, size_t count, const XmlAttributes& a) {
+bool TakeRelationshipOf(const ZipReader& zip, const XmlAttributes& a) {
   using Bounds = RelationshipBounds;
-  if (count >= Bounds::kOfAPart) return false;
   if (!ReadAllowance::Take(zip.Allowance()->relationships, 1)) {
     zip.Allowance()->overBudget = true;
     throw PastBudget();
@@ -677,7 +690,7 @@ bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationship
   XmlEvents events;
   events.start = [&](std::string_view element, const XmlAttributes& a) {
     if (element != "Relationship" || !a.count("Id")) return;
-    if (!TakeRelationshipOf(zip, relationships.size(), a)) throw Unbounded();
+    if (!TakeRelationshipOf(zip, a)) throw Unbounded();
     TakeRelationship(part, a, relationships);
   };
   try {

@@ -16,6 +16,7 @@
 namespace exports {
 
 struct XmlEvents;
+class FileWindow;
 
 // An opened zip file, read-only. What its entries give when read is bounded
 // in total, charged on the bytes as they are unpacked (never on what the
@@ -81,6 +82,12 @@ class ZipReader {
   // handed to `take` (which may stop it by answering false); false when any
   // step fails.
   bool Unpack(std::string_view name, const std::function<bool(std::string_view)>& take) const;
+  // Reads each entry (by its number below EntryCount()) that `skip` does not
+  // pass by to its end, unpacked and charged as Unpack does, its bytes kept
+  // by nobody; gives `broken` each that does not unpack to what the
+  // directory says of it (its size and CRC). False when the budget ends
+  // first.
+  bool CheckEntries(const std::function<bool(size_t)>& skip, const std::function<void(size_t)>& broken) const;
 
   // What a zip's directory says of an entry as it is stored, for copying it
   // into another zip unchanged.
@@ -94,6 +101,8 @@ class ZipReader {
   // None when the entry is missing or packed in a way this reader does not
   // unpack.
   std::optional<Stored> StoredAs(std::string_view name) const;
+  // The same of the entry of that number below EntryCount().
+  std::optional<Stored> StoredAt(size_t index) const;
   // Gives the entry's packed bytes as they are stored, in pieces, to `take`
   // (which may stop it by answering false), never unpacked: each piece is
   // charged to the read's bytes and steps as it is copied, and the clock
@@ -109,6 +118,7 @@ class ZipReader {
   std::shared_ptr<Archive> archive_;
   std::string fault_;
   std::string openCause_;
+  mutable std::unique_ptr<FileWindow> copied_;  // what the copies read through
 };
 
 // The attributes of an element, in the document's order, looked up by name:
@@ -213,7 +223,10 @@ bool ParseXml(const std::string& xml, const XmlEvents& events);
 
 // The part that a relationship's target names, from the folder of the part
 // whose relationships they are ("xl/worksheets/sheet1.xml" with target
-// "../comments1.xml" gives "xl/comments1.xml").
+// "../comments1.xml" gives "xl/comments1.xml"); empty for a target that
+// names no part: none, a folder ("docProps/", ".."), or a URI of a scheme
+// ("http://host/core.xml", which a relationship not marked External still
+// does not make a part of the package).
 std::string ResolvePartName(std::string_view sourcePart, std::string_view target);
 // The relationships part of a part: "xl/_rels/workbook.xml.rels".
 std::string RelationshipsPart(std::string_view part);
@@ -226,25 +239,28 @@ std::string PartFolder(std::string_view part);
 
 // What a relationship may hold: more than any workbook's (a type is a URI
 // of some 80 characters, a part's name rarely a tenth of this); one that
-// holds more marks its part damaged.
+// holds more marks its part damaged. How many a part has is bounded only
+// by what the read may take of all the parts' together
+// (ReadAllowance::kMostRelationships): a part may have more than a zip of
+// 65,535 entries (a zip of the large-file records holds more, and an
+// external relationship needs no entry), and past those of the read the
+// file is too large to be read, not damaged.
 struct RelationshipBounds {
   static constexpr size_t kIdBytes = 255;
   static constexpr size_t kTypeBytes = 1024;
   static constexpr size_t kTargetBytes = 1024;  // a part's; an external target is not kept
-  // No part of a workbook has more relationships than a zip has entries.
-  static constexpr size_t kOfAPart = 0xFFFF;
 };
-// Takes one more relationship of a part that has `count` of them, and its
-// element's values: false when they pass RelationshipBounds (the part is
-// damaged); PastBudget once the read has taken all the relationships it
-// may. The one check of both readers of relationships.
-bool TakeRelationshipOf(const ZipReader& zip, size_t count, const XmlAttributes& a);
+// Takes one more relationship of a part, and its element's values: false
+// when they pass RelationshipBounds (the part is damaged); PastBudget (the
+// read marked past its budget) once the read has taken all the
+// relationships it may. The one check of both readers of relationships.
+bool TakeRelationshipOf(const ZipReader& zip, const XmlAttributes& a);
 
 struct Relationship {
   Relationship(ReadText type, ReadText target, bool external)
       : type(std::move(type)), target(std::move(target)), external(external) {}
   ReadText type;    // the last segment of the type URI ("worksheet", "image" ...)
-  ReadText target;  // resolved part name; empty for an external one
+  ReadText target;  // resolved part name; empty for an external one, or one that names no part
   bool external = false;
 };
 static_assert(kHeldByTheRead<decltype(Relationship::type)> && kHeldByTheRead<decltype(Relationship::target)>);

@@ -19,6 +19,7 @@ constexpr uint32_t kEntrySignature = 0x02014b50;
 constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr size_t kEndBytes = 22, kLocatorBytes = 20, kEnd64Bytes = 56, kEntryBytes = 46, kLocalBytes = 30;
 constexpr size_t kMostComment = 0xFFFF;
+constexpr size_t kLocalHeadersAhead = 1 << 14;  // what a read of the local headers takes at least
 const char* const kFewerEntries = "its directory holds fewer entries than it counts";
 
 // The steps of the directory's reading (a step is some tenths of a
@@ -127,6 +128,23 @@ std::string ShownName(std::string_view name) {
     }
   }
   return shown;
+}
+
+bool FileWindow::Read(uint64_t offset, size_t count, std::string_view& bytes) {
+  if (offset > size_ || count > size_ - offset) return false;
+  if (offset < at_ || offset + count > at_ + window_.size()) {
+    const size_t length = static_cast<size_t>(std::min<uint64_t>(std::max(count, ahead_), size_ - offset));
+    window_.resize(length);
+    for (size_t done = 0; done < length;) {
+      const ssize_t read =
+          ::pread(descriptor_, window_.data() + done, length - done, static_cast<off_t>(offset + done));
+      if (read <= 0) return window_.clear(), false;
+      done += static_cast<size_t>(read);
+    }
+    at_ = offset;
+  }
+  bytes = std::string_view(window_).substr(static_cast<size_t>(offset - at_), count);
+  return true;
 }
 
 void ZipDirectory::Take(unsigned long long steps) {
@@ -277,15 +295,15 @@ std::string ZipDirectory::NameFault() {
 // the local headers takes what ours takes. Its extra field (which may
 // differ from the directory's) tells where the entry's bytes begin.
 std::string ZipDirectory::LocalFault(int descriptor, uint64_t size) {
-  const File file{descriptor, size};
-  ReadText header(allowance_.memory);
+  // The headers of entries that follow each other are read some together.
+  FileWindow file(descriptor, size, allowance_.memory, kLocalHeadersAhead);
+  std::string_view header;
   std::string otherwise;
   for (Entry& entry : entries_) {
     if (!file.Read(entry.offset, kLocalBytes + entry.name.size(), header) || Little(header, 0, 4) != kLocalSignature) {
       return "the entry " + ShownName(entry.name) + " is not where the directory says";
     }
-    const bool named =
-        Little(header, 26, 2) == entry.name.size() && std::string_view(header).substr(kLocalBytes) == entry.name;
+    const bool named = Little(header, 26, 2) == entry.name.size() && header.substr(kLocalBytes) == entry.name;
     if (otherwise.empty() && (!named || Little(header, 8, 2) != entry.method)) {
       otherwise = "the entry " + ShownName(entry.name) + " is stored otherwise than the directory says";
     }

@@ -29,6 +29,26 @@ inline constexpr size_t kShownNameCharacters = 600;
 // anew).
 std::string ShownName(std::string_view name);
 
+// Bytes of an open file read through a window of the read's memory: a read
+// of the system takes `ahead` bytes at least (the file's end aside), so that
+// records and small entries that follow each other come with one read
+// between them.
+class FileWindow {
+ public:
+  FileWindow(int descriptor, uint64_t size, ReadMemory& memory, size_t ahead)
+      : descriptor_(descriptor), size_(size), ahead_(ahead), window_(memory) {}
+  // `count` bytes from `offset`, valid until the next call; false when the
+  // file does not hold them.
+  bool Read(uint64_t offset, size_t count, std::string_view& bytes);
+
+ private:
+  int descriptor_;
+  uint64_t size_;
+  size_t ahead_;
+  ReadText window_;
+  uint64_t at_ = 0;  // where the window begins in the file
+};
+
 class ZipDirectory {
  public:
   explicit ZipDirectory(ReadAllowance& allowance)

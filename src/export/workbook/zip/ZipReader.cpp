@@ -25,6 +25,9 @@ constexpr size_t kPiece = 1 << 16;  // what is read and unpacked at once
 // - a part opened: the entry found, its inflater made and its first bytes
 //   read, and the parser made that reads them;
 constexpr unsigned long long kOpenSteps = 160;
+// - a small entry read to its end with others (its bytes are read with the
+//   entries beside it, and the inflater made once for them all);
+constexpr unsigned long long kSmallEntrySteps = 8;
 // - the bytes unpacked: the inflater's work follows the bytes it is given
 //   (a few nanoseconds each) more than those it makes (a fraction of one).
 constexpr unsigned long long kPackedBytesOfAStep = 24;
@@ -35,16 +38,6 @@ constexpr uint16_t kStored = 0, kDeflated = 8;
 std::string FileIdentity(const struct stat& info) {
   return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
          std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
-}
-
-// `count` bytes of the file from `offset`, whole; false when it ends before.
-bool ReadAt(int file, uint64_t offset, char* into, size_t count) {
-  for (size_t done = 0; done < count;) {
-    const ssize_t read = ::pread(file, into + done, count - done, static_cast<off_t>(offset + done));
-    if (read <= 0) return false;
-    done += static_cast<size_t>(read);
-  }
-  return true;
 }
 
 // Only entries stored or deflated, and not encrypted, are read, as a
@@ -161,21 +154,51 @@ voidpf InflaterAllocate(voidpf memory, uInt items, uInt size) {
 }
 void InflaterFree(voidpf, voidpf block) { LibraryFree(block); }
 
-// An entry's bytes as they are unpacked (inflated, or taken as they are
-// stored), checked against the size and CRC that the directory gives. The
-// clock is looked at after each piece inflated.
-class EntryBytes {
+// An inflater and the piece it unpacks into, in the read's memory, made
+// once for the entries one reading unpacks and made ready anew for each.
+class Inflater {
  public:
-  EntryBytes(const ZipDirectory::Entry& entry, ReadAllowance& allowance) : entry_(entry), clock_(allowance.clock) {
-    crc_ = crc32(0L, Z_NULL, 0);
+  explicit Inflater(ReadAllowance& allowance) : out_(allowance.memory) {
     z_.zalloc = InflaterAllocate;
     z_.zfree = InflaterFree;
     z_.opaque = static_cast<std::pmr::memory_resource*>(&allowance.memory);
-    inflating_ = entry.method == kDeflated;
-    if (inflating_ && inflateInit2(&z_, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
   }
-  ~EntryBytes() {
-    if (inflating_) inflateEnd(&z_);
+  ~Inflater() {
+    if (made_) inflateEnd(&z_);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+
+  // Ready for a new stream.
+  z_stream& Start() {
+    if (made_) {
+      inflateReset(&z_);
+    } else {
+      if (inflateInit2(&z_, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+      made_ = true;
+      out_.resize(kPiece);
+    }
+    return z_;
+  }
+  char* Out() { return out_.data(); }
+  size_t OutSize() const { return out_.size(); }
+
+ private:
+  z_stream z_{};
+  bool made_ = false;
+  ReadText out_;
+};
+
+// An entry's bytes as they are unpacked (inflated, or taken as they are
+// stored), checked against the size and CRC that the directory gives. The
+// clock is looked at after each piece inflated that took long (a piece
+// whole, in or out), and ticks after the others.
+class EntryBytes {
+ public:
+  EntryBytes(const ZipDirectory::Entry& entry, ReadAllowance& allowance, Inflater& inflater)
+      : entry_(entry), clock_(allowance.clock), inflater_(inflater), inflating_(entry.method == kDeflated) {
+    crc_ = crc32(0L, Z_NULL, 0);
+    if (inflating_) z_ = &inflater_.Start();
   }
   EntryBytes(const EntryBytes&) = delete;
   EntryBytes& operator=(const EntryBytes&) = delete;
@@ -186,18 +209,20 @@ class EntryBytes {
     packed_ += packed.size();
     if (!inflating_) return Made(packed, give);
     if (ended_) return packed.empty();
-    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    z_.avail_in = static_cast<uInt>(packed.size());
+    z_stream& z = *z_;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
     do {
-      z_.next_out = reinterpret_cast<Bytef*>(out_.data());
-      z_.avail_out = static_cast<uInt>(out_.size());
-      const int result = inflate(&z_, Z_NO_FLUSH);
-      clock_.Sample();
+      z.next_out = reinterpret_cast<Bytef*>(inflater_.Out());
+      z.avail_out = static_cast<uInt>(inflater_.OutSize());
+      const int result = inflate(&z, Z_NO_FLUSH);
+      if (packed.size() == kPiece || z.avail_out == 0) clock_.Sample();
+      else clock_.Tick();
       if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return false;
       ended_ = result == Z_STREAM_END;
-      if (!Made(std::string_view(out_.data(), out_.size() - z_.avail_out), give)) return false;
-    } while (!ended_ && (z_.avail_in > 0 || z_.avail_out == 0));
-    return !ended_ || z_.avail_in == 0;
+      if (!Made(std::string_view(inflater_.Out(), inflater_.OutSize() - z.avail_out), give)) return false;
+    } while (!ended_ && (z.avail_in > 0 || z.avail_out == 0));
+    return !ended_ || z.avail_in == 0;
   }
   // Whether every byte came, and the bytes are those the directory says.
   bool Whole() const {
@@ -215,43 +240,78 @@ class EntryBytes {
 
   const ZipDirectory::Entry& entry_;
   ReadClock& clock_;
-  z_stream z_{};
+  Inflater& inflater_;
+  z_stream* z_ = nullptr;
   bool inflating_ = false, ended_ = false;
   uint64_t packed_ = 0, unpacked_ = 0;
   uLong crc_ = 0;
-  std::array<char, kPiece> out_;
 };
 
-}  // namespace
-
-// The packed bytes are read where the directory says, a piece at a time,
-// each charged as it is read and unpacked; the clock is looked at after
-// each piece.
-bool ZipReader::Unpack(std::string_view name, const std::function<bool(std::string_view)>& take) const {
-  if (archive_ == nullptr || name.empty() || OverBudget() || !allowance_->TakeSteps(kOpenSteps)) return false;
-  const ZipDirectory::Entry* entry = archive_->directory.Find(name);
-  if (entry == nullptr || !Readable(*entry)) return false;
-  EntryBytes bytes(*entry, *allowance_);
-  std::unique_ptr<char[]> piece(new char[kPiece]);
+// The packed bytes of an entry of the zip's archive are read where the
+// directory says, a piece at a time through the window, each charged to
+// the zip's read as it is read and unpacked; the clock is looked at after
+// each whole piece.
+bool UnpackEntry(const ZipReader& zip, const ZipDirectory::Entry& entry, FileWindow& file, Inflater& inflater,
+                 const std::function<bool(std::string_view)>& take) {
+  ReadAllowance& allowance = *zip.Allowance();
+  if (!Readable(entry)) return false;
+  EntryBytes bytes(entry, allowance, inflater);
   unsigned long long unpacked = 0;
   const auto give = [&](std::string_view made) {
     const unsigned long long before = unpacked;
     unpacked += made.size();
-    return Charge(made.size()) &&
-           allowance_->TakeSteps(unpacked / kUnpackedBytesOfAStep - before / kUnpackedBytesOfAStep) && take(made);
+    return zip.Charge(made.size()) &&
+           allowance.TakeSteps(unpacked / kUnpackedBytesOfAStep - before / kUnpackedBytesOfAStep) && take(made);
   };
-  for (uint64_t read = 0; read < entry->packed;) {
-    const size_t count = static_cast<size_t>(std::min<uint64_t>(kPiece, entry->packed - read));
-    if (!ReadAt(archive_->descriptor.file, entry->data + read, piece.get(), count)) return false;
+  std::string_view piece;
+  for (uint64_t read = 0; read < entry.packed;) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(kPiece, entry.packed - read));
+    if (!file.Read(entry.data + read, count, piece)) return false;
     const uint64_t before = read;
     read += count;
-    if (!allowance_->TakeSteps(read / kPackedBytesOfAStep - before / kPackedBytesOfAStep) ||
-        !bytes.Add(std::string_view(piece.get(), count), give)) {
+    if (!allowance.TakeSteps(read / kPackedBytesOfAStep - before / kPackedBytesOfAStep) || !bytes.Add(piece, give)) {
       return false;
     }
-    allowance_->clock.Sample();
+    if (count == kPiece) allowance.clock.Sample();
   }
   return bytes.Add({}, give) && bytes.Whole();
+}
+
+}  // namespace
+
+// One part is read a piece at a time, no more.
+bool ZipReader::Unpack(std::string_view name, const std::function<bool(std::string_view)>& take) const {
+  if (archive_ == nullptr || name.empty() || OverBudget() || !allowance_->TakeSteps(kOpenSteps)) return false;
+  const ZipDirectory::Entry* entry = archive_->directory.Find(name);
+  if (entry == nullptr) return false;
+  FileWindow file(archive_->descriptor.file, archive_->size, allowance_->memory, 0);
+  Inflater inflater(*allowance_);
+  const bool unpacked = UnpackEntry(*this, *entry, file, inflater, take);
+  allowance_->clock.Sample();
+  return unpacked;
+}
+
+// The entries are read in the directory's order (most often the file's),
+// small ones that follow each other with one read of the system, and one
+// inflater serves them all: an entry costs the steps of its opening only
+// where it is large. An empty one is told by the directory alone.
+bool ZipReader::CheckEntries(const std::function<bool(size_t)>& skip, const std::function<void(size_t)>& broken) const {
+  if (archive_ == nullptr) return true;
+  FileWindow file(archive_->descriptor.file, archive_->size, allowance_->memory, kPiece);
+  Inflater inflater(*allowance_);
+  for (size_t i = 0; i < EntryCount(); ++i) {
+    const ZipDirectory::Entry& entry = archive_->directory.At(i);
+    if (skip(i)) continue;
+    const bool small = entry.packed < kPiece / 16;
+    if (!allowance_->TakeSteps(small ? kSmallEntrySteps : kOpenSteps)) return false;
+    const auto nobody = [](std::string_view) { return true; };
+    const bool intact = entry.packed == 0 ? entry.method == kStored && entry.unpacked == 0 && entry.crc == 0
+                                          : UnpackEntry(*this, entry, file, inflater, nobody);
+    if (OverBudget()) return false;
+    if (!intact) broken(i);
+  }
+  allowance_->clock.Sample();
+  return true;
 }
 
 bool ZipReader::Charge(unsigned long long bytes) const {
@@ -281,10 +341,22 @@ bool ZipReader::Parse(std::string_view name, const XmlEvents& events) const {
   return parsed;
 }
 
-std::optional<ZipReader::Stored> ZipReader::StoredAs(std::string_view name) const {
-  const ZipDirectory::Entry* entry = archive_ != nullptr && !name.empty() ? archive_->directory.Find(name) : nullptr;
+namespace {
+
+std::optional<ZipReader::Stored> StoredOf(const ZipDirectory::Entry* entry) {
   if (entry == nullptr || !Readable(*entry)) return std::nullopt;
-  return Stored{entry->crc, entry->packed, entry->unpacked, entry->method == kDeflated ? 8 : 0, entry->flags};
+  const int method = entry->method == kDeflated ? 8 : 0;
+  return ZipReader::Stored{entry->crc, entry->packed, entry->unpacked, method, entry->flags};
+}
+
+}  // namespace
+
+std::optional<ZipReader::Stored> ZipReader::StoredAs(std::string_view name) const {
+  return StoredOf(archive_ != nullptr && !name.empty() ? archive_->directory.Find(name) : nullptr);
+}
+
+std::optional<ZipReader::Stored> ZipReader::StoredAt(size_t index) const {
+  return StoredOf(index < EntryCount() ? &archive_->directory.At(index) : nullptr);
 }
 
 // A copy's work is the bytes moved: far less than unpacking them.
@@ -292,17 +364,21 @@ bool ZipReader::CopyStored(std::string_view name, const std::function<bool(std::
   constexpr unsigned long long kCopiedBytesOfAStep = 256;
   const ZipDirectory::Entry* entry = archive_ != nullptr && !name.empty() ? archive_->directory.Find(name) : nullptr;
   if (entry == nullptr || !Readable(*entry) || OverBudget() || !allowance_->TakeSteps(kOpenSteps)) return false;
-  std::unique_ptr<char[]> piece(new char[kPiece]);
+  // The entries copied one after the other are read some together.
+  if (!copied_) {
+    copied_ = std::make_unique<FileWindow>(archive_->descriptor.file, archive_->size, allowance_->memory, kPiece);
+  }
+  std::string_view piece;
   for (uint64_t read = 0; read < entry->packed;) {
     const size_t count = static_cast<size_t>(std::min<uint64_t>(kPiece, entry->packed - read));
-    if (!ReadAt(archive_->descriptor.file, entry->data + read, piece.get(), count)) return false;
+    if (!copied_->Read(entry->data + read, count, piece)) return false;
     const uint64_t before = read;
     read += count;
     if (!Charge(count) || !allowance_->TakeSteps(read / kCopiedBytesOfAStep - before / kCopiedBytesOfAStep) ||
-        !take(std::string_view(piece.get(), count))) {
+        !take(piece)) {
       return false;
     }
-    allowance_->clock.Sample();
+    if (count == kPiece) allowance_->clock.Sample();
   }
   return true;
 }
