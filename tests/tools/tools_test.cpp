@@ -372,6 +372,17 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
   return names;
 }
 
+// A round's folders: one others may write, with the sticky bit (as /tmp),
+// and the runner's private folder and home.
+void MakeFolders(uid_t runner, const fs::path& shared, const fs::path& mine, const fs::path& home) {
+  for (const auto& [folder, owner, mode] : {std::tuple{shared, uid_t{0}, 01777}, std::tuple{mine, runner, 0700},
+                                            std::tuple{home, runner, 0700}}) {
+    fs::create_directories(folder);
+    ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
+  }
+}
+
 // pelmar_render writes its three outputs as the programs write every file.
 // Another user's link at the name of any of them, in a folder that others
 // may write and that has the sticky bit (as /tmp), pointing at a private
@@ -394,12 +405,7 @@ TEST_F(ToolsTest, RenderWritesNothingWhereAnotherUsersLinkStandsAtAnOutput) {
                      (dangling ? ", a link to a new name in the private folder" : ", a link to a private file"));
         const fs::path base = folder_.Path() / ("round" + std::to_string(++round));
         const fs::path shared = base / "shared", mine = base / "mine", home = base / "home";
-        for (const auto& [folder, owner, mode] : {std::tuple{shared, uid_t{0}, 01777}, std::tuple{mine, runner, 0700},
-                                                  std::tuple{home, runner, 0700}}) {
-          fs::create_directories(folder);
-          ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
-          ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(runner, shared, mine, home));
         const std::string secret = (mine / "private.txt").string();
         test_support::WriteBytes(secret, privateText);
         ASSERT_EQ(::chown(secret.c_str(), runner, runner), 0);
@@ -426,12 +432,7 @@ TEST_F(ToolsTest, RenderWritesNothingWhereAnotherUsersLinkStandsAtAnOutput) {
     SCOPED_TRACE(std::string(runner == 0 ? "root" : "a user") + ", a link to the private folder");
     const fs::path base = folder_.Path() / ("round" + std::to_string(++round));
     const fs::path shared = base / "shared", mine = base / "mine", home = base / "home";
-    for (const auto& [folder, owner, mode] : {std::tuple{shared, uid_t{0}, 01777}, std::tuple{mine, runner, 0700},
-                                              std::tuple{home, runner, 0700}}) {
-      fs::create_directories(folder);
-      ASSERT_EQ(::chown(folder.c_str(), owner, owner), 0);
-      ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeFolders(runner, shared, mine, home));
     const std::string link = (shared / "work").string();
     fs::create_symlink(mine, link);
     ASSERT_EQ(::lchown(link.c_str(), kPlanter, kPlanter), 0);
