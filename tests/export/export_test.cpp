@@ -205,6 +205,16 @@ TEST_F(WorkbookExportTest, EveryMarkedSheetIsLiveWhateverItsName) {
   EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
 }
 
+// One sheet's workbook whose part `name` the zip's directory gives a CRC
+// its bytes do not have.
+std::vector<hostile::Part> WithLyingCrc(const std::string& name) {
+  std::vector<hostile::Part> parts = hostile::OneSheet(hostile::EmptySheet());
+  for (hostile::Part& part : parts) {
+    if (part.name == name) part.declaredCrc = 12345;
+  }
+  return parts;
+}
+
 // A question before the user's file is replaced takes Cancel when nobody
 // answers it (a command file run without a window): the file stays as it
 // was, and the question said why it could not be kept.
@@ -227,6 +237,13 @@ TEST_F(WorkbookExportTest, AQuestionNobodyAnswersLeavesTheUsersFileAsItWas) {
       {[] { return hostile::LongSheetNames(3, 2'000); },
        " (it cannot be kept: a part of the file is damaged (its part xl/workbook.xml cannot be read))?"},
       {[] { return hostile::LongWorkbookTargets(3, 2'000); },
+       " (it cannot be kept: a part of the file is damaged (its part xl/_rels/workbook.xml.rels cannot be read))?"},
+      // A part the read holds whole whose bytes are not those its CRC gives.
+      {[] { return WithLyingCrc("[Content_Types].xml"); },
+       " (it cannot be kept: a part of the file is damaged (its part [Content_Types].xml cannot be read))?"},
+      {[] { return WithLyingCrc("xl/workbook.xml"); },
+       " (it cannot be kept: a part of the file is damaged (its part xl/workbook.xml cannot be read))?"},
+      {[] { return WithLyingCrc("xl/_rels/workbook.xml.rels"); },
        " (it cannot be kept: a part of the file is damaged (its part xl/_rels/workbook.xml.rels cannot be read))?"},
       // A local header that is not the directory's; a read whose time went
       // in its opening.

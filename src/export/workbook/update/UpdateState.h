@@ -96,8 +96,8 @@ struct WorkbookUpdate::State {
     const std::string* entry = Entry(name);
     std::string fault;
     if (HoldPart(*zip, entry != nullptr ? *entry : name, part, &fault)) return part.present;
-    if (fault.empty() || zip->OverBudget()) throw DamagedPart();
-    const std::string why = PartFault(part.name, fault);
+    if (zip->OverBudget()) throw PastBudget();
+    const std::string why = PartFault(part.name, fault.empty() ? "cannot be read" : fault);
     throw std::runtime_error(fault.compare(0, 5, "is in") == 0 ? CannotExportInto(why) : ZipDirectory::Damaged(why));
   }
   // Reads the part with `read` (false: it cannot be read); a part that
