@@ -179,13 +179,17 @@ class OtherWorkbooksTest : public ExportFixture {
   }
 };
 
-// The workbooks of other programs, every other one from `first`: each half
-// a test of its own, so that the suite's shards share them out.
-std::vector<std::string> Half(const std::vector<std::string>& workbooks, size_t first) {
-  std::vector<std::string> half;
-  for (size_t i = first; i < workbooks.size(); i += 2) half.push_back(workbooks[i]);
-  return half;
+// The workbooks of other programs are shared out in quarters, every fourth
+// one from the first, the second, ...: each quarter a test of its own, so
+// that the suite's shards share them out.
+constexpr size_t kQuarters = 4;
+std::vector<std::string> Quarter(const std::vector<std::string>& workbooks, size_t first) {
+  std::vector<std::string> quarter;
+  for (size_t i = first; i < workbooks.size(); i += kQuarters) quarter.push_back(workbooks[i]);
+  return quarter;
 }
+
+class OtherWorkbooksQuarterTest : public OtherWorkbooksTest, public ::testing::WithParamInterface<size_t> {};
 
 // Exported into once (the Structure report, live) and updated live twice,
 // every workbook keeps every entry that is not the program's own byte for
@@ -193,19 +197,16 @@ std::vector<std::string> Half(const std::vector<std::string>& workbooks, size_t 
 // and the title, which are edited in place; no question is asked. Read by
 // openpyxl, and converted by LibreOffice, every sheet, state, cell and
 // setting of the user's is what it was, the opening sheet too.
-TEST_F(OtherWorkbooksTest, ExportedIntoAndUpdatedLiveTwiceEveryPartOfTheirsIsKept) {
+TEST_P(OtherWorkbooksQuarterTest, ExportedIntoAndUpdatedLiveTwiceEveryPartOfTheirsIsKept) {
   REQUIRE_OPENPYXL();
   const std::vector<std::string> workbooks = OtherWorkbooks(folder_);
-  if (workbooks.size() < 40) {
+  if (GetParam() == 0 && workbooks.size() < 40) {
     ADD_FAILURE() << "only " << workbooks.size() << " workbooks: scripts/other-workbooks fetches those of other programs";
   }
-  ExportIntoEachAndCompare(Half(workbooks, 0));
+  ExportIntoEachAndCompare(Quarter(workbooks, GetParam()));
 }
 
-TEST_F(OtherWorkbooksTest, TheOtherHalfExportedIntoAndUpdatedLiveTwiceKeepEveryPartOfTheirs) {
-  REQUIRE_OPENPYXL();
-  ExportIntoEachAndCompare(Half(OtherWorkbooks(folder_), 1));
-}
+INSTANTIATE_TEST_SUITE_P(Quarters, OtherWorkbooksQuarterTest, ::testing::Range<size_t>(0, kQuarters));
 
 // openxlsx's cloneWorksheetExample.xlsx relates its sheets to note drawings
 // (../drawings/vmlDrawing1.vml and vmlDrawing2.vml) that the file lacks: no
