@@ -74,6 +74,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -113,6 +114,9 @@ bool OpenNewOutput(const std::function<std::string(int n)>& nameOf, int last, Re
 // removed, the target is left as it was and the result is false, with the
 // system's cause (if any) in output.failure.
 bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk);
+// Writes the bytes as the output's whole content and closes it, as
+// CloseReplacingOutput does.
+bool WriteWholeAndClose(ReplacingOutput& output, std::string_view bytes);
 
 // The numbered error of a writer that could not open or write the named file
 // (the name given to OpenReplacingOutput): the message's first line, the

@@ -32,6 +32,7 @@
 #include "support/FormPlacement.h"
 #include "support/HoldingProcess.h"
 #include "support/QtOwnDialogs.h"
+#include "support/RefusedOutputs.h"
 #include "support/RunProgram.h"
 #include "support/SaveDialogGesture.h"
 
@@ -342,24 +343,16 @@ TEST_F(PrintSetupTest, AFolderIsNeverTakenAsTheOutputFile) {
 // open for another name, and the file the link names keeps its bytes.
 TEST_F(PrintSetupTest, AFileTheWriterWouldRefuseIsRefusedWithoutAQuestion) {
   Start();
-  ASSERT_EQ(::chmod(dir_.Path().c_str(), 01777), 0);
-  const std::string thesis = dir_.File("thesis.txt");
-  std::ofstream(thesis) << "the user's own\r\n";
-  ASSERT_EQ(::mkfifo(dir_.File("pipe.pdf").c_str(), 0600), 0);
-  const bool root = ::geteuid() == 0;
-  if (root) {
-    std::filesystem::create_symlink(thesis, dir_.File("link.pdf"));
-    ASSERT_EQ(::lchown(dir_.File("link.pdf").c_str(), 4201, 4201), 0);
-  }
+  test_support::RefusedOutputs planted;
+  ASSERT_TRUE(test_support::PlantRefusedOutputs(dir_.Path().string(), ".pdf", planted));
   const struct {
-    const char* name;
+    std::string typed;
     const char* why;
-  } cases[] = {{"pipe.pdf", "Not a regular file or a device"},
-               {"link.pdf", "Another user's symbolic link in a folder others may write is not followed"}};
+  } cases[] = {{planted.pipe, planted.kPipeRefused}, {planted.link, planted.kLinkRefused}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (!root && std::string_view(c.name) == "link.pdf") continue;  // planting another user's link needs root
-    const std::string typed = dir_.File(c.name);
+    SCOPED_TRACE(c.typed);
+    if (c.typed.empty()) continue;  // no link where it could not be planted
+    const std::string& typed = c.typed;
     const Typed came = TypeOutputFile(typed);
     EXPECT_EQ(came.told, std::vector<std::string>{"File " + typed + " cannot be written: " + c.why +
                                                   ".\nPlease choose a different file name."});
@@ -367,8 +360,8 @@ TEST_F(PrintSetupTest, AFileTheWriterWouldRefuseIsRefusedWithoutAQuestion) {
     EXPECT_EQ(came.pageDialogs, 0);
     EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), "");
   }
-  std::ifstream kept(thesis, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own\r\n");
+  std::ifstream kept(planted.linked, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), planted.kLinkedBytes);
 }
 
 TEST(PrintSetupScreens, OnASmallAndALargeScreen) {

@@ -24,6 +24,7 @@
 #include "support/FieldKeyCases.h"
 #include "support/OtherScreens.h"
 #include "support/QtOwnDialogs.h"
+#include "support/RefusedOutputs.h"
 #include "support/SaveDialogGesture.h"
 #include "support/TempDir.h"
 #include "support/WholeBoxes.h"
@@ -162,31 +163,24 @@ TEST_F(SaveDialog, AFileItsWriterWouldRefuseIsNeverAskedAbout) {
   platform::QtFileDialogs dialogs(&form());
   platform::InstallFileDialogs(&dialogs);
   ui::MainDialogs().estimatesFolder = dir_.Path().string();
-  ASSERT_EQ(::chmod(dir_.Path().c_str(), 01777), 0);
-  const std::string thesis = dir_.File("thesis.txt");
-  std::ofstream(thesis) << "the user's own\r\n";
-  ASSERT_EQ(::mkfifo(dir_.File("pipe.pmt").c_str(), 0600), 0);
-  const bool root = ::geteuid() == 0;
-  if (root) {
-    std::filesystem::create_symlink(thesis, dir_.File("link.pmt"));
-    ASSERT_EQ(::lchown(dir_.File("link.pmt").c_str(), 4201, 4201), 0);
-  }
+  test_support::RefusedOutputs planted;
+  ASSERT_TRUE(test_support::PlantRefusedOutputs(dir_.Path().string(), ".pmt", planted));
   const struct {
     const char* what;
-    const char* name;
+    std::string path;
     const char* why;
-  } cases[] = {{"a named pipe", "pipe.pmt", "Not a regular file or a device"},
-               {"another user's link", "link.pmt",
-                "Another user's symbolic link in a folder others may write is not followed"}};
+  } cases[] = {{"a named pipe", planted.pipe, planted.kPipeRefused},
+               {"another user's link", planted.link, planted.kLinkRefused}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!root && std::string_view(c.name) == "link.pmt") continue;  // planting another user's link needs root
-    const std::string path = dir_.File(c.name);
+    if (c.path.empty()) continue;  // no link where it could not be planted
+    const std::string& path = c.path;
+    const std::string name = std::filesystem::path(path).filename().string();
     core::curest->filename = "";  // each case an estimate not saved yet: the dialog proposes no file of the folder
     test_support::QtOwnDialogs qtOwn(QMessageBox::Yes);
     boxes_.Clear();
     boxes_.Answer(platform::mrOk);
-    platform::InstallModalObserver([&](QDialog& d) { test_support::TypeNameAndSave(d, QString(c.name)); });
+    platform::InstallModalObserver([&](QDialog& d) { test_support::TypeNameAndSave(d, QString::fromStdString(name)); });
     LinesSent();
     ui::MenuItem(form(), "SaveEstimateAs")->trigger();
     Settle();
@@ -200,8 +194,8 @@ TEST_F(SaveDialog, AFileItsWriterWouldRefuseIsNeverAskedAbout) {
     EXPECT_EQ(chosen.toStdString(), path);
     EXPECT_EQ(qtOwn.Shown(), QStringList{});
   }
-  std::ifstream kept(thesis, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own\r\n");
+  std::ifstream kept(planted.linked, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), planted.kLinkedBytes);
 }
 
 // Open Estimate's "All files" lists every file, also one whose name has no

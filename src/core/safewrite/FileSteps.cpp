@@ -178,6 +178,8 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string DescriptorName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 void RemoveQuietly(std::string& name) { RemoveQuietly(AT_FDCWD, name); }
 
 void RemoveQuietly(int folder, std::string& name) {

@@ -78,5 +78,9 @@ bool SyncFolder(int fd, const std::string& name, int& error);
 bool RenameFile(int folder, const std::string& from, const std::string& to, int& error, bool onlyIfFree = false);
 // The folder that holds the named file ("." for a bare name).
 std::string FolderOf(const std::string& path);
+// The name under which the system reaches what the open descriptor is open
+// on, whatever has its name meanwhile: for a library call that takes only
+// a name.
+std::string DescriptorName(int fd);
 
 }  // namespace core::safewrite

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/safewrite/CutMark.h"
+#include "core/safewrite/FileSteps.h"
 
 namespace core::safewrite {
 
@@ -120,7 +121,7 @@ bool WithOwnersRead(int from, const std::string& byName, const std::function<int
 // the user's own namespace's are read as the file is, never while its
 // owner's read bit is lent: an access control list holds the owner's bits.
 bool OldAttributes(int from, std::vector<OldAttribute>& old) {
-  const std::string byName = "/proc/self/fd/" + std::to_string(from);
+  const std::string byName = DescriptorName(from);
   const char* path = PathOnly(from) ? byName.c_str() : nullptr;
   std::vector<std::string> names;
   if (!AttributeNames(names, [&](char* list, size_t size) {

@@ -106,7 +106,7 @@ bool ReplaceTarget(ReplacingOutput& output, bool ok, int& error) {
     return false;
   }
   Checkpoint();
-  return SyncFolder(OpenFolderForReading(place), FolderName(place), error);
+  return SyncFolder(OpenFolderForReading(place), FolderOf(place.name), error);
 }
 
 void RemoveLeftNewFiles(const Place& target) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/TextHelpers.h"
+#include "core/safewrite/FileSteps.h"
 
 namespace core::safewrite {
 
@@ -156,12 +157,6 @@ bool WalkTo(const std::string& path, Place& place, int& error, std::string& refu
   return true;
 }
 
-std::string FolderName(const Place& place) {
-  const size_t slash = place.name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : place.name.substr(0, slash);
-}
-
 int LookAt(const Place& place, struct stat& st) {
   return ::fstatat(place.folder, place.leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
@@ -171,7 +166,7 @@ int OpenFolderForReading(const Place& place) {
 }
 
 std::string PinnedName(const Place& place) {
-  return Concat({"/proc/self/fd/", std::to_string(place.folder), "/", place.leaf});
+  return DescriptorName(place.folder) + "/" + place.leaf;
 }
 
 }  // namespace core::safewrite

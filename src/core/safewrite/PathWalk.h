@@ -37,10 +37,6 @@ struct Place {
 // `followLast`, a link as the last part is the place itself.
 bool WalkTo(const std::string& path, Place& place, int& error, std::string& refused, bool followLast = true);
 
-// The name of the folder the place is in, as its name gives it ("." for a
-// bare name).
-std::string FolderName(const Place& place);
-
 // The file at the place, looked at without following a link: 0, or the
 // system's error number.
 int LookAt(const Place& place, struct stat& st);

@@ -206,7 +206,7 @@ std::string PinnedTarget(const ReplacingOutput& output) {
 std::string NewContentName(const ReplacingOutput& output) {
   const std::string& named = !output.temporary.empty() ? output.temporary : output.scratch;
   if (named.empty() || !output.stream) return named;
-  return "/proc/self/fd/" + std::to_string(output.stream->fd);
+  return DescriptorName(output.stream->fd);
 }
 
 bool OpenReplacingOutput(const std::string& path, ReplacingOutput& output) {
@@ -252,6 +252,10 @@ bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk) {
   output.failure = ok || error == 0 ? std::string() : Cause(error) + where;
   NoteFailure(ok ? std::string() : output.name, output.failure, output.kept);
   return ok;
+}
+
+bool WriteWholeAndClose(ReplacingOutput& output, std::string_view bytes) {
+  return CloseReplacingOutput(output, std::fwrite(bytes.data(), 1, bytes.size(), output.file) == bytes.size());
 }
 
 void BeforeAttributesAreGivenForTests(std::function<void()> step) { beforeAttributes = std::move(step); }

@@ -65,11 +65,8 @@ QString NumberedPdfName(const QString& base, int n) {
   return base + QLatin1Char(' ') + QString::number(n) + QStringLiteral(".pdf");
 }
 
-// Writes the bytes through the opened output and closes it.
-bool WriteAndClose(core::ReplacingOutput& output, const QByteArray& bytes) {
-  const size_t size = static_cast<size_t>(bytes.size());
-  const bool ok = std::fwrite(bytes.constData(), 1, size, output.file) == size;
-  return core::CloseReplacingOutput(output, ok);
+std::string_view Bytes(const QByteArray& bytes) {
+  return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 // Writes the bytes into a new file of the print's own under the first free
@@ -84,12 +81,13 @@ bool WriteNewPdfFile(const QString& folder, const QString& base, const QByteArra
       [&](int n) { return QFile::encodeName(dir.filePath(NumberedPdfName(base, n))).toStdString(); },
       kLastFileNumber, output);
   path = QFile::decodeName(QByteArray::fromStdString(output.name));
-  return opened && WriteAndClose(output, bytes);
+  return opened && core::WriteWholeAndClose(output, Bytes(bytes));
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes) {
   core::ReplacingOutput output;
-  return core::OpenReplacingOutput(QFile::encodeName(path).toStdString(), output) && WriteAndClose(output, bytes);
+  return core::OpenReplacingOutput(QFile::encodeName(path).toStdString(), output) &&
+         core::WriteWholeAndClose(output, Bytes(bytes));
 }
 
 void Tell(const QString& text, const QString& path, DialogType type) {

@@ -119,9 +119,9 @@ bool WriteWhole(const std::string& path, const QByteArray& bytes, std::string& c
     cause = output.failure;
     return false;
   }
-  const size_t size = static_cast<size_t>(bytes.size());
-  const bool written = std::fwrite(bytes.constData(), 1, size, output.file) == size;
-  if (core::CloseReplacingOutput(output, written)) return true;
+  if (core::WriteWholeAndClose(output, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+    return true;
+  }
   cause = output.failure.empty() ? Cause(EIO) : output.failure;
   return false;
 }

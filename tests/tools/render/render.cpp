@@ -113,9 +113,8 @@ bool OpenOutputs(const std::string& prefix, Outputs& outputs) {
 // one fails, says why and drops those after it.
 bool WriteOutputs(Outputs& outputs, const Contents& contents) {
   for (size_t k = 0; k < outputs.size(); ++k) {
-    const size_t size = static_cast<size_t>(contents[k].size());
-    const bool written = std::fwrite(contents[k].constData(), 1, size, outputs[k].file) == size;
-    if (core::CloseReplacingOutput(outputs[k], written)) continue;
+    const std::string_view content(contents[k].constData(), static_cast<size_t>(contents[k].size()));
+    if (core::WriteWholeAndClose(outputs[k], content)) continue;
     TellNotWritten(outputs[k]);
     DropOutputs(outputs, k + 1, outputs.size());
     return false;
