@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <fcntl.h>
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 
 #include "support/TestPaths.h"
@@ -32,6 +37,8 @@
 #include "core/ReplacingOutput.h"
 #include "core/Estimate.h"
 #include "core/Startup.h"
+#include "core/TextHelpers.h"
+#include "core/gui/HourglassCursor.h"
 #include "core/safewrite/Locks.h"
 #include "platform/HelpRequests.h"
 #include "platform/qt/ModalRunner.h"
@@ -429,6 +436,216 @@ TEST_F(X11WindowManagerClose, AWindowClosedWhileThePipeIsWaitedForClosesAfterThe
                                          " Estimate modified but not saved -- OK to exit?"};
   EXPECT_EQ(shown, told);
   EXPECT_TRUE(form().isVisible());
+}
+
+// The close of AWindowClosedWhileThePipeIsWaitedForClosesAfterTheRefusal with
+// the real boxes on the screen, answered once each has the keyboard (the
+// refusal's OK, then Escape on the question the close asks), where every
+// other window test runs: the close kept during the wait is carried out once
+// the refusal's box has gone, not held past it.
+TEST_F(MainWindowTest, AWindowClosedWhileThePipeIsWaitedForClosesOnceTheRealRefusalBoxHasGone) {
+  test_support::TempDir dir("pelmar_startup_close_");
+  const std::string pipe = dir.File("fifo.cmd");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  StartOnAPipeRead(dir, pipe, "estcomment \"R&D (phase 2), 50% don't\"\r\n");
+  const CloseDuringTheStartUpWait closer([this] { return form_.get(); }, [](QWidget& window) {
+    QMetaObject::invokeMethod(&window, [&window] { window.windowHandle()->close(); }, Qt::QueuedConnection);
+  });
+  window_return_test::AnsweredBoxes boxes([](QMessageBox& box) {
+    if (box.text().contains(QStringLiteral("OK to exit?"))) QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  form_ = std::make_unique<ui::TMainPelmarForm>();
+  form_->ScreenHeight = [] { return 1024; };
+  form_->ShowStartupWizard = [] {};
+  form_->startUp();
+  platform::ShowWithTheKeyboard(form());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().size() == 2 && !QApplication::activeModalWidget(); }));
+  core::SetProgramArguments({});
+  EXPECT_TRUE(closer.Closed());
+  std::vector<std::string> shown;
+  for (const std::string& text : boxes.Texts()) {
+    shown.push_back(QString::fromStdString(text).remove(QChar(0x200B)).toStdString());
+  }
+  const std::vector<std::string> told = {platform::MessageTextForDisplay(PipeRefusal(pipe)).toStdString(),
+                                         " Estimate modified but not saved -- OK to exit?"};
+  EXPECT_EQ(shown, told);
+  EXPECT_TRUE(form().isVisible());
+}
+
+// What the main window shows: whether it is on the screen and painted, the
+// estimate's comment and the component's size as its fields show them.
+struct WindowSeen {
+  std::string behind;
+  std::string comment;
+  std::string size;
+  bool operator==(const WindowSeen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowSeen& seen) {
+  return out << seen.behind << ", comment \"" << seen.comment << "\", size \"" << seen.size << "\"";
+}
+
+WindowSeen SeenIn(ui::TMainPelmarForm* form, const WindowPaints& paints) {
+  if (form == nullptr) return {"no window", {}, {}};
+  return {paints.Behind(), form->Field("EComment")->Text(), form->Field("CEDSI")->Text()};
+}
+
+// The lines every start file below runs before the line that stops it.
+const std::string kLinesBefore = "estcomment \"Earlier, 50% done\"\r\nDSI 42000\r\n";
+
+// Started on a command file whose line fails (a LOAD of a missing file, a
+// line the command language refuses, a READ of a named pipe no one writes
+// into, told after its wait), the program has its main window on the screen,
+// painted, behind the box that tells it, showing what the file's lines
+// before that line did: the comment and the size they set, as the window shows
+// them once the file has ended. A wait of the file shows the same.
+TEST_F(MainWindowTest, AStartFilesBoxHasTheWindowBehindItShowingWhatTheLinesBeforeDid) {
+  test_support::TempDir dir("pelmar_startup_box_");
+  const std::string pipe = dir.File("fifo.cmd");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::string line;
+    std::string told;  // the beginning of the box's text
+  } cases[] = {
+      {"a LOAD of a missing file", "load \"" + dir.File("missing.pmt") + "\"",
+       "Can't open file.  File not found:\r" + dir.File("missing.pmt")},
+      {"a line the command language refuses", "nosuchword 12", ""},
+      {"a READ of a pipe no one writes into", "read \"" + pipe + "\"", PipeRefusal(pipe)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    test_support::ResetProgramState();
+    boxes_.Clear();
+    const std::string start = dir.File("start.cmd");
+    test_support::WriteBytes(start, kLinesBefore + c.line + "\r\n");
+    core::SetProgramArguments({start});
+    const WindowPaints paints([this] { return form_.get(); });
+    std::vector<WindowSeen> atBoxes;
+    std::vector<WindowSeen> atWaits;
+    struct Seam final : platform::MessageBoxes {
+      std::function<void()> seen;
+      platform::MessageBoxes* answers = nullptr;
+      // The scripted box tells that it opens, as a box does, and answers;
+      // nothing runs between, so that what the window showed then is seen.
+      int16_t Show(const platform::MessageRequest& request) override {
+        const int16_t answer = answers->Show(request);
+        seen();
+        return answer;
+      }
+    } seam;
+    seam.answers = &boxes_;
+    seam.seen = [&] { atBoxes.push_back(SeenIn(form_.get(), paints)); };
+    const platform::ScopedMessageBoxes seamScope(seam);
+    const CloseDuringTheStartUpWait atWait([this] { return form_.get(); },
+                                           [&](QWidget&) { atWaits.push_back(SeenIn(form_.get(), paints)); });
+    Start();
+    core::SetProgramArguments({});
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown().front().text.substr(0, c.told.size()), c.told);
+    const WindowSeen after = SeenIn(form_.get(), paints);
+    EXPECT_EQ(after.comment, "Earlier, 50% done");
+    EXPECT_NE(after.size.find("42000"), std::string::npos) << after.size;
+    EXPECT_EQ(atBoxes, std::vector<WindowSeen>{after});
+    for (const WindowSeen& wait : atWaits) EXPECT_EQ(wait.comment, after.comment) << "at a wait";
+  }
+}
+
+// A user's keys and clicks in the main window while a start file waits for
+// a named pipe's writer: Alt+F and a click on the File menu's title, at the
+// keyboard and the mouse of the window system (on a bare X server, the
+// server's own, in the entry ui_gui_x11). They are dropped: no menu opens,
+// neither during the wait nor once it is over, and the file goes on once
+// the writer comes (told when the window has had them).
+class StartFileWaitInput : public MainWindowTest {};
+
+TEST_F(StartFileWaitInput, KeysAndClicksDuringTheWaitAreDroppedNotDeliveredAfterIt) {
+  test_support::TempDir dir("pelmar_startup_input_");
+  const std::string pipe = dir.File("fifo.cmd");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  StartOnAPipeRead(dir, pipe, kLinesBefore);
+  // The wait's own filter of the input first exists, so that the watch
+  // below, installed after it, sees each key and click before it is dropped.
+  core::PaintWindowsNow();
+  struct Watch final : QObject {
+    std::function<QWidget*()> window;
+    std::string pipe;
+    bool inWait() const {
+      QWidget* w = window();
+      return w != nullptr && w->isVisible() && w->windowHandle() != nullptr &&
+             QApplication::overrideCursor() != nullptr && core::StartupFileRunning();
+    }
+    bool eventFilter(QObject* object, QEvent* event) override {
+      const QEvent::Type type = event->type();
+      if (type == QEvent::Show && qobject_cast<QMenu*>(object) != nullptr) ++menusShown;
+      if (type == QEvent::KeyPress && object->isWindowType()) (inWait() ? keysDuring : keysAfter) += 1;
+      if (type == QEvent::MouseButtonPress && object->isWindowType()) (inWait() ? clicksDuring : clicksAfter) += 1;
+      if (!given && inWait()) {
+        given = true;
+        QMetaObject::invokeMethod(qApp, [this] { Give(); }, Qt::QueuedConnection);
+      }
+      if (!letGo && keysDuring > 0 && clicksDuring > 0) {
+        letGo = true;
+        test_support::WriteInto(pipe, "estcomment \"After the wait\"\r\n");
+      }
+      return false;
+    }
+    // Alt+F and a click on the File menu's title, as the window system
+    // gives them.
+    void Give() {
+      QWidget* form = window();
+      if (!inWait()) return;
+      givenInWait = true;
+      auto* bar = form->findChild<QMenuBar*>();
+      QAction* file = bar != nullptr && !bar->actions().isEmpty() ? bar->actions().front() : nullptr;
+      if (file == nullptr) return;
+      const QPoint title = bar->mapTo(form, bar->actionGeometry(file).center());
+      if (test_support::OnTheXServer()) {
+        const QPoint at = form->mapToGlobal(title);
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("mousemove"),
+                       QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        xdotoolRan = xdotool.waitForFinished(20000) && xdotool.exitCode() == 0;
+        QGuiApplication::sync();
+      } else {
+        QTest::keyClick(form->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, title);
+        xdotoolRan = true;
+      }
+    }
+    bool given = false;
+    bool givenInWait = false;
+    bool xdotoolRan = false;
+    bool letGo = false;
+    int keysDuring = 0, keysAfter = 0, clicksDuring = 0, clicksAfter = 0, menusShown = 0;
+  } watch;
+  watch.window = [this] { return form_.get(); };
+  watch.pipe = pipe;
+  qApp->installEventFilter(&watch);
+  form_ = std::make_unique<ui::TMainPelmarForm>();
+  form_->ScreenHeight = [] { return 1024; };
+  form_->ShowStartupWizard = [] {};
+  form_->startUp();
+  platform::ShowWithTheKeyboard(form());
+  for (int pass = 0; pass < 8; ++pass) QCoreApplication::processEvents();
+  QGuiApplication::sync();
+  for (int pass = 0; pass < 8; ++pass) QCoreApplication::processEvents();
+  qApp->removeEventFilter(&watch);
+  core::SetProgramArguments({});
+  EXPECT_TRUE(watch.givenInWait);
+  EXPECT_TRUE(watch.xdotoolRan);
+  EXPECT_GT(watch.keysDuring, 0);
+  EXPECT_GT(watch.clicksDuring, 0);
+  EXPECT_EQ(watch.keysAfter, 0);
+  EXPECT_EQ(watch.clicksAfter, 0);
+  EXPECT_EQ(watch.menusShown, 0) << "a menu opened";
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+  ASSERT_NE(core::curest, nullptr);
+  EXPECT_EQ(core::curest->comment.str(), "After the wait");
+  
 }
 
 // Counts the paint events of every widget.

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -49,15 +50,20 @@ class WaitGuard final : public QObject {
  public:
   using QObject::QObject;
 
-  void Restart(QWidget& mainWindow) {
+  void Restart(QWidget& mainWindow, std::function<void()> showForWait) {
     main_ = &mainWindow;
+    showForWait_ = std::move(showForWait);
     waits_ = 0;
     closes_.clear();
   }
   void Begin() {
     ++waits_;
-    if (main_ != nullptr && !main_->isVisible()) platform::ShowWithTheKeyboard(*main_);
+    if (showForWait_) showForWait_();
+    else if (main_ != nullptr && !main_->isVisible()) platform::ShowWithTheKeyboard(*main_);
   }
+  // Input and closes are held as during a wait, and the main window shown
+  // as it is (no wait shows it).
+  void BeginPaint() { ++waits_; }
   void End() {
     if (waits_ > 0 && --waits_ == 0 && !closes_.empty()) CloseLater();
   }
@@ -101,6 +107,7 @@ class WaitGuard final : public QObject {
   }
 
   QPointer<QWidget> main_;
+  std::function<void()> showForWait_;
   int waits_ = 0;
   std::vector<QPointer<QWidget>> closes_;
 };
@@ -116,8 +123,8 @@ WaitGuard& Guard() {
 
 }  // namespace
 
-void InstallHourglassCursor(QWidget& mainWindow) {
-  Guard().Restart(mainWindow);
+void InstallHourglassCursor(QWidget& mainWindow, std::function<void()> showForWait) {
+  Guard().Restart(mainWindow, std::move(showForWait));
   hooks().ShowHourglass = [](bool shown) {
     if (shown) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -129,6 +136,12 @@ void InstallHourglassCursor(QWidget& mainWindow) {
   };
   hooks().PaintWhileWaiting = [] { QCoreApplication::processEvents(); };
   hooks().HasWindows = true;
+}
+
+void PaintWindowsNow() {
+  Guard().BeginPaint();
+  QCoreApplication::processEvents();
+  Guard().End();
 }
 
 }  // namespace core

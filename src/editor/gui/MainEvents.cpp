@@ -233,14 +233,11 @@ void TMainPelmarForm::PostDistributionMessage(int message) {
                          : "The Effort && Schedule Distributions have been modified to maintain all of the "
                            "totals at 100%.";
   const std::string shown = text;
-  platform::PostMessageCall(this, message, [this, shown] {
-    // The window lets go of its control while the box has the keyboard; the
-    // control that had the focus (the first activity's cell, when a lower
-    // count disabled the one the user was in) has it again after OK, as it
-    // has when no box comes.
-    const QPointer<QWidget> focused = focusWidget();
+  // The control that had the focus (the first activity's cell, when a lower
+  // count disabled the one the user was in) has it again after OK, as after
+  // every box.
+  platform::PostMessageCall(this, message, [shown] {
     core::MsgDlg(shown, platform::DialogType::Warning, platform::mbOK);
-    if (focused != nullptr && focused->isEnabled() && focused->isVisible()) focused->setFocus(Qt::OtherFocusReason);
   });
 }
 

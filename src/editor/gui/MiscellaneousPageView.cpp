@@ -101,11 +101,9 @@ void MiscellaneousPageView::ButtonClick(int index) {
   Show();
 }
 
+// Each button is set once: a button with the focus that were disabled on the
+// way would hand the focus on to the next control, the model's name.
 void MiscellaneousPageView::SetButtons(Group group, int selected, bool enabled) {
-  for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
-    if (kButtons[i].group != group || (group == ProcessModel && i == 1)) continue;
-    buttons_[i]->setEnabled(false);
-  }
   for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
     if (kButtons[i].group != group) continue;
     buttons_[i]->setAutoExclusive(false);

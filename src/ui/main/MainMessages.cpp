@@ -208,7 +208,7 @@ void InstallMainHandlers(TMainPelmarForm& form) {
   steps.AdaptMenus = [&form] { AdaptMenus(form); };
   steps.ShowPreferenceChecks = [&form] { ShowPreferenceChecks(form); };
   core::hooks().OpenModelDialog = ChooseModelFile;
-  core::InstallHourglassCursor(form);
+  core::InstallHourglassCursor(form, [&form] { form.ShowStartFileSoFar(); });
   qApp->installEventFilter(new HintSwitch(&form));
   ConnectReportButtons(form);
   ConnectEstimateBar(form);

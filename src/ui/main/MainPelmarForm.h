@@ -76,6 +76,10 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   void ShowLongHint(const QString& hint);
   // Commits the field being edited before a menu or tool-bar action.
   void EWExitControl();
+  // While the file named at start runs: the window is filled with what its
+  // lines so far did (a file being read fills it only once it ends), for a
+  // box or a wait that stops the file. The window is then shown if it is not.
+  void ShowStartFileSoFar();
 
   QAction* ViewItem(MainBar bar) const { return viewItems_[static_cast<int>(bar)]; }
   QWidget* Bar(MainBar bar) const;

@@ -9,13 +9,16 @@
 #include <QTabBar>
 #include <QThread>
 #include <sstream>
+#include <utility>
 
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
+#include "commands/FileState.h"
 #include "commands/Tokenizer.h"
 #include "core/DebugLog.h"
 #include "core/DisplayNames.h"
 #include "core/Estimate.h"
+#include "core/gui/HourglassCursor.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
 #include "core/PadCopy.h"
@@ -23,11 +26,14 @@
 #include "core/ReplacingOutput.h"
 #include "core/Startup.h"
 #include "core/UserFileStream.h"
+#include "core/UiState.h"
 #include "core/Utilities.h"
 #include "export/gui/ReportExport.h"
 #include "modelfiles/CountedWriter.h"
 #include "models/Catalogue.h"
+#include "platform/BoxOpening.h"
 #include "platform/MessageBoxes.h"
+#include "platform/qt/WindowActivation.h"
 #include "platform/Registry.h"
 #include "reports/gui/ReportWindows.h"
 #include "ui/controls/ColorForm.h"
@@ -51,6 +57,21 @@ namespace {
 
 void Log(const std::string& text) {
   if (core::DebugEnabled) core::DebugLog(text);
+}
+
+// A box of the file named at start has the main window behind it, showing
+// what the file's lines so far did and painted, as a wait has.
+void ShowBeforeTheStartFilesBoxes() {
+  static const bool listening = (platform::AddBoxOpeningListener([] {
+                                   if (MainPelmarForm == nullptr || !core::StartupFileRunning() ||
+                                       QThread::currentThread() != MainPelmarForm->thread()) {
+                                     return;
+                                   }
+                                   MainPelmarForm->ShowStartFileSoFar();
+                                   core::PaintWindowsNow();
+                                 }),
+                                 true);
+  (void)listening;
 }
 
 void LogCurrentEstimate() {
@@ -129,6 +150,7 @@ void TMainPelmarForm::startUp() {
   ColorForm(this);
   qApp->setProperty("helpFile", QDir(QCoreApplication::applicationDirPath())
                                     .filePath(QString::fromStdString(core::HelpFileBaseName() + ".chm")));
+  ShowBeforeTheStartFilesBoxes();
   RunStartupFile();
   DeleteUntouchedPlaceholder();
   setAcceptDrops(true);
@@ -223,6 +245,25 @@ void TMainPelmarForm::RunStartupFile() {
   } else if (!startupFile_.empty() && !commands::PendingLines.empty()) {
     core::RunStartupEstimate(startupFile_);
   }
+}
+
+void TMainPelmarForm::ShowStartFileSoFar() {
+  if (core::StartupFileRunning() && core::curest != nullptr) {
+    // The fillers pass over a file being read; they fill the window here as
+    // at the end of the read, and the read goes on as it was.
+    struct ReadingAgain {
+      bool reading = std::exchange(commands::ReadingEstimateFile, false);
+      bool importing = std::exchange(commands::ImportingUSCFile, false);
+      ~ReadingAgain() {
+        commands::ReadingEstimateFile = reading;
+        commands::ImportingUSCFile = importing;
+      }
+    } const pause;
+    core::hooks().FillInComponent();
+    core::hooks().FillInEstimate();
+    if (core::AutomaticEstimation) core::hooks().AutoEstimate();
+  }
+  if (!isVisible()) platform::ShowWithTheKeyboard(*this);
 }
 
 void TMainPelmarForm::DeleteUntouchedPlaceholder() {
