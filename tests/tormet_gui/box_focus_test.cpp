@@ -86,6 +86,8 @@ struct BoxCase {
   bool overADialog = false;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.what; }
+
 class TormetBoxFocus : public TormetFileDialogsTest, public ::testing::WithParamInterface<BoxCase> {
  protected:
   void SetUp() override {
@@ -262,7 +264,7 @@ TEST_P(TormetBoxFocus, AKeyTypedAfterTheBoxGoesWhereTheKeyboardWasNeverIntoTheMo
   const QString name = ModelName()->text();
   const std::string shortName = core::FieldText(modelfiles::CurrentModel()->ShortName);
   EXPECT_TRUE(PressKey(Qt::Key_Z));
-  EXPECT_EQ(ModelName()->text(), name);
+  EXPECT_EQ(ModelName()->text().toStdString(), name.toStdString());
   EXPECT_EQ(core::FieldText(modelfiles::CurrentModel()->ShortName), shortName);
 }
 
