@@ -93,9 +93,14 @@ class TormetBoxFocus : public TormetFileDialogsTest, public ::testing::WithParam
   void SetUp() override {
     TormetFileDialogsTest::SetUp();
     ListenForBoxFocus();
-    ASSERT_EQ(Start(), -1);
+    // Started as the program starts, the main window shown with the
+    // keyboard (a bare X server gives it to no window only shown).
+    form_ = std::make_unique<editor::gui::TMainPelmarForm>();
+    form_->startUp();
     platform::ShowWithTheKeyboard(form());
     ASSERT_TRUE(HasTheKeyboardSoon(&form()));
+    LetItSettle();
+    boxes.Clear();
   }
   void TearDown() override {
     keyboardAtBoxes = nullptr;
