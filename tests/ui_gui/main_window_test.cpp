@@ -608,7 +608,13 @@ TEST_F(StartFileWaitInput, KeysAndClicksDuringTheWaitAreDroppedNotDeliveredAfter
                       {QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("mousemove"),
                        QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
         xdotoolRan = xdotool.waitForFinished(20000) && xdotool.exitCode() == 0;
-        QGuiApplication::sync();
+        // A round trip of the program's own, after which what the server
+        // sent it meanwhile waits in its queue; no event is handled here.
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 != nullptr) {
+          xcb_connection_t* connection = x11->connection();
+          std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        }
       } else {
         QTest::keyClick(form->windowHandle(), Qt::Key_F, Qt::AltModifier);
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, title);
