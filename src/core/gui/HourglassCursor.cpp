@@ -61,8 +61,8 @@ class WaitGuard final : public QObject {
     if (showForWait_) showForWait_();
     else if (main_ != nullptr && !main_->isVisible()) platform::ShowWithTheKeyboard(*main_);
   }
-  // Input and closes are held as during a wait, and the main window shown
-  // as it is (no wait shows it).
+  // Input dropped and closes kept as during a wait, the windows left as
+  // they are.
   void BeginPaint() { ++waits_; }
   void End() {
     if (waits_ > 0 && --waits_ == 0 && !closes_.empty()) CloseLater();

@@ -101,8 +101,8 @@ void MiscellaneousPageView::ButtonClick(int index) {
   Show();
 }
 
-// Each button is set once: a button with the focus that were disabled on the
-// way would hand the focus on to the next control, the model's name.
+// Each button is set once: a focused button disabled on the way would hand
+// the focus on to the next control, the model's name, its text selected.
 void MiscellaneousPageView::SetButtons(Group group, int selected, bool enabled) {
   for (int i = 0; i < static_cast<int>(kButtons.size()); ++i) {
     if (kButtons[i].group != group) continue;
