@@ -442,6 +442,68 @@ TEST_F(ReplacingOutputTest, ASaveRemovesTheNewFilesKilledSavesOfItsTargetLeft) {
   EXPECT_EQ(Read(PathOf("other.pmt.tmp123-4")), "partial");
 }
 
+// A killed save of a file the user may write but not read leaves a new file
+// of that mode beside it (the new file takes the target's mode before it is
+// written), and one of a file written only through its group a new file its
+// owner may neither read nor write. Every such file of the user's own goes
+// with the next save, whatever its mode, unless a live writer holds it, which
+// keeps it with its mode; a file of that name of another owner stays. Run as
+// a user other than root (root opens any file), and as root.
+TEST_F(ReplacingOutputTest, LeftNewFilesGoWhateverTheirMode) {
+  const mode_t modes[] = {0200, 0000, 0020, 0002, 0040, 0220, 0400, 0600, 0644, 0666, 04200, 02000};
+  std::vector<uid_t> writers = {::geteuid()};
+  if (::geteuid() == 0) writers.push_back(kFirstUser);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  for (const uid_t writer : writers) {
+    SCOPED_TRACE("as user " + std::to_string(writer));
+    const std::string folder = PathOf("u" + std::to_string(writer));
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), writer, writer), 0);
+    // Another owner's file of a left file's name, where the test may make one.
+    const std::string theirs = folder + "/out.pmt.tmp1-1";
+    if (::geteuid() == 0) {
+      Put(theirs, "theirs");
+      ASSERT_EQ(::chown(theirs.c_str(), kSecondUser, kSecondUser), 0);
+      ASSERT_EQ(::chmod(theirs.c_str(), 0200), 0);
+    }
+    const std::string said = RunAs(writer, [&] {
+      std::string wrong;
+      std::vector<int> holders;
+      for (const mode_t mode : modes) {
+        for (const bool held : {false, true}) {
+          const std::string name = folder + "/out.pmt.tmp" + std::to_string(mode) + "-" + (held ? "2" : "1");
+          Put(name, "partial");
+          const int fd = held ? ::open(name.c_str(), O_WRONLY | O_CLOEXEC) : -1;
+          if (held && (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)) wrong += "no holder " + name + "\n";
+          if (fd >= 0) holders.push_back(fd);
+          if (::chmod(name.c_str(), mode) != 0) wrong += "no mode " + name + "\n";
+        }
+      }
+      Put(folder + "/out.pmt", "old");
+      bool opened = false;
+      if (!Write(folder + "/out.pmt", "new", opened)) wrong += "not written\n";
+      for (const mode_t mode : modes) {
+        for (const bool held : {false, true}) {
+          const std::string name = folder + "/out.pmt.tmp" + std::to_string(mode) + "-" + (held ? "2" : "1");
+          struct stat st {};
+          const bool there = ::lstat(name.c_str(), &st) == 0;
+          if (there != held) wrong += name + (there ? " stayed\n" : " went\n");
+          if (there && (st.st_mode & 07777) != mode) wrong += name + " changed its mode\n";
+        }
+      }
+      for (const int fd : holders) ::close(fd);
+      return wrong;
+    });
+    EXPECT_EQ(said, "");
+    if (::geteuid() == 0) {
+      struct stat st {};
+      EXPECT_EQ(::lstat(theirs.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0200u);
+      EXPECT_EQ(Read(theirs), "theirs");
+    }
+  }
+}
+
 // A save is on the disk before it says it is done: the new file is synced
 // before it takes the target's name and the folder after, so that a power
 // cut leaves the old file or the new one. Written in place, the kept copy,
