@@ -4,7 +4,10 @@
 // save on the disk before it says it is done.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -86,6 +89,22 @@ TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
          EXPECT_TRUE(fs::is_fifo(t.PathOf("pipe")));
        },
        "out", "Not a regular file or a device"},
+      // A name that ends in "/" names a folder: no file is made or replaced
+      // under it, as the system refuses it.
+      {"a new name that ends in /", [](auto&) {}, false, false, [](auto& t) { EXPECT_TRUE(t.Names().empty()); },
+       "new/", "Is a directory"},
+      {"a file's name with / after it", [](auto& t) { Put(t.PathOf("out"), "old"); }, false, false,
+       [](auto& t) { EXPECT_EQ(Read(t.PathOf("out")), "old"); }, "out/", "Is a directory"},
+      {"a link to a name not there, with / after it", [](auto& t) { fs::create_symlink("none", t.PathOf("out")); },
+       false, false, [](auto& t) { EXPECT_FALSE(fs::exists(t.PathOf("none"))); }, "out/", "Is a directory"},
+      {"a link whose text ends in /, to a name not there", [](auto& t) { fs::create_symlink("none/", t.PathOf("out")); },
+       false, false, [](auto& t) { EXPECT_FALSE(fs::exists(t.PathOf("none"))); }, "out", "Is a directory"},
+      {"a folder with / after it", [](auto& t) { fs::create_directory(t.PathOf("out")); }, false, false,
+       [](auto& t) { EXPECT_TRUE(fs::is_empty(t.PathOf("out"))); }, "out/", "Is a directory"},
+      {"a new name in a folder not there, with / after it", [](auto&) {}, false, false,
+       [](auto& t) { EXPECT_TRUE(t.Names().empty()); }, "missing/new/", "No such file or directory"},
+      {"a new name with /. after it", [](auto&) {}, false, false, [](auto& t) { EXPECT_TRUE(t.Names().empty()); },
+       "new/.", "No such file or directory"},
       {"a folder that is not there", [](auto&) {}, false, false,
        [](auto& t) { EXPECT_FALSE(fs::exists(t.PathOf("missing"))); }, "missing/out",
        "No such file or directory"},
@@ -125,10 +144,71 @@ TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
     EXPECT_EQ(Write(PathOf(c.name), "new", opened, &failure), c.written);
     EXPECT_EQ(opened, c.opens);
     EXPECT_EQ(failure, c.failure);
+    // The question before a write refuses the same names for the same reason.
+    if (!c.opens) {
+      EXPECT_EQ(core::WriteRefusal(PathOf(c.name)), c.failure);
+    }
     c.check(*this);
     for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
   ::alarm(0);
+}
+
+// A pipe or a socket open as one of the program's descriptors has no name in
+// any folder: /dev/stdout and /proc/self/fd/N lead to it only through the
+// system's own links, whose text ("pipe:[N]") names nothing. It is refused
+// as what it is, by the question and by the write, and nothing is made.
+TEST_F(ReplacingOutputTest, APipeOrSocketReachedThroughTheSystemsLinksIsNoFile) {
+  for (const bool socket : {false, true}) {
+    for (const bool standardOutput : {true, false}) {
+      SCOPED_TRACE(std::string(socket ? "a socket" : "a pipe") + (standardOutput ? " as /dev/stdout" : " by number"));
+      const std::string said = RunAs(::geteuid(), [&] {
+        int ends[2];
+        if ((socket ? ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) : ::pipe2(ends, O_CLOEXEC)) != 0) {
+          return std::string("no pipe");
+        }
+        const int out = socket ? ends[0] : ends[1];
+        if (standardOutput && ::dup2(out, STDOUT_FILENO) < 0) return std::string("no dup");
+        const std::string name = standardOutput ? "/dev/stdout" : "/proc/self/fd/" + std::to_string(out);
+        bool opened = false;
+        std::string failure;
+        const bool written = Write(name, "new", opened, &failure);
+        return std::string(written ? "written" : "not written") + "; " + failure + "; " + core::WriteRefusal(name);
+      });
+      EXPECT_EQ(said, "not written; Not a regular file or a device; Not a regular file or a device");
+    }
+  }
+}
+
+// A file mounted over the target (a bind mount, as containers hand in one
+// file) cannot be replaced by a rename (the system says EBUSY): it is taken
+// as a folder that refuses a new file, and the file is written in place. The
+// mount stays, and its file has the new content.
+TEST_F(ReplacingOutputTest, AFileMountedOverTheTargetIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to mount";
+  UsePrivateFolder();
+  const std::string target = PathOf("e.pmt"), source = PathOf("handed-in.pmt");
+  Put(target, "under the mount");
+  Put(source, "the old content");
+  const std::string said = RunAs(0, [&]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      return "no mount namespace";
+    }
+    bool opened = false;
+    std::string failure;
+    const bool written = Write(target, "the new content", opened, &failure);
+    struct statx st {};
+    const bool mounted = ::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW, 0, &st) == 0 &&
+                         (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return std::string(written ? "written" : "not written") + "; " + failure + "; " +
+           (mounted ? "mounted" : "not mounted") + "; " + Read(target);
+  });
+  if (said == "no mount namespace") GTEST_SKIP() << said;
+  EXPECT_EQ(said, "written; ; mounted; the new content");
+  EXPECT_EQ(Read(source), "the new content");
+  EXPECT_EQ(Read(target), "under the mount");
+  for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 // Where the folder refuses the new file beside the target (as a shared folder
