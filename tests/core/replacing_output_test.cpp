@@ -584,6 +584,47 @@ TEST_F(ReplacingOutputTest, LeftNewFilesGoWhateverTheirMode) {
   }
 }
 
+// The same from a real cut: a save of a file the user may write but not read
+// (mode 0200), killed while its new file is written, leaves that new file
+// with the target's mode; the next save of the file removes it.
+TEST_F(ReplacingOutputTest, TheNewFileOfACutSaveOfAWriteOnlyFileGoesWithTheNextSave) {
+  const uid_t writer = ::geteuid() == 0 ? kFirstUser : ::geteuid();
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  const std::string folder = PathOf("mine");
+  fs::create_directory(folder);
+  ASSERT_EQ(::chown(folder.c_str(), writer, writer), 0);
+  const std::string said = RunAs(writer, [&] {
+    const std::string target = folder + "/est.pmt";
+    Put(target, "the old estimate");
+    if (::chmod(target.c_str(), 0200) != 0) return std::string("no mode");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      core::LimitWritesForTests(5);
+      bool opened = false;
+      Write(target, "the new estimate", opened);
+      std::_Exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) return std::string("the save was not cut");
+    std::string left;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      struct stat st {};
+      if (name != "est.pmt" && ::lstat(entry.path().c_str(), &st) == 0) {
+        left += name.find(".tmp") != std::string::npos && (st.st_mode & 07777) == 0200 ? "a new file of mode 0200; "
+                                                                                        : name + "; ";
+      }
+    }
+    bool opened = false;
+    left += Write(target, "the newest estimate", opened) ? "saved; " : "not saved; ";
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename() != "est.pmt") left += entry.path().filename().string() + " stayed; ";
+    }
+    return left;
+  });
+  EXPECT_EQ(said, "a new file of mode 0200; saved; ");
+}
+
 // A save is on the disk before it says it is done: the new file is synced
 // before it takes the target's name and the folder after, so that a power
 // cut leaves the old file or the new one. Written in place, the kept copy,
