@@ -42,11 +42,17 @@ void LockNewFile(int fd, OutputStream& stream) {
 // Whether a file is mounted over the target's name (a bind mount, as
 // containers hand in one file): the system refuses to rename another file
 // over it (EBUSY), as a folder refuses a new file, and it is written in place.
+// A system that does not tell a mount's root shows one of another file
+// system by its device.
 bool MountedOver(const Place& place) {
-  struct statx st {};
-  return !place.leaf.empty() &&
-         ::statx(place.folder, place.leaf.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &st) == 0 &&
-         (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  struct statx st {}, folder {};
+  if (place.leaf.empty() ||
+      ::statx(place.folder, place.leaf.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &st) != 0) {
+    return false;
+  }
+  if ((st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) return (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  return ::statx(place.folder, "", AT_EMPTY_PATH, 0, &folder) == 0 &&
+         (st.stx_dev_major != folder.stx_dev_major || st.stx_dev_minor != folder.stx_dev_minor);
 }
 
 bool AllDigits(std::string_view text) {
