@@ -559,9 +559,17 @@ TEST_F(ReplacingOutputTest, LeftNewFilesGoWhateverTheirMode) {
           if (::chmod(name.c_str(), mode) != 0) wrong += "no mode " + name + "\n";
         }
       }
+      // A file of the user's that a left file's name leads to as well keeps its mode.
+      Put(folder + "/keep.txt", "kept");
+      if (::link((folder + "/keep.txt").c_str(), (folder + "/out.pmt.tmp9-9").c_str()) != 0 ||
+          ::chmod((folder + "/keep.txt").c_str(), 0) != 0) {
+        wrong += "no second name\n";
+      }
       Put(folder + "/out.pmt", "old");
       bool opened = false;
       if (!Write(folder + "/out.pmt", "new", opened)) wrong += "not written\n";
+      struct stat kept {};
+      if (::lstat((folder + "/keep.txt").c_str(), &kept) != 0 || (kept.st_mode & 07777) != 0) wrong += "keep.txt\n";
       for (const mode_t mode : modes) {
         for (const bool held : {false, true}) {
           const std::string name = folder + "/out.pmt.tmp" + std::to_string(mode) + "-" + (held ? "2" : "1");

@@ -72,8 +72,8 @@ int OpenToLock(int found, const struct stat& st) {
   return fd;
 }
 
-// A file that stays (its writer holds it) gets back the mode it had, where
-// the read bit was lent and nothing changed its mode since.
+// The file gets back the mode it had, where the read bit was lent and
+// nothing changed its mode since.
 void GiveBackMode(int fd, const struct stat& before) {
   struct stat now {};
   if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) == ((before.st_mode & 07777) | S_IRUSR) &&
@@ -226,21 +226,21 @@ void RemoveIfUnheld(const std::string& path) { RemoveIfUnheld(AT_FDCWD, path); }
 
 void RemoveIfUnheld(int folder, const std::string& name) {
   const int found = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  struct stat before {};
   if (found < 0) return;
+  struct stat before {}, held {}, named {};
   const int fd = ::fstat(found, &before) == 0 && S_ISREG(before.st_mode) && before.st_uid == ::geteuid()
                      ? OpenToLock(found, before)
                      : -1;
-  struct stat held {};
-  // Removed only while the name still leads to the file locked.
-  struct stat named {};
-  const bool removed = fd >= 0 && ::fstat(fd, &held) == 0 && SameFile(held, before) &&
-                       ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                       ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, held) &&
-                       ::unlinkat(folder, name.c_str(), 0) == 0;
-  if (fd >= 0 && !removed) GiveBackMode(fd, before);
-  if (fd >= 0) ::close(fd);
   ::close(found);
+  if (fd < 0) return;
+  // Removed only while the name still leads to the file locked.
+  if (::fstat(fd, &held) == 0 && SameFile(held, before) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, held)) {
+    ::unlinkat(folder, name.c_str(), 0);
+  }
+  // Also where the name went: another name may lead to the file.
+  GiveBackMode(fd, before);
+  ::close(fd);
 }
 
 }  // namespace safewrite
