@@ -290,6 +290,9 @@ void StopWritesForTests(long long bytes);
 // mode and attributes) or the target is opened to be written in place (an
 // empty one stops).
 void BeforeAttributesAreGivenForTests(std::function<void()> step);
+// Tests: `step` runs once the kind of what stands at the target's place is
+// looked at, before anything there is opened (an empty one stops).
+void AfterTheTargetIsLookedAtForTests(std::function<void()> step);
 // Tests: every step that puts a write on the disk is added to `steps` in
 // order ("sync NAME", "rename FROM TO", "sync folder NAME"); null stops.
 void RecordFileStepsForTests(std::vector<std::string>* steps);

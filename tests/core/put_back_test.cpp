@@ -83,6 +83,51 @@ TEST_F(ReplacingOutputTest, ATargetWhoseLastCopyWasCutShortGetsItsOldContentBack
   }
 }
 
+// A write in place through the user's own link, cut short, is put back by
+// the next read or write through the same name: the file the link leads to
+// gets its old content back, the link stays, and the message names that
+// file. A link as the last part, a chain of them, a link as a folder on the
+// way, and both.
+TEST_F(ReplacingOutputTest, ACutWriteThroughTheUsersOwnLinkIsPutBack) {
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string fresh = "899 the new estimate\r\n" + std::string(2000, 'n');
+  const struct {
+    const char* what;
+    const char* name;                                        // written and read through
+    std::vector<std::pair<const char*, const char*>> links;  // name, text
+  } cases[] = {
+      {"a link to the file", "est.pmt", {{"est.pmt", "real/est.pmt"}}},
+      {"a chain of links", "est.pmt", {{"est.pmt", "hop.pmt"}, {"hop.pmt", "real/est.pmt"}}},
+      {"a link as a folder", "proj/est.pmt", {{"proj", "real"}}},
+      {"a link to a folder, then a link to the file", "proj/link.pmt", {{"proj", "real"}, {"real/link.pmt", "est.pmt"}}},
+  };
+  for (const auto& c : cases) {
+    for (const bool write : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (write ? ", then a write" : ", then a read"));
+      fs::remove_all(dir_);
+      UsePrivateFolder();
+      fs::create_directory(PathOf("real"));
+      const std::string real = PathOf("real/est.pmt"), given = PathOf(c.name);
+      Put(real, old);
+      for (const auto& [name, text] : c.links) fs::create_symlink(text, PathOf(name));
+      KilledInItsLastCopy(given, old, fresh, 100);
+      const std::string broken = Read(real);
+      ASSERT_EQ(broken, fresh.substr(0, 100) + old.substr(100));
+      boxes.Clear();
+      bool opened = false;
+      if (write) EXPECT_TRUE(Write(given, "newest", opened));
+      else core::RecoverInterruptedWrite(given);
+      EXPECT_EQ(Read(real), write ? "newest" : old);
+      for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(PathOf(link.first))) << link.first;
+      const std::string present = PrivateFile("present-"), unsaved = PrivateFile("unsaved-");
+      EXPECT_EQ(Read(present), broken);
+      EXPECT_EQ(Read(unsaved), fresh);
+      ASSERT_EQ(boxes.Shown().size(), 1u);
+      EXPECT_EQ(boxes.LastText(), PutBackMessage(real, unsaved, present));
+    }
+  }
+}
+
 // Only a copy cut short is put back: what the target holds decides, not its
 // size. Anything else in its place is the user's: it stays as it is, the
 // kept copy stays for the user (named in the message, never swept), and a

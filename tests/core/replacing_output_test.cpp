@@ -4,7 +4,10 @@
 // save on the disk before it says it is done.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -86,6 +89,22 @@ TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
          EXPECT_TRUE(fs::is_fifo(t.PathOf("pipe")));
        },
        "out", "Not a regular file or a device"},
+      // A name that ends in "/" names a folder: no file is made or replaced
+      // under it, as the system refuses it.
+      {"a new name that ends in /", [](auto&) {}, false, false, [](auto& t) { EXPECT_TRUE(t.Names().empty()); },
+       "new/", "Is a directory"},
+      {"a file's name with / after it", [](auto& t) { Put(t.PathOf("out"), "old"); }, false, false,
+       [](auto& t) { EXPECT_EQ(Read(t.PathOf("out")), "old"); }, "out/", "Is a directory"},
+      {"a link to a name not there, with / after it", [](auto& t) { fs::create_symlink("none", t.PathOf("out")); },
+       false, false, [](auto& t) { EXPECT_FALSE(fs::exists(t.PathOf("none"))); }, "out/", "Is a directory"},
+      {"a link whose text ends in /, to a name not there", [](auto& t) { fs::create_symlink("none/", t.PathOf("out")); },
+       false, false, [](auto& t) { EXPECT_FALSE(fs::exists(t.PathOf("none"))); }, "out", "Is a directory"},
+      {"a folder with / after it", [](auto& t) { fs::create_directory(t.PathOf("out")); }, false, false,
+       [](auto& t) { EXPECT_TRUE(fs::is_empty(t.PathOf("out"))); }, "out/", "Is a directory"},
+      {"a new name in a folder not there, with / after it", [](auto&) {}, false, false,
+       [](auto& t) { EXPECT_TRUE(t.Names().empty()); }, "missing/new/", "No such file or directory"},
+      {"a new name with /. after it", [](auto&) {}, false, false, [](auto& t) { EXPECT_TRUE(t.Names().empty()); },
+       "new/.", "No such file or directory"},
       {"a folder that is not there", [](auto&) {}, false, false,
        [](auto& t) { EXPECT_FALSE(fs::exists(t.PathOf("missing"))); }, "missing/out",
        "No such file or directory"},
@@ -125,10 +144,71 @@ TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
     EXPECT_EQ(Write(PathOf(c.name), "new", opened, &failure), c.written);
     EXPECT_EQ(opened, c.opens);
     EXPECT_EQ(failure, c.failure);
+    // The question before a write refuses the same names for the same reason.
+    if (!c.opens) {
+      EXPECT_EQ(core::WriteRefusal(PathOf(c.name)), c.failure);
+    }
     c.check(*this);
     for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
   ::alarm(0);
+}
+
+// A pipe or a socket open as one of the program's descriptors has no name in
+// any folder: /dev/stdout and /proc/self/fd/N lead to it only through the
+// system's own links, whose text ("pipe:[N]") names nothing. It is refused
+// as what it is, by the question and by the write, and nothing is made.
+TEST_F(ReplacingOutputTest, APipeOrSocketReachedThroughTheSystemsLinksIsNoFile) {
+  for (const bool socket : {false, true}) {
+    for (const bool standardOutput : {true, false}) {
+      SCOPED_TRACE(std::string(socket ? "a socket" : "a pipe") + (standardOutput ? " as /dev/stdout" : " by number"));
+      const std::string said = RunAs(::geteuid(), [&] {
+        int ends[2];
+        if ((socket ? ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) : ::pipe2(ends, O_CLOEXEC)) != 0) {
+          return std::string("no pipe");
+        }
+        const int out = socket ? ends[0] : ends[1];
+        if (standardOutput && ::dup2(out, STDOUT_FILENO) < 0) return std::string("no dup");
+        const std::string name = standardOutput ? "/dev/stdout" : "/proc/self/fd/" + std::to_string(out);
+        bool opened = false;
+        std::string failure;
+        const bool written = Write(name, "new", opened, &failure);
+        return std::string(written ? "written" : "not written") + "; " + failure + "; " + core::WriteRefusal(name);
+      });
+      EXPECT_EQ(said, "not written; Not a regular file or a device; Not a regular file or a device");
+    }
+  }
+}
+
+// A file mounted over the target (a bind mount, as containers hand in one
+// file) cannot be replaced by a rename (the system says EBUSY): it is taken
+// as a folder that refuses a new file, and the file is written in place. The
+// mount stays, and its file has the new content.
+TEST_F(ReplacingOutputTest, AFileMountedOverTheTargetIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to mount";
+  UsePrivateFolder();
+  const std::string target = PathOf("e.pmt"), source = PathOf("handed-in.pmt");
+  Put(target, "under the mount");
+  Put(source, "the old content");
+  const std::string said = RunAs(0, [&]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      return "no mount namespace";
+    }
+    bool opened = false;
+    std::string failure;
+    const bool written = Write(target, "the new content", opened, &failure);
+    struct statx st {};
+    const bool mounted = ::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW, 0, &st) == 0 &&
+                         (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return std::string(written ? "written" : "not written") + "; " + failure + "; " +
+           (mounted ? "mounted" : "not mounted") + "; " + Read(target);
+  });
+  if (said == "no mount namespace") GTEST_SKIP() << said;
+  EXPECT_EQ(said, "written; ; mounted; the new content");
+  EXPECT_EQ(Read(source), "the new content");
+  EXPECT_EQ(Read(target), "under the mount");
+  for (const std::string& name : Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 // Where the folder refuses the new file beside the target (as a shared folder
@@ -440,6 +520,117 @@ TEST_F(ReplacingOutputTest, ASaveRemovesTheNewFilesKilledSavesOfItsTargetLeft) {
     EXPECT_EQ(fs::exists(fs::symlink_status(PathOf(c.name))), !c.removed) << c.what;
   }
   EXPECT_EQ(Read(PathOf("other.pmt.tmp123-4")), "partial");
+}
+
+// A killed save of a file the user may write but not read leaves a new file
+// of that mode beside it (the new file takes the target's mode before it is
+// written), and one of a file written only through its group a new file its
+// owner may neither read nor write. Every such file of the user's own goes
+// with the next save, whatever its mode, unless a live writer holds it, which
+// keeps it with its mode; a file of that name of another owner stays. Run as
+// a user other than root (root opens any file), and as root.
+TEST_F(ReplacingOutputTest, LeftNewFilesGoWhateverTheirMode) {
+  const mode_t modes[] = {0200, 0000, 0020, 0002, 0040, 0220, 0400, 0600, 0644, 0666, 04200, 02000};
+  std::vector<uid_t> writers = {::geteuid()};
+  if (::geteuid() == 0) writers.push_back(kFirstUser);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  for (const uid_t writer : writers) {
+    SCOPED_TRACE("as user " + std::to_string(writer));
+    const std::string folder = PathOf("u" + std::to_string(writer));
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), writer, writer), 0);
+    // Another owner's file of a left file's name, where the test may make one.
+    const std::string theirs = folder + "/out.pmt.tmp1-1";
+    if (::geteuid() == 0) {
+      Put(theirs, "theirs");
+      ASSERT_EQ(::chown(theirs.c_str(), kSecondUser, kSecondUser), 0);
+      ASSERT_EQ(::chmod(theirs.c_str(), 0200), 0);
+    }
+    const std::string said = RunAs(writer, [&] {
+      std::string wrong;
+      std::vector<int> holders;
+      for (const mode_t mode : modes) {
+        for (const bool held : {false, true}) {
+          const std::string name = folder + "/out.pmt.tmp" + std::to_string(mode) + "-" + (held ? "2" : "1");
+          Put(name, "partial");
+          const int fd = held ? ::open(name.c_str(), O_WRONLY | O_CLOEXEC) : -1;
+          if (held && (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)) wrong += "no holder " + name + "\n";
+          if (fd >= 0) holders.push_back(fd);
+          if (::chmod(name.c_str(), mode) != 0) wrong += "no mode " + name + "\n";
+        }
+      }
+      // A file of the user's that a left file's name leads to as well keeps its mode.
+      Put(folder + "/keep.txt", "kept");
+      if (::link((folder + "/keep.txt").c_str(), (folder + "/out.pmt.tmp9-9").c_str()) != 0 ||
+          ::chmod((folder + "/keep.txt").c_str(), 0) != 0) {
+        wrong += "no second name\n";
+      }
+      Put(folder + "/out.pmt", "old");
+      bool opened = false;
+      if (!Write(folder + "/out.pmt", "new", opened)) wrong += "not written\n";
+      struct stat kept {};
+      if (::lstat((folder + "/keep.txt").c_str(), &kept) != 0 || (kept.st_mode & 07777) != 0) wrong += "keep.txt\n";
+      for (const mode_t mode : modes) {
+        for (const bool held : {false, true}) {
+          const std::string name = folder + "/out.pmt.tmp" + std::to_string(mode) + "-" + (held ? "2" : "1");
+          struct stat st {};
+          const bool there = ::lstat(name.c_str(), &st) == 0;
+          if (there != held) wrong += name + (there ? " stayed\n" : " went\n");
+          if (there && (st.st_mode & 07777) != mode) wrong += name + " changed its mode\n";
+        }
+      }
+      for (const int fd : holders) ::close(fd);
+      return wrong;
+    });
+    EXPECT_EQ(said, "");
+    if (::geteuid() == 0) {
+      struct stat st {};
+      EXPECT_EQ(::lstat(theirs.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0200u);
+      EXPECT_EQ(Read(theirs), "theirs");
+    }
+  }
+}
+
+// The same from a real cut: a save of a file the user may write but not read
+// (mode 0200), killed while its new file is written, leaves that new file
+// with the target's mode; the next save of the file removes it.
+TEST_F(ReplacingOutputTest, TheNewFileOfACutSaveOfAWriteOnlyFileGoesWithTheNextSave) {
+  const uid_t writer = ::geteuid() == 0 ? kFirstUser : ::geteuid();
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  const std::string folder = PathOf("mine");
+  fs::create_directory(folder);
+  ASSERT_EQ(::chown(folder.c_str(), writer, writer), 0);
+  const std::string said = RunAs(writer, [&] {
+    const std::string target = folder + "/est.pmt";
+    Put(target, "the old estimate");
+    if (::chmod(target.c_str(), 0200) != 0) return std::string("no mode");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      core::LimitWritesForTests(5);
+      bool opened = false;
+      Write(target, "the new estimate", opened);
+      std::_Exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) return std::string("the save was not cut");
+    std::string left;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      struct stat st {};
+      if (name != "est.pmt" && ::lstat(entry.path().c_str(), &st) == 0) {
+        left += name.find(".tmp") != std::string::npos && (st.st_mode & 07777) == 0200 ? "a new file of mode 0200; "
+                                                                                        : name + "; ";
+      }
+    }
+    bool opened = false;
+    left += Write(target, "the newest estimate", opened) ? "saved; " : "not saved; ";
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename() != "est.pmt") left += entry.path().filename().string() + " stayed; ";
+    }
+    return left;
+  });
+  EXPECT_EQ(said, "a new file of mode 0200; saved; ");
 }
 
 // A save is on the disk before it says it is done: the new file is synced

@@ -54,6 +54,34 @@ int RenameIfFree(int folder, const char* from, const char* to) {
 // The last part of a name: the name in its folder.
 std::string LastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
 
+// Opens the file found (open as `found`, a descriptor of its place only;
+// `st` its identity) so that it can take the lock its writer holds: for
+// reading, else for writing; a file of the user's own that its mode keeps
+// from both (a new file given the mode of a file the user could write only
+// through its group, or of none) is lent the owner's read bit for the open.
+// -1 when it cannot be opened.
+int OpenToLock(int found, const struct stat& st) {
+  const std::string name = DescriptorName(found);
+  for (const int access : {O_RDONLY, O_WRONLY}) {
+    const int fd = ::open(name.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES) return fd;
+  }
+  if (::chmod(name.c_str(), (st.st_mode & 07777) | S_IRUSR) != 0) return -1;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) ::chmod(name.c_str(), st.st_mode & 07777);
+  return fd;
+}
+
+// The file gets back the mode it had, where the read bit was lent and
+// nothing changed its mode since.
+void GiveBackMode(int fd, const struct stat& before) {
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) == ((before.st_mode & 07777) | S_IRUSR) &&
+      (before.st_mode & S_IRUSR) == 0) {
+    ::fchmod(fd, before.st_mode & 07777);
+  }
+}
+
 }  // namespace
 
 std::string Cause(int error) { return std::generic_category().message(error); }
@@ -197,17 +225,21 @@ bool OwnRegularFile(const std::string& path, struct stat& st) {
 void RemoveIfUnheld(const std::string& path) { RemoveIfUnheld(AT_FDCWD, path); }
 
 void RemoveIfUnheld(int folder, const std::string& name) {
-  struct stat before {};
-  if (::fstatat(folder, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode) ||
-      before.st_uid != ::geteuid()) {
-    return;
-  }
-  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int found = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (found < 0) return;
+  struct stat before {}, held {}, named {};
+  const int fd = ::fstat(found, &before) == 0 && S_ISREG(before.st_mode) && before.st_uid == ::geteuid()
+                     ? OpenToLock(found, before)
+                     : -1;
+  ::close(found);
   if (fd < 0) return;
-  struct stat held {};
-  if (::fstat(fd, &held) == 0 && SameFile(held, before) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  // Removed only while the name still leads to the file locked.
+  if (::fstat(fd, &held) == 0 && SameFile(held, before) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, held)) {
     ::unlinkat(folder, name.c_str(), 0);
   }
+  // Also where the name went: another name may lead to the file.
+  GiveBackMode(fd, before);
   ::close(fd);
 }
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,22 @@ void LockNewFile(int fd, OutputStream& stream) {
   }
 }
 
+// Whether a file is mounted over the target's name (a bind mount, as
+// containers hand in one file): the system refuses to rename another file
+// over it (EBUSY), as a folder refuses a new file, and it is written in place.
+// A system that does not tell a mount's root shows one of another file
+// system by its device.
+bool MountedOver(const Place& place) {
+  struct statx st {}, folder {};
+  if (place.leaf.empty() ||
+      ::statx(place.folder, place.leaf.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &st) != 0) {
+    return false;
+  }
+  if ((st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) return (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  return ::statx(place.folder, "", AT_EMPTY_PATH, 0, &folder) == 0 &&
+         (st.stx_dev_major != folder.stx_dev_major || st.stx_dev_minor != folder.stx_dev_minor);
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -67,8 +84,8 @@ bool IsNewFileNameOf(const std::string& name, const std::string& base) {
 std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error) {
   static unsigned serial = 0;
   output.temporary.clear();
-  if (refusedBeside != 0) {
-    error = refusedBeside;
+  if (refusedBeside != 0 || MountedOver(*output.place)) {
+    error = refusedBeside != 0 ? refusedBeside : EBUSY;
     return nullptr;
   }
   auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF);

@@ -1,6 +1,8 @@
 #include "core/safewrite/PathWalk.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +56,10 @@ struct Walk {
   std::deque<std::string> parts;
   int links = 0;
   bool followLast = true;
+  bool slash = false;  // the name (or the text of the last link followed) ends in "/"
+  // Whether only the "." that a name ending in "/" keeps is left: the part
+  // just looked at is the last one of a name that names a folder.
+  bool OnlySlashLeft() const { return slash && parts.size() == 1 && parts.front() == "."; }
   ~Walk() {
     if (folder >= 0) ::close(folder);
   }
@@ -76,6 +82,24 @@ bool StartAt(Walk& walk, bool root, int& error) {
   return true;
 }
 
+// Whether the link met as `part` is one of the system's own (in /proc) that
+// leads to what has no name in any folder (a pipe, a socket: its text is
+// "pipe:[N]" and names nothing): the system follows such a link to the
+// thing itself, which no walk of its text would find. As the last part it
+// is no regular file and no device (error 0); before more parts, no folder.
+bool NamelessObject(const Walk& walk, const std::string& part, int& error) {
+  struct statfs fs {};
+  if (::fstatfs(walk.folder, &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC) return false;
+  const int fd = ::openat(walk.folder, part.c_str(), O_PATH | O_CLOEXEC);
+  struct stat st {};
+  const bool named = fd < 0 || ::fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode) ||
+                     S_ISDIR(st.st_mode) || S_ISBLK(st.st_mode);
+  if (fd >= 0) ::close(fd);
+  if (named) return false;
+  error = walk.parts.empty() ? 0 : ENOTDIR;
+  return true;
+}
+
 // Follows the link (open as `link`, its identity `st`) met as `part` in the
 // walk's folder: its text goes before the parts left. False where it is not
 // followed or cannot be read.
@@ -91,6 +115,7 @@ bool Follow(Walk& walk, int link, const struct stat& st, const std::string& part
     refused = name == given ? std::string(kLinkNotFollowed) : Concat({kLinkNotFollowed, " (", name, ")"});
     return false;
   }
+  if (NamelessObject(walk, part, error)) return false;
   char text[PATH_MAX];
   const ssize_t n = ::readlinkat(link, "", text, sizeof text);
   if (n <= 0 || static_cast<size_t>(n) >= sizeof text || ++walk.links > kMaxLinks) {
@@ -98,6 +123,7 @@ bool Follow(Walk& walk, int link, const struct stat& st, const std::string& part
     return false;
   }
   const std::string target(text, static_cast<size_t>(n));
+  if (walk.parts.empty()) walk.slash = target.ends_with('/');
   std::deque<std::string> parts = PartsOf(target);
   walk.parts.insert(walk.parts.begin(), parts.begin(), parts.end());
   return target.front() != '/' || StartAt(walk, true, error);
@@ -116,13 +142,15 @@ bool Step(Walk& walk, Place& place, const std::string& given, bool& done, int& e
     error = errno;
     if (fd >= 0) ::close(fd);
     done = last && error == ENOENT;
+    // A file is never made under a name that ends in "/", as the system says.
+    if (error == ENOENT && walk.OnlySlashLeft()) error = EISDIR;
   } else if (S_ISLNK(st.st_mode) && (!last || walk.followLast)) {
     const bool followed = Follow(walk, fd, st, part, given, error, refused);
     ::close(fd);
     return followed;
   } else if (last || !S_ISDIR(st.st_mode)) {
     ::close(fd);
-    error = ENOTDIR;
+    error = !last && walk.OnlySlashLeft() ? EISDIR : ENOTDIR;
     done = last;
   } else {
     walk.MoveTo(fd, Joined(walk.walked, part));
@@ -148,6 +176,7 @@ bool WalkTo(const std::string& path, Place& place, int& error, std::string& refu
   }
   if (!StartAt(walk, path.front() == '/', error)) return false;
   walk.parts = PartsOf(path);
+  walk.slash = path.ends_with('/');
   if (walk.parts.empty()) walk.parts.emplace_back(".");  // the root itself
   for (bool done = false; !done;) {
     if (!Step(walk, place, path, done, error, refused)) return false;

@@ -35,6 +35,12 @@ constexpr const char* kNoFileOrDevice = "Not a regular file or a device";
 // the new file beside it is made or the target is opened to be written in
 // place.
 std::function<void()> beforeAttributes;
+// Tests: called once the target's kind is looked at, before it is opened.
+std::function<void()> afterLook;
+
+// How often the target is looked at again where what was opened is no
+// longer what was looked at (another process swapping files at its name).
+constexpr int kLooks = 3;
 
 void ReleaseLock(ReplacingOutput& output) {
   if (!output.stream) return;
@@ -114,18 +120,40 @@ bool NeitherFileNorDevice(const struct stat& st, int& error) {
   return true;
 }
 
-bool OpenTarget(ReplacingOutput& output, int& error, std::string& where) {
+// A device is written itself: opened, and kept only where it is still the
+// device looked at (`looked`), so that a file swapped in for it meanwhile is
+// never written without a new file beside it; a device takes no cut to a
+// length, so none is asked of the open. False with `again` where something
+// else had taken its place.
+bool OpenDevice(ReplacingOutput& output, const struct stat& looked, int& error, bool& again) {
+  output.file = OpenStream(output.place->folder, output.place->leaf, 0, output.stream, error);
+  struct stat opened {};
+  if (output.file == nullptr || (::fstat(output.stream->fd, &opened) == 0 && S_ISCHR(opened.st_mode) &&
+                                 opened.st_rdev == looked.st_rdev)) {
+    return output.file != nullptr;
+  }
+  std::fclose(output.file);
+  output.file = nullptr;
+  output.stream.reset();
+  again = true;
+  return false;
+}
+
+bool OpenTarget(ReplacingOutput& output, int& error, std::string& where, int looks = 1) {
   const Place& place = *output.place;
   struct stat st {};
   const int looked = LookAt(place, st);
+  if (afterLook) afterLook();
   const bool replacing = looked == 0;
   if ((!replacing && looked != ENOENT) || (replacing && NeitherFileNorDevice(st, error))) {
     if (!replacing) error = looked;
     return false;
   }
   if (replacing && S_ISCHR(st.st_mode)) {
-    output.file = OpenStream(place.folder, place.leaf, O_TRUNC, output.stream, error);
-    return output.file != nullptr;
+    bool again = false;
+    if (OpenDevice(output, st, error, again) || !again) return output.file != nullptr;
+    error = 0;
+    return looks < kLooks && OpenTarget(output, error, where, looks + 1);
   }
   struct stat replaced {};
   int old = -1;
@@ -259,6 +287,8 @@ bool WriteWholeAndClose(ReplacingOutput& output, std::string_view bytes) {
 }
 
 void BeforeAttributesAreGivenForTests(std::function<void()> step) { beforeAttributes = std::move(step); }
+
+void AfterTheTargetIsLookedAtForTests(std::function<void()> step) { afterLook = std::move(step); }
 
 void IgnoreFileSizeSignal() {
 #ifdef SIGXFSZ
