@@ -479,7 +479,7 @@ TEST_F(PackageExportTest, ANewFileThatIsNotSoundIsRefusedAndTheWorkbookLeftAsItW
 }
 
 // A part in a form the edits cannot follow (here the content types in
-// Windows-1252, with a character past ASCII) leaves the workbook as it is, by an
+// ISO-8859-2, with a character past ASCII) leaves the workbook as it is, by an
 // export and by a live update alike: no question that would replace every
 // sheet of the user's, and no error of input or output.
 TEST_F(PackageExportTest, APartInAFormTheEditsCannotFollowLeavesTheWorkbookAsItWas) {
@@ -487,7 +487,7 @@ TEST_F(PackageExportTest, APartInAFormTheEditsCannotFollowLeavesTheWorkbookAsItW
   Package latin;
   latin.overrides += "<!-- caf\xE9 -->";
   std::vector<Part> parts = latin.Parts();
-  parts[0].content = Text("<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + kTypesHead + latin.defaults +
+  parts[0].content = Text("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>" + kTypesHead + latin.defaults +
                          latin.overrides + "</Types>");
   ASSERT_TRUE(hostile::WriteZip(path, parts));
   const std::string original = test_support::ReadBytes(path);
@@ -496,7 +496,7 @@ TEST_F(PackageExportTest, APartInAFormTheEditsCannotFollowLeavesTheWorkbookAsItW
   EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.LastText(), path + " cannot be exported into: its part [Content_Types].xml is in a form the export "
-                                      "cannot edit (the encoding windows-1252), so it was left as it was.");
+                                      "cannot edit (the encoding iso-8859-2), so it was left as it was.");
   EXPECT_EQ(test_support::ReadBytes(path), original);
 }
 
