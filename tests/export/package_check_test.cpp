@@ -173,6 +173,25 @@ std::vector<BrokenPackage> BrokenPackages() {
       {"a sheet not well-formed",
        [](Package& p) { p.sheet1 = hostile::SheetHead() + "<row>"; },
        {"the part xl/worksheets/sheet1.xml is not well-formed"}, std::vector<std::string>{}},
+      // A part under a name no part may have, though a relationship names it.
+      {"a part named with a percent-encoded letter",
+       [](Package& p) {
+         p.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps/d%61ta.bin");
+         p.more = {{"docProps/d%61ta.bin", Text("the user's data")}};
+       },
+       {"the part docProps/d%61ta.bin has a name no part may have"}},
+      {"a part named with a backslash",
+       [](Package& p) {
+         p.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps\\data.bin");
+         p.more = {{"docProps\\data.bin", Text("the user's data")}};
+       },
+       {"the part docProps\\data.bin has a name no part may have"}},
+      {"a part named with a question mark",
+       [](Package& p) {
+         p.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps/da?ta.bin");
+         p.more = {{"docProps/da?ta.bin", Text("the user's data")}};
+       },
+       {"the part docProps/da?ta.bin has a name no part may have"}},
       // Every entry is read to its end, those no other rule reads too.
       {"a part nothing else reads, whose bytes are not those its CRC gives",
        [](Package& p) {
