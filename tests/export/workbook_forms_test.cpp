@@ -963,7 +963,8 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
 TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInSingleByteEncodingsAreEditedInTheirOwn) {
   REQUIRE_OPENPYXL();
   const std::string euro = "\xE2\x82\xAC";
-  const std::string detail = "D\xC3\xA9tail" + euro, title = "Estimate1 \xC3\xA9" + euro;
+  // "…" is one more character of windows-1252's own table (its byte 0x85).
+  const std::string detail = "D\xC3\xA9tail" + euro, title = "Estimate1 \xC3\xA9" + euro + "\xE2\x80\xA6";
   enum class Form { Utf8, Latin1, Windows1252 };
   const struct {
     const char* declared;
@@ -1014,10 +1015,14 @@ TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInSingleByteEncodingsAre
     fs::copy_file(before, path);
     std::vector<exports::Sheet> sheets = OwnSheets();
     sheets[1].name = detail;
-    // The name the update writes, as the part's encoding holds it.
+    // The name and the title the update writes, as the part's encoding
+    // holds them.
     const std::string written = c.form == Form::Utf8     ? detail
                                 : c.form == Form::Latin1 ? Latin1("D\xC3\xA9tail") + "&#8364;"
                                                          : Latin1("D\xC3\xA9tail") + "\x80";
+    const std::string writtenTitle = c.form == Form::Utf8     ? title
+                                     : c.form == Form::Latin1 ? Latin1("Estimate1 \xC3\xA9") + "&#8364;&#8230;"
+                                                              : Latin1("Estimate1 \xC3\xA9") + "\x80\x85";
     for (int round = 1; round <= 2; ++round) {
       SCOPED_TRACE(round);
       const Updated updated = Update(path, sheets, title);
@@ -1031,6 +1036,7 @@ TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInSingleByteEncodingsAre
       const std::string workbook = Entry(path, "xl/workbook.xml");
       EXPECT_NE(workbook.find("\"" + stored(overview) + "\""), std::string::npos);
       EXPECT_NE(workbook.find("\"" + written + "\""), std::string::npos) << workbook;
+      EXPECT_NE(Entry(path, "docProps/core.xml").find(">" + writtenTitle + "<"), std::string::npos);
     }
     EXPECT_EQ(OpenpyxlSheets(path), "Estimate1 Info," + overview + "," + detail);
     EXPECT_EQ(OpenpyxlTitle(path), title);

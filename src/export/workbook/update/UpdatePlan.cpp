@@ -120,11 +120,11 @@ void UpdatePlan::Make() {
   EditCore();
   EditContentTypes();
   // No part is made under a name a package may not give a part.
-  for (const auto& [name, bytes] : added_) {
+  std::vector<std::string> made;
+  for (const auto& [name, bytes] : added_) made.push_back(name);
+  for (const Own& own : own_) made.push_back(own.names.sheet);
+  for (const std::string& name : made) {
     if (!LawfulPartName(name)) throw std::runtime_error("the name " + ShownName(name) + " is not a part's");
-  }
-  for (const Own& own : own_) {
-    if (!LawfulPartName(own.names.sheet)) throw std::runtime_error("the name " + ShownName(own.names.sheet) + " is not a part's");
   }
 }
 
@@ -299,7 +299,8 @@ void UpdatePlan::EditWorkbookRelationships() {
   // there and nowhere else); a styles relationship that names no styles
   // part is pointed at the one the file has, or at the program's.
   if (!s_.styles.present) {
-    const std::string styles = !Taken(folder_ + "styles.xml") ? folder_ + "styles.xml" : FreeName(folder_ + "styles", ".xml");
+    const std::string styles =
+        !Taken(folder_ + "styles.xml") ? folder_ + "styles.xml" : FreeName(folder_ + "styles", ".xml");
     Claim(styles);
     added_.emplace_back(styles, WorkbookStylesPart());
     added += StylesRelationship(p + "Relationship", base, styles);
@@ -381,10 +382,10 @@ void UpdatePlan::EditCore() {
 }
 
 // The package keeps one core-properties relationship, and it names the
-// core part: the first that names it as its name is written stays, else the first of them is made
-// to name it (its id and type kept); every other is removed, and a second
-// core part one of them names goes with it. Where there is none, one is
-// added. Every other relationship stays as it is.
+// core part: the first that names it as its name is written stays, else the
+// first of them is made to name it (its id and type kept); every other is
+// removed, and a second core part one of them names goes with it. Where
+// there is none, one is added. Every other relationship stays as it is.
 void UpdatePlan::OneCoreRelationship(const std::string& core) {
   const PlacedRelationships& rels = s_.rootRelations;
   const std::string folded = FoldedPartName(core);
@@ -533,11 +534,12 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
       ok = false;
       why = "it is 4 GiB or larger, more than the program writes into a workbook";
     } else {
-      bool written = true;
+      bool read = true, written = true;
       ok = zip.AddStored(entry.name, entry.stored, [&](const ZipOut::PackedBytes& put) {
-        return from.CopyStored(entry.name, [&](std::string_view piece) { return written = put(piece); });
+        read = from.CopyStored(entry.name, [&](std::string_view piece) { return written = put(piece); });
+        return read;
       });
-      if (!ok && written) {
+      if (!ok && !read && written) {
         why = from.OverBudget() ? std::string(kTooLargeToRead)
                                 : "its bytes could not be read as they are stored";
       }
