@@ -141,6 +141,7 @@ TEST_F(PackageEditsTest, ThePackageKeepsOneCoreRelationshipNamingTheCorePartWrit
   struct Case {
     std::string form;
     std::string relationships;  // in place of the core relationship
+    bool secondCore = false;    // docProps/core2.xml besides, typed as core properties
   };
   std::vector<Case> cases;
   for (const std::string& target : targets) {
@@ -154,12 +155,21 @@ TEST_F(PackageEditsTest, ThePackageKeepsOneCoreRelationshipNamingTheCorePartWrit
                    core + Relationship("rId9", kPackageRel + "core-properties", "/xl/styles.xml")});
   cases.push_back({"a second one, naming nothing, first",
                    Relationship("rId9", kPackageRel + "core-properties", "") + core});
+  // A second core part goes with its relationship.
+  cases.push_back({"a second one, naming a second core part",
+                   core + Relationship("rId9", kPackageRel + "core-properties", "/docProps/core2.xml"), true});
   for (const Case& c : cases) {
     for (const bool usersCore : {true, false}) {
       SCOPED_TRACE(c.form + (usersCore ? ", the user's core part kept" : ", no core part"));
       NamedParts parts = OpenpyxlParts();
       std::string& rels = PartNamed(parts, "_rels/.rels");
       rels = WithReplaced(rels, core, c.relationships);
+      if (c.secondCore) {
+        const std::string second = PartNamed(parts, "docProps/core.xml");
+        PartNamed(parts, "docProps/core2.xml") = second;
+        std::string& types = PartNamed(parts, "[Content_Types].xml");
+        types.insert(types.find("</Types>"), Override("docProps/core2.xml", exports::kCorePropertiesType));
+      }
       if (!usersCore) {
         std::erase_if(parts, [](const auto& part) { return part.first == "docProps/core.xml"; });
         std::string& types = PartNamed(parts, "[Content_Types].xml");
@@ -188,6 +198,7 @@ TEST_F(PackageEditsTest, ThePackageKeepsOneCoreRelationshipNamingTheCorePartWrit
           first = EntryNames(path_), firstRels = written, firstCore = EntryText(path_, "docProps/core.xml");
         }
         EXPECT_EQ(EntryNames(path_), first);
+        EXPECT_EQ(first.count("docProps/core2.xml"), 0u);
         EXPECT_EQ(written, firstRels);
         EXPECT_EQ(EntryText(path_, "docProps/core.xml"), firstCore);
       }
