@@ -392,10 +392,11 @@ void UpdatePlan::OneCoreRelationship(const std::string& core) {
   // One that names it as written (not through dot or empty segments, which
   // readers resolve each their own way).
   const std::string_view document = s_.rootRels.View();
+  const std::string escaped = FoldedPartName(Escaped(core));
   const auto names = [&](const PlacedRelationship& r) {
     const std::string_view written = document.substr(r.targetBegin, r.targetEnd - r.targetBegin);
     return !r.external && FoldedPartName(r.target) == folded &&
-           FoldedPartName(written.substr(written.starts_with("/") ? 1 : 0)) == FoldedPartName(Escaped(core));
+           FoldedPartName(written.substr(written.starts_with("/") ? 1 : 0)) == escaped;
   };
   const PlacedRelationship* kept = nullptr;
   for (const PlacedRelationship& r : rels.list) {
@@ -409,6 +410,7 @@ void UpdatePlan::OneCoreRelationship(const std::string& core) {
     return "<" + rels.root.prefix + "Relationship Id=\"" + Escaped(id) + "\" Type=\"" + Escaped(type) +
            "\" Target=\"" + Escaped(core) + "\"/>";
   };
+  std::map<std::string, const std::string*> others;  // the parts the file has that those removed name: their types
   for (const PlacedRelationship& r : rels.list) {
     if (r.kind != "core-properties" || &r == kept) continue;
     if (kept == nullptr) {
@@ -418,10 +420,25 @@ void UpdatePlan::OneCoreRelationship(const std::string& core) {
     }
     edits.Remove(r.place.start, r.place.After());
     const std::string other = FoldedPartName(r.target);
-    if (!r.external && other != folded && s_.Entry(other) != nullptr && s_.TypedAs(other, kCorePropertiesType)) {
-      s_.dropped.insert(other);
-      s_.dropped.insert(FoldedPartName(RelationshipsPart(other)));
-    }
+    if (!r.external && other != folded && s_.Entry(other) != nullptr) others.emplace(other, nullptr);
+  }
+  // Their types, in one pass over each list of the content types (the
+  // first of a name counts).
+  std::map<std::string, const std::string*> byExtension;
+  for (const auto& [other, type] : others) byExtension.emplace(PartExtension(other), nullptr);
+  for (const ContentTypesPart::Entry& entry : s_.typesInfo.overrides) {
+    const auto it = others.find(FoldedPartName(entry.key));
+    if (it != others.end() && it->second == nullptr) it->second = &entry.type;
+  }
+  for (const ContentTypesPart::Entry& entry : s_.typesInfo.defaults) {
+    const auto it = byExtension.find(entry.key);
+    if (it != byExtension.end() && it->second == nullptr) it->second = &entry.type;
+  }
+  for (const auto& [other, given] : others) {
+    const std::string* type = given != nullptr ? given : byExtension.at(PartExtension(other));
+    if (type == nullptr || *type != kCorePropertiesType) continue;
+    s_.dropped.insert(other);
+    s_.dropped.insert(FoldedPartName(RelationshipsPart(other)));
   }
   if (kept == nullptr) {
     std::set<std::string> ids;
