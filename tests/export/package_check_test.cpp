@@ -173,6 +173,25 @@ std::vector<BrokenPackage> BrokenPackages() {
       {"a sheet not well-formed",
        [](Package& p) { p.sheet1 = hostile::SheetHead() + "<row>"; },
        {"the part xl/worksheets/sheet1.xml is not well-formed"}, std::vector<std::string>{}},
+      // A part under a name no part may have, though a relationship names it.
+      {"a part named with a percent-encoded letter",
+       [](Package& p) {
+         p.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps/d%61ta.bin");
+         p.more = {{"docProps/d%61ta.bin", Text("the user's data")}};
+       },
+       {"the part docProps/d%61ta.bin has a name no part may have"}},
+      {"a part named with a backslash",
+       [](Package& p) {
+         p.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps\\data.bin");
+         p.more = {{"docProps\\data.bin", Text("the user's data")}};
+       },
+       {"the part docProps\\data.bin has a name no part may have"}},
+      {"a part named with a question mark",
+       [](Package& p) {
+         p.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps/da?ta.bin");
+         p.more = {{"docProps/da?ta.bin", Text("the user's data")}};
+       },
+       {"the part docProps/da?ta.bin has a name no part may have"}},
       // Every entry is read to its end, those no other rule reads too.
       {"a part nothing else reads, whose bytes are not those its CRC gives",
        [](Package& p) {
@@ -479,7 +498,7 @@ TEST_F(PackageExportTest, ANewFileThatIsNotSoundIsRefusedAndTheWorkbookLeftAsItW
 }
 
 // A part in a form the edits cannot follow (here the content types in
-// Windows-1252, with a character past ASCII) leaves the workbook as it is, by an
+// ISO-8859-2, with a character past ASCII) leaves the workbook as it is, by an
 // export and by a live update alike: no question that would replace every
 // sheet of the user's, and no error of input or output.
 TEST_F(PackageExportTest, APartInAFormTheEditsCannotFollowLeavesTheWorkbookAsItWas) {
@@ -487,7 +506,7 @@ TEST_F(PackageExportTest, APartInAFormTheEditsCannotFollowLeavesTheWorkbookAsItW
   Package latin;
   latin.overrides += "<!-- caf\xE9 -->";
   std::vector<Part> parts = latin.Parts();
-  parts[0].content = Text("<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + kTypesHead + latin.defaults +
+  parts[0].content = Text("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>" + kTypesHead + latin.defaults +
                          latin.overrides + "</Types>");
   ASSERT_TRUE(hostile::WriteZip(path, parts));
   const std::string original = test_support::ReadBytes(path);
@@ -496,7 +515,7 @@ TEST_F(PackageExportTest, APartInAFormTheEditsCannotFollowLeavesTheWorkbookAsItW
   EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.LastText(), path + " cannot be exported into: its part [Content_Types].xml is in a form the export "
-                                      "cannot edit (the encoding windows-1252), so it was left as it was.");
+                                      "cannot edit (the encoding iso-8859-2), so it was left as it was.");
   EXPECT_EQ(test_support::ReadBytes(path), original);
 }
 

@@ -8,7 +8,9 @@
 // the result; or refused as a bound of the read.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -21,6 +23,8 @@
 #include "export/workbook/package/PackageCheck.h"
 #include "export/workbook/update/WorkbookUpdate.h"
 #include "export/workbook/zip/ZipDirectory.h"
+#include "support/FileBytes.h"
+#include "support/RunProgram.h"
 
 namespace export_test {
 namespace {
@@ -59,95 +63,270 @@ class PackageEditsTest : public PackageExportTest {
   const std::string original_ = folder_.File("original.xlsx"), path_ = folder_.File("Estimate1.xlsx");
 };
 
-// A core-properties relationship that names the styles part, the workbook
-// part, nothing, a folder or a URL (not marked External) names no core
-// part: it is left as it is, the styles and the workbook part keep their
-// own edits, and the title goes into one core part made under a name of
-// its own (the user's docProps/core.xml, which nothing reaches, kept as
-// stored), with a relationship that the next exports find. Each is exported
-// into three times: openpyxl opens every result, every sheet written is
-// listed, and nothing grows after the first export.
-TEST_F(PackageEditsTest, ACoreRelationshipThatNamesNoCorePartIsLeftAndOneCorePartMade) {
+// Whether a name is one a package may give a part, told here apart from
+// the program's own routine: segments not empty and not ending in a dot, no
+// "\", "?" or "#", and no percent-encoding of an unreserved character, "/"
+// or "\".
+bool LawfulName(const std::string& name) {
+  const std::string unreserved =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/\\";
+  std::string segment;
+  for (size_t at = 0; at <= name.size(); ++at) {
+    const char c = at < name.size() ? name[at] : '/';
+    if (c == '/') {
+      if (segment.empty() || segment.back() == '.') return false;
+      segment.clear();
+      continue;
+    }
+    segment += c;
+    if (c == '\\' || c == '?' || c == '#') return false;
+    if (c != '%') continue;
+    if (at + 2 >= name.size() || !std::isxdigit(static_cast<unsigned char>(name[at + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(name[at + 2]))) {
+      return false;
+    }
+    const char decoded = static_cast<char>(std::stoi(name.substr(at + 1, 2), nullptr, 16));
+    if (unreserved.find(decoded) != std::string::npos) return false;
+  }
+  return true;
+}
+
+// The package's core-properties relationships, each its target as written
+// (with " External" after it when it is marked so).
+std::vector<std::string> CoreTargets(const std::string& rels) {
+  std::vector<std::string> targets;
+  for (size_t at = rels.find("<Relationship "); at != std::string::npos; at = rels.find("<Relationship ", at + 1)) {
+    const std::string element = rels.substr(at, rels.find('>', at) - at);
+    if (element.find("/metadata/core-properties\"") == std::string::npos) continue;
+    const size_t target = element.find("Target=\"") + 8;
+    targets.push_back(element.substr(target, element.find('"', target) - target) +
+                      (element.find("TargetMode=\"External\"") != std::string::npos ? " External" : ""));
+  }
+  return targets;
+}
+
+// The title openpyxl finds in the workbook and its sheets ("title|Estimate1
+// Info|Sheet"), or why it cannot open it.
+std::string TitleByOpenpyxl(const std::string& path) {
+  const test_support::ProgramRun run = test_support::RunProgram(
+      "/usr/bin/python3",
+      {"-c",
+       "import sys, openpyxl\nw = openpyxl.load_workbook(sys.argv[1])\nprint('|'.join([w.properties.title or ''] + "
+       "w.sheetnames))",
+       path},
+      path + ".err");
+  return run.status == 0 ? run.out.substr(0, run.out.find('\n')) : "cannot open: " + run.err;
+}
+
+// A core-properties relationship that names no core part (a name no part
+// may have, a folder, nothing, a URL, the styles or the workbook part, a
+// part the file lacks), with the user's own core part beside it (reached by
+// nothing) or without: no part is made under a name no part may have, and
+// after each of three exports the package has exactly one core-properties
+// relationship, naming the core part the program wrote its title into (the
+// user's under the name readers look for, where the file has it), every
+// other relationship kept as it was stored. Nothing changes after the first
+// export, and openpyxl opens the result and shows the title.
+TEST_F(PackageEditsTest, ThePackageKeepsOneCoreRelationshipNamingTheCorePartWritten) {
   REQUIRE_OPENPYXL();
   Run({"ndsi 10000"});
-  const struct {
-    const char* names;
-    std::string target;
-  } cases[] = {{"the styles part", "/xl/styles.xml"},
-               {"the workbook part", "xl/workbook.xml"},
-               {"nothing", ""},
-               {"a folder", "docProps/"},
-               {"a URL", "http://x/core.xml"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.names);
-    NamedParts parts = OpenpyxlParts();
-    std::string& rels = PartNamed(parts, "_rels/.rels");
-    rels = WithReplaced(rels, "Target=\"/docProps/core.xml\"", "Target=\"" + c.target + "\"");
-    WriteWorkbook(parts);
-    std::set<std::string> first;
-    std::string firstRels;
-    for (int round = 1; round <= 3; ++round) {
-      SCOPED_TRACE(round);
-      ASSERT_TRUE(Exported());
-      EXPECT_EQ(OpenedByOpenpyxl(path_), kExportedSheets);
-      ExpectSoundPackage(path_, original_);
-      EXPECT_NE(EntryText(path_, "docProps/core1.xml").find(">Halvermont Report For: Estimate1</"), std::string::npos);
-      EXPECT_EQ(EntryText(path_, "xl/styles.xml").find("title"), std::string::npos);
-      if (round == 1) {
-        first = EntryNames(path_), firstRels = EntryText(path_, "_rels/.rels");
-        std::set<std::string> added;
-        for (const std::string& name : first) {
-          if (name.compare(0, 14, "xl/worksheets/") != 0 && EntryNames(original_).count(name) == 0) added.insert(name);
-        }
-        EXPECT_EQ(added, std::set<std::string>{"docProps/core1.xml"});
+  const std::string title = "Halvermont Report For: Estimate1";
+  const std::string core = Relationship("rId2", kPackageRel + "core-properties", "/docProps/core.xml");
+  const std::vector<std::string> targets = {
+      "docProps\\core.xml", "docProps/core.xml?a=1", "docProps/core.xml#x",  "docProps/%63ore.xml",
+      "docProps%2Fcore.xml", "docProps/",          "docProps/./core.xml",  "docProps/../core.xml",
+      "docProps//core.xml", "",                    "docProps/core.xml/..", "docProps",
+      "http://x/core.xml",  "/xl/styles.xml",      "xl/workbook.xml",      "docProps/gone.xml",
+      "/docProps/core.xml"};
+  struct Case {
+    std::string form;
+    std::string relationships;  // in place of the core relationship
+    bool secondCore = false;    // docProps/core2.xml besides, typed as core properties
+  };
+  std::vector<Case> cases;
+  for (const std::string& target : targets) {
+    cases.push_back({"Target=\"" + target + "\"",
+                     Relationship("rId2", kPackageRel + "core-properties", target)});
+  }
+  cases.push_back({"a URL marked External",
+                   "<Relationship Id=\"rId2\" Type=\"" + kPackageRel +
+                       "core-properties\" Target=\"http://x/core.xml\" TargetMode=\"External\"/>"});
+  cases.push_back({"a second one, naming the styles part",
+                   core + Relationship("rId9", kPackageRel + "core-properties", "/xl/styles.xml")});
+  cases.push_back({"a second one, naming nothing, first",
+                   Relationship("rId9", kPackageRel + "core-properties", "") + core});
+  // A second core part goes with its relationship.
+  cases.push_back({"a second one, naming a second core part",
+                   core + Relationship("rId9", kPackageRel + "core-properties", "/docProps/core2.xml"), true});
+  for (const Case& c : cases) {
+    for (const bool usersCore : {true, false}) {
+      SCOPED_TRACE(c.form + (usersCore ? ", the user's core part kept" : ", no core part"));
+      NamedParts parts = OpenpyxlParts();
+      std::string& rels = PartNamed(parts, "_rels/.rels");
+      rels = WithReplaced(rels, core, c.relationships);
+      if (c.secondCore) {
+        const std::string second = PartNamed(parts, "docProps/core.xml");
+        PartNamed(parts, "docProps/core2.xml") = second;
+        std::string& types = PartNamed(parts, "[Content_Types].xml");
+        types.insert(types.find("</Types>"), Override("docProps/core2.xml", exports::kCorePropertiesType));
       }
-      EXPECT_EQ(EntryNames(path_), first);
-      EXPECT_EQ(EntryText(path_, "_rels/.rels"), firstRels);
+      if (!usersCore) {
+        std::erase_if(parts, [](const auto& part) { return part.first == "docProps/core.xml"; });
+        std::string& types = PartNamed(parts, "[Content_Types].xml");
+        types = WithReplaced(types, Override("docProps/core.xml", exports::kCorePropertiesType), "");
+      }
+      WriteWorkbook(parts);
+      std::set<std::string> first;
+      std::string firstRels, firstCore;
+      for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Exported());
+        ExpectSoundPackage(path_, original_);
+        for (const std::string& name : EntryNames(path_)) EXPECT_TRUE(LawfulName(name)) << name;
+        const std::string written = EntryText(path_, "_rels/.rels");
+        const std::vector<std::string> named = CoreTargets(written);
+        ASSERT_EQ(named.size(), 1u) << written;
+        EXPECT_EQ(named.front().substr(named.front()[0] == '/'), "docProps/core.xml") << written;
+        EXPECT_NE(EntryText(path_, "docProps/core.xml").find(">" + title + "</"), std::string::npos);
+        // Every other relationship as it was stored.
+        for (const std::string& kept :
+             {Relationship("rId1", kOfficeRel + "officeDocument", "/xl/workbook.xml"),
+              Relationship("rId3", kOfficeRel + "extended-properties", "/docProps/app.xml")}) {
+          EXPECT_NE(written.find(kept), std::string::npos) << written;
+        }
+        if (round == 1) {
+          first = EntryNames(path_), firstRels = written, firstCore = EntryText(path_, "docProps/core.xml");
+        }
+        EXPECT_EQ(EntryNames(path_), first);
+        EXPECT_EQ(first.count("docProps/core2.xml"), 0u);
+        EXPECT_EQ(written, firstRels);
+        EXPECT_EQ(EntryText(path_, "docProps/core.xml"), firstCore);
+      }
+      EXPECT_EQ(TitleByOpenpyxl(path_), title + "|" + kExportedSheets);
     }
-    EXPECT_NE(firstRels.find("Target=\"" + c.target + "\""), std::string::npos) << firstRels;
   }
 }
 
-// A styles relationship that names no part (an empty target, a folder)
-// is given the program's own styles part, once, and the workbook is never
-// refused as one whose styles part is missing. openpyxl opens the result,
-// but where a part of the user's that nothing reaches is where it looks for
-// the styles (whatever the relationship names): the program's part then
-// takes a name of its own, and the user's is kept as stored.
-TEST_F(PackageEditsTest, AStylesRelationshipThatNamesNoPartIsGivenTheProgramsOwn) {
+// A styles relationship that names no styles part (an empty target, a
+// folder, the user's sheet, the theme) is pointed at the part the package
+// types as styles, which the export edits (openpyxl, which reads
+// xl/styles.xml whatever the relationship names, finds the program's
+// formats there), or, where it has none, at the program's own styles part,
+// made once. A part of another type is never edited as the styles: the
+// user's sheet and the theme stay as stored. Each is exported into three
+// times without a question, nothing growing after the first.
+TEST_F(PackageEditsTest, AStylesRelationshipThatNamesNoStylesPartIsPointedAtOne) {
   REQUIRE_OPENPYXL();
   Run({"ndsi 10000"});
-  const struct {
-    std::string target;
-    bool unreachedStyles;  // the user's styles part and its type kept, reached by nothing
-    const char* styles;    // the part the relationship names after the export
-  } cases[] = {{"", false, "styles.xml"}, {"styles/", false, "styles.xml"}, {"", true, "styles1.xml"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE("Target=\"" + c.target + (c.unreachedStyles ? "\", the user's styles reached by nothing" : "\""));
-    NamedParts parts = OpenpyxlParts();
-    std::string& rels = PartNamed(parts, "xl/_rels/workbook.xml.rels");
-    rels = WithReplaced(rels, "Target=\"/xl/styles.xml\"", "Target=\"" + c.target + "\"");
-    if (!c.unreachedStyles) {
-      std::erase_if(parts, [](const auto& part) { return part.first == "xl/styles.xml"; });
-      std::string& types = PartNamed(parts, "[Content_Types].xml");
-      types = WithReplaced(types, Override("xl/styles.xml", exports::kStylesType), "");
-    }
-    WriteWorkbook(parts);
-    std::set<std::string> first;
-    for (int round = 1; round <= 3; ++round) {
-      SCOPED_TRACE(round);
-      ASSERT_TRUE(Exported());
-      ExpectSoundPackage(path_, original_);
-      if (round == 1) first = EntryNames(path_);
-      EXPECT_EQ(EntryNames(path_), first);
-      const std::string edited = EntryText(path_, "xl/_rels/workbook.xml.rels");
-      EXPECT_NE(edited.find(Relationship("rId2", kOfficeRel + "styles", c.styles)), std::string::npos) << edited;
-      EXPECT_EQ(edited.find("/styles\"", edited.find("/styles\"") + 1), std::string::npos) << edited;
-      if (!c.unreachedStyles) {
+  for (const std::string target : {"", "styles/", "/xl/worksheets/sheet1.xml", "/xl/theme/theme1.xml"}) {
+    for (const bool usersStyles : {true, false}) {
+      SCOPED_TRACE("Target=\"" + target + (usersStyles ? "\", the user's styles part reached by nothing" : "\""));
+      NamedParts parts = OpenpyxlParts();
+      std::string& rels = PartNamed(parts, "xl/_rels/workbook.xml.rels");
+      rels = WithReplaced(rels, "Target=\"/xl/styles.xml\"", "Target=\"" + target + "\"");
+      if (!usersStyles) {
+        std::erase_if(parts, [](const auto& part) { return part.first == "xl/styles.xml"; });
+        std::string& types = PartNamed(parts, "[Content_Types].xml");
+        types = WithReplaced(types, Override("xl/styles.xml", exports::kStylesType), "");
+      }
+      WriteWorkbook(parts);
+      std::set<std::string> first;
+      std::string firstStyles;
+      for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Exported());
+        ExpectSoundPackage(path_, original_);
+        const std::string edited = EntryText(path_, "xl/_rels/workbook.xml.rels");
+        EXPECT_NE(edited.find(Relationship("rId2", kOfficeRel + "styles", "styles.xml")), std::string::npos) << edited;
+        EXPECT_EQ(edited.find("/styles\"", edited.find("/styles\"") + 1), std::string::npos) << edited;
+        for (const char* kept : {"xl/worksheets/sheet1.xml", "xl/theme/theme1.xml"}) {
+          EXPECT_EQ(EntryText(path_, kept), EntryText(original_, kept)) << kept;
+        }
+        // The program's formats are in the styles part openpyxl reads.
+        const std::string styles = EntryText(path_, "xl/styles.xml");
+        EXPECT_NE(styles.find("<b"), std::string::npos) << styles;
         EXPECT_EQ(OpenedByOpenpyxl(path_), kExportedSheets);
+        if (round == 1) first = EntryNames(path_), firstStyles = styles;
+        EXPECT_EQ(EntryNames(path_), first);
+        EXPECT_EQ(styles, firstStyles);
+        EXPECT_EQ(first.count("xl/styles1.xml"), 0u);
       }
     }
   }
+}
+
+// A styles relationship that names a part the file lacks (under any name,
+// one no part may have among them) leaves the workbook as it was, with a
+// warning that says why, and never as a failure to write the file.
+TEST_F(PackageEditsTest, AStylesRelationshipToAMissingPartIsRefusedSayingWhy) {
+  Run({"ndsi 10000"});
+  for (const std::string target : {"/xl/gone.xml", "xl\\styles.xml", "styles.xml?a=1"}) {
+    SCOPED_TRACE(target);
+    NamedParts parts = OpenpyxlParts();
+    std::string& rels = PartNamed(parts, "xl/_rels/workbook.xml.rels");
+    rels = WithReplaced(rels, "Target=\"/xl/styles.xml\"", "Target=\"" + target + "\"");
+    WriteWorkbook(parts);
+    const std::string before = test_support::ReadBytes(path_);
+    boxes_.Clear();
+    EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown().back().type, platform::DialogType::Warning);
+    const std::string part = target == "/xl/gone.xml" ? "xl/gone.xml" : "xl/" + target;
+    EXPECT_EQ(boxes_.LastText(), path_ + " cannot be exported into: its styles part " + part +
+                                     " is missing, and the cells of its sheets would take other formats, so it was "
+                                     "left as it was.");
+    EXPECT_EQ(test_support::ReadBytes(path_), before);
+  }
+}
+
+// A workbook that holds a part of 4 GiB (in a file of holes, which takes
+// no room on the disk) cannot be exported into: the part cannot be copied,
+// and the message says why; the file stays as it was.
+TEST_F(PackageEditsTest, APartOf4GiBIsNotCopiedAndTheMessageSaysWhy) {
+  using hostile::Put;
+  Run({"ndsi 10000"});
+  const uint64_t big = 0x100000000ull + 16;
+  std::string directory;
+  uint64_t count = 0;
+  {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    uint64_t at = 0;
+    const auto entry = [&](const std::string& name, const std::string& bytes, uint64_t size) {
+      const bool large = size >= 0xFFFFFFFF;
+      const std::string extra = large ? Put(1, 2) + Put(16, 2) + Put(size, 8) + Put(size, 8) : std::string();
+      const uint32_t crc = static_cast<uint32_t>(
+          crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+      const std::string common = Put(large ? 45 : 20, 2) + Put(0x0800, 2) + Put(0, 2) + Put(0, 2) + Put(0x21, 2) +
+                                 Put(crc, 4) + Put(large ? 0xFFFFFFFF : size, 4) + Put(large ? 0xFFFFFFFF : size, 4) +
+                                 Put(name.size(), 2) + Put(extra.size(), 2);
+      directory += "PK\1\2" + Put(45, 2) + common + Put(0, 2) + Put(0, 2) + Put(0, 2) + Put(0, 4) + Put(at, 4) + name + extra;
+      const std::string local = "PK\3\4" + common + name + extra;
+      out.write(local.data(), static_cast<std::streamsize>(local.size()));
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      at += local.size() + size;
+      if (size > bytes.size()) out.seekp(static_cast<std::streamoff>(at));
+      ++count;
+    };
+    for (const auto& [name, text] : OpenpyxlParts()) entry(name, text, text.size());
+    entry("xl/big.bin", "", big);
+    std::string end = directory;
+    end += "PK\6\6" + Put(44, 8) + Put(45, 2) + Put(45, 2) + Put(0, 4) + Put(0, 4) + Put(count, 8) + Put(count, 8) +
+           Put(directory.size(), 8) + Put(at, 8);
+    end += "PK\6\7" + Put(0, 4) + Put(at + directory.size(), 8) + Put(1, 4);
+    end += "PK\5\6" + Put(0, 4) + Put(0xFFFF, 2) + Put(0xFFFF, 2) + Put(0xFFFFFFFF, 4) + Put(0xFFFFFFFF, 4) + Put(0, 2);
+    out.write(end.data(), static_cast<std::streamsize>(end.size()));
+    ASSERT_TRUE(out.flush());
+  }
+  const auto size = fs::file_size(path_);
+  ASSERT_GT(size, big);
+  boxes_.Clear();
+  EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_NE(boxes_.LastText().find("the part xl/big.bin could not be copied: it is 4 GiB or larger, more than the "
+                                   "program writes into a workbook"),
+            std::string::npos)
+      << boxes_.LastText();
+  EXPECT_EQ(fs::file_size(path_), size);
 }
 
 // A part the export writes whose name the content types give an Override

@@ -884,28 +884,42 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
          PartOf(p, "xl/calcChain.xml") = kHead + "<calcChain xmlns=\"" + hostile::kMain + "\"><c r=\"A1\" i=\"2\"/>";
        },
        "Detail", damaged + "xl/calcChain.xml cannot be read)"},
-      {"the content types in Windows-1252, holding a character past ASCII",
+      {"the content types in ISO-8859-2, holding a character past ASCII",
        [](Parts& p) {
          std::string& t = PartOf(p, "[Content_Types].xml");
-         t = ReplacedAll(t, "UTF-8", "windows-1252");
-         t.insert(t.find("</Types>"), "<!-- \x80 -->");
+         t = ReplacedAll(t, "UTF-8", "ISO-8859-2");
+         t.insert(t.find("</Types>"), "<!-- \xB5 -->");
        },
        "Detail", "cannot be exported into: its part [Content_Types].xml is in a form the export cannot edit (the encoding "
-                 "windows-1252)"},
-      {"the workbook part in Windows-1252, ASCII, given ASCII", [](Parts& p) {
+                 "iso-8859-2)"},
+      {"the workbook part in ISO-8859-2, ASCII, given ASCII", [](Parts& p) {
          std::string& w = PartOf(p, "xl/workbook.xml");
-         w = ReplacedAll(w, "UTF-8", "windows-1252");
+         w = ReplacedAll(w, "UTF-8", "ISO-8859-2");
        },
        "Detail", ""},
-      {"the workbook part in Windows-1252, ASCII, given another character",
+      {"the workbook part in ISO-8859-2, ASCII, given another character",
        [](Parts& p) {
          std::string& w = PartOf(p, "xl/workbook.xml");
-         w = ReplacedAll(w, "UTF-8", "windows-1252");
+         w = ReplacedAll(w, "UTF-8", "ISO-8859-2");
        },
        "D\xC3\xA9tail",
        "cannot be exported into: its part xl/workbook.xml is in a form the export cannot edit (the encoding "
-       "windows-1252, in which it cannot write the names it adds)"},
+       "iso-8859-2, in which it cannot write the names it adds)"},
   };
+  // Each byte windows-1252 gives no character, in a part declared in it
+  // under two of its names.
+  for (const char* undefined : {"\x81", "\x8D", "\x8F", "\x90", "\x9D"}) {
+    for (const char* declared : {"windows-1252", "cp1252"}) {
+      cases.push_back({std::string("the workbook part in ") + declared + ", holding the byte it leaves undefined " +
+                           std::to_string(static_cast<unsigned char>(*undefined)),
+                       [undefined, declared](Parts& p) {
+                         std::string& w = PartOf(p, "xl/workbook.xml");
+                         w = ReplacedAll(ReplacedAll(w, "UTF-8", declared), "\"Mine\"",
+                                         std::string("\"Mine") + undefined + "\"");
+                       },
+                       "Detail", damaged + "xl/workbook.xml holds a byte that windows-1252 gives no character)"});
+    }
+  }
   // Each part the update edits, cut before the end of its element.
   for (const std::string& name : kEdited) {
     cases.push_back({name + " without its end",
@@ -940,26 +954,55 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
 }
 
 // Parts declared in another spelling of UTF-8 are read and written as UTF-8;
-// parts in ISO-8859-1 are read a byte a character and written back in it,
-// a character it cannot hold as a character reference; a byte-order mark of
-// UTF-8 before either stays. The user's sheet name (read back as openpyxl
-// reads it) and those the update writes, the title too, come out whole.
-TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInLatin1AreEditedInTheirOwnEncoding) {
+// parts in ISO-8859-1 or windows-1252, under any of the names parsers take
+// for them, are read a byte a character (windows-1252 by its own table)
+// and written back in their encoding, a character it cannot hold as a
+// character reference; a byte-order mark of UTF-8 before either stays. The
+// user's sheet name (read back as openpyxl reads it) and those the update
+// writes, the title too, come out whole.
+TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInSingleByteEncodingsAreEditedInTheirOwn) {
   REQUIRE_OPENPYXL();
-  const std::string overview = "\xC3\x9C" "bersicht", detail = "D\xC3\xA9tail\xE2\x82\xAC";
-  const std::string title = "Estimate1 \xC3\xA9\xE2\x82\xAC";
+  const std::string euro = "\xE2\x82\xAC";
+  // "…" is one more character of windows-1252's own table (its byte 0x85).
+  const std::string detail = "D\xC3\xA9tail" + euro, title = "Estimate1 \xC3\xA9" + euro + "\xE2\x80\xA6";
+  enum class Form { Utf8, Latin1, Windows1252 };
   const struct {
     const char* declared;
-    bool latin1;
+    Form form;
     std::string mark;
   } cases[] = {
-      {"UTF8", false, ""},       {"utf_8", false, ""},      {"UTF8", false, "\xEF\xBB\xBF"},
-      {"UTF-8", false, "\xEF\xBB\xBF"}, {"ISO-8859-1", true, ""}, {"latin1", true, ""},
-      {"ISO_8859-1", true, ""}, {"ISO-8859-1", true, "\xEF\xBB\xBF"},
+      {"UTF8", Form::Utf8, ""},
+      {"utf_8", Form::Utf8, ""},
+      {"UTF8", Form::Utf8, "\xEF\xBB\xBF"},
+      {"UTF-8", Form::Utf8, "\xEF\xBB\xBF"},
+      {"ISO-8859-1", Form::Latin1, ""},
+      {"latin1", Form::Latin1, ""},
+      {"ISO_8859-1", Form::Latin1, ""},
+      {"ISO-8859-1", Form::Latin1, "\xEF\xBB\xBF"},
+      {"iso_8859_1", Form::Latin1, ""},
+      {"iso8859_1", Form::Latin1, ""},
+      {"latin_1", Form::Latin1, ""},
+      {"L1", Form::Latin1, ""},
+      {"iso-ir-100", Form::Latin1, ""},
+      {"cp819", Form::Latin1, ""},
+      {"IBM819", Form::Latin1, ""},
+      {"csISOLatin1", Form::Latin1, ""},
+      {"windows-1252", Form::Windows1252, ""},
+      {"Windows-1252", Form::Windows1252, "\xEF\xBB\xBF"},
+      {"cp1252", Form::Windows1252, ""},
+      {"windows_1252", Form::Windows1252, ""},
+      {"CP1252", Form::Windows1252, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.declared) + (c.mark.empty() ? "" : ", after a byte-order mark"));
-    const auto stored = [&](const std::string& utf8) { return c.latin1 ? Latin1(utf8) : utf8; };
+    // The user's sheet: "Übersicht", and "€" in windows-1252 (its byte
+    // 0x80; ISO-8859-1 has no such character).
+    const bool windows = c.form == Form::Windows1252;
+    const std::string overview = "\xC3\x9C" "bersicht" + (windows ? euro : "");
+    const auto stored = [&](const std::string& utf8) {
+      if (c.form == Form::Utf8) return utf8;
+      return Latin1(ReplacedAll(utf8, euro, "\xC2\x80"));
+    };
     Parts parts = UsersWorkbook();
     AddCoreProperties(parts, "Theirs");
     for (const char* name : {"xl/workbook.xml", "docProps/core.xml"}) {
@@ -972,6 +1015,14 @@ TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInLatin1AreEditedInTheir
     fs::copy_file(before, path);
     std::vector<exports::Sheet> sheets = OwnSheets();
     sheets[1].name = detail;
+    // The name and the title the update writes, as the part's encoding
+    // holds them.
+    const std::string written = c.form == Form::Utf8     ? detail
+                                : c.form == Form::Latin1 ? Latin1("D\xC3\xA9tail") + "&#8364;"
+                                                         : Latin1("D\xC3\xA9tail") + "\x80";
+    const std::string writtenTitle = c.form == Form::Utf8     ? title
+                                     : c.form == Form::Latin1 ? Latin1("Estimate1 \xC3\xA9") + "&#8364;&#8230;"
+                                                              : Latin1("Estimate1 \xC3\xA9") + "\x80\x85";
     for (int round = 1; round <= 2; ++round) {
       SCOPED_TRACE(round);
       const Updated updated = Update(path, sheets, title);
@@ -982,7 +1033,10 @@ TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInLatin1AreEditedInTheir
         const std::string part = Entry(path, name);
         EXPECT_EQ(part.substr(0, c.mark.size() + 5), c.mark + "<?xml") << name;
       }
-      EXPECT_NE(Entry(path, "xl/workbook.xml").find("\"" + stored(overview) + "\""), std::string::npos);
+      const std::string workbook = Entry(path, "xl/workbook.xml");
+      EXPECT_NE(workbook.find("\"" + stored(overview) + "\""), std::string::npos);
+      EXPECT_NE(workbook.find("\"" + written + "\""), std::string::npos) << workbook;
+      EXPECT_NE(Entry(path, "docProps/core.xml").find(">" + writtenTitle + "<"), std::string::npos);
     }
     EXPECT_EQ(OpenpyxlSheets(path), "Estimate1 Info," + overview + "," + detail);
     EXPECT_EQ(OpenpyxlTitle(path), title);

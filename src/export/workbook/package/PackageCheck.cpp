@@ -141,6 +141,9 @@ class Check {
       const std::string name(zip_->EntryName(i));
       HoldRecord(*zip_, kNodeBytes, {name.size(), name.size()});
       if (!entries_.emplace(FoldedPartName(name), name).second) Fault("two entries are named " + ShownName(name));
+      if (Typed(FoldedPartName(name)) && !LawfulPartName(name)) {
+        Fault("the part " + ShownName(name) + " has a name no part may have");
+      }
     }
   }
 

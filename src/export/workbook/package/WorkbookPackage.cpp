@@ -3,6 +3,7 @@
 #include "export/workbook/writer/SheetParts.h"
 #include "export/workbook/writer/SheetXml.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <optional>
@@ -95,11 +96,38 @@ const PlacedRelationship* CoreRelationship(const PlacedRelationships& package,
     if (r.kind != "core-properties" || r.external || r.target.empty()) continue;
     const std::string folded = FoldedPartName(r.target);
     if (folded.find("_rels/") != std::string::npos && EndsWithText(folded, ".rels")) continue;
-    if (!present(folded)) return &r;
+    if (!present(folded)) {
+      if (LawfulPartName(r.target)) return &r;
+      continue;
+    }
     const std::string* type = typeOf(folded);
     if (type != nullptr && *type == kCorePropertiesType) return &r;
   }
   return nullptr;
+}
+
+bool LawfulPartName(std::string_view name) {
+  if (name.empty()) return false;
+  for (size_t start = 0;;) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view segment = name.substr(start, end - start);
+    if (segment.empty() || segment.back() == '.') return false;
+    if (end == name.size()) break;
+    start = end + 1;
+  }
+  const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  for (size_t at = 0; at < name.size(); ++at) {
+    const char c = name[at];
+    if (c == '\\' || c == '?' || c == '#') return false;
+    if (c != '%') continue;
+    if (at + 2 >= name.size() || !hex(name[at + 1]) || !hex(name[at + 2])) return false;
+    const auto code = static_cast<unsigned char>(std::stoi(std::string(name.substr(at + 1, 2)), nullptr, 16));
+    if (std::isalnum(code) != 0 || code == '-' || code == '.' || code == '_' || code == '~' || code == '/' ||
+        code == '\\') {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string FoldedPartName(std::string_view name) {

@@ -12,6 +12,10 @@ namespace exports {
 
 namespace {
 
+// The largest part copied: past it, a zip's entry needs the large-file
+// extensions, which the writer gives only to the places of entries.
+constexpr unsigned long long kLargestCopied = 0xFFFFFFFFull;
+
 const char* const kCoreRelationship =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 
@@ -72,10 +76,9 @@ void UpdatePlan::Make() {
     const std::string folded = FoldedPartName(entry.key);
     if (s_.dropped.count(folded) == 0) taken_.insert(folded);
   }
-  const PlacedRelationship* styles = s_.workbookRelations.OfKind("styles");
-  if (!s_.styles.present && styles != nullptr) {
-    throw std::runtime_error("its styles part " + ShownName(styles->target) +
-                             " is missing, and the cells of its sheets would take other formats");
+  if (s_.stylesMissing) {
+    throw std::runtime_error(CannotExportInto("its styles part " + ShownName(s_.stylesRelation->target) +
+                                              " is missing, and the cells of its sheets would take other formats"));
   }
   long sheetId = 0;
   for (const ListedSheet& sheet : s_.workbookInfo.sheets) sheetId = std::max(sheetId, sheet.sheetId);
@@ -116,6 +119,13 @@ void UpdatePlan::Make() {
   EditWorkbookRelationships();
   EditCore();
   EditContentTypes();
+  // No part is made under a name a package may not give a part.
+  std::vector<std::string> made;
+  for (const auto& [name, bytes] : added_) made.push_back(name);
+  for (const Own& own : own_) made.push_back(own.names.sheet);
+  for (const std::string& name : made) {
+    if (!LawfulPartName(name)) throw std::runtime_error("the name " + ShownName(name) + " is not a part's");
+  }
 }
 
 void UpdatePlan::NameParts() {
@@ -284,33 +294,33 @@ void UpdatePlan::EditWorkbookRelationships() {
       if (r.kind == "calcChain") relationshipEdits_.Remove(r.place.start, r.place.After());
     }
   }
-  // A workbook without a styles part gets this program's own; one whose
-  // relationship names a part that is not there gets it under that name.
+  // A workbook without a styles part gets this program's own, under the
+  // name every writer gives it where that is free (some readers look for it
+  // there and nowhere else); a styles relationship that names no styles
+  // part is pointed at the one the file has, or at the program's.
   if (!s_.styles.present) {
-    const PlacedRelationship* named = rels.OfKind("styles");
-    // Under the name every writer gives it, where that is free: some
-    // readers look for it there and nowhere else.
-    const std::string styles = named != nullptr                   ? named->target
-                               : !Taken(folder_ + "styles.xml") ? folder_ + "styles.xml"
-                                                                : FreeName(folder_ + "styles", ".xml");
+    const std::string styles =
+        !Taken(folder_ + "styles.xml") ? folder_ + "styles.xml" : FreeName(folder_ + "styles", ".xml");
     Claim(styles);
     added_.emplace_back(styles, WorkbookStylesPart());
-    if (named == nullptr) added += StylesRelationship(p + "Relationship", base, styles);
+    added += StylesRelationship(p + "Relationship", base, styles);
     AddType(styles, kStylesType);
+  } else if (s_.stylesRepointed) {
+    added += StylesRelationship(p + "Relationship", base, s_.styles.name);
   }
   AppendChildren(relationshipEdits_, rels.root, added);
   if (!relationshipEdits_.Empty()) Edited(s_.workbookRels, relationshipEdits_.Apply(document));
 }
 
-// The relationship of the program's styles part: a styles relationship
-// that names no part (no target, a folder) is given it as its target, so
-// that the workbook keeps one; else a new one, the element returned.
+// The relationship of the styles part: the workbook's styles relationship
+// that names no styles part (no target, a folder, a part of another type)
+// is given it as its target, so that the workbook keeps one; else a new
+// one, the element returned.
 std::string UpdatePlan::StylesRelationship(const std::string& element, const std::string& types,
                                            const std::string& styles) {
   const std::string target = RelativeTarget(s_.workbook.name, styles);
-  for (const PlacedRelationship& r : s_.workbookRelations.list) {
-    if (r.kind != "styles" || r.external || !r.target.empty()) continue;
-    SetAttribute(relationshipEdits_, s_.workbookRels.View(), r.place, "Target", target);
+  if (const PlacedRelationship* r = s_.stylesRelation; r != nullptr) {
+    SetAttribute(relationshipEdits_, s_.workbookRels.View(), r->place, "Target", target);
     return {};
   }
   return "<" + element + " Id=\"" + FreeRelationshipId() + "\" Type=\"" + types + "/styles\" Target=\"" +
@@ -328,34 +338,27 @@ void UpdatePlan::EditStyles() {
   if (!text.empty()) Edited(s_.styles, text);
 }
 
-// The title, where it is given and is not the one the workbook has.
+// The title, where it is given and is not the one the workbook has; and
+// one core-properties relationship, naming the core part.
 void UpdatePlan::EditCore() {
-  if (title_.empty()) return;
-  if (!s_.core.present) {
-    // A package has one core part: one its relationship names and the file
-    // lacks is made under that name; where none names a core part (one
-    // names the styles, say), it is made under a name of its own, with a
-    // relationship of its own that the next export finds.
+  if (!s_.core.present && !title_.empty()) {
+    // A package has one core part: where the file has none, it is made
+    // under the name readers look for where that is free, else under the
+    // name a relationship gives it (a name a part may have), else under a
+    // name of its own.
     const PlacedRelationship* named = s_.coreRelation;
-    const std::string name = named != nullptr             ? named->target
-                             : Taken("docProps/core.xml") ? FreeName("docProps/core", ".xml")
-                                                          : "docProps/core.xml";
+    const std::string name = !Taken("docProps/core.xml") ? std::string("docProps/core.xml")
+                             : named != nullptr           ? named->target
+                                                          : FreeName("docProps/core", ".xml");
     Claim(name);
     added_.emplace_back(name, CorePropertiesPart(title_));
     AddType(name, kCorePropertiesType);
-    if (named != nullptr) return;
-    const PlacedRelationships& rels = s_.rootRelations;
-    std::set<std::string> ids;
-    for (const PlacedRelationship& r : rels.list) ids.insert(r.id);
-    std::string id = "rId1";
-    for (long n = 1; ids.count(id) != 0; ++n) id = "rId" + std::to_string(n);
-    XmlEdits edits;
-    AppendChildren(edits, rels.root,
-                   "<" + rels.root.prefix + "Relationship Id=\"" + id + "\" Type=\"" + kCoreRelationship +
-                       "\" Target=\"" + Escaped(name) + "\"/>");
-    Edited(s_.rootRels, edits.Apply(s_.rootRels.View()));
+    OneCoreRelationship(name);
     return;
   }
+  if (!s_.core.present) return;
+  OneCoreRelationship(s_.core.name);
+  if (title_.empty()) return;
   const CorePart& c = s_.coreInfo;
   if (c.title.present && c.titleText == title_ && title_.size() < 1000) {
     const std::string_view document = s_.core.View();
@@ -376,6 +379,75 @@ void UpdatePlan::EditCore() {
                    std::string("<dc:title xmlns:dc=\"") + kDublinCore + "\">" + text + "</dc:title>");
   }
   Edited(s_.core, edits.Apply(s_.core.View()));
+}
+
+// The package keeps one core-properties relationship, and it names the
+// core part: the first that names it as its name is written stays, else the
+// first of them is made to name it (its id and type kept); every other is
+// removed, and a second core part one of them names goes with it. Where
+// there is none, one is added. Every other relationship stays as it is.
+void UpdatePlan::OneCoreRelationship(const std::string& core) {
+  const PlacedRelationships& rels = s_.rootRelations;
+  const std::string folded = FoldedPartName(core);
+  // One that names it as written (not through dot or empty segments, which
+  // readers resolve each their own way).
+  const std::string_view document = s_.rootRels.View();
+  const std::string escaped = FoldedPartName(Escaped(core));
+  const auto names = [&](const PlacedRelationship& r) {
+    const std::string_view written = document.substr(r.targetBegin, r.targetEnd - r.targetBegin);
+    return !r.external && FoldedPartName(r.target) == folded &&
+           FoldedPartName(written.substr(written.starts_with("/") ? 1 : 0)) == escaped;
+  };
+  const PlacedRelationship* kept = nullptr;
+  for (const PlacedRelationship& r : rels.list) {
+    if (r.kind == "core-properties" && names(r)) {
+      kept = &r;
+      break;
+    }
+  }
+  XmlEdits edits;
+  const auto element = [&](const std::string& id, const std::string& type) {
+    return "<" + rels.root.prefix + "Relationship Id=\"" + Escaped(id) + "\" Type=\"" + Escaped(type) +
+           "\" Target=\"" + Escaped(core) + "\"/>";
+  };
+  std::map<std::string, const std::string*> others;  // the parts the file has that those removed name: their types
+  for (const PlacedRelationship& r : rels.list) {
+    if (r.kind != "core-properties" || &r == kept) continue;
+    if (kept == nullptr) {
+      kept = &r;
+      edits.Replace(r.place.start, r.place.After(), element(r.id, r.type));
+      continue;
+    }
+    edits.Remove(r.place.start, r.place.After());
+    const std::string other = FoldedPartName(r.target);
+    if (!r.external && other != folded && s_.Entry(other) != nullptr) others.emplace(other, nullptr);
+  }
+  // Their types, in one pass over each list of the content types (the
+  // first of a name counts).
+  std::map<std::string, const std::string*> byExtension;
+  for (const auto& [other, type] : others) byExtension.emplace(PartExtension(other), nullptr);
+  for (const ContentTypesPart::Entry& entry : s_.typesInfo.overrides) {
+    const auto it = others.find(FoldedPartName(entry.key));
+    if (it != others.end() && it->second == nullptr) it->second = &entry.type;
+  }
+  for (const ContentTypesPart::Entry& entry : s_.typesInfo.defaults) {
+    const auto it = byExtension.find(entry.key);
+    if (it != byExtension.end() && it->second == nullptr) it->second = &entry.type;
+  }
+  for (const auto& [other, given] : others) {
+    const std::string* type = given != nullptr ? given : byExtension.at(PartExtension(other));
+    if (type == nullptr || *type != kCorePropertiesType) continue;
+    s_.dropped.insert(other);
+    s_.dropped.insert(FoldedPartName(RelationshipsPart(other)));
+  }
+  if (kept == nullptr) {
+    std::set<std::string> ids;
+    for (const PlacedRelationship& r : rels.list) ids.insert(r.id);
+    std::string id = "rId1";
+    for (long n = 1; ids.count(id) != 0; ++n) id = "rId" + std::to_string(n);
+    AppendChildren(edits, rels.root, element(id, kCoreRelationship));
+  }
+  if (!edits.Empty()) Edited(s_.rootRels, edits.Apply(document));
 }
 
 // A part is given its type by an override, unless the defaults give it by
@@ -468,15 +540,29 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
     auto own = ownByPart.find(folded);
     auto edited = edited_.find(folded);
     bool ok = true;
+    // Why a copy failed: its size, the old file's read, or the write (whose
+    // cause the output itself tells).
+    std::string why;
     if (own != ownByPart.end()) {
       ok = WriteOwn(zip, *own->second, media, problem);
     } else if (edited != edited_.end()) {
       ok = zip.Replace(entry.name, entry.stored, edited->second);
+    } else if (entry.stored.packed > kLargestCopied || entry.stored.size > kLargestCopied) {
+      ok = false;
+      why = "it is 4 GiB or larger, more than the program writes into a workbook";
     } else {
-      ok = zip.AddStored(entry.name, entry.stored,
-                         [&](const ZipOut::PackedBytes& put) { return from.CopyStored(entry.name, put); });
+      bool read = true, written = true;
+      ok = zip.AddStored(entry.name, entry.stored, [&](const ZipOut::PackedBytes& put) {
+        read = from.CopyStored(entry.name, [&](std::string_view piece) { return written = put(piece); });
+        return read;
+      });
+      if (!ok && !read && written) {
+        why = from.OverBudget() ? std::string(kTooLargeToRead)
+                                : "its bytes could not be read as they are stored";
+      }
     }
     if (!ok) {
+      if (problem.empty() && !why.empty()) problem = "the part " + ShownName(entry.name) + " could not be copied: " + why;
       if (problem.empty()) problem = "the part " + ShownName(entry.name) + " could not be copied";
       return false;
     }

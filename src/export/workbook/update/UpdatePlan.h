@@ -69,6 +69,7 @@ class UpdatePlan {
   std::string StylesRelationship(const std::string& element, const std::string& types, const std::string& styles);
   void EditStyles();
   void EditCore();
+  void OneCoreRelationship(const std::string& core);
   void EditContentTypes();
   void AddType(const std::string& part, const std::string& type);
   bool WriteOwn(ZipOut& zip, Own& own, std::set<std::string>& media, std::string& problem);

@@ -58,6 +58,20 @@ struct WorkbookUpdate::State {
   // The package's core properties (CoreRelationship); null when none names
   // a core part.
   const PlacedRelationship* coreRelation = nullptr;
+  // The part of the core properties the update edits (`core`, when the file
+  // has it): the one the relationship names, else the one the content types
+  // type as core properties under the name readers look for, which nothing
+  // may reach. Else the part is made (UpdatePlan::EditCore).
+  std::string corePart;
+  // The first styles relationship of the workbook that is not another
+  // file's (null: none), and what it names: the styles part (`styles`), a
+  // part the file lacks (the workbook is not exported into), or no styles
+  // part (nothing, a folder, a part of another type): it is then pointed at
+  // the part the content types type as styles, where the file has one, or
+  // at the program's own.
+  const PlacedRelationship* stylesRelation = nullptr;
+  bool stylesMissing = false;
+  bool stylesRepointed = false;
   WorkbookPart workbookInfo;
   CorePart coreInfo;
   Styles styleTable;
@@ -89,6 +103,32 @@ struct WorkbookUpdate::State {
     if (name.empty()) return nullptr;  // a name no relationship gives a part
     auto it = entries.find(FoldedPartName(name));
     return it == entries.end() ? nullptr : &it->second;
+  }
+  // A part's content type, by its override, else by its extension's
+  // default (null: none).
+  const std::string* TypeOf(std::string_view name) const {
+    const std::string folded = FoldedPartName(name);
+    for (const ContentTypesPart::Entry& entry : typesInfo.overrides) {
+      if (FoldedPartName(entry.key) == folded) return &entry.type;
+    }
+    const std::string extension = PartExtension(folded);
+    for (const ContentTypesPart::Entry& entry : typesInfo.defaults) {
+      if (entry.key == extension) return &entry.type;
+    }
+    return nullptr;
+  }
+  bool TypedAs(std::string_view name, std::string_view type) const {
+    const std::string* given = TypeOf(name);
+    return given != nullptr && *given == type;
+  }
+  // The part the file has that the content types type so: the one under
+  // `usual` where it is that, else the first (null: none).
+  const std::string* PartTypedAs(std::string_view type, const std::string& usual) const {
+    if (Entry(usual) != nullptr && TypedAs(usual, type)) return Entry(usual);
+    for (const ContentTypesPart::Entry& entry : typesInfo.overrides) {
+      if (entry.type == type && Entry(entry.key) != nullptr) return Entry(entry.key);
+    }
+    return nullptr;
   }
   // A part that cannot be held is named: the damaged one, or the one in a
   // form the edits cannot follow.

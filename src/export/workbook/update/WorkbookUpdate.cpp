@@ -129,6 +129,23 @@ void AddKind(std::vector<std::string>& kinds, const char* kind) {
   if (kind != nullptr && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.emplace_back(kind);
 }
 
+// The local name of a held part's first element; empty where it has none
+// (or is not well-formed before it).
+std::string RootName(const ZipReader& zip, const HeldPart& part) {
+  struct Found {};
+  std::string root;
+  PlacedEvents events;
+  events.start = [&](int, std::string_view name, const XmlAttributes&, const ElementPlace&) {
+    root = std::string(name.substr(name.rfind(':') + 1));
+    throw Found();
+  };
+  try {
+    ParsePlaced(zip, part.View(), events);
+  } catch (const Found&) {
+  }
+  return root;
+}
+
 [[noreturn]] void Damaged(const ZipReader& zip) {
   if (zip.OverBudget()) throw PastBudget();
   throw DamagedPart();
@@ -161,11 +178,26 @@ void WorkbookUpdate::State::ReadPackage() {
   }
   ReadNamed(workbookRels.name, [&] { return ReadPlacedRelationships(*zip, workbookRels, workbookRelations); });
   FindCoreProperties();
-  if (coreRelation != nullptr && Entry(coreRelation->target) != nullptr) {
-    Hold(*Entry(coreRelation->target), core);
+  if (!corePart.empty() && coreRelation != nullptr && Entry(coreRelation->target) != nullptr) {
+    Hold(corePart, core);
     ReadNamed(core.name, [&] { return ReadCorePart(*zip, core, coreInfo); });
-    title = coreInfo.titleText;
+  } else if (!corePart.empty()) {
+    // One nothing reaches that cannot be read is left as it is (and a core
+    // part made besides): the workbook is not damaged for it.
+    bool read = false;
+    try {
+      read = HoldPart(*zip, corePart, core) && core.present && ReadCorePart(*zip, core, coreInfo);
+    } catch (const DamagedPart&) {
+    }
+    if (zip->OverBudget()) throw PastBudget();
+    if (!read) {
+      corePart.clear();
+      core.present = false;
+      core.bytes.clear();
+      coreInfo = CorePart{};
+    }
   }
+  title = coreInfo.titleText;
   FindLiveSheets();
 }
 
@@ -195,6 +227,13 @@ void WorkbookUpdate::State::FindCoreProperties() {
   };
   const auto present = [&](const std::string& folded) { return Entry(folded) != nullptr; };
   coreRelation = CoreRelationship(rootRelations, typeOf, present);
+  // Where no relationship names a core part the file has, one the content
+  // types type as core properties under the name readers look for (and
+  // some read there alone) is taken: its relationship is pointed at it.
+  const std::string* named = coreRelation != nullptr ? Entry(coreRelation->target) : nullptr;
+  const std::string* usual = Entry("docProps/core.xml");
+  if (named == nullptr && usual != nullptr && TypedAs(*usual, kCorePropertiesType)) named = usual;
+  if (named != nullptr) corePart = *named;
 }
 
 // A worksheet is live while its cell A1 carries the marker, whatever its
@@ -221,9 +260,38 @@ void WorkbookUpdate::State::FindLiveSheets() {
 void WorkbookUpdate::State::ReadStyles() {
   if (stylesRead) return;
   stylesRead = true;
-  const PlacedRelationship* r = workbookRelations.OfKind("styles");
+  for (const PlacedRelationship& r : workbookRelations.list) {
+    if (r.kind != "styles" || r.external) continue;
+    stylesRelation = &r;
+    break;
+  }
+  const PlacedRelationship* r = stylesRelation;
   const std::string* part = r != nullptr ? Entry(r->target) : nullptr;
-  if (part == nullptr) return;
+  // A part the relationship names that the file lacks: the sheets' formats
+  // are not known, and the workbook is not written into.
+  stylesMissing = r != nullptr && !r->target.empty() && part == nullptr;
+  if (stylesMissing) return;
+  // A part of another type (a sheet, the theme) is never edited as the
+  // styles; one the content types give only the type of any XML (or none)
+  // is, where its element is the styles'.
+  if (part != nullptr && !TypedAs(*part, kStylesType)) {
+    const std::string* type = TypeOf(*part);
+    bool styled = type == nullptr || *type == "application/xml" || *type == "text/xml";
+    if (styled) {
+      Hold(*part, styles);
+      styled = RootName(*zip, styles) == "styleSheet";
+    }
+    if (!styled) part = nullptr;
+  }
+  if (part == nullptr) {
+    part = PartTypedAs(kStylesType, PartFolder(workbook.name) + "styles.xml");
+    stylesRepointed = true;
+  }
+  if (part == nullptr) {
+    styles.present = false;
+    styles.bytes.clear();
+    return;
+  }
   Hold(*part, styles);
   ReadNamed(styles.name, [&] { return ReadStylesPlaces(*zip, styles, styleTable, stylesInfo); });
 }

@@ -1,8 +1,10 @@
 #include "export/workbook/xml/PartEncoding.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 
+#include "core/Cp1252.h"
 #include "core/TextHelpers.h"
 #include "core/Utf8.h"
 #include "export/workbook/xml/XmlParts.h"
@@ -13,11 +15,15 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The names of UTF-8 and of ISO-8859-1, in lower case, that the XML parsers
-// of spreadsheet programs and of scripting languages alike take for them.
-constexpr std::string_view kUtf8Names[] = {"utf-8", "utf8", "utf_8"};
-constexpr std::string_view kLatin1Names[] = {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "latin-1",
-                                             "l1",         "ibm819",    "cp819",      "csisolatin1", "iso-ir-100"};
+// The names of UTF-8, of ISO-8859-1 and of windows-1252 that the XML
+// parsers of spreadsheet programs and of scripting languages alike take for
+// them (their registered names and aliases, and those of Python's codecs),
+// as Folded() gives them.
+constexpr std::string_view kUtf8Names[] = {"utf_8", "utf8"};
+constexpr std::string_view kLatin1Names[] = {"iso_8859_1", "iso8859_1",   "iso_8859_1_1987", "latin_1", "latin1",
+                                             "latin",      "l1",          "ibm819",          "cp819",   "csisolatin1",
+                                             "iso_ir_100", "iso8859",     "8859"};
+constexpr std::string_view kWindows1252Names[] = {"windows_1252", "cp1252", "1252", "cswindows1252"};
 
 constexpr const char* kNotPaired = "holds a UTF-16 surrogate that is not paired";
 constexpr const char* kLyingMark = "has a byte-order mark that does not match its text";
@@ -32,9 +38,33 @@ bool Ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// An encoding's name as the names above are compared: in lower case, each
+// run of other characters than letters, digits and dots one "_" (as Python
+// takes them: "ISO-8859-1", "iso_8859_1" and "ISO 8859-1" are one name).
+std::string Folded(std::string_view declared) {
+  std::string folded;
+  bool apart = false;
+  for (const char c : declared) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '.') {
+      if (apart && !folded.empty()) folded += '_';
+      folded += static_cast<char>(std::tolower(byte));
+      apart = false;
+    } else {
+      apart = true;
+    }
+  }
+  return folded;
+}
+
 template <size_t N>
 bool Names(const std::string_view (&names)[N], std::string_view declared) {
-  return std::find(std::begin(names), std::end(names), declared) != std::end(names);
+  return std::find(std::begin(names), std::end(names), Folded(declared)) != std::end(names);
+}
+
+// The bytes windows-1252 leaves without a character.
+bool UndefinedInWindows1252(unsigned char byte) {
+  return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
 // The encoding the declaration at the start of a text of single bytes
@@ -129,6 +159,24 @@ bool TakeLatin1(const ZipReader& zip, ReadText& text, size_t mark) {
   return true;
 }
 
+// The part in windows-1252, past its mark of `mark` bytes: each byte is the
+// character its table gives; a byte it leaves without one is damage.
+bool TakeWindows1252(const ZipReader& zip, ReadText& text, std::string& fault, size_t mark) {
+  const std::string_view bytes = std::string_view(text).substr(mark);
+  const auto past = static_cast<size_t>(
+      std::count_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+  if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return UndefinedInWindows1252(static_cast<unsigned char>(c)); })) {
+    return Refused(fault, "holds a byte that windows-1252 gives no character");
+  }
+  // A character past ASCII takes three bytes of UTF-8 at most.
+  if (!zip.Charge(bytes.size() + 2 * past)) return false;
+  ReadText utf8(zip.Memory());
+  utf8.reserve(bytes.size() + 2 * past);
+  for (const char c : bytes) PutUtf8(core::Cp1252CodePoint(static_cast<unsigned char>(c)), utf8);
+  text = std::move(utf8);
+  return true;
+}
+
 // A part of single bytes (past the mark of UTF-8 it may start with) in the
 // encoding its declaration names; the mark is kept whatever it names, as
 // XML parsers read such a part.
@@ -140,6 +188,8 @@ bool TakeSingleBytes(const ZipReader& zip, ReadText& text, PartForm& form, std::
     if (!core::IsValidUtf8(bytes)) return Refused(fault, kNotUtf8);
   } else if (Names(kLatin1Names, declared)) {
     form.encoding = PartEncoding::Latin1;
+  } else if (Names(kWindows1252Names, declared)) {
+    form.encoding = PartEncoding::Windows1252;
   } else if (Ascii(bytes)) {
     form.encoding = PartEncoding::AsciiOfOther;
     form.declared = declared;
@@ -148,6 +198,7 @@ bool TakeSingleBytes(const ZipReader& zip, ReadText& text, PartForm& form, std::
   }
   form.mark = std::string(std::string_view(text).substr(0, mark));
   if (form.encoding == PartEncoding::Latin1) return TakeLatin1(zip, text, mark);
+  if (form.encoding == PartEncoding::Windows1252) return TakeWindows1252(zip, text, fault, mark);
   text.erase(0, mark);
   return true;
 }
@@ -156,6 +207,23 @@ std::string InLatin1(std::string out, std::string_view utf8) {
   for (size_t at = 0; at < utf8.size();) {
     const unsigned long code = NextCode(utf8, at);
     if (code < 0x100) out += static_cast<char>(code);
+    else out += "&#" + std::to_string(code) + ";";
+  }
+  return out;
+}
+
+std::string InWindows1252(std::string out, std::string_view utf8) {
+  for (size_t at = 0; at < utf8.size();) {
+    const unsigned long code = NextCode(utf8, at);
+    char byte = 0;
+    if (code < 0x80 || (code >= 0xA0 && code < 0x100)) {
+      byte = static_cast<char>(code);
+    } else {
+      for (unsigned k = 0x80; k <= 0x9F && byte == 0; ++k) {
+        if (code >= 0x100 && core::Cp1252CodePoint(static_cast<unsigned char>(k)) == code) byte = static_cast<char>(k);
+      }
+    }
+    if (byte != 0 || code == 0) out += byte;
     else out += "&#" + std::to_string(code) + ";";
   }
   return out;
@@ -198,6 +266,7 @@ bool TakeToUtf8(const ZipReader& zip, ReadText& text, PartForm& form, std::strin
 std::optional<std::string> InForm(const PartForm& form, std::string_view utf8) {
   switch (form.encoding) {
     case PartEncoding::Latin1: return InLatin1(form.mark, utf8);
+    case PartEncoding::Windows1252: return InWindows1252(form.mark, utf8);
     case PartEncoding::Utf16Little: return InUtf16(form.mark, utf8, false);
     case PartEncoding::Utf16Big: return InUtf16(form.mark, utf8, true);
     case PartEncoding::AsciiOfOther:

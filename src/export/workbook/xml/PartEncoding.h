@@ -18,6 +18,7 @@ class ZipReader;
 enum class PartEncoding {
   Utf8,         // UTF-8, under any name XML parsers take for it, or none
   Latin1,       // ISO-8859-1: a byte a character, the first 256 code points
+  Windows1252,  // windows-1252: a byte a character, by its own table
   Utf16Little,  // UTF-16, little-endian
   Utf16Big,     // UTF-16, big-endian
   AsciiOfOther  // another encoding named: held while the part is ASCII
@@ -39,7 +40,7 @@ struct PartForm {
 bool TakeToUtf8(const ZipReader& zip, ReadText& text, PartForm& form, std::string& fault);
 
 // The UTF-8 text (well-formed, as the edits make it) in the part's form:
-// in ISO-8859-1, a character it cannot hold as a character reference (the
+// in ISO-8859-1 or windows-1252, a character it cannot hold as a character reference (the
 // edits write characters only into attributes' values and elements' text);
 // none where the form cannot hold it (another encoding, past ASCII).
 std::optional<std::string> InForm(const PartForm& form, std::string_view utf8);
