@@ -382,6 +382,81 @@ std::string Numbered(const std::string& prefix, unsigned long long i) {
   return prefix + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits + ".bin";
 }
 
+// Where the packed bytes of an entry of the zip begin, and how many there
+// are, as its directory record and local header say (ZipOut writes no
+// comments).
+std::pair<size_t, size_t> PackedBytesOf(const std::string& zip, const std::string& name) {
+  const size_t record = zip.rfind(name) - 46;
+  if (zip.compare(record, 4, "PK\1\2") != 0) return {std::string::npos, 0};
+  const size_t header = hostile::Get(zip, record + 42, 4);
+  return {header + 30 + hostile::Get(zip, header + 26, 2) + hostile::Get(zip, header + 28, 2),
+          hostile::Get(zip, record + 20, 4)};
+}
+
+// Every entry the check reads only to check it (here the sheets and five
+// parts of the user's data, deflated, that nothing else reads) is read
+// through one inflater made ready anew for each: the sound file has no
+// fault, and a byte of any of them changed on its way into the new file is
+// found, wherever the entry stands among them, never taken for a fault the
+// old file had.
+TEST_F(PackageCheckTest, EachCopiedEntryIsCheckedWhereverItStands) {
+  Package old;
+  for (int i = 0; i < 5; ++i) {
+    const std::string part = "docProps/data" + std::to_string(i) + ".bin";
+    old.rootRels += Relationship("rId" + std::to_string(10 + i), kOfficeRel + "custom-properties", part);
+    std::string data = "the user's data " + std::to_string(i) + ":";
+    for (int k = 0; k < 60; ++k) data += " " + std::to_string(k * k * (i + 3));
+    old.more.push_back({part, Text(data)});
+  }
+  const std::string before = folder_.File("old.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(before, old.Parts()));
+  EXPECT_EQ(exports::PackageFaults(before, false), std::vector<std::string>{});
+  const std::string file = test_support::ReadBytes(before);
+  std::vector<std::string> changed = {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"};
+  for (const Part& part : old.more) changed.push_back(part.name);
+  for (const std::string& name : changed) {
+    SCOPED_TRACE(name);
+    const NewFile copy(folder_.File("new.xlsx"), old);
+    ASSERT_TRUE(copy.Written());
+    std::string problem;
+    EXPECT_TRUE(exports::NewFileIsSound(copy.Out(), before, problem)) << problem;
+    const auto [at, packed] = PackedBytesOf(file, name);
+    ASSERT_NE(at, std::string::npos);
+    std::string bytes = file;
+    bytes[at + packed / 2] = static_cast<char>(bytes[at + packed / 2] ^ 0x10);
+    ASSERT_TRUE(hostile::WriteBytes(copy.Out().temporary, bytes));
+    EXPECT_FALSE(exports::NewFileIsSound(copy.Out(), before, problem));
+    EXPECT_EQ(problem, "cannot be exported into: the workbook it would become is not sound (the part " + name +
+                           " cannot be read)");
+  }
+}
+
+// Looking faults up is linear in them: the old file's among themselves and
+// the new file's among the old one's compare the words of at most a few
+// pairs of faults for each, however many there are (here a copy of a file
+// whose every part nothing reaches, a fault of both). The work is counted,
+// not timed.
+TEST_F(PackageCheckTest, LookingFaultsUpIsLinearInTheFaults) {
+  for (const unsigned long long parts : {250ull, 1'000ull, 4'000ull}) {
+    SCOPED_TRACE(parts);
+    Package old;
+    for (unsigned long long i = 0; i < parts; ++i) old.more.push_back({Numbered("docProps/p", i), Text("unreached")});
+    const std::string before = folder_.File("old.xlsx");
+    ASSERT_TRUE(hostile::WriteZip(before, old.Parts()));
+    const NewFile copy(folder_.File("new.xlsx"), old);
+    ASSERT_TRUE(copy.Written());
+    std::string problem;
+    const unsigned long long compared = exports::FaultComparisons();
+    EXPECT_TRUE(exports::NewFileIsSound(copy.Out(), before, problem)) << problem;
+    EXPECT_LE(exports::FaultComparisons() - compared, 3 * parts);
+    const std::vector<std::string> faults = exports::PackageFaults(before, false);
+    EXPECT_EQ(faults.size(), parts);
+    const unsigned long long again = exports::FaultComparisons();
+    EXPECT_EQ(exports::NewFault(faults, faults), "");
+    EXPECT_LE(exports::FaultComparisons() - again, 3 * parts);
+  }
+}
+
 // A workbook of tens of thousands of parts that nothing reaches, one of
 // 70,000 parts each reached by a relationship of one part (more than a zip
 // without the large-file records holds), and one of 260,009 small entries
@@ -475,6 +550,64 @@ TEST_F(PackageExportTest, ANewFileThatIsNotSoundIsRefusedAndTheWorkbookLeftAsItW
     EXPECT_EQ(test_support::ReadBytes(path), original);
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Estimate1.xlsx", "said.txt"}));
     std::filesystem::remove(said);
+  }
+}
+
+// Wherever the reading of a workbook passes its budget (here its processor
+// time, made to jump past it at each reading of the clock in turn: in the
+// read of the old file, the preparation of the write, the write and the
+// check of the new file), the file is too large to be read and kept, never
+// damaged: the one message says so, and the workbook is left as it was (a
+// file called damaged would have the user replace every sheet of theirs
+// with OK). Past its last reading the write is made, with no message. By an
+// export and by a live update, into the program's own workbook and into
+// one LibreOffice saved.
+TEST_F(PackageExportTest, AReadPastItsBudgetAnywhereIsTooLargeAndLeavesTheWorkbookAsItWas) {
+  constexpr int kTicksBetweenReadings = 256;
+  const std::string path = folder_.File("Estimate1.xlsx");
+  Run({"ndsi 10000", "subcomp Parser", "dsi 2300"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  ASSERT_TRUE(exports::ExportReport(core::curest, 135, false));
+  const std::string own = test_support::ReadBytes(path);
+  const std::string saved =
+      test_support::ReadBytes(std::string(PELMAR_TEST_DATA) + "/workbooks/saved-by-libreoffice.xlsx");
+  const auto write = [&](bool live) {
+    if (!live) return exports::ExportReport(core::curest, 135, false);
+    exports::LiveWorkbookList() = {path};
+    exports::LiveExportMade = true;
+    exports::RealUpdateLiveSheets();
+    return boxes_.Shown().empty();
+  };
+  for (const std::string* original : {&own, &saved}) {
+    for (const bool live : {false, true}) {
+      SCOPED_TRACE(std::string(original == &own ? "the program's own workbook, " : "LibreOffice's, ") +
+                   (live ? "a live update" : "an export"));
+      long long readings = 0;
+      {
+        ASSERT_TRUE(hostile::WriteBytes(path, *original));
+        boxes_.Clear();
+        const JumpingClock clock(-1, kTicksBetweenReadings);
+        ASSERT_TRUE(write(live)) << boxes_.LastText();
+        readings = JumpingClock::Readings();
+      }
+      ASSERT_GT(readings, 10);
+      for (long long stop = 0; stop < readings; ++stop) {
+        SCOPED_TRACE("past the budget at reading " + std::to_string(stop + 1) + " of " + std::to_string(readings));
+        ASSERT_TRUE(hostile::WriteBytes(path, *original));
+        boxes_.Clear();
+        const JumpingClock clock(stop, kTicksBetweenReadings);
+        const bool written = write(live);
+        const std::vector<platform::MessageRequest> shown = boxes_.Shown();
+        ASSERT_LE(shown.size(), 1u);
+        if (shown.empty()) {
+          EXPECT_TRUE(written);
+          continue;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_NE(shown[0].text.find(exports::kTooLargeToRead), std::string::npos) << shown[0].text;
+        ASSERT_EQ(test_support::ReadBytes(path), *original);
+      }
+    }
   }
 }
 
