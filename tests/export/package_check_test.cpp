@@ -553,17 +553,22 @@ TEST_F(PackageExportTest, ANewFileThatIsNotSoundIsRefusedAndTheWorkbookLeftAsItW
   }
 }
 
-// Wherever the reading of a workbook passes its budget (here its processor
-// time, made to jump past it at each reading of the clock in turn: in the
-// read of the old file, the preparation of the write, the write and the
-// check of the new file), the file is too large to be read and kept, never
-// damaged: the one message says so, and the workbook is left as it was (a
-// file called damaged would have the user replace every sheet of theirs
-// with OK). Past its last reading the write is made, with no message. By an
-// export and by a live update, into the program's own workbook and into
-// one LibreOffice saved.
+// Wherever the reading of a workbook passes its budget, the file is too
+// large to be read and kept, never damaged: the one message says so, and
+// the workbook is left as it was (a file called damaged would have the user
+// replace every sheet of theirs with OK). The budget is passed at each
+// point of the read of the old file, the preparation of the write, the
+// copy and the check of the new file in turn: by its steps (each count of
+// them up to what the export takes, a step of fewer than the opening of a
+// part costs), by the bytes it unpacks (200 counts up to what it takes),
+// and by its processor time (made to jump past it at each reading of the
+// clock). With budget enough the write is made, with no
+// message. Detail exported and Structure live, into the program's own
+// workbook (Structure live) and into one LibreOffice saved.
 TEST_F(PackageExportTest, AReadPastItsBudgetAnywhereIsTooLargeAndLeavesTheWorkbookAsItWas) {
   constexpr int kTicksBetweenReadings = 256;
+  constexpr unsigned long long kStepsBetweenStops = 100;  // fewer than the opening of a part takes
+  constexpr unsigned long long kStops = 200;              // of the bytes a read unpacks
   const std::string path = folder_.File("Estimate1.xlsx");
   Run({"ndsi 10000", "subcomp Parser", "dsi 2300"});
   ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
@@ -571,42 +576,58 @@ TEST_F(PackageExportTest, AReadPastItsBudgetAnywhereIsTooLargeAndLeavesTheWorkbo
   const std::string own = test_support::ReadBytes(path);
   const std::string saved =
       test_support::ReadBytes(std::string(PELMAR_TEST_DATA) + "/workbooks/saved-by-libreoffice.xlsx");
-  const auto write = [&](bool live) {
-    if (!live) return exports::ExportReport(core::curest, 135, false);
-    exports::LiveWorkbookList() = {path};
-    exports::LiveExportMade = true;
-    exports::RealUpdateLiveSheets();
-    return boxes_.Shown().empty();
+  // The export into the workbook as it was, read within the budget; the
+  // steps the read took.
+  const auto write = [&](const std::string& original, const exports::ReadBudget& budget, exports::ReadTaken* taken) {
+    EXPECT_TRUE(hostile::WriteBytes(path, original));
+    boxes_.Clear();
+    exports::WorkbookUpdate update;
+    std::string problem;
+    const exports::UpdateRead read = update.Read(path, problem, budget);
+    const exports::WriteOutcome outcome = exports::ExportIntoWorkbook(
+        core::curest, path, update, read, problem, {{135, false, {}}, {155, true, {}}}, false);
+    if (taken != nullptr) *taken = update.Taken();
+    return outcome == exports::WriteOutcome::Written;
+  };
+  const auto expectTooLargeOrWritten = [&](const std::string& original, bool written) {
+    const std::vector<platform::MessageRequest> shown = boxes_.Shown();
+    ASSERT_LE(shown.size(), 1u);
+    if (shown.empty()) {
+      EXPECT_TRUE(written);
+      return;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_NE(shown[0].text.find(exports::kTooLargeToRead), std::string::npos) << shown[0].text;
+    ASSERT_EQ(test_support::ReadBytes(path), original);
   };
   for (const std::string* original : {&own, &saved}) {
-    for (const bool live : {false, true}) {
-      SCOPED_TRACE(std::string(original == &own ? "the program's own workbook, " : "LibreOffice's, ") +
-                   (live ? "a live update" : "an export"));
-      long long readings = 0;
-      {
-        ASSERT_TRUE(hostile::WriteBytes(path, *original));
-        boxes_.Clear();
-        const JumpingClock clock(-1, kTicksBetweenReadings);
-        ASSERT_TRUE(write(live)) << boxes_.LastText();
-        readings = JumpingClock::Readings();
-      }
-      ASSERT_GT(readings, 10);
-      for (long long stop = 0; stop < readings; ++stop) {
-        SCOPED_TRACE("past the budget at reading " + std::to_string(stop + 1) + " of " + std::to_string(readings));
-        ASSERT_TRUE(hostile::WriteBytes(path, *original));
-        boxes_.Clear();
-        const JumpingClock clock(stop, kTicksBetweenReadings);
-        const bool written = write(live);
-        const std::vector<platform::MessageRequest> shown = boxes_.Shown();
-        ASSERT_LE(shown.size(), 1u);
-        if (shown.empty()) {
-          EXPECT_TRUE(written);
-          continue;
-        }
-        EXPECT_FALSE(written);
-        EXPECT_NE(shown[0].text.find(exports::kTooLargeToRead), std::string::npos) << shown[0].text;
-        ASSERT_EQ(test_support::ReadBytes(path), *original);
-      }
+    SCOPED_TRACE(original == &own ? "the program's own workbook" : "LibreOffice's");
+    exports::ReadTaken taken;
+    long long readings = 0;
+    {
+      const JumpingClock clock(-1, kTicksBetweenReadings);
+      ASSERT_TRUE(write(*original, {}, &taken)) << boxes_.LastText();
+      EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+      readings = JumpingClock::Readings();
+    }
+    const unsigned long long steps = taken.steps, bytes = taken.unpackedBytes;
+    ASSERT_GT(steps, 10 * kStepsBetweenStops);
+    for (unsigned long long budget = kStepsBetweenStops; budget < steps + kStepsBetweenStops; budget += kStepsBetweenStops) {
+      SCOPED_TRACE("past the budget of " + std::to_string(budget) + " steps of " + std::to_string(steps));
+      const bool written = write(*original, exports::ReadBudget{1 << 30, 1 << 30, budget, 0}, nullptr);
+      expectTooLargeOrWritten(*original, written);
+    }
+    for (unsigned long long budget = bytes / kStops; budget < bytes + bytes / kStops; budget += bytes / kStops) {
+      SCOPED_TRACE("past the budget of " + std::to_string(budget) + " bytes unpacked of " + std::to_string(bytes));
+      const bool written = write(*original, exports::ReadBudget{budget, 1 << 30, 0, 0}, nullptr);
+      expectTooLargeOrWritten(*original, written);
+    }
+    ASSERT_GT(readings, 10);
+    for (long long stop = 0; stop < readings; ++stop) {
+      SCOPED_TRACE("past the budget at reading " + std::to_string(stop + 1) + " of " + std::to_string(readings));
+      const JumpingClock clock(stop, kTicksBetweenReadings);
+      const bool written = write(*original, {}, nullptr);
+      expectTooLargeOrWritten(*original, written);
     }
   }
 }

@@ -473,8 +473,12 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
     } else if (edited != edited_.end()) {
       ok = zip.Replace(entry.name, entry.stored, edited->second);
     } else {
-      ok = zip.AddStored(entry.name, entry.stored,
-                         [&](const ZipOut::PackedBytes& put) { return from.CopyStored(entry.name, put); });
+      ok = zip.AddStored(entry.name, entry.stored, [&](const ZipOut::PackedBytes& put) {
+        if (from.CopyStored(entry.name, put)) return true;
+        // A copy past the budget leaves the file too large, as a read does.
+        if (from.OverBudget()) throw PastBudget();
+        return false;
+      });
     }
     if (!ok) {
       if (problem.empty()) problem = "the part " + ShownName(entry.name) + " could not be copied";
