@@ -160,6 +160,10 @@ void WorkbookUpdate::State::ReadPackage() {
     throw std::runtime_error("it is not a workbook (its sheets cannot be found)");
   }
   ReadNamed(workbookRels.name, [&] { return ReadPlacedRelationships(*zip, workbookRels, workbookRelations); });
+  for (const PlacedRelationship& r : workbookRelations.list) {
+    HoldRecord(*zip, kNodeBytes);
+    workbookRelationById.emplace(r.id, &r);
+  }
   FindCoreProperties();
   if (coreRelation != nullptr && Entry(coreRelation->target) != nullptr) {
     Hold(*Entry(coreRelation->target), core);
