@@ -451,18 +451,16 @@ std::string HostileFile(const hostile::Row& row) {
   return {};
 }
 
-// What a child that met a hostile workbook tells by its exit status: 0 it
-// was read (and a question asked, with Cancel its default: the workbook is
-// another estimate's), 1 it was refused as too large, 2 refused otherwise;
-// 3 a question or message was not as it must be, 4 the file was written.
-int OutcomeOf(const platform::ScriptedMessageBoxes& boxes, bool written, const std::string& refused) {
-  if (written) return 4;
+// What a child that met a hostile workbook tells by its exit status: 0
+// nothing was written and nothing said (a live update that found no live
+// sheet), 1 it was refused as too large, 2 refused otherwise (the one
+// message says why), 3 more than one message, 4 the file was written.
+int OutcomeOf(const platform::ScriptedMessageBoxes& boxes, bool written) {
   const std::vector<platform::MessageRequest> shown = boxes.Shown();
   if (shown.size() > 1) return 3;
+  if (written) return 4;
   if (shown.empty()) return 0;
-  const std::string& text = shown[0].text;
-  if (text.find(refused) == std::string::npos) return 0;
-  return text.find(refused + "the file is too large") != std::string::npos ? 1 : 2;
+  return shown[0].text.find(exports::kTooLargeToRead) != std::string::npos ? 1 : 2;
 }
 
 // The file copied to the workbook of a small estimate, and `work` run on it
@@ -493,40 +491,41 @@ void WithinTheBound(benchmark::State& state) {
 }
 
 // The file meets the program in a child process on one of the two paths: an
-// export of one report into it (Cancel answers the question that it asks),
-// or a live update (which reads it first to find its live sheets). Either
-// must refuse it or read it within 5 s of processor time and 512 MB, say
-// why it refuses, and leave the file as it was.
+// export of one report into it, or a live update (which reads it first to
+// find its live sheets). Either must refuse it or read it within 5 s of
+// processor time and 512 MB, whatever it does then. A file refused is left
+// as it was, and the one message says why (Cancel answers the question
+// whether to replace it). A file read is written by the export (OK answers
+// a question it asks: the sheets another estimate's, or content on them
+// the write would lose; the export reads the package's parts, not the
+// cells of the user's sheets, which it copies as stored, so that a file
+// the reader of the sheets refuses may be written into), and by a live
+// update where it has live sheets. A file the reader takes is never refused
+// as too large.
 void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row, bool live) {
   const std::string file = HostileFile(*row);
+  const bool read = row->outcome == hostile::Outcome::Loaded;
   const int outcome = RunOnWorkbookInChild(state, file, [&](platform::ScriptedMessageBoxes& boxes) {
     const std::string path = exports::WorkbookPath(core::curest);
     if (live) {
       exports::LiveWorkbookList() = {fs::absolute(path).string()};
       exports::LiveExportMade = true;
       exports::RealUpdateLiveSheets();
-      return OutcomeOf(boxes, false, "has stopped: it cannot be read (");
+      return OutcomeOf(boxes, false);
     }
+    boxes.Answer(read ? platform::mrOk : platform::mrCancel);
     const bool written = exports::ExportReport(core::curest, 135, false);
-    for (const platform::MessageRequest& box : boxes.Shown()) {
-      if (box.defaultResult != platform::mrCancel) return 3;
-    }
-    return OutcomeOf(boxes, written, "(it cannot be kept: ");
+    return OutcomeOf(boxes, written);
   });
   if (outcome < 0) return;
   const std::string path = exports::WorkbookPath(core::curest);
   state.counters["outcome"] = outcome;
-  const int expected =
-      row->outcome == hostile::Outcome::Loaded ? 0 : row->outcome == hostile::Outcome::TooLarge ? 1 : 2;
   std::ifstream before(file, std::ios::binary), after(path, std::ios::binary);
   const bool same = std::equal(std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>(),
                                std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>());
-  if (!same) return state.SkipWithError("the file was changed");
-  // A live update only looks at the sheets' names and comments: what their
-  // cells hold cannot stop it.
-  if (outcome != expected && !(live && outcome == 0)) {
-    return state.SkipWithError(("not the outcome of the row: " + std::to_string(outcome)).c_str());
-  }
+  if (outcome == 3) return state.SkipWithError("more than one message");
+  if (outcome != 4 && !same && !(live && outcome == 0)) return state.SkipWithError("the file was changed");
+  if (read && outcome == 1) return state.SkipWithError("a file the reader takes was refused as too large");
   WithinTheBound(state);
 }
 
@@ -720,23 +719,29 @@ void BM_ExportIntoAWorkbookOf100Sheets(benchmark::State& state) {
   state.counters["questions"] = static_cast<double>(boxes.Shown().size());
 }
 
+// How the small parts of a workbook of many are reached: by nothing, each
+// by a relationship of a part of a thousand's (which the package's
+// relationships reach), or all by the relationships of one part.
+enum class Reach { Nothing, ByThousands, FromOnePart };
+
 // A workbook of one sheet and `parts` small parts more (written stored),
-// reached by nothing, or (`reached`) each by a relationship from one of a
-// part of a thousand's, which the package's relationships reach, as the
-// package check meets them.
-std::string WorkbookOfParts(long long parts, bool reached) {
-  const std::string path = Folder() + "/parts-" + std::to_string(parts) + (reached ? "-reached" : "") + ".xlsx";
+// reached as `reach` says, as the package check meets them; made once and
+// kept in the bench folder.
+std::string WorkbookOfParts(long long parts, Reach reach) {
+  static const char* const kReached[] = {"", "-reached", "-one-part"};
+  const std::string path = Folder() + "/parts-" + std::to_string(parts) + kReached[static_cast<int>(reach)] + ".xlsx";
   if (fs::exists(path)) return path;
   const std::string rels = std::string("<Relationships xmlns=\"") + hostile::kPackageRelationships + "\">";
   const std::string office = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   const auto name = [](long long i) { return "docProps/p" + std::to_string(1'000'000 + i).substr(1) + ".bin"; };
   std::string root = rels + hostile::RelationshipElement("rId0", office + "officeDocument", "xl/workbook.xml");
-  std::vector<std::pair<std::string, std::string>> groups;  // the parts of a thousand, and their relationships
-  for (long long i = 0; reached && i < parts; i += 1000) {
-    const std::string group = "docProps/g" + std::to_string(i / 1000) + ".xml";
-    root += hostile::RelationshipElement("rId" + std::to_string(i / 1000 + 1), office + "custom", group);
+  std::vector<std::pair<std::string, std::string>> groups;  // the parts that reach them, and their relationships
+  const long long perGroup = reach == Reach::FromOnePart ? std::max(parts, 1LL) : 1000;
+  for (long long i = 0; reach != Reach::Nothing && i < parts; i += perGroup) {
+    const std::string group = "docProps/g" + std::to_string(i / perGroup) + ".xml";
+    root += hostile::RelationshipElement("rId" + std::to_string(i / perGroup + 1), office + "custom", group);
     std::string list = rels;
-    for (long long k = i; k < i + 1000 && k < parts; ++k) {
+    for (long long k = i; k < i + perGroup && k < parts; ++k) {
       list += hostile::RelationshipElement("rId" + std::to_string(k - i), office + "custom", "/" + name(k));
     }
     groups.emplace_back(group, "<g/>");
@@ -772,11 +777,13 @@ std::string WorkbookOfParts(long long parts, bool reached) {
 // The check of what must hold of a workbook package (PackageCheck.h), as an
 // export runs it on the file it read and on the one it wrote, against the
 // number of parts: reached by nothing (each a fault), or each by a
-// relationship of its own (a relationships part for each thousand). Linear: the time for each part stays the same
-// from 1,000 to 260,000.
-void BM_PackageCheck(benchmark::State& state, bool reached) {
+// relationship of its own (a relationships part for each thousand, or one
+// for them all). Linear: the time for each part stays the same from 1,000
+// to 260,000.
+void BM_PackageCheck(benchmark::State& state, Reach reach) {
   const long long parts = state.range(0);
-  const std::string path = WorkbookOfParts(parts, reached);
+  const bool reached = reach != Reach::Nothing;
+  const std::string path = WorkbookOfParts(parts, reach);
   if (path.empty()) return state.SkipWithError("the workbook could not be made");
   size_t faults = 0;
   for (auto _ : state) faults = exports::PackageFaults(path, false).size();
@@ -798,7 +805,7 @@ void BM_PackageCheck(benchmark::State& state, bool reached) {
 // list would make it grow with the parts).
 void BM_CheckBeforeTheReplace(benchmark::State& state) {
   const long long parts = state.range(0);
-  const std::string path = WorkbookOfParts(parts, false);
+  const std::string path = WorkbookOfParts(parts, Reach::Nothing);
   if (path.empty()) return state.SkipWithError("the workbook could not be made");
   core::ReplacingOutput out;
   out.temporary = Folder() + "/new-" + std::to_string(parts) + ".xlsx";
@@ -864,9 +871,34 @@ void BM_ExportIntoAWorkbookOf260009Entries(benchmark::State& state) {
   WithinTheBound(state);
 }
 
+// One report (Detail) of a small estimate exported into a workbook of one
+// sheet and as many small parts as the argument, all reached by the
+// relationships of one part (200,000 of them: some 22.7 MB), in a child
+// process: no question, the file written, within 5 s of processor time and
+// 512 MB on a quiet machine. Its cost is the reading of the zip's directory
+// and of the one part's relationships, the package check of both files
+// (each relationship's part found, every part reached) and the copy.
+void BM_ExportIntoAWorkbookOfRelationshipsOfOnePart(benchmark::State& state) {
+  const auto exported = [](platform::ScriptedMessageBoxes& boxes) {
+    boxes.Answer(platform::mrCancel);
+    const bool written = exports::ExportReport(core::curest, 135, false);
+    return written && boxes.Shown().empty() ? 0 : 3;
+  };
+  const int outcome = RunOnWorkbookInChild(state, WorkbookOfParts(state.range(0), Reach::FromOnePart), exported);
+  if (outcome < 0) return;
+  if (outcome != 0) return state.SkipWithError("a question was asked, or the export failed");
+  WithinTheBound(state);
+}
+
 // Argument: the empty entries stored (0) or deflated (1). First of the
 // registered, after the hostile workbooks, while the process is small.
 BENCHMARK(BM_ExportIntoAWorkbookOf260009Entries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Argument: the relationships of the one part.
+BENCHMARK(BM_ExportIntoAWorkbookOfRelationshipsOfOnePart)
+    ->Arg(65'536)
+    ->Arg(200'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ExportAllTwiceKeepsEverySheet)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Argument: 1 the user's workbook, 0 this program's own of as many cells, 2
 // of as many bytes.
@@ -903,11 +935,14 @@ BENCHMARK(BM_FirstWriteIntoLibreOfficeWorkbook)
     ->Iterations(1);
 
 // Argument: the parts.
-BENCHMARK_CAPTURE(BM_PackageCheck, unreached, false)
+BENCHMARK_CAPTURE(BM_PackageCheck, unreached, Reach::Nothing)
     ->RangeMultiplier(4)->Range(1'000, 256'000)->Arg(260'000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(3);
-BENCHMARK_CAPTURE(BM_PackageCheck, reached, true)
+BENCHMARK_CAPTURE(BM_PackageCheck, reached, Reach::ByThousands)
     ->RangeMultiplier(4)->Range(1'000, 256'000)->Arg(260'000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PackageCheck, one_part, Reach::FromOnePart)
+    ->RangeMultiplier(4)->Range(1'000, 256'000)->Arg(200'000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(3);
 BENCHMARK(BM_CheckBeforeTheReplace)
     ->RangeMultiplier(4)->Range(1'000, 256'000)->Arg(260'000)

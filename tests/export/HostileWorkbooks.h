@@ -773,6 +773,26 @@ inline std::vector<Part> LongNumberFormats(unsigned long long count, size_t leng
   return WithStyles(formats + "</numFmts>", Text("<font><sz val=\"11\"/></font>"));
 }
 
+// `count` fonts and as many fills besides the first ones whose colours are
+// `length` characters long; the sheet's one cell takes the last of each.
+inline std::vector<Part> LongColours(unsigned long long count, size_t length) {
+  const std::string colour(length, 'F');
+  const std::string cell = SheetHead() + "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>" + SheetTail();
+  return OneSheet(Text(cell), {{"xl/styles.xml", [=](const Emit& give) {
+                    give(std::string("<styleSheet xmlns=\"") + kMain + "\"><fonts><font><sz val=\"11\"/></font>");
+                    Repeated("", "<font><color rgb=\"" + colour + "\"/></font>", count,
+                             "</fonts><fills><fill><patternFill patternType=\"none\"/></fill>"
+                             "<fill><patternFill patternType=\"gray125\"/></fill>")(give);
+                    Repeated("", "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"" + colour +
+                                     "\"/></patternFill></fill>",
+                             count, "</fills>")(give);
+                    give("<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+                         "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+                         "<xf numFmtId=\"0\" fontId=\"" + std::to_string(count) + "\" fillId=\"" +
+                         std::to_string(count + 1) + "\" borderId=\"0\"/></cellXfs></styleSheet>");
+                  }}});
+}
+
 // `count` sheets, each setting the width of the sheet's last column.
 inline std::vector<Part> LastColumnWidths(unsigned long long count) {
   return Sheets(std::vector<Content>(count, Text(std::string("<worksheet xmlns=\"") + kMain +
@@ -993,6 +1013,8 @@ inline const std::vector<Row>& Rows() {
       {"number formats of a megabyte",
        [](bool full) { return LongNumberFormats(Sized(full, 480, 3), Sized(full, 1'000'000, 2'000)); },
        Outcome::Loaded},
+      {"colours of a megabyte",
+       [](bool full) { return LongColours(Sized(full, 200, 3), Sized(full, 1'000'000, 2'000)); }, Outcome::Loaded},
       // Alternatives are merged entry by entry, each once.
       {"fonts in one alternative beside many of none",
        [](bool full) { return FontsInAlternatives(Sized(full, 1'000'000, 30'000), Sized(full, 1'000'000, 30'000)); },

@@ -215,6 +215,11 @@ const std::map<std::string, std::function<void(const exports::LoadedWorkbook&, c
      [](const exports::LoadedWorkbook& l, const TempFolder&) {
        EXPECT_EQ(l.lost, std::vector<std::string>{"formatting"});
      }},
+    {"colours of a megabyte",
+     [](const exports::LoadedWorkbook& l, const TempFolder&) {
+       EXPECT_EQ(l.lost, std::vector<std::string>{"formatting"});
+       EXPECT_EQ(l.workbook.sheets.at(0).CellAt(0, 0)->text, "1");
+     }},
     {"fonts in one alternative beside many of none",
      [](const exports::LoadedWorkbook& l, const TempFolder&) {
        EXPECT_EQ(l.lost, std::vector<std::string>{"formatting"});

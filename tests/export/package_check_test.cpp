@@ -401,6 +401,81 @@ std::string Numbered(const std::string& prefix, unsigned long long i) {
   return prefix + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits + ".bin";
 }
 
+// Where the packed bytes of an entry of the zip begin, and how many there
+// are, as its directory record and local header say (ZipOut writes no
+// comments).
+std::pair<size_t, size_t> PackedBytesOf(const std::string& zip, const std::string& name) {
+  const size_t record = zip.rfind(name) - 46;
+  if (zip.compare(record, 4, "PK\1\2") != 0) return {std::string::npos, 0};
+  const size_t header = hostile::Get(zip, record + 42, 4);
+  return {header + 30 + hostile::Get(zip, header + 26, 2) + hostile::Get(zip, header + 28, 2),
+          hostile::Get(zip, record + 20, 4)};
+}
+
+// Every entry the check reads only to check it (here the sheets and five
+// parts of the user's data, deflated, that nothing else reads) is read
+// through one inflater made ready anew for each: the sound file has no
+// fault, and a byte of any of them changed on its way into the new file is
+// found, wherever the entry stands among them, never taken for a fault the
+// old file had.
+TEST_F(PackageCheckTest, EachCopiedEntryIsCheckedWhereverItStands) {
+  Package old;
+  for (int i = 0; i < 5; ++i) {
+    const std::string part = "docProps/data" + std::to_string(i) + ".bin";
+    old.rootRels += Relationship("rId" + std::to_string(10 + i), kOfficeRel + "custom-properties", part);
+    std::string data = "the user's data " + std::to_string(i) + ":";
+    for (int k = 0; k < 60; ++k) data += " " + std::to_string(k * k * (i + 3));
+    old.more.push_back({part, Text(data)});
+  }
+  const std::string before = folder_.File("old.xlsx");
+  ASSERT_TRUE(hostile::WriteZip(before, old.Parts()));
+  EXPECT_EQ(exports::PackageFaults(before, false), std::vector<std::string>{});
+  const std::string file = test_support::ReadBytes(before);
+  std::vector<std::string> changed = {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"};
+  for (const Part& part : old.more) changed.push_back(part.name);
+  for (const std::string& name : changed) {
+    SCOPED_TRACE(name);
+    const NewFile copy(folder_.File("new.xlsx"), old);
+    ASSERT_TRUE(copy.Written());
+    std::string problem;
+    EXPECT_TRUE(exports::NewFileIsSound(copy.Out(), before, problem)) << problem;
+    const auto [at, packed] = PackedBytesOf(file, name);
+    ASSERT_NE(at, std::string::npos);
+    std::string bytes = file;
+    bytes[at + packed / 2] = static_cast<char>(bytes[at + packed / 2] ^ 0x10);
+    ASSERT_TRUE(hostile::WriteBytes(copy.Out().temporary, bytes));
+    EXPECT_FALSE(exports::NewFileIsSound(copy.Out(), before, problem));
+    EXPECT_EQ(problem, "cannot be exported into: the workbook it would become is not sound (the part " + name +
+                           " cannot be read)");
+  }
+}
+
+// Looking faults up is linear in them: the old file's among themselves and
+// the new file's among the old one's compare the words of at most a few
+// pairs of faults for each, however many there are (here a copy of a file
+// whose every part nothing reaches, a fault of both). The work is counted,
+// not timed.
+TEST_F(PackageCheckTest, LookingFaultsUpIsLinearInTheFaults) {
+  for (const unsigned long long parts : {250ull, 1'000ull, 4'000ull}) {
+    SCOPED_TRACE(parts);
+    Package old;
+    for (unsigned long long i = 0; i < parts; ++i) old.more.push_back({Numbered("docProps/p", i), Text("unreached")});
+    const std::string before = folder_.File("old.xlsx");
+    ASSERT_TRUE(hostile::WriteZip(before, old.Parts()));
+    const NewFile copy(folder_.File("new.xlsx"), old);
+    ASSERT_TRUE(copy.Written());
+    std::string problem;
+    const unsigned long long compared = exports::FaultComparisons();
+    EXPECT_TRUE(exports::NewFileIsSound(copy.Out(), before, problem)) << problem;
+    EXPECT_LE(exports::FaultComparisons() - compared, 3 * parts);
+    const std::vector<std::string> faults = exports::PackageFaults(before, false);
+    EXPECT_EQ(faults.size(), parts);
+    const unsigned long long again = exports::FaultComparisons();
+    EXPECT_EQ(exports::NewFault(faults, faults), "");
+    EXPECT_LE(exports::FaultComparisons() - again, 3 * parts);
+  }
+}
+
 // A workbook of tens of thousands of parts that nothing reaches, one of
 // 70,000 parts each reached by a relationship of one part (more than a zip
 // without the large-file records holds), and one of 260,009 small entries
@@ -494,6 +569,85 @@ TEST_F(PackageExportTest, ANewFileThatIsNotSoundIsRefusedAndTheWorkbookLeftAsItW
     EXPECT_EQ(test_support::ReadBytes(path), original);
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Estimate1.xlsx", "said.txt"}));
     std::filesystem::remove(said);
+  }
+}
+
+// Wherever the reading of a workbook passes its budget, the file is too
+// large to be read and kept, never damaged: the one message says so, and
+// the workbook is left as it was (a file called damaged would have the user
+// replace every sheet of theirs with OK). The budget is passed at each
+// point of the read of the old file, the preparation of the write, the
+// copy and the check of the new file in turn: by its steps (each count of
+// them up to what the export takes, a step of fewer than the opening of a
+// part costs), by the bytes it unpacks (200 counts up to what it takes),
+// and by its processor time (made to jump past it at each reading of the
+// clock). With budget enough the write is made, with no
+// message. Detail exported and Structure live, into the program's own
+// workbook (Structure live) and into one LibreOffice saved.
+TEST_F(PackageExportTest, AReadPastItsBudgetAnywhereIsTooLargeAndLeavesTheWorkbookAsItWas) {
+  constexpr int kTicksBetweenReadings = 256;
+  constexpr unsigned long long kStepsBetweenStops = 100;  // fewer than the opening of a part takes
+  constexpr unsigned long long kStops = 200;              // of the bytes a read unpacks
+  const std::string path = folder_.File("Estimate1.xlsx");
+  Run({"ndsi 10000", "subcomp Parser", "dsi 2300"});
+  ASSERT_TRUE(exports::ExportReport(core::curest, 155, true));
+  ASSERT_TRUE(exports::ExportReport(core::curest, 135, false));
+  const std::string own = test_support::ReadBytes(path);
+  const std::string saved =
+      test_support::ReadBytes(std::string(PELMAR_TEST_DATA) + "/workbooks/saved-by-libreoffice.xlsx");
+  // The export into the workbook as it was, read within the budget; the
+  // steps the read took.
+  const auto write = [&](const std::string& original, const exports::ReadBudget& budget, exports::ReadTaken* taken) {
+    EXPECT_TRUE(hostile::WriteBytes(path, original));
+    boxes_.Clear();
+    exports::WorkbookUpdate update;
+    std::string problem;
+    const exports::UpdateRead read = update.Read(path, problem, budget);
+    const exports::WriteOutcome outcome = exports::ExportIntoWorkbook(
+        core::curest, path, update, read, problem, {{135, false, {}}, {155, true, {}}}, false);
+    if (taken != nullptr) *taken = update.Taken();
+    return outcome == exports::WriteOutcome::Written;
+  };
+  const auto expectTooLargeOrWritten = [&](const std::string& original, bool written) {
+    const std::vector<platform::MessageRequest> shown = boxes_.Shown();
+    ASSERT_LE(shown.size(), 1u);
+    if (shown.empty()) {
+      EXPECT_TRUE(written);
+      return;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_NE(shown[0].text.find(exports::kTooLargeToRead), std::string::npos) << shown[0].text;
+    ASSERT_EQ(test_support::ReadBytes(path), original);
+  };
+  for (const std::string* original : {&own, &saved}) {
+    SCOPED_TRACE(original == &own ? "the program's own workbook" : "LibreOffice's");
+    exports::ReadTaken taken;
+    long long readings = 0;
+    {
+      const JumpingClock clock(-1, kTicksBetweenReadings);
+      ASSERT_TRUE(write(*original, {}, &taken)) << boxes_.LastText();
+      EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+      readings = JumpingClock::Readings();
+    }
+    const unsigned long long steps = taken.steps, bytes = taken.unpackedBytes;
+    ASSERT_GT(steps, 10 * kStepsBetweenStops);
+    for (unsigned long long budget = kStepsBetweenStops; budget < steps + kStepsBetweenStops; budget += kStepsBetweenStops) {
+      SCOPED_TRACE("past the budget of " + std::to_string(budget) + " steps of " + std::to_string(steps));
+      const bool written = write(*original, exports::ReadBudget{1 << 30, 1 << 30, budget, 0}, nullptr);
+      expectTooLargeOrWritten(*original, written);
+    }
+    for (unsigned long long budget = bytes / kStops; budget < bytes + bytes / kStops; budget += bytes / kStops) {
+      SCOPED_TRACE("past the budget of " + std::to_string(budget) + " bytes unpacked of " + std::to_string(bytes));
+      const bool written = write(*original, exports::ReadBudget{budget, 1 << 30, 0, 0}, nullptr);
+      expectTooLargeOrWritten(*original, written);
+    }
+    ASSERT_GT(readings, 10);
+    for (long long stop = 0; stop < readings; ++stop) {
+      SCOPED_TRACE("past the budget at reading " + std::to_string(stop + 1) + " of " + std::to_string(readings));
+      const JumpingClock clock(stop, kTicksBetweenReadings);
+      const bool written = write(*original, {}, nullptr);
+      expectTooLargeOrWritten(*original, written);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "export/workbook/package/PackageCheck.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cctype>
 #include <deque>
@@ -19,6 +20,33 @@
 namespace exports {
 
 namespace {
+
+std::atomic<unsigned long long> faultComparisons{0};
+
+// A fault's words as the checks keep them and look them up, by their hash:
+// each comparison of two is counted (FaultComparisons).
+struct FaultWords {
+  std::string_view words;
+
+  friend bool operator==(FaultWords a, FaultWords b) {
+    faultComparisons.fetch_add(1, std::memory_order_relaxed);
+    return a.words == b.words;
+  }
+};
+
+struct FaultWordsHash {
+  size_t operator()(FaultWords fault) const { return std::hash<std::string_view>()(fault.words); }
+};
+
+using FaultSet = std::unordered_set<FaultWords, FaultWordsHash>;
+
+// The faults, kept to be looked up.
+FaultSet FaultSetOf(const std::vector<std::string>& faults) {
+  FaultSet set;
+  set.reserve(faults.size());
+  for (const std::string& fault : faults) set.insert(FaultWords{fault});
+  return set;
+}
 
 // The part whose relationships a relationships part holds ("" for the
 // package's own); none for a name that is not a relationships part's.
@@ -83,7 +111,7 @@ class Check {
 
   // The first fault that is not among those `known`, or none: the check
   // stops at it, and keeps none of the others.
-  std::string FirstNewFault(const std::unordered_set<std::string_view>& known) {
+  std::string FirstNewFault(const FaultSet& known) {
     known_ = &known;
     const std::vector<std::string> faults = Faults();
     return faults.empty() ? std::string() : faults.front();
@@ -99,9 +127,9 @@ class Check {
   struct FirstNew {};  // the check stops: the first new fault is found
 
   void Fault(std::string fault) {
-    if (faults_.count(fault) != 0 || (known_ != nullptr && known_->count(fault) != 0)) return;
+    if (faults_.count(FaultWords{fault}) != 0 || (known_ != nullptr && known_->count(FaultWords{fault}) != 0)) return;
     HoldRecord(*zip_, kNodeBytes + sizeof(std::string), {fault.size()});
-    faults_.insert(order_.emplace_back(std::move(fault)));
+    faults_.insert(FaultWords{order_.emplace_back(std::move(fault))});
     if (known_ != nullptr) throw FirstNew();
   }
   // Holds a part the check reads whole; false (with the fault) when it is
@@ -378,8 +406,8 @@ class Check {
   std::map<std::string, std::vector<std::string>> targets_;  // folded source ("" the package) -> folded targets
   std::string document_, core_;                              // the workbook and core properties parts, folded
   std::deque<std::string> order_;  // the faults in the order they were met
-  std::unordered_set<std::string_view> faults_;  // of order_
-  const std::unordered_set<std::string_view>* known_ = nullptr;  // faults passed by
+  FaultSet faults_;  // of order_
+  const FaultSet* known_ = nullptr;  // faults passed by
 };
 
 }  // namespace
@@ -390,14 +418,14 @@ std::vector<std::string> PackageFaults(const std::string& path, bool cells, cons
 }
 
 std::string NewFault(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  std::unordered_set<std::string_view> had;
-  had.reserve(before.size());
-  had.insert(before.begin(), before.end());
+  const FaultSet had = FaultSetOf(before);
   for (const std::string& fault : after) {
-    if (had.count(fault) == 0) return fault;
+    if (had.count(FaultWords{fault}) == 0) return fault;
   }
   return {};
 }
+
+unsigned long long FaultComparisons() { return faultComparisons.load(); }
 
 namespace {
 
@@ -429,9 +457,7 @@ bool NewFileIsSound(const core::ReplacingOutput& out, const std::string& before,
     forNew = Beside(budget, old.Taken());
   }
   // The old file's faults are looked up as the new file's are met.
-  std::unordered_set<std::string_view> known;
-  known.reserve(had.size());
-  known.insert(had.begin(), had.end());
+  const FaultSet known = FaultSetOf(had);
   Check check(path, false, forNew, true, written);
   const std::string fault = check.FirstNewFault(known);
   if (!fault.empty()) problem = CannotExportInto("the workbook it would become is not sound (" + fault + ")");

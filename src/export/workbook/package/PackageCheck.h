@@ -41,6 +41,11 @@ std::vector<std::string> PackageFaults(const std::string& path, bool cells, cons
 // already are not the writer's. Empty when there is none.
 std::string NewFault(const std::vector<std::string>& before, const std::vector<std::string>& after);
 
+// How many times the checks so far compared the words of two faults: the
+// work of looking faults up (of the old file among themselves, and the new
+// file's among the old one's), which tests count.
+unsigned long long FaultComparisons();
+
 // The check of a new file the program has written whole to `out`, before it
 // takes the place of the old one (`before`; none for a new workbook): the
 // cheap one (the cells of the sheets it wrote alone, `written`), and only

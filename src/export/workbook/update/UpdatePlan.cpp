@@ -554,12 +554,11 @@ bool UpdatePlan::Write(const core::ReplacingOutput& out, std::string& problem) {
       bool read = true, written = true;
       ok = zip.AddStored(entry.name, entry.stored, [&](const ZipOut::PackedBytes& put) {
         read = from.CopyStored(entry.name, [&](std::string_view piece) { return written = put(piece); });
+        // A copy past the budget leaves the file too large, as a read does.
+        if (!read && from.OverBudget()) throw PastBudget();
         return read;
       });
-      if (!ok && !read && written) {
-        why = from.OverBudget() ? std::string(kTooLargeToRead)
-                                : "its bytes could not be read as they are stored";
-      }
+      if (!ok && !read && written) why = "its bytes could not be read as they are stored";
     }
     if (!ok) {
       if (problem.empty() && !why.empty()) problem = "the part " + ShownName(entry.name) + " could not be copied: " + why;

@@ -55,6 +55,9 @@ struct WorkbookUpdate::State {
   HeldPart types, rootRels, workbook, workbookRels, styles, core;
   ContentTypesPart typesInfo;
   PlacedRelationships rootRelations, workbookRelations;
+  // The workbook's relationships by their ids (the first of an id counts),
+  // so that a workbook of many sheets finds each sheet's in one look-up.
+  std::map<std::string_view, const PlacedRelationship*> workbookRelationById;
   // The package's core properties (CoreRelationship); null when none names
   // a core part.
   const PlacedRelationship* coreRelation = nullptr;
@@ -156,7 +159,8 @@ struct WorkbookUpdate::State {
     return "its part " + ShownName(part) + " " + fault;
   }
   const PlacedRelationship* SheetRelationship(const ListedSheet& sheet) const {
-    return workbookRelations.WithId(sheet.relationship);
+    const auto it = workbookRelationById.find(sheet.relationship);
+    return it == workbookRelationById.end() ? nullptr : it->second;
   }
   std::string SheetPart(const ListedSheet& sheet) const {
     const PlacedRelationship* r = SheetRelationship(sheet);

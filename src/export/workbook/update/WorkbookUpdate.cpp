@@ -177,6 +177,10 @@ void WorkbookUpdate::State::ReadPackage() {
     throw std::runtime_error("it is not a workbook (its sheets cannot be found)");
   }
   ReadNamed(workbookRels.name, [&] { return ReadPlacedRelationships(*zip, workbookRels, workbookRelations); });
+  for (const PlacedRelationship& r : workbookRelations.list) {
+    HoldRecord(*zip, kNodeBytes);
+    workbookRelationById.emplace(r.id, &r);
+  }
   FindCoreProperties();
   if (!corePart.empty() && coreRelation != nullptr && Entry(coreRelation->target) != nullptr) {
     Hold(corePart, core);
