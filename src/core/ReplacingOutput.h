@@ -247,13 +247,36 @@ bool ReadBesideWriters(const std::string& path, FileRead& read,
 // need: "pelmar" under $XDG_STATE_HOME, else under ~/.local/state.
 std::string PrivateFolder();
 
+// How a named file would be written: a new file under a name that nothing
+// has, a new file beside the file there that takes its place, that file
+// written in place, a device written itself, or not at all.
+enum class WriteWay { kNewFile, kBeside, kInPlace, kDevice, kRefused };
+
+// What the user is told of a file that the user may write but not read and
+// that only a write in place could write (its owner, which a new file
+// cannot be given, is another user): the write would have to read it to
+// keep it whole should it be cut short.
+inline constexpr const char* kWriteOnlyNotKept =
+    "This user may write the file but not read it, and a write must read it to keep it whole should the write be "
+    "cut short";
+
+// The one decision, made as the writer makes it, of how the named file
+// would be written, and (refused) why not: what WriteRefusal tells.
+struct WriteDecision {
+  WriteWay way = WriteWay::kRefused;
+  std::string refusal;
+};
+WriteDecision DecideWrite(const std::string& path);
+
 // Why the named file would not be written, told before anything is asked
 // of the user about it (whether to replace it): a link on its way that is
 // not followed, a folder on the way missing or closed, a folder or another
 // kind of file that is neither a regular file nor a device, a file the user
-// may not write. Empty where a write may go on (it may still fail as it is
-// made). The reason is noted as a failed open's is, for OutputError and
-// OutputFileError to give.
+// may not write, a new file in a folder the user may not write, a file the
+// user may write but neither read nor have replaced (kWriteOnlyNotKept).
+// Empty where a write may go on (it may still fail as it is made): the
+// writer follows the same decision (DecideWrite). The reason is noted as a
+// failed open's is, for OutputError and OutputFileError to give.
 std::string WriteRefusal(const std::string& path);
 
 // The name under which the output's target is reached through the folder

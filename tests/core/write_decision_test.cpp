@@ -1,0 +1,297 @@
+// Whether and how a file is written is one decision, and it is the system's:
+// a file the user may open for writing is written (a new file beside it
+// where the new file can be given all the file has, else in place), one the
+// user may not is refused with the system's cause, and a file the user may
+// write but neither read nor have replaced (another user's, of mode 0220, in
+// a group of the user's) is refused saying so. The check told before any
+// question gives the writer's own answer, and the file keeps its mode,
+// owner, group, attributes and access control lists. The table is run as
+// the users themselves (and as root), as the modes then apply.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/SafeWriteFixture.h"
+
+namespace safewrite_test {
+namespace {
+
+constexpr uid_t kWriter = kFirstUser, kOther = kSecondUser;
+constexpr const char* kNote = "user.team.note";
+constexpr const char* kAccessList = "system.posix_acl_access";
+
+// The access control list of a file of that mode: its owner's, group's and
+// others' bits, and two named entries (a user's and a group's, neither of
+// them the writer's), masked by the group bits. The form the system keeps
+// it in: a version, then entries of a tag, permissions and an id, in order.
+std::string AccessList(mode_t mode) {
+  const struct {
+    uint16_t tag, perm;
+    uint32_t id;
+  } entries[] = {
+      {0x01, static_cast<uint16_t>((mode >> 6) & 7), 0xFFFFFFFF},  // the owner
+      {0x02, 6, 4299},                                            // a named user
+      {0x04, static_cast<uint16_t>((mode >> 3) & 7), 0xFFFFFFFF},  // the group
+      {0x08, 4, 4298},                                            // a named group
+      {0x10, static_cast<uint16_t>((mode >> 3) & 7), 0xFFFFFFFF},  // the mask
+      {0x20, static_cast<uint16_t>(mode & 7), 0xFFFFFFFF},         // others
+  };
+  std::string bytes(4, '\0');
+  const uint32_t version = 2;
+  std::memcpy(bytes.data(), &version, 4);
+  for (const auto& e : entries) {
+    char entry[8];
+    std::memcpy(entry, &e.tag, 2);
+    std::memcpy(entry + 2, &e.perm, 2);
+    std::memcpy(entry + 4, &e.id, 4);
+    bytes.append(entry, sizeof entry);
+  }
+  return bytes;
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+  char value[4096];
+  const ssize_t n = ::lgetxattr(path.c_str(), name, value, sizeof value);
+  return n < 0 ? std::string("(none)") : std::string(value, static_cast<size_t>(n));
+}
+
+// Who writes, and whose file in which group it is.
+enum class Writer { kOwner, kOwnerOtherGroup, kMember, kOther, kRoot, kRootOtherGroup };
+
+struct Row {
+  Writer writer;
+  mode_t mode;
+  bool folderWritable;
+  bool note;        // a user.* attribute
+  bool accessList;  // a POSIX access control list
+};
+
+std::string Describe(const Row& row) {
+  static const char* writers[] = {"the owner, the file in the owner's group",
+                                  "the owner, the file in a group the owner is not in",
+                                  "a member of the file's group",
+                                  "another user",
+                                  "root, the file in root's group",
+                                  "root, the file in another group"};
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(row.mode));
+  return std::string(writers[static_cast<int>(row.writer)]) + ", mode " + mode + ", folder " +
+         (row.folderWritable ? "writable" : "not writable") + (row.note ? ", user.* attribute" : "") +
+         (row.accessList ? ", access list" : "");
+}
+
+// Every row: each writer, each mode, the folder writable or not, with and
+// without an attribute and an access control list.
+std::vector<Row> EveryRow() {
+  std::vector<Row> rows;
+  for (const Writer writer : {Writer::kOwner, Writer::kOwnerOtherGroup, Writer::kMember, Writer::kOther, Writer::kRoot,
+                              Writer::kRootOtherGroup}) {
+    for (const mode_t mode : {0200, 0220, 0000, 0400, 0600, 0660}) {
+      for (const bool folderWritable : {true, false}) {
+        for (const bool note : {false, true}) {
+          for (const bool accessList : {false, true}) rows.push_back({writer, mode, folderWritable, note, accessList});
+        }
+      }
+    }
+  }
+  return rows;
+}
+
+uid_t UserOf(Writer writer) { return writer == Writer::kRoot || writer == Writer::kRootOtherGroup ? 0 : kWriter; }
+uid_t OwnerOf(Writer writer) { return writer == Writer::kOwner || writer == Writer::kOwnerOtherGroup ? kWriter : kOther; }
+gid_t GroupOf(Writer writer) {
+  switch (writer) {
+    case Writer::kOwner:
+    case Writer::kMember: return kWriter;
+    case Writer::kRoot: return 0;
+    default: return kOther;
+  }
+}
+
+const char* WayName(core::WriteWay way) {
+  switch (way) {
+    case core::WriteWay::kNewFile: return "new file";
+    case core::WriteWay::kBeside: return "beside";
+    case core::WriteWay::kInPlace: return "in place";
+    case core::WriteWay::kDevice: return "device";
+    case core::WriteWay::kRefused: return "refused";
+  }
+  return "?";
+}
+
+// What the file looks like to root: its bytes, identity and what it keeps.
+struct Seen {
+  std::string bytes;
+  struct stat st {};
+  std::string note, accessList;
+};
+
+Seen Look(const std::string& path) {
+  Seen seen;
+  seen.bytes = ReplacingOutputTest::Read(path);
+  ::lstat(path.c_str(), &seen.st);
+  seen.note = Attribute(path, kNote);
+  seen.accessList = Attribute(path, kAccessList);
+  return seen;
+}
+
+class WriteDecisionTest : public ReplacingOutputTest {
+ public:
+  // The folders: the test's own, which anyone may enter, and the private
+  // folders of the writer and of root.
+  void MakeFolders() {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    for (const auto& [name, owner] : {std::pair{"state-user", kWriter}, std::pair{"state-root", uid_t{0}}}) {
+      fs::create_directory(PathOf(name));
+      ASSERT_EQ(::chown(PathOf(name).c_str(), owner, owner), 0);
+      ASSERT_EQ(::chmod(PathOf(name).c_str(), 0700), 0);
+    }
+  }
+  // The row's file "est.pmt" in a folder of its own, which anyone may write
+  // or no one but root.
+  void MakeRow(const Row& row, const std::string& folder) {
+    const std::string file = PathOf(folder + "/est.pmt");
+    fs::create_directories(PathOf(folder));
+    Put(file, "the old content\n");
+    ASSERT_EQ(::chown(file.c_str(), OwnerOf(row.writer), GroupOf(row.writer)), 0);
+    ASSERT_EQ(::chmod(file.c_str(), row.mode), 0);
+    if (row.note) {
+      ASSERT_EQ(::setxattr(file.c_str(), kNote, "the team's", 10, 0), 0);
+    }
+    if (row.accessList) {
+      const std::string list = AccessList(row.mode);
+      ASSERT_EQ(::setxattr(file.c_str(), kAccessList, list.data(), list.size(), 0), 0);
+    }
+    ASSERT_EQ(::chmod(PathOf(folder).c_str(), row.folderWritable ? 0777 : 0555), 0);
+  }
+  std::string StateOf(uid_t user) const { return PathOf(user == 0 ? "state-root" : "state-user"); }
+  std::vector<std::string> NamesIn(const std::string& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(PathOf(folder))) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// What the user may do with the file, as the system answers an open of it
+// (an open for writing that writes nothing: the shell's ">" without the
+// cut), and what the program decides and does. One line of words.
+std::string TryAsTheUser(const std::string& file, const std::string& state) {
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  std::string said;
+  const auto opens = [&](int flags) {
+    const int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    return fd >= 0 ? std::string("yes") : std::string(std::strerror(error));
+  };
+  said += "may write: " + opens(O_WRONLY) + "\nmay read: " + opens(O_RDONLY);
+  const core::WriteDecision decision = core::DecideWrite(file);
+  said += std::string("\ndecided: ") + WayName(decision.way) + "\nrefusal: " + decision.refusal;
+  said += "\nchecked: " + core::WriteRefusal(file);
+  bool opened = false;
+  std::string failure;
+  const bool written = ReplacingOutputTest::Write(file, "the new content\n", opened, &failure);
+  said += std::string("\nwritten: ") + (written ? "yes" : "no") + "\nfailure: " + failure;
+  return said;
+}
+
+// One line of what was said.
+std::string LineOf(const std::string& said, const std::string& key) {
+  const size_t at = said.find(key + ": ");
+  if (at == std::string::npos) return "(missing)";
+  const size_t start = at + key.size() + 2;
+  return said.substr(start, said.find('\n', start) - start);
+}
+
+// What the row must do, from what the system let the user do: a file the
+// user may not open for writing is refused with the system's cause; root
+// replaces by a new file beside; the owner too, where the folder takes the
+// new file and the new file may take the group, else in place, with its
+// read bit lent; anyone else writes in place, which must read the file.
+std::string Expected(const Row& row, const std::string& mayWrite, const std::string& mayRead) {
+  if (mayWrite != "yes") return "refused: " + mayWrite;
+  if (UserOf(row.writer) == 0) return "beside";
+  if (row.writer == Writer::kOwner && row.folderWritable) return "beside";
+  if (row.writer == Writer::kOwner || row.writer == Writer::kOwnerOtherGroup) return "in place";
+  return mayRead == "yes" ? "in place" : std::string("refused: ") + core::kWriteOnlyNotKept;
+}
+
+TEST_F(WriteDecisionTest, EachFileIsWrittenAsTheSystemLetsItsUserAndKeepsWhatItHas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to write as them";
+  if (!MarksKept()) GTEST_SKIP() << "the file system keeps no extended attributes";
+  const std::vector<Row> rows = EveryRow();
+  MakeFolders();
+  std::vector<Seen> before;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    MakeRow(rows[i], "row" + std::to_string(i));
+    before.push_back(Look(PathOf("row" + std::to_string(i) + "/est.pmt")));
+  }
+  // Each user tries its rows in one process of its own; what each row said
+  // ends with a line of its own.
+  constexpr const char* kEnd = "\n--\n";
+  std::vector<std::string> said(rows.size());
+  for (const uid_t user : {kWriter, uid_t{0}}) {
+    const std::string all = RunAs(user, [&] {
+      std::string text;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (UserOf(rows[i].writer) == user) text += TryAsTheUser(PathOf("row" + std::to_string(i) + "/est.pmt"), StateOf(user)) + kEnd;
+      }
+      return text;
+    });
+    size_t at = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (UserOf(rows[i].writer) != user) continue;
+      const size_t end = std::min(all.find(kEnd, at), all.size());
+      said[i] = all.substr(at, end - at);
+      at = std::min(end + std::strlen(kEnd), all.size());
+    }
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    const std::string what = Describe(row);
+    SCOPED_TRACE(what);
+    const std::string folder = "row" + std::to_string(i);
+    const Seen after = Look(PathOf(folder + "/est.pmt"));
+    const std::string expected = Expected(row, LineOf(said[i], "may write"), LineOf(said[i], "may read"));
+    const bool refused = expected.starts_with("refused");
+    const std::string refusal = refused ? expected.substr(std::strlen("refused: ")) : std::string();
+    const std::string way = refused ? "refused" : expected;
+    EXPECT_EQ(LineOf(said[i], "decided"), way) << said[i];
+    EXPECT_EQ(LineOf(said[i], "refusal"), refusal);
+    EXPECT_EQ(LineOf(said[i], "checked"), refusal);
+    EXPECT_EQ(LineOf(said[i], "written"), refused ? "no" : "yes");
+    EXPECT_EQ(LineOf(said[i], "failure"), refusal);
+    EXPECT_EQ(after.bytes, refused ? "the old content\n" : "the new content\n");
+    EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, way != "beside") << "the file replaced by a new one";
+    EXPECT_EQ(after.st.st_mode, before[i].st.st_mode);
+    EXPECT_EQ(after.st.st_uid, before[i].st.st_uid);
+    EXPECT_EQ(after.st.st_gid, before[i].st.st_gid);
+    EXPECT_EQ(after.note, before[i].note);
+    EXPECT_EQ(after.accessList, before[i].accessList);
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"est.pmt"});
+    // The rows and what each does, for a reader who asks for them.
+    if (std::getenv("PELMAR_WRITE_ROWS") != nullptr) {
+      std::printf("%s: %s\n", what.c_str(), refused ? ("refused, \"" + refusal + "\"").c_str() : way.c_str());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace safewrite_test
