@@ -293,5 +293,122 @@ TEST_F(WriteDecisionTest, EachFileIsWrittenAsTheSystemLetsItsUserAndKeepsWhatItH
   }
 }
 
+// The owner's file that the owner may write but not read, written in place
+// (the folder takes no new file, or the new file could not take the file's
+// group): a write killed while it copies the new content over the file
+// leaves the file with the owner's mode, and the owner's next look at it
+// puts the old content back, whole, keeping what the file has.
+TEST_F(WriteDecisionTest, TheOwnersUnreadableFileWrittenInPlaceIsPutBackAfterACutWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to write as them";
+  if (!MarksKept()) GTEST_SKIP() << "the file system keeps no extended attributes";
+  const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
+  const std::string fresh = "999 the new estimate\r\n" + std::string(2000, 'n');
+  const Row rows[] = {
+      {Writer::kOwner, 0200, false, true, true},
+      {Writer::kOwnerOtherGroup, 0220, true, true, true},
+      {Writer::kOwnerOtherGroup, 0200, false, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Describe(row));
+    MakeFolders();
+    MakeRow(row, "in");
+    const std::string target = PathOf("in/est.pmt");
+    Overwrite(target, old, old.size());
+    const Seen before = Look(target);
+    const std::string said = RunAs(kWriter, [&] {
+      ::setenv("XDG_STATE_HOME", StateOf(kWriter).c_str(), 1);
+      const pid_t writer = ::fork();
+      if (writer == 0) {
+        core::LimitWritesForTests(static_cast<long long>(old.size() + fresh.size()) + 700);
+        bool opened = false;
+        Write(target, fresh, opened);
+        std::_Exit(0);
+      }
+      int status = 0;
+      const bool killed = ::waitpid(writer, &status, 0) == writer && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      struct stat cut {};
+      ::lstat(target.c_str(), &cut);
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(cut.st_mode & 07777));
+      boxes.Clear();
+      core::RecoverInterruptedWrite(target);
+      return std::string(killed ? "killed" : "not killed") + "\nmode after the cut: " + mode + "\n" +
+             boxes.LastText();
+    });
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(row.mode));
+    EXPECT_EQ(said.substr(0, said.find('\n', said.find('\n') + 1)), std::string("killed\nmode after the cut: ") + mode);
+    EXPECT_NE(said.find("The last write of this file was cut short:\n" + target + "\nIts old content was put back."),
+              std::string::npos)
+        << said;
+    const Seen after = Look(target);
+    EXPECT_EQ(after.bytes == old, true) << "the old content, whole";
+    EXPECT_EQ(after.st.st_ino, before.st.st_ino);
+    EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+    EXPECT_EQ(after.st.st_uid, before.st.st_uid);
+    EXPECT_EQ(after.st.st_gid, before.st.st_gid);
+    EXPECT_EQ(after.note, before.note);
+    EXPECT_EQ(after.accessList, before.accessList);
+  }
+}
+
+// The folder that holds the file, of the writer's own, in each mode that
+// takes the right to list it, to add to it or to enter it away: the check
+// before a question gives what the writer does, and both what the system
+// lets the writer do (a folder the writer may not enter hides whether the
+// file is there, and refuses both).
+TEST_F(WriteDecisionTest, TheLastFolderDecidesAsTheSystemDoes) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to write as another user";
+  for (const mode_t folderMode : {0700, 0600, 0300, 0500, 0100}) {
+    for (const bool there : {true, false}) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(folderMode));
+      SCOPED_TRACE(std::string("folder ") + mode + (there ? ", the file there" : ", a new name"));
+      MakeFolders();
+      fs::create_directory(PathOf("in"));
+      const std::string file = PathOf("in/est.pmt");
+      if (there) Put(file, "the old content\n");
+      for (const std::string& name : {PathOf("in"), file}) {
+        if (fs::exists(name)) {
+          ASSERT_EQ(::chown(name.c_str(), kWriter, kWriter), 0);
+        }
+      }
+      if (there) {
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+      }
+      ASSERT_EQ(::chmod(PathOf("in").c_str(), folderMode), 0);
+      const std::string said = RunAs(kWriter, [&] {
+        ::setenv("XDG_STATE_HOME", StateOf(kWriter).c_str(), 1);
+        std::string text;
+        // What the system lets the writer do: open the file for writing, or
+        // make a file of that name (and remove it again).
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | (there ? 0 : O_CREAT | O_EXCL), 0600);
+        text = fd >= 0 ? "yes" : std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        if (fd >= 0 && !there) ::unlink(file.c_str());
+        const core::WriteDecision decision = core::DecideWrite(file);
+        text += std::string("\ndecided: ") + WayName(decision.way) + "\nchecked: " + core::WriteRefusal(file);
+        bool opened = false;
+        std::string failure;
+        const bool written = Write(file, "the new content\n", opened, &failure);
+        return text + "\nwritten: " + (written ? "yes" : "no") + "\nfailure: " + failure;
+      });
+      ASSERT_EQ(::chmod(PathOf("in").c_str(), 0700), 0);
+      const std::string may = said.substr(0, said.find('\n'));
+      const bool writes = may == "yes";
+      const std::string way = !writes ? "refused" : !there ? "new file" : (folderMode & 0200) != 0 ? "beside" : "in place";
+      EXPECT_EQ(LineOf(said, "decided"), way) << said;
+      EXPECT_EQ(LineOf(said, "checked"), writes ? "" : may);
+      EXPECT_EQ(LineOf(said, "written"), writes ? "yes" : "no");
+      EXPECT_EQ(LineOf(said, "failure"), writes ? "" : may);
+      if (writes || there) {
+        EXPECT_EQ(Read(file), writes ? "the new content\n" : "the old content\n");
+      } else {
+        EXPECT_FALSE(fs::exists(file));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace safewrite_test

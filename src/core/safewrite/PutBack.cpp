@@ -276,6 +276,7 @@ bool RecoverFrom(const FoundTarget& target, const std::string& keptName) {
 // opened or is no longer the file found.
 bool OpenFound(const Place& place, FoundTarget& target) {
   const char* leaf = place.leaf.c_str();
+  target.writeError = 0;
   target.fd = ::openat(place.folder, leaf, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (target.fd < 0) {
     target.writeError = errno;
