@@ -26,128 +26,12 @@
 #include <vector>
 
 #include "core/SafeWriteFixture.h"
+#include "support/WriteRows.h"
 
 namespace safewrite_test {
 namespace {
 
-constexpr uid_t kWriter = kFirstUser, kOther = kSecondUser;
-constexpr const char* kNote = "user.team.note";
-constexpr const char* kAccessList = "system.posix_acl_access";
-
-// The access control list of a file of that mode: its owner's, group's and
-// others' bits, and two named entries (a user's and a group's, neither of
-// them the writer's), masked by the group bits. The form the system keeps
-// it in: a version, then entries of a tag, permissions and an id, in order.
-std::string AccessList(mode_t mode) {
-  const struct {
-    uint16_t tag, perm;
-    uint32_t id;
-  } entries[] = {
-      {0x01, static_cast<uint16_t>((mode >> 6) & 7), 0xFFFFFFFF},  // the owner
-      {0x02, 6, 4299},                                            // a named user
-      {0x04, static_cast<uint16_t>((mode >> 3) & 7), 0xFFFFFFFF},  // the group
-      {0x08, 4, 4298},                                            // a named group
-      {0x10, static_cast<uint16_t>((mode >> 3) & 7), 0xFFFFFFFF},  // the mask
-      {0x20, static_cast<uint16_t>(mode & 7), 0xFFFFFFFF},         // others
-  };
-  std::string bytes(4, '\0');
-  const uint32_t version = 2;
-  std::memcpy(bytes.data(), &version, 4);
-  for (const auto& e : entries) {
-    char entry[8];
-    std::memcpy(entry, &e.tag, 2);
-    std::memcpy(entry + 2, &e.perm, 2);
-    std::memcpy(entry + 4, &e.id, 4);
-    bytes.append(entry, sizeof entry);
-  }
-  return bytes;
-}
-
-std::string Attribute(const std::string& path, const char* name) {
-  char value[4096];
-  const ssize_t n = ::lgetxattr(path.c_str(), name, value, sizeof value);
-  return n < 0 ? std::string("(none)") : std::string(value, static_cast<size_t>(n));
-}
-
-// Who writes, and whose file in which group it is.
-enum class Writer { kOwner, kOwnerOtherGroup, kMember, kOther, kRoot, kRootOtherGroup };
-
-struct Row {
-  Writer writer;
-  mode_t mode;
-  bool folderWritable;
-  bool note;        // a user.* attribute
-  bool accessList;  // a POSIX access control list
-};
-
-std::string Describe(const Row& row) {
-  static const char* writers[] = {"the owner, the file in the owner's group",
-                                  "the owner, the file in a group the owner is not in",
-                                  "a member of the file's group",
-                                  "another user",
-                                  "root, the file in root's group",
-                                  "root, the file in another group"};
-  char mode[8];
-  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(row.mode));
-  return std::string(writers[static_cast<int>(row.writer)]) + ", mode " + mode + ", folder " +
-         (row.folderWritable ? "writable" : "not writable") + (row.note ? ", user.* attribute" : "") +
-         (row.accessList ? ", access list" : "");
-}
-
-// Every row: each writer, each mode, the folder writable or not, with and
-// without an attribute and an access control list.
-std::vector<Row> EveryRow() {
-  std::vector<Row> rows;
-  for (const Writer writer : {Writer::kOwner, Writer::kOwnerOtherGroup, Writer::kMember, Writer::kOther, Writer::kRoot,
-                              Writer::kRootOtherGroup}) {
-    for (const mode_t mode : {0200, 0220, 0000, 0400, 0600, 0660}) {
-      for (const bool folderWritable : {true, false}) {
-        for (const bool note : {false, true}) {
-          for (const bool accessList : {false, true}) rows.push_back({writer, mode, folderWritable, note, accessList});
-        }
-      }
-    }
-  }
-  return rows;
-}
-
-uid_t UserOf(Writer writer) { return writer == Writer::kRoot || writer == Writer::kRootOtherGroup ? 0 : kWriter; }
-uid_t OwnerOf(Writer writer) { return writer == Writer::kOwner || writer == Writer::kOwnerOtherGroup ? kWriter : kOther; }
-gid_t GroupOf(Writer writer) {
-  switch (writer) {
-    case Writer::kOwner:
-    case Writer::kMember: return kWriter;
-    case Writer::kRoot: return 0;
-    default: return kOther;
-  }
-}
-
-const char* WayName(core::WriteWay way) {
-  switch (way) {
-    case core::WriteWay::kNewFile: return "new file";
-    case core::WriteWay::kBeside: return "beside";
-    case core::WriteWay::kInPlace: return "in place";
-    case core::WriteWay::kDevice: return "device";
-    case core::WriteWay::kRefused: return "refused";
-  }
-  return "?";
-}
-
-// What the file looks like to root: its bytes, identity and what it keeps.
-struct Seen {
-  std::string bytes;
-  struct stat st {};
-  std::string note, accessList;
-};
-
-Seen Look(const std::string& path) {
-  Seen seen;
-  seen.bytes = ReplacingOutputTest::Read(path);
-  ::lstat(path.c_str(), &seen.st);
-  seen.note = Attribute(path, kNote);
-  seen.accessList = Attribute(path, kAccessList);
-  return seen;
-}
+using namespace test_support::write_rows;
 
 class WriteDecisionTest : public ReplacingOutputTest {
  public:
@@ -166,19 +50,7 @@ class WriteDecisionTest : public ReplacingOutputTest {
   // The row's file "est.pmt" in a folder of its own, which anyone may write
   // or no one but root.
   void MakeRow(const Row& row, const std::string& folder) {
-    const std::string file = PathOf(folder + "/est.pmt");
-    fs::create_directories(PathOf(folder));
-    Put(file, "the old content\n");
-    ASSERT_EQ(::chown(file.c_str(), OwnerOf(row.writer), GroupOf(row.writer)), 0);
-    ASSERT_EQ(::chmod(file.c_str(), row.mode), 0);
-    if (row.note) {
-      ASSERT_EQ(::setxattr(file.c_str(), kNote, "the team's", 10, 0), 0);
-    }
-    if (row.accessList) {
-      const std::string list = AccessList(row.mode);
-      ASSERT_EQ(::setxattr(file.c_str(), kAccessList, list.data(), list.size(), 0), 0);
-    }
-    ASSERT_EQ(::chmod(PathOf(folder).c_str(), row.folderWritable ? 0777 : 0555), 0);
+    ASSERT_TRUE(MakeRowFile(row, PathOf(folder), PathOf(folder + "/est.pmt"), "the old content\n"));
   }
   std::string StateOf(uid_t user) const { return PathOf(user == 0 ? "state-root" : "state-user"); }
   std::vector<std::string> NamesIn(const std::string& folder) const {
@@ -194,14 +66,7 @@ class WriteDecisionTest : public ReplacingOutputTest {
 // cut), and what the program decides and does. One line of words.
 std::string TryAsTheUser(const std::string& file, const std::string& state) {
   ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-  std::string said;
-  const auto opens = [&](int flags) {
-    const int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    return fd >= 0 ? std::string("yes") : std::string(std::strerror(error));
-  };
-  said += "may write: " + opens(O_WRONLY) + "\nmay read: " + opens(O_RDONLY);
+  std::string said = MayOpen(file);
   const core::WriteDecision decision = core::DecideWrite(file);
   said += std::string("\ndecided: ") + WayName(decision.way) + "\nrefusal: " + decision.refusal;
   said += "\nchecked: " + core::WriteRefusal(file);
@@ -210,27 +75,6 @@ std::string TryAsTheUser(const std::string& file, const std::string& state) {
   const bool written = ReplacingOutputTest::Write(file, "the new content\n", opened, &failure);
   said += std::string("\nwritten: ") + (written ? "yes" : "no") + "\nfailure: " + failure;
   return said;
-}
-
-// One line of what was said.
-std::string LineOf(const std::string& said, const std::string& key) {
-  const size_t at = said.find(key + ": ");
-  if (at == std::string::npos) return "(missing)";
-  const size_t start = at + key.size() + 2;
-  return said.substr(start, said.find('\n', start) - start);
-}
-
-// What the row must do, from what the system let the user do: a file the
-// user may not open for writing is refused with the system's cause; root
-// replaces by a new file beside; the owner too, where the folder takes the
-// new file and the new file may take the group, else in place, with its
-// read bit lent; anyone else writes in place, which must read the file.
-std::string Expected(const Row& row, const std::string& mayWrite, const std::string& mayRead) {
-  if (mayWrite != "yes") return "refused: " + mayWrite;
-  if (UserOf(row.writer) == 0) return "beside";
-  if (row.writer == Writer::kOwner && row.folderWritable) return "beside";
-  if (row.writer == Writer::kOwner || row.writer == Writer::kOwnerOtherGroup) return "in place";
-  return mayRead == "yes" ? "in place" : std::string("refused: ") + core::kWriteOnlyNotKept;
 }
 
 TEST_F(WriteDecisionTest, EachFileIsWrittenAsTheSystemLetsItsUserAndKeepsWhatItHas) {
