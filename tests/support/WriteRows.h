@@ -8,10 +8,12 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -229,5 +231,32 @@ inline std::string RunAs(uid_t user, const std::function<std::string()>& body) {
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "not run";
 }
+
+// While one lives, the calling thread alone has the user's IDs (and the
+// user's own group alone), so that what it does is done as that user, the
+// modes applying; root's other threads go on as root, and the thread is
+// root again after. Nothing where the process is not root's.
+class ThisThreadAs {
+ public:
+  explicit ThisThreadAs(uid_t user) {
+    if (::geteuid() != 0 || user == 0) return;
+    groups_.resize(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups_.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups_.size()), groups_.data()), 0)));
+    changed_ = ::syscall(SYS_setgroups, 0, nullptr) == 0 && ::syscall(SYS_setresgid, -1, user, -1) == 0 &&
+               ::syscall(SYS_setresuid, -1, user, -1) == 0;
+  }
+  ~ThisThreadAs() {
+    ::syscall(SYS_setresuid, -1, 0, -1);
+    ::syscall(SYS_setresgid, -1, 0, -1);
+    ::syscall(SYS_setgroups, groups_.size(), groups_.data());
+  }
+  ThisThreadAs(const ThisThreadAs&) = delete;
+  ThisThreadAs& operator=(const ThisThreadAs&) = delete;
+  bool Changed() const { return changed_; }
+
+ private:
+  std::vector<gid_t> groups_;
+  bool changed_ = false;
+};
 
 }  // namespace test_support::write_rows
