@@ -36,7 +36,12 @@
 //
 // A folder that refuses the new file (a shared folder in which the user may
 // change files but not add them) still lets an existing file be written in
-// place. A copy of its old content is kept in the user's private folder
+// place. A write in place reads the file, to keep its old content: a file
+// of the user's own that the user may write but not read has its owner's
+// read bit lent for the moment it is opened, and the file's mode back at
+// once; one of another owner that the user may write but not read (a
+// member of its group writing a team's file of mode 0220) is refused,
+// saying so, before anything is asked (DecideWrite, kWriteOnlyNotKept). A copy of its old content is kept in the user's private folder
 // (PrivateFolder: made with mode 0700 and checked, with the folders above it,
 // else the write in place is refused, naming the folder and why), and the
 // new content is made whole in a scratch file there; only then is it copied

@@ -29,6 +29,7 @@ namespace {
 // is no regular file) when it cannot be. The name is the target's with its
 // links already followed as far as they may be: a link that took its place
 // since is not.
+//
 // A file of the user's own that the user may write but not read is opened
 // with its owner's read bit lent for the moment of the open: the old
 // content the write keeps is read through that descriptor.
