@@ -36,7 +36,12 @@
 //
 // A folder that refuses the new file (a shared folder in which the user may
 // change files but not add them) still lets an existing file be written in
-// place. A copy of its old content is kept in the user's private folder
+// place. A write in place reads the file, to keep its old content: a file
+// of the user's own that the user may write but not read has its owner's
+// read bit lent for the moment it is opened, and the file's mode back at
+// once; one of another owner that the user may write but not read (a
+// member of its group writing a team's file of mode 0220) is refused,
+// saying so, before anything is asked (DecideWrite, kWriteOnlyNotKept). A copy of its old content is kept in the user's private folder
 // (PrivateFolder: made with mode 0700 and checked, with the folders above it,
 // else the write in place is refused, naming the folder and why), and the
 // new content is made whole in a scratch file there; only then is it copied
@@ -247,13 +252,36 @@ bool ReadBesideWriters(const std::string& path, FileRead& read,
 // need: "pelmar" under $XDG_STATE_HOME, else under ~/.local/state.
 std::string PrivateFolder();
 
+// How a named file would be written: a new file under a name that nothing
+// has, a new file beside the file there that takes its place, that file
+// written in place, a device written itself, or not at all.
+enum class WriteWay { kNewFile, kBeside, kInPlace, kDevice, kRefused };
+
+// What the user is told of a file that the user may write but not read and
+// that only a write in place could write (its owner, which a new file
+// cannot be given, is another user): the write would have to read it to
+// keep it whole should it be cut short.
+inline constexpr const char* kWriteOnlyNotKept =
+    "This user may write the file but not read it, and a write must read it to keep it whole should the write be "
+    "cut short";
+
+// The one decision, made as the writer makes it, of how the named file
+// would be written, and (refused) why not: what WriteRefusal tells.
+struct WriteDecision {
+  WriteWay way = WriteWay::kRefused;
+  std::string refusal;
+};
+WriteDecision DecideWrite(const std::string& path);
+
 // Why the named file would not be written, told before anything is asked
 // of the user about it (whether to replace it): a link on its way that is
 // not followed, a folder on the way missing or closed, a folder or another
 // kind of file that is neither a regular file nor a device, a file the user
-// may not write. Empty where a write may go on (it may still fail as it is
-// made). The reason is noted as a failed open's is, for OutputError and
-// OutputFileError to give.
+// may not write, a new file in a folder the user may not write, a file the
+// user may write but neither read nor have replaced (kWriteOnlyNotKept).
+// Empty where a write may go on (it may still fail as it is made): the
+// writer follows the same decision (DecideWrite). The reason is noted as a
+// failed open's is, for OutputError and OutputFileError to give.
 std::string WriteRefusal(const std::string& path);
 
 // The name under which the output's target is reached through the folder

@@ -13,7 +13,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +35,7 @@
 #include "modelfiles/ModelFileWriter.h"
 #include "models/Catalogue.h"
 #include "models/ModelRecord.h"
+#include "support/WriteRows.h"
 
 namespace export_test::team_files {
 namespace {
@@ -428,6 +431,90 @@ TEST_F(TeamFilesTest, EveryWriterFollowsALinkInAFolderAsTmpOnlyWhereItIsTheWrite
       std::vector<std::string> names;
       for (const auto& entry : fs::directory_iterator(mine)) names.push_back(entry.path().filename().string());
       EXPECT_EQ(names, namesBefore);
+    }
+  }
+}
+
+// Every writer given a file that is there, as each user a file is shared
+// with (the file's owner, in its group or not; a member of its group;
+// another user; root), of each mode, in a folder anyone or only root may
+// write, with an attribute and an access control list: the file is written
+// where the system lets the user open it for writing (and, for a writer
+// that reads it first, read it), keeping its mode, owner, group, attribute
+// and access control list; otherwise it is refused, the reason told alone,
+// nothing asked first, and the file left as it was.
+TEST_F(TeamFilesTest, EveryWriterWritesWhatTheSystemLetsItsUserWrite) {
+  using namespace test_support::write_rows;
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to write as them";
+  TempFolder folder;
+  if (!KeepsAttributes(folder)) GTEST_SKIP() << "the test folder's file system keeps no extended attributes";
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+  const auto stateOf = [&](uid_t user) { return folder.File(user == 0 ? "state-root" : "state-user"); };
+  for (const uid_t user : {kWriter, uid_t{0}}) {
+    ASSERT_EQ(::mkdir(stateOf(user).c_str(), 0700), 0);
+    ASSERT_EQ(::chown(stateOf(user).c_str(), user, user), 0);
+  }
+  std::vector<Row> rows;
+  for (const Row& row : EveryRow()) {
+    if (row.note && row.accessList) rows.push_back(row);
+  }
+  constexpr const char* kEnd = "\n--\n";
+  for (size_t w = 0; w < std::size(writers_); ++w) {
+    const auto& writer = writers_[w];
+    SCOPED_TRACE(writer.what);
+    const auto folderOf = [&](size_t i) { return folder.File("w" + std::to_string(w) + "-" + std::to_string(i)); };
+    const auto fileOf = [&](size_t i) { return folderOf(i) + "/" + writer.fileName; };
+    std::vector<Seen> before;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_TRUE(MakeRowFile(rows[i], folderOf(i), fileOf(i), kOld));
+      before.push_back(Look(fileOf(i)));
+    }
+    std::vector<std::string> said(rows.size());
+    for (const uid_t user : {kWriter, uid_t{0}}) {
+      const std::string all = RunAs(user, [&] {
+        ::setenv("XDG_STATE_HOME", stateOf(user).c_str(), 1);
+        std::string text;
+        for (size_t i = 0; i < rows.size(); ++i) {
+          if (UserOf(rows[i].writer) != user) continue;
+          text += MayOpen(fileOf(i)) + "\nboxes: " + BoxesOf(writer, fileOf(i)) + kEnd;
+        }
+        return text;
+      });
+      size_t at = 0;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (UserOf(rows[i].writer) != user) continue;
+        const size_t end = std::min(all.find(kEnd, at), all.size());
+        said[i] = all.substr(at, end - at);
+        at = std::min(end + std::strlen(kEnd), all.size());
+      }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(Describe(rows[i]));
+      const std::string mayRead = LineOf(said[i], "may read");
+      std::string expected = Expected(rows[i], LineOf(said[i], "may write"), mayRead);
+      // A writer that reads the file first is refused as the system refuses its read.
+      if (writer.readsFirst && !expected.starts_with("refused") && mayRead != "yes") expected = "refused: " + mayRead;
+      const std::string boxes = said[i].substr(std::min(said[i].find("boxes: "), said[i].size()));
+      const Seen after = Look(fileOf(i));
+      if (expected.starts_with("refused")) {
+        const std::string why = expected.substr(std::strlen("refused: "));
+        EXPECT_NE(boxes.find(why), std::string::npos) << said[i];
+        EXPECT_EQ(boxes.find(" | "), std::string::npos) << "the refusal alone: " << said[i];
+        EXPECT_EQ(after.bytes, kOld);
+      } else {
+        EXPECT_NE(after.bytes, kOld) << said[i];
+        EXPECT_EQ(boxes.find("Permission denied"), std::string::npos) << said[i];
+        EXPECT_EQ(boxes.find(core::kWriteOnlyNotKept), std::string::npos) << said[i];
+        EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, expected != "beside") << "the file replaced by a new one";
+      }
+      EXPECT_EQ(after.st.st_mode, before[i].st.st_mode);
+      EXPECT_EQ(after.st.st_uid, before[i].st.st_uid);
+      EXPECT_EQ(after.st.st_gid, before[i].st.st_gid);
+      EXPECT_EQ(after.note, before[i].note);
+      EXPECT_EQ(after.accessList, before[i].accessList);
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(folderOf(i))) names.push_back(entry.path().filename().string());
+      EXPECT_EQ(names, std::vector<std::string>{writer.fileName});
     }
   }
 }

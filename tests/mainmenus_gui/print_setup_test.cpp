@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@
 #include "support/RefusedOutputs.h"
 #include "support/RunProgram.h"
 #include "support/SaveDialogGesture.h"
+#include "support/WriteRows.h"
 
 namespace {
 
@@ -362,6 +364,53 @@ TEST_F(PrintSetupTest, AFileTheWriterWouldRefuseIsRefusedWithoutAQuestion) {
   }
   std::ifstream kept(planted.linked, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), planted.kLinkedBytes);
+}
+
+// The output file typed in the printer dialog is there, and the user is
+// each user a file is shared with (its owner, in its group or not; a member
+// of its group; another user), of each mode, in a folder anyone or only
+// root may write: the dialog asks whether to replace it only where the
+// print's writer would write it; otherwise it says why, asks nothing and
+// stays open. The file is left as it was.
+TEST_F(PrintSetupTest, TheOutputFileIsAskedAboutOnlyWhereThePrintWouldWriteIt) {
+  using namespace test_support::write_rows;
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to look as them";
+  Start();
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+  const std::vector<Row> every = EveryRow();
+  for (size_t i = 0; i < every.size(); ++i) {
+    const Row& row = every[i];
+    if (UserOf(row.writer) == 0 || !row.note || !row.accessList) continue;
+    SCOPED_TRACE(Describe(row));
+    const std::string folder = dir_.File("row" + std::to_string(i)), file = folder + "/plan.pdf";
+    ASSERT_TRUE(MakeRowFile(row, folder, file, "the old content\n"));
+    const Seen before = Look(file);
+    std::string may;
+    Typed came;
+    {
+      const ThisThreadAs user(kWriter);
+      ASSERT_TRUE(user.Changed());
+      may = MayOpen(file);
+      came = TypeOutputFile(file);
+    }
+    const std::string mayWrite = LineOf(may, "may write");
+    const std::string expected = Expected(row, mayWrite, LineOf(may, "may read"));
+    const bool refused = expected.starts_with("refused");
+    const std::string why = refused ? expected.substr(std::strlen("refused: ")) : std::string();
+    const std::string told = !refused ? file + " already exists.\nDo you want to overwrite it?"
+                             : mayWrite != "yes"
+                                 ? "File " + file + " is not writable.\nPlease choose a different file name."
+                                 : "File " + file + " cannot be written: " + why + ".\nPlease choose a different file name.";
+    EXPECT_EQ(came.told, std::vector<std::string>{told});
+    EXPECT_EQ(came.stayedOpen, refused);
+    EXPECT_EQ(came.pageDialogs, refused ? 0 : 1);
+    if (!refused) {
+      EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), file);
+    }
+    const Seen after = Look(file);
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+  }
 }
 
 TEST(PrintSetupScreens, OnASmallAndALargeScreen) {

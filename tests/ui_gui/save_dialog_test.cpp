@@ -28,6 +28,7 @@
 #include "support/SaveDialogGesture.h"
 #include "support/TempDir.h"
 #include "support/WholeBoxes.h"
+#include "support/WriteRows.h"
 
 namespace ui_test {
 namespace {
@@ -196,6 +197,62 @@ TEST_F(SaveDialog, AFileItsWriterWouldRefuseIsNeverAskedAbout) {
   }
   std::ifstream kept(planted.linked, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), planted.kLinkedBytes);
+}
+
+// A team's file of mode 0220 that a member of its group may write but
+// neither read nor have replaced, chosen by that member in Save Estimate As:
+// nothing is asked, neither by Qt nor by WRITE, whose writer says why first
+// and alone; the file keeps its bytes. The file's owner, choosing its own
+// such file in a folder it may not write, is asked and has it written.
+TEST_F(SaveDialog, AFileTheUserMayWriteButNotReadIsAskedAboutOnlyWhereItIsWritten) {
+  using namespace test_support::write_rows;
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to choose as them";
+  Start();
+  platform::QtFileDialogs dialogs(&form());
+  platform::InstallFileDialogs(&dialogs);
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+  const std::string state = dir_.File("state");
+  ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(state.c_str(), kWriter, kWriter), 0);
+  const char* savedState = std::getenv("XDG_STATE_HOME");
+  const std::string saved = savedState != nullptr ? savedState : "";
+  const struct {
+    Row row;
+    bool written;
+  } cases[] = {{{Writer::kMember, 0220, true, true, true}, false},
+               {{Writer::kOwnerOtherGroup, 0200, false, true, true}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Describe(c.row));
+    const std::string folder = dir_.File(c.written ? "owner" : "member"), path = folder + "/team.pmt";
+    ASSERT_TRUE(MakeRowFile(c.row, folder, path, "the old file\r\n"));
+    ui::MainDialogs().estimatesFolder = folder;
+    core::curest->filename = "";
+    test_support::QtOwnDialogs qtOwn(QMessageBox::Yes);
+    boxes_.Clear();
+    boxes_.Answer(platform::mrOk);
+    LinesSent();
+    {
+      const ThisThreadAs user(kWriter);
+      ASSERT_TRUE(user.Changed());
+      ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+      platform::InstallModalObserver([&](QDialog& d) { test_support::TypeNameAndSave(d, QStringLiteral("team.pmt")); });
+      ui::MenuItem(form(), "SaveEstimateAs")->trigger();
+      Settle();
+      platform::InstallModalObserver(nullptr);
+    }
+    ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    std::vector<std::string> told;
+    for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
+    EXPECT_EQ(LinesSent(), std::vector<std::string>{"WRITE \"" + path + "\""});
+    EXPECT_EQ(qtOwn.Shown(), QStringList{});
+    ASSERT_EQ(told.size(), 1u);
+    if (c.written) {
+      EXPECT_NE(told[0].find("OK to overwrite " + path + "?"), std::string::npos) << told[0];
+    } else {
+      EXPECT_EQ(told[0], "Can't open file.  " + std::string(core::kWriteOnlyNotKept) + ":\r" + path);
+    }
+    EXPECT_EQ(Look(path).bytes == "the old file\r\n", !c.written);
+  }
 }
 
 // Open Estimate's "All files" lists every file, also one whose name has no

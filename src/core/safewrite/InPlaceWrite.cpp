@@ -16,6 +16,7 @@
 #include "core/safewrite/OutputStream.h"
 #include "core/safewrite/PathWalk.h"
 #include "core/safewrite/PrivateFolder.h"
+#include "core/safewrite/WriteWay.h"
 
 namespace core::safewrite {
 
@@ -28,8 +29,22 @@ namespace {
 // is no regular file) when it cannot be. The name is the target's with its
 // links already followed as far as they may be: a link that took its place
 // since is not.
+//
+// A file of the user's own that the user may write but not read is opened
+// with its owner's read bit lent for the moment of the open: the old
+// content the write keeps is read through that descriptor.
 int OpenTargetInPlace(const Place& place, HolderWait& wait, struct stat& st, int& error) {
-  const int target = OpenPastLeases(place.folder, place.leaf, O_RDWR | O_NOFOLLOW, wait, error);
+  int target = OpenPastLeases(place.folder, place.leaf, O_RDWR | O_NOFOLLOW, wait, error);
+  if (target < 0 && error == EACCES) {
+    WithOwnersReadAt(place.folder, place.leaf, [&](const struct stat& lent) {
+      target = OpenPastLeases(place.folder, place.leaf, O_RDWR | O_NOFOLLOW, wait, error);
+      if (target >= 0 && (::fstat(target, &st) != 0 || !SameFile(st, lent))) {
+        ::close(target);
+        target = -1;
+        error = EACCES;
+      }
+    });
+  }
   if (target < 0 || ::fstat(target, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (target >= 0) ::close(target);
     error = target < 0 ? error : 0;

@@ -139,6 +139,8 @@ void RemoveLeftNewFiles(const Place& target) {
 
 }  // namespace safewrite
 
+bool safewrite::NewFilesRefused() { return safewrite::refusedBeside != 0; }
+
 void RefuseFilesBesideForTests(int error) { safewrite::refusedBeside = error; }
 
 }  // namespace core

@@ -28,4 +28,8 @@ bool ReplaceTarget(ReplacingOutput& output, bool ok, int& error);
 // is still writing is held by its lock.
 void RemoveLeftNewFiles(const Place& target);
 
+// Whether the tests have new files beside a target refused, as a folder
+// that takes no new file refuses them.
+bool NewFilesRefused();
+
 }  // namespace core::safewrite

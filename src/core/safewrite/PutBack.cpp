@@ -23,6 +23,7 @@
 #include "core/safewrite/PathWalk.h"
 #include "core/safewrite/PrivateFolder.h"
 #include "core/safewrite/Sweep.h"
+#include "core/safewrite/WriteWay.h"
 
 namespace core {
 namespace safewrite {
@@ -275,6 +276,7 @@ bool RecoverFrom(const FoundTarget& target, const std::string& keptName) {
 // opened or is no longer the file found.
 bool OpenFound(const Place& place, FoundTarget& target) {
   const char* leaf = place.leaf.c_str();
+  target.writeError = 0;
   target.fd = ::openat(place.folder, leaf, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (target.fd < 0) {
     target.writeError = errno;
@@ -340,12 +342,25 @@ void RecoverInterruptedWrite(const std::string& path) {
   target.name = place.name;
   const std::string folder = PrivateFolder(), why = WhyNotPrivate(folder), mark = IdentityMark(target.st);
   CutMark cut;
-  const bool marked = ReadCutMark(PinnedName(place), cut);
+  errno = 0;
+  bool marked = ReadCutMark(PinnedName(place), cut);
+  // A file of the user's own that the user may write but not read: its
+  // owner lends itself the read bit to read the mark and to open the file.
+  const bool lends = MayLendOwnersRead(target.st);
+  if (!marked && errno == EACCES && lends) {
+    WithOwnersReadAt(place.folder, place.leaf, [&](const struct stat& lent) {
+      marked = SameFile(lent, target.st) && ReadCutMark(PinnedName(place), cut);
+    });
+  }
   const std::vector<std::string> kept = why.empty() ? InPlaceFilesOf(mark, {kKept}) : std::vector<std::string>{};
   IdentityLock lock;
   // While either lock is held by another, a writer is at work on the file.
   if ((kept.empty() && !marked) || (why.empty() && !LockIdentity(mark, lock, error))) return;
-  if (OpenFound(place, target) && LockTarget(target.fd, error)) {
+  bool found = OpenFound(place, target);
+  if (!found && target.fd < 0 && lends) {
+    WithOwnersReadAt(place.folder, place.leaf, [&](const struct stat&) { found = OpenFound(place, target); });
+  }
+  if (found && LockTarget(target.fd, error)) {
     SettleJournals(target, kept, mark);
     if (marked) TellOrUnmark(target, cut, folder, why);
   }

@@ -22,6 +22,7 @@
 #include "core/safewrite/PathWalk.h"
 #include "core/safewrite/PrivateFolder.h"
 #include "core/safewrite/Sweep.h"
+#include "core/safewrite/WriteWay.h"
 
 namespace core {
 
@@ -111,15 +112,6 @@ bool NewFileBesideTarget(ReplacingOutput& output, int old, const struct stat& re
   return true;
 }
 
-// Why what stands at the place (its identity `st`, looked at without
-// following a link) is written neither by a new file nor itself: a folder,
-// or anything that is neither a regular file nor a device (0).
-bool NeitherFileNorDevice(const struct stat& st, int& error) {
-  if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return false;
-  error = S_ISDIR(st.st_mode) ? EISDIR : 0;
-  return true;
-}
-
 // A device is written itself: opened, and kept only where it is still the
 // device looked at (`looked`), so that a file swapped in for it meanwhile is
 // never written without a new file beside it; a device takes no cut to a
@@ -139,29 +131,45 @@ bool OpenDevice(ReplacingOutput& output, const struct stat& looked, int& error, 
   return false;
 }
 
+// Opens the output the way the one decision (Decide) says the target is
+// written. A new file beside the target that cannot be made or given what
+// the target has after all (the folder or the file changed since they were
+// looked at) leaves the write in place, where that was allowed too.
 bool OpenTarget(ReplacingOutput& output, int& error, std::string& where, int looks = 1) {
   const Place& place = *output.place;
   struct stat st {};
   const int looked = LookAt(place, st);
   if (afterLook) afterLook();
-  const bool replacing = looked == 0;
-  if ((!replacing && looked != ENOENT) || (replacing && NeitherFileNorDevice(st, error))) {
-    if (!replacing) error = looked;
-    return false;
-  }
-  if (replacing && S_ISCHR(st.st_mode)) {
-    bool again = false;
-    if (OpenDevice(output, st, error, again) || !again) return output.file != nullptr;
-    error = 0;
-    return looks < kLooks && OpenTarget(output, error, where, looks + 1);
+  const Decision decided = Decide(place, looked, st);
+  switch (decided.way) {
+    case WriteWay::kRefused:
+      error = decided.error;
+      where = decided.where;
+      return false;
+    case WriteWay::kDevice: {
+      bool again = false;
+      if (OpenDevice(output, st, error, again) || !again) return output.file != nullptr;
+      error = 0;
+      return looks < kLooks && OpenTarget(output, error, where, looks + 1);
+    }
+    case WriteWay::kNewFile:
+      output.file = CreateTemporaryBeside(output, error);
+      return output.file != nullptr;
+    case WriteWay::kBeside:
+    case WriteWay::kInPlace: break;
   }
   struct stat replaced {};
   int old = -1;
-  if (replacing && !OpenReplaced(place, old, replaced, error, where)) return false;
-  if (replacing && beforeAttributes) beforeAttributes();
-  const bool beside = NewFileBesideTarget(output, old, replaced, error);
+  if (!OpenReplaced(place, old, replaced, error, where)) return false;
+  if (beforeAttributes) beforeAttributes();
+  int besideError = 0;
+  const bool beside = decided.way == WriteWay::kBeside && NewFileBesideTarget(output, old, replaced, besideError);
   if (old >= 0) ::close(old);
-  return beside || (replacing && WriteInPlace(output, error, where));
+  if (beside) return true;
+  if (decided.way == WriteWay::kInPlace || decided.inPlaceToo) return WriteInPlace(output, error, where);
+  error = besideError != 0 ? besideError : -1;
+  if (besideError == 0) where = kWriteOnlyNotKept;
+  return false;
 }
 
 // The failure's text: the system's cause and where it happened, what held
@@ -212,18 +220,27 @@ bool OpenIfFree(const std::string& path, ReplacingOutput& output, bool& taken) {
 
 }  // namespace
 
-std::string WriteRefusal(const std::string& path) {
+WriteDecision DecideWrite(const std::string& path) {
   Place place;
   int error = ENOENT;
   std::string where;
   struct stat st {};
-  bool refused = !Walked(path, place, error, where);
-  if (!refused && (error = LookAt(place, st)) == 0) {
-    refused = NeitherFileNorDevice(st, error) ||
-              (::faccessat(place.folder, place.leaf.c_str(), W_OK, AT_EACCESS) != 0 && (error = errno) != 0);
+  Decision decided;
+  if (Walked(path, place, error, where)) {
+    decided = Decide(place, LookAt(place, st), st);
+  } else {
+    decided.error = error;
+    decided.where = where;
   }
-  const std::string failure = refused ? FailureText(error, where) : std::string();
-  NoteFailure(refused ? path : std::string(), failure);
+  WriteDecision decision;
+  decision.way = decided.way;
+  if (decided.way == WriteWay::kRefused) decision.refusal = FailureText(decided.error, decided.where);
+  return decision;
+}
+
+std::string WriteRefusal(const std::string& path) {
+  const std::string failure = DecideWrite(path).refusal;
+  NoteFailure(failure.empty() ? std::string() : path, failure);
   return failure;
 }
 

@@ -193,8 +193,9 @@ bool OutputFileTaken(const QString& typed) {
         DialogType::Warning);
     return false;
   }
-  // A file the print's writer would refuse is never asked about: the reason is told.
-  const std::string refused = exists ? core::WriteRefusal(QFile::encodeName(path).toStdString()) : std::string();
+  // A file the print's writer would refuse is never asked about, and a new
+  // one it would refuse is not taken: the reason is told.
+  const std::string refused = core::WriteRefusal(QFile::encodeName(path).toStdString());
   if (!refused.empty()) {
     Say(QStringLiteral("File %1 cannot be written: %2.\nPlease choose a different file name.")
             .arg(typed, QString::fromStdString(refused)),

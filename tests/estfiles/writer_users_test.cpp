@@ -1,0 +1,113 @@
+// SAVE and WRITE of a file that is there, as each of the users a file is
+// shared with: the file is written where the system lets the user open it
+// for writing, "OK to overwrite?" is asked only then, and a refusal is told
+// first and alone, with the writer's own reason; the file written keeps its
+// mode, owner, group, attribute and access control list.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+#include "support/WriteRows.h"
+
+namespace {
+
+using namespace estfiles_test;
+using namespace test_support::write_rows;
+
+// A box's text on one line.
+std::string OneLine(std::string text) {
+  std::string line;
+  for (const char c : text) line += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+  return line;
+}
+
+class WriterUsersTest : public StartedProgram {
+ protected:
+  std::string StateOf(uid_t user) const { return PathOf(user == 0 ? "state-root" : "state-user"); }
+};
+
+TEST_F(WriterUsersTest, SaveAndWriteAskOnlyAboutAFileTheyWriteAndKeepWhatItHas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to write as them";
+  const std::string probe = PathOf("probe");
+  WriteBytes(probe, "");
+  if (::setxattr(probe.c_str(), kNote, "1", 1, 0) != 0) GTEST_SKIP() << "the file system keeps no attributes";
+  ASSERT_EQ(::chmod(directory_.c_str(), 0755), 0);
+  for (const uid_t user : {kWriter, uid_t{0}}) {
+    ASSERT_EQ(::mkdir(StateOf(user).c_str(), 0700), 0);
+    ASSERT_EQ(::chown(StateOf(user).c_str(), user, user), 0);
+  }
+  const std::vector<Row> rows = EveryRow();
+  constexpr const char* kEnd = "\n--\n";
+  for (const std::string command : {"save", "write"}) {
+    SCOPED_TRACE(command);
+    const auto fileOf = [&](size_t i) { return PathOf(command + std::to_string(i) + "/est.pmt"); };
+    std::vector<Seen> before;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_TRUE(MakeRowFile(rows[i], PathOf(command + std::to_string(i)), fileOf(i), "the old content\n"));
+      before.push_back(Look(fileOf(i)));
+    }
+    std::vector<std::string> said(rows.size());
+    for (const uid_t user : {kWriter, uid_t{0}}) {
+      const std::string all = RunAs(user, [&] {
+        ::setenv("XDG_STATE_HOME", StateOf(user).c_str(), 1);
+        std::string text;
+        for (size_t i = 0; i < rows.size(); ++i) {
+          if (UserOf(rows[i].writer) != user) continue;
+          boxes_.Clear();
+          boxes_.Answer(platform::mrOk);
+          text += MayOpen(fileOf(i));
+          text += "\ncode: " + std::to_string(Run(command + " \"" + fileOf(i) + "\""));
+          for (const platform::MessageRequest& box : boxes_.Shown()) text += "\nbox: " + OneLine(box.text);
+          text += kEnd;
+        }
+        return text;
+      });
+      size_t at = 0;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (UserOf(rows[i].writer) != user) continue;
+        const size_t end = std::min(all.find(kEnd, at), all.size());
+        said[i] = all.substr(at, end - at);
+        at = std::min(end + std::strlen(kEnd), all.size());
+      }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(Describe(rows[i]));
+      const std::string expected = Expected(rows[i], LineOf(said[i], "may write"), LineOf(said[i], "may read"));
+      const bool refused = expected.starts_with("refused");
+      const Seen after = Look(fileOf(i));
+      if (refused) {
+        // The refusal alone, told first; nothing asked.
+        EXPECT_EQ(LineOf(said[i], "code"), "24") << said[i];
+        EXPECT_EQ(LineOf(said[i], "box"),
+                  "Can't open file.  " + expected.substr(std::strlen("refused: ")) + ":\\r" + fileOf(i));
+        EXPECT_EQ(said[i].find("OK to overwrite"), std::string::npos);
+        EXPECT_EQ(after.bytes, "the old content\n");
+      } else {
+        EXPECT_EQ(LineOf(said[i], "code"), "-1") << said[i];
+        EXPECT_NE(LineOf(said[i], "box").find("OK to overwrite " + fileOf(i) + "?"), std::string::npos) << said[i];
+        EXPECT_NE(after.bytes.find("estcreate \"Estimate1\""), std::string::npos) << after.bytes;
+        EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, expected != "beside") << "the file replaced by a new one";
+      }
+      EXPECT_EQ(after.st.st_mode, before[i].st.st_mode);
+      EXPECT_EQ(after.st.st_uid, before[i].st.st_uid);
+      EXPECT_EQ(after.st.st_gid, before[i].st.st_gid);
+      EXPECT_EQ(after.note, before[i].note);
+      EXPECT_EQ(after.accessList, before[i].accessList);
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(PathOf(command + std::to_string(i)))) {
+        names.push_back(entry.path().filename().string());
+      }
+      EXPECT_EQ(names, std::vector<std::string>{"est.pmt"});
+    }
+  }
+}
+
+}  // namespace
