@@ -146,11 +146,27 @@ std::string Entry(const std::string& path, const std::string& name) {
 
 enum Table { kNumFmts, kFonts, kFills, kBorders, kCellStyleXfs, kCellXfs, kDxfs, kTables };
 const char* const kTableNames[kTables] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs", "dxfs"};
-// How the table's first entry stands.
-enum Wrap { kBare, kAlike, kChoiceLonger, kFallbackLonger, kEmptyFallback, kUnknownWrapper, kIgnorableWrapper, kWraps };
-const char* const kWrapNames[kWraps] = {"as it is",           "in alternatives alike",  "with a longer choice",
-                                        "with a longer fallback", "with an empty fallback", "in an unknown mc: element",
-                                        "in an ignorable namespace's element"};
+// How the table's first entry stands (or the whole table, in alternatives
+// of which the choice gives one entry more).
+enum Wrap {
+  kBare,
+  kAlike,
+  kChoiceLonger,
+  kFallbackLonger,
+  kEmptyFallback,
+  kUnknownWrapper,
+  kIgnorableWrapper,
+  kWholeTable,
+  kWraps
+};
+const char* const kWrapNames[kWraps] = {"as it is",
+                                        "in alternatives alike",
+                                        "with a longer choice",
+                                        "with a longer fallback",
+                                        "with an empty fallback",
+                                        "in an unknown mc: element",
+                                        "in an ignorable namespace's element",
+                                        "in a table given in alternatives of different lengths"};
 
 struct Form {
   int table = 0;
@@ -312,8 +328,16 @@ std::vector<Form> Forms() {
               if (t != table || !form.only) {
                 for (const std::string& entry : later) entries += entry;
               }
-              tables[t] = "<" + std::string(kTableNames[t]) + " count=\"" + std::to_string(1 + later.size()) + "\">" +
-                          entries + "</" + kTableNames[t] + ">";
+              const size_t count = 1 + (t != table || !form.only ? later.size() : 0);
+              const auto tableOf = [&](const std::string& given, size_t n) {
+                return "<" + std::string(kTableNames[t]) + " count=\"" + std::to_string(n) + "\">" + given + "</" +
+                       kTableNames[t] + ">";
+              };
+              tables[t] = tableOf(entries, count);
+              if (t == table && wrap == kWholeTable) {
+                tables[t] = "<mc:AlternateContent><mc:Choice Requires=\"x14ac\">" + tableOf(entries + more, count + 1) +
+                            "</mc:Choice><mc:Fallback>" + tableOf(entries, count) + "</mc:Fallback></mc:AlternateContent>";
+              }
             }
             form.styles = "<styleSheet xmlns=\"" + std::string(hostile::kMain) + "\" xmlns:mc=\"" + kMc +
                           "\" xmlns:x14ac=\"" + kX14ac + "\" mc:Ignorable=\"x14ac\">" + tables[kNumFmts] +

@@ -438,7 +438,8 @@ void StylesReader::OpenTable(int kind, int depth, const ElementPlace& element) {
   if (!table.Present()) table.outer = outer_;
   if (table.Present() && table.places.back().branch == levels_.back().serial) table.places.pop_back();
   HoldRecord(zip_, sizeof(StylesPartPlaces::TablePlace));
-  table.places.push_back({element, 0, levels_.back().serial});
+  const long begin = levels_.back().base[kind] + Current().Size(kind);
+  table.places.push_back({element, begin, begin, levels_.back().serial});
 }
 
 void StylesReader::CloseTable(const ElementPlace& element) {

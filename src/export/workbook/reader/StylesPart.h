@@ -42,6 +42,7 @@ struct StylesPartPlaces {
   // alternative that gives it.
   struct TablePlace {
     ElementPlace place;
+    long begin = 0;   // the number, among the table's entries, of its first
     long end = 0;     // the number, among the table's entries, of the one after its last
     long branch = 0;  // the alternative it lies in (0: the part itself)
   };

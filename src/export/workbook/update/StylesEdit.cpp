@@ -200,7 +200,10 @@ void AddTo(XmlEdits& edits, std::string_view document, const StylesPartPlaces& t
     std::string entries;
     for (long n = place.end; !e.pad.empty() && n < e.table.count; ++n) entries += e.pad;
     AppendChildren(edits, place.place, (made ? e.made : entries) + e.entries);
-    const std::string count = std::to_string((made ? e.madeCount : e.table.count) + e.added);
+    // Its entries: those it gave, evened up (but number formats, which
+    // their ids tell), and those added.
+    const long given = made ? e.madeCount : (e.pad.empty() ? place.end : e.table.count) - place.begin;
+    const std::string count = std::to_string(given + e.added);
     for (const TagAttribute& attribute : TagAttributes(document, place.place.start, place.place.startLength)) {
       if (attribute.name == "count") edits.Replace(attribute.begin, attribute.end, count);
     }
