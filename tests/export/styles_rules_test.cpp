@@ -497,5 +497,79 @@ TEST_P(StylesRulesTest, TheProgramsCellsNameOnlyItsOwnEntriesFoundAgainByTheirCo
 
 INSTANTIATE_TEST_SUITE_P(Slices, StylesRulesTest, ::testing::Range<size_t>(0, kSlices));
 
+// An element written in each form XML allows for one of no children: closed
+// by itself, an open and a close tag, whitespace between them, a prefix,
+// namespaces on several lines.
+std::vector<std::pair<std::string, std::string>> ElementForms(const std::string& name, const std::string& attributes) {
+  return {{"closed by itself", "<" + name + attributes + "/>"},
+          {"an open and a close tag", "<" + name + attributes + "></" + name + ">"},
+          {"whitespace inside", "<" + name + attributes + ">\r\n  \t\n</" + name + ">"},
+          {"namespaces on several lines", "<" + name + "\n    " + attributes + "\n  ></" + name + "\n>"}};
+}
+
+// Every edit of the program's is well-formed however the elements it edits
+// are written: the styles part's element and each table in it, and the
+// core properties' element, each empty in each form, plain and prefixed.
+// Updated three times, each is written sound, nothing is asked, the styles
+// part stays as the first update left it, and the program's cells look as
+// in a new workbook.
+TEST(StylesFormsTest, EachEditIsWellFormedForEachFormOfAnEmptyElement) {
+  TempFolder folder;
+  std::string problem;
+  const std::string fresh = folder.File("fresh.xlsx");
+  exports::Workbook ours;
+  ours.sheets = OwnSheets();
+  ASSERT_EQ(exports::WriteWorkbook(fresh, ours, problem), exports::FileWrite::Written) << problem;
+  const std::string main = " xmlns=\"" + std::string(hostile::kMain) + "\" xmlns:mc=\"" + kMc + "\"";
+  const std::string prefixed = " xmlns:x=\"" + std::string(hostile::kMain) + "\"";
+  const std::string core = " xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+                           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"";
+  struct Case {
+    std::string shape, styles, core;
+  };
+  std::vector<Case> cases;
+  for (const auto& [form, root] : ElementForms("styleSheet", main)) cases.push_back({"the styles' element, " + form, root, ""});
+  for (const auto& [form, root] : ElementForms("x:styleSheet", prefixed)) {
+    cases.push_back({"the styles' element prefixed, " + form, root, ""});
+  }
+  for (const char* table : {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs"}) {
+    for (const auto& [form, element] : ElementForms(table, " count=\"0\"")) {
+      cases.push_back({std::string("the table ") + table + ", " + form, "<styleSheet" + main + ">" + element + "</styleSheet>", ""});
+    }
+    for (const auto& [form, element] : ElementForms(std::string("x:") + table, " count=\"0\"")) {
+      cases.push_back({std::string("the table ") + table + " prefixed, " + form,
+                       "<x:styleSheet" + prefixed + ">" + element + "</x:styleSheet>", ""});
+    }
+  }
+  for (const auto& [form, root] : ElementForms("cp:coreProperties", core)) {
+    cases.push_back({"the core properties' element, " + form, "<styleSheet" + main + "/>", root});
+  }
+  std::vector<std::string> paths = {fresh};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].shape);
+    const std::string before = folder.File(std::to_string(i) + "-before.xlsx");
+    const std::string path = folder.File(std::to_string(i) + ".xlsx");
+    ASSERT_TRUE(Write(before, UsersWorkbook(cases[i].styles, 1, cases[i].core)));
+    fs::copy_file(before, path);
+    std::string first;
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("update " + std::to_string(round));
+      const Updated updated = Update(path);
+      ASSERT_EQ(updated.outcome, exports::FileWrite::Written) << updated.problem;
+      EXPECT_EQ(updated.lost, std::vector<std::string>{});
+      ExpectSoundPackage(path, before);
+      if (round == 1) first = Entry(path, "xl/styles.xml");
+      EXPECT_EQ(Entry(path, "xl/styles.xml"), first);
+    }
+    paths.push_back(before);
+    paths.push_back(path);
+  }
+  const Looks looks = LooksOf(paths, folder.File("looks.err"));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].shape);
+    ExpectLooks(looks[1 + 2 * i], looks[2 + 2 * i], looks[0]);
+  }
+}
+
 }  // namespace
 }  // namespace export_test
