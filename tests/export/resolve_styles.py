@@ -86,6 +86,12 @@ def relationships(zf, part):
     return out
 
 
+def escaped(text):
+    """The text on one line of its own (a sheet's name, a value may hold a
+    line end or a tab)."""
+    return text.replace("\\", "\\\\").replace("\n", "\\n").replace("\r", "\\r").replace("\t", "\\t")
+
+
 def column_number(letters):
     n = 0
     for ch in letters:
@@ -167,11 +173,11 @@ def report(index, path):
                     else:
                         column += 1
                         ref = column_letters(column) + row.get("r", "?")
-                    print(f"{index}\t{mode}\t{name}!{ref}\t{resolved(int(cell.get('s', '0')))}")
+                    print(f"{index}\t{mode}\t{escaped(name)}!{ref}\t{escaped(resolved(int(cell.get('s', '0'))))}")
 
 
 for number, workbook_path in enumerate(sys.argv[1:]):
     try:
         report(number, workbook_path)
     except Exception as error:  # a workbook these rules cannot read is said so, once
-        print(f"{number}\tunreadable\t{type(error).__name__}: {error}")
+        print(f"{number}\tunreadable\t{escaped(type(error).__name__ + ': ' + str(error))}")
