@@ -193,7 +193,7 @@ CellStyle StyleOfXf(const Entries& t, const ReadMap<long, ReadText>& formats, co
              border = static_cast<size_t>(ids.border);
   const bool format = ReadNumberFormatId(formats, ids.format, style);
   // A font like the part's first, or one of this program's own.
-  style.known = !aligned && format && font < t.fonts.size() && (t.fonts[font] == t.fonts[0] || t.fontOwn[font] >= 0) &&
+  style.known = !aligned && format && font < t.fonts.size() && (t.fonts[font] == t.fonts[0] || (font < t.fontOwn.size() && t.fontOwn[font] >= 0)) &&
                 (fill >= t.fillPlain.size() ? fill == 0 : t.fillPlain[fill]) &&
                 (border >= t.borderKind.size() ? border == 0 : t.borderKind[border] >= 0);
   style.bold = font < t.fontBold.size() && t.fontBold[font];
@@ -371,6 +371,7 @@ void StylesReader::PushLevel(bool alternatives) {
   const Level& parent = levels_.back();
   Level level(zip_.Memory(), ++serial_);
   level.base = parent.base;
+  level.uneven = parent.uneven;  // entries after uneven alternatives stay where they are, in others too
   for (int kind = 0; alternatives && kind < kKinds; ++kind) level.base[kind] += parent.entries.Size(kind);
   levels_.push_back(std::move(level));
 }
@@ -388,6 +389,7 @@ void StylesReader::EndAlternative(const ElementPlace& element) {
     alternatives.uneven[kind] = alternatives.uneven[kind] || alternative.uneven[kind];
   }
   ++alternatives.alternatives;
+  Charge(alternative.defined.size());
   for (const auto& [id, in] : alternative.defined) ++alternatives.defined[id];
   if (places_ != nullptr && section_ >= 0) {
     HoldRecord(zip_, sizeof(alternatives.branches.front()), {element.prefix.size(), element.name.size()});
@@ -406,6 +408,7 @@ void StylesReader::EndAlternatives() {
   Level alternatives = std::move(levels_.back());
   levels_.pop_back();
   Level& parent = levels_.back();
+  Charge(alternatives.defined.size());
   for (const auto& [id, in] : alternatives.defined) {
     if (in < alternatives.alternatives) {
       if (auto it = formats_.find(id); it != formats_.end()) it->second.clear();

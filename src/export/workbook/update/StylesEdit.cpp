@@ -1,7 +1,5 @@
 #include "export/workbook/update/StylesEdit.h"
 
-#include <algorithm>
-#include <functional>
 #include <map>
 
 #include "export/workbook/writer/SheetParts.h"
