@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,95 @@ inline void MakeForeignWorkbook(const std::string& path, const std::string& kind
   test_support::ProgramRun run =
       test_support::RunProgram("/usr/bin/python3", {ScriptPath("make_foreign.py"), path, kind, sheet}, path + ".err");
   ASSERT_EQ(run.status, 0) << run.err;
+}
+
+// What the cells of workbooks look like (resolve_styles.py), by workbook,
+// then by "mode sheet!cell" (and "mode count table" for a table whose
+// count is not its entries).
+using Looks = std::vector<std::map<std::string, std::string>>;
+
+inline Looks LooksOf(const std::vector<std::string>& paths, const std::string& errors) {
+  std::vector<std::string> arguments = {ScriptPath("resolve_styles.py")};
+  arguments.insert(arguments.end(), paths.begin(), paths.end());
+  const test_support::ProgramRun run = test_support::RunProgram("/usr/bin/python3", arguments, errors);
+  EXPECT_EQ(run.status, 0) << run.err;
+  Looks looks(paths.size());
+  std::istringstream lines(run.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+    const size_t n = std::stoul(fields.at(0));
+    if (fields.size() == 3) {
+      looks.at(n)["unreadable"] = fields[2];
+    } else if (fields.size() == 4 && fields[2] == "count") {
+      looks.at(n)[fields[1] + " count " + fields[3]] = "";
+    } else if (fields.size() == 4) {
+      looks.at(n)[fields[1] + " " + fields[2]] = fields[3];
+    }
+  }
+  return looks;
+}
+
+// Whether the key is of a cell of one of the program's sheets.
+inline bool OfTheProgram(const std::string& key, const std::vector<std::string>& own) {
+  return std::any_of(own.begin(), own.end(), [&](const std::string& sheet) {
+    return key.find(" " + sheet + "!") != std::string::npos;
+  });
+}
+
+inline std::vector<std::string> Fields(const std::string& look) {
+  std::vector<std::string> fields;
+  std::istringstream split(look);
+  for (std::string field; std::getline(split, field, '|');) fields.push_back(field);
+  return fields;
+}
+
+// (b) Every cell the program wrote looks as in a new workbook of the
+// program's, in each reading; (c) every cell of the user's as before, but
+// where it named what was none (a format past the table, the first of an
+// empty one) or ambiguous (an entry past alternatives of
+// different lengths: another in each reading); no table's count is wrong
+// that was right in each reading.
+// `own` names the program's sheets; with `sameCells`, the program wrote
+// every cell the new workbook has, else the cells both have are compared.
+inline void ExpectLooks(const std::map<std::string, std::string>& before,
+                        const std::map<std::string, std::string>& after, const std::map<std::string, std::string>& fresh,
+                        const std::vector<std::string>& own = {"Estimate1 Info", "Detail"}, bool sameCells = true) {
+  EXPECT_EQ(before.count("unreadable") + after.count("unreadable"), 0u)
+      << (before.count("unreadable") != 0 ? before.at("unreadable") : "") << (after.count("unreadable") != 0 ? after.at("unreadable") : "");
+  size_t compared = 0;
+  for (const auto& [key, look] : fresh) {
+    if (!OfTheProgram(key, own)) continue;
+    for (const std::string mode : {"choice", "fallback"}) {
+      const std::string cell = mode + key.substr(key.find(' '));
+      const auto it = after.find(cell);
+      if (!sameCells && it == after.end()) continue;
+      ASSERT_TRUE(it != after.end()) << cell;
+      EXPECT_EQ(it->second, look) << cell;
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 10u);
+  for (const auto& [key, look] : after) {
+    if (const size_t at = key.find(" count "); at != std::string::npos) {
+      const std::string table = key.substr(at);
+      EXPECT_GE(before.count("choice" + table) + before.count("fallback" + table), 1u)
+          << key << " is wrong after the update, and was right in each reading before";
+      continue;
+    }
+    if (OfTheProgram(key, own)) continue;
+    const auto was = before.find(key);
+    ASSERT_TRUE(was != before.end()) << key;
+    if (was->second == "missing" || was->second == "none" || was->second == "ambiguous") continue;
+    const std::vector<std::string> then = Fields(was->second), now = Fields(look);
+    ASSERT_EQ(now.size(), then.size()) << key << ": " << look << " was " << was->second;
+    for (size_t i = 0; i < then.size(); ++i) {
+      if (then[i] == "missing" || then[i] == "ambiguous") continue;
+      EXPECT_EQ(now[i], then[i]) << key << ": " << look << " was " << was->second;
+    }
+  }
 }
 
 // A clock of the test's own in place of the system's while it lives: each

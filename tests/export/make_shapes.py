@@ -122,9 +122,9 @@ def xlsxwriter_features(path):
     wb.close()
 
 
-def hand_made(path, workbook_extra, sheets, views=True, title=None):
+def hand_made(path, workbook_extra, sheets, views=True, title=None, styles=None):
     """A workbook of the given sheets (name, xml), pretty-printed, with no
-    bookViews when `views` is false."""
+    bookViews when `views` is false, with the styles part given."""
     main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
     rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
     types = ['<?xml version="1.0" encoding="UTF-8"?>\n<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">',
@@ -142,6 +142,10 @@ def hand_made(path, workbook_extra, sheets, views=True, title=None):
         rels.append('  <Relationship Id="rId%d" Type="%s/worksheet" Target="worksheets/sheet%d.xml"/>' % (i, rel, i))
         types.append('  <Override PartName="/xl/worksheets/sheet%d.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>' % i)
         parts["xl/worksheets/sheet%d.xml" % i] = xml
+    if styles is not None:
+        rels.append('  <Relationship Id="rId%d" Type="%s/styles" Target="styles.xml"/>' % (len(sheets) + 1, rel))
+        types.append('  <Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>')
+        parts["xl/styles.xml"] = styles
     book.append("  </sheets>" + workbook_extra + "\n</workbook>\n")
     rels.append("</Relationships>\n")
     root = ['<?xml version="1.0" encoding="UTF-8"?>\n<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">',
@@ -178,3 +182,21 @@ hand_made(os.path.join(folder, "hand-line-feed-name.xlsx"),
            ("Second", SHEET % '    <row r="2"><c r="B2"><v>2.5</v></c></row>')])
 hand_made(os.path.join(folder, "hand-titled-no-views.xlsx"), "",
           [("Plain", SHEET % '    <row r="1"><c r="A1"><v>3</v></c></row>')], views=False, title="Our budget &amp; plan")
+# Styles as ClosedXML writes them (number format id 0 defined, as ""), with
+# a first fill of solid yellow and a first border dotted, as other writers
+# give them.
+hand_made(os.path.join(folder, "hand-id-zero-yellow-dotted.xlsx"), "",
+          [("Styled", SHEET % '    <row r="1"><c r="A1" s="1"><v>3</v></c><c r="B1" s="2"><v>4.5</v></c><c r="C1"><v>5</v></c></row>')],
+          styles='<?xml version="1.0" encoding="UTF-8"?>\n<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">\n'
+                 '  <numFmts count="2"><numFmt numFmtId="0" formatCode=""/><numFmt numFmtId="164" formatCode="0.000"/></numFmts>\n'
+                 '  <fonts count="2"><font><sz val="11"/><color theme="1"/><name val="Calibri"/><family val="2"/><scheme val="minor"/></font>'
+                 '<font><b/><sz val="11"/><name val="Calibri"/></font></fonts>\n'
+                 '  <fills count="2"><fill><patternFill patternType="solid"><fgColor rgb="FFFFFF00"/><bgColor indexed="64"/></patternFill></fill>'
+                 '<fill><patternFill patternType="gray125"/></fill></fills>\n'
+                 '  <borders count="1"><border><left style="dotted"/><right style="dotted"/><top style="dotted"/><bottom style="dotted"/><diagonal/></border></borders>\n'
+                 '  <cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>\n'
+                 '  <cellXfs count="3"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>'
+                 '<xf numFmtId="164" fontId="1" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>'
+                 '<xf numFmtId="2" fontId="0" fillId="1" borderId="0" xfId="0"/></cellXfs>\n'
+                 '  <cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>\n'
+                 '</styleSheet>\n')

@@ -111,6 +111,16 @@ class OtherWorkbooksTest : public ExportFixture {
                                              "xl/_rels/workbook.xml.rels", "xl/styles.xml", "docProps/core.xml"};
     std::vector<std::string> results;
     int size = 1000;
+    // The program's sheets as a new workbook of its own holds them.
+    const std::string fresh = folder_.File("fresh");
+    fs::create_directory(fresh);
+    exports::ResetLiveUpdate();
+    exports::InstallExportHooks();
+    exports::Folders().workbooks = fresh;
+    Run({"ndsi " + std::to_string(size)});
+    exports::RunPostedCalls();
+    ASSERT_TRUE(exports::ExportReport(core::curest, 155, true)) << boxes_.LastText();
+    std::vector<std::string> looked = {fresh + "/Estimate1.xlsx"};
     for (size_t i = 0; i < workbooks.size(); ++i) {
       const std::string& original = workbooks[i];
       SCOPED_TRACE(original);
@@ -125,13 +135,33 @@ class OtherWorkbooksTest : public ExportFixture {
       Run({"ndsi " + std::to_string(size++)});
       exports::RunPostedCalls();
       ASSERT_TRUE(exports::ExportReport(core::curest, 155, true)) << boxes_.LastText();
+      // After the export, each update rewrites only the program's sheets:
+      // the styles, and every entry of the original, stay as they are.
+      const std::map<std::string, StoredPart> theirs = StoredParts(original);
       for (int update = 0; update < 2; ++update) {
+        const std::map<std::string, StoredPart> before = StoredParts(path);
         Run({"ndsi " + std::to_string(size++)});
         exports::RunPostedCalls();
+        const std::map<std::string, StoredPart> after = StoredParts(path);
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, part] : after) {
+          const auto was = before.find(name);
+          EXPECT_TRUE(was != before.end() && (was->second == part || theirs.count(name) == 0)) << name << " changed";
+        }
       }
       EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
       ExpectCarriedOver(original, path, edited);
       results.push_back(path);
+      looked.push_back(original);
+      looked.push_back(path);
+    }
+    // Every cell the program wrote looks as in its new workbook, every cell
+    // of the user's as it did (but for a workbook these rules cannot read).
+    const Looks looks = LooksOf(looked, folder_.File("looks.err"));
+    for (size_t i = 0; i < workbooks.size(); ++i) {
+      SCOPED_TRACE(workbooks[i] + ", its cells' looks");
+      if (looks[1 + 2 * i].count("unreadable") != 0) continue;
+      ExpectLooks(looks[1 + 2 * i], looks[2 + 2 * i], looks[0], {"Estimate1 Info", "Structure"}, false);
     }
     const std::vector<std::vector<std::string>> before = Facts(workbooks, folder_.File("before.err"));
     const std::vector<std::vector<std::string>> after = Facts(results, folder_.File("after.err"));

@@ -40,14 +40,15 @@ using hostile::Part;
 using hostile::Text;
 
 // A styles part whose cell formats, `xfs` of them, are given in
-// alternatives of markup compatibility, alike in each.
-std::string WrappedCellFormats(const std::string& xfs) {
+// alternatives of markup compatibility, alike in each (or those of the
+// fallback given apart).
+std::string WrappedCellFormats(const std::string& xfs, const std::string& fallback = "-") {
   const std::string table = "<cellXfs>" + xfs + "</cellXfs>";
   return std::string("<styleSheet xmlns=\"") + hostile::kMain +
          "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
          "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\"><fonts><font/></fonts>"
-         "<mc:AlternateContent><mc:Choice Requires=\"x14ac\">" + table + "</mc:Choice><mc:Fallback>" + table +
-         "</mc:Fallback></mc:AlternateContent></styleSheet>";
+         "<mc:AlternateContent><mc:Choice Requires=\"x14ac\">" + table + "</mc:Choice><mc:Fallback>" +
+         (fallback == "-" ? table : "<cellXfs>" + fallback + "</cellXfs>") + "</mc:Fallback></mc:AlternateContent></styleSheet>";
 }
 
 struct BrokenPackage {
@@ -169,6 +170,9 @@ std::vector<BrokenPackage> BrokenPackages() {
        {}},
       {"cell formats in alternatives, fewer than a cell's",
        [](Package& p) { p.styles = WrappedCellFormats("<xf/>"); },
+       {"a cell of sheet \"Mine\" has a format the styles do not hold"}, std::vector<std::string>{}},
+      {"cell formats in alternatives, the cell's in one of them only",
+       [](Package& p) { p.styles = WrappedCellFormats("<xf/><xf/>", "<xf/>"); },
        {"a cell of sheet \"Mine\" has a format the styles do not hold"}, std::vector<std::string>{}},
       {"a sheet not well-formed",
        [](Package& p) { p.sheet1 = hostile::SheetHead() + "<row>"; },

@@ -353,7 +353,8 @@ class Check {
   }
 
   // The cell formats of the styles part the workbook's relationships name
-  // (none without one); its part is read whole, and must be well-formed.
+  // that every alternative of it gives (none without one); its part is read
+  // whole, and must be well-formed.
   long CellFormats(const PlacedRelationships& relations) {
     const PlacedRelationship* styles = relations.OfKind("styles");
     const std::string* entry = styles != nullptr ? Entry(FoldedPartName(styles->target)) : nullptr;
@@ -363,7 +364,7 @@ class Check {
     StylesPartPlaces places(zip_->Memory());
     if (!Held(*entry, held)) return 0;
     if (!ReadStylesPlaces(*zip_, held, table, places)) NotWellFormed(held.name);
-    return static_cast<long>(places.xfs.size());
+    return places.cellXfs.everywhere;
   }
 
   void CoreProperties() {

@@ -8,6 +8,7 @@
 
 #include "core/Utf8.h"
 #include "export/workbook/WorkbookFile.h"
+#include "export/workbook/writer/SheetParts.h"
 
 namespace exports {
 
@@ -32,6 +33,51 @@ long IndexOf(std::string_view number) { return number.empty() ? 0 : Digits(numbe
 // other.
 constexpr char kBetweenAlternatives = '\x01';
 constexpr char kUnlikeAny = '\x02';
+
+// An entry's whole content, the same however it is written (the order of
+// attributes, a prefix, an element closed by itself or by an end tag): each
+// element by its local name and its attributes in order of name, each end
+// by a '/'. Texts are none of an entry's.
+constexpr size_t kContentBytes = 1024;  // more than any of this program's entries takes
+
+void AppendStart(std::string& content, std::string_view name, std::vector<std::pair<std::string_view, std::string_view>> a) {
+  std::sort(a.begin(), a.end());
+  content.append(name).append("(");
+  for (const auto& [attribute, value] : a) content.append(attribute).append("=").append(value).append(",");
+  content.append(")");
+}
+
+// The whole content of one of this program's entries, from its text (which
+// writes each attribute's value between double quotes, with no reference).
+std::string ContentOf(std::string_view xml) {
+  std::string content;
+  size_t at = 0;
+  while ((at = xml.find('<', at)) != std::string_view::npos) {
+    const size_t close = xml.find('>', at);
+    std::string_view tag = xml.substr(at + 1, close - at - 1);
+    at = close;
+    if (tag.front() == '/') {
+      content += '/';
+      continue;
+    }
+    const bool single = tag.back() == '/';
+    if (single) tag.remove_suffix(1);
+    const size_t space = std::min(tag.find(' '), tag.size());
+    std::vector<std::pair<std::string_view, std::string_view>> a;
+    for (size_t next = space; next < tag.size();) {
+      const size_t equals = tag.find('=', next), quote = tag.find('"', equals + 2);
+      a.emplace_back(tag.substr(next + 1, equals - next - 1), tag.substr(equals + 2, quote - equals - 2));
+      next = quote + 1;
+    }
+    AppendStart(content, tag.substr(0, space), std::move(a));
+    if (single) content += '/';
+  }
+  return content;
+}
+
+// Which of this program's own entries of a table a content is: 0 or 1 (a
+// font plain or bold, a fill plain, a border plain or thin), -1 for none.
+int8_t OwnEntryOf(int kind, std::string_view content);
 
 // The kinds of border the model tells apart, from the styles of its sides in
 // order: none at all, thin on the four sides (and no diagonal), or another.
@@ -59,14 +105,21 @@ class BorderSides {
 // formats as the model tells them and by what they name.
 struct Entries {
   explicit Entries(ReadMemory& memory)
-      : fonts(memory), fontBold(memory), fillPlain(memory), borderKind(memory), xfs(memory), xfIds(memory) {}
+      : fonts(memory), fontBold(memory), fillPlain(memory), borderKind(memory), xfs(memory), xfIds(memory),
+        fontOwn(memory), fillOwn(memory), borderOwn(memory) {}
   ReadList<ReadText> fonts;
   ReadList<bool> fontBold;
   ReadList<bool> fillPlain;
   ReadList<int8_t> borderKind;
   ReadList<CellStyle> xfs;
   ReadList<StylesPartPlaces::Xf> xfIds;  // when the places are read
+  // Which of this program's own entries each is (StylesPartPlaces).
+  ReadList<int8_t> fontOwn;
+  ReadList<bool> fillOwn;
+  ReadList<int8_t> borderOwn;
   long numFmts = 0, cellStyleXfs = 0;
+  // Of each table, the entries that every alternative gives.
+  std::array<long, kKinds> everywhere{};
 
   long Size(int kind) const {
     const size_t sizes[kKinds] = {0, fonts.size(), fillPlain.size(), borderKind.size(), 0, xfs.size()};
@@ -96,10 +149,11 @@ bool ReadNumberFormat(std::string_view code, CellStyle& style) {
 // General, or a format of the model's by its code: the part's own under
 // that id, else a built-in one.
 bool ReadNumberFormatId(const ReadMap<long, ReadText>& formats, long id, CellStyle& style) {
-  if (id == 0) return true;
   auto defined = formats.find(id);
-  // Other programs define General under an id of their own.
+  // Other programs define General under an id of their own, and some
+  // define id 0 (General where a workbook leaves it) as another format.
   if (defined != formats.end()) return defined->second == "General" || ReadNumberFormat(defined->second, style);
+  if (id == 0) return true;
   const std::string_view builtIn = BuiltInNumberFormat(id);
   return !builtIn.empty() && ReadNumberFormat(builtIn, style);
 }
@@ -138,7 +192,8 @@ CellStyle StyleOfXf(const Entries& t, const ReadMap<long, ReadText>& formats, co
   const auto font = static_cast<size_t>(ids.font), fill = static_cast<size_t>(ids.fill),
              border = static_cast<size_t>(ids.border);
   const bool format = ReadNumberFormatId(formats, ids.format, style);
-  style.known = !aligned && format && font < t.fonts.size() && t.fonts[font] == t.fonts[0] &&
+  // A font like the part's first, or one of this program's own.
+  style.known = !aligned && format && font < t.fonts.size() && (t.fonts[font] == t.fonts[0] || (font < t.fontOwn.size() && t.fontOwn[font] >= 0)) &&
                 (fill >= t.fillPlain.size() ? fill == 0 : t.fillPlain[fill]) &&
                 (border >= t.borderKind.size() ? border == 0 : t.borderKind[border] >= 0);
   style.bold = font < t.fontBold.size() && t.fontBold[font];
@@ -165,14 +220,24 @@ void AppendList(ReadList<T>& into, ReadList<T>& from) {
 // One level of markup compatibility: the part itself, alternatives (whose
 // entries gather those of the alternatives read so far) or one alternative.
 struct Level {
-  Level(ReadMemory& memory, long serial) : entries(memory), serial(serial) {}
+  Level(ReadMemory& memory, long serial) : entries(memory), defined(memory), serial(serial) {}
   Entries entries;
+  // The ids of number formats it defines; (alternatives) by how many of the
+  // alternatives define each.
+  ReadMap<long, long> defined;
   std::array<long, kKinds> base{};  // the number, among all of a table's entries, of its first
   long serial;
   bool merged = false;  // (alternatives) one alternative is in it
+  long alternatives = 0;
   // (alternatives) Of each table, the entries of the alternative that gives
   // fewest: those past them are unlike any.
   std::array<long, kKinds> shortest{};
+  // Of each table, whether alternatives in it gave different numbers of
+  // entries: the entries after them lie at other numbers in each, and are
+  // unlike any.
+  std::array<bool, kKinds> uneven{};
+  // (alternatives) Each alternative, and the entries of each table it gives.
+  std::vector<std::pair<ElementPlace, std::array<long, kKinds>>> branches;
 };
 
 // Reads the part's events: the tables of the part's element, or of its
@@ -204,7 +269,7 @@ class StylesReader {
   Role Structural(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element);
   Role InEntry(std::string_view name, const XmlAttributes& a);
   void PushLevel(bool alternatives);
-  void EndAlternative();
+  void EndAlternative(const ElementPlace& element);
   void EndAlternatives();
   void OpenTable(int kind, int depth, const ElementPlace& element);
   void CloseTable(const ElementPlace& element);
@@ -218,8 +283,7 @@ class StylesReader {
   void MergeXfs(Entries& into, Entries& from);
   void UnlikePastShortest(Level& alternatives);
   void Append(Entries& into, Entries& from);
-  void MayBeFirstFont(int depth);
-  void EndFirstFont(const ElementPlace& element);
+  void AddContent(std::string_view name, const XmlAttributes& a);
 
   const ZipReader& zip_;
   StylesPartPlaces* const places_;
@@ -237,14 +301,14 @@ class StylesReader {
   BorderSides border_;
   StylesPartPlaces::Xf xf_;
   bool aligned_ = false;
-  int firstDepth_ = 0;  // of the child of a table of fonts that may be the first font, while it is open
+  std::string content_;  // its whole content, while it is no longer than kContentBytes
 };
 
 void StylesReader::Start(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element) {
   if (depth > XmlBounds::kDepth) return;
   const Role parent = depth > 1 ? roles_[static_cast<size_t>(depth - 1)] : Role::kOther;
   Role role = Role::kOther;
-  if (name == "numFmt") NameFormat(a);
+  if (a.count("numFmtId") != 0) NameFormat(a);
   if (depth == 2) {
     outer_ = element.start;
     tableInside_ = false;
@@ -257,8 +321,8 @@ void StylesReader::Start(int depth, std::string_view name, const XmlAttributes& 
     PushLevel(false);
   } else if (parent == Role::kEntry || parent == Role::kInEntry) {
     role = InEntry(name, a);
+    if (role == Role::kInEntry) AddContent(name, a);
   } else if (parent == Role::kRoot || parent == Role::kAlternative || parent == Role::kTable) {
-    if (parent == Role::kTable) MayBeFirstFont(depth);
     role = Structural(depth, name, a, element);
   }
   roles_[static_cast<size_t>(depth)] = role;
@@ -280,19 +344,23 @@ StylesReader::Role StylesReader::Structural(int depth, std::string_view name, co
   }
   if (name != kEntryNames[section_]) return Role::kOther;
   OpenEntry(a, element);
+  AddContent(name, a);
   return Role::kEntry;
 }
 
 void StylesReader::End(int depth, const ElementPlace& element) {
   if (depth > XmlBounds::kDepth) return;
-  switch (roles_[static_cast<size_t>(depth)]) {
+  const Role role = roles_[static_cast<size_t>(depth)];
+  // The part's element, now with its end: tables it lacks go before it.
+  if (role == Role::kRoot && places_ != nullptr) places_->root = element;
+  if ((role == Role::kEntry || role == Role::kInEntry) && content_.size() <= kContentBytes) content_ += '/';
+  switch (role) {
     case Role::kEntry: CloseEntry(); break;
-    case Role::kAlternative: EndAlternative(); break;
+    case Role::kAlternative: EndAlternative(element); break;
     case Role::kAlternatives: EndAlternatives(); break;
     case Role::kTable: CloseTable(element); break;
     default: break;
   }
-  if (depth == firstDepth_) EndFirstFont(element);
   if (depth == 2 && !tableInside_ && places_ != nullptr) {
     HoldRecord(zip_, sizeof(size_t));
     places_->followers.push_back(outer_);
@@ -303,28 +371,61 @@ void StylesReader::PushLevel(bool alternatives) {
   const Level& parent = levels_.back();
   Level level(zip_.Memory(), ++serial_);
   level.base = parent.base;
+  level.uneven = parent.uneven;  // entries after uneven alternatives stay where they are, in others too
   for (int kind = 0; alternatives && kind < kKinds; ++kind) level.base[kind] += parent.entries.Size(kind);
   levels_.push_back(std::move(level));
 }
 
 // The entries of an alternative, merged with those of the alternatives
 // before it.
-void StylesReader::EndAlternative() {
+void StylesReader::EndAlternative(const ElementPlace& element) {
   Level alternative = std::move(levels_.back());
   levels_.pop_back();
   Level& alternatives = levels_.back();
+  std::array<long, kKinds> sizes{};
   for (int kind = 0; kind < kKinds; ++kind) {
-    const long size = alternative.entries.Size(kind);
+    const long size = sizes[kind] = alternative.entries.Size(kind);
     alternatives.shortest[kind] = alternatives.merged ? std::min(alternatives.shortest[kind], size) : size;
+    alternatives.uneven[kind] = alternatives.uneven[kind] || alternative.uneven[kind];
+  }
+  ++alternatives.alternatives;
+  Charge(alternative.defined.size());
+  for (const auto& [id, in] : alternative.defined) ++alternatives.defined[id];
+  if (places_ != nullptr && section_ >= 0) {
+    HoldRecord(zip_, sizeof(alternatives.branches.front()), {element.prefix.size(), element.name.size()});
+    alternatives.branches.emplace_back(element, sizes);
   }
   if (alternatives.merged) return Merge(alternatives, alternative.entries);
   alternatives.entries = std::move(alternative.entries);
   alternatives.merged = true;
 }
 
+// The entries of alternatives, taken into the level around them. A number
+// format that some alternatives define and others do not is none the model
+// holds. Alternatives inside a table that give it different numbers of
+// entries are told to the table, that an edit may even them up.
 void StylesReader::EndAlternatives() {
   Level alternatives = std::move(levels_.back());
   levels_.pop_back();
+  Level& parent = levels_.back();
+  Charge(alternatives.defined.size());
+  for (const auto& [id, in] : alternatives.defined) {
+    if (in < alternatives.alternatives) {
+      if (auto it = formats_.find(id); it != formats_.end()) it->second.clear();
+    }
+    if (levels_.size() > 1) parent.defined.try_emplace(id, 1);
+  }
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const long longest = alternatives.entries.Size(kind);
+    parent.uneven[kind] =
+        parent.uneven[kind] || alternatives.uneven[kind] || alternatives.shortest[kind] < longest;
+  }
+  if (section_ >= 0 && places_ != nullptr) {
+    const long longest = alternatives.entries.Size(section_);
+    for (const auto& [place, sizes] : alternatives.branches) {
+      if (sizes[section_] < longest) PlacesOf(section_).shorter.push_back({place, longest - sizes[section_]});
+    }
+  }
   UnlikePastShortest(alternatives);
   Append(Current(), alternatives.entries);
 }
@@ -340,7 +441,8 @@ void StylesReader::OpenTable(int kind, int depth, const ElementPlace& element) {
   if (!table.Present()) table.outer = outer_;
   if (table.Present() && table.places.back().branch == levels_.back().serial) table.places.pop_back();
   HoldRecord(zip_, sizeof(StylesPartPlaces::TablePlace));
-  table.places.push_back({element, 0, levels_.back().serial, {}, {}});
+  const long begin = levels_.back().base[kind] + Current().Size(kind);
+  table.places.push_back({element, begin, begin, levels_.back().serial});
 }
 
 void StylesReader::CloseTable(const ElementPlace& element) {
@@ -359,7 +461,8 @@ void StylesReader::OpenEntry(const XmlAttributes& a, const ElementPlace& element
   fontSettings_ = 0;
   border_ = BorderSides{};
   aligned_ = false;
-  xf_ = {id("fontId"), id("fillId"), id("borderId"), id("numFmtId")};
+  content_.clear();
+  xf_ = {id("fontId"), id("fillId"), id("borderId"), id("numFmtId"), id("xfId")};
   if (section_ == kNumFmts) DefineFormat(a);
   e.numFmts += section_ == kNumFmts;
   e.cellStyleXfs += section_ == kCellStyleXfs;
@@ -368,14 +471,27 @@ void StylesReader::OpenEntry(const XmlAttributes& a, const ElementPlace& element
     e.fontBold.push_back(false);
   }
   if (section_ == kFills) e.fillPlain.push_back(true);
-  if (section_ == kFonts && firstDepth_ != 0) {
-    HoldRecord(zip_, sizeof(ElementPlace), {element.prefix.size(), element.name.size()});
-    PlacesOf(kFonts).places.back().firstFonts.push_back(element);
-  }
 }
 
+// The whole content of an entry of fonts, fills or borders, element by
+// element, up to kContentBytes.
+void StylesReader::AddContent(std::string_view name, const XmlAttributes& a) {
+  if (section_ != kFonts && section_ != kFills && section_ != kBorders) return;
+  if (content_.size() > kContentBytes) return;
+  std::vector<std::pair<std::string_view, std::string_view>> attributes(a.begin(), a.end());
+  AppendStart(content_, name, std::move(attributes));
+}
+
+// An entry after alternatives that gave its table different numbers of
+// entries lies at other numbers in each: it is unlike any.
 void StylesReader::CloseEntry() {
   Entries& e = Current();
+  entryUnlike_ = entryUnlike_ || levels_.back().uneven[section_];
+  ++e.everywhere[section_];
+  const int8_t own = entryUnlike_ || content_.size() > kContentBytes ? int8_t{-1} : OwnEntryOf(section_, content_);
+  if (section_ == kFonts) e.fontOwn.push_back(own);
+  if (section_ == kFills) e.fillOwn.push_back(own == 0);
+  if (section_ == kBorders) e.borderOwn.push_back(own);
   if (section_ == kFonts && (entryUnlike_ || fontSettings_ > StyleBounds::kFontSettings)) UnlikeAny(e.fonts.back());
   if (section_ == kFills && entryUnlike_) e.fillPlain.back() = false;
   if (section_ == kBorders) e.borderKind.push_back(entryUnlike_ ? int8_t{-1} : border_.Kind());
@@ -407,7 +523,8 @@ StylesReader::Role StylesReader::InEntry(std::string_view name, const XmlAttribu
   return Role::kInEntry;
 }
 
-// Any number format's id is the workbook's: no new format takes it.
+// Any id a number format or a cell format names is the workbook's: no new
+// format takes it.
 void StylesReader::NameFormat(const XmlAttributes& a) {
   const long id = IndexOf(Attribute(a, "numFmtId"));
   if (places_ != nullptr && id >= 0) places_->namedFormats.insert(id);
@@ -422,6 +539,7 @@ void StylesReader::DefineFormat(const XmlAttributes& a) {
                        (code.size() <= StyleBounds::kFormatCodeBytes &&
                         core::Utf8Length(code) <= StyleBounds::kFormatCodeCharacters);
   if (id < 0) return;
+  if (levels_.size() > 1) levels_.back().defined.try_emplace(id, 1);
   const auto [it, first] =
       formats_.try_emplace(id, ReadText(bounded ? code : std::string_view(), formats_.get_allocator()));
   if (!first && it->second != code) it->second.clear();
@@ -460,9 +578,13 @@ void StylesReader::Merge(Level& alternatives, Entries& from) {
   MergeList(into.fontBold, from.fontBold, [](auto a, bool b) { a = a && b; });
   MergeList(into.fillPlain, from.fillPlain, [](auto a, bool b) { a = a && b; });
   MergeList(into.borderKind, from.borderKind, [](int8_t& a, int8_t b) { a = a == b ? a : int8_t{-1}; });
+  MergeList(into.fontOwn, from.fontOwn, [](int8_t& a, int8_t b) { a = a == b ? a : int8_t{-1}; });
+  MergeList(into.fillOwn, from.fillOwn, [](auto a, bool b) { a = a && b; });
+  MergeList(into.borderOwn, from.borderOwn, [](int8_t& a, int8_t b) { a = a == b ? a : int8_t{-1}; });
   MergeXfs(into, from);
   into.numFmts = std::max(into.numFmts, from.numFmts);
   into.cellStyleXfs = std::max(into.cellStyleXfs, from.cellStyleXfs);
+  for (int kind = 0; kind < kKinds; ++kind) into.everywhere[kind] = std::min(into.everywhere[kind], from.everywhere[kind]);
 }
 
 // A cell format is the model's where every alternative gives it alike.
@@ -489,9 +611,10 @@ void StylesReader::UnlikePastShortest(Level& alternatives) {
   for (size_t i = past(kFonts); i < e.fonts.size(); ++i) {
     UnlikeAny(e.fonts[i]);
     e.fontBold[i] = false;
+    e.fontOwn[i] = -1;
   }
-  for (size_t i = past(kFills); i < e.fillPlain.size(); ++i) e.fillPlain[i] = false;
-  for (size_t i = past(kBorders); i < e.borderKind.size(); ++i) e.borderKind[i] = -1;
+  for (size_t i = past(kFills); i < e.fillPlain.size(); ++i) e.fillPlain[i] = e.fillOwn[i] = false;
+  for (size_t i = past(kBorders); i < e.borderKind.size(); ++i) e.borderKind[i] = e.borderOwn[i] = -1;
   for (size_t i = past(kCellXfs); i < e.xfs.size(); ++i) e.xfs[i].known = false;
 }
 
@@ -503,33 +626,37 @@ void StylesReader::Append(Entries& into, Entries& from) {
   AppendList(into.borderKind, from.borderKind);
   AppendList(into.xfs, from.xfs);
   AppendList(into.xfIds, from.xfIds);
+  AppendList(into.fontOwn, from.fontOwn);
+  AppendList(into.fillOwn, from.fillOwn);
+  AppendList(into.borderOwn, from.borderOwn);
   into.numFmts += from.numFmts;
   into.cellStyleXfs += from.cellStyleXfs;
-}
-
-// A child of a table of fonts before any font of the part may be its first
-// font: it is when it gives one entry.
-void StylesReader::MayBeFirstFont(int depth) {
-  if (section_ != kFonts || places_ == nullptr || firstDepth_ != 0) return;
-  if (levels_.back().base[kFonts] + Current().Size(kFonts) == 0) firstDepth_ = depth;
-}
-
-void StylesReader::EndFirstFont(const ElementPlace& element) {
-  StylesPartPlaces::TablePlace& place = PlacesOf(kFonts).places.back();
-  if (levels_.back().base[kFonts] + Current().Size(kFonts) == 1) {
-    place.first = element;
-  } else {
-    place.firstFonts.clear();
-  }
-  firstDepth_ = 0;
+  for (int kind = 0; kind < kKinds; ++kind) into.everywhere[kind] += from.everywhere[kind];
 }
 
 void StylesReader::Finish(Styles& styles) {
   Entries& top = levels_.front().entries;
-  for (int kind = 0; places_ != nullptr && kind < kKinds; ++kind) PlacesOf(kind).count = top.Size(kind);
+  for (int kind = 0; places_ != nullptr && kind < kKinds; ++kind) {
+    PlacesOf(kind).count = top.Size(kind);
+    PlacesOf(kind).everywhere = top.everywhere[kind];
+  }
   styles.xfs = std::move(top.xfs);
   if (top.fonts.empty()) styles.xfs.clear();
-  if (places_ != nullptr) places_->xfs = std::move(top.xfIds);
+  if (places_ == nullptr) return;
+  places_->xfs = std::move(top.xfIds);
+  places_->fontOwn = std::move(top.fontOwn);
+  places_->fillOwn = std::move(top.fillOwn);
+  places_->borderOwn = std::move(top.borderOwn);
+}
+
+int8_t OwnEntryOf(int kind, std::string_view content) {
+  static const std::string kOwn[][2] = {
+      {ContentOf(OwnStyleEntry(OwnStyle::kPlainFont)), ContentOf(OwnStyleEntry(OwnStyle::kBoldFont))},
+      {ContentOf(OwnStyleEntry(OwnStyle::kPlainFill)), std::string()},
+      {ContentOf(OwnStyleEntry(OwnStyle::kPlainBorder)), ContentOf(OwnStyleEntry(OwnStyle::kThinBorder))}};
+  if (kind < kFonts || kind > kBorders) return -1;
+  const auto& own = kOwn[kind - kFonts];
+  return content == own[0] ? 0 : !own[1].empty() && content == own[1] ? 1 : -1;
 }
 
 }  // namespace

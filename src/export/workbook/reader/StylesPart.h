@@ -35,40 +35,53 @@ std::string_view BuiltInNumberFormat(long id);
 // entries each holds, what each cell format names, and the number formats
 // the workbook defines.
 struct StylesPartPlaces {
-  explicit StylesPartPlaces(ReadMemory& memory) : formats(memory), namedFormats(memory), xfs(memory) {}
+  explicit StylesPartPlaces(ReadMemory& memory)
+      : formats(memory), namedFormats(memory), xfs(memory), fontOwn(memory), fillOwn(memory), borderOwn(memory) {}
 
   // One element of a table: the table itself, or one of it in each
   // alternative that gives it.
   struct TablePlace {
     ElementPlace place;
+    long begin = 0;   // the number, among the table's entries, of its first
     long end = 0;     // the number, among the table's entries, of the one after its last
     long branch = 0;  // the alternative it lies in (0: the part itself)
-    // Of a table of fonts whose entries start with the part's first font:
-    // that entry (a font, or alternatives of one) and each font element in
-    // it.
-    ElementPlace first;
-    std::vector<ElementPlace> firstFonts;
+  };
+  // An alternative inside a table that gives fewer of its entries than
+  // another alternative of the same choice: the entries after them lie at
+  // other numbers in each, until it is given `missing` more.
+  struct ShortPlace {
+    ElementPlace place;
+    long missing = 0;
   };
   struct Table {
     std::vector<TablePlace> places;  // none when the part lacks the table
+    std::vector<ShortPlace> shorter; // its alternatives that give fewer entries than others
     size_t outer = 0;                // where the child of the part's element that holds the first starts
     long count = 0;                  // its entries, as spreadsheet programs count them
+    long everywhere = 0;             // of them, those that every alternative gives
     bool Present() const { return !places.empty(); }
   };
   Table numFmts, fonts, fills, borders, cellStyleXfs, cellXfs;
   ElementPlace root;
   // The number formats of the part's own table, code by id; an id given two
-  // codes has none the model holds.
+  // codes, or given by some alternatives only, has none the model holds.
   ReadMap<long, ReadText> formats;
   // Every id a number format of the part names, wherever it lies (its
   // differential formats too): none is given to a new format.
   ReadSet<long> namedFormats;
   // What each cell format names, by number (-1 for a number that is none).
   struct Xf {
-    int32_t font = 0, fill = 0, border = 0, format = 0;
+    int32_t font = 0, fill = 0, border = 0, format = 0, style = 0;
     bool operator==(const Xf&) const = default;
   };
   ReadList<Xf> xfs;
+  // Of each font, fill and border: which of this program's own entries
+  // (OwnStyleEntry) it is by its whole content, as every alternative gives
+  // it at that number: a font 0 plain, 1 bold; a border 0 plain, 1 thin;
+  // -1 (false) for none.
+  ReadList<int8_t> fontOwn;
+  ReadList<bool> fillOwn;
+  ReadList<int8_t> borderOwn;
   std::vector<size_t> followers;  // where the part's other children (cell styles, ...) start
   // The place before which a table that is missing goes, by the order of
   // the part's tables; the end of the part's element when none follows.

@@ -1,7 +1,5 @@
 #include "export/workbook/update/StylesEdit.h"
 
-#include <algorithm>
-#include <functional>
 #include <map>
 
 #include "export/workbook/writer/SheetParts.h"
@@ -13,16 +11,6 @@ namespace {
 
 using TablePlace = StylesPartPlaces::TablePlace;
 
-// The number of this program's cell format that a cell format of the part
-// is, as the model tells them (four to each number format: plain, with a
-// border, bold, bold with a border); -1 for none of them.
-int OwnFormatOf(const CellStyle& style) {
-  if (!style.known) return -1;
-  const int number = style.decimals < 0 ? 0 : 1 + style.decimals + (style.grouped ? kMostDecimals + 1 : 0);
-  const int format = number * 4 + (style.bold ? 2 : 0) + (style.border ? 1 : 0);
-  return format < kCellFormats ? format : -1;
-}
-
 // What is added to one table: the entries of a table made anew (before those
 // added), an entry that evens alternatives of the table up to the same
 // number of entries, and the entries added to each element of it.
@@ -33,9 +21,15 @@ struct TableEdit {
   long madeCount = 0;
   std::string pad;
   long added = 0;
-  std::function<std::string(const TablePlace*)> entries;
+  std::string entries;
 };
 
+// The program's cells name only entries of its own: the fonts, fills,
+// borders and cell formats of OwnStyleEntry and its number formats, each
+// found in the part by its whole content (as the part gives it in every
+// alternative), or appended. A number format is found by its code under an
+// id the part defines, or under a built-in id the part leaves undefined
+// (General under id 0 only where the part does not define that id).
 class StylesEdit {
  public:
   StylesEdit(std::string_view document, const StylesPartPlaces& t, const Styles& read);
@@ -44,55 +38,91 @@ class StylesEdit {
   std::string Text() const;
 
  private:
+  int OwnFormatOf(size_t xf) const;
   int Append(int format);
-  long BoldFont();
-  long ThinBorder();
+  long Entry(long& index, const StylesPartPlaces::Table& table, long made, OwnStyle entry, std::string& added,
+             long& count);
   long FormatId(int number);
-  std::string Font(const std::string& bold) const {
-    return "<" + p_ + "font>" + bold + "<" + p_ + "sz val=\"11\"/><" + p_ + "name val=\"Calibri\"/></" + p_ + "font>";
-  }
-  std::string BoldFontOf(const TablePlace* place) const;
-  void AddTo(XmlEdits& edits, const TableEdit& e) const;
 
   std::string_view document_;
   const StylesPartPlaces& t_;
   const Styles& read_;
   const std::string& p_;  // the prefix of the part's elements
   const bool styleXfs_;
-  std::string numFmts_, borders_, cellXfs_;  // the entries added
-  long numFmtsAdded_ = 0, bordersAdded_ = 0, xfsAdded_ = 0;
-  bool boldAdded_ = false;
-  long boldFont_ = -1, thinBorder_ = -1, plainFill_ = 0;
+  std::string numFmts_, fonts_, fills_, borders_, cellXfs_;  // the entries added
+  long numFmtsAdded_ = 0, fontsAdded_ = 0, fillsAdded_ = 0, bordersAdded_ = 0, xfsAdded_ = 0;
+  long plainFont_ = -1, boldFont_ = -1, plainFill_ = -1, plainBorder_ = -1, thinBorder_ = -1;
   std::map<std::string, long, std::less<>> formatIds_;  // by code
+  std::map<std::string, int, std::less<>> ownNumbers_;  // this program's number formats by code
   long freeFormat_ = 164;
 };
 
-// The fonts, borders and fills of the part's cell formats that are the
-// model's are taken for the program's; the number formats by their codes,
-// the part's own under their ids, the built-in ones under the ids the part
-// leaves them.
+// Whether the table is given the first entries of a table made anew: the
+// part lacks it, or it has no entry (whose first entries are the
+// defaults).
+bool Made(const StylesPartPlaces::Table& table) { return !table.Present() || table.count == 0; }
+
+// The number of the first entry that is that one of the program's, -1 for
+// none.
+template <typename List, typename Value>
+long FirstOf(const List& list, Value value) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == value) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+// The program's own entries where the part holds them; those of a table it
+// lacks are the first of the table made for it. Number formats by their
+// codes: the part's own under their ids, the built-in ones under the ids
+// the part leaves them.
 StylesEdit::StylesEdit(std::string_view document, const StylesPartPlaces& t, const Styles& read)
     : document_(document), t_(t), read_(read), p_(t.root.prefix),
       styleXfs_(t.cellStyleXfs.Present() && t.cellStyleXfs.count > 0) {
-  for (size_t i = 0; i < read.xfs.size() && i < t.xfs.size(); ++i) {
-    if (!read.xfs[i].known) continue;
-    if (read.xfs[i].bold && boldFont_ < 0) boldFont_ = t.xfs[i].font;
-    if (read.xfs[i].border && thinBorder_ < 0) thinBorder_ = t.xfs[i].border;
-    plainFill_ = t.xfs[i].fill;
-  }
+  plainFont_ = Made(t.fonts) ? 0 : FirstOf(t.fontOwn, int8_t{0});
+  boldFont_ = FirstOf(t.fontOwn, int8_t{1});
+  plainFill_ = Made(t.fills) ? 0 : FirstOf(t.fillOwn, true);
+  plainBorder_ = Made(t.borders) ? 0 : FirstOf(t.borderOwn, int8_t{0});
+  thinBorder_ = FirstOf(t.borderOwn, int8_t{1});
+  if (t.formats.count(0) == 0) formatIds_.emplace("General", 0);
   for (long id = 1; !BuiltInNumberFormat(id).empty(); ++id) {
     if (t.formats.count(id) == 0) formatIds_.emplace(BuiltInNumberFormat(id), id);
   }
   for (auto it = t.formats.rbegin(); it != t.formats.rend(); ++it) {
     if (!it->second.empty()) formatIds_.insert_or_assign(std::string(std::string_view(it->second)), it->first);
   }
+  ownNumbers_.emplace("General", 0);
+  for (int number = 1; number < kNumberFormats; ++number) ownNumbers_.emplace(NumberFormatCode(number), number);
+}
+
+// Which of the program's cell formats (four to each number format: plain,
+// with a border, bold, bold with a border) a cell format of the part is by
+// what it names, whole; -1 for none of them.
+int StylesEdit::OwnFormatOf(size_t xf) const {
+  if (xf >= read_.xfs.size() || xf >= t_.xfs.size() || !read_.xfs[xf].known) return -1;
+  const StylesPartPlaces::Xf& ids = t_.xfs[xf];
+  const auto at = [](const auto& list, int32_t i) { return i >= 0 && static_cast<size_t>(i) < list.size(); };
+  if (ids.style != 0 || !at(t_.fontOwn, ids.font) || !at(t_.fillOwn, ids.fill) || !at(t_.borderOwn, ids.border)) {
+    return -1;
+  }
+  const int8_t font = t_.fontOwn[static_cast<size_t>(ids.font)], border = t_.borderOwn[static_cast<size_t>(ids.border)];
+  if (font < 0 || border < 0 || !t_.fillOwn[static_cast<size_t>(ids.fill)]) return -1;
+  std::string_view code;
+  if (const auto defined = t_.formats.find(ids.format); defined != t_.formats.end()) {
+    code = defined->second;
+  } else {
+    code = ids.format == 0 ? std::string_view("General") : BuiltInNumberFormat(ids.format);
+  }
+  const auto number = ownNumbers_.find(code);
+  if (number == ownNumbers_.end()) return -1;
+  return number->second * 4 + font * 2 + border;
 }
 
 // Each of the program's formats where the part has it, else appended.
 void StylesEdit::Place(CellFormatPlaces& places) {
   places.assign(kCellFormats, -1);
   for (size_t i = 0; i < read_.xfs.size() && i < t_.xfs.size(); ++i) {
-    const int format = OwnFormatOf(read_.xfs[i]);
+    const int format = OwnFormatOf(i);
     if (format < 0) continue;
     int& place = places[static_cast<size_t>(format)];
     if (place < 0) place = static_cast<int>(i);
@@ -104,40 +134,37 @@ void StylesEdit::Place(CellFormatPlaces& places) {
 }
 
 int StylesEdit::Append(int format) {
-  const long font = (format / 2) % 2 == 1 ? BoldFont() : 0;
-  const long border = format % 2 == 1 ? ThinBorder() : 0;
-  const long number = format >= 4 ? FormatId(format / 4) : 0;
+  const bool bold = (format / 2) % 2 == 1, bordered = format % 2 == 1;
+  const long font = bold ? Entry(boldFont_, t_.fonts, 1, OwnStyle::kBoldFont, fonts_, fontsAdded_)
+                         : Entry(plainFont_, t_.fonts, 1, OwnStyle::kPlainFont, fonts_, fontsAdded_);
+  const long fill = Entry(plainFill_, t_.fills, 2, OwnStyle::kPlainFill, fills_, fillsAdded_);
+  const long border = bordered ? Entry(thinBorder_, t_.borders, 1, OwnStyle::kThinBorder, borders_, bordersAdded_)
+                               : Entry(plainBorder_, t_.borders, 1, OwnStyle::kPlainBorder, borders_, bordersAdded_);
+  const long number = FormatId(format / 4);
   cellXfs_ += "<" + p_ + "xf numFmtId=\"" + std::to_string(number) + "\" fontId=\"" + std::to_string(font) +
-              "\" fillId=\"" + std::to_string(plainFill_) + "\" borderId=\"" + std::to_string(border) + "\"" +
+              "\" fillId=\"" + std::to_string(fill) + "\" borderId=\"" + std::to_string(border) + "\"" +
               (styleXfs_ ? " xfId=\"0\"" : "") + (number != 0 ? " applyNumberFormat=\"1\"" : "") +
-              (font != 0 ? " applyFont=\"1\"" : "") + (border != 0 ? " applyBorder=\"1\"" : "") + "/>";
-  const long first = t_.cellXfs.Present() ? t_.cellXfs.count : 1;
+              (font != 0 ? " applyFont=\"1\"" : "") + (fill != 0 ? " applyFill=\"1\"" : "") +
+              (border != 0 ? " applyBorder=\"1\"" : "") + "/>";
+  const long first = Made(t_.cellXfs) ? 1 : t_.cellXfs.count;
   return static_cast<int>(first + xfsAdded_++);
 }
 
-long StylesEdit::BoldFont() {
-  if (boldFont_ < 0) {
-    boldFont_ = t_.fonts.Present() ? t_.fonts.count : 1;
-    boldAdded_ = true;
-  }
-  return boldFont_;
-}
-
-long StylesEdit::ThinBorder() {
-  if (thinBorder_ >= 0) return thinBorder_;
-  thinBorder_ = (t_.borders.Present() ? t_.borders.count : 1) + bordersAdded_++;
-  borders_ += "<" + p_ + "border>";
-  for (const char* side : {"left", "right", "top", "bottom"}) {
-    borders_ += "<" + p_ + side + " style=\"thin\"><" + p_ + "color auto=\"1\"/></" + p_ + side + ">";
-  }
-  borders_ += "<" + p_ + "diagonal/></" + p_ + "border>";
-  return thinBorder_;
+// The number of one of the program's own entries of a table: where the
+// part has it, else appended after the table's entries (or those of the
+// table made for it).
+long StylesEdit::Entry(long& index, const StylesPartPlaces::Table& table, long made, OwnStyle entry,
+                       std::string& added, long& count) {
+  if (index >= 0) return index;
+  index = (Made(table) ? made : table.count) + count++;
+  added += WithPrefix(OwnStyleEntry(entry), p_);
+  return index;
 }
 
 // A number format appended takes the first id past the built-in ones that
 // no number format of the part names.
 long StylesEdit::FormatId(int number) {
-  const std::string code = NumberFormatCode(number);
+  const std::string code = number == 0 ? std::string("General") : NumberFormatCode(number);
   auto it = formatIds_.find(code);
   if (it != formatIds_.end()) return it->second;
   while (t_.namedFormats.count(freeFormat_) != 0) ++freeFormat_;
@@ -148,61 +175,52 @@ long StylesEdit::FormatId(int number) {
   return freeFormat_++;
 }
 
-// The part's first font made bold: the table's own first entry (each font
-// in it), else that of another alternative of the table, else a font of
-// this program's.
-std::string StylesEdit::BoldFontOf(const TablePlace* place) const {
-  const TablePlace* source = place != nullptr && place->first.present ? place : nullptr;
-  for (size_t i = 0; source == nullptr && i < t_.fonts.places.size(); ++i) {
-    if (t_.fonts.places[i].first.present) source = &t_.fonts.places[i];
-  }
-  if (source == nullptr) return Font("<" + p_ + "b/>");
-  const ElementPlace& first = source->first;
-  XmlEdits edits;
-  for (ElementPlace font : source->firstFonts) {
-    font.start -= first.start;
-    font.end -= first.start;
-    PrependChildren(edits, font, "<" + font.prefix + "b/>");
-  }
-  return edits.Apply(document_.substr(first.start, first.After() - first.start));
-}
-
 // The entries added at the end of each element of the table, after those
-// that even it up with the others; a table the part lacks is made where it
-// goes.
-void StylesEdit::AddTo(XmlEdits& edits, const TableEdit& e) const {
+// that even it up with the others (and each alternative inside it that
+// gives fewer entries than another evened up); a table the part lacks is
+// made where it goes.
+void AddTo(XmlEdits& edits, std::string_view document, const StylesPartPlaces& t, const std::string& p,
+           const TableEdit& e) {
   if (!e.table.Present()) {
     if (e.madeCount + e.added == 0) return;
-    edits.Insert(t_.PlaceBefore(e.name), "<" + p_ + e.name + " count=\"" + std::to_string(e.madeCount + e.added) +
-                                             "\">" + e.made + e.entries(nullptr) + "</" + p_ + e.name + ">");
+    edits.Insert(t.PlaceBefore(e.name), "<" + p + e.name + " count=\"" + std::to_string(e.madeCount + e.added) +
+                                            "\">" + e.made + e.entries + "</" + p + e.name + ">");
     return;
   }
-  if (e.added == 0) return;
+  const bool made = Made(e.table);
+  if ((made ? e.madeCount : 0) + e.added == 0) return;
+  for (const StylesPartPlaces::ShortPlace& place : e.table.shorter) {
+    std::string entries;
+    for (long n = 0; !e.pad.empty() && n < place.missing; ++n) entries += e.pad;
+    AppendChildren(edits, place.place, entries);
+  }
   for (const TablePlace& place : e.table.places) {
     std::string entries;
     for (long n = place.end; !e.pad.empty() && n < e.table.count; ++n) entries += e.pad;
-    AppendChildren(edits, place.place, entries + e.entries(&place));
-    const std::string count = std::to_string(e.table.count + e.added);
-    for (const TagAttribute& attribute : TagAttributes(document_, place.place.start, place.place.startLength)) {
+    AppendChildren(edits, place.place, (made ? e.made : entries) + e.entries);
+    // Its entries: those it gave, evened up (but number formats, which
+    // their ids tell), and those added.
+    const long given = made ? e.madeCount : (e.pad.empty() ? place.end : e.table.count) - place.begin;
+    const std::string count = std::to_string(given + e.added);
+    for (const TagAttribute& attribute : TagAttributes(document, place.place.start, place.place.startLength)) {
       if (attribute.name == "count") edits.Replace(attribute.begin, attribute.end, count);
     }
   }
 }
 
 std::string StylesEdit::Text() const {
-  const auto given = [](std::string entries) { return [entries](const TablePlace*) { return entries; }; };
-  const std::string plainBorder = "<" + p_ + "border><" + p_ + "left/><" + p_ + "right/><" + p_ + "top/><" + p_ +
-                                  "bottom/><" + p_ + "diagonal/></" + p_ + "border>";
+  const auto own = [&](OwnStyle entry) { return WithPrefix(OwnStyleEntry(entry), p_); };
   const std::string plainXf = "<" + p_ + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>";
-  const std::string fills = "<" + p_ + "fill><" + p_ + "patternFill patternType=\"none\"/></" + p_ + "fill><" + p_ +
-                            "fill><" + p_ + "patternFill patternType=\"gray125\"/></" + p_ + "fill>";
   XmlEdits edits;
-  AddTo(edits, {t_.numFmts, "numFmts", "", 0, "", numFmtsAdded_, given(numFmts_)});
-  AddTo(edits, {t_.fonts, "fonts", Font(""), 1, Font(""), boldAdded_ ? 1 : 0,
-                [&](const TablePlace* place) { return boldAdded_ ? BoldFontOf(place) : std::string(); }});
-  AddTo(edits, {t_.fills, "fills", fills, 2, "", 0, given("")});
-  AddTo(edits, {t_.borders, "borders", plainBorder, 1, plainBorder, bordersAdded_, given(borders_)});
-  AddTo(edits, {t_.cellXfs, "cellXfs", plainXf, 1, plainXf, xfsAdded_, given(cellXfs_)});
+  AddTo(edits, document_, t_, p_, {t_.numFmts, "numFmts", "", 0, "", numFmtsAdded_, numFmts_});
+  AddTo(edits, document_, t_, p_,
+        {t_.fonts, "fonts", own(OwnStyle::kPlainFont), 1, own(OwnStyle::kPlainFont), fontsAdded_, fonts_});
+  AddTo(edits, document_, t_, p_,
+        {t_.fills, "fills", own(OwnStyle::kPlainFill) + own(OwnStyle::kPatternFill), 2, own(OwnStyle::kPlainFill),
+         fillsAdded_, fills_});
+  AddTo(edits, document_, t_, p_,
+        {t_.borders, "borders", own(OwnStyle::kPlainBorder), 1, own(OwnStyle::kPlainBorder), bordersAdded_, borders_});
+  AddTo(edits, document_, t_, p_, {t_.cellXfs, "cellXfs", plainXf, 1, plainXf, xfsAdded_, cellXfs_});
   return edits.Apply(document_);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The edit of a workbook's styles part that gives this program's cell
-// formats their places in it: each is taken where the part has it already,
-// and appended otherwise, with the font, border and number formats it needs.
-// The part's own entries and ids stay its own.
+// formats their places in it: each is taken where the part has it already
+// (by the whole content of what it names, alike in every alternative), and
+// appended otherwise, with the font, fill, border and number formats it
+// needs. The part's own entries and ids stay its own: none of a content
+// other than the program's is named by its cells.
 #include <string>
 #include <string_view>
 

@@ -248,6 +248,37 @@ std::string NumberFormatCode(int format) {
   return code;
 }
 
+const std::string& OwnStyleEntry(OwnStyle entry) {
+  static const std::string kFont = "<sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/>";
+  static const std::string kThin = [] {
+    std::string sides;
+    for (const char* side : {"left", "right", "top", "bottom"}) {
+      sides += std::string("<") + side + " style=\"thin\"><color auto=\"1\"/></" + side + ">";
+    }
+    return sides;
+  }();
+  static const std::string kEntries[] = {
+      "<font>" + kFont + "</font>",
+      "<font><b/>" + kFont + "</font>",
+      "<fill><patternFill patternType=\"none\"/></fill>",
+      "<fill><patternFill patternType=\"gray125\"/></fill>",
+      "<border><left/><right/><top/><bottom/><diagonal/></border>",
+      "<border>" + kThin + "<diagonal/></border>",
+  };
+  return kEntries[static_cast<size_t>(entry)];
+}
+
+std::string WithPrefix(std::string_view xml, std::string_view prefix) {
+  std::string out;
+  for (size_t at = 0; at < xml.size(); ++at) {
+    out += xml[at];
+    if (xml[at] != '<') continue;
+    if (at + 1 < xml.size() && xml[at + 1] == '/') out += xml[++at];
+    out.append(prefix);
+  }
+  return out;
+}
+
 // Up from the folder of `from` to the folder both names share, then down.
 std::string RelativeTarget(std::string_view from, std::string_view to) {
   size_t shared = 0;

@@ -48,6 +48,16 @@ bool WriteSheetParts(ZipOut& zip, const Sheet& sheet, const SheetPartNames& name
 
 // The code of one of this program's number formats (1 and up; 0 is General).
 std::string NumberFormatCode(int format);
+
+// The entries of the styles part this program's cells name, whole, without
+// a prefix: a new workbook's styles hold them, and an update of another
+// program's workbook finds them there by their whole content or appends
+// them.
+enum class OwnStyle { kPlainFont, kBoldFont, kPlainFill, kPatternFill, kPlainBorder, kThinBorder };
+const std::string& OwnStyleEntry(OwnStyle entry);
+// The text with each element name given the prefix ("x:"): an entry put
+// into a part whose elements take one.
+std::string WithPrefix(std::string_view xml, std::string_view prefix);
 // The number formats this program writes: General, then 0 to kMostDecimals
 // decimals, then the same grouped.
 inline constexpr int kNumberFormats = 1 + 2 * (kMostDecimals + 1);

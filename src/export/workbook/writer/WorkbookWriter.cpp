@@ -38,10 +38,6 @@ std::string MakeStylesPart() {
   for (int f = 1; f < kFormats; ++f) {
     numFmts += "<numFmt numFmtId=\"" + std::to_string(FormatId(f)) + "\" formatCode=\"" + NumberFormatCode(f) + "\"/>";
   }
-  const std::string font = "<sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/>";
-  const std::string thin = "<left style=\"thin\"><color auto=\"1\"/></left><right style=\"thin\"><color auto=\"1\"/></right>"
-                           "<top style=\"thin\"><color auto=\"1\"/></top><bottom style=\"thin\"><color auto=\"1\"/></bottom>"
-                           "<diagonal/>";
   std::string xfs;
   for (int f = 0; f < kFormats; ++f) {
     for (int bold = 0; bold < 2; ++bold) {
@@ -53,12 +49,10 @@ std::string MakeStylesPart() {
   }
   return core::Concat(
       {kXmlHead, "<styleSheet xmlns=\"", kMain, "\"><numFmts count=\"", std::to_string(kFormats - 1), "\">", numFmts,
-       "</numFmts><fonts count=\"2\"><font>", font, "</font><font><b/>", font,
-       "</font></fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/>"
-       "</fill><fill><patternFill patternType=\"gray125\"/></fill></fills><borders count=\"2\"><border><left/>"
-       "<right/><top/><bottom/><diagonal/></border><border>",
-       thin,
-       "</border></borders><cellStyleXfs count=\"1\">"
+       "</numFmts><fonts count=\"2\">", OwnStyleEntry(OwnStyle::kPlainFont), OwnStyleEntry(OwnStyle::kBoldFont),
+       "</fonts><fills count=\"2\">", OwnStyleEntry(OwnStyle::kPlainFill), OwnStyleEntry(OwnStyle::kPatternFill),
+       "</fills><borders count=\"2\">", OwnStyleEntry(OwnStyle::kPlainBorder), OwnStyleEntry(OwnStyle::kThinBorder),
+       "</borders><cellStyleXfs count=\"1\">"
        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"",
        std::to_string(kFormats * 4), "\">", xfs,
        "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" "
