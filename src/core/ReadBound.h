@@ -11,8 +11,9 @@
 // read back. That is an estimate file (or its command file) of 10,000
 // components, each with all 240 size-driver cells of a COSYSMO model of 8
 // size drivers, 5 complexities and 6 reuse classes set to trapezoidal
-// distributions: 960 lines of at most 39 bytes a component, some 37 KB,
-// and a few KB of every other setting, about 400 MB in all (386 MiB). A
+// distributions: 960 lines of at most 42 bytes a component (a value up to
+// 99,999 with up to 10 decimals), some 40 KB, and at most 5 KB of every
+// other setting, about 455 MB in all (434 MiB). A
 // model file takes some KB, a history file 6,632 bytes a history: the
 // bound takes 80,000 histories, more than a calibration can count
 // (32,767). A look at a file's first bytes reads kLookBytes at most,

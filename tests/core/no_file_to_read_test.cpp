@@ -197,7 +197,7 @@ TEST(NoFileToReadTest, EachWayOfReadingTakesAFileWithinTheBoundAndOpensOnlyWhatI
       const std::string path = t.make(folder.File("target.cmd"));
       const bool growing = t.what == targets[1].what, swapping = t.what == targets[3].what;
       std::optional<test_support::GrowingFile> grows;
-      if (growing) grows.emplace(path);
+      if (growing) grows.emplace(path, 1 << 20, 1 << 20);  // a step well within the bound
       std::optional<test_support::SwappedDevice> device;
       if (swapping) device.emplace(folder.Path().string(), path);
       if ((growing && !grows->Watching()) || (swapping && !device->Made())) {
@@ -347,7 +347,7 @@ TEST_F(BoundedReadersTest, EveryReaderRefusesAHugeAGrowingAndAKernelFileAndNever
         ASSERT_EQ(::truncate(path.c_str(), kHuge), 0);
       }
       std::optional<test_support::GrowingFile> grows;
-      if (growing) grows.emplace(path);
+      if (growing) grows.emplace(path, 1 << 20, 1 << 20);  // a step well within the bound
       std::optional<test_support::SwappedDevice> device;
       if (swapping) device.emplace(folder_.Path().string(), path);
       if ((growing && !grows->Watching()) || (swapping && !device->Made())) {

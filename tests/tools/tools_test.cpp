@@ -511,7 +511,7 @@ TEST_F(ToolsTest, EachToolRefusesAHugeAGrowingAndAKernelFileWithinTheBound) {
        "tormet_calibrate: cannot open ", 2},
       {PELMAR_RENDER_TOOL,
        [&page](const std::string& file) { return std::vector<std::string>{file, "135", "1", page}; },
-       "Can't open file.  ", 1},
+       "pelmar_render: cannot open ", 1},
   };
   const std::string file = folder_.File("lines.cmd");
   const std::string start = "estcreate \"Bounded\"\r\n1000 \"History\"\r\n";
@@ -543,9 +543,14 @@ TEST_F(ToolsTest, EachToolRefusesAHugeAGrowingAndAKernelFileWithinTheBound) {
       }
       const test_support::ProgramRun run = test_support::RunProgram(t.tool, t.arguments(c.file), folder_.File("err"));
       EXPECT_EQ(run.status, t.status) << run.out << run.err;
-      // The program's own message (a box, on stderr) names the file apart.
-      const bool box = t.said == std::string("Can't open file.  ");
-      EXPECT_NE(run.err.find(box ? t.said + c.why : t.said + c.file + ": " + c.why), std::string::npos) << run.err;
+      // The tool says it, or (pelmar_render, which starts as the program
+      // does) the program's own message does: a box on stderr, which names
+      // the file apart.
+      const std::string own = t.said + c.file + ": " + c.why;
+      const bool told = run.err.find(own) != std::string::npos ||
+                        (t.tool == std::string(PELMAR_RENDER_TOOL) &&
+                         run.err.find("Can't open file.  " + c.why) != std::string::npos);
+      EXPECT_TRUE(told) << run.err;
       EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
       EXPECT_EQ(run.out.find("Histories Used"), std::string::npos) << run.out;
       EXPECT_LT(run.peakKiB, baseKiB + (core::kFileBytes >> 10) * 5 / 4) << c.what;
