@@ -158,7 +158,8 @@ int OpenPipe(int fd, const struct stat& pipe, OpenFor use, HolderWait& wait, int
     ::close(fd);
     look = std::move(*lookedAtPipe);
     lookedAtPipe.reset();
-  } else if (use == OpenFor::kFirstBytes && !ReadPipe(fd, look.bytes, static_cast<size_t>(kLookBytes), look.ended, wait, error)) {
+  } else if (use == OpenFor::kFirstBytes &&
+             !ReadPipe(fd, look.bytes, static_cast<size_t>(kLookBytes), look.ended, wait, error)) {
     if (error == EWOULDBLOCK) holder = look.bytes.empty() ? Holder::kNoPipeWriter : Holder::kPipeNotClosed;
     ::close(fd);
     return -1;
