@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -51,10 +52,14 @@ bool WritesADevice(const core::ReplacingOutput& output) {
 // with the cause when it cannot be read whole. A missing file holds nothing.
 // A file written in place is read from the copy of its old content that the
 // write keeps (and holds); another is opened as every user's file is, in the
-// folder the writer checked.
+// folder the writer checked. What it held when opened is copied, and no
+// more: bytes that another process adds meanwhile (a log that grows) are
+// not followed. The copy goes piece by piece, so that a file of any size
+// is added to.
 bool CopyOldContent(const core::ReplacingOutput& output, std::string& cause) {
   int error = 0;
-  const int fd = core::OpenUserFile(output.kept.empty() ? core::PinnedTarget(output) : output.kept, error, cause);
+  const int fd = core::OpenUserFile(output.kept.empty() ? core::PinnedTarget(output) : output.kept, error, cause,
+                                    core::OpenFor::kInParts);
   if (fd < 0 && error == ENOENT) cause.clear();
   if (fd < 0) return error == ENOENT;
   struct stat info {};
@@ -62,9 +67,10 @@ bool CopyOldContent(const core::ReplacingOutput& output, std::string& cause) {
   error = !known ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL;
   bool ok = error == 0;
   std::array<char, 1 << 16> buffer;
-  while (ok) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+  for (off_t left = known ? info.st_size : 0; ok && left > 0;) {
+    const ssize_t n = ::read(fd, buffer.data(), static_cast<size_t>(std::min(left, static_cast<off_t>(buffer.size()))));
     if (n == 0) break;
+    if (n > 0) left -= n;
     if (n < 0) {
       error = errno;
       ok = error == EINTR;

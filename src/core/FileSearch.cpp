@@ -1,6 +1,6 @@
 #include "core/FileSearch.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/ReadBound.h"
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/Utilities.h"
@@ -99,22 +100,15 @@ bool NothingThere(int error) { return error == ENOENT || error == ENOTDIR; }
 
 namespace {
 
-// What stands at the path, when it is not a file that can be read; nothing
-// when nothing is there or the file can be read.
+// What stands at the path, when it is not a file that can be read, found
+// as every reader finds it; nothing when nothing is there or the file can be
+// read. A link to nothing is told.
 std::string WhyNotAFile(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status link = std::filesystem::symlink_status(path, error);
-  if (error) return NothingThere(error.value()) ? std::string() : CauseOf(error.value());
-  if (link.type() == std::filesystem::file_type::not_found) return {};
-  const std::filesystem::file_status target = std::filesystem::status(path, error);
-  if (error) return CauseOf(error.value());  // a link to nothing, or a loop of links
-  if (target.type() == std::filesystem::file_type::directory) return CauseOf(EISDIR);
-  if (target.type() != std::filesystem::file_type::regular) return kNotARegularFile;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  // A file the user may not read; a lease's holder is waited for by the read itself.
-  if (fd < 0) return errno == EWOULDBLOCK ? std::string() : CauseOf(errno);
-  ::close(fd);
-  return {};
+  int error = 0;
+  std::string cause = WhyNoFileToRead(path, error);
+  if (!NothingThere(error)) return cause;
+  struct stat link {};
+  return ::lstat(path.c_str(), &link) == 0 ? cause : std::string();
 }
 
 }  // namespace

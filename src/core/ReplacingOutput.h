@@ -168,8 +168,12 @@ struct FileRead {
 // the writers (a read of the file's content), or a lease holder alone (a
 // look at the file's first bytes to tell what kind of file it is, before
 // the reader of that kind opens it again, which waits for the writers once,
-// or before a save replaces it, which a reader's lock never stops).
-enum class OpenFor { kReading, kFirstBytes };
+// or before a save replaces it, which a reader's lock never stops). A read
+// of the content takes a file within the bound (core/ReadBound.h); one in
+// parts, within bounds of the reader's own (a workbook's entries, a report
+// file copied on up to the size it had), waits as a read of the content
+// does and takes a file of any size.
+enum class OpenFor { kReading, kFirstBytes, kInParts };
 
 // Opens a user's file for reading, as every reader of one in both programs
 // does (estimate, command, model, history, workbook and imported files, and
@@ -193,16 +197,21 @@ enum class OpenFor { kReading, kFirstBytes };
 // descriptor returned reads what came. Where the program has windows
 // (Hooks::HasWindows), the writer is waited for, and its closing the pipe,
 // within the one wait, under the hourglass; else for as long as it takes.
-// A pipe gives a file's bytes, 64 MiB at most (safewrite::kPipeBytes). A
+// A pipe gives a file's bytes, kFileBytes at most (safewrite::kPipeBytes). A
 // look at its first bytes reads only those (a few KiB at most); while looks
 // are kept (PipeLooksKept) the pipe stays open, and the read of its content
 // that follows reads on from there.
 //
 // What is neither a regular file nor a named pipe (a character or block
-// device, a socket), which no read would end, is refused at once: it is
-// looked at before the open and never opened (and what was opened is looked
-// at again). A folder is refused at once too, with the system's word for it
-// ("Is a directory").
+// device, a socket, a file of the kernel's process tables in /proc), which
+// no read would end or which gives no file's bytes, is refused at once: the
+// name is looked up once without opening anything, what it names is looked
+// at, and only that very file is then opened, through what was looked at
+// (so a device put at the name meanwhile is never opened), and looked at
+// again. A folder is refused at once too, with the system's word for it
+// ("Is a directory"). For its content (kReading), a regular file past the
+// bound of what a reader takes (kFileBytes, core/ReadBound.h) is refused at
+// once as well, naming its size.
 //
 // -1 when the file could not be opened: `error` is then the system's error
 // number, or -1 where another process held the file past the wait (a pipe's
@@ -215,7 +224,8 @@ enum class OpenFor { kReading, kFirstBytes };
 // (a writer in place), "The file is locked by another process" (an
 // exclusive flock() lock, which a mere reader may hold too); for a pipe
 // "Nothing writes into the named pipe", "The process that writes into the
-// named pipe did not close it", or that it gives more than a file may hold.
+// named pipe did not close it", or that it gives more than a file may hold;
+// for a regular file past the bound, TooLargeToRead.
 // A file that could not be opened is never to be called damaged.
 int OpenUserFile(const std::string& path, int& error, std::string& failure, OpenFor use = OpenFor::kReading);
 // What an open of a user's file tells of a device or a socket at the name.
@@ -238,7 +248,8 @@ class PipeLooksKept {
 
 // Reads the named file whole, as the programs' readers of the files they
 // write do (estimate, command, model and history files): opened by
-// OpenUserFile, within its one wait, and read under the writers' lock. Where
+// OpenUserFile, within its one wait, and read under the writers' lock, up to
+// the bound (one that grows past it is refused, error -1). Where
 // another process still holds the lock after the wait, the file is read
 // anyway; bytes that `whole` finds whole (their checksums; without it, none
 // are) are taken. Otherwise the read fails (error -1) naming what holds the

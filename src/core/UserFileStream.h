@@ -5,40 +5,20 @@
 // says what held the file when it gives up. The readers that parse a file
 // as a stream (older binary estimates and models, imported files, command
 // files) read it through this in place of std::ifstream.
+//
+// What the stream reads is read when it is made, within the bound of what a
+// reader takes (core/ReadBound.h): for the content, the whole file as
+// ReadBesideWriters reads it (a file past the bound, or one that grows past
+// it while it is read, is not opened and says so); for a look, its first
+// kLookBytes. So a reader holds no more than that, and a file that cannot
+// be read whole fails as the open fails, never halfway through the parse.
 #include <istream>
-#include <streambuf>
+#include <sstream>
 #include <string>
-#include <vector>
 
 #include "core/ReplacingOutput.h"
 
 namespace core {
-
-// The bytes of an open file, read in pieces at the stream's own offset; a
-// failed read sets the stream's badbit, as a file stream's does.
-class DescriptorBuffer : public std::streambuf {
- public:
-  DescriptorBuffer() = default;
-  ~DescriptorBuffer() override;
-  DescriptorBuffer(const DescriptorBuffer&) = delete;
-  DescriptorBuffer& operator=(const DescriptorBuffer&) = delete;
-
-  // Takes the open file (closed with the buffer); -1 for none.
-  void Take(int fd);
-  void Close();
-  bool IsOpen() const { return fd_ >= 0; }
-
- protected:
-  int_type underflow() override;
-  pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode which) override;
-  pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
-
- private:
-  static constexpr size_t kPiece = 1 << 16;
-  int fd_ = -1;
-  long long start_ = 0;  // the file's offset of the first byte in the piece
-  std::vector<char> piece_ = std::vector<char>(kPiece);
-};
 
 class UserFileStream : public std::istream {
  public:
@@ -46,13 +26,13 @@ class UserFileStream : public std::istream {
   UserFileStream(const UserFileStream&) = delete;
   UserFileStream& operator=(const UserFileStream&) = delete;
 
-  bool is_open() const { return buffer_.IsOpen(); }
-  void close() { buffer_.Close(); }
+  bool is_open() const { return open_; }
+  void close();
   // Why it could not be opened, as OpenUserFile tells it: the system's error
   // number, or -1 where another process held the file past the wait or no
-  // file that a read ends in stands at the name (held() then: the failure
-  // is to be told as it is); the system's cause, what held the file, or
-  // kNotARegularFile.
+  // file that a read ends in stands at the name, or the file is past the
+  // bound (held() then: the failure is to be told as it is); the system's
+  // cause, what held the file, kNotARegularFile, or the size past the bound.
   int error() const { return error_; }
   bool held() const { return error_ == -1; }
   const std::string& failure() const { return failure_; }
@@ -61,7 +41,8 @@ class UserFileStream : public std::istream {
   std::string CantOpenCause() const;
 
  private:
-  DescriptorBuffer buffer_;
+  std::stringbuf buffer_;
+  bool open_ = false;
   int error_ = 0;
   std::string failure_;
 };

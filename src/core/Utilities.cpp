@@ -130,19 +130,4 @@ int GetWindowsVersion() {
 
 void ResetUtilities() { searchPathIndex = 0; }
 
-bool ReadToEnd(int fd, std::string& bytes, int& error) {
-  std::array<char, 1 << 16> buffer;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n > 0) {
-      bytes.append(buffer.data(), static_cast<size_t>(n));
-    } else if (n == 0) {
-      return true;
-    } else if (errno != EINTR) {
-      error = errno;
-      return false;
-    }
-  }
-}
-
 }  // namespace core

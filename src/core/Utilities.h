@@ -35,9 +35,6 @@ std::string ReadFileSignature(const std::string& fileName, std::string& held);
 // Up to count characters from the stream, fewer at its end or on a read error;
 // at the start of the stream a byte-order mark is skipped first.
 std::string ReadFileChars(std::istream& file, int count);
-// Appends what is left to read of the open file to `bytes`; false with the
-// system's error number when a read fails (an interrupted one is tried again).
-bool ReadToEnd(int fd, std::string& bytes, int& error);
 
 // The environment lookup of the file search: always empty, whatever the name,
 // so no search-path directory is ever tried.

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "support/FileBytes.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "CalibrationTestSupport.h"
 
@@ -48,6 +51,45 @@ TEST(CalibrationTool, EmbeddedHistoriesLeaveNothingTagged) {
   EXPECT_NE(out.find("error 21\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("Histories Used: 3"), std::string::npos) << out;
   EXPECT_NE(out.find("Mode: Embedded"), std::string::npos) << out;
+}
+
+// A calibration that used no history is no result: the tool ends with a
+// failing status and says why, after the results window's texts (which
+// show "Histories Used: 0"). The file gave no history, none of the
+// histories read was tagged (COCOMO 81's modes: none of the mode asked), or
+// none of those tagged qualified.
+TEST(CalibrationTool, ACalibrationThatUsedNoHistoryFailsSayingWhy) {
+  const test_support::TempDir folder("pelmar_calibrate_none_");
+  const struct {
+    const char* what;
+    std::string lines;  // the history file; none: the reference fixture
+    std::string mode;
+    std::string why;
+  } cases[] = {
+      {"an empty file", "", "organic", "the file gives no history"},
+      {"lines that are no history", "\r\n\r\n", "organic", "the file gives no history"},
+      {"only embedded histories asked for", {}, "embedded", "no history read is Embedded"},
+      {"a history without its actuals", "1000 \"Unfinished\"\r\n", "organic",
+       "no tagged history qualified (1 tagged, error 20)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = Fixture();
+    if (c.mode != "embedded") {
+      file = folder.File("histories.hcmd");
+      test_support::WriteBytes(file, c.lines);
+    }
+    const test_support::ProgramRun run =
+        test_support::RunProgram(TORMET_CALIBRATE_TOOL, {"COCOMO_85", file, "2", c.mode}, folder.File("err"));
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("Histories Used: 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("tormet_calibrate: no history was used: " + c.why + "\n"), std::string::npos) << run.err;
+  }
+  // The reference fixture's organic histories are used: no failure.
+  const test_support::ProgramRun used =
+      test_support::RunProgram(TORMET_CALIBRATE_TOOL, {"COCOMO_85", Fixture(), "6"}, folder.File("err"));
+  EXPECT_EQ(used.status, 0) << used.err;
+  EXPECT_EQ(used.err.find("no history was used"), std::string::npos) << used.err;
 }
 
 }  // namespace

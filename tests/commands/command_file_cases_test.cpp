@@ -7,6 +7,7 @@
 // or nest too deep, names the file and why; a model file refused for its name
 // names the file, the line and the rule.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "Fixture.h"
 #include "commands/CommandQueue.h"
 #include "core/Messages.h"
+#include "core/ReadBound.h"
 #include "models/Catalogue.h"
 #include "platform/MessageBoxes.h"
 #include "support/EveryWay.h"
@@ -425,17 +427,24 @@ TEST_F(UnreadableFileTest, TheProgramStartedOnTheFileSaysTheCause) {
 }
 
 // The program itself started on a file that it cannot open, or that is not
-// there: error 24 with the system's cause, or "File not found".
+// there: error 24 with the system's cause, or "File not found"; a file
+// larger than a reader takes (20 GB, sparse) with its size, at once; the
+// kernel's /proc/self/mem as no regular file.
 TEST_F(CommandFileCasesTest, TheProgramStartedOnAFileItCannotOpenSaysWhy) {
   const std::string folder = Folder("started");
   const std::string home = folder + "/home";
   std::filesystem::create_directories(home);
   std::filesystem::create_directories(folder + "/a folder.cmd");
+  const std::string huge = folder + "/huge.cmd";
+  test_support::WriteBytes(huge, "estcreate \"Huge\"\r\n");
+  ASSERT_EQ(::truncate(huge.c_str(), 20ll << 30), 0);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {Loop(folder) + "/inside.cmd", kLoopCause},
       {folder + "/missing.cmd", "Can't open file.  File not found:\r"},
       {folder + "/a folder.cmd", "Can't open file.  Is a directory:\r"},
       {folder, "Can't open file.  Is a directory:\r"},
+      {huge, "Can't open file.  " + core::TooLargeToRead(20ll << 30) + ":\r"},
+      {"/proc/self/mem", "Can't open file.  Not a regular file:\r"},
   };
   for (const auto& [file, cause] : cases) {
     SCOPED_TRACE(file);

@@ -86,7 +86,7 @@ TEST_F(PipedFilesTest, APipeThatNeverEndsIsRefusedAtTheBound) {
   } cases[] = {
       {"typed", {"read \"" + pipe + "\""}, pipe, nullptr},
       {"read by a command file", {"read \"" + reads + "\""}, pipe, nullptr},
-      {"the replay of the pipe", {}, pipe, "pelmar_replay: cannot read "},
+      {"the replay of the pipe", {}, pipe, "pelmar_replay: cannot open "},
       {"the replay of a command file that reads it", {}, reads, " 24  read \""},
   };
   for (const auto& c : cases) {

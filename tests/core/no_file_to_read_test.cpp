@@ -10,14 +10,35 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "calibration/EstimateImport.h"
+#include "calibration/History.h"
+#include "calibration/HistoryFile.h"
+#include "commands/CommandQueue.h"
+#include "commands/EstimateFileReader.h"
+#include "commands/UscImport.h"
+#include "core/Estimate.h"
+#include "core/ReadBound.h"
 #include "core/ReplacingOutput.h"
+#include "core/Startup.h"
 #include "core/UserFileStream.h"
+#include "editor/ModelFileCommands.h"
+#include "modelfiles/EditorServices.h"
+#include "modelfiles/ModelFileReader.h"
+#include "models/Catalogue.h"
 #include "support/DeviceWatch.h"
+#include "support/FileBytes.h"
+#include "support/GrowingFile.h"
+#include "support/StartedProgram.h"
+#include "support/SwappedDevice.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,38 +46,55 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a way of opening the file gave: whether it was opened, the error
-// number and the failure.
+// number and the failure; and the first bytes it read (of a descriptor, its
+// first 64).
 struct Outcome {
   bool opened = false;
   int error = 0;
   std::string failure;
+  std::string bytes;
 };
 
 Outcome Opened(const std::string& path, core::OpenFor use) {
   Outcome outcome;
   const int fd = core::OpenUserFile(path, outcome.error, outcome.failure, use);
   outcome.opened = fd >= 0;
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0) {
+    char first[64];
+    const ssize_t n = ::read(fd, first, sizeof first);
+    outcome.bytes.assign(first, static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    ::close(fd);
+  }
   return outcome;
 }
 
+Outcome Streamed(const std::string& path, core::OpenFor use) {
+  core::UserFileStream in(path, use);
+  Outcome outcome{in.is_open(), in.error(), in.failure(), {}};
+  outcome.bytes.assign(std::istreambuf_iterator<char>(in), {});
+  return outcome;
+}
+
+enum class Way { kContent, kLook, kWhole, kStream, kLookStream };
+
 const struct {
   const char* what;
+  Way way;
   std::function<Outcome(const std::string& path)> open;
 } kWays[] = {
-    {"the open for its content", [](const std::string& p) { return Opened(p, core::OpenFor::kReading); }},
-    {"the look at its first bytes", [](const std::string& p) { return Opened(p, core::OpenFor::kFirstBytes); }},
-    {"the whole read",
+    {"the open for its content", Way::kContent,
+     [](const std::string& p) { return Opened(p, core::OpenFor::kReading); }},
+    {"the look at its first bytes", Way::kLook,
+     [](const std::string& p) { return Opened(p, core::OpenFor::kFirstBytes); }},
+    {"the whole read", Way::kWhole,
      [](const std::string& p) {
        core::FileRead read;
        const bool whole = core::ReadBesideWriters(p, read);
-       return Outcome{whole || read.opened, read.error, read.failure};
+       return Outcome{whole || read.opened, read.error, read.failure, read.bytes};
      }},
-    {"the stream",
-     [](const std::string& p) {
-       const core::UserFileStream in(p);
-       return Outcome{in.is_open(), in.error(), in.failure()};
-     }},
+    {"the stream", Way::kStream, [](const std::string& p) { return Streamed(p, core::OpenFor::kReading); }},
+    {"the stream of its first bytes", Way::kLookStream,
+     [](const std::string& p) { return Streamed(p, core::OpenFor::kFirstBytes); }},
 };
 
 // A socket bound at the path; false when it could not be made.
@@ -93,11 +131,253 @@ TEST(NoFileToReadTest, WhatIsNeitherAFileNorAPipeIsRefusedAtOnceAndNeverOpened) 
       // Should the device be opened, its reads end, and the test fails rather than hangs.
       test_support::DeviceOpenWatch watch(0, "/dev/zero", test_support::DeviceOpenWatch::EndTheRead);
       const Outcome outcome = way.open(t.path);
-      EXPECT_FALSE(outcome.opened);
+      EXPECT_FALSE(outcome.opened) << outcome.bytes.size();
       EXPECT_FALSE(watch.Opened()) << "the device was opened";
       EXPECT_EQ(outcome.error, t.error);
       EXPECT_EQ(outcome.failure, t.failure);
     }
+  }
+}
+
+// Every way of reading a user's file, on what would make a reader hold
+// more than it may or read what is no file's bytes:
+//  - a regular file of 20 GB, made sparse (ftruncate): refused at once by
+//    every read of its content, naming its size (nothing of it is read);
+//    a look at its first bytes takes those alone;
+//  - a file that grows whenever it is read (as a log another program
+//    writes into): read up to the bound and refused, so that a reader never
+//    holds more than the bound;
+//  - /proc/self/mem, which the system calls a regular file of no size and
+//    whose reads fail: refused at once as no regular file;
+//  - a device put at the name between the look at what the name names and
+//    the open of it: the file looked at is opened and read, the device is
+//    never opened.
+// The bound of a read lowered to 8 MiB while a test runs, so that a file
+// that grows is read up to it in a moment (the tools' test reads up to the
+// programs' own bound).
+constexpr long long kTestBound = 8 << 20;
+struct LowerBound {
+  LowerBound() { core::BoundReadsForTests(kTestBound); }
+  ~LowerBound() { core::BoundReadsForTests(0); }
+  LowerBound(const LowerBound&) = delete;
+  LowerBound& operator=(const LowerBound&) = delete;
+};
+
+TEST(NoFileToReadTest, EachWayOfReadingTakesAFileWithinTheBoundAndOpensOnlyWhatItLookedAt) {
+  const LowerBound bound;
+  const test_support::TempDir folder("pelmar_bounded_");
+  const std::string content = "estcreate \"Bounded\"\r\ndsi 12000\r\n";
+  const long long kHuge = 20ll << 30;
+  const std::string huge = core::TooLargeToRead(kHuge);
+  const struct {
+    const char* what;
+    std::function<std::string(const std::string& path)> make;  // the file to read
+  } targets[] = {
+      {"a sparse file of 20 GB",
+       [&](const std::string& path) {
+         test_support::WriteBytes(path, content);
+         EXPECT_EQ(::truncate(path.c_str(), kHuge), 0);
+         return path;
+       }},
+      {"a file that grows whenever it is read",
+       [&](const std::string& path) {
+         test_support::WriteBytes(path, content);
+         return path;
+       }},
+      {"/proc/self/mem", [](const std::string&) { return std::string("/proc/self/mem"); }},
+      {"a device put at the name after the look",
+       [&](const std::string& path) {
+         test_support::WriteBytes(path, content);
+         return path;
+       }},
+  };
+  for (const auto& t : targets) {
+    for (const auto& way : kWays) {
+      SCOPED_TRACE(std::string(t.what) + ", " + way.what);
+      const std::string path = t.make(folder.File("target.cmd"));
+      const bool growing = t.what == targets[1].what, swapping = t.what == targets[3].what;
+      std::optional<test_support::GrowingFile> grows;
+      if (growing) grows.emplace(path, 1 << 20, 1 << 20);  // a step well within the bound
+      std::optional<test_support::SwappedDevice> device;
+      if (swapping) device.emplace(folder.Path().string(), path);
+      if ((growing && !grows->Watching()) || (swapping && !device->Made())) {
+        ADD_FAILURE() << "the test cannot make its file (it needs root)";
+        continue;
+      }
+      const Outcome outcome = way.open(path);
+      const bool forContent = way.way != Way::kLook && way.way != Way::kLookStream;
+      const bool whole = way.way == Way::kWhole || way.way == Way::kStream;
+      if (t.what == targets[0].what) {
+        EXPECT_EQ(outcome.opened, !forContent);
+        EXPECT_EQ(outcome.error, forContent ? -1 : 0);
+        EXPECT_EQ(outcome.failure, forContent ? huge : "");
+        EXPECT_LE(outcome.bytes.size(), static_cast<size_t>(core::kLookBytes));
+      } else if (growing) {
+        EXPECT_EQ(outcome.error, whole ? -1 : 0);
+        EXPECT_EQ(outcome.failure, whole ? core::GrewPastTheBound() : "");
+        EXPECT_TRUE(outcome.bytes.empty() || !whole);
+        // What it read, and so held: no more than the bound (and one piece).
+        EXPECT_LE(grows->Reads(), kTestBound / 65536 + 2);
+        if (whole) {
+          EXPECT_GE(grows->Reads(), kTestBound / 65536);
+        }
+      } else if (swapping) {
+        EXPECT_TRUE(device->Swapped());
+        EXPECT_FALSE(device->Opened()) << "the device was opened";
+        EXPECT_TRUE(outcome.opened);
+        EXPECT_EQ(outcome.error, 0);
+        EXPECT_EQ(outcome.bytes, content);
+      } else {
+        EXPECT_FALSE(outcome.opened);
+        EXPECT_EQ(outcome.error, -1);
+        EXPECT_EQ(outcome.failure, core::kNotARegularFile);
+      }
+      grows.reset();
+      device.reset();
+      fs::remove(folder.File("target.cmd"));
+    }
+  }
+}
+
+// Every reader of a user's file in both programs, given what would make it
+// hold more than a file may or read what is no file's bytes:
+//  - a file of 20 GB, its first bytes those of the reader's own kind of file
+//    and the rest a hole (ftruncate): refused at once, naming the file and
+//    its size, before anything past its first bytes is read;
+//  - a file that grows whenever it is read (a log another program writes
+//    into): read up to the bound and refused, naming the file; the reader
+//    reads, and so holds, no more than the bound;
+//  - /proc/self/mem, which the system calls a regular file and whose reads
+//    fail: refused as no regular file, not taken as an empty file;
+//  - a device put at the name between a look at what the name names and the
+//    open of it: never opened (a reader that looks at the name again later
+//    finds it there and refuses it).
+// Each refusal is the one message of a file that cannot be opened: never a
+// format error, never a crash.
+// A reader: the first bytes of the kind of file it reads (so that a look at
+// them sends it on to read the whole file), and the read of the file.
+struct Reader {
+  const char* what;
+  std::string start;
+  std::function<void(const std::string& path)> read;
+};
+
+// Tormet's readers work on its current model and history list.
+void AsTormet() {
+  modelfiles::SetCurrentModel(models::FindModelByName("COCOMO_85"));
+  calibration::ResetHistories();
+  calibration::EnsureHistoryList(modelfiles::CurrentModel()->ModelKind);
+}
+
+const std::vector<Reader>& Readers() {
+  static const std::vector<Reader> readers = {
+      {"READ of a command file", "estcreate \"Bounded\"\r\n",
+       [](const std::string& path) { test_support::RunLine("read \"" + path + "\""); }},
+      {"an estimate file opened", "998 estimate\r\n",
+       [](const std::string& path) { commands::ReadTextEstimateFile(path); }},
+      {"the file named at start", "998 estimate\r\n",
+       [](const std::string& path) {
+         core::SetProgramArguments({path});
+         core::InitializeProgram();
+         commands::RealDoCommand("goto .c");
+         core::RunCommandLineFile();
+         core::SetProgramArguments({});
+       }},
+      {"LOAD of an older binary estimate", ".PELMAR 6.00",
+       [](const std::string& path) { test_support::RunLine("load \"" + path + "\""); }},
+      {"DBLOAD of a model file", "996 model\r\n",
+       [](const std::string& path) { test_support::RunLine("dbload \"" + path + "\""); }},
+      {"an import of a USC file", "USC project\r\n",
+       [](const std::string& path) { commands::ImportUSCFile(path); }},
+      {"Tormet's open of a model file", "996 model\r\n",
+       [](const std::string& path) {
+         AsTormet();
+         editor::OpenModelFile(path);
+       }},
+      {"Tormet's import of commands", "1000 \"History\"\r\n",
+       [](const std::string& path) {
+         AsTormet();
+         editor::ImportCommandsFile(path);
+       }},
+      {"Tormet's read of a history file", ".TORMET 9000",
+       [](const std::string& path) {
+         AsTormet();
+         calibration::ReadHistoryFile(path);
+       }},
+      {"Tormet's import of an estimate as a history", "998 estimate\r\n",
+       [](const std::string& path) {
+         AsTormet();
+         calibration::ImportEstimateFile(path);
+       }},
+  };
+  return readers;
+}
+
+class BoundedReadersTest : public test_support::StartedProgram {
+ protected:
+  test_support::TempDir folder_{"pelmar_bounded_readers_"};
+};
+
+TEST_F(BoundedReadersTest, EveryReaderRefusesAHugeAGrowingAndAKernelFileAndNeverOpensADeviceSwappedIn) {
+  const LowerBound bound;
+  const long long kHuge = 20ll << 30;
+  for (const Reader& reader : Readers()) {
+    const std::string path = folder_.File("target");
+    const struct {
+      const char* what;
+      std::string path;      // the file read
+      std::string refusal;   // what the one message says of it
+    } cases[] = {
+        {"a sparse file of 20 GB", path,
+         "Can't open file.  " + core::TooLargeToRead(kHuge) + ":\r" + path},
+        {"a file that grows whenever it is read", path,
+         "Can't open file.  " + core::GrewPastTheBound() + ":\r" + path},
+        {"/proc/self/mem", "/proc/self/mem",
+         "Can't open file.  " + std::string(core::kNotARegularFile) + ":\r/proc/self/mem"},
+        {"a device put at the name", path,
+         "Can't open file.  " + std::string(core::kNotARegularFile) + ":\r" + path},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(reader.what) + ", " + c.what);
+      Restart();
+      fs::remove(path);
+      test_support::WriteBytes(path, reader.start);
+      const bool growing = c.what == cases[1].what, swapping = c.what == cases[3].what;
+      if (c.what == cases[0].what) {
+        ASSERT_EQ(::truncate(path.c_str(), kHuge), 0);
+      }
+      std::optional<test_support::GrowingFile> grows;
+      if (growing) grows.emplace(path, 1 << 20, 1 << 20);  // a step well within the bound
+      std::optional<test_support::SwappedDevice> device;
+      if (swapping) device.emplace(folder_.Path().string(), path);
+      if ((growing && !grows->Watching()) || (swapping && !device->Made())) {
+        ADD_FAILURE() << "the test cannot make its file (it needs root)";
+        continue;
+      }
+      boxes_.Clear();
+      reader.read(c.path);
+      const std::vector<std::string> told = BoxTexts();
+      if (swapping) {
+        EXPECT_TRUE(device->Swapped());
+        EXPECT_FALSE(device->Opened()) << "the device was opened";
+        // Read as it was looked at (what it holds is the reader's to judge),
+        // or refused where the name was looked at again.
+        for (const std::string& text : told) {
+          if (text.starts_with("Can't open file.")) {
+            EXPECT_EQ(text, c.refusal);
+          }
+        }
+      } else {
+        EXPECT_EQ(told, std::vector<std::string>{c.refusal});
+      }
+      if (growing) {
+        EXPECT_LE(grows->Reads(), kTestBound / 65536 + 4);
+      }
+      if (!swapping) {
+        EXPECT_EQ(core::FindEstimate("Bounded"), nullptr);
+      }
+    }
+    fs::remove(path);
   }
 }
 

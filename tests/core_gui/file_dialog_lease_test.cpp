@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QTest>
+#include <QTreeView>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +36,20 @@ using test_support::Lease;
 struct Listed {
   bool shown = false;  // the dialog came up and listed every file, typed
   std::vector<std::string> types;
+  std::vector<std::string> sizes;  // as the dialog's list shows them
 };
+
+// The size the dialog's list shows beside the file's name.
+std::string ShownSize(QDialog& dialog, const std::string& name) {
+  auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (list == nullptr || list->model() == nullptr) return "(no list)";
+  const QAbstractItemModel& shown = *list->model();
+  for (int row = 0; row < shown.rowCount(list->rootIndex()); ++row) {
+    const QModelIndex item = shown.index(row, 0, list->rootIndex());
+    if (item.data().toString().toStdString() == name) return item.siblingAtColumn(1).data().toString().toStdString();
+  }
+  return "(not listed)";
+}
 
 // Runs `open` (which shows one dialog on the folder) and, from the dialog's
 // own loop, waits until it has listed and typed each of the files, then
@@ -56,6 +71,8 @@ Listed WhatTheDialogLists(const std::filesystem::path& folder, const std::vector
             return true;
           },
           5000);
+      listed.sizes.clear();
+      for (const std::string& name : names) listed.sizes.push_back(ShownSize(dialog, name));
     }
     dialog.reject();
   });
@@ -126,9 +143,9 @@ TEST(FileDialogsUnderLeases, EachDialogListsLeasedFilesByNameWithoutOpeningThem)
 }
 
 // A named pipe among the files of the folder: each dialog lists it, typed by
-// its name, under "All files"; nobody opens it (a writer that waits for no
-// reader finds none), so neither the listing nor anything else waits for a
-// writer.
+// its name, under "All files", with no size (it has none); nobody opens it
+// (a writer that waits for no reader finds none), so neither the listing nor
+// anything else waits for a writer.
 TEST(FileDialogsOnANamedPipe, EachDialogListsThePipeWithoutOpeningIt) {
   test_support::TempDir dir("file-dialog-pipe-");
   const std::string pipe = dir.File("pipe.cmd");
@@ -139,6 +156,7 @@ TEST(FileDialogsOnANamedPipe, EachDialogListsThePipeWithoutOpeningIt) {
     const Listed listed = WhatTheDialogLists(dir.Path(), {"pipe.cmd", "plan.pmt"}, d.open);
     EXPECT_TRUE(listed.shown);
     EXPECT_EQ(listed.types, (std::vector<std::string>{"cmd File", "pmt File"}));
+    EXPECT_EQ(listed.sizes, (std::vector<std::string>{"", QLocale::system().formattedDataSize(5).toStdString()}));
     const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     EXPECT_EQ(writer, -1) << "the pipe is open for reading";
     EXPECT_EQ(errno, ENXIO);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,6 +63,18 @@ class DeviceOpenWatch {
   static std::string Folder(pid_t process) {
     return process == 0 ? std::string("/proc/self/fd") : "/proc/" + std::to_string(process) + "/fd";
   }
+  // Whether the descriptor (a name in the folder) only names a file
+  // (O_PATH): a look at what a name names, which opens nothing.
+  static bool OnlyNames(const std::string& folder, const char* fd) {
+    const std::string info = folder + "info/" + fd;
+    const int file = ::open(info.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    char text[256] = {};
+    const ssize_t n = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    const char* flags = n > 0 ? std::strstr(text, "flags:") : nullptr;
+    return flags != nullptr && (std::strtoul(flags + 6, nullptr, 8) & O_PATH) != 0;
+  }
   // A descriptor in the folder open on the device; -1 when none is.
   static int OpenOn(const std::string& folder, const std::string& device) {
     DIR* list = ::opendir(folder.c_str());
@@ -70,7 +83,9 @@ class DeviceOpenWatch {
     while (const dirent* entry = ::readdir(list)) {
       char target[PATH_MAX];
       const ssize_t n = ::readlinkat(::dirfd(list), entry->d_name, target, sizeof target);
-      if (n > 0 && std::string(target, static_cast<size_t>(n)) == device) found = std::atoi(entry->d_name);
+      if (n > 0 && std::string(target, static_cast<size_t>(n)) == device && !OnlyNames(folder, entry->d_name)) {
+        found = std::atoi(entry->d_name);
+      }
     }
     ::closedir(list);
     return found;

@@ -99,9 +99,9 @@ class PipeWriter {
 
 // Another process that opens the pipe for writing (its open waits for a
 // reader) and writes the bytes: over and over until the reader closes the
-// pipe (kOnAndOn; past 256 MiB, which no reader takes whole, it only holds
-// the pipe open, so that a reader without a bound blocks rather than fill
-// the memory), or once, and then holds the pipe open without closing it
+// pipe (kOnAndOn; past 4 GiB, which no reader takes whole, as a file holds
+// 512 MiB at most, it only holds the pipe open, so that a reader without a
+// bound blocks rather than fill the memory), or once, and then holds the pipe open without closing it
 // (kHoldsItOpen). It ends when the test lets it go (a signal), whatever it
 // was doing.
 class PipeFeeder {
@@ -120,7 +120,7 @@ class PipeFeeder {
         at += static_cast<size_t>(n);
       }
       total += bytes.size();
-    } while (then == Then::kOnAndOn && total < (size_t{256} << 20));
+    } while (then == Then::kOnAndOn && total < (size_t{4} << 30));
     for (;;) ::pause();
   }
   ~PipeFeeder() { LetGo(); }

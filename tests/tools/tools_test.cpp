@@ -35,11 +35,13 @@
 #include "platform/ScriptedMessageBoxes.h"
 #include "reports/PageMachinery.h"
 #include "reports/ReportToCanvas.h"
+#include "core/ReadBound.h"
 #include "core/ReplacingOutput.h"
 #include "core/safewrite/Locks.h"
 #include "support/DeviceWatch.h"
 #include "support/EveryWay.h"
 #include "support/FileBytes.h"
+#include "support/GrowingFile.h"
 #include "support/HoldingProcess.h"
 #include "support/PipeWriter.h"
 #include "support/RunProgram.h"
@@ -484,6 +486,74 @@ TEST_F(ToolsTest, EachToolRefusesALinkToADeviceAtOnce) {
       EXPECT_EQ(run.status, t.status) << run.out;
       EXPECT_NE(run.err.find(t.said + link + ": " + core::kNotARegularFile + "\n"), std::string::npos) << run.err;
       for (const char* ending : {".txt", ".png", ".pdf"}) EXPECT_FALSE(fs::exists(page + ending)) << ending;
+    }
+  }
+}
+
+// Each tool given a file that no reader may hold whole, or that gives no
+// file's bytes, refuses it naming the file and why, with a failing status,
+// and holds no more than the bound of a file meanwhile: a sparse file of
+// 20 GB (refused at once, with its size), a file that grows whenever it is
+// read (read up to the bound, then refused) and /proc/self/mem (no regular
+// file: never an empty file of histories or lines).
+TEST_F(ToolsTest, EachToolRefusesAHugeAGrowingAndAKernelFileWithinTheBound) {
+  const std::string page = folder_.File("page");
+  const struct {
+    const char* tool;
+    std::function<std::vector<std::string>(const std::string& file)> arguments;
+    const char* said;  // before the file's name, where the tool says it itself
+    int status;
+  } tools[] = {
+      {PELMAR_REPLAY_TOOL, [](const std::string& file) { return std::vector<std::string>{file}; },
+       "pelmar_replay: cannot open ", 2},
+      {TORMET_CALIBRATE_TOOL,
+       [](const std::string& file) { return std::vector<std::string>{"COCOMO_85", file, "2"}; },
+       "tormet_calibrate: cannot open ", 2},
+      {PELMAR_RENDER_TOOL,
+       [&page](const std::string& file) { return std::vector<std::string>{file, "135", "1", page}; },
+       "pelmar_render: cannot open ", 1},
+  };
+  const std::string file = folder_.File("lines.cmd");
+  const std::string start = "estcreate \"Bounded\"\r\n1000 \"History\"\r\n";
+  const long long kHuge = 20ll << 30;
+  for (const auto& t : tools) {
+    if (!fs::exists(t.tool)) continue;  // pelmar_render, built with the window code
+    test_support::WriteBytes(file, start);
+    const long baseKiB = test_support::RunProgram(t.tool, t.arguments(file), folder_.File("err")).peakKiB;
+    const struct {
+      const char* what;
+      std::string file;
+      std::string why;
+    } cases[] = {
+        {"a sparse file of 20 GB", file, core::TooLargeToRead(kHuge)},
+        {"a file that grows whenever it is read", file, core::GrewPastTheBound()},
+        {"/proc/self/mem", "/proc/self/mem", core::kNotARegularFile},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(t.tool) + ", " + c.what);
+      test_support::WriteBytes(file, start);
+      if (c.what == cases[0].what) {
+        ASSERT_EQ(::truncate(file.c_str(), kHuge), 0);
+      }
+      std::optional<test_support::GrowingFile> grows;
+      if (c.what == cases[1].what) grows.emplace(file);
+      if (grows && !grows->Watching()) {
+        ADD_FAILURE() << "the test cannot make its file (it needs root)";
+        continue;
+      }
+      const test_support::ProgramRun run = test_support::RunProgram(t.tool, t.arguments(c.file), folder_.File("err"));
+      EXPECT_EQ(run.status, t.status) << run.out << run.err;
+      // The tool says it, or (pelmar_render, which starts as the program
+      // does) the program's own message does: a box on stderr, which names
+      // the file apart.
+      const std::string own = t.said + c.file + ": " + c.why;
+      const bool told = run.err.find(own) != std::string::npos ||
+                        (t.tool == std::string(PELMAR_RENDER_TOOL) &&
+                         run.err.find("Can't open file.  " + c.why) != std::string::npos);
+      EXPECT_TRUE(told) << run.err;
+      EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
+      EXPECT_EQ(run.out.find("Histories Used"), std::string::npos) << run.out;
+      EXPECT_LT(run.peakKiB, baseKiB + (core::kFileBytes >> 10) * 5 / 4) << c.what;
     }
   }
 }

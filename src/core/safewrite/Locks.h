@@ -56,8 +56,8 @@ inline constexpr const char* kHeldOpen = "The file is held open by another proce
 // and what any pipe may give, more than any file the programs write or read.
 inline constexpr const char* kNoPipeWriter = "Nothing writes into the named pipe";
 inline constexpr const char* kPipeNotClosed = "The process that writes into the named pipe did not close it";
-inline constexpr const char* kPipeTooLong = "The named pipe gives more than a file may hold (64 MiB)";
-inline constexpr long long kPipeBytes = 64ll << 20;
+inline constexpr const char* kPipeTooLong = "The named pipe gives more than a file may hold (512 MiB)";
+inline constexpr long long kPipeBytes = 512ll << 20;  // the bound of a file (core/ReadBound.h)
 
 // What keeps a file from a writer or a reader, as far as the program can
 // tell: a lock only a writer holds, a shared flock() lock, an exclusive

@@ -3,8 +3,10 @@
 // whole read of the files the programs write; a named pipe read as it comes.
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <utility>
 
 #include "core/Hooks.h"
+#include "core/ReadBound.h"
 #include "core/ReplacingOutput.h"
 #include "core/Utilities.h"
 #include "core/safewrite/FileSteps.h"
@@ -42,12 +45,12 @@ bool InOwnPrivateFolder(const std::string& path) {
 // open never waits): its reader waits for a writer (one that has none yet is
 // not empty) and reads until the last writer closes it, where the program
 // has windows within the one wait, and with no more than kPipeBytes taken.
-// A look at its first bytes reads kPipeLookBytes at most; while looks are
+// A look at its first bytes reads kLookBytes at most; while looks are
 // kept (PipeLooksKept), the pipe stays open with what the look read, and
 // the next open of it reads on from there (the pipe holds those bytes no
 // more). Nothing is kept past that: every other open reads what its own
 // writer sends.
-constexpr size_t kPipeLookBytes = 4096;  // above the longest first line a look reads (ReadModelLine)
+static_assert(kPipeBytes == kFileBytes, "a named pipe is read within the bound of a file");
 constexpr size_t kPipePiece = size_t{1} << 20;
 
 struct LookedAtPipe {
@@ -155,12 +158,13 @@ int OpenPipe(int fd, const struct stat& pipe, OpenFor use, HolderWait& wait, int
     ::close(fd);
     look = std::move(*lookedAtPipe);
     lookedAtPipe.reset();
-  } else if (use == OpenFor::kFirstBytes && !ReadPipe(fd, look.bytes, kPipeLookBytes, look.ended, wait, error)) {
+  } else if (use == OpenFor::kFirstBytes &&
+             !ReadPipe(fd, look.bytes, static_cast<size_t>(kLookBytes), look.ended, wait, error)) {
     if (error == EWOULDBLOCK) holder = look.bytes.empty() ? Holder::kNoPipeWriter : Holder::kPipeNotClosed;
     ::close(fd);
     return -1;
   }
-  if (use == OpenFor::kReading) {
+  if (use != OpenFor::kFirstBytes) {
     const int copy = ReadRestOfPipe(look.fd, std::move(look.bytes), look.ended, wait, error, holder);
     ::close(look.fd);
     return copy;
@@ -175,29 +179,80 @@ int OpenPipe(int fd, const struct stat& pipe, OpenFor use, HolderWait& wait, int
   return copy;
 }
 
-// The error of an open refused for what stands at the name: neither a
-// regular file nor a named pipe nor a folder (a device, a socket), which
-// no read would end. Told as kNotARegularFile.
+// The errors of an open or a read refused for what stands at the name:
+// neither a regular file nor a named pipe nor a folder (a device, a socket,
+// a file of the kernel's process tables), which no read would end or which
+// gives no file's bytes, told as kNotARegularFile; a regular file past the
+// bound, told with its size; one that grew past the bound while it was read.
 constexpr int kNotRegular = -2;
+constexpr int kTooLarge = -3;
+constexpr int kGrewPast = -4;
 
-// Whether what the status tells of may be read as a file (a regular file,
-// or a named pipe, which is read as it comes); else `error` says why not:
-// EISDIR for a folder, kNotRegular for anything else.
-bool ReadableKind(const struct stat& st, int& error) {
-  if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) return true;
+// Whether the open file lies in the kernel's process tables (/proc): a
+// "regular file" there has no size and gives no file's bytes (/proc/self/mem
+// fails every read at its start, others give what the kernel makes).
+bool InProcessTables(int fd) {
+  struct statfs kind {};
+  return ::fstatfs(fd, &kind) == 0 && kind.f_type == PROC_SUPER_MAGIC;
+}
+
+// Whether the open file, which the status tells of, may be read as a file
+// (a regular file, or a named pipe, which is read as it comes); else `error`
+// says why not: EISDIR for a folder, kNotRegular for anything else.
+bool ReadableKind(int fd, const struct stat& st, int& error) {
+  if (S_ISFIFO(st.st_mode) || (S_ISREG(st.st_mode) && !InProcessTables(fd))) return true;
   error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
   return false;
 }
 
+// The bound of what a read of a file's content takes (kFileBytes; less in
+// the tests that ask for less).
+long long readBound = kFileBytes;
+
+// Whether a read of the file's content takes it whole: its size within the
+// bound (a named pipe's is told as it is read); else `error` is kTooLarge.
+bool WithinTheBound(const struct stat& st, OpenFor use, int& error) {
+  if (use != OpenFor::kReading || !S_ISREG(st.st_mode) || st.st_size <= readBound) return true;
+  error = kTooLarge;
+  return false;
+}
+
+std::function<void()> beforeOpenForTests;
+
+// Looks the name up once, opening nothing (O_PATH: no device is opened, no
+// pipe waited for), and looks at what it names: kept only where it is of a
+// kind a read of it ends in and (for its content) within the bound. The
+// descriptor it gives reaches that very file whatever is put at the name
+// meanwhile. -1 with the error when nothing is found or it is refused
+// (kTooLarge: `st` tells the size).
+int LookUp(const std::string& path, OpenFor use, struct stat& st, int& error) {
+  const int found = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (found < 0) {
+    error = errno;
+    return -1;
+  }
+  bool ok = ::fstat(found, &st) == 0;
+  if (!ok) error = errno;
+  if (ok && ReadableKind(found, st, error) && WithinTheBound(st, use, error)) return found;
+  ::close(found);
+  return -1;
+}
+
 // Opens the file past a lease holder, only where it is of a kind a read of
-// it ends in: looked at before the open, so that a device is never opened,
-// and again on the descriptor opened, which `st` then tells of. -1 with the
-// error when it could not be opened or was refused.
-int OpenReadableKind(const std::string& path, HolderWait& wait, int& error, struct stat& st) {
-  if (::stat(path.c_str(), &st) == 0 && !ReadableKind(st, error)) return -1;
-  const int fd = OpenPastLeases(path, O_RDONLY, wait, error);
+// it ends in, and (for its content) within the bound: the file looked up
+// and looked at, opened through the descriptor that was looked at and never
+// by the name again, so that nothing put at the name meanwhile is opened.
+// What was opened is looked at once more, and `st` then tells of it. -1
+// with the error when it could not be opened or was refused (kTooLarge:
+// `st` tells the size).
+int OpenReadableKind(const std::string& path, OpenFor use, HolderWait& wait, int& error, struct stat& st) {
+  const int found = LookUp(path, use, st, error);
+  if (found < 0) return -1;
+  if (beforeOpenForTests) beforeOpenForTests();
+  const int fd = OpenPastLeases(DescriptorName(found), O_RDONLY, wait, error);
+  ::close(found);
   if (fd < 0) return -1;
-  if (::fstat(fd, &st) == 0 && ReadableKind(st, error)) return fd;
+  if (::fstat(fd, &st) == 0 && ReadableKind(fd, st, error)) return fd;
   if (error == 0) error = errno;
   ::close(fd);
   return -1;
@@ -209,14 +264,14 @@ int OpenReadableKind(const std::string& path, HolderWait& wait, int& error, stru
 // was still held past the wait by `holder`, and the file is open without
 // it. Where the lock came only after a pause, what a writer killed meanwhile
 // was writing is put back first, and the file opened again. -1 with the
-// error (EWOULDBLOCK: a lease still held) when it could not be opened.
+// error (EWOULDBLOCK: a lease still held) when it could not be opened; `st`
+// tells of what was found.
 int OpenBesideWriters(const std::string& path, OpenFor use, HolderWait& wait, int& error, Holder& holder,
-                      bool& held) {
+                      bool& held, struct stat& st) {
   for (bool putBack = false;;) {
     holder = Holder::kLease;
     held = false;
-    struct stat st {};
-    const int fd = OpenReadableKind(path, wait, error, st);
+    const int fd = OpenReadableKind(path, use, wait, error, st);
     if (fd >= 0 && S_ISFIFO(st.st_mode)) return OpenPipe(fd, st, use, wait, error, holder);
     if (fd < 0 || use == OpenFor::kFirstBytes || InOwnPrivateFolder(path)) return fd;
     // A file system that keeps no locks, or refuses them, keeps none for the writers either.
@@ -231,12 +286,42 @@ int OpenBesideWriters(const std::string& path, OpenFor use, HolderWait& wait, in
 }
 
 // The error and the message of an open or a read that failed: -1 and what
-// held the file, or that it is no file to read; or the system's error and
-// cause.
-void TellFailure(bool byHolder, Holder holder, int& error, std::string& failure) {
-  const bool notRegular = error == kNotRegular;
-  failure = notRegular ? kNotARegularFile : byHolder ? HolderText(holder) : Cause(error);
-  if (byHolder || notRegular) error = -1;
+// held the file, that it is no file to read, its size past the bound (`size`)
+// or that it grew past it; or the system's error and cause.
+void TellFailure(bool byHolder, Holder holder, long long size, int& error, std::string& failure) {
+  switch (error) {
+    case kNotRegular: failure = kNotARegularFile; break;
+    case kTooLarge: failure = TooLargeToRead(size); break;
+    case kGrewPast: failure = GrewPastTheBound(); break;
+    default: failure = byHolder ? HolderText(holder) : Cause(error);
+  }
+  if (byHolder || error < -1) error = -1;
+}
+
+// Appends what is left to read of the open file to `bytes`, up to the bound:
+// false with the error when a read fails, or (kGrewPast) when the file holds
+// more. The buffer never holds more than one byte past the bound: it is made
+// to the size the file had when opened (`size`) and a piece, and where the
+// file grows past that, made once to the bound.
+bool ReadWithinTheBound(int fd, long long size, std::string& bytes, int& error) {
+  const size_t kMost = static_cast<size_t>(readBound) + 1;
+  constexpr size_t kPiece = size_t{1} << 16;
+  bytes.reserve(std::min(kMost, static_cast<size_t>(std::max(size, 0LL)) + kPiece));
+  while (bytes.size() < kMost) {
+    const size_t want = std::min(kPiece, kMost - bytes.size());
+    if (bytes.capacity() - bytes.size() < want) bytes.reserve(kMost);
+    const size_t at = bytes.size();
+    bytes.resize(at + want);
+    const ssize_t n = ::read(fd, bytes.data() + at, want);
+    bytes.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    if (n == 0) return true;
+    if (n < 0 && errno != EINTR) {
+      error = errno;
+      return false;
+    }
+  }
+  error = kGrewPast;
+  return false;
 }
 
 enum class Outcome { kFailed, kWhole, kHeld };
@@ -244,14 +329,16 @@ enum class Outcome { kFailed, kWhole, kHeld };
 // Opens the file and reads it within one wait. kHeld: read without the
 // writers' lock, which `holder` still held; kFailed: not opened (EWOULDBLOCK:
 // a lease held) or not read.
-Outcome ReadOnce(const std::string& path, FileRead& read, Holder& holder) {
+Outcome ReadOnce(const std::string& path, FileRead& read, Holder& holder, long long& size) {
   HolderWait wait;
   bool held = false;
-  const int fd = OpenBesideWriters(path, OpenFor::kReading, wait, read.error, holder, held);
+  struct stat st {};
+  const int fd = OpenBesideWriters(path, OpenFor::kReading, wait, read.error, holder, held, st);
+  size = st.st_size;
   if (fd < 0) return Outcome::kFailed;
   read.opened = true;
   read.bytes.clear();
-  const bool whole = ReadToEnd(fd, read.bytes, read.error);
+  const bool whole = ReadWithinTheBound(fd, size, read.bytes, read.error);
   ::close(fd);
   return !whole ? Outcome::kFailed : held ? Outcome::kHeld : Outcome::kWhole;
 }
@@ -264,12 +351,13 @@ int OpenUserFile(const std::string& path, int& error, std::string& failure, Open
   bool held = false;
   error = 0;
   failure.clear();
-  int fd = OpenBesideWriters(path, use, wait, error, holder, held);
+  struct stat st {};
+  int fd = OpenBesideWriters(path, use, wait, error, holder, held, st);
   if (held) {
     ::close(fd);
     fd = -1;
   }
-  if (fd < 0) TellFailure(held || error == EWOULDBLOCK, holder, error, failure);
+  if (fd < 0) TellFailure(held || error == EWOULDBLOCK, holder, st.st_size, error, failure);
   return fd;
 }
 
@@ -278,18 +366,52 @@ bool ReadBesideWriters(const std::string& path, FileRead& read,
   read = FileRead{};
   for (bool again = false;;) {
     Holder holder = Holder::kNone;
-    const Outcome outcome = ReadOnce(path, read, holder);
+    long long size = 0;
+    const Outcome outcome = ReadOnce(path, read, holder, size);
     if (outcome == Outcome::kWhole) return true;
     if (outcome == Outcome::kHeld && whole && whole(read.bytes)) return true;
     // A writer held up past the wait is waited for once more, and the file
     // read again once it lets go; a mere reader's lock is not.
     if (outcome == Outcome::kHeld && holder == Holder::kWriter && !std::exchange(again, true)) continue;
-    TellFailure(outcome == Outcome::kHeld || (!read.opened && read.error == EWOULDBLOCK), holder, read.error,
+    TellFailure(outcome == Outcome::kHeld || (!read.opened && read.error == EWOULDBLOCK), holder, size, read.error,
                 read.failure);
     read.bytes.clear();
     return false;
   }
 }
+
+std::string TooLargeToRead(long long size) {
+  std::string digits = std::to_string(size);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return "The file holds " + digits + " bytes, more than a file may hold (" + std::to_string(readBound >> 20) +
+         " MiB)";
+}
+
+std::string GrewPastTheBound() {
+  return "The file grew past what a file may hold (" + std::to_string(readBound >> 20) + " MiB) while it was read";
+}
+
+void BoundReadsForTests(long long bytes) { readBound = bytes > 0 ? bytes : kFileBytes; }
+
+std::string WhyNoFileToRead(const std::string& path, int& error) {
+  error = 0;
+  struct stat st {};
+  const int found = LookUp(path, OpenFor::kReading, st, error);
+  if (found >= 0 && !S_ISREG(st.st_mode)) error = kNotRegular;
+  if (found >= 0 && error == 0) {
+    const int fd = ::open(DescriptorName(found).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // A lease's holder is waited for by the read itself.
+    error = fd >= 0 || errno == EWOULDBLOCK ? 0 : errno;
+    if (fd >= 0) ::close(fd);
+  }
+  if (found >= 0) ::close(found);
+  if (error == 0) return {};
+  std::string failure;
+  TellFailure(false, Holder::kNone, st.st_size, error, failure);
+  return failure;
+}
+
+void BeforeOpenToReadForTests(std::function<void()> step) { beforeOpenForTests = std::move(step); }
 
 PipeLooksKept::PipeLooksKept() { ++keptLooks; }
 

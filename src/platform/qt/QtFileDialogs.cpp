@@ -7,6 +7,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -64,6 +65,25 @@ class NameOnlyIcons final : public QFileIconProvider {
   QIcon file_, folder_, drive_;
 };
 
+// The dialogs' lists give no size for what has none (a named pipe, a
+// socket, a device), where Qt's own list says "-1 bytes": its size column
+// is blank there, as a folder's is.
+class SizesOfFilesOnly final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (index.column() == kSizeColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
+      const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+      const QModelIndex listed = mapToSource(index);
+      if (files != nullptr && !files->isDir(listed) && files->size(listed) < 0) return QString();
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static constexpr int kSizeColumn = 1;
+};
+
 // One provider for every dialog, kept for the whole run: a dialog's listing
 // thread may still ask it while the dialog goes away.
 QFileIconProvider& DialogIcons() {
@@ -82,6 +102,7 @@ class SaveDialog final : public QFileDialog {
       : QFileDialog(parent, caption, folder, filters) {
     setOption(DontUseNativeDialog);
     setIconProvider(&DialogIcons());
+    setProxyModel(new SizesOfFilesOnly(this));
     // What is neither a file nor a folder (a named pipe) is listed too: the
     // listing types it by its name and opens nothing.
     setFilter(filter() | QDir::System);

@@ -83,8 +83,9 @@ std::string WhatItIs(const std::string& path, unsigned mode) {
 }
 
 // The whole file, which its stamp says is a regular file; false with the
-// cause when it cannot be read. Nothing else is opened, and opening never
-// waits (a pipe put in the file's place meanwhile).
+// cause when it cannot be read. It is read as every user's file is
+// (core::ReadBesideWriters): what was looked at is what is opened, nothing
+// else, opening never waits, and no more than the bound of a file is read.
 bool ReadWhole(const std::string& path, const QtRegistry::FileStamp& stamp, std::string& bytes,
                std::string& cause) {
   bytes.clear();
@@ -92,23 +93,13 @@ bool ReadWhole(const std::string& path, const QtRegistry::FileStamp& stamp, std:
     cause = WhatItIs(path, stamp.mode);
     return false;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    cause = Cause(errno);
+  core::FileRead read;
+  if (!core::ReadBesideWriters(path, read)) {
+    cause = read.failure;
     return false;
   }
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  int error = ok ? 0 : errno;
-  if (ok && !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    cause = WhatItIs(path, static_cast<unsigned>(st.st_mode));
-    return false;
-  }
-  if (ok) ok = core::ReadToEnd(fd, bytes, error);
-  ::close(fd);
-  if (!ok) cause = Cause(error);
-  return ok;
+  bytes = std::move(read.bytes);
+  return true;
 }
 
 // Replaces the file whole; false with the cause when it could not.

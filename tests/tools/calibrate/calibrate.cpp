@@ -6,7 +6,9 @@
 // stderr with its error number, and so is the error or warning the method
 // showed last (20: histories skipped, 21: none tagged); other message boxes go
 // to stderr. The program's numbered errors are reported by number only: the
-// model editor's message table is not installed here.
+// model editor's message table is not installed here. A calibration that
+// used no history ends with status 1, saying why after its results: the file
+// gave no history, none was tagged, or every one tagged was skipped.
 //
 //   tormet_calibrate MODEL HISTORY-COMMANDS METHOD [organic|semidetached|embedded]
 //
@@ -71,6 +73,21 @@ bool ReadHistoryCommands(const std::string& path) {
   return true;
 }
 
+// Why a calibration used no history: what the histories read lacked.
+std::string WhyNoneUsed(bool modes, int mode) {
+  size_t read = 0, tagged = 0;
+  for (const calibration::HistoryRecord* h : calibration::Histories()) {
+    if (h->Modified != 0) ++read;
+    if (h->Tagged != 0) ++tagged;
+  }
+  if (read == 0) return "the file gives no history";
+  if (tagged == 0) {
+    return modes ? "no history read is " + calibration::ModeName(static_cast<uint8_t>(mode))
+                 : std::string("no history read is tagged");
+  }
+  return "no tagged history qualified (" + std::to_string(tagged) + " tagged, error 20)";
+}
+
 void Print(const calibration::ResultsTexts& t) {
   std::cout << t.equation << "\n"
             << "Exponent: " << t.exponentLabel << "\n"
@@ -109,12 +126,16 @@ int main(int argc, char** argv) {
   calibration::SetCalibrationMode(1);
   calibration::EnsureHistoryList(model->ModelKind);
   if (!ReadHistoryCommands(argv[2])) return 2;
-  if (calibration::UsesScaleFactors(model->ModelKind)) calibration::TagAllHistories();
+  const bool modes = !calibration::UsesScaleFactors(model->ModelKind);
+  if (!modes) calibration::TagAllHistories();
   else calibration::TagModeHistories(static_cast<uint8_t>(mode));
   core::ClearLastErrorCode();
   if (!calibration::CalibrateCommand(method)) return 1;
   if (core::LastErrorCode() != -1) std::cerr << "error " << core::LastErrorCode() << "\n";
-  Print(calibration::CalibrationResultsTexts(calibration::EquationOfMethod(method)));
+  const int equation = calibration::EquationOfMethod(method);
+  Print(calibration::CalibrationResultsTexts(equation));
   platform::InstallMessageBoxes(nullptr);
-  return 0;
+  if (calibration::CalibrationResultAt(calibration::CalibrationMode(), equation).HistoriesUsed > 0) return 0;
+  std::cerr << "tormet_calibrate: no history was used: " << WhyNoneUsed(modes, mode) << "\n";
+  return 1;
 }

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "commands/CommandQueue.h"
 #include "commands/EstimateFileReader.h"
@@ -32,12 +33,32 @@
 #include "core/Startup.h"
 #include "core/UserFileStream.h"
 #include "core/Utf8.h"
+#include "platform/MessageBoxes.h"
 #include "platform/qt/FontSubstitutes.h"
 #include "platform/qt/PagePainter.h"
 #include "reports/ReportToCanvas.h"
 #include "ui/help/HelpWindow.h"
 
 namespace {
+
+// The program's boxes, on stderr; the program's refusal of the file named
+// at start ("Can't open file." naming it: past the bound of a file, grown
+// past it while read) is noted, so that the tool fails rather than drawing
+// the start-up estimate in its place.
+class StartBoxes final : public platform::MessageBoxes {
+ public:
+  explicit StartBoxes(std::string path) : path_(std::move(path)) {}
+  int16_t Show(const platform::MessageRequest& request) override {
+    if (request.text.starts_with("Can't open file.") && request.text.ends_with("\r" + path_)) refused_ = true;
+    return stderr_.Show(request);
+  }
+  bool Refused() const { return refused_; }
+
+ private:
+  std::string path_;
+  bool refused_ = false;
+  platform::StderrMessageBoxes stderr_;
+};
 
 // Starts as the program does with the file named on its command line: the
 // version text it writes and its models' help texts, the start-up estimate,
@@ -50,11 +71,15 @@ bool StartWithFile(const std::string& path) {
     std::cerr << "pelmar_render: cannot open " << path << ": " << file.failure() << "\n";
     return false;
   }
+  StartBoxes boxes(path);
+  platform::InstallMessageBoxes(&boxes);
   core::SetProgramArguments({path});
   ui::InstallProgramHelpTexts();
   core::InitializeProgram();
   commands::RealDoCommand("goto .c");
   core::RunCommandLineFile();
+  platform::InstallMessageBoxes(nullptr);
+  if (boxes.Refused()) return false;
   for (core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) {
     core::EstimateRecord* previous = core::curest;
     core::curest = e;

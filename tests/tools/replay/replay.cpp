@@ -16,10 +16,11 @@
 // echo nothing. Message boxes go to stderr. An EXIT line ends the run with
 // the program's status.
 //
-// A file that cannot be opened or read ends the run with status 2, and an
-// estimate file the program refuses (one it cannot read whole, one whose
-// checksums or lines it does not take) with status 1, each after the
-// message that says why.
+// A file that cannot be opened or read ends the run with status 2, told as
+// "cannot open" whether the look at its first bytes or the read of the
+// whole file refused it, and an estimate file the program refuses (one it
+// cannot read whole, one whose checksums or lines it does not take) with
+// status 1, each after the message that says why.
 //
 //   pelmar_replay FILE
 #include <iostream>
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
   // A command file is read whole first, as the program's reader reads it.
   core::FileRead read;
   if (!core::ReadBesideWriters(argv[1], read)) {
-    std::cerr << "pelmar_replay: cannot read " << argv[1] << ": " << read.failure << "\n";
+    std::cerr << "pelmar_replay: cannot open " << argv[1] << ": " << read.failure << "\n";
     return 2;
   }
   std::istringstream in(read.bytes);

@@ -93,7 +93,7 @@ bool Encrypted(const std::string& path) {
   unsigned char head[sizeof kCompoundFile] = {};
   int error = 0;
   std::string failure;
-  const int file = core::OpenUserFile(path, error, failure);
+  const int file = core::OpenUserFile(path, error, failure, core::OpenFor::kInParts);
   if (file < 0) return false;
   const bool read = ::pread(file, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
   ::close(file);

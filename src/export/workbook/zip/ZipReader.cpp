@@ -109,7 +109,7 @@ void ZipReader::Open(const std::string& path, bool ownNewFile) {
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   int error = 0;
   auto archive = std::make_shared<Archive>(
-      allowance_, ownNewFile ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : core::OpenUserFile(path, error, openCause_));
+      allowance_, ownNewFile ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : core::OpenUserFile(path, error, openCause_, core::OpenFor::kInParts));
   const int file = archive->descriptor.file;
   if (file < 0 || ::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return;
   const std::string identity = FileIdentity(info);
