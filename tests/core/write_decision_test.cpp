@@ -87,26 +87,9 @@ TEST_F(WriteDecisionTest, EachFileIsWrittenAsTheSystemLetsItsUserAndKeepsWhatItH
     MakeRow(rows[i], "row" + std::to_string(i));
     before.push_back(Look(PathOf("row" + std::to_string(i) + "/est.pmt")));
   }
-  // Each user tries its rows in one process of its own; what each row said
-  // ends with a line of its own.
-  constexpr const char* kEnd = "\n--\n";
-  std::vector<std::string> said(rows.size());
-  for (const uid_t user : {kWriter, uid_t{0}}) {
-    const std::string all = RunAs(user, [&] {
-      std::string text;
-      for (size_t i = 0; i < rows.size(); ++i) {
-        if (UserOf(rows[i].writer) == user) text += TryAsTheUser(PathOf("row" + std::to_string(i) + "/est.pmt"), StateOf(user)) + kEnd;
-      }
-      return text;
-    });
-    size_t at = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (UserOf(rows[i].writer) != user) continue;
-      const size_t end = std::min(all.find(kEnd, at), all.size());
-      said[i] = all.substr(at, end - at);
-      at = std::min(end + std::strlen(kEnd), all.size());
-    }
-  }
+  const std::vector<std::string> said = EachRowAsItsUser(rows, [](uid_t) {}, [&](size_t i) {
+    return TryAsTheUser(PathOf("row" + std::to_string(i) + "/est.pmt"), StateOf(UserOf(rows[i].writer)));
+  });
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
     const std::string what = Describe(row);

@@ -45,7 +45,6 @@ TEST_F(WriterUsersTest, SaveAndWriteAskOnlyAboutAFileTheyWriteAndKeepWhatItHas) 
     ASSERT_EQ(::chown(StateOf(user).c_str(), user, user), 0);
   }
   const std::vector<Row> rows = EveryRow();
-  constexpr const char* kEnd = "\n--\n";
   for (const std::string command : {"save", "write"}) {
     SCOPED_TRACE(command);
     const auto fileOf = [&](size_t i) { return PathOf(command + std::to_string(i) + "/est.pmt"); };
@@ -54,30 +53,16 @@ TEST_F(WriterUsersTest, SaveAndWriteAskOnlyAboutAFileTheyWriteAndKeepWhatItHas) 
       ASSERT_TRUE(MakeRowFile(rows[i], PathOf(command + std::to_string(i)), fileOf(i), "the old content\n"));
       before.push_back(Look(fileOf(i)));
     }
-    std::vector<std::string> said(rows.size());
-    for (const uid_t user : {kWriter, uid_t{0}}) {
-      const std::string all = RunAs(user, [&] {
-        ::setenv("XDG_STATE_HOME", StateOf(user).c_str(), 1);
-        std::string text;
-        for (size_t i = 0; i < rows.size(); ++i) {
-          if (UserOf(rows[i].writer) != user) continue;
+    const std::vector<std::string> said = EachRowAsItsUser(
+        rows, [&](uid_t user) { ::setenv("XDG_STATE_HOME", StateOf(user).c_str(), 1); },
+        [&](size_t i) {
           boxes_.Clear();
           boxes_.Answer(platform::mrOk);
-          text += MayOpen(fileOf(i));
+          std::string text = MayOpen(fileOf(i));
           text += "\ncode: " + std::to_string(Run(command + " \"" + fileOf(i) + "\""));
           for (const platform::MessageRequest& box : boxes_.Shown()) text += "\nbox: " + OneLine(box.text);
-          text += kEnd;
-        }
-        return text;
-      });
-      size_t at = 0;
-      for (size_t i = 0; i < rows.size(); ++i) {
-        if (UserOf(rows[i].writer) != user) continue;
-        const size_t end = std::min(all.find(kEnd, at), all.size());
-        said[i] = all.substr(at, end - at);
-        at = std::min(end + std::strlen(kEnd), all.size());
-      }
-    }
+          return text;
+        });
     for (size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE(Describe(rows[i]));
       const std::string expected = Expected(rows[i], LineOf(said[i], "may write"), LineOf(said[i], "may read"));

@@ -458,7 +458,6 @@ TEST_F(TeamFilesTest, EveryWriterWritesWhatTheSystemLetsItsUserWrite) {
   for (const Row& row : EveryRow()) {
     if (row.note && row.accessList) rows.push_back(row);
   }
-  constexpr const char* kEnd = "\n--\n";
   for (size_t w = 0; w < std::size(writers_); ++w) {
     const auto& writer = writers_[w];
     SCOPED_TRACE(writer.what);
@@ -469,25 +468,9 @@ TEST_F(TeamFilesTest, EveryWriterWritesWhatTheSystemLetsItsUserWrite) {
       ASSERT_TRUE(MakeRowFile(rows[i], folderOf(i), fileOf(i), kOld));
       before.push_back(Look(fileOf(i)));
     }
-    std::vector<std::string> said(rows.size());
-    for (const uid_t user : {kWriter, uid_t{0}}) {
-      const std::string all = RunAs(user, [&] {
-        ::setenv("XDG_STATE_HOME", stateOf(user).c_str(), 1);
-        std::string text;
-        for (size_t i = 0; i < rows.size(); ++i) {
-          if (UserOf(rows[i].writer) != user) continue;
-          text += MayOpen(fileOf(i)) + "\nboxes: " + BoxesOf(writer, fileOf(i)) + kEnd;
-        }
-        return text;
-      });
-      size_t at = 0;
-      for (size_t i = 0; i < rows.size(); ++i) {
-        if (UserOf(rows[i].writer) != user) continue;
-        const size_t end = std::min(all.find(kEnd, at), all.size());
-        said[i] = all.substr(at, end - at);
-        at = std::min(end + std::strlen(kEnd), all.size());
-      }
-    }
+    const std::vector<std::string> said = EachRowAsItsUser(
+        rows, [&](uid_t user) { ::setenv("XDG_STATE_HOME", stateOf(user).c_str(), 1); },
+        [&](size_t i) { return MayOpen(fileOf(i)) + "\nboxes: " + BoxesOf(writer, fileOf(i)); });
     for (size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE(Describe(rows[i]));
       const std::string mayRead = LineOf(said[i], "may read");

@@ -232,6 +232,34 @@ inline std::string RunAs(uid_t user, const std::function<std::string()>& body) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "not run";
 }
 
+// Tries every row as its user: each user (the writer, then root) takes its
+// rows in one child process of its own, `start` first and then `tryRow` for
+// each of them; gives what each row said, in the rows' order.
+inline std::vector<std::string> EachRowAsItsUser(const std::vector<Row>& rows,
+                                                 const std::function<void(uid_t)>& start,
+                                                 const std::function<std::string(size_t)>& tryRow) {
+  constexpr const char* kEnd = "\n--\n";
+  std::vector<std::string> said(rows.size());
+  for (const uid_t user : {kWriter, uid_t{0}}) {
+    const std::string all = RunAs(user, [&] {
+      start(user);
+      std::string text;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (UserOf(rows[i].writer) == user) text += tryRow(i) + kEnd;
+      }
+      return text;
+    });
+    size_t at = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (UserOf(rows[i].writer) != user) continue;
+      const size_t end = std::min(all.find(kEnd, at), all.size());
+      said[i] = all.substr(at, end - at);
+      at = std::min(end + std::strlen(kEnd), all.size());
+    }
+  }
+  return said;
+}
+
 // While one lives, the calling thread alone has the user's IDs (and the
 // user's own group alone), so that what it does is done as that user, the
 // modes applying; root's other threads go on as root, and the thread is

@@ -410,20 +410,24 @@ class X11WindowManagerClose : public MainWindowTest {
   }
 };
 
-TEST_F(X11WindowManagerClose, AWindowClosedWhileThePipeIsWaitedForClosesAfterTheRefusal) {
+// Starts on a pipe nobody writes into, closes the window during the wait by
+// `close`, answers the refusal's box OK and the close's question Escape, and
+// checks that both boxes came, in that order, and the window stayed.
+void ClosesOnceTheRefusalBoxHasGone(std::unique_ptr<ui::TMainPelmarForm>& form,
+                                    const std::function<void(QWidget&)>& close) {
   test_support::TempDir dir("pelmar_startup_close_");
   const std::string pipe = dir.File("fifo.cmd");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   StartOnAPipeRead(dir, pipe, "estcomment \"R&D (phase 2), 50% don't\"\r\n");
-  const CloseDuringTheStartUpWait closer([this] { return form_.get(); }, CloseAsTheWindowManagerDoes);
+  const CloseDuringTheStartUpWait closer([&form] { return form.get(); }, close);
   window_return_test::AnsweredBoxes boxes([](QMessageBox& box) {
     if (box.text().contains(QStringLiteral("OK to exit?"))) QTest::keyClick(&box, Qt::Key_Escape);
   });
-  form_ = std::make_unique<ui::TMainPelmarForm>();
-  form_->ScreenHeight = [] { return 1024; };
-  form_->ShowStartupWizard = [] {};
-  form_->startUp();
-  platform::ShowWithTheKeyboard(form());
+  form = std::make_unique<ui::TMainPelmarForm>();
+  form->ScreenHeight = [] { return 1024; };
+  form->ShowStartupWizard = [] {};
+  form->startUp();
+  platform::ShowWithTheKeyboard(*form);
   EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().size() == 2 && !QApplication::activeModalWidget(); }));
   core::SetProgramArguments({});
   EXPECT_TRUE(closer.Closed());
@@ -435,7 +439,11 @@ TEST_F(X11WindowManagerClose, AWindowClosedWhileThePipeIsWaitedForClosesAfterThe
   const std::vector<std::string> told = {platform::MessageTextForDisplay(PipeRefusal(pipe)).toStdString(),
                                          " Estimate modified but not saved -- OK to exit?"};
   EXPECT_EQ(shown, told);
-  EXPECT_TRUE(form().isVisible());
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(X11WindowManagerClose, AWindowClosedWhileThePipeIsWaitedForClosesAfterTheRefusal) {
+  ClosesOnceTheRefusalBoxHasGone(form_, CloseAsTheWindowManagerDoes);
 }
 
 // The close of AWindowClosedWhileThePipeIsWaitedForClosesAfterTheRefusal with
@@ -444,32 +452,9 @@ TEST_F(X11WindowManagerClose, AWindowClosedWhileThePipeIsWaitedForClosesAfterThe
 // other window test runs: the close kept during the wait is carried out once
 // the refusal's box has gone, not held past it.
 TEST_F(MainWindowTest, AWindowClosedWhileThePipeIsWaitedForClosesOnceTheRealRefusalBoxHasGone) {
-  test_support::TempDir dir("pelmar_startup_close_");
-  const std::string pipe = dir.File("fifo.cmd");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  StartOnAPipeRead(dir, pipe, "estcomment \"R&D (phase 2), 50% don't\"\r\n");
-  const CloseDuringTheStartUpWait closer([this] { return form_.get(); }, [](QWidget& window) {
+  ClosesOnceTheRefusalBoxHasGone(form_, [](QWidget& window) {
     QMetaObject::invokeMethod(&window, [&window] { window.windowHandle()->close(); }, Qt::QueuedConnection);
   });
-  window_return_test::AnsweredBoxes boxes([](QMessageBox& box) {
-    if (box.text().contains(QStringLiteral("OK to exit?"))) QTest::keyClick(&box, Qt::Key_Escape);
-  });
-  form_ = std::make_unique<ui::TMainPelmarForm>();
-  form_->ScreenHeight = [] { return 1024; };
-  form_->ShowStartupWizard = [] {};
-  form_->startUp();
-  platform::ShowWithTheKeyboard(form());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().size() == 2 && !QApplication::activeModalWidget(); }));
-  core::SetProgramArguments({});
-  EXPECT_TRUE(closer.Closed());
-  std::vector<std::string> shown;
-  for (const std::string& text : boxes.Texts()) {
-    shown.push_back(QString::fromStdString(text).remove(QChar(0x200B)).toStdString());
-  }
-  const std::vector<std::string> told = {platform::MessageTextForDisplay(PipeRefusal(pipe)).toStdString(),
-                                         " Estimate modified but not saved -- OK to exit?"};
-  EXPECT_EQ(shown, told);
-  EXPECT_TRUE(form().isVisible());
 }
 
 // What the main window shows: whether it is on the screen and painted, the
