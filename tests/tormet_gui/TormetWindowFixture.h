@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,10 +121,13 @@ class TormetWindowTest : public tormettest::TormetTest {
     QTest::mouseClick(path.back(), Qt::LeftButton, {}, path.back()->actionGeometry(item).center());
     Settle();
   }
-  // "Select Model...": a click on the model's name, then OK.
-  void SelectModel(const QString& name) {
+  // "Select Model...": a click on the model's name, then OK, once the dialog
+  // is `ready` (on the screen, unless the caller waits for more).
+  void SelectModel(const QString& name, const std::function<bool(QDialog&)>& ready = [](QDialog& dialog) {
+    return QTest::qWaitForWindowExposed(&dialog);
+  }) {
     platform::InstallModalObserver([&](QDialog& dialog) {
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      ASSERT_TRUE(ready(dialog));
       auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ModelListView"));
       const auto found = list->findItems(name, Qt::MatchExactly, 0);
       ASSERT_EQ(found.size(), 1);

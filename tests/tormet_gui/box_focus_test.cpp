@@ -132,22 +132,6 @@ class TormetBoxFocus : public TormetFileDialogsTest, public ::testing::WithParam
   QTableWidget* Grid() {
     return form().Page(editor::gui::kCalibrationPage)->findChild<QTableWidget*>(QStringLiteral("CGrid"));
   }
-  // "Select Model...", the model's row clicked and OK, each once the
-  // dialog has the keyboard, as the user sees it.
-  void ChooseModel(const QString& name) {
-    platform::InstallModalObserver([&](QDialog& dialog) {
-      ASSERT_TRUE(HasTheKeyboardSoon(&dialog));
-      auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ModelListView"));
-      const auto found = list->findItems(name, Qt::MatchExactly, 0);
-      ASSERT_EQ(found.size(), 1);
-      list->scrollToItem(found[0]);
-      const QRect row = list->visualItemRect(found[0]);
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 20, row.center().y()));
-      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
-    });
-    ChooseMenuItem("SelectCOCOMOModel1");
-    platform::InstallModalObserver(nullptr);
-  }
   QLineEdit* ModelName() { return form().findChild<QLineEdit*>(QStringLiteral("CalDBName")); }
   // A file of the test's folder with these bytes.
   std::string Write(const std::string& name, const std::string& bytes) {
@@ -304,7 +288,10 @@ const BoxCase kBoxFocusCases[] = {
      [](TormetBoxFocus& t) { ChooseWithFile(t, "ImportPelmarEstimate1", t.Write("none.pmt", "not an estimate\r\n")); },
      {""}},
     {"File > Select Model of the other kind, histories changed", [](TormetBoxFocus& t) { t.ImportHistories(); },
-     editor::gui::kCalibrationPage, "CGrid", [](TormetBoxFocus& t) { t.ChooseModel(QStringLiteral("COSYSMO 2.0")); },
+     editor::gui::kCalibrationPage, "CGrid",
+     [](TormetBoxFocus& t) {
+       t.SelectModel(QStringLiteral("COSYSMO 2.0"), [](QDialog& d) { return HasTheKeyboardSoon(&d); });
+     },
      {"To switch models"}, false, nullptr, true},
     {"the history grid's Delete History on a changed history", [](TormetBoxFocus& t) { t.ImportHistories(); },
      editor::gui::kCalibrationPage, "CGrid", [](TormetBoxFocus& t) { t.ChooseFromGridMenu("DeleteHistory1"); },
