@@ -40,6 +40,7 @@ std::vector<std::string> programArguments;
 bool commandLineFileGiven = false;
 bool preferencesRead = false;
 PendingFile pendingKind = PendingFile::None;
+bool startFileLookedAt = false;
 std::string pendingPath;
 std::function<void(int)> terminator;
 bool startupFileRunning = false;
@@ -174,6 +175,10 @@ bool ParseCommandLine() {
   if (commands::Argc > 1) FatalStop(1);
   std::string name = commands::Argv[1];
   commands::SetFileNameArgument(name);
+  struct LookedAt {
+    LookedAt() { startFileLookedAt = true; }
+    ~LookedAt() { startFileLookedAt = false; }
+  } const looking;
   ActOnCommandLineFile(name);
   return true;
 }
@@ -201,6 +206,8 @@ void RunStartupEstimate(const std::string& path) {
 }
 
 bool StartupFileRunning() { return startupFileRunning; }
+
+bool StartFileLookedAt() { return startFileLookedAt; }
 
 StartupFileScope::StartupFileScope() { startupFileRunning = true; }
 StartupFileScope::~StartupFileScope() { startupFileRunning = false; }

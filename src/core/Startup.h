@@ -43,6 +43,9 @@ void RunStartupEstimate(const std::string& path);
 // True while the file named at start runs: the first estimate it makes
 // replaces the untouched start-up placeholder "Estimate1" at once.
 bool StartupFileRunning();
+// While the file named at start is looked at, as the program starts and
+// before its main window is laid out.
+bool StartFileLookedAt();
 // Marks the file named at start as running for as long as it lives; the
 // tools that run a file as the program runs it hold one too.
 class StartupFileScope {

@@ -537,6 +537,53 @@ TEST_F(MainWindowTest, AStartFilesBoxHasTheWindowBehindItShowingWhatTheLinesBefo
   }
 }
 
+// Started on a file refused as a whole as the program starts (one larger
+// than a file may hold, one not there), the program has its main window on
+// the screen, laid out where it stays and painted, behind the box that
+// tells it.
+TEST_F(MainWindowTest, AStartFileRefusedAsAWholeHasTheWindowLaidOutBehindItsBox) {
+  test_support::TempDir dir("pelmar_startup_refused_");
+  const std::string huge = dir.File("huge.cmd");
+  test_support::WriteBytes(huge, "");
+  ASSERT_EQ(::truncate(huge.c_str(), 20LL << 30), 0);
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {{"a file of 20 GB", huge}, {"a file not there", dir.File("missing.cmd")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    test_support::ResetProgramState();
+    boxes_.Clear();
+    core::SetProgramArguments({c.file});
+    const WindowPaints paints([this] { return form_.get(); });
+    std::vector<std::string> behind;
+    QRect placeAtBox;
+    struct Seam final : platform::MessageBoxes {
+      std::function<void()> seen;
+      platform::MessageBoxes* answers = nullptr;
+      int16_t Show(const platform::MessageRequest& request) override {
+        const int16_t answer = answers->Show(request);
+        seen();
+        return answer;
+      }
+    } seam;
+    seam.answers = &boxes_;
+    seam.seen = [&] {
+      behind.push_back(paints.Behind());
+      if (form_ != nullptr) placeAtBox = form_->geometry();
+    };
+    const platform::ScopedMessageBoxes seamScope(seam);
+    Start();
+    core::SetProgramArguments({});
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown().front().text.substr(0, 16), "Can't open file.");
+    EXPECT_NE(boxes_.Shown().front().text.find(c.file), std::string::npos);
+    EXPECT_EQ(behind, std::vector<std::string>{"the window shown and painted"});
+    EXPECT_EQ(placeAtBox, form().geometry());
+  }
+}
+
 // A user's keys and clicks in the main window while a start file waits for
 // a named pipe's writer: Alt+F and a click on the File menu's title, at the
 // keyboard and the mouse of the window system (on a bare X server, the

@@ -80,6 +80,8 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   // lines so far did (a file being read fills it only once it ends), for a
   // box or a wait that stops the file. The window is then shown if it is not.
   void ShowStartFileSoFar();
+  // Lays the window out for the screen and centres it there.
+  void LayOutOnScreen();
 
   QAction* ViewItem(MainBar bar) const { return viewItems_[static_cast<int>(bar)]; }
   QWidget* Bar(MainBar bar) const;

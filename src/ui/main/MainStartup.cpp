@@ -63,11 +63,20 @@ void Log(const std::string& text) {
 // what the file's lines so far did and painted, as a wait has.
 void ShowBeforeTheStartFilesBoxes() {
   static const bool listening = (platform::AddBoxOpeningListener([] {
-                                   if (MainPelmarForm == nullptr || !core::StartupFileRunning() ||
+                                   if (MainPelmarForm == nullptr ||
                                        QThread::currentThread() != MainPelmarForm->thread()) {
                                      return;
                                    }
-                                   MainPelmarForm->ShowStartFileSoFar();
+                                   if (core::StartFileLookedAt() && !MainPelmarForm->isVisible()) {
+                                     // The file itself refused as the program starts: the
+                                     // window, laid out, with no line of it run.
+                                     MainPelmarForm->LayOutOnScreen();
+                                     platform::ShowWithTheKeyboard(*MainPelmarForm);
+                                   } else if (!core::StartupFileRunning()) {
+                                     return;
+                                   } else {
+                                     MainPelmarForm->ShowStartFileSoFar();
+                                   }
                                    core::PaintWindowsNow();
                                  }),
                                  true);
@@ -127,13 +136,9 @@ void TMainPelmarForm::startUp() {
   bool wizardAtStart = false;
   try {
     commands::PendingLines.clear();
+    ShowBeforeTheStartFilesBoxes();
     core::InitializeProgram();
-    LayoutMainPanels();
-    if (ScreenHeight() - 20 < height()) {
-      for (MainBar bar : {MainBar::ReportBar, MainBar::Titles, MainBar::HintBar}) ViewItem(bar)->setChecked(false);
-      LayoutMainPanels();
-    }
-    CentreOnScreen(*this);
+    LayOutOnScreen();
     ChooseStartupEstimate(wizardAtStart);
     commands::RealDoCommand("goto .c");
     core::hooks().LoadRememberedModels(ProgramKey());
@@ -150,7 +155,6 @@ void TMainPelmarForm::startUp() {
   ColorForm(this);
   qApp->setProperty("helpFile", QDir(QCoreApplication::applicationDirPath())
                                     .filePath(QString::fromStdString(core::HelpFileBaseName() + ".chm")));
-  ShowBeforeTheStartFilesBoxes();
   RunStartupFile();
   DeleteUntouchedPlaceholder();
   setAcceptDrops(true);
@@ -245,6 +249,15 @@ void TMainPelmarForm::RunStartupFile() {
   } else if (!startupFile_.empty() && !commands::PendingLines.empty()) {
     core::RunStartupEstimate(startupFile_);
   }
+}
+
+void TMainPelmarForm::LayOutOnScreen() {
+  LayoutMainPanels();
+  if (ScreenHeight() - 20 < height()) {
+    for (MainBar bar : {MainBar::ReportBar, MainBar::Titles, MainBar::HintBar}) ViewItem(bar)->setChecked(false);
+    LayoutMainPanels();
+  }
+  CentreOnScreen(*this);
 }
 
 void TMainPelmarForm::ShowStartFileSoFar() {
