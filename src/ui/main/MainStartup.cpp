@@ -72,10 +72,10 @@ void ShowBeforeTheStartFilesBoxes() {
                                      // window, laid out, with no line of it run.
                                      MainPelmarForm->LayOutOnScreen();
                                      platform::ShowWithTheKeyboard(*MainPelmarForm);
-                                   } else if (!core::StartupFileRunning()) {
-                                     return;
-                                   } else {
+                                   } else if (core::StartupFileRunning()) {
                                      MainPelmarForm->ShowStartFileSoFar();
+                                   } else {
+                                     return;
                                    }
                                    core::PaintWindowsNow();
                                  }),
