@@ -107,11 +107,7 @@ TEST_F(WriteDecisionTest, EachFileIsWrittenAsTheSystemLetsItsUserAndKeepsWhatItH
     EXPECT_EQ(LineOf(said[i], "failure"), refusal);
     EXPECT_EQ(after.bytes, refused ? "the old content\n" : "the new content\n");
     EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, way != "beside") << "the file replaced by a new one";
-    EXPECT_EQ(after.st.st_mode, before[i].st.st_mode);
-    EXPECT_EQ(after.st.st_uid, before[i].st.st_uid);
-    EXPECT_EQ(after.st.st_gid, before[i].st.st_gid);
-    EXPECT_EQ(after.note, before[i].note);
-    EXPECT_EQ(after.accessList, before[i].accessList);
+    ExpectKept(after, before[i]);
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"est.pmt"});
     // The rows and what each does, for a reader who asks for them.
     if (std::getenv("PELMAR_WRITE_ROWS") != nullptr) {

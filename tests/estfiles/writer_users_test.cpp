@@ -81,11 +81,7 @@ TEST_F(WriterUsersTest, SaveAndWriteAskOnlyAboutAFileTheyWriteAndKeepWhatItHas) 
         EXPECT_NE(after.bytes.find("estcreate \"Estimate1\""), std::string::npos) << after.bytes;
         EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, expected != "beside") << "the file replaced by a new one";
       }
-      EXPECT_EQ(after.st.st_mode, before[i].st.st_mode);
-      EXPECT_EQ(after.st.st_uid, before[i].st.st_uid);
-      EXPECT_EQ(after.st.st_gid, before[i].st.st_gid);
-      EXPECT_EQ(after.note, before[i].note);
-      EXPECT_EQ(after.accessList, before[i].accessList);
+      ExpectKept(after, before[i]);
       std::vector<std::string> names;
       for (const auto& entry : std::filesystem::directory_iterator(PathOf(command + std::to_string(i)))) {
         names.push_back(entry.path().filename().string());

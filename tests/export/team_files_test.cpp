@@ -490,11 +490,7 @@ TEST_F(TeamFilesTest, EveryWriterWritesWhatTheSystemLetsItsUserWrite) {
         EXPECT_EQ(boxes.find(core::kWriteOnlyNotKept), std::string::npos) << said[i];
         EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, expected != "beside") << "the file replaced by a new one";
       }
-      EXPECT_EQ(after.st.st_mode, before[i].st.st_mode);
-      EXPECT_EQ(after.st.st_uid, before[i].st.st_uid);
-      EXPECT_EQ(after.st.st_gid, before[i].st.st_gid);
-      EXPECT_EQ(after.note, before[i].note);
-      EXPECT_EQ(after.accessList, before[i].accessList);
+      ExpectKept(after, before[i]);
       std::vector<std::string> names;
       for (const auto& entry : fs::directory_iterator(folderOf(i))) names.push_back(entry.path().filename().string());
       EXPECT_EQ(names, std::vector<std::string>{writer.fileName});

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/ReplacingOutput.h"
 
 namespace test_support::write_rows {
@@ -202,6 +204,15 @@ inline std::string Expected(const Row& row, const std::string& mayWrite, const s
   if (row.writer == Writer::kOwner && row.folderWritable) return "beside";
   if (row.writer == Writer::kOwner || row.writer == Writer::kOwnerOtherGroup) return "in place";
   return mayRead == "yes" ? "in place" : std::string("refused: ") + core::kWriteOnlyNotKept;
+}
+
+// The file kept its mode, owner, group, attribute and access list.
+inline void ExpectKept(const Seen& after, const Seen& before) {
+  EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+  EXPECT_EQ(after.st.st_uid, before.st.st_uid);
+  EXPECT_EQ(after.st.st_gid, before.st.st_gid);
+  EXPECT_EQ(after.note, before.note);
+  EXPECT_EQ(after.accessList, before.accessList);
 }
 
 // Runs `body` in a child process as the user (root stays root; another

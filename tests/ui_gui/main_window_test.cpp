@@ -475,6 +475,25 @@ WindowSeen SeenIn(ui::TMainPelmarForm* form, const WindowPaints& paints) {
   return {paints.Behind(), form->Field("EComment")->Text(), form->Field("CEDSI")->Text()};
 }
 
+// The scripted boxes, with `seen` run at each box: the box tells that it
+// opens, as a box does, and answers; nothing runs between, so that what the
+// window showed then is seen.
+class SeenAtEachBox final : public platform::MessageBoxes {
+ public:
+  SeenAtEachBox(platform::MessageBoxes& answers, std::function<void()> seen)
+      : answers_(answers), seen_(std::move(seen)), scope_(*this) {}
+  int16_t Show(const platform::MessageRequest& request) override {
+    const int16_t answer = answers_.Show(request);
+    seen_();
+    return answer;
+  }
+
+ private:
+  platform::MessageBoxes& answers_;
+  std::function<void()> seen_;
+  platform::ScopedMessageBoxes scope_;
+};
+
 // The lines every start file below runs before the line that stops it.
 const std::string kLinesBefore = "estcomment \"Earlier, 50% done\"\r\nDSI 42000\r\n";
 
@@ -509,20 +528,7 @@ TEST_F(MainWindowTest, AStartFilesBoxHasTheWindowBehindItShowingWhatTheLinesBefo
     const WindowPaints paints([this] { return form_.get(); });
     std::vector<WindowSeen> atBoxes;
     std::vector<WindowSeen> atWaits;
-    struct Seam final : platform::MessageBoxes {
-      std::function<void()> seen;
-      platform::MessageBoxes* answers = nullptr;
-      // The scripted box tells that it opens, as a box does, and answers;
-      // nothing runs between, so that what the window showed then is seen.
-      int16_t Show(const platform::MessageRequest& request) override {
-        const int16_t answer = answers->Show(request);
-        seen();
-        return answer;
-      }
-    } seam;
-    seam.answers = &boxes_;
-    seam.seen = [&] { atBoxes.push_back(SeenIn(form_.get(), paints)); };
-    const platform::ScopedMessageBoxes seamScope(seam);
+    const SeenAtEachBox seam(boxes_, [&] { atBoxes.push_back(SeenIn(form_.get(), paints)); });
     const CloseDuringTheStartUpWait atWait([this] { return form_.get(); },
                                            [&](QWidget&) { atWaits.push_back(SeenIn(form_.get(), paints)); });
     Start();
@@ -559,21 +565,10 @@ TEST_F(MainWindowTest, AStartFileRefusedAsAWholeHasTheWindowLaidOutBehindItsBox)
     const WindowPaints paints([this] { return form_.get(); });
     std::vector<std::string> behind;
     QRect placeAtBox;
-    struct Seam final : platform::MessageBoxes {
-      std::function<void()> seen;
-      platform::MessageBoxes* answers = nullptr;
-      int16_t Show(const platform::MessageRequest& request) override {
-        const int16_t answer = answers->Show(request);
-        seen();
-        return answer;
-      }
-    } seam;
-    seam.answers = &boxes_;
-    seam.seen = [&] {
+    const SeenAtEachBox seam(boxes_, [&] {
       behind.push_back(paints.Behind());
       if (form_ != nullptr) placeAtBox = form_->geometry();
-    };
-    const platform::ScopedMessageBoxes seamScope(seam);
+    });
     Start();
     core::SetProgramArguments({});
     ASSERT_EQ(boxes_.Shown().size(), 1u);
