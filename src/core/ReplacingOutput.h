@@ -297,7 +297,9 @@ bool WritesThroughDescriptor(const std::string& path);
 // not followed, a folder on the way missing or closed, a folder or another
 // kind of file that is neither a regular file nor a device, a file the user
 // may not write, a new file in a folder the user may not write, a file the
-// user may write but neither read nor have replaced (kWriteOnlyNotKept).
+// user may write but neither read nor have replaced (kWriteOnlyNotKept), a
+// descriptor the name leads to that is none of the program's own it may
+// write (safewrite/OwnDescriptors.h).
 // Empty where a write may go on (it may still fail as it is made): the
 // writer follows the same decision (DecideWrite). The reason is noted as a
 // failed open's is, for OutputError and OutputFileError to give.
