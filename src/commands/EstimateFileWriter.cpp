@@ -80,7 +80,8 @@ bool WriteEstimateFile(const std::string& fileName) {
     core::OutputFileError(fileName);
     return false;
   }
-  bool exists = core::FileExistsByName(fileName);
+  // Through one of the program's own descriptors nothing is replaced.
+  bool exists = !core::WritesThroughDescriptor(fileName) && core::FileExistsByName(fileName);
   if (exists && !core::GetPermission(9, fileName)) return false;
   // A file another process holds past the wait cannot be looked at: an older
   // estimate it may be is never replaced unseen.

@@ -21,6 +21,9 @@
 // The name is walked part by part from folder descriptors, the system
 // following no link (safewrite/PathWalk.h), and every step of the write is
 // made relative to the folder so found and checked.
+// A name that leads to one of the program's own descriptors (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N) is written through that descriptor, never by
+// the text of the system's link (safewrite/OwnDescriptors.h).
 // A character device is never replaced: it is opened and written itself, so
 // its own errors show. Anything else that is no regular file (a directory, a
 // pipe, a socket) is refused, and no open ever waits (a pipe without a reader
@@ -265,8 +268,9 @@ std::string PrivateFolder();
 
 // How a named file would be written: a new file under a name that nothing
 // has, a new file beside the file there that takes its place, that file
-// written in place, a device written itself, or not at all.
-enum class WriteWay { kNewFile, kBeside, kInPlace, kDevice, kRefused };
+// written in place, a device written itself, one of the program's own
+// descriptors written through (nothing made or replaced), or not at all.
+enum class WriteWay { kNewFile, kBeside, kInPlace, kDevice, kDescriptor, kRefused };
 
 // What the user is told of a file that the user may write but not read and
 // that only a write in place could write (its owner, which a new file
@@ -283,13 +287,19 @@ struct WriteDecision {
   std::string refusal;
 };
 WriteDecision DecideWrite(const std::string& path);
+// Whether the named file would be written through one of the program's own
+// descriptors (WriteWay::kDescriptor): nothing is replaced, so nothing is
+// asked about replacing it, and no old file is looked at, kept or moved.
+bool WritesThroughDescriptor(const std::string& path);
 
 // Why the named file would not be written, told before anything is asked
 // of the user about it (whether to replace it): a link on its way that is
 // not followed, a folder on the way missing or closed, a folder or another
 // kind of file that is neither a regular file nor a device, a file the user
 // may not write, a new file in a folder the user may not write, a file the
-// user may write but neither read nor have replaced (kWriteOnlyNotKept).
+// user may write but neither read nor have replaced (kWriteOnlyNotKept), a
+// descriptor the name leads to that is none of the program's own it may
+// write (safewrite/OwnDescriptors.h).
 // Empty where a write may go on (it may still fail as it is made): the
 // writer follows the same decision (DecideWrite). The reason is noted as a
 // failed open's is, for OutputError and OutputFileError to give.

@@ -1,6 +1,8 @@
 // The command window driven through its widgets, and the estimation program
 // run as a whole on the offscreen platform.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -10,10 +12,13 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "support/EveryWay.h"
 #include "support/FieldKeyCases.h"
+#include "support/FileBytes.h"
 #include "support/TestPaths.h"
 #include "commands/CommandQueue.h"
 #include "commands/gui/CommandForm.h"
@@ -114,6 +119,44 @@ TEST_F(CommandFormTest, TheDebugBoxSwitchesDebugging) {
   EXPECT_NE(log.back().find("Help file is: "), std::string::npos);
   QTest::mouseClick(form().DebugCheckBox(), Qt::LeftButton);
   EXPECT_FALSE(core::DebugEnabled);
+}
+
+// A report typed to be printed twice to one of the program's own
+// descriptors ("/dev/fd/N", a log the test holds open to add to) goes
+// through the descriptor each time, after what the log held: the log is the
+// file it was, holds both reports in order, and nothing else is made in its
+// folder (no file named after the text of the system's link).
+TEST_F(CommandFormTest, AReportTypedToADescriptorGoesThroughItEachTime) {
+  namespace fs = std::filesystem;
+  const test_support::TempDir folder("pelmar_typed_descriptor_");
+  const std::string log = folder.File("log.txt"), first = folder.File("first.rep"), second = folder.File("second.rep");
+  const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "before;", 7), 7);
+  struct stat opened {};
+  ::fstat(fd, &opened);
+  const QString through = QStringLiteral("print details \"/dev/fd/%1\"").arg(fd);
+  form().show();
+  for (const QString& line : {QStringLiteral("estcreate \"Alpha\""), QStringLiteral("dsi 12000"), through,
+                              QStringLiteral("print details \"%1\"").arg(QString::fromStdString(first)),
+                              QStringLiteral("dsi 15000"), through,
+                              QStringLiteral("print details \"%1\"").arg(QString::fromStdString(second))}) {
+    Type(line);
+  }
+  ::close(fd);
+  std::vector<std::string> codes(3, "");
+  codes.resize(10, "OK");
+  EXPECT_EQ(Items(form().CommandErrorList()), codes);
+  using test_support::ReadBytes;
+  EXPECT_NE(ReadBytes(first), ReadBytes(second));
+  EXPECT_EQ(test_support::WithoutClock(ReadBytes(log)),
+            test_support::WithoutClock("before;" + ReadBytes(first) + ReadBytes(second)));
+  struct stat now {};
+  EXPECT_EQ(::stat(log.c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, opened.st_ino);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"first.rep", "log.txt", "second.rep"}));
 }
 
 // The program itself, without a screen.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/SafeWriteFixture.h"
+#include "core/safewrite/OwnDescriptors.h"
 
 namespace safewrite_test {
 namespace {
@@ -156,8 +157,9 @@ TEST_F(ReplacingOutputTest, TargetsOfEveryKind) {
 
 // A pipe or a socket open as one of the program's descriptors has no name in
 // any folder: /dev/stdout and /proc/self/fd/N lead to it only through the
-// system's own links, whose text ("pipe:[N]") names nothing. It is refused
-// as what it is, by the question and by the write, and nothing is made.
+// system's own links, whose text ("pipe:[N]") names nothing. The pipe is
+// written through the descriptor, as a device is; the socket is refused as
+// no file, by the question and by the write; nothing is made.
 TEST_F(ReplacingOutputTest, APipeOrSocketReachedThroughTheSystemsLinksIsNoFile) {
   for (const bool socket : {false, true}) {
     for (const bool standardOutput : {true, false}) {
@@ -175,7 +177,8 @@ TEST_F(ReplacingOutputTest, APipeOrSocketReachedThroughTheSystemsLinksIsNoFile) 
         const bool written = Write(name, "new", opened, &failure);
         return std::string(written ? "written" : "not written") + "; " + failure + "; " + core::WriteRefusal(name);
       });
-      EXPECT_EQ(said, "not written; Not a regular file or a device; Not a regular file or a device");
+      const std::string refused = core::safewrite::kOwnDescriptorNoFile;
+      EXPECT_EQ(said, socket ? "not written; " + refused + "; " + refused : "written; ; ");
     }
   }
 }

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,12 @@
 #include "export/WorkbookExport.h"
 #include "export/WorkbookSupport.h"
 #include "export/csv/CsvExport.h"
+#include "export/workbook/update/WorkbookUpdate.h"
 #include "modelfiles/EditorServices.h"
 #include "modelfiles/ModelFileWriter.h"
 #include "models/Catalogue.h"
 #include "models/ModelRecord.h"
+#include "support/FileBytes.h"
 #include "support/WriteRows.h"
 
 namespace export_test::team_files {
@@ -495,6 +498,48 @@ TEST_F(TeamFilesTest, EveryWriterWritesWhatTheSystemLetsItsUserWrite) {
       for (const auto& entry : fs::directory_iterator(folderOf(i))) names.push_back(entry.path().filename().string());
       EXPECT_EQ(names, std::vector<std::string>{writer.fileName});
     }
+  }
+}
+
+// A name that leads to one of the program's own descriptors ("/dev/fd/N",
+// the user's file open as N to be added to, as a log the program's output
+// goes to): every writer writes through the descriptor what it writes into
+// a file of its own, after what the file held, and asks nothing, as nothing
+// is replaced; the file stays the one it was, and nothing else is made in
+// its folder. A workbook export, which would have to read the file back and
+// write it anew whole, is refused, saying so, and the file keeps its bytes.
+TEST_F(TeamFilesTest, EveryWriterWritesThroughTheProgramsOwnDescriptor) {
+  const auto exportInto = [](const std::string& path) {
+    exports::SheetRequest structure;
+    structure.code = 155;
+    exports::ExportToWorkbookFile(core::curest, path, {structure}, false, nullptr);
+  };
+  for (const Writer& writer : writers_) {
+    SCOPED_TRACE(writer.what);
+    TempFolder folder;
+    ::setenv("XDG_STATE_HOME", folder.File("state").c_str(), 1);
+    const std::string own = folder.File(writer.fileName), log = folder.File("log");
+    EXPECT_EQ(BoxesOf(writer, own), "");
+    test_support::WriteBytes(log, kOld);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string through = "/dev/fd/" + std::to_string(fd);
+    const struct stat before = Identity(log);
+    const Writer throughIt{writer.what, writer.fileName, writer.readsFirst ? exportInto : writer.write};
+    const std::string boxes = BoxesOf(throughIt, through);
+    ::close(fd);
+    if (writer.readsFirst) {
+      EXPECT_EQ(boxes, through + " " + exports::CannotExportInto(exports::kOwnDescriptorsFile) +
+                           ", so it was left as it was.");
+      EXPECT_EQ(Bytes(log), kOld);
+    } else {
+      EXPECT_EQ(boxes, "");
+      EXPECT_EQ(Bytes(log), kOld + Bytes(own));
+    }
+    EXPECT_EQ(Identity(log).st_ino, before.st_ino);
+    std::vector<std::string> names = folder.Names();
+    names.erase(std::remove(names.begin(), names.end(), "state"), names.end());  // a private folder, if made
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), (std::set<std::string>{writer.fileName, "log"}));
   }
 }
 

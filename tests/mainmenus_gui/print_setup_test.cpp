@@ -22,11 +22,13 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "MenusFixture.h"
+#include "core/safewrite/OwnDescriptors.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PrintDestination.h"
 #include "reports/gui/ReportWindows.h"
@@ -364,6 +366,38 @@ TEST_F(PrintSetupTest, AFileTheWriterWouldRefuseIsRefusedWithoutAQuestion) {
   }
   std::ifstream kept(planted.linked, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), planted.kLinkedBytes);
+}
+
+// One of the program's own descriptors typed as the output file: open on a
+// file (a log the test holds open to add to), it is taken without a
+// question, as nothing is replaced, and a print goes through it after what
+// the log held; open on a socket, it is refused with the reason, and the
+// dialog stays open.
+TEST_F(PrintSetupTest, ADescriptorOfTheProgramsIsTakenUnaskedOrRefusedWithTheReason) {
+  Start();
+  const std::string log = dir_.File("log.txt");
+  std::ofstream(log) << "before;";
+  const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  int ends[2] = {-1, -1};
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const std::string socket = "/dev/fd/" + std::to_string(ends[0]);
+  const Typed refused = TypeOutputFile(socket);
+  EXPECT_EQ(refused.told, std::vector<std::string>{"File " + socket + " cannot be written: " +
+                                                   core::safewrite::kOwnDescriptorNoFile +
+                                                   ".\nPlease choose a different file name."});
+  EXPECT_TRUE(refused.stayedOpen);
+  const std::string file = "/dev/fd/" + std::to_string(fd);
+  const Typed taken = TypeOutputFile(file);
+  EXPECT_EQ(taken.told, std::vector<std::string>{});
+  EXPECT_FALSE(taken.stayedOpen);
+  EXPECT_EQ(platform::ChosenPrintSettings().pdfFile.toStdString(), file);
+  QTest::keyClick(&form(), Qt::Key_P, Qt::ControlModifier);
+  for (const int end : {fd, ends[0], ends[1]}) ::close(end);
+  std::ifstream written(log, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(written), {});
+  EXPECT_TRUE(bytes.starts_with("before;%PDF-")) << bytes.substr(0, 40);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
 }
 
 // The output file typed in the printer dialog is there, and the user is

@@ -131,6 +131,7 @@ inline const char* WayName(core::WriteWay way) {
     case core::WriteWay::kBeside: return "beside";
     case core::WriteWay::kInPlace: return "in place";
     case core::WriteWay::kDevice: return "device";
+    case core::WriteWay::kDescriptor: return "descriptor";
     case core::WriteWay::kRefused: return "refused";
   }
   return "?";

@@ -374,6 +374,76 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
   return names;
 }
 
+// pelmar_replay with its standard output sent to `out` (and its error
+// output to `errFile`): its status and error output.
+test_support::ProgramRun ReplayInto(const std::string& file, int out, const std::string& errFile) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (::dup2(out, STDOUT_FILENO) < 0 || err < 0 || ::dup2(err, STDERR_FILENO) < 0) std::_Exit(126);
+    ::execl(PELMAR_REPLAY_TOOL, PELMAR_REPLAY_TOOL, file.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  test_support::ProgramRun run;
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.err = test_support::ReadBytes(errFile);
+  return run;
+}
+
+// pelmar_replay run with its standard output sent to a file, a pipe or
+// /dev/null, on a file that prints the Detail report to "/dev/stdout" twice
+// among other lines (each time also to a file of its own, to compare): each
+// report goes through the run's own standard output, between the echoes of
+// the lines before and after it, so that the log holds every line in the
+// order the lines ran; the log file is the one the run began with, and
+// nothing else is made in its folder.
+TEST_F(ToolsTest, ReplayPrintsToItsOwnStandardOutputThroughIt) {
+  const fs::path folder = Folder("stdout");
+  const std::string first = (folder / "first.rep").string(), second = (folder / "second.rep").string();
+  const std::vector<std::string> lines = {"estcreate \"Alpha\"",
+                                          "dsi 12000",
+                                          "print details \"/dev/stdout\"",
+                                          "print details \"" + first + "\"",
+                                          "dsi 15000",
+                                          "print details \"/dev/stdout\"",
+                                          "print details \"" + second + "\"",
+                                          "estname \"Beta\""};
+  const std::string file = (folder / "job.cmd").string(), log = (folder / "log.txt").string();
+  test_support::WriteCommandFile(file, lines);
+  for (const std::string into : {"a file", "a pipe", "/dev/null"}) {
+    SCOPED_TRACE(into);
+    fs::remove(log);
+    test_support::ProgramRun run;
+    struct stat opened {}, after {};
+    if (into == "a pipe") {
+      run = test_support::RunProgram(PELMAR_REPLAY_TOOL, {file}, folder_.File("stderr"));
+    } else {
+      const int out = into == "a file" ? ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                       : ::open("/dev/null", O_WRONLY);
+      ASSERT_GE(out, 0);
+      run = ReplayInto(file, out, folder_.File("stderr"));
+      ::fstat(out, &opened);
+      ::close(out);
+      if (into == "a file") run.out = test_support::ReadBytes(log);
+    }
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> expected = {"first.rep", "job.cmd", "second.rep"};
+    if (into == "a file") {
+      EXPECT_EQ(::stat(log.c_str(), &after), 0);
+      EXPECT_TRUE(after.st_ino == opened.st_ino && after.st_dev == opened.st_dev) << "the log was replaced";
+      expected.insert(expected.begin() + 2, "log.txt");
+    }
+    EXPECT_EQ(NamesIn(folder), expected);
+    if (into == "/dev/null") continue;
+    const auto echo = [&](size_t line) { return "OK   " + lines[line] + "\n"; };
+    const std::string whole = echo(0) + echo(1) + test_support::ReadBytes(first) + echo(2) + echo(3) + echo(4) +
+                              test_support::ReadBytes(second) + echo(5) + echo(6) + echo(7);
+    EXPECT_EQ(test_support::WithoutClock(run.out), test_support::WithoutClock(whole));
+  }
+}
+
 // A round's folders: one others may write, with the sticky bit (as /tmp),
 // and the runner's private folder and home.
 void MakeFolders(uid_t runner, const fs::path& shared, const fs::path& mine, const fs::path& home) {

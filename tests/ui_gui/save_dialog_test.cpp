@@ -12,16 +12,20 @@
 #include <fstream>
 #include <iterator>
 
+#include <fcntl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "MainWindowFixture.h"
 #include "core/Estimate.h"
+#include "core/safewrite/OwnDescriptors.h"
 #include "platform/FileDialogs.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "support/FieldKeyCases.h"
+#include "support/FileBytes.h"
 #include "support/OtherScreens.h"
 #include "support/QtOwnDialogs.h"
 #include "support/RefusedOutputs.h"
@@ -197,6 +201,45 @@ TEST_F(SaveDialog, AFileItsWriterWouldRefuseIsNeverAskedAbout) {
   }
   std::ifstream kept(planted.linked, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), planted.kLinkedBytes);
+}
+
+// The folder of the program's own descriptors (/dev/fd) and a number typed
+// as the name. A save dialog that asks itself (Export CSV's, Tormet's Save
+// Model As) asks nothing of a descriptor open on a file (a log the test
+// holds open to add to), which is written through and replaces nothing: the
+// name goes to the writer as it is. Save Estimate As gives the name its
+// ending (".pmt"), which names no open descriptor: WRITE says so, alone, and
+// nothing is written or made.
+TEST_F(SaveDialog, ADescriptorOfTheProgramsIsNeverAskedAbout) {
+  Start();
+  platform::QtFileDialogs dialogs(&form());
+  platform::InstallFileDialogs(&dialogs);
+  ui::MainDialogs().estimatesFolder = "/dev/fd";
+  const std::string log = dir_.File("log.txt");
+  std::ofstream(log) << "before;";
+  const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::string path = "/dev/fd/" + std::to_string(fd);
+  test_support::QtOwnDialogs qtOwn(QMessageBox::Yes);
+  boxes_.Clear();
+  boxes_.Answer(platform::mrOk);
+  platform::InstallModalObserver([&](QDialog& d) { test_support::TypeNameAndSave(d, QString::number(fd)); });
+  const QString chosen =
+      platform::ChooseSaveFileName(&form(), QStringLiteral("Export"), QStringLiteral("/dev/fd/export.csv"), QString());
+  LinesSent();
+  ui::MenuItem(form(), "SaveEstimateAs")->trigger();
+  Settle();
+  platform::InstallModalObserver(nullptr);
+  ::close(fd);
+  EXPECT_EQ(chosen.toStdString(), path);
+  EXPECT_EQ(qtOwn.Shown(), QStringList{});
+  EXPECT_EQ(LinesSent(), std::vector<std::string>{"WRITE \"" + path + ".pmt\""});
+  std::vector<std::string> told;
+  for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
+  EXPECT_EQ(told, std::vector<std::string>{"Can't open file.  " + std::string(core::safewrite::kOwnDescriptorNotOpen) +
+                                           ":\r" + path + ".pmt"});
+  EXPECT_EQ(test_support::ReadBytes(log), "before;");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
 }
 
 // A team's file of mode 0220 that a member of its group may write but

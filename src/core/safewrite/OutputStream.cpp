@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iostream>
 
 #include "core/safewrite/FileSteps.h"
 #include "core/safewrite/OutputErrors.h"
@@ -16,7 +17,17 @@ constexpr size_t kStreamBuffer = 1 << 16;
 struct Cookie {
   std::shared_ptr<OutputStream> stream;
   std::string name;  // of a file written in place by its caller, whose failure is noted at once
+  bool afterStandardStreams = false;  // one of the program's own descriptors: stdout and stderr go first
 };
+
+// What the program has written to its standard output and error, and holds
+// in their buffers, goes out.
+void FlushStandardStreams() {
+  std::cout.flush();
+  std::clog.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
 
 void StreamFailed(Cookie& cookie, int error) {
   if (cookie.stream->error != 0) return;
@@ -27,6 +38,7 @@ void StreamFailed(Cookie& cookie, int error) {
 ssize_t CookieWrite(void* cookie, const char* data, size_t n) {
   auto& owned = *static_cast<Cookie*>(cookie);
   int error = 0;
+  if (owned.afterStandardStreams) FlushStandardStreams();
   if (WriteAll(owned.stream->fd, data, n, error)) return static_cast<ssize_t>(n);
   StreamFailed(owned, error);
   return 0;
@@ -44,12 +56,13 @@ int CookieClose(void* cookie) {
   return result;
 }
 
-}  // namespace
-
-std::FILE* StreamOn(int fd, std::shared_ptr<OutputStream>& stream, int& error, const std::string& name) {
+// A stream over the descriptor, which it owns from now on: buffered, or
+// (`afterStandardStreams`) unbuffered and written after the standard streams.
+std::FILE* CookieStream(int fd, std::shared_ptr<OutputStream>& stream, int& error, const std::string& name,
+                        bool afterStandardStreams) {
   stream = std::make_shared<OutputStream>();
   stream->fd = fd;
-  auto* cookie = new Cookie{stream, name};
+  auto* cookie = new Cookie{stream, name, afterStandardStreams};
   std::FILE* file = ::fopencookie(cookie, "wb", cookie_io_functions_t{nullptr, CookieWrite, nullptr, CookieClose});
   if (file == nullptr) {
     error = errno;
@@ -58,8 +71,19 @@ std::FILE* StreamOn(int fd, std::shared_ptr<OutputStream>& stream, int& error, c
     stream.reset();
     return nullptr;
   }
-  std::setvbuf(file, nullptr, _IOFBF, kStreamBuffer);
+  if (afterStandardStreams) std::setvbuf(file, nullptr, _IONBF, 0);
+  else std::setvbuf(file, nullptr, _IOFBF, kStreamBuffer);
   return file;
+}
+
+}  // namespace
+
+std::FILE* StreamOn(int fd, std::shared_ptr<OutputStream>& stream, int& error, const std::string& name) {
+  return CookieStream(fd, stream, error, name, false);
+}
+
+std::FILE* StreamAfterStandardStreams(int fd, std::shared_ptr<OutputStream>& stream, int& error) {
+  return CookieStream(fd, stream, error, {}, true);
 }
 
 std::FILE* OpenStream(int folder, const std::string& name, int flags, std::shared_ptr<OutputStream>& stream,

@@ -33,6 +33,13 @@ namespace safewrite {
 // a name (a file written in place by its caller) is noted at once.
 std::FILE* StreamOn(int fd, std::shared_ptr<OutputStream>& stream, int& error, const std::string& name = {});
 
+// A stream over one of the program's own descriptors (a duplicate, which it
+// owns from now on), for its writes to go in the order they are made among
+// the program's other writes to the same file: unbuffered, and each of its
+// writes made only once the program's own buffered standard output and
+// error are flushed.
+std::FILE* StreamAfterStandardStreams(int fd, std::shared_ptr<OutputStream>& stream, int& error);
+
 // OpenDescriptor and a stream over it.
 std::FILE* OpenStream(int folder, const std::string& name, int flags, std::shared_ptr<OutputStream>& stream,
                       int& error);

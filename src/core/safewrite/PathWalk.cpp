@@ -12,6 +12,7 @@
 
 #include "core/TextHelpers.h"
 #include "core/safewrite/FileSteps.h"
+#include "core/safewrite/OwnDescriptors.h"
 
 namespace core::safewrite {
 
@@ -136,6 +137,11 @@ bool Step(Walk& walk, Place& place, const std::string& given, bool& done, int& e
   const std::string part = std::move(walk.parts.front());
   walk.parts.pop_front();
   const bool last = walk.parts.empty();
+  if (AtDescriptorEntry(walk.folder, part, last, place.descriptor, refused)) {
+    done = refused.empty();
+    if (done) place.leaf = part;
+    return done;
+  }
   const int fd = ::openat(walk.folder, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
@@ -164,6 +170,7 @@ bool Step(Walk& walk, Place& place, const std::string& given, bool& done, int& e
 
 Place::~Place() {
   if (folder >= 0) ::close(folder);
+  if (descriptor >= 0) ::close(descriptor);
 }
 
 bool WalkTo(const std::string& path, Place& place, int& error, std::string& refused, bool followLast) {

@@ -28,13 +28,19 @@ struct Place {
   int folder = -1;     // the folder, open (O_PATH), whose identity was checked
   std::string leaf;    // the file's name in it: no link (it was followed), or nothing there yet
   std::string name;    // the whole name, its links followed as far as they were, as messages name the file
+  // Where the name leads to one of the program's own descriptors (an entry
+  // of its descriptor folder in /proc, safewrite/OwnDescriptors.h): a
+  // duplicate of it, which is written through; `leaf` is then the entry.
+  int descriptor = -1;
 };
 
 // Walks the name to the file's place; false where it cannot be found:
 // `refused` then names the link not followed (the whole name given where it
-// is that link), or else `error` is the system's error number (a folder on
+// is that link) or says why a process's descriptor that the name leads to
+// is not written, or else `error` is the system's error number (a folder on
 // the way missing or closed to the user, a loop of links). Without
-// `followLast`, a link as the last part is the place itself.
+// `followLast`, a link as the last part is the place itself; an entry of a
+// descriptor folder is never followed by its text, last or not.
 bool WalkTo(const std::string& path, Place& place, int& error, std::string& refused, bool followLast = true);
 
 // The file at the place, looked at without following a link: 0, or the

@@ -19,6 +19,7 @@
 #include "core/safewrite/NewFileBeside.h"
 #include "core/safewrite/OutputErrors.h"
 #include "core/safewrite/OutputStream.h"
+#include "core/safewrite/OwnDescriptors.h"
 #include "core/safewrite/PathWalk.h"
 #include "core/safewrite/PrivateFolder.h"
 #include "core/safewrite/Sweep.h"
@@ -140,7 +141,7 @@ bool OpenTarget(ReplacingOutput& output, int& error, std::string& where, int loo
   struct stat st {};
   const int looked = LookAt(place, st);
   if (afterLook) afterLook();
-  const Decision decided = Decide(place, looked, st);
+  const Decision decided = place.descriptor >= 0 ? DecideThroughDescriptor(place) : Decide(place, looked, st);
   switch (decided.way) {
     case WriteWay::kRefused:
       error = decided.error;
@@ -155,6 +156,7 @@ bool OpenTarget(ReplacingOutput& output, int& error, std::string& where, int loo
     case WriteWay::kNewFile:
       output.file = CreateTemporaryBeside(output, error);
       return output.file != nullptr;
+    case WriteWay::kDescriptor: return OpenThroughDescriptor(output, error, where);
     case WriteWay::kBeside:
     case WriteWay::kInPlace: break;
   }
@@ -227,7 +229,7 @@ WriteDecision DecideWrite(const std::string& path) {
   struct stat st {};
   Decision decided;
   if (Walked(path, place, error, where)) {
-    decided = Decide(place, LookAt(place, st), st);
+    decided = place.descriptor >= 0 ? DecideThroughDescriptor(place) : Decide(place, LookAt(place, st), st);
   } else {
     decided.error = error;
     decided.where = where;

@@ -202,8 +202,10 @@ bool OutputFileTaken(const QString& typed) {
         DialogType::Warning);
     return false;
   }
-  return !exists || Say(QStringLiteral("%1 already exists.\nDo you want to overwrite it?").arg(typed),
-                        DialogType::Confirmation, mbYes | mbNo, mrNo);
+  // Through one of the program's own descriptors nothing is replaced.
+  if (!exists || core::WritesThroughDescriptor(QFile::encodeName(path).toStdString())) return true;
+  return Say(QStringLiteral("%1 already exists.\nDo you want to overwrite it?").arg(typed), DialogType::Confirmation,
+             mbYes | mbNo, mrNo);
 }
 
 // The printer dialog's "Output file" field lists the files of the folder

@@ -135,7 +135,7 @@ class SaveDialog final : public QFileDialog {
       TakeAsIs(QFileInfo(typed).isAbsolute() ? typed : directory().absoluteFilePath(typed));
       return;
     }
-    if (WouldBeRefused()) {
+    if (NothingToAskAbout()) {
       TakeAsIs(selectedFiles().first());
       return;
     }
@@ -149,15 +149,17 @@ class SaveDialog final : public QFileDialog {
     QDialog::accept();
   }
   // Whether the file chosen to be saved is there (not a folder, which Save
-  // enters) and its writer would refuse it: then nothing is asked about
-  // replacing it, and the writer says why it is not written.
-  bool WouldBeRefused() {
+  // enters) and its writer would refuse it, or write it through one of the
+  // program's own descriptors, replacing nothing: then nothing is asked
+  // about replacing it, and the writer says why it is not written.
+  bool NothingToAskAbout() {
     if (acceptMode() != AcceptSave || testOption(DontConfirmOverwrite)) return false;
     const QStringList files = selectedFiles();
     if (files.size() != 1) return false;
     const QFileInfo chosen(files.first());
+    const std::string name = QFile::encodeName(files.first()).toStdString();
     return (chosen.exists() || chosen.isSymLink()) && !chosen.isDir() &&
-           !core::WriteRefusal(QFile::encodeName(files.first()).toStdString()).empty();
+           (!core::WriteRefusal(name).empty() || core::WritesThroughDescriptor(name));
   }
 
   // Save with a pattern in the name box lists the files it matches, as

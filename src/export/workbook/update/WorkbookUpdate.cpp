@@ -527,6 +527,12 @@ UpdateRead WorkbookUpdate::Read(const std::string& path, std::string& problem, c
     problem = std::strerror(EISDIR);
     return UpdateRead::NotOpened;
   }
+  // A file reached through one of the program's own descriptors is written
+  // at the descriptor's offset, never anew.
+  if (S_ISREG(info.st_mode) && core::WritesThroughDescriptor(path)) {
+    problem = CannotExportInto(kOwnDescriptorsFile);
+    return UpdateRead::Unreadable;
+  }
   if (!S_ISREG(info.st_mode)) {
     problem = "not a file that holds a workbook";
     return UpdateRead::Unreadable;

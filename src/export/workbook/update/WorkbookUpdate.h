@@ -41,6 +41,12 @@ enum class UpdateRead {
                // encrypted (protected by a password to open): never offered for overwrite
 };
 
+// Why a file that one of the program's own descriptors is open on is not
+// exported into (after CannotExportInto).
+inline constexpr const char* kOwnDescriptorsFile =
+    "it leads to one of the program's own descriptors, open on a file that the export would have to read back and "
+    "write anew whole";
+
 // The problem of a write that found the file changed since it was read.
 inline constexpr const char* kChangedMeanwhile = "another program changed the file while it was being exported into";
 
