@@ -112,10 +112,12 @@ struct Hooks {
   Action ProfileCommand = [] {};
 
   // The hourglass cursor while the core waits (for another writer of a
-  // file): true shows it, false puts the cursor back.
+  // file) or works long on a file (copies a large one): true shows it, false
+  // puts the cursor back.
   std::function<void(bool shown)> ShowHourglass = [](bool) {};
-  // Called at each pause of such a wait: the windows paint what they must
-  // (a dialog just answered leaves a hole), taking no input meanwhile.
+  // Called at each pause of such a wait, and every few MiB of such work:
+  // the windows paint what they must (a dialog just answered leaves a
+  // hole), taking no input meanwhile.
   Action PaintWhileWaiting = [] {};
   // Whether the program has windows (set with the two above), which no wait
   // may hold for long: a named pipe's writer is then waited for as a holder

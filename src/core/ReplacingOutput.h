@@ -46,9 +46,13 @@
 // member of its group writing a team's file of mode 0220) is refused,
 // saying so, before anything is asked (DecideWrite, kWriteOnlyNotKept). A copy of its old content is kept in the user's private folder
 // (PrivateFolder: made with mode 0700 and checked, with the folders above it,
-// else the write in place is refused, naming the folder and why), and the
-// new content is made whole in a scratch file there; only then is it copied
-// over the target. Should that copy fail, the old content is put back, and
+// else the write in place is refused, naming the folder and why), as the
+// file stores it (a hole stays a hole, and takes no room); where the
+// folder's disk has no room for what the file stores and a margin, the
+// write is refused before anything is asked, naming the folder and the
+// sizes. The new content is made whole in a scratch file there; only then
+// is it copied over the target. While a long copy runs, the windows answer
+// under the hourglass. Should that copy fail, the old content is put back, and
 // should even that fail, the kept copy stays and the error message names it.
 // A failure in the private folder (no room there) says so, naming it.
 //
@@ -299,7 +303,8 @@ bool WritesThroughDescriptor(const std::string& path);
 // may not write, a new file in a folder the user may not write, a file the
 // user may write but neither read nor have replaced (kWriteOnlyNotKept), a
 // descriptor the name leads to that is none of the program's own it may
-// write (safewrite/OwnDescriptors.h).
+// write (safewrite/OwnDescriptors.h), a file written in place whose old
+// content the private folder's disk has no room to keep.
 // Empty where a write may go on (it may still fail as it is made): the
 // writer follows the same decision (DecideWrite). The reason is noted as a
 // failed open's is, for OutputError and OutputFileError to give.

@@ -18,6 +18,7 @@
 #include "core/Messages.h"
 #include "modelfiles/CountedWriter.h"
 #include "core/ReplacingOutput.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -153,6 +154,33 @@ TEST_F(TargetTest, AFailedSaveNamesTheFileAndTheCause) {
   }
 }
 
+// A file with a second name is written in place, which keeps its old
+// content in the private folder: where that folder's disk (here a tmpfs of
+// 20 MiB) has no room for the 12 MiB the file stores, SAVE says so first
+// and alone, naming the folder and the sizes, asks nothing, and the file
+// keeps its bytes.
+TEST_F(TargetTest, AFileThePrivateFoldersDiskCannotKeepIsRefusedBeforeTheQuestion) {
+  fs::create_directory(PathOf("state"));
+  const test_support::SmallDisk disk(PathOf("state"), 20 << 20);
+  if (!disk.WhyNot().empty()) GTEST_SKIP() << disk.WhyNot();
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const std::string savedState = state != nullptr ? state : "";
+  ::setenv("XDG_STATE_HOME", PathOf("state").c_str(), 1);
+  const std::string path = PathOf("e.pmt"), old(12 << 20, 'o');
+  WriteBytes(path, old);
+  fs::create_hard_link(path, PathOf("other.pmt"));
+  boxes_.Clear();
+  boxes_.Answer(platform::mrOk);
+  const int error = Save(path);
+  const std::string refusal = core::DecideWrite(path).refusal;
+  ::setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+  EXPECT_EQ(error, 24);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.LastText(), "Can't open file.  " + refusal + ":\r" + path);
+  EXPECT_NE(refusal.find("12,582,912 bytes as stored"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find(" in the private folder " + PathOf("state/pelmar") + ", "), std::string::npos) << refusal;
+  EXPECT_TRUE(ReadBytes(path) == old);
+}
 
 // SAVE and WRITE are on the disk before they say they are done: the new file
 // is synced, then renamed over the old one, then the folder is synced.

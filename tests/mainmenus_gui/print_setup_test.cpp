@@ -32,6 +32,7 @@
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PrintDestination.h"
 #include "reports/gui/ReportWindows.h"
+#include "support/FileBytes.h"
 #include "support/FormPlacement.h"
 #include "support/HoldingProcess.h"
 #include "support/QtOwnDialogs.h"
@@ -445,6 +446,83 @@ TEST_F(PrintSetupTest, TheOutputFileIsAskedAboutOnlyWhereThePrintWouldWriteIt) {
     EXPECT_EQ(after.bytes, before.bytes);
     EXPECT_EQ(after.st.st_mode, before.st.st_mode);
   }
+}
+
+// A new name typed as the output file, by a user the modes apply to: the
+// printer dialog takes it only where the print then writes it there (the
+// main window's Ctrl+P, the first print after Print Setup), and otherwise
+// says why and stays open. A name in a folder the user may write, in the
+// home folder (typed without a folder), in a sticky folder as /tmp; and
+// names the print could not write: in a folder the user may not write, in
+// a missing folder, one past the file system's limit, one through another
+// user's link in the sticky folder. A ".." goes back by the name alone, as
+// the print takes it: back out of root's link in the sticky folder into
+// another user's link there, and out of a link to a folder the user may
+// write into one the user may not.
+TEST_F(PrintSetupTest, ANewNameIsTakenOnlyWhereThePrintWritesIt) {
+  using namespace test_support::write_rows;
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make folders of root's and to print as a user";
+  Start();
+  namespace fs = std::filesystem;
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+  const auto folder = [&](const char* name, mode_t mode) {
+    fs::create_directory(dir_.File(name));
+    EXPECT_EQ(::chmod(dir_.File(name).c_str(), mode), 0);
+    return dir_.File(name);
+  };
+  const std::string open = folder("open", 0777), closed = folder("closed", 0755), sticky = folder("sticky", 01777),
+                    home = folder("home", 0777), inner = folder("open/inner", 0777);
+  fs::create_directory_symlink(inner, closed + "/link");
+  fs::create_directory_symlink(inner, sticky + "/mine");
+  folder("open/theirs", 0777);
+  const std::string othersLink = sticky + "/theirs";
+  fs::create_directory_symlink(open, othersLink);
+  ASSERT_EQ(::lchown(othersLink.c_str(), kOther, kOther), 0);
+  const char* savedHome = std::getenv("HOME");
+  const std::string wasHome = savedHome != nullptr ? savedHome : "";
+  ::setenv("HOME", home.c_str(), 1);
+  const std::string notWritable = ".\nPlease choose a different file name.";
+  const struct {
+    std::string typed;
+    std::string printed;  // where the print goes; empty: refused, saying so
+    std::string said;
+  } cases[] = {
+      {open + "/plan.pdf", open + "/plan.pdf", ""},
+      {"relative.pdf", home + "/relative.pdf", ""},
+      {sticky + "/plan.pdf", sticky + "/plan.pdf", ""},
+      {open + "/inner/../back.pdf", open + "/back.pdf", ""},
+      {closed + "/plan.pdf", "", "File " + closed + "/plan.pdf is not writable" + notWritable},
+      {open + "/missing/plan.pdf", "", "File " + open + "/missing/plan.pdf is not writable" + notWritable},
+      {open + "/" + std::string(252, 'n') + ".pdf", "",
+       "File " + open + "/" + std::string(252, 'n') + ".pdf cannot be written: File name too long" + notWritable},
+      {othersLink + "/plan.pdf", "",
+       "File " + othersLink + "/plan.pdf cannot be written: " + test_support::RefusedOutputs::kLinkRefused + " (" +
+           othersLink + ")" + notWritable},
+      {sticky + "/mine/../theirs/plan.pdf", "",
+       "File " + sticky + "/mine/../theirs/plan.pdf cannot be written: " + test_support::RefusedOutputs::kLinkRefused +
+           " (" + othersLink + ")" + notWritable},
+      {closed + "/link/../back.pdf", "", "File " + closed + "/link/../back.pdf is not writable" + notWritable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    platform::ResetPrintDestination();
+    Typed came;
+    std::vector<std::string> printed;
+    {
+      const ThisThreadAs user(kWriter);
+      ASSERT_TRUE(user.Changed());
+      came = TypeOutputFile(c.typed);
+      boxes_.Clear();
+      if (!came.stayedOpen) QTest::keyClick(&form(), Qt::Key_P, Qt::ControlModifier);
+      for (const platform::MessageRequest& box : boxes_.Shown()) printed.push_back(box.text);
+    }
+    EXPECT_EQ(came.stayedOpen, c.printed.empty());
+    EXPECT_EQ(came.told, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+    if (c.printed.empty()) continue;
+    EXPECT_EQ(printed, std::vector<std::string>{"The print went into the file\r" + c.printed});
+    EXPECT_EQ(test_support::ReadBytes(c.printed).substr(0, 5), "%PDF-") << c.printed;
+  }
+  ::setenv("HOME", wasHome.c_str(), 1);
 }
 
 TEST(PrintSetupScreens, OnASmallAndALargeScreen) {

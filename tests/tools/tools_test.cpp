@@ -628,6 +628,34 @@ TEST_F(ToolsTest, EachToolRefusesAHugeAGrowingAndAKernelFileWithinTheBound) {
   }
 }
 
+// pelmar_render of a file that holds no estimate (a plain text, which the
+// program does not run, and command files that make none) ends with a
+// failing status after saying so, and writes nothing: it never draws the
+// start-up estimate in the file's place.
+TEST_F(ToolsTest, RenderOfAFileThatHoldsNoEstimateEndsWithAFailingStatus) {
+  if (!fs::exists(PELMAR_RENDER_TOOL)) GTEST_SKIP() << "pelmar_render is built with the window code";
+  const std::string page = folder_.File("page");
+  const struct {
+    const char* what;
+    const char* name;
+    const char* bytes;
+  } cases[] = {
+      {"a plain text", "notes.txt", "Notes on the plan (phase 2), 50% done: not an estimate.\r\n"},
+      {"an empty command file", "empty.cmd", ""},
+      {"a command file of settings alone", "settings.cmd", "set auto off\r\nset auto on\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = folder_.File(c.name);
+    test_support::WriteBytes(file, c.bytes);
+    const test_support::ProgramRun run =
+        test_support::RunProgram(PELMAR_RENDER_TOOL, {file, "135", "1", page}, folder_.File("err"));
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("pelmar_render: " + file + " holds no estimate\n"), std::string::npos) << run.err;
+    for (const char* ending : {".txt", ".png", ".pdf"}) EXPECT_FALSE(fs::exists(page + ending)) << ending;
+  }
+}
+
 // pelmar_replay of an estimate file that cannot be opened or read, or that
 // the program refuses, ends with a failing status after the message that
 // says why: the status tells a script that nothing was replayed.

@@ -7,15 +7,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QMessageBox>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "TormetWindowFixture.h"
+#include "core/ReplacingOutput.h"
 #include "core/PadCopy.h"
 #include "support/WideText.h"
 #include "editor/Preferences.h"
 #include "modelfiles/ModelFileReader.h"
 #include "modelfiles/ModelFileWriter.h"
+#include "platform/qt/ModalRunner.h"
 #include "platform/qt/QtFileDialogs.h"
+#include "support/QtOwnDialogs.h"
+#include "support/SaveDialogGesture.h"
+#include "support/SmallDisk.h"
 
 namespace tormetgui {
 namespace {
@@ -205,6 +213,39 @@ TEST_F(ModelFileTablesWindow, SaveModelAsShowsTheNameInUtf8) {
     EXPECT_EQ(modelfiles::DBLoad(written.string()).error, 0) << boxes.LastText();
     fs::remove(written);
   }
+}
+
+// Save Model As over a file with a second name, which is written in place
+// and has its old content kept in the private folder: where that folder's
+// disk (a tmpfs of 20 MiB) has no room for the 12 MiB the file stores, the
+// save dialog asks nothing, the one box says why, naming the folder and the
+// sizes, and the file keeps its bytes.
+TEST_F(ModelFileTablesWindow, SaveModelAsOverAFileThatCannotBeKeptAsksNothingAndSaysWhy) {
+  const std::string state = folder_.File("state");
+  fs::create_directory(state);
+  const test_support::SmallDisk disk(state, 20 << 20);
+  if (!disk.WhyNot().empty()) GTEST_SKIP() << disk.WhyNot();
+  const char* saved = std::getenv("XDG_STATE_HOME");
+  const std::string savedState = saved != nullptr ? saved : "";
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  platform::QtFileDialogs real(&form());
+  platform::InstallFileDialogs(&real);
+  editor::Dialogs().saveModel.folder = folder_.Path().string();
+  const std::string path = folder_.File("team.mdl"), old(12 << 20, 'o');
+  std::ofstream(path, std::ios::binary) << old;
+  fs::create_hard_link(path, folder_.File("other.mdl"));
+  test_support::QtOwnDialogs qtOwn(QMessageBox::Yes);
+  platform::InstallModalObserver([](QDialog& dialog) { test_support::TypeNameAndSave(dialog, "team.mdl"); });
+  boxes.Clear();
+  ChooseMenuItem("SaveModelAs1");
+  platform::InstallModalObserver(nullptr);
+  const std::string refusal = core::DecideWrite(path).refusal;
+  ::setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+  EXPECT_EQ(qtOwn.Shown(), QStringList{});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Can't open file.  " + refusal + ":\r" + path});
+  EXPECT_NE(refusal.find("12,582,912 bytes as stored"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find(" in the private folder " + state + "/pelmar, "), std::string::npos) << refusal;
+  EXPECT_EQ(fs::file_size(path), old.size());
 }
 
 }  // namespace

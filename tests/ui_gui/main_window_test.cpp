@@ -2,6 +2,7 @@
 // fields' designed settings, the exception handler and the colours.
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
@@ -748,6 +749,41 @@ TEST_F(MainWindowTest, ASaveThatWaitsForAnotherWriterShowsTheHourglassAndKeepsTh
   EXPECT_EQ(shown, (std::vector<int>{Qt::WaitCursor, -1}));
   EXPECT_GT(paintsWhileWaiting, 0);
   EXPECT_NE(test_support::ReadBytes(path).find("saved after the wait"), std::string::npos);
+}
+
+// A save whose write in place keeps a long old content aside (16 MiB under
+// a second name) keeps the window answering while it copies: a call posted
+// once the file is opened, before anything is copied, runs while the kept
+// copy is being made, under the hourglass; the cursor comes back after, and
+// the file is saved.
+TEST_F(MainWindowTest, ALongCopyOfASaveKeepsTheWindowAnsweringUnderTheHourglass) {
+  test_support::TempDir dir("pelmar_long_copy_");
+  const std::string path = dir.File("shared.pmt"), other = dir.File("other.pmt");
+  test_support::WriteBytes(path, std::string(16 << 20, 'o'));
+  ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+  Start();
+  bool ran = false, copying = false;
+  int cursor = -1;
+  core::BeforeAttributesAreGivenForTests([&] {
+    QMetaObject::invokeMethod(
+        &form(),
+        [&] {
+          ran = true;
+          cursor = QApplication::overrideCursor() != nullptr ? QApplication::overrideCursor()->shape() : -1;
+          const QStringList kept = QDir(QString::fromStdString(core::PrivateFolder())).entryList({"kept-*"});
+          copying = kept.size() == 1;
+        },
+        Qt::QueuedConnection);
+  });
+  boxes_.Answer(platform::mrOk);
+  commands::RealDoCommand("save \"" + path + "\"");
+  core::BeforeAttributesAreGivenForTests(nullptr);
+  EXPECT_EQ(core::LastErrorCode(), -1) << boxes_.LastText();
+  EXPECT_TRUE(ran) << "the posted call did not run during the save";
+  EXPECT_TRUE(copying) << "the posted call ran while no kept copy was made";
+  EXPECT_EQ(cursor, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_NE(test_support::ReadBytes(other).find("estcreate \"Estimate1\""), std::string::npos);
 }
 
 // The captions are the program's own: Qt adds nothing to them.

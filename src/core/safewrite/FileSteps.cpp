@@ -9,8 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "core/Hooks.h"
 #include "core/ReplacingOutput.h"
 
 namespace core {
@@ -38,6 +40,119 @@ size_t Allowed(size_t n) {
   const size_t allowed = std::min<unsigned long long>(n, static_cast<unsigned long long>(writeLimit.left));
   writeLimit.left -= static_cast<long long>(allowed);
   return allowed;
+}
+
+// What follows a write that a test's limit cut short: the process stops and,
+// once continued, true (the rest is written without a limit); or it ends
+// here; or false with the test's error.
+bool PastTheLimit(int& error) {
+  if (writeLimit.stop) {
+    writeLimit = WriteLimit{};
+    std::raise(SIGSTOP);
+    return true;
+  }
+  Checkpoint();
+  error = writeLimit.error;
+  if (--writeLimit.failures <= 0) writeLimit = WriteLimit{};
+  return false;
+}
+
+// The errors of a copy by the file system that a copy by hand may not meet
+// (files on two file systems, or one that cannot copy so).
+bool CopyByHandInstead(int error) {
+  return error == EXDEV || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS || error == EBADF;
+}
+
+// Copies up to n bytes at the offset from one file to the other by hand;
+// the bytes copied (0 at the end of `from`), or -1 with errno.
+ssize_t CopyByHand(int from, int to, off_t at, size_t n) {
+  char buffer[1 << 16];
+  const ssize_t got = ReadAt(from, buffer, std::min(n, sizeof buffer), at);
+  for (ssize_t done = 0; done < got;) {
+    const ssize_t put = ::pwrite(to, buffer + done, static_cast<size_t>(got - done), at + done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = EIO;
+      return -1;
+    }
+    done += put;
+  }
+  return got;
+}
+
+// Copies the n bytes at the offset from one file to the same offset of the
+// other: by the file system while it can, else by hand (`byFileSystem`
+// turns false for the rest of the copy). `copied` falls short of n only at
+// the end of `from`.
+bool CopyBytes(int from, int to, off_t at, size_t n, bool& byFileSystem, size_t& copied, int& error) {
+  for (copied = 0; copied < n;) {
+    loff_t in = at + static_cast<off_t>(copied), out = in;
+    const ssize_t got = byFileSystem ? ::copy_file_range(from, &in, to, &out, n - copied, 0)
+                                     : CopyByHand(from, to, in, n - copied);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && byFileSystem && CopyByHandInstead(errno)) {
+      byFileSystem = false;
+      continue;
+    }
+    if (got < 0) {
+      error = errno;
+      return false;
+    }
+    if (got == 0) break;
+    copied += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+// Copies the stretch [start, end) of `from` to the same offsets of `to`, in
+// steps of the pace, under the test's write limit where `counted`. `end`
+// comes back earlier where `from` ends before it.
+bool CopyStretch(int from, int to, off_t start, off_t& end, bool& byFileSystem, Pace& pace, int& error, bool counted) {
+  for (off_t at = start; at < end;) {
+    const size_t step = static_cast<size_t>(std::min<off_t>(end - at, static_cast<off_t>(Pace::kPaceBytes)));
+    const size_t allowed = counted ? Allowed(step) : step;
+    size_t copied = 0;
+    if (!CopyBytes(from, to, at, allowed, byFileSystem, copied, error)) return false;
+    at += static_cast<off_t>(copied);
+    if (copied < allowed) end = at;
+    pace.Done(copied);
+    if (copied == allowed && allowed < step && !PastTheLimit(error)) return false;
+  }
+  return true;
+}
+
+// Writes zeros over [start, end) of the open file, under the test's limit.
+bool WriteZeros(int fd, off_t start, off_t end, int& error, bool counted) {
+  static const char kZeros[1 << 16] = {};
+  if (::lseek(fd, start, SEEK_SET) != start) {
+    error = errno;
+    return false;
+  }
+  for (off_t at = start; at < end; at += static_cast<off_t>(sizeof kZeros)) {
+    if (!WriteAll(fd, kZeros, static_cast<size_t>(std::min<off_t>(end - at, sizeof kZeros)), error, counted)) return false;
+  }
+  return true;
+}
+
+// What the open file stores in [start, end), up to its present size, goes:
+// its blocks freed (a hole, which reads as zeros), or, where the file
+// system cannot free them, overwritten with zeros.
+bool ClearStored(int fd, off_t start, off_t end, int& error, bool counted) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+    return false;
+  }
+  off_t from = 0, to = 0;
+  for (off_t at = start; NextData(fd, at, std::min(end, st.st_size), from, to); at = to) {
+    if (::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from, to - from) == 0) continue;
+    if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
+      error = errno;
+      return false;
+    }
+    if (!WriteZeros(fd, from, to, error, counted)) return false;
+  }
+  return true;
 }
 
 // A rename that never replaces: where the file system cannot rename so
@@ -102,15 +217,7 @@ bool WriteAll(int fd, const char* data, size_t n, int& error, bool counted) {
     done += static_cast<size_t>(written);
   }
   if (allowed == n) return true;
-  if (writeLimit.stop) {
-    writeLimit = WriteLimit{};
-    std::raise(SIGSTOP);
-    return WriteAll(fd, data + allowed, n - allowed, error);
-  }
-  Checkpoint();
-  error = writeLimit.error;
-  if (--writeLimit.failures <= 0) writeLimit = WriteLimit{};
-  return false;
+  return PastTheLimit(error) && WriteAll(fd, data + allowed, n - allowed, error);
 }
 
 bool WriteText(int fd, const std::string& text, int& error) { return WriteAll(fd, text.data(), text.size(), error, false); }
@@ -144,29 +251,55 @@ int OpenDescriptor(int folder, const std::string& name, int flags, int& error) {
 }
 
 bool CopyOver(int from, int to, int& error, bool counted) {
-  char buffer[1 << 16];
-  off_t size = 0;
-  for (;;) {
-    const ssize_t n = ::read(from, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      return false;
-    }
-    if (n == 0) break;
-    if (!WriteAll(to, buffer, static_cast<size_t>(n), error, counted)) return false;
-    size += n;
+  struct stat st {};
+  if (::fstat(from, &st) != 0) {
+    error = errno;
+    return false;
+  }
+  Pace pace;
+  bool byFileSystem = true;
+  off_t size = st.st_size, start = 0, end = 0;
+  for (off_t at = 0; at < size; at = end) {
+    if (!NextData(from, at, size, start, end)) start = end = size;
+    if (!ClearStored(to, at, start, error, counted)) return false;
+    const off_t stretchEnd = end;
+    if (start < end && !CopyStretch(from, to, start, end, byFileSystem, pace, error, counted)) return false;
+    if (end < stretchEnd) size = end;  // `from` ended there
+    pace.Done(Pace::kStretchBytes);
   }
   if (::ftruncate(to, size) == 0) return true;
   error = errno;
   return false;
 }
 
+bool NextData(int fd, off_t at, off_t size, off_t& start, off_t& end) {
+  start = DataFrom(fd, at, size);
+  if (start >= size) return false;
+  end = ::lseek(fd, start, SEEK_HOLE);
+  if (end < 0 || end > size) end = size;
+  return true;
+}
+
+off_t DataFrom(int fd, off_t at, off_t size) {
+  if (at >= size) return size;
+  const off_t data = ::lseek(fd, at, SEEK_DATA);
+  if (data >= 0) return std::min(data, size);
+  return errno == ENXIO ? size : at;
+}
+
+Pace::~Pace() {
+  if (shown_) hooks().ShowHourglass(false);
+}
+
+void Pace::Done(unsigned long long bytes) {
+  since_ += bytes;
+  if (since_ < kPaceBytes) return;
+  since_ = 0;
+  if (!std::exchange(shown_, true)) hooks().ShowHourglass(true);
+  hooks().PaintWhileWaiting();
+}
+
 bool CopyInto(int from, int target, const std::string& name, int& error) {
-  if (::lseek(from, 0, SEEK_SET) != 0 || ::lseek(target, 0, SEEK_SET) != 0) {
-    error = errno;
-    return false;
-  }
   return CopyOver(from, target, error) && SyncFile(target, name, error);
 }
 

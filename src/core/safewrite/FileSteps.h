@@ -33,10 +33,45 @@ ssize_t ReadAt(int fd, char* data, size_t n, off_t offset);
 // folder), and a link as its last part is not followed (ELOOP).
 int OpenDescriptor(int folder, const std::string& name, int flags, int& error);
 
-// Writes what is left to read of `from` over the start of the open file `to`
-// and cuts `to` to that length. The old bytes are overwritten rather than
-// freed first, so that putting an old content back needs no new space.
+// Writes the whole content of `from` over the open file `to` as it is
+// stored, and cuts `to` to that length. Only the stretches of data are
+// copied (by the file system itself where it can, which may share their
+// blocks); a hole of `from` stays a hole, and what `to` stores there goes
+// (or is overwritten with zeros where the file system cannot free it). The
+// old bytes are overwritten rather than freed first, so that putting an old
+// content back needs no new space; and the stretches are copied from the
+// start on, so that a copy cut short leaves, at every offset, a byte of the
+// one content or of the other. The windows answer meanwhile (Pace).
 bool CopyOver(int from, int to, int& error, bool counted = true);
+
+// The next stretch of stored data of the open file at or after `at` and
+// below `size`: [start, end); false where none is left. A hole between the
+// stretches reads as zeros and takes no room on the disk. A file system
+// that tells no holes gives the rest of the file as one stretch. The
+// descriptor's offset moves (every read here says where it reads).
+bool NextData(int fd, off_t at, off_t size, off_t& start, off_t& end);
+// Where the next stretch of stored data of the open file begins at or after
+// `at`; `size` where none does below it.
+off_t DataFrom(int fd, off_t at, off_t size);
+
+// While one lives, a long piece of work on files keeps the windows
+// answering: after every kPaceBytes of it (a stretch of a file counted as
+// kStretchBytes more), the windows process their events, the input that
+// comes meanwhile dropped (Hooks::PaintWhileWaiting), and from the first
+// such step on the hourglass is shown until the work ends.
+class Pace {
+ public:
+  static constexpr unsigned long long kPaceBytes = 4ull << 20, kStretchBytes = 64ull << 10;
+  Pace() = default;
+  ~Pace();
+  Pace(const Pace&) = delete;
+  Pace& operator=(const Pace&) = delete;
+  void Done(unsigned long long bytes);
+
+ private:
+  unsigned long long since_ = 0;
+  bool shown_ = false;
+};
 
 // Removes the named file, if any, and forgets its name; `folder` holds it
 // where given (the name then is its name there, or a whole name whose last

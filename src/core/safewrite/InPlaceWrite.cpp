@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
@@ -73,6 +74,19 @@ int OpenAndLock(const Place& place, IdentityLock& lock, struct stat& st, int& er
   return target;
 }
 
+// Whether the private folder has room to keep the old content of the
+// target opened and locked; else both let go, and error -1 with `where`
+// saying why.
+bool RoomToKeep(int target, IdentityLock& lock, const struct stat& st, int& error, std::string& where) {
+  std::string why = WhyNoRoomToKeep(st);
+  if (why.empty()) return true;
+  ::close(target);
+  UnlockIdentity(lock);
+  error = -1;
+  where = std::move(why);
+  return false;
+}
+
 // Hands the open files of the write in place to its stream.
 void HoldInPlace(OutputStream& stream, int fd, int kept, int target, const IdentityLock& lock, const struct stat& st) {
   stream.lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -99,6 +113,7 @@ bool WriteInPlace(ReplacingOutput& output, int& error, std::string& where) {
   IdentityLock lock;
   const int target = OpenAndLock(*output.place, lock, st, error, where);
   if (target < 0) return false;
+  if (!RoomToKeep(target, lock, st, error, where)) return false;
   const std::string mark = IdentityMark(st);
   NoteLockedName(lock, output.target);
   int kept = -1, fd = -1;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -21,9 +22,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr uint64_t kHashPrime = 1099511628211ull;
+
 uint64_t Hash(uint64_t hash, std::string_view bytes) {
-  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * kHashPrime;
   return hash;
+}
+
+// Hash() of n zero bytes, each of which multiplies the hash by the prime:
+// a hole of a file is hashed without being read.
+uint64_t HashZeros(uint64_t hash, unsigned long long n) {
+  for (uint64_t factor = kHashPrime; n != 0; n >>= 1, factor *= factor) {
+    if ((n & 1) != 0) hash *= factor;
+  }
+  return hash;
+}
+
+// Hashes the stretch [start, end) of the open file into the print; false
+// when it cannot be read. `end` comes back earlier where the file ends
+// before it.
+bool HashStretch(int fd, off_t start, off_t& end, Fingerprint& print, Pace& pace) {
+  char buffer[1 << 16];
+  for (off_t at = start; at < end;) {
+    const ssize_t n = ReadAt(fd, buffer, static_cast<size_t>(std::min<off_t>(end - at, sizeof buffer)), at);
+    if (n < 0) return false;
+    if (n == 0) end = at;
+    print.size += static_cast<unsigned long long>(n);
+    print.checksum = Hash(print.checksum, std::string_view(buffer, static_cast<size_t>(n)));
+    at += n;
+    pace.Done(static_cast<unsigned long long>(n));
+  }
+  return true;
 }
 
 std::string PrintText(const Fingerprint& print) {
@@ -74,14 +103,19 @@ bool ParseJournal(const std::string& text, Journal& journal) {
 
 bool FingerprintOf(int fd, Fingerprint& print) {
   print = Fingerprint{};
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ReadAt(fd, buffer, sizeof buffer, static_cast<off_t>(print.size));
-    if (n < 0) return false;
-    print.size += static_cast<unsigned long long>(n);
-    print.checksum = Hash(print.checksum, std::string_view(buffer, static_cast<size_t>(n)));
-    if (static_cast<size_t>(n) < sizeof buffer) return true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  Pace pace;
+  off_t size = st.st_size, start = 0, end = 0;
+  for (off_t at = 0; at < size; at = end) {
+    if (!NextData(fd, at, size, start, end)) start = end = size;
+    print.size += static_cast<unsigned long long>(start - at);
+    print.checksum = HashZeros(print.checksum, static_cast<unsigned long long>(start - at));
+    const off_t stretchEnd = end;
+    if (!HashStretch(fd, start, end, print, pace)) return false;
+    if (end < stretchEnd) size = end;
   }
+  return true;
 }
 
 bool ReadJournal(const std::string& path, Journal& journal) {

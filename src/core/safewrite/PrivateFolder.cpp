@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/NumberText.h"
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/safewrite/FileSteps.h"
@@ -42,6 +44,27 @@ std::string StateHome() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state != nullptr && state[0] == '/') return state;
   return HomeFolder() + "/.local/state";
+}
+
+// The room a write in place leaves free on the private folder's disk beside
+// the copy of the old content: 16 MiB. The new content goes to the same
+// folder, and with its journal it fits in that for any save short of the
+// largest files; and the copy never fills the disk to its last block, which
+// the user's other programs need as much.
+constexpr unsigned long long kRoomLeftFree = 16ull << 20;
+
+// The figures of the disk that holds the folder, or would hold it (its
+// nearest folder that is there); false where none can be looked at.
+bool DiskOf(const std::string& folder, struct statvfs& disk) {
+  for (std::string path = folder;; path = FolderOf(path)) {
+    if (::statvfs(path.c_str(), &disk) == 0) return true;
+    if ((errno != ENOENT && errno != ENOTDIR) || path == "/" || path == ".") return false;
+  }
+}
+
+// A count of bytes, its digits grouped by threes ("21,474,836,480").
+std::string ByteCount(unsigned long long bytes) {
+  return TrimLeading(FormatIntGrouped(static_cast<int64_t>(bytes), 20));
 }
 
 std::string ModeText(const struct stat& st) {
@@ -281,12 +304,25 @@ std::string MakeTemporary(std::string_view prefix, const std::string& mark, int&
 std::string CopyAside(std::string_view prefix, int from, const std::string& mark, int& out, int& error, bool counted) {
   std::string name = MakeTemporary(prefix, mark, out, error);
   if (name.empty()) return name;
-  if (::lseek(from, 0, SEEK_SET) == 0 && CopyOver(from, out, error, counted)) return name;
+  if (CopyOver(from, out, error, counted)) return name;
   if (error == 0) error = errno != 0 ? errno : EIO;
   ::close(out);
   out = -1;
   RemoveQuietly(name);
   return name;
+}
+
+std::string WhyNoRoomToKeep(const struct stat& st) {
+  const std::string folder = PrivateFolder();
+  struct statvfs disk {};
+  if (!DiskOf(folder, disk)) return {};
+  const unsigned long long free = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
+  const unsigned long long stored = static_cast<unsigned long long>(st.st_blocks) * 512;
+  if (stored + kRoomLeftFree <= free) return {};
+  return Concat({"The file's old content cannot be kept while the file is written in place: the copy takes ",
+                 ByteCount(stored), " bytes as stored, and ", ByteCount(kRoomLeftFree),
+                 " more are left free, in the private folder ", folder, ", whose disk has ", ByteCount(free),
+                 " bytes free"});
 }
 
 }  // namespace safewrite

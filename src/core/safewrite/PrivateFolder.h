@@ -84,9 +84,19 @@ std::string JournalOf(const std::string& kept);
 // locked, another is made.
 std::string MakeTemporary(std::string_view prefix, const std::string& mark, int& fd, int& error);
 
-// A copy of the open file's content in the private folder, locked through
-// `out`, which stays open; its name, or empty when none could be made.
-// `counted`: its writes count towards a test's write limit.
+// Why the private folder has no room to keep the old content of the file
+// of this identity while it is written in place, naming the folder and the
+// sizes: its disk has fewer bytes free for the user than the file stores
+// (its blocks, holes not counted) and a margin left free. Empty where it
+// has, and where its disk cannot be looked at (the write then tells its own
+// failure). Told before anything is asked (Decide), and checked again by
+// the write itself.
+std::string WhyNoRoomToKeep(const struct stat& st);
+
+// A copy of the open file's content in the private folder, as it is stored
+// (CopyOver: a hole stays a hole), locked through `out`, which stays open;
+// its name, or empty when none could be made. `counted`: its writes count
+// towards a test's write limit.
 std::string CopyAside(std::string_view prefix, int from, const std::string& mark, int& out, int& error,
                       bool counted = true);
 

@@ -45,6 +45,10 @@ struct FoundTarget {
   struct stat st {};
 };
 
+// Where the next stretch that either open file stores begins, at or after
+// `at`; `size` where neither stores one below it.
+off_t StoredByEither(int a, int b, off_t at, off_t size) { return std::min(DataFrom(a, at, size), DataFrom(b, at, size)); }
+
 // The grown part of a chunk read at `at` (the offsets from `from` on): each
 // sector of it holds the new content's bytes, or zeros alone. A power cut
 // may leave a file that grew at its new size with blocks that were never
@@ -71,13 +75,20 @@ bool GrownPartIsNewOrZeros(const char* target, const char* fresh, ssize_t got, s
 // the copy reached the disk, in any order, and where the file grew, zeros of
 // blocks never written); and what a put-back, itself a copy of the old
 // content over such a target, leaves when it is cut short.
+//
+// Where neither the target nor the old content stores anything (a hole of
+// both, or of the target past the old content's end), the target holds
+// zeros that are the old content's, or of a grown part: that stretch is
+// skipped unread.
 bool IsMixOf(int target, int old, int fresh) {
   struct stat t {}, o {}, n {};
   if (::fstat(target, &t) != 0 || ::fstat(old, &o) != 0 || ::fstat(fresh, &n) != 0) return false;
   if (t.st_size < std::min(o.st_size, n.st_size) || t.st_size > std::max(o.st_size, n.st_size)) return false;
   constexpr size_t kChunk = 1 << 16;
   std::vector<char> a(kChunk), b(kChunk), c(kChunk);
-  for (off_t at = 0; at < t.st_size; at += static_cast<off_t>(kChunk)) {
+  Pace pace;
+  for (off_t at = 0; (at = StoredByEither(target, old, at, t.st_size)) < t.st_size; at += static_cast<off_t>(kChunk)) {
+    pace.Done(kChunk);
     const ssize_t got = ReadAt(target, a.data(), kChunk, at), fromOld = ReadAt(old, b.data(), kChunk, at),
                   fromNew = ReadAt(fresh, c.data(), kChunk, at);
     if (got <= 0 || fromOld < 0 || fromNew < 0) return false;
@@ -90,12 +101,17 @@ bool IsMixOf(int target, int old, int fresh) {
   return true;
 }
 
+// Whether the two files hold the same bytes; a stretch that neither stores
+// (zeros in both) is not read.
 bool SameContent(int a, int b) {
   struct stat x {}, y {};
   if (::fstat(a, &x) != 0 || ::fstat(b, &y) != 0 || x.st_size != y.st_size) return false;
   constexpr size_t kChunk = 1 << 16;
   std::vector<char> p(kChunk), q(kChunk);
+  Pace pace;
   for (off_t at = 0;; at += static_cast<off_t>(kChunk)) {
+    at = StoredByEither(a, b, at, x.st_size);
+    pace.Done(kChunk);
     const ssize_t n = ReadAt(a, p.data(), kChunk, at), m = ReadAt(b, q.data(), kChunk, at);
     if (n < 0 || n != m || !std::equal(p.begin(), p.begin() + n, q.begin())) return false;
     if (n == 0) return true;

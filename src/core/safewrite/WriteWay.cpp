@@ -14,6 +14,7 @@
 #include "core/safewrite/KeptAttributes.h"
 #include "core/safewrite/NewFileBeside.h"
 #include "core/safewrite/PathWalk.h"
+#include "core/safewrite/PrivateFolder.h"
 
 namespace core::safewrite {
 
@@ -68,6 +69,13 @@ Decision Way(WriteWay way, bool inPlaceToo = false) {
   return decision;
 }
 
+// Written in place, where the private folder has room to keep the old
+// content; else refused, saying so.
+Decision InPlaceIfRoom(const struct stat& st) {
+  const std::string why = WhyNoRoomToKeep(st);
+  return why.empty() ? Way(WriteWay::kInPlace) : Refused(-1, why);
+}
+
 }  // namespace
 
 bool MayLendOwnersRead(const struct stat& st) {
@@ -106,7 +114,7 @@ Decision Decide(const Place& place, int looked, const struct stat& st) {
   const bool beside = !NewFilesRefused() && MayReplaceByRenaming(st) && May(place, ".", W_OK | X_OK) &&
                       MayGiveOwnerAndGroup(st) && (readable || !HasUsersAttributes(place));
   if (beside) return Way(WriteWay::kBeside, readable);
-  if (readable) return Way(WriteWay::kInPlace);
+  if (readable) return InPlaceIfRoom(st);
   return Refused(-1, kWriteOnlyNotKept);
 }
 

@@ -16,7 +16,9 @@
 // (and its attributes read), and has its mode back at once. Anyone else who
 // may write such a file but not read it (a member of its group writing a
 // team's file of mode 0220) can neither give a new file its owner nor keep
-// its old content: it is refused, saying so, before any question.
+// its old content: it is refused, saying so, before any question. So is a
+// write in place whose old content the private folder's disk has no room to
+// keep as the file stores it (WhyNoRoomToKeep).
 #include <sys/stat.h>
 
 #include <functional>

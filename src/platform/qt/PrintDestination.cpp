@@ -149,20 +149,22 @@ void PrepareForSetup(QPrinter& printer) {
   if (s.layoutChosen) printer.setPageLayout(s.settings.layout);
 }
 
+// The output file as the printer dialog takes it (a relative path is in the
+// home folder) and as Print Setup keeps it for the print: made whole, its
+// "." and ".." taken away by the name alone. What the dialog checks is the
+// very name the print writes.
+QString OutputPath(const QString& typed) {
+  return QFileInfo(QDir::isRelativePath(typed) ? QDir::home().filePath(typed) : typed).absoluteFilePath();
+}
+
 void Remember(const QPrinter& printer) {
   DestinationState& s = State();
   const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
   s.settings.printerName = pdf ? QString() : printer.printerName();
-  s.settings.pdfFile = pdf ? QFileInfo(printer.outputFileName()).absoluteFilePath() : QString();
+  s.settings.pdfFile = pdf ? OutputPath(printer.outputFileName()) : QString();
   s.settings.layout = printer.pageLayout();
   s.layoutChosen = true;
   s.pdfFileUsed = false;
-}
-
-// The output file as the printer dialog takes it: a relative path is in the
-// home folder.
-QString OutputPath(const QString& typed) {
-  return QDir::isRelativePath(typed) ? QDir::home().filePath(typed) : typed;
 }
 
 bool Say(const QString& text, DialogType type, uint16_t buttons = mbOK, int16_t defaultResult = mrNone) {

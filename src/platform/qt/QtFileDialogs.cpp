@@ -7,10 +7,12 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTreeView>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -65,6 +67,9 @@ class NameOnlyIcons final : public QFileIconProvider {
   QIcon file_, folder_, drive_;
 };
 
+// The column of the dialogs' lists that gives each file's size.
+constexpr int kSizeColumn = 1;
+
 // The dialogs' lists give no size for what has none (a named pipe, a
 // socket, a device), where Qt's own list says "-1 bytes": its size column
 // is blank there, as a folder's is.
@@ -79,9 +84,6 @@ class SizesOfFilesOnly final : public QIdentityProxyModel {
     }
     return QIdentityProxyModel::data(index, role);
   }
-
- private:
-  static constexpr int kSizeColumn = 1;
 };
 
 // One provider for every dialog, kept for the whole run: a dialog's listing
@@ -107,6 +109,11 @@ class SaveDialog final : public QFileDialog {
     // listing types it by its name and opens nothing.
     setFilter(filter() | QDir::System);
     if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) TypeNoCommandChords(*name);
+    // The sizes shown whole ("20.00 GiB", "737 bytes"), where Qt's own
+    // width, made for "128.88 GB", cuts them.
+    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+      details->header()->setSectionResizeMode(kSizeColumn, QHeaderView::ResizeToContents);
+    }
   }
   void KeepSaveOpenToLongNames() {
     name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

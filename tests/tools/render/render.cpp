@@ -13,7 +13,9 @@
 // The three are written as the program writes every file: all three are
 // opened first, and where one of them is refused (another user's link in a
 // folder others may write) the tool says why and ends with status 1 before
-// anything is written or made.
+// anything is written or made. So does a file that holds no estimate (a
+// plain text, a command file that makes none), rather than draw the
+// start-up estimate in its place.
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
@@ -60,12 +62,24 @@ class StartBoxes final : public platform::MessageBoxes {
   platform::StderrMessageBoxes stderr_;
 };
 
+// Whether the file run made an estimate: the list holds one other than the
+// start-up placeholder left untouched. A text the program does not run (it
+// is neither an estimate file nor a command file) leaves the placeholder
+// alone, and so does a command file that makes no estimate.
+bool AnEstimateMade() {
+  for (const core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) {
+    if (e != core::ournonameestimate) return true;
+  }
+  return false;
+}
+
 // Starts as the program does with the file named on its command line: the
 // version text it writes and its models' help texts, the start-up estimate,
 // then the file run as the program runs it (an estimate file or a command
 // file, each file read with the rules of a file), then every estimate
 // calculated. False when nothing could be read or calculated; a file that
-// could not be opened is named, and why.
+// could not be opened is named, and why, as is a file that holds no
+// estimate.
 bool StartWithFile(const std::string& path) {
   if (core::UserFileStream file(path, core::OpenFor::kFirstBytes); !file) {
     std::cerr << "pelmar_render: cannot open " << path << ": " << file.failure() << "\n";
@@ -80,6 +94,10 @@ bool StartWithFile(const std::string& path) {
   core::RunCommandLineFile();
   platform::InstallMessageBoxes(nullptr);
   if (boxes.Refused()) return false;
+  if (!AnEstimateMade()) {
+    std::cerr << "pelmar_render: " << path << " holds no estimate\n";
+    return false;
+  }
   for (core::EstimateRecord* e = core::EstimateList; e != nullptr; e = e->next) {
     core::EstimateRecord* previous = core::curest;
     core::curest = e;
