@@ -3,6 +3,7 @@
 // parts read, what Prepare planned, and the names of the package's entries
 // as it compares them. Shared by the reading (WorkbookUpdate.cpp) and the
 // plan of the write (UpdatePlan.cpp).
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -75,6 +76,8 @@ struct WorkbookUpdate::State {
   const PlacedRelationship* stylesRelation = nullptr;
   bool stylesMissing = false;
   bool stylesRepointed = false;
+  // Whether the styles relationship is given another part to name.
+  bool StylesRelationshipMoved() const { return stylesRelation != nullptr && (stylesRepointed || !styles.present); }
   WorkbookPart workbookInfo;
   CorePart coreInfo;
   Styles styleTable;
@@ -96,6 +99,11 @@ struct WorkbookUpdate::State {
   // Every part a relationship of a part kept names (folded), whether it is
   // in the file or not: no new part takes such a name.
   std::set<std::string> named;
+  // The parts the file keeps (folded) that the package reaches only through
+  // a relationship the edit may point elsewhere or remove (its
+  // core-properties relationships, a styles relationship that names no
+  // styles part): such a relationship keeps reaching its part.
+  std::set<std::string> pinned;
   std::vector<std::string> lost;
   size_t lostCount = 0;
   std::string calcChain;  // the calculation chain dropped, if it is
@@ -173,10 +181,20 @@ struct WorkbookUpdate::State {
     if (!ReadRelationships(*zip, part, relationships)) throw DamagedPart();
     return relationships;
   }
+  // Every relationship of the part, an id given twice or not: all that it
+  // reaches, as the package check counts them.
+  void EachRelationshipOf(const std::string& part, const std::function<void(const Relationship&)>& take) const {
+    if (!EachRelationship(*zip, part, zip->Memory(), [&](std::string_view, Relationship&& r) { take(r); })) {
+      throw DamagedPart();
+    }
+  }
   void ReadPackage();
   void FindCoreProperties();
   void FindLiveSheets();
   void ReadStyles();
+  // Holds the part as `styles` where its type and its element are the
+  // styles' (its type may be only that of any XML).
+  bool HeldAsStyles(const std::string& part);
   // Preparing.
   void PlanDrops(const std::vector<size_t>& replaced);
   std::vector<std::string> LostOn(size_t listed, bool picture);
