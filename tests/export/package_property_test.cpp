@@ -101,11 +101,34 @@ struct Generated {
     package.overrides = WithReplaced(package.overrides, Override(name, exports::kCorePropertiesType), "");
     if (!type.empty()) package.overrides += Override(name, type);
   }
+  // The workbook's parts moved from xl/ into another folder.
+  void MoveWorkbook(const std::string& folder) {
+    const auto moved = [&](std::string text) {
+      for (size_t at = text.find("xl/"); at != std::string::npos; at = text.find("xl/", at + folder.size())) {
+        text.replace(at, 3, folder);
+      }
+      return text;
+    };
+    for (std::string* text : {&package.overrides, &package.rootRels, &package.workbookRels, &refusal}) *text = moved(*text);
+    for (hostile::Part& part : package.more) part.name = moved(part.name);
+    for (std::set<std::string>* names : {&left, &editable}) {
+      std::set<std::string> now;
+      for (const std::string& name : *names) now.insert(moved(name));
+      *names = now;
+    }
+    folder_ = folder;
+  }
   std::vector<hostile::Part> Parts() const {
     std::vector<hostile::Part> parts = package.Parts();
+    for (hostile::Part& part : parts) {
+      if (part.name.starts_with("xl/")) part.name = folder_ + part.name.substr(3);
+    }
     std::erase_if(parts, [&](const hostile::Part& part) { return left.count(part.name) != 0; });
     return parts;
   }
+
+ private:
+  std::string folder_ = "xl/";
 };
 
 // The core part: its content type (none: its extension's default, any
@@ -253,8 +276,8 @@ Generated MakeCase(std::mt19937& draw) {
   }
   if (reach == 1) p.workbookRels += Relationship("rId8", kOfficeRel + root.otherKind, stylesName.substr(3));
   if (reach == 2) {
-    g.Add(exports::RelationshipsPart(stylesName), kRelsHead + Relationship("rId1", kOfficeRel + root.otherKind, "/" + stylesName) +
-                                             "</Relationships>", "");
+    const std::string self = Relationship("rId1", kOfficeRel + root.otherKind, stylesName.substr(stylesName.rfind('/') + 1));
+    g.Add(exports::RelationshipsPart(stylesName), kRelsHead + self + "</Relationships>", "");
   }
 
   // A part of the user's named of one class of characters.
@@ -262,6 +285,13 @@ Generated MakeCase(std::mt19937& draw) {
   words += "; a part of the user's named " + data;
   g.Add(data, "the user's data", "");
   p.rootRels += Relationship("rId9", kDataRelationship, exports::Escaped(data));
+  // The workbook's folder, of unreserved characters or not, lawful or not.
+  const char* const folders[] = {"xl/", "xl/", "x(l)/", "x l/"};
+  const std::string folder = folders[pick(4)];
+  if (folder != "xl/") {
+    words += "; the workbook in " + folder;
+    g.MoveWorkbook(folder);
+  }
   g.words = words;
   return g;
 }
