@@ -365,6 +365,78 @@ TEST_F(PackageEditsTest, OfARelationshipIdGivenTwiceTheFirstCounts) {
   }
 }
 
+// Every relationship of a part counts for what the part leads to, an id
+// given twice or not: the sheet the export replaces loses the table its
+// second relationship of an id names (and the user is asked), and a part
+// that a sheet kept reaches only through the second of an id is kept,
+// though the replaced sheet reaches it too.
+TEST_F(PackageEditsTest, EveryRelationshipOfAnIdGivenTwiceIsFollowed) {
+  NamedParts parts = OpenpyxlParts();
+  std::string& w = PartNamed(parts, "xl/workbook.xml");
+  w.insert(w.find("</sheets>"), "<sheet name=\"Structure\" sheetId=\"2\" r:id=\"rId4\"/>");
+  std::string& r = PartNamed(parts, "xl/_rels/workbook.xml.rels");
+  r.insert(r.find("</Relationships>"), Relationship("rId4", kOfficeRel + "worksheet", "worksheets/sheet2.xml"));
+  PartNamed(parts, "xl/worksheets/sheet2.xml") = hostile::SheetHead() + hostile::SheetTail();
+  PartNamed(parts, "xl/worksheets/_rels/sheet2.xml.rels") =
+      kRelsHead + Relationship("rId1", kOfficeRel + "printerSettings", "../printerSettings/p1.bin") +
+      Relationship("rId1", kOfficeRel + "table", "../tables/table1.xml") +
+      Relationship("rId2", kOfficeRel + "printerSettings", "../media/shared.bin") + "</Relationships>";
+  PartNamed(parts, "xl/worksheets/_rels/sheet1.xml.rels") =
+      kRelsHead + Relationship("rId1", kOfficeRel + "printerSettings", "../printerSettings/p1.bin") +
+      Relationship("rId1", kOfficeRel + "image", "../media/shared.bin") + "</Relationships>";
+  PartNamed(parts, "xl/printerSettings/p1.bin") = "settings";
+  PartNamed(parts, "xl/tables/table1.xml") = "<table xmlns=\"" + std::string(hostile::kMain) + "\"/>";
+  PartNamed(parts, "xl/media/shared.bin") = "picture";
+  std::string& t = PartNamed(parts, "[Content_Types].xml");
+  t.insert(t.find("</Types>"), Override("xl/worksheets/sheet2.xml", exports::kWorksheetType));
+  WriteWorkbook(parts);
+  exports::WorkbookUpdate update;
+  std::string problem;
+  ASSERT_EQ(update.Read(path_, problem), exports::UpdateRead::Read) << problem;
+  ASSERT_EQ(update.Prepare({"Estimate1 Info", "Structure"}, {false, false}, problem), exports::UpdateRead::Read);
+  EXPECT_EQ(update.Lost(), std::vector<std::string>{"the tables on its sheet \"Structure\""});
+  ASSERT_EQ(update.Write({NamedSheet("Estimate1 Info"), NamedSheet("Structure")}, "", problem),
+            exports::FileWrite::Written)
+      << problem;
+  ExpectSoundPackage(path_, original_);
+  EXPECT_EQ(EntryText(path_, "xl/media/shared.bin"), "picture");
+  EXPECT_EQ(EntryText(path_, "xl/tables/table1.xml"), "(none)");
+}
+
+// A core part that the content types type only as any XML is the core part
+// where it is read whole as the core properties: the title is written into
+// it, it is given its type, and the workbook has no fault left; one of
+// another element is the user's, kept as stored, and the package's one
+// core-properties relationship keeps naming it.
+TEST_F(PackageEditsTest, ACorePartTypedOnlyAsXmlIsTakenWhereItHoldsTheCoreProperties) {
+  Run({"ndsi 10000"});
+  const std::string core = "docProps/core.xml";
+  const std::string other = "<notes xmlns=\"http://example.com/notes\"><note>keep me</note></notes>";
+  for (const std::string type : {"", "text/xml"}) {
+    for (const bool ofCore : {true, false}) {
+      SCOPED_TRACE((type.empty() ? "typed by its extension" : "typed as " + type) +
+                   (ofCore ? ", of the core properties" : ", of another element"));
+      NamedParts parts = OpenpyxlParts();
+      std::string& t = PartNamed(parts, "[Content_Types].xml");
+      t = WithReplaced(t, Override(core, exports::kCorePropertiesType), type.empty() ? "" : Override(core, type));
+      if (!ofCore) PartNamed(parts, core) = other;
+      WriteWorkbook(parts);
+      for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Exported());
+        if (ofCore) {
+          EXPECT_EQ(exports::PackageFaults(path_, true), std::vector<std::string>{});
+          EXPECT_NE(EntryText(path_, core).find(">Halvermont Report For: Estimate1</"), std::string::npos);
+        } else {
+          ExpectSoundPackage(path_, original_);
+          EXPECT_EQ(EntryText(path_, core), other);
+          EXPECT_EQ(CoreTargets(EntryText(path_, "_rels/.rels")), std::vector<std::string>{"/" + core});
+        }
+      }
+    }
+  }
+}
+
 // A part the export writes whose name the content types give an Override
 // of another type (the sheet it replaces, the core part its relationship
 // names and the file lacks) is written under its own type: the new file
