@@ -285,6 +285,13 @@ Generated MakeCase(std::mt19937& draw) {
   words += "; a part of the user's named " + data;
   g.Add(data, "the user's data", "");
   p.rootRels += Relationship("rId9", kDataRelationship, exports::Escaped(data));
+  // The user's second sheet, named as the program's live sheet, which the
+  // export writes over where it is.
+  if (pick(2) == 0) {
+    words += "; the user's sheet Detail written over";
+    p.sheets = WithReplaced(p.sheets, "name=\"Yours\"", "name=\"Detail\"");
+    g.editable.insert("xl/worksheets/sheet2.xml");
+  }
   // The workbook's folder, of unreserved characters or not, lawful or not.
   const char* const folders[] = {"xl/", "xl/", "x(l)/", "x l/"};
   const std::string folder = folders[pick(4)];
@@ -343,7 +350,9 @@ void ExpectEveryExportSound(const Generated& g, const std::string& original, con
       names.insert(name);
       if (stored.count(name) != 0) continue;
       EXPECT_TRUE(LawfulName(name)) << name;
-      EXPECT_TRUE(Unreserved(name) || name == g.relationshipNamed) << name;
+      EXPECT_TRUE(Unreserved(name) || name == g.relationshipNamed ||
+                  stored.count(exports::SourceOfRelationships(name)) != 0)
+          << name;
     }
     if (round == 1) first = names;
     EXPECT_EQ(names, first);
@@ -354,7 +363,8 @@ void ExpectEveryExportSound(const Generated& g, const std::string& original, con
 // the check taking each write with no fault the package did not have (none
 // where it had none), every part of the user's as it was stored, every part
 // made under a name a part may have (of unreserved characters, but the one
-// a core-properties relationship gives), and nothing more after the first;
+// a core-properties relationship gives and the relationships part of a part
+// there), and nothing more after the first;
 // or, where a part that only a styles relationship reaches is of a type of
 // its own, a refusal saying so, the workbook left as it was.
 TEST_P(PackagePropertyTest, EveryExportIntoAGeneratedPackageIsSoundAndAsksNothing) {
