@@ -13,8 +13,9 @@
 // have one name (ASCII case aside); each listed sheet is on a part of its
 // own; each sheet the program wrote is listed, under its name; and, where
 // `cells` is set (and on each sheet the program wrote), every worksheet is
-// well-formed and each of its cells' formats is within the styles' table. The check reads the file within the budgets given, as
-// any read of a workbook is bounded.
+// well-formed and each of its cells' formats is within the styles' table.
+// The check reads the file within the budgets given, as any read of a
+// workbook is bounded.
 #include <string>
 #include <vector>
 

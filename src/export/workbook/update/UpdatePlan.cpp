@@ -115,6 +115,14 @@ void UpdatePlan::Make() {
                     std::count_if(s_.workbookInfo.sheets.begin(), s_.workbookInfo.sheets.end(), [&](const ListedSheet& l) {
                       return l.relationship == listed.relationship;
                     }) > 1;
+      // A part under a name no part may have is not written again (nor is
+      // its relationships part made): the sheet takes a part of its own,
+      // and the old one goes, as what it held goes.
+      if (!own.names.sheet.empty() && !own.renamed && !LawfulPartName(own.names.sheet)) {
+        s_.dropped.insert(FoldedPartName(own.names.sheet));
+        own.names.sheet.clear();
+        own.retyped = true;
+      }
     }
     if (own.names.sheet.empty()) {
       own.names.sheet = FreeName(folder_ + "worksheets/sheet", ".xml");

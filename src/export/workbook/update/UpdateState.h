@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export/workbook/WorkbookFile.h"
@@ -197,6 +198,10 @@ struct WorkbookUpdate::State {
   bool HeldAsStyles(const std::string& part);
   // Preparing.
   void PlanDrops(const std::vector<size_t>& replaced);
+  // Relationships passed by, as their source and target (folded), and how
+  // many of each.
+  using Edges = std::map<std::pair<std::string, std::string>, int>;
+  void PinPartsOnlyMovedReach(const std::function<std::set<std::string>(const Edges& moved)>& reachedWithout);
   std::vector<std::string> LostOn(size_t listed, bool picture);
   void LostOnWorksheet(const std::string& part, std::vector<std::string>& kinds);
   void LostInDrawing(const std::string& part, bool picture, std::vector<std::string>& kinds);

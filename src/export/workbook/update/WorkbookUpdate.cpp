@@ -292,10 +292,11 @@ void WorkbookUpdate::State::ReadStyles() {
   // A part of another type (a sheet, the theme) is never edited as the
   // styles; one typed as styles, or only as any XML (or not at all), is,
   // where its element is the styles'.
+  const std::string* named = part;
   if (part != nullptr && !HeldAsStyles(*part)) part = nullptr;
   if (part == nullptr) {
     part = PartTypedAs(kStylesType, PartFolder(workbook.name) + "styles.xml");
-    if (part != nullptr && !HeldAsStyles(*part)) part = nullptr;
+    if (part != nullptr && (part == named || !HeldAsStyles(*part))) part = nullptr;
     stylesRepointed = true;
   }
   if (part == nullptr) {
@@ -309,7 +310,9 @@ void WorkbookUpdate::State::ReadStyles() {
 bool WorkbookUpdate::State::HeldAsStyles(const std::string& part) {
   if (!TypedAs(part, kStylesType) && !PlainXmlType(TypeOf(part))) return false;
   Hold(part, styles);
-  return RootName(*zip, styles) == "styleSheet";
+  if (RootName(*zip, styles) == "styleSheet") return true;
+  if (zip->OverBudget()) throw PastBudget();
+  return false;
 }
 
 // What the program's sheet holds that it does not write.
@@ -414,9 +417,6 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
     if (r == nullptr || r->external || r->target.empty() || !IsSheetKind(r->kind)) continue;
     (r->kind == "worksheet" ? replacedParts : oldTargets).insert(FoldedPartName(r->target));
   }
-  // Relationships passed by, as their source and target (folded), and how
-  // many of each.
-  using Edges = std::map<std::pair<std::string, std::string>, int>;
   const auto walk = [&](std::deque<std::string> from, bool throughReplaced, Edges passed) {
     std::set<std::string> reached;
     while (!from.empty()) {
@@ -439,18 +439,7 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
   };
   const std::set<std::string> kept = walk({""}, false, {});
   named = kept;
-  // The parts reached without the relationships the edit may move.
-  Edges moved;
-  for (const PlacedRelationship& r : rootRelations.list) {
-    if (r.kind == "core-properties" && !r.external && !r.target.empty()) ++moved[{"", FoldedPartName(r.target)}];
-  }
-  if (StylesRelationshipMoved() && !stylesRelation->target.empty()) {
-    ++moved[{FoldedPartName(workbook.name), FoldedPartName(stylesRelation->target)}];
-  }
-  const std::set<std::string> reachedWithout = moved.empty() ? kept : walk({""}, false, moved);
-  for (const auto& [edge, count] : moved) {
-    if (Entry(edge.second) != nullptr && reachedWithout.count(edge.second) == 0) pinned.insert(edge.second);
-  }
+  PinPartsOnlyMovedReach([&](const Edges& moved) { return walk({""}, false, moved); });
   std::deque<std::string> start(oldTargets.begin(), oldTargets.end());
   for (const std::string& part : replacedParts) {
     const std::vector<std::string>& targets = targetsOf(part);
@@ -461,6 +450,26 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
     if (kept.count(part) != 0 || replacedParts.count(part) != 0) continue;
     dropped.insert(part);
     dropped.insert(FoldedPartName(RelationshipsPart(part)));
+  }
+}
+
+// The parts the file has that the package reaches (as `reachedWithout`
+// walks it) only through the relationships the edit may move: the
+// core-properties relationships, and a styles relationship that names no
+// styles part.
+void WorkbookUpdate::State::PinPartsOnlyMovedReach(
+    const std::function<std::set<std::string>(const Edges& moved)>& reachedWithout) {
+  Edges moved;
+  for (const PlacedRelationship& r : rootRelations.list) {
+    if (r.kind == "core-properties" && !r.external && !r.target.empty()) ++moved[{"", FoldedPartName(r.target)}];
+  }
+  if (StylesRelationshipMoved() && !stylesRelation->target.empty()) {
+    ++moved[{FoldedPartName(workbook.name), FoldedPartName(stylesRelation->target)}];
+  }
+  if (moved.empty()) return;
+  const std::set<std::string> reached = reachedWithout(moved);
+  for (const auto& [edge, count] : moved) {
+    if (Entry(edge.second) != nullptr && reached.count(edge.second) == 0) pinned.insert(edge.second);
   }
 }
 
