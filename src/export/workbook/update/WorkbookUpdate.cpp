@@ -142,6 +142,7 @@ std::string RootName(const ZipReader& zip, const HeldPart& part) {
   try {
     ParsePlaced(zip, part.View(), events);
   } catch (const Found&) {
+    zip.Allowance()->clock.Sample();  // the parse stopped in its piece, before it looked at the clock
   }
   return root;
 }
