@@ -311,8 +311,8 @@ bool Unreserved(const std::string& name) {
   });
 }
 
-constexpr int kShares = 4;           // tests the suite's shards share out
-constexpr int kCasesPerShare = 40;
+constexpr int kShares = 8;           // tests the suite's shards share out
+constexpr int kCasesPerShare = 20;
 
 class PackagePropertyTest : public ::testing::TestWithParam<int> {
  protected:
