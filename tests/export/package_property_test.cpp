@@ -210,18 +210,22 @@ const std::vector<std::string>& DataNames() {
   return kNames;
 }
 
-// A case, its choices drawn.
+// A case, its choices drawn. Two in five are drawn among the choices the
+// check takes as sound alone (each table's first), so that many packages
+// are sound before the export.
 Generated MakeCase(std::mt19937& draw) {
   const auto pick = [&](size_t count) { return static_cast<size_t>(draw() % count); };
+  const bool sound = pick(5) < 2;
+  const auto choose = [&](size_t soundOnes, size_t count) { return pick(sound ? soundOnes : count); };
   Generated g;
   Package& p = g.package;
-  std::string words;
+  std::string words = sound ? "a sound package: " : "";
 
   // The core part.
-  const CoreType& coreType = CoreTypes()[pick(CoreTypes().size())];
-  const bool coreRoot = pick(2) == 0;
-  const CoreTarget& target = CoreTargets()[pick(CoreTargets().size())];
-  const bool coreThere = pick(3) != 0;
+  const CoreType& coreType = CoreTypes()[choose(1, CoreTypes().size())];
+  const bool coreRoot = choose(1, 2) == 0;
+  const CoreTarget& target = CoreTargets()[choose(5, CoreTargets().size())];
+  const bool coreThere = choose(1, 3) != 2;
   const bool coreNameTaken = target.part != "docProps/core.xml" && pick(2) == 0;
   words += std::string("a core part ") + (coreThere ? "" : "missing, ") + coreType.words + ", " +
            (coreRoot ? "of its element" : "of another") + ", " + target.words;
@@ -249,8 +253,8 @@ Generated MakeCase(std::mt19937& draw) {
   }
 
   // The styles relationship's part.
-  const StylesRoot& root = StylesRoots()[pick(StylesRoots().size())];
-  const size_t stylesType = pick(3), reach = pick(3);
+  const StylesRoot& root = StylesRoots()[choose(1, StylesRoots().size())];
+  const size_t stylesType = choose(1, 3), reach = pick(3);
   const bool absolute = pick(2) == 0;
   words += std::string("; a styles relationship ") + (absolute ? "from the root " : "") + "naming a part of " +
            root.words + ", " + kStylesTypes[stylesType] + ", " + kStylesReach[reach];
@@ -281,7 +285,7 @@ Generated MakeCase(std::mt19937& draw) {
   }
 
   // A part of the user's named of one class of characters.
-  const std::string& data = DataNames()[pick(DataNames().size())];
+  const std::string& data = DataNames()[choose(5, DataNames().size())];
   words += "; a part of the user's named " + data;
   g.Add(data, "the user's data", "");
   p.rootRels += Relationship("rId9", kDataRelationship, exports::Escaped(data));
@@ -293,8 +297,8 @@ Generated MakeCase(std::mt19937& draw) {
     g.editable.insert("xl/worksheets/sheet2.xml");
   }
   // The workbook's folder, of unreserved characters or not, lawful or not.
-  const char* const folders[] = {"xl/", "xl/", "x(l)/", "x l/"};
-  const std::string folder = folders[pick(4)];
+  const char* const folders[] = {"xl/", "x(l)/", "xl/", "x l/"};
+  const std::string folder = folders[choose(2, 4)];
   if (folder != "xl/") {
     words += "; the workbook in " + folder;
     g.MoveWorkbook(folder);
