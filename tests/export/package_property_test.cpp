@@ -85,7 +85,7 @@ std::string ExportedWithoutAQuestion(const std::string& path, bool first) {
 // and core properties), every other one the user's.
 struct Generated {
   Package package;
-  std::set<std::string> left;  // of the package's own parts
+  std::set<std::string> left;  // of the sound package's own parts
   std::set<std::string> editable = {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
                                     "xl/_rels/workbook.xml.rels"};
   std::string relationshipNamed;  // the part the core-properties relationship names
@@ -119,11 +119,14 @@ struct Generated {
     folder_ = folder;
   }
   std::vector<hostile::Part> Parts() const {
-    std::vector<hostile::Part> parts = package.Parts();
+    Package own = package;
+    own.more.clear();
+    std::vector<hostile::Part> parts = own.Parts();
     for (hostile::Part& part : parts) {
       if (part.name.starts_with("xl/")) part.name = folder_ + part.name.substr(3);
     }
     std::erase_if(parts, [&](const hostile::Part& part) { return left.count(part.name) != 0; });
+    parts.insert(parts.end(), package.more.begin(), package.more.end());
     return parts;
   }
 
