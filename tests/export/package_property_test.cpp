@@ -2,20 +2,22 @@
 // (PackageCheck.h) as the oracle: core parts of each content type, element
 // and name, named by core-properties relationships of each form (or by
 // none); styles relationships naming parts of each element and type,
-// reached by other relationships or not; and a part of the user's named of
-// each class of characters a part name may hold or not. Each package is
-// exported into once and then twice more as live update does (its live
-// sheet found and written again, its own title kept): no question is
-// asked, every write is taken by the check with no fault the package did
-// not have (none at all where it had none), every part of the user's is
-// kept byte for byte as stored, and every part the program makes has a
-// name a part may have.
+// reached by other relationships or not; a part of the user's named of each
+// class of characters a part name may hold or not; the user's sheet of the
+// program's live sheet's name; and the workbook in folders of each class of
+// name. Each package is exported into once and then twice more as live
+// update does (its live sheet found and written again, its own title
+// kept): no question is asked, every write is taken by the check with no
+// fault the package did not have (none at all where it had none), every
+// part of the user's is kept byte for byte as stored, and every part the
+// program makes has a name a part may have. The one package the export
+// refuses (a part of a type of its own that only a styles relationship
+// reaches) is refused saying so, and left as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <random>
 #include <set>
