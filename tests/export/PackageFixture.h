@@ -4,6 +4,7 @@
 // as many parts more as a case asks, and the fixture of an export into them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -112,6 +113,36 @@ inline NamedParts OpenpyxlParts() {
            Override("docProps/core.xml", exports::kCorePropertiesType) +
            Override("docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml") +
            "</Types>"}};
+}
+
+// Whether a name is one a package may give a part, told here apart from
+// the program's own routine, by the grammar of a part name: segments not
+// empty and not ending in a dot, each character unreserved, a
+// sub-delimiter, ":", "@" or a percent-encoding, none of an unreserved
+// character, "/" or "\".
+inline bool LawfulName(const std::string& name) {
+  const std::string unreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
+  const std::string pchar = unreserved + "!$&'()*+,;=:@";
+  std::string segment;
+  for (size_t at = 0; at <= name.size(); ++at) {
+    const char c = at < name.size() ? name[at] : '/';
+    if (c == '/') {
+      if (segment.empty() || segment.back() == '.') return false;
+      segment.clear();
+      continue;
+    }
+    segment += c;
+    if (pchar.find(c) != std::string::npos) continue;
+    if (c != '%' || at + 2 >= name.size() || !std::isxdigit(static_cast<unsigned char>(name[at + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(name[at + 2]))) {
+      return false;
+    }
+    const char decoded = static_cast<char>(std::stoi(name.substr(at + 1, 2), nullptr, 16));
+    if ((unreserved + "/\\").find(decoded) != std::string::npos) return false;
+    segment += name.substr(at + 1, 2);
+    at += 2;
+  }
+  return true;
 }
 
 // The named part's text (made empty where there is none), for a case to change.

@@ -28,6 +28,7 @@
 #include "export/WorkbookSupport.h"
 #include "export/workbook/WorkbookFile.h"
 #include "export/workbook/package/PackageCheck.h"
+#include "export/workbook/package/WorkbookPackage.h"
 #include "export/workbook/writer/SheetParts.h"
 #include "export/PackageFixture.h"
 #include "export/workbook/zip/ZipWriter.h"
@@ -131,6 +132,9 @@ std::vector<BrokenPackage> BrokenPackages() {
          p.more = {{"xl/_rels/extra.xml.rels", Text(kRelsHead + "</Relationships>")}};
        },
        {"the part xl/_rels/extra.xml.rels is reached by no relationship"}},
+      {"two core-properties relationships",
+       [](Package& p) { p.rootRels += Relationship("rId3", kPackageRel + "core-properties", "docProps/core.xml"); },
+       {"it has more than one core-properties relationship"}},
       {"no workbook part named",
        [](Package& p) {
          p.rootRels = Relationship("rId1", kOfficeRel + "officeDocumentX", "xl/workbook.xml") +
@@ -190,6 +194,22 @@ std::vector<BrokenPackage> BrokenPackages() {
          p.more = {{"docProps\\data.bin", Text("the user's data")}};
        },
        {"the part docProps\\data.bin has a name no part may have"}},
+      {"a part named with a segment ending in a dot",
+       [](Package& p) {
+         p.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps/data./x.bin");
+         p.more = {{"docProps/data./x.bin", Text("the user's data")}};
+       },
+       {"the part docProps/data./x.bin has a name no part may have"}},
+      {"a part named with a space",
+       [](Package& p) {
+         p.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps/da ta.bin");
+         p.more = {{"docProps/da ta.bin", Text("the user's data")}};
+       },
+       {"the part docProps/da ta.bin has a name no part may have"}},
+      // The first relationship of an id counts: Mine stays on its part.
+      {"a relationship id given twice",
+       [](Package& p) { p.workbookRels += Relationship("rId1", kOfficeRel + "worksheet", "worksheets/sheet2.xml"); },
+       {}},
       {"a part named with a question mark",
        [](Package& p) {
          p.rootRels += Relationship("rId3", kOfficeRel + "custom-properties", "docProps/da?ta.bin");
@@ -204,6 +224,55 @@ std::vector<BrokenPackage> BrokenPackages() {
        },
        {"the part docProps/data.bin cannot be read"}},
   };
+}
+
+// Whether a name is one a part may have, by the grammar of a part name:
+// each class of characters a segment may hold, or not, in each place.
+TEST(PartNameTest, ANameIsLawfulByThePartNameGrammar) {
+  const struct {
+    std::string name;
+    bool lawful;
+  } cases[] = {
+      {"xl/workbook.xml", true},
+      {"a-b_c~d.9/E.F", true},             // unreserved
+      {"x!$&'()*+,;=.bin", true},          // sub-delimiters
+      {"x:y@z.bin", true},                 // ":" and "@"
+      {"x%20y%C3%A9%2a%25.bin", true},  // percent-encodings of others than the unreserved
+      {"x.y/z", true},
+      {"", false},
+      {"/xl/workbook.xml", false},  // an empty segment
+      {"xl//workbook.xml", false},
+      {"xl/", false},
+      {"xl/workbook.xml.", false},  // a segment ending in a dot
+      {"xl./workbook.xml", false},
+      {"./workbook.xml", false},
+      {"xl/../workbook.xml", false},
+      {"%61bc", false},  // an unreserved character percent-encoded
+      {"a%2Db", false},
+      {"a%7E", false},
+      {"a%2Fb", false},  // "/" and "\" percent-encoded
+      {"a%5cb", false},
+      {"a%zz", false},   // a "%" that begins no encoding
+      {"a%4", false},
+      {"a%", false},
+      {"x y", false},    // characters no segment holds
+      {"x[1]", false},
+      {"x\\y", false},
+      {"x?y", false},
+      {"x#y", false},
+      {"x|y", false},
+      {"x{y}", false},
+      {"x\"y", false},
+      {"x<y>", false},
+      {"x`^", false},
+      {"x\ty", false},
+      {std::string("x\0y", 3), false},
+      {"caf\xC3\xA9", false},  // a character past ASCII, not percent-encoded
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(exports::LawfulPartName(c.name), c.lawful) << c.name;
+    EXPECT_EQ(LawfulName(c.name), c.lawful) << c.name << " (the tests' own reading)";
+  }
 }
 
 class PackageCheckTest : public ::testing::Test {

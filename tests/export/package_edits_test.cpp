@@ -8,7 +8,6 @@
 // the result; or refused as a bound of the read.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,34 +61,6 @@ class PackageEditsTest : public PackageExportTest {
 
   const std::string original_ = folder_.File("original.xlsx"), path_ = folder_.File("Estimate1.xlsx");
 };
-
-// Whether a name is one a package may give a part, told here apart from
-// the program's own routine: segments not empty and not ending in a dot, no
-// "\", "?" or "#", and no percent-encoding of an unreserved character, "/"
-// or "\".
-bool LawfulName(const std::string& name) {
-  const std::string unreserved =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/\\";
-  std::string segment;
-  for (size_t at = 0; at <= name.size(); ++at) {
-    const char c = at < name.size() ? name[at] : '/';
-    if (c == '/') {
-      if (segment.empty() || segment.back() == '.') return false;
-      segment.clear();
-      continue;
-    }
-    segment += c;
-    if (c == '\\' || c == '?' || c == '#') return false;
-    if (c != '%') continue;
-    if (at + 2 >= name.size() || !std::isxdigit(static_cast<unsigned char>(name[at + 1])) ||
-        !std::isxdigit(static_cast<unsigned char>(name[at + 2]))) {
-      return false;
-    }
-    const char decoded = static_cast<char>(std::stoi(name.substr(at + 1, 2), nullptr, 16));
-    if (unreserved.find(decoded) != std::string::npos) return false;
-  }
-  return true;
-}
 
 // The package's core-properties relationships, each its target as written
 // (with " External" after it when it is marked so).
@@ -182,7 +153,9 @@ TEST_F(PackageEditsTest, ThePackageKeepsOneCoreRelationshipNamingTheCorePartWrit
         SCOPED_TRACE(round);
         ASSERT_TRUE(Exported());
         ExpectSoundPackage(path_, original_);
-        for (const std::string& name : EntryNames(path_)) EXPECT_TRUE(LawfulName(name)) << name;
+        for (const std::string& name : EntryNames(path_)) {
+          EXPECT_TRUE(name == "[Content_Types].xml" || LawfulName(name)) << name;  // the types are no part
+        }
         const std::string written = EntryText(path_, "_rels/.rels");
         const std::vector<std::string> named = CoreTargets(written);
         ASSERT_EQ(named.size(), 1u) << written;
@@ -279,54 +252,189 @@ TEST_F(PackageEditsTest, AStylesRelationshipToAMissingPartIsRefusedSayingWhy) {
   }
 }
 
-// A workbook that holds a part of 4 GiB (in a file of holes, which takes
-// no room on the disk) cannot be exported into: the part cannot be copied,
-// and the message says why; the file stays as it was.
+// A workbook that holds a part of 4 GiB or more cannot be exported into:
+// the part cannot be copied, and the message says why; the file stays as
+// it was. The part is stored whole (in a file of holes, which takes no
+// room on the disk), or deflated into a few bytes that its directory says
+// unpack to 4 GiB (the copy never unpacks it).
 TEST_F(PackageEditsTest, APartOf4GiBIsNotCopiedAndTheMessageSaysWhy) {
   using hostile::Put;
   Run({"ndsi 10000"});
-  const uint64_t big = 0x100000000ull + 16;
-  std::string directory;
-  uint64_t count = 0;
-  {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    uint64_t at = 0;
-    const auto entry = [&](const std::string& name, const std::string& bytes, uint64_t size) {
-      const bool large = size >= 0xFFFFFFFF;
-      const std::string extra = large ? Put(1, 2) + Put(16, 2) + Put(size, 8) + Put(size, 8) : std::string();
-      const uint32_t crc = static_cast<uint32_t>(
-          crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-      const std::string common = Put(large ? 45 : 20, 2) + Put(0x0800, 2) + Put(0, 2) + Put(0, 2) + Put(0x21, 2) +
-                                 Put(crc, 4) + Put(large ? 0xFFFFFFFF : size, 4) + Put(large ? 0xFFFFFFFF : size, 4) +
-                                 Put(name.size(), 2) + Put(extra.size(), 2);
-      directory += "PK\1\2" + Put(45, 2) + common + Put(0, 2) + Put(0, 2) + Put(0, 2) + Put(0, 4) + Put(at, 4) + name + extra;
-      const std::string local = "PK\3\4" + common + name + extra;
-      out.write(local.data(), static_cast<std::streamsize>(local.size()));
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      at += local.size() + size;
-      if (size > bytes.size()) out.seekp(static_cast<std::streamoff>(at));
-      ++count;
-    };
-    for (const auto& [name, text] : OpenpyxlParts()) entry(name, text, text.size());
-    entry("xl/big.bin", "", big);
-    std::string end = directory;
-    end += "PK\6\6" + Put(44, 8) + Put(45, 2) + Put(45, 2) + Put(0, 4) + Put(0, 4) + Put(count, 8) + Put(count, 8) +
-           Put(directory.size(), 8) + Put(at, 8);
-    end += "PK\6\7" + Put(0, 4) + Put(at + directory.size(), 8) + Put(1, 4);
-    end += "PK\5\6" + Put(0, 4) + Put(0xFFFF, 2) + Put(0xFFFF, 2) + Put(0xFFFFFFFF, 4) + Put(0xFFFFFFFF, 4) + Put(0, 2);
-    out.write(end.data(), static_cast<std::streamsize>(end.size()));
-    ASSERT_TRUE(out.flush());
+  const struct {
+    const char* form;
+    uint16_t method;
+    std::string packed;  // its bytes, to which a stored part's holes are added
+    uint64_t size;       // what it unpacks to
+  } cases[] = {
+      {"stored whole", 0, "", 0x100000000ull + 16},
+      {"deflated into a few bytes", 8, std::string("\x03\x00", 2), 0x100000000ull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    const uint64_t packed = c.method == 0 ? c.size : c.packed.size();
+    std::string directory;
+    uint64_t count = 0;
+    {
+      std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+      uint64_t at = 0;
+      const auto entry = [&](const std::string& name, const std::string& bytes, uint64_t size, uint64_t stored,
+                             uint16_t method) {
+        const bool large = size >= 0xFFFFFFFF;
+        const std::string extra = large ? Put(1, 2) + Put(16, 2) + Put(size, 8) + Put(stored, 8) : std::string();
+        const uint32_t crc = static_cast<uint32_t>(
+            crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+        const std::string common = Put(large ? 45 : 20, 2) + Put(0x0800, 2) + Put(method, 2) + Put(0, 2) +
+                                   Put(0x21, 2) + Put(crc, 4) + Put(large ? 0xFFFFFFFF : stored, 4) +
+                                   Put(large ? 0xFFFFFFFF : size, 4) + Put(name.size(), 2) + Put(extra.size(), 2);
+        directory += "PK\1\2" + Put(45, 2) + common + Put(0, 2) + Put(0, 2) + Put(0, 2) + Put(0, 4) + Put(at, 4) + name +
+                     extra;
+        const std::string local = "PK\3\4" + common + name + extra;
+        out.write(local.data(), static_cast<std::streamsize>(local.size()));
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        at += local.size() + stored;
+        if (stored > bytes.size()) out.seekp(static_cast<std::streamoff>(at));
+        ++count;
+      };
+      for (const auto& [name, text] : OpenpyxlParts()) entry(name, text, text.size(), text.size(), 0);
+      entry("xl/big.bin", c.packed, c.size, packed, c.method);
+      std::string end = directory;
+      end += "PK\6\6" + Put(44, 8) + Put(45, 2) + Put(45, 2) + Put(0, 4) + Put(0, 4) + Put(count, 8) + Put(count, 8) +
+             Put(directory.size(), 8) + Put(at, 8);
+      end += "PK\6\7" + Put(0, 4) + Put(at + directory.size(), 8) + Put(1, 4);
+      end += "PK\5\6" + Put(0, 4) + Put(0xFFFF, 2) + Put(0xFFFF, 2) + Put(0xFFFFFFFF, 4) + Put(0xFFFFFFFF, 4) + Put(0, 2);
+      out.write(end.data(), static_cast<std::streamsize>(end.size()));
+      ASSERT_TRUE(out.flush());
+    }
+    const auto size = fs::file_size(path_);
+    const auto written = fs::last_write_time(path_);
+    boxes_.Clear();
+    EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_NE(boxes_.LastText().find("the part xl/big.bin could not be copied: it is 4 GiB or larger, more than the "
+                                     "program writes into a workbook"),
+              std::string::npos)
+        << boxes_.LastText();
+    EXPECT_EQ(fs::file_size(path_), size);
+    EXPECT_EQ(fs::last_write_time(path_), written);
   }
-  const auto size = fs::file_size(path_);
-  ASSERT_GT(size, big);
-  boxes_.Clear();
-  EXPECT_FALSE(exports::ExportReport(core::curest, 155, false));
-  ASSERT_EQ(boxes_.Shown().size(), 1u);
-  EXPECT_NE(boxes_.LastText().find("the part xl/big.bin could not be copied: it is 4 GiB or larger, more than the "
-                                   "program writes into a workbook"),
-            std::string::npos)
-      << boxes_.LastText();
-  EXPECT_EQ(fs::file_size(path_), size);
+}
+
+// A relationship id the workbook's relationships give twice names the
+// part of its first: the sheet Structure listed under it is written where
+// the first names (its own part, or a new one where that part is missing),
+// the user's sheet the second names kept as stored, and the check, the
+// export and the program's reader all take the first.
+TEST_F(PackageEditsTest, OfARelationshipIdGivenTwiceTheFirstCounts) {
+  Run({"ndsi 10000"});
+  const std::string users = "xl/worksheets/sheet1.xml";
+  const struct {
+    const char* first;
+    std::string target;  // of the first relationship of the id
+  } cases[] = {
+      {"the sheet's own part", "worksheets/sheet2.xml"},
+      {"a part the file lacks", "worksheets/gone.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    NamedParts parts = OpenpyxlParts();
+    std::string& w = PartNamed(parts, "xl/workbook.xml");
+    w.insert(w.find("</sheets>"), "<sheet name=\"Structure\" sheetId=\"2\" r:id=\"rId4\"/>");
+    std::string& r = PartNamed(parts, "xl/_rels/workbook.xml.rels");
+    r.insert(r.find("</Relationships>"), Relationship("rId4", kOfficeRel + "worksheet", c.target) +
+                                             Relationship("rId4", kOfficeRel + "worksheet", "worksheets/sheet1.xml"));
+    PartNamed(parts, "xl/worksheets/sheet2.xml") = hostile::SheetHead() + hostile::SheetTail();
+    std::string& t = PartNamed(parts, "[Content_Types].xml");
+    t.insert(t.find("</Types>"), Override("xl/worksheets/sheet2.xml", exports::kWorksheetType));
+    WriteWorkbook(parts);
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(Exported());
+      ExpectCarriedOver(original_, path_,
+                        {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                         "xl/styles.xml", "docProps/core.xml", "xl/worksheets/sheet2.xml"});
+      exports::LoadedWorkbook loaded;
+      std::string problem;
+      ASSERT_EQ(exports::LoadWorkbook(path_, loaded, problem), exports::LoadStatus::Loaded) << problem;
+      for (const exports::Sheet& sheet : loaded.workbook.sheets) {
+        const exports::SheetCell* a1 = sheet.CellAt(0, 0);
+        const bool theUsers = a1 != nullptr && a1->number && a1->value == 1;
+        EXPECT_EQ(theUsers, sheet.name == "Sheet") << sheet.name;
+      }
+    }
+    EXPECT_EQ(EntryText(path_, users), EntryText(original_, users));
+  }
+}
+
+// Every relationship of a part counts for what the part leads to, an id
+// given twice or not: the sheet the export replaces loses the table its
+// second relationship of an id names (and the user is asked), and a part
+// that a sheet kept reaches only through the second of an id is kept,
+// though the replaced sheet reaches it too.
+TEST_F(PackageEditsTest, EveryRelationshipOfAnIdGivenTwiceIsFollowed) {
+  NamedParts parts = OpenpyxlParts();
+  std::string& w = PartNamed(parts, "xl/workbook.xml");
+  w.insert(w.find("</sheets>"), "<sheet name=\"Structure\" sheetId=\"2\" r:id=\"rId4\"/>");
+  std::string& r = PartNamed(parts, "xl/_rels/workbook.xml.rels");
+  r.insert(r.find("</Relationships>"), Relationship("rId4", kOfficeRel + "worksheet", "worksheets/sheet2.xml"));
+  PartNamed(parts, "xl/worksheets/sheet2.xml") = hostile::SheetHead() + hostile::SheetTail();
+  PartNamed(parts, "xl/worksheets/_rels/sheet2.xml.rels") =
+      kRelsHead + Relationship("rId1", kOfficeRel + "printerSettings", "../printerSettings/p1.bin") +
+      Relationship("rId1", kOfficeRel + "table", "../tables/table1.xml") +
+      Relationship("rId2", kOfficeRel + "printerSettings", "../media/shared.bin") + "</Relationships>";
+  PartNamed(parts, "xl/worksheets/_rels/sheet1.xml.rels") =
+      kRelsHead + Relationship("rId1", kOfficeRel + "printerSettings", "../printerSettings/p1.bin") +
+      Relationship("rId1", kOfficeRel + "image", "../media/shared.bin") + "</Relationships>";
+  PartNamed(parts, "xl/printerSettings/p1.bin") = "settings";
+  PartNamed(parts, "xl/tables/table1.xml") = "<table xmlns=\"" + std::string(hostile::kMain) + "\"/>";
+  PartNamed(parts, "xl/media/shared.bin") = "picture";
+  std::string& t = PartNamed(parts, "[Content_Types].xml");
+  t.insert(t.find("</Types>"), Override("xl/worksheets/sheet2.xml", exports::kWorksheetType));
+  WriteWorkbook(parts);
+  exports::WorkbookUpdate update;
+  std::string problem;
+  ASSERT_EQ(update.Read(path_, problem), exports::UpdateRead::Read) << problem;
+  ASSERT_EQ(update.Prepare({"Estimate1 Info", "Structure"}, {false, false}, problem), exports::UpdateRead::Read);
+  EXPECT_EQ(update.Lost(), std::vector<std::string>{"the tables on its sheet \"Structure\""});
+  ASSERT_EQ(update.Write({NamedSheet("Estimate1 Info"), NamedSheet("Structure")}, "", problem),
+            exports::FileWrite::Written)
+      << problem;
+  ExpectSoundPackage(path_, original_);
+  EXPECT_EQ(EntryText(path_, "xl/media/shared.bin"), "picture");
+  EXPECT_EQ(EntryText(path_, "xl/tables/table1.xml"), "(none)");
+}
+
+// A core part that the content types type only as any XML is the core part
+// where it is read whole as the core properties: the title is written into
+// it, it is given its type, and the workbook has no fault left; one of
+// another element is the user's, kept as stored, and the package's one
+// core-properties relationship keeps naming it.
+TEST_F(PackageEditsTest, ACorePartTypedOnlyAsXmlIsTakenWhereItHoldsTheCoreProperties) {
+  Run({"ndsi 10000"});
+  const std::string core = "docProps/core.xml";
+  const std::string other = "<notes xmlns=\"http://example.com/notes\"><note>keep me</note></notes>";
+  for (const std::string type : {"", "text/xml"}) {
+    for (const bool ofCore : {true, false}) {
+      SCOPED_TRACE((type.empty() ? "typed by its extension" : "typed as " + type) +
+                   (ofCore ? ", of the core properties" : ", of another element"));
+      NamedParts parts = OpenpyxlParts();
+      std::string& t = PartNamed(parts, "[Content_Types].xml");
+      t = WithReplaced(t, Override(core, exports::kCorePropertiesType), type.empty() ? "" : Override(core, type));
+      if (!ofCore) PartNamed(parts, core) = other;
+      WriteWorkbook(parts);
+      for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Exported());
+        if (ofCore) {
+          EXPECT_EQ(exports::PackageFaults(path_, true), std::vector<std::string>{});
+          EXPECT_NE(EntryText(path_, core).find(">Halvermont Report For: Estimate1</"), std::string::npos);
+        } else {
+          ExpectSoundPackage(path_, original_);
+          EXPECT_EQ(EntryText(path_, core), other);
+          EXPECT_EQ(CoreTargets(EntryText(path_, "_rels/.rels")), std::vector<std::string>{"/" + core});
+        }
+      }
+    }
+  }
 }
 
 // A part the export writes whose name the content types give an Override

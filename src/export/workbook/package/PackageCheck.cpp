@@ -246,6 +246,9 @@ class Check {
         list, [&](const std::string& folded) { return TypeOf(folded); },
         [&](const std::string& folded) { return Entry(folded) != nullptr; });
     if (core != nullptr) core_ = FoldedPartName(core->target);
+    const auto cores = std::count_if(list.list.begin(), list.list.end(),
+                                     [](const PlacedRelationship& r) { return r.kind == "core-properties"; });
+    if (cores > 1) Fault("it has more than one core-properties relationship");
   }
 
   // A part of the kinds a workbook names by their relationships has the

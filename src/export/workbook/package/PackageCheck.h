@@ -6,15 +6,16 @@
 // the kinds a workbook names (sheets, styles, comments, drawings) has its
 // kind's content type; every part is reached from the package's
 // relationships (besides the content types and the relationships parts of
-// parts reached); the parts the check reads (the content types, every
-// relationships part, the workbook, the styles and the core properties)
-// are well-formed; every part has a name a part may have; no two entries
-// and no two sheets have one name (ASCII case aside); each listed sheet is
-// on a part of its own; each sheet the program wrote is listed, under its
-// name; and, where `cells` is set (and on each sheet the program wrote),
-// every worksheet is well-formed and each of its cells' formats is within
-// the styles' table. The check reads the file within the budgets given, as
-// any read of a workbook is bounded.
+// parts reached); the package has one core-properties relationship at
+// most; the parts the check reads (the content types, every relationships
+// part, the workbook, the styles and the core properties) are well-formed;
+// every part has a name a part may have; no two entries and no two sheets
+// have one name (ASCII case aside); each listed sheet is on a part of its
+// own; each sheet the program wrote is listed, under its name; and, where
+// `cells` is set (and on each sheet the program wrote), every worksheet is
+// well-formed and each of its cells' formats is within the styles' table.
+// The check reads the file within the budgets given, as any read of a
+// workbook is bounded.
 #include <string>
 #include <vector>
 

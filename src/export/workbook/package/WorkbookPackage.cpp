@@ -91,7 +91,8 @@ const PlacedRelationship* PlacedRelationships::WithId(std::string_view id) const
 
 const PlacedRelationship* CoreRelationship(const PlacedRelationships& package,
                                            const std::function<const std::string*(const std::string&)>& typeOf,
-                                           const std::function<bool(const std::string&)>& present) {
+                                           const std::function<bool(const std::string&)>& present,
+                                           const std::function<bool(const std::string&)>& heldAsCore) {
   for (const PlacedRelationship& r : package.list) {
     if (r.kind != "core-properties" || r.external || r.target.empty()) continue;
     const std::string folded = FoldedPartName(r.target);
@@ -102,9 +103,29 @@ const PlacedRelationship* CoreRelationship(const PlacedRelationships& package,
     }
     const std::string* type = typeOf(folded);
     if (type != nullptr && *type == kCorePropertiesType) return &r;
+    if (heldAsCore && PlainXmlType(type) && heldAsCore(folded)) return &r;
   }
   return nullptr;
 }
+
+bool PlainXmlType(const std::string* type) {
+  return type == nullptr || *type == "application/xml" || *type == "text/xml";
+}
+
+bool UnreservedCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+namespace {
+
+// A character a segment holds as it is: unreserved, a sub-delimiter, ":"
+// or "@" (any other, a byte past ASCII among them, is percent-encoded).
+bool SegmentCharacter(char c) {
+  return UnreservedCharacter(c) || std::string_view("!$&'()*+,;=:@").find(c) != std::string_view::npos;
+}
+
+}  // namespace
 
 bool LawfulPartName(std::string_view name) {
   if (name.empty()) return false;
@@ -118,14 +139,11 @@ bool LawfulPartName(std::string_view name) {
   const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
   for (size_t at = 0; at < name.size(); ++at) {
     const char c = name[at];
-    if (c == '\\' || c == '?' || c == '#') return false;
-    if (c != '%') continue;
-    if (at + 2 >= name.size() || !hex(name[at + 1]) || !hex(name[at + 2])) return false;
-    const auto code = static_cast<unsigned char>(std::stoi(std::string(name.substr(at + 1, 2)), nullptr, 16));
-    if (std::isalnum(code) != 0 || code == '-' || code == '.' || code == '_' || code == '~' || code == '/' ||
-        code == '\\') {
-      return false;
-    }
+    if (c == '/' || SegmentCharacter(c)) continue;
+    if (c != '%' || at + 2 >= name.size() || !hex(name[at + 1]) || !hex(name[at + 2])) return false;
+    const auto code = static_cast<char>(std::stoi(std::string(name.substr(at + 1, 2)), nullptr, 16));
+    if (UnreservedCharacter(code) || code == '/' || code == '\\') return false;
+    at += 2;
   }
   return true;
 }

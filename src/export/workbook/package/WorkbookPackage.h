@@ -105,22 +105,32 @@ inline constexpr const char* kDublinCore = "http://purl.org/dc/elements/1.1/";
 
 // The package's core properties among the package's relationships: the
 // first core-properties relationship whose part the file has and types as
-// core properties, or lacks under a name a part may have (LawfulPartName).
-// One that names no part (nothing, a folder, a URL, a name no part may
-// have), a relationships part, or a part of another type (the styles, the
-// workbook part) is no core part's: its part is never taken for the core
-// part, nor made. `typeOf`
-// gives a part's content type by its folded name (null: none), `present`
-// whether the file has it. Null when none names a core part.
+// core properties (or, where `heldAsCore` is given, types only as any XML,
+// or not at all, and `heldAsCore` finds to be core properties), or lacks
+// under a name a part may have (LawfulPartName). One that names no part
+// (nothing, a folder, a URL, a name no part may have), a relationships
+// part, or a part of another type (the styles, the workbook part) is no
+// core part's: its part is never taken for the core part, nor made.
+// `typeOf` gives a part's content type by its folded name (null: none),
+// `present` whether the file has it. Null when none names a core part.
 const PlacedRelationship* CoreRelationship(const PlacedRelationships& package,
                                            const std::function<const std::string*(const std::string&)>& typeOf,
-                                           const std::function<bool(const std::string&)>& present);
+                                           const std::function<bool(const std::string&)>& present,
+                                           const std::function<bool(const std::string&)>& heldAsCore = nullptr);
+
+// Whether a content type is only that of any XML ("application/xml",
+// "text/xml") or none: what such a part holds is told by its element.
+bool PlainXmlType(const std::string* type);
 
 // Whether a part name (without its leading "/") is one a package may give a
-// part: its segments none empty nor ending in a dot ("." and ".." among
-// them), no backslash, "?" or "#", and no percent-encoding of an unreserved
-// character, of "/" or of "\" (nor a "%" that begins no encoding).
+// part: segments none empty nor ending in a dot ("." and ".." among them),
+// each of the characters a segment may hold (unreserved, sub-delimiters,
+// ":", "@") and percent-encodings, none of an unreserved character, of "/"
+// or of "\" (nor a "%" that begins no encoding).
 bool LawfulPartName(std::string_view name);
+// A letter, a digit, "-", ".", "_" or "~": what a name the program makes is
+// made of.
+bool UnreservedCharacter(char c);
 
 // A part's name as the package compares names: ASCII case aside (lower
 // case, as the content types' extensions are kept).

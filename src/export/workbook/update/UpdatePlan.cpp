@@ -28,6 +28,14 @@ long NumberAttribute(std::string_view document, const ElementPlace& element, std
   return otherwise;
 }
 
+// The folder the program's new parts go in: the workbook part's, where its
+// name is made of what the program makes names of (else the usual one).
+std::string OwnFolder(const std::string& workbook) {
+  const std::string folder = PartFolder(workbook);
+  const bool plain = std::all_of(folder.begin(), folder.end(), [](char c) { return c == '/' || UnreservedCharacter(c); });
+  return plain ? folder : std::string("xl/");
+}
+
 // The prefix the tag binds to the namespace ("r:"), or empty.
 std::string BoundPrefix(std::string_view document, const ElementPlace& element, std::string_view space) {
   for (const TagAttribute& attribute : TagAttributes(document, element.start, element.startLength)) {
@@ -42,7 +50,7 @@ std::string BoundPrefix(std::string_view document, const ElementPlace& element, 
 
 
 UpdatePlan::UpdatePlan(WorkbookUpdate::State& s, const std::vector<Sheet>& sheets, const std::string& title)
-    : s_(s), sheets_(sheets), title_(title), folder_(PartFolder(s.workbook.name)) {}
+    : s_(s), sheets_(sheets), title_(title), folder_(OwnFolder(s.workbook.name)) {}
 
 std::string UpdatePlan::FreeRelationshipId() {
   std::set<std::string> ids;
@@ -80,6 +88,13 @@ void UpdatePlan::Make() {
     throw std::runtime_error(CannotExportInto("its styles part " + ShownName(s_.stylesRelation->target) +
                                               " is missing, and the cells of its sheets would take other formats"));
   }
+  // A part of a type of its own that only the styles relationship reaches
+  // would be reached by nothing once it names the styles.
+  if (StylesPinned() && !PlainXmlType(s_.TypeOf(s_.stylesRelation->target))) {
+    throw std::runtime_error(CannotExportInto("its styles relationship names the part " +
+                                              ShownName(*s_.Entry(s_.stylesRelation->target)) +
+                                              ", which holds no styles and which nothing else reaches"));
+  }
   long sheetId = 0;
   for (const ListedSheet& sheet : s_.workbookInfo.sheets) sheetId = std::max(sheetId, sheet.sheetId);
   for (size_t i = 0; i < sheets_.size(); ++i) {
@@ -100,6 +115,14 @@ void UpdatePlan::Make() {
                     std::count_if(s_.workbookInfo.sheets.begin(), s_.workbookInfo.sheets.end(), [&](const ListedSheet& l) {
                       return l.relationship == listed.relationship;
                     }) > 1;
+      // A part under a name no part may have is not written again (nor is
+      // its relationships part made): the sheet takes a part of its own,
+      // and the old one goes, as what it held goes.
+      if (!own.names.sheet.empty() && !own.renamed && !LawfulPartName(own.names.sheet)) {
+        s_.dropped.insert(FoldedPartName(own.names.sheet));
+        own.names.sheet.clear();
+        own.retyped = true;
+      }
     }
     if (own.names.sheet.empty()) {
       own.names.sheet = FreeName(folder_ + "worksheets/sheet", ".xml");
@@ -120,9 +143,8 @@ void UpdatePlan::Make() {
   EditCore();
   EditContentTypes();
   // No part is made under a name a package may not give a part.
-  std::vector<std::string> made;
+  std::vector<std::string> made = made_;
   for (const auto& [name, bytes] : added_) made.push_back(name);
-  for (const Own& own : own_) made.push_back(own.names.sheet);
   for (const std::string& name : made) {
     if (!LawfulPartName(name)) throw std::runtime_error("the name " + ShownName(name) + " is not a part's");
   }
@@ -315,16 +337,27 @@ void UpdatePlan::EditWorkbookRelationships() {
 // The relationship of the styles part: the workbook's styles relationship
 // that names no styles part (no target, a folder, a part of another type)
 // is given it as its target, so that the workbook keeps one; else a new
-// one, the element returned.
+// one, the element returned. One whose part of any XML nothing else
+// reaches keeps reaching it, as the relationship of custom XML data (what
+// such a part is to a workbook), and the styles get a new one.
 std::string UpdatePlan::StylesRelationship(const std::string& element, const std::string& types,
                                            const std::string& styles) {
   const std::string target = RelativeTarget(s_.workbook.name, styles);
-  if (const PlacedRelationship* r = s_.stylesRelation; r != nullptr) {
+  if (const PlacedRelationship* r = s_.stylesRelation; r != nullptr && StylesPinned()) {
+    SetAttribute(relationshipEdits_, s_.workbookRels.View(), r->place, "Type", types + "/customXml");
+  } else if (r != nullptr) {
     SetAttribute(relationshipEdits_, s_.workbookRels.View(), r->place, "Target", target);
     return {};
   }
   return "<" + element + " Id=\"" + FreeRelationshipId() + "\" Type=\"" + types + "/styles\" Target=\"" +
          Escaped(target) + "\"/>";
+}
+
+// Whether the styles relationship, which names no styles part, is the one
+// relationship that reaches the part it names.
+bool UpdatePlan::StylesPinned() const {
+  const PlacedRelationship* r = s_.stylesRelation;
+  return s_.StylesRelationshipMoved() && !r->target.empty() && s_.pinned.count(FoldedPartName(r->target)) != 0;
 }
 
 // Each of the program's formats is taken where the workbook has it already,
@@ -341,6 +374,7 @@ void UpdatePlan::EditStyles() {
 // The title, where it is given and is not the one the workbook has; and
 // one core-properties relationship, naming the core part.
 void UpdatePlan::EditCore() {
+  if (CoreRelationshipsPinned()) return;
   if (!s_.core.present && !title_.empty()) {
     // A package has one core part: where the file has none, it is made
     // under the name readers look for where that is free, else under the
@@ -358,6 +392,8 @@ void UpdatePlan::EditCore() {
   }
   if (!s_.core.present) return;
   OneCoreRelationship(s_.core.name);
+  // A core part typed only as XML is given its type.
+  if (!s_.TypedAs(s_.core.name, kCorePropertiesType)) AddType(s_.core.name, kCorePropertiesType);
   if (title_.empty()) return;
   const CorePart& c = s_.coreInfo;
   if (c.title.present && c.titleText == title_ && title_.size() < 1000) {
@@ -381,11 +417,32 @@ void UpdatePlan::EditCore() {
   Edited(s_.core, edits.Apply(s_.core.View()));
 }
 
+// Whether a core-properties relationship keeps naming its part: one that
+// is not the core part (`core`) nor a second one, which the package
+// reaches through it alone.
+bool UpdatePlan::CorePinned(const PlacedRelationship& r, const std::string& core) const {
+  if (r.kind != "core-properties" || r.external || r.target.empty()) return false;
+  const std::string folded = FoldedPartName(r.target);
+  return folded != FoldedPartName(core) && s_.pinned.count(folded) != 0 && !s_.TypedAs(r.target, kCorePropertiesType);
+}
+
+// Whether every core-properties relationship keeps naming its part: the
+// core part is then neither made nor edited (a relationship more would
+// give the package two).
+bool UpdatePlan::CoreRelationshipsPinned() const {
+  const std::string core = s_.core.present ? s_.core.name : std::string();
+  const std::vector<PlacedRelationship>& list = s_.rootRelations.list;
+  const auto isCore = [](const PlacedRelationship& r) { return r.kind == "core-properties"; };
+  return std::any_of(list.begin(), list.end(), isCore) &&
+         std::all_of(list.begin(), list.end(), [&](const PlacedRelationship& r) { return !isCore(r) || CorePinned(r, core); });
+}
+
 // The package keeps one core-properties relationship, and it names the
 // core part: the first that names it as its name is written stays, else the
 // first of them is made to name it (its id and type kept); every other is
 // removed, and a second core part one of them names goes with it. Where
-// there is none, one is added. Every other relationship stays as it is.
+// there is none, one is added. One that alone reaches a part the file
+// keeps stays as it is, as every other relationship does.
 void UpdatePlan::OneCoreRelationship(const std::string& core) {
   const PlacedRelationships& rels = s_.rootRelations;
   const std::string folded = FoldedPartName(core);
@@ -412,7 +469,7 @@ void UpdatePlan::OneCoreRelationship(const std::string& core) {
   };
   std::map<std::string, const std::string*> others;  // the parts the file has that those removed name: their types
   for (const PlacedRelationship& r : rels.list) {
-    if (r.kind != "core-properties" || &r == kept) continue;
+    if (r.kind != "core-properties" || &r == kept || CorePinned(r, core)) continue;
     if (kept == nullptr) {
       kept = &r;
       edits.Replace(r.place.start, r.place.After(), element(r.id, r.type));

@@ -50,6 +50,7 @@ class UpdatePlan {
       const std::string name = stem + std::to_string(n) + extension;
       if (!Taken(name) && !Taken(RelationshipsPart(name))) {
         Claim(name);
+        made_.push_back(name);
         return name;
       }
     }
@@ -68,7 +69,10 @@ class UpdatePlan {
   void EditWorkbookRelationships();
   std::string StylesRelationship(const std::string& element, const std::string& types, const std::string& styles);
   void EditStyles();
+  bool StylesPinned() const;
   void EditCore();
+  bool CorePinned(const PlacedRelationship& r, const std::string& core) const;
+  bool CoreRelationshipsPinned() const;
   void OneCoreRelationship(const std::string& core);
   void EditContentTypes();
   void AddType(const std::string& part, const std::string& type);
@@ -90,6 +94,7 @@ class UpdatePlan {
   std::map<std::string, std::string> edited_;  // by folded name: the part's new bytes, under its own name
   std::map<std::string, std::string> names_;   // folded -> name, of the edited parts
   std::vector<std::pair<std::string, std::string>> added_;  // parts that are new: name, bytes
+  std::vector<std::string> made_;                           // the names FreeName made
   XmlEdits workbookEdits_, relationshipEdits_, typeEdits_;
   std::string typeAdditions_;
   CellFormatPlaces places_;

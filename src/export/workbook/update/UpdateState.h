@@ -3,11 +3,13 @@
 // parts read, what Prepare planned, and the names of the package's entries
 // as it compares them. Shared by the reading (WorkbookUpdate.cpp) and the
 // plan of the write (UpdatePlan.cpp).
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export/workbook/WorkbookFile.h"
@@ -75,6 +77,8 @@ struct WorkbookUpdate::State {
   const PlacedRelationship* stylesRelation = nullptr;
   bool stylesMissing = false;
   bool stylesRepointed = false;
+  // Whether the styles relationship is given another part to name.
+  bool StylesRelationshipMoved() const { return stylesRelation != nullptr && (stylesRepointed || !styles.present); }
   WorkbookPart workbookInfo;
   CorePart coreInfo;
   Styles styleTable;
@@ -96,6 +100,11 @@ struct WorkbookUpdate::State {
   // Every part a relationship of a part kept names (folded), whether it is
   // in the file or not: no new part takes such a name.
   std::set<std::string> named;
+  // The parts the file keeps (folded) that the package reaches only through
+  // a relationship the edit may point elsewhere or remove (its
+  // core-properties relationships, a styles relationship that names no
+  // styles part): such a relationship keeps reaching its part.
+  std::set<std::string> pinned;
   std::vector<std::string> lost;
   size_t lostCount = 0;
   std::string calcChain;  // the calculation chain dropped, if it is
@@ -173,12 +182,26 @@ struct WorkbookUpdate::State {
     if (!ReadRelationships(*zip, part, relationships)) throw DamagedPart();
     return relationships;
   }
+  // Every relationship of the part, an id given twice or not: all that it
+  // reaches, as the package check counts them.
+  void EachRelationshipOf(const std::string& part, const std::function<void(const Relationship&)>& take) const {
+    if (!EachRelationship(*zip, part, zip->Memory(), [&](std::string_view, Relationship&& r) { take(r); })) {
+      throw DamagedPart();
+    }
+  }
   void ReadPackage();
   void FindCoreProperties();
   void FindLiveSheets();
   void ReadStyles();
+  // Holds the part as `styles` where its type and its element are the
+  // styles' (its type may be only that of any XML).
+  bool HeldAsStyles(const std::string& part);
   // Preparing.
   void PlanDrops(const std::vector<size_t>& replaced);
+  // Relationships passed by, as their source and target (folded), and how
+  // many of each.
+  using Edges = std::map<std::pair<std::string, std::string>, int>;
+  void PinPartsOnlyMovedReach(const std::function<std::set<std::string>(const Edges& moved)>& reachedWithout);
   std::vector<std::string> LostOn(size_t listed, bool picture);
   void LostOnWorksheet(const std::string& part, std::vector<std::string>& kinds);
   void LostInDrawing(const std::string& part, bool picture, std::vector<std::string>& kinds);

@@ -142,6 +142,7 @@ std::string RootName(const ZipReader& zip, const HeldPart& part) {
   try {
     ParsePlaced(zip, part.View(), events);
   } catch (const Found&) {
+    zip.Allowance()->clock.Sample();  // the parse stopped in its piece, before it looked at the clock
   }
   return root;
 }
@@ -230,7 +231,21 @@ void WorkbookUpdate::State::FindCoreProperties() {
     return given ? &*given : byDefault ? &*byDefault : nullptr;
   };
   const auto present = [&](const std::string& folded) { return Entry(folded) != nullptr; };
-  coreRelation = CoreRelationship(rootRelations, typeOf, present);
+  // A part typed only as XML is the core part where it is read whole as
+  // the core properties (the program edits it, and gives it its type).
+  const auto heldAsCore = [&](const std::string& folded) {
+    HeldPart part(zip->Memory());
+    CorePart info;
+    bool read = false;
+    try {
+      read = HoldPart(*zip, *Entry(folded), part) && part.present && ReadCorePart(*zip, part, info) &&
+             info.root.name == "coreProperties";
+    } catch (const DamagedPart&) {
+    }
+    if (zip->OverBudget()) throw PastBudget();
+    return read;
+  };
+  coreRelation = CoreRelationship(rootRelations, typeOf, present, heldAsCore);
   // Where no relationship names a core part the file has, one the content
   // types type as core properties under the name readers look for (and
   // some read there alone) is taken: its relationship is pointed at it.
@@ -276,19 +291,13 @@ void WorkbookUpdate::State::ReadStyles() {
   stylesMissing = r != nullptr && !r->target.empty() && part == nullptr;
   if (stylesMissing) return;
   // A part of another type (a sheet, the theme) is never edited as the
-  // styles; one the content types give only the type of any XML (or none)
-  // is, where its element is the styles'.
-  if (part != nullptr && !TypedAs(*part, kStylesType)) {
-    const std::string* type = TypeOf(*part);
-    bool styled = type == nullptr || *type == "application/xml" || *type == "text/xml";
-    if (styled) {
-      Hold(*part, styles);
-      styled = RootName(*zip, styles) == "styleSheet";
-    }
-    if (!styled) part = nullptr;
-  }
+  // styles; one typed as styles, or only as any XML (or not at all), is,
+  // where its element is the styles'.
+  const std::string* named = part;
+  if (part != nullptr && !HeldAsStyles(*part)) part = nullptr;
   if (part == nullptr) {
     part = PartTypedAs(kStylesType, PartFolder(workbook.name) + "styles.xml");
+    if (part != nullptr && (part == named || !HeldAsStyles(*part))) part = nullptr;
     stylesRepointed = true;
   }
   if (part == nullptr) {
@@ -296,8 +305,15 @@ void WorkbookUpdate::State::ReadStyles() {
     styles.bytes.clear();
     return;
   }
-  Hold(*part, styles);
   ReadNamed(styles.name, [&] { return ReadStylesPlaces(*zip, styles, styleTable, stylesInfo); });
+}
+
+bool WorkbookUpdate::State::HeldAsStyles(const std::string& part) {
+  if (!TypedAs(part, kStylesType) && !PlainXmlType(TypeOf(part))) return false;
+  Hold(part, styles);
+  if (RootName(*zip, styles) == "styleSheet") return true;
+  if (zip->OverBudget()) throw PastBudget();
+  return false;
 }
 
 // What the program's sheet holds that it does not write.
@@ -315,10 +331,10 @@ std::vector<std::string> WorkbookUpdate::State::LostOn(size_t listed, bool pictu
   const std::string part = SheetPart(sheet);
   if (part.empty()) return kinds;
   LostOnWorksheet(part, kinds);
-  for (const auto& [id, rel] : RelationshipsOf(part)) {
+  EachRelationshipOf(part, [&](const Relationship& rel) {
     if (rel.external) {
       AddKind(kinds, rel.type == "hyperlink" ? nullptr : "links to other files");
-      continue;
+      return;
     }
     const std::string* target = Entry(rel.target);
     if (rel.type == "comments" && target != nullptr) {
@@ -329,7 +345,7 @@ std::vector<std::string> WorkbookUpdate::State::LostOn(size_t listed, bool pictu
     } else {
       AddKind(kinds, LostByRelationship(rel.type));
     }
-  }
+  });
   return kinds;
 }
 
@@ -386,11 +402,11 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
     const std::string* rels = Entry(RelationshipsPart(name));
     if (rels == nullptr) return targets;
     ReadNamed(*rels, [&] {
-      for (const auto& [id, r] : RelationshipsOf(SourceOfRelationships(*rels))) {
-        if (r.external || r.target.empty()) continue;
+      EachRelationshipOf(SourceOfRelationships(*rels), [&](const Relationship& r) {
+        if (r.external || r.target.empty()) return;
         HoldRecord(*zip, sizeof(std::string), {r.target.size()});
         targets.push_back(FoldedPartName(r.target));
-      }
+      });
       return true;
     });
     return targets;
@@ -402,7 +418,7 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
     if (r == nullptr || r->external || r->target.empty() || !IsSheetKind(r->kind)) continue;
     (r->kind == "worksheet" ? replacedParts : oldTargets).insert(FoldedPartName(r->target));
   }
-  const auto walk = [&](std::deque<std::string> from, bool throughReplaced) {
+  const auto walk = [&](std::deque<std::string> from, bool throughReplaced, Edges passed) {
     std::set<std::string> reached;
     while (!from.empty()) {
       const std::string part = std::move(from.front());
@@ -412,23 +428,49 @@ void WorkbookUpdate::State::PlanDrops(const std::vector<size_t>& replaced) {
       reached.insert(part);
       if (!throughReplaced && replacedParts.count(part) != 0) continue;
       for (const std::string& target : targetsOf(part)) {
+        const auto edge = passed.find({part, target});
+        if (edge != passed.end() && edge->second > 0) {
+          --edge->second;
+          continue;
+        }
         if (throughReplaced || oldTargets.count(target) == 0) from.push_back(target);
       }
     }
     return reached;
   };
-  const std::set<std::string> kept = walk({""}, false);
+  const std::set<std::string> kept = walk({""}, false, {});
   named = kept;
+  PinPartsOnlyMovedReach([&](const Edges& moved) { return walk({""}, false, moved); });
   std::deque<std::string> start(oldTargets.begin(), oldTargets.end());
   for (const std::string& part : replacedParts) {
     const std::vector<std::string>& targets = targetsOf(part);
     start.insert(start.end(), targets.begin(), targets.end());
     dropped.insert(FoldedPartName(RelationshipsPart(part)));
   }
-  for (const std::string& part : walk(start, true)) {
+  for (const std::string& part : walk(start, true, {})) {
     if (kept.count(part) != 0 || replacedParts.count(part) != 0) continue;
     dropped.insert(part);
     dropped.insert(FoldedPartName(RelationshipsPart(part)));
+  }
+}
+
+// The parts the file has that the package reaches (as `reachedWithout`
+// walks it) only through the relationships the edit may move: the
+// core-properties relationships, and a styles relationship that names no
+// styles part.
+void WorkbookUpdate::State::PinPartsOnlyMovedReach(
+    const std::function<std::set<std::string>(const Edges& moved)>& reachedWithout) {
+  Edges moved;
+  for (const PlacedRelationship& r : rootRelations.list) {
+    if (r.kind == "core-properties" && !r.external && !r.target.empty()) ++moved[{"", FoldedPartName(r.target)}];
+  }
+  if (StylesRelationshipMoved() && !stylesRelation->target.empty()) {
+    ++moved[{FoldedPartName(workbook.name), FoldedPartName(stylesRelation->target)}];
+  }
+  if (moved.empty()) return;
+  const std::set<std::string> reached = reachedWithout(moved);
+  for (const auto& [edge, count] : moved) {
+    if (Entry(edge.second) != nullptr && reached.count(edge.second) == 0) pinned.insert(edge.second);
   }
 }
 
@@ -591,6 +633,7 @@ UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const
   s.pictures.resize(sheets.size(), false);
   s.listedOf.assign(sheets.size(), -1);
   s.dropped.clear();
+  s.pinned.clear();
   s.lost.clear();
   s.lostCount = 0;
   s.calcChain.clear();

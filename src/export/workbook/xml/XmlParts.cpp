@@ -655,15 +655,12 @@ std::string PartFolder(std::string_view part) {
 
 namespace {
 
-// A relationship of the element, in the read's memory; false when it holds
-// more than any workbook's does.
-void TakeRelationship(std::string_view part, const XmlAttributes& a, Relationships& relationships) {
-  ReadMemory& memory = relationships.get_allocator().Memory();
+// The relationship of the element, in the read's memory.
+Relationship RelationshipOf(std::string_view part, const XmlAttributes& a, ReadMemory& memory) {
   const std::string_view type = Attribute(a, "Type"), target = Attribute(a, "Target");
   const bool external = Attribute(a, "TargetMode") == "External";
-  Relationship r{HeldText(type.substr(type.rfind('/') + 1), memory),
-                 external ? ReadText(memory) : ReadText(ResolvePartName(part, target), memory), external};
-  relationships.insert_or_assign(ReadText(Attribute(a, "Id"), memory), std::move(r));
+  return Relationship{HeldText(type.substr(type.rfind('/') + 1), memory),
+                      external ? ReadText(memory) : ReadText(ResolvePartName(part, target), memory), external};
 }
 
 }  // namespace
@@ -682,22 +679,30 @@ bool TakeRelationshipOf(const ZipReader& zip, const XmlAttributes& a) {
 // Each relationship is one of the read's, which has a number of them for all
 // its parts together. One that holds more than any workbook's stops the
 // parse at once.
-bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationships& relationships) {
+bool EachRelationship(const ZipReader& zip, std::string_view part, ReadMemory& memory,
+                      const std::function<void(std::string_view id, Relationship&& r)>& take) {
   struct Unbounded {};
-  relationships.clear();
   const std::string name = RelationshipsPart(part);
   if (!zip.Has(name)) return true;
   XmlEvents events;
   events.start = [&](std::string_view element, const XmlAttributes& a) {
     if (element != "Relationship" || !a.count("Id")) return;
     if (!TakeRelationshipOf(zip, a)) throw Unbounded();
-    TakeRelationship(part, a, relationships);
+    take(Attribute(a, "Id"), RelationshipOf(part, a, memory));
   };
   try {
     return zip.Parse(name, events);
   } catch (const Unbounded&) {
     return false;
   }
+}
+
+bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationships& relationships) {
+  relationships.clear();
+  ReadMemory& memory = relationships.get_allocator().Memory();
+  return EachRelationship(zip, part, memory, [&](std::string_view id, Relationship&& r) {
+    relationships.try_emplace(ReadText(id, memory), std::move(r));
+  });
 }
 
 }  // namespace exports

@@ -266,9 +266,14 @@ struct Relationship {
 static_assert(kHeldByTheRead<decltype(Relationship::type)> && kHeldByTheRead<decltype(Relationship::target)>);
 using Relationships = ReadMap<ReadText, Relationship>;
 
-// The relationships of a part by id (none when it has none), each charged
-// to the relationships of the read; false when its relationships part is
-// there but cannot be read, or passes a bound.
+// The relationships of a part by id (none when it has none; of an id given
+// twice, the first counts), each charged to the relationships of the read;
+// false when its relationships part is there but cannot be read, or passes
+// a bound.
 bool ReadRelationships(const ZipReader& zip, std::string_view part, Relationships& relationships);
+// Every relationship of a part in its order, an id given twice or not (what
+// the part reaches), as ReadRelationships reads them.
+bool EachRelationship(const ZipReader& zip, std::string_view part, ReadMemory& memory,
+                      const std::function<void(std::string_view id, Relationship&& r)>& take);
 
 }  // namespace exports
