@@ -223,7 +223,10 @@ class FormMaker {
   }
 
   StylesForm Make() {
-    std::string body;
+    // Some parts begin with an element none of the tables (which a table
+    // made anew goes after).
+    const bool lead = random_() % 3 == 0;
+    std::string body = lead ? "<ext:lead/>" : "";
     for (int t = 0; t < kTableKinds; ++t) {
       if (t != table_) {
         body += Table(t, tables_[static_cast<size_t>(t)].entries, true);
@@ -252,7 +255,8 @@ class FormMaker {
     if (prefixed) form.styles = OwnPrefixed(form.styles);
     form.cells = static_cast<int>(tables_[kCellXfsTable].entries.size());
     form.shape = std::string(kTableName[table_]) + (whole_ ? " whole" : ", its first " + std::to_string(wrapped_) + " entries") +
-                 ", in " + kWrapperName[wrapper_] + shape_ + (prefixed ? ", the part's elements prefixed" : "");
+                 ", in " + kWrapperName[wrapper_] + shape_ + (prefixed ? ", the part's elements prefixed" : "") +
+                 (lead ? ", led by another element" : "");
     return form;
   }
 

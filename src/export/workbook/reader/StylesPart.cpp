@@ -728,11 +728,14 @@ std::string_view BuiltInNumberFormat(long id) {
 size_t StylesPartPlaces::PlaceBefore(std::string_view table) const {
   const Table* tables[] = {&numFmts, &fonts, &fills, &borders, &cellStyleXfs, &cellXfs};
   bool after = false;
+  size_t earlier = 0;  // where the last of the tables before it starts
   for (size_t i = 0; i < std::size(tables); ++i) {
     if (after && tables[i]->Present()) return tables[i]->outer;
+    if (!after && tables[i]->Present()) earlier = std::max(earlier, tables[i]->outer);
     after = after || kTableNames[i] == table;
   }
-  return followers.empty() ? root.end : followers.front();
+  const auto follower = std::upper_bound(followers.begin(), followers.end(), earlier);
+  return follower == followers.end() ? root.end : *follower;
 }
 
 bool ReadStylesPart(const ZipReader& zip, Styles& styles) {

@@ -97,7 +97,9 @@ struct StylesPartPlaces {
   ReadList<int8_t> borderOwn;
   std::vector<size_t> followers;  // where the part's other children (cell styles, ...) start
   // The place before which a table that is missing goes, by the order of
-  // the part's tables; the end of the part's element when none follows.
+  // the part's tables: before the first of those after it, else before the
+  // first other child after those before it; the end of the part's element
+  // when none follows.
   size_t PlaceBefore(std::string_view table) const;
 };
 
