@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "export/workbook/package/WorkbookPackage.h"
 #include "export/workbook/writer/SheetParts.h"
 
 namespace exports {
@@ -41,12 +40,15 @@ const std::string* MarkupNames::Bound(std::string_view prefix) const {
   return it == bound_.end() || it->second.empty() ? nullptr : &it->second.back();
 }
 
+// What a name in scope holds is charged to the read while it is in scope.
 void MarkupNames::Take(int depth, Scoped what, std::string key, std::string_view uri) {
-  HoldRecord(zip_, kScopedBytes, {key.size(), key.size(), uri.size()});
+  unsigned long long bytes = AllocatedBytes(kScopedBytes);
+  for (const size_t text : {key.size(), key.size(), uri.size()}) bytes += text > 15 ? AllocatedBytes(text + 1) : 0;
+  zip_.Memory().Hold(bytes);
   if (what == Scoped::kBinding) bound_[key].emplace_back(uri);
   if (what == Scoped::kIgnorable) ++ignorable_[key];
   if (what == Scoped::kProcessed) ++processed_[key];
-  undo_.push_back({depth, what, std::move(key)});
+  undo_.push_back({depth, what, std::move(key), bytes});
 }
 
 void MarkupNames::Declare(int depth, const XmlAttributes& a) {
@@ -106,6 +108,7 @@ void MarkupNames::Leave(int depth) {
       const auto it = counted.find(undo.key);
       if (--it->second == 0) counted.erase(it);
     }
+    zip_.Memory().Release(undo.bytes);
     undo_.pop_back();
   }
 }

@@ -40,6 +40,7 @@ class MarkupNames {
     int depth;
     Scoped what;
     std::string key;
+    unsigned long long bytes;  // charged to the read
   };
   // The namespace the prefix is bound to; null when none is.
   const std::string* Bound(std::string_view prefix) const;
