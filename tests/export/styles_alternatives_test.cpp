@@ -6,9 +6,11 @@
 // of the compatibility namespace around the entries or beside the choices;
 // an element of an ignorable namespace, passed by or (named in
 // mc:ProcessContent, by its name or by "*") standing for its children; an
-// element of a namespace nothing makes ignorable, or of one bound to the
-// prefix "mc"; each of these in alternatives, and alternatives in
-// alternatives. The ids the user's entries and cells name are written in
+// element of a namespace nothing makes ignorable, named as what it wraps,
+// or alternatives in name only (their prefix bound to another namespace
+// where they stand); an ignorable element in alternatives, and
+// alternatives in alternatives. Some parts begin with an element none of
+// the tables. The ids the user's entries and cells name are written in
 // every lawful form of their numbers, and some of the user's cell formats
 // name what the program's do but clear a flag. Each is updated three
 // times: the program's own check (PackageFaults) is the oracle of what is
@@ -342,9 +344,12 @@ class FormMaker {
       }
       default:
         if (random_() % 2 == 0) return "<other:" + name_ + ">" + Payload(kSame) + "</other:" + name_ + ">";
-        shape_ += ", its prefix bound to another namespace";
-        return "<other:AlternateContent><other:Choice Requires=\"x14ac\">" + Payload(kSame) +
-               "</other:Choice><other:Fallback>" + Payload(kOther) + "</other:Fallback></other:AlternateContent>";
+        // Alternatives in name only: their prefix bound to another namespace
+        // where they stand.
+        shape_ += ", the compatibility prefix bound to another namespace";
+        return "<" + mc_ + "AlternateContent xmlns:" + mc_.substr(0, mc_.size() - 1) + "=\"urn:example:other\"><" + mc_ +
+               "Choice Requires=\"x14ac\">" + Payload(kSame) + "</" + mc_ + "Choice><" + mc_ + "Fallback>" +
+               Payload(kOther) + "</" + mc_ + "Fallback></" + mc_ + "AlternateContent>";
     }
   }
 
