@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "export/HostileWorkbooks.h"
+#include "export/StylesFixture.h"
 #include "export/WorkbookSupport.h"
 #include "export/workbook/WorkbookFile.h"
 #include "export/workbook/update/WorkbookUpdate.h"
@@ -30,117 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-const std::string kPackageRels = "http://schemas.openxmlformats.org/package/2006/relationships";
-const std::string kTypes = "http://schemas.openxmlformats.org/package/2006/content-types";
 const std::string kMc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 const std::string kX14ac = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac";
-const std::string kCoreType = "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
-
-using Parts = std::vector<std::pair<std::string, std::string>>;
-
-std::string Rel(const std::string& id, const std::string& type, const std::string& target) {
-  return "<Relationship Id=\"" + id + "\" Type=\"" + (type.find(':') == std::string::npos ? hostile::kRel + std::string("/") + type : type) +
-         "\" Target=\"" + target + "\"/>";
-}
-
-// A user's workbook of one sheet, "Mine", whose cells take cell formats 0
-// to `formats` - 1, with the styles part given; the core properties when
-// given.
-Parts UsersWorkbook(const std::string& styles, int formats, const std::string& core = "") {
-  std::string cells = "<row r=\"1\">";
-  for (int i = 0; i < formats; ++i) {
-    cells += "<c r=\"" + std::string(1, static_cast<char>('A' + i)) + "1\" s=\"" + std::to_string(i) + "\"><v>" +
-             std::to_string(i + 0.25) + "</v></c>";
-  }
-  cells += "</row>";
-  Parts parts = {
-      {"[Content_Types].xml",
-       kHead + "<Types xmlns=\"" + kTypes + "\"><Default Extension=\"rels\" "
-               "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
-               "ContentType=\"application/xml\"/><Override PartName=\"/xl/workbook.xml\" "
-               "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/><Override "
-               "PartName=\"/xl/worksheets/sheet1.xml\" "
-               "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/><Override "
-               "PartName=\"/xl/styles.xml\" "
-               "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>" +
-               (core.empty() ? "" : "<Override PartName=\"/docProps/core.xml\" "
-                                    "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>") +
-               "</Types>"},
-      {"_rels/.rels", kHead + "<Relationships xmlns=\"" + kPackageRels + "\">" +
-                          Rel("rId1", "officeDocument", "xl/workbook.xml") +
-                          (core.empty() ? "" : Rel("rId2", kCoreType, "docProps/core.xml")) + "</Relationships>"},
-      {"xl/workbook.xml", kHead + "<workbook xmlns=\"" + hostile::kMain + "\" xmlns:r=\"" + hostile::kRel +
-                              "\"><bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>"
-                              "<sheet name=\"Mine\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels", kHead + "<Relationships xmlns=\"" + kPackageRels + "\">" +
-                                         Rel("rId1", "worksheet", "worksheets/sheet1.xml") +
-                                         Rel("rId2", "styles", "styles.xml") + "</Relationships>"},
-      {"xl/styles.xml", kHead + styles},
-      {"xl/worksheets/sheet1.xml", kHead + hostile::SheetHead() + cells + hostile::SheetTail()},
-  };
-  if (!core.empty()) parts.emplace_back("docProps/core.xml", kHead + core);
-  return parts;
-}
-
-bool Write(const std::string& path, const Parts& parts) {
-  std::vector<hostile::Part> zipped;
-  for (const auto& [name, bytes] : parts) zipped.emplace_back(name, hostile::Text(bytes));
-  return hostile::WriteZip(path, zipped);
-}
-
-// The program's sheets: the heading (a bold text, a plain one) and a live
-// Detail (a text, a number of two decimals grouped with a border, one of
-// no decimals, bold).
-std::vector<exports::Sheet> OwnSheets() {
-  exports::Sheet heading = NamedSheet("Estimate1 Info");
-  heading.rows[0][0] = TextCell("Estimate1");
-  heading.rows[0][0].bold = true;
-  heading.rows[1][0] = TextCell("R&D (phase 2), 50% don't");
-  exports::Sheet detail = NamedSheet("Detail");
-  detail.comment = exports::LiveMarkerText();
-  detail.rows[0][0] = TextCell("Size");
-  exports::SheetCell number = TextCell("1,234.50");
-  number.number = true;
-  number.value = 1234.5;
-  number.decimals = 2;
-  number.grouped = true;
-  number.border = true;
-  detail.rows[1][0] = number;
-  exports::SheetCell whole = TextCell("12");
-  whole.number = true;
-  whole.value = 12;
-  whole.decimals = 0;
-  whole.bold = true;
-  detail.rows[1][1] = whole;
-  return {heading, detail};
-}
-
-struct Updated {
-  exports::FileWrite outcome = exports::FileWrite::NotWritten;
-  std::string problem;
-  std::vector<std::string> lost;
-};
-
-Updated Update(const std::string& path) {
-  const std::vector<exports::Sheet> sheets = OwnSheets();
-  Updated updated;
-  exports::WorkbookUpdate update;
-  if (update.Read(path, updated.problem) != exports::UpdateRead::Read) return updated;
-  std::vector<std::string> names;
-  for (const exports::Sheet& sheet : sheets) names.push_back(sheet.name);
-  if (update.Prepare(names, std::vector<bool>(names.size(), false), updated.problem) != exports::UpdateRead::Read) {
-    return updated;
-  }
-  updated.lost = update.Lost();
-  updated.outcome = update.Write(sheets, "Halvermont Report For: Estimate1", updated.problem);
-  return updated;
-}
-
-std::string Entry(const std::string& path, const std::string& name) {
-  const exports::ZipReader zip(path, 1 << 24);
-  return zip.Read(name).value_or("(none)");
-}
 
 // ---- The generator ------------------------------------------------------------
 
@@ -376,11 +268,8 @@ constexpr size_t kSlices = 6;
 TEST_P(StylesRulesTest, TheProgramsCellsNameOnlyItsOwnEntriesFoundAgainByTheirContent) {
   const std::vector<Form> forms = Forms();
   ASSERT_GE(forms.size(), 300u);
-  std::string problem;
   const std::string fresh = folder_.File("fresh.xlsx");
-  exports::Workbook ours;
-  ours.sheets = OwnSheets();
-  ASSERT_EQ(exports::WriteWorkbook(fresh, ours, problem), exports::FileWrite::Written) << problem;
+  styles_fixture::WriteOwnWorkbook(fresh);
   std::vector<std::string> paths = {fresh};
   std::vector<const Form*> tried;
   for (size_t i = GetParam(); i < forms.size(); i += kSlices) {
@@ -388,15 +277,15 @@ TEST_P(StylesRulesTest, TheProgramsCellsNameOnlyItsOwnEntriesFoundAgainByTheirCo
     SCOPED_TRACE(form.shape);
     const std::string before = folder_.File(std::to_string(i) + "-before.xlsx");
     const std::string path = folder_.File(std::to_string(i) + ".xlsx");
-    ASSERT_TRUE(Write(before, UsersWorkbook(form.styles, form.formats)));
+    ASSERT_TRUE(styles_fixture::Write(before, styles_fixture::UsersWorkbook(form.styles, form.formats)));
     fs::copy_file(before, path);
     std::string first;
     for (int round = 1; round <= 3; ++round) {
       SCOPED_TRACE("update " + std::to_string(round));
-      const Updated updated = Update(path);
+      const styles_fixture::Updated updated = styles_fixture::Update(path);
       ASSERT_EQ(updated.outcome, exports::FileWrite::Written) << updated.problem;
       EXPECT_EQ(updated.lost, std::vector<std::string>{});
-      const std::string styles = Entry(path, "xl/styles.xml");
+      const std::string styles = styles_fixture::Entry(path, "xl/styles.xml");
       if (round == 1) first = styles;
       EXPECT_TRUE(styles == first) << styles << "\nafter the first update was\n" << first;
     }
@@ -432,11 +321,8 @@ std::vector<std::pair<std::string, std::string>> ElementForms(const std::string&
 // in a new workbook.
 TEST(StylesFormsTest, EachEditIsWellFormedForEachFormOfAnEmptyElement) {
   TempFolder folder;
-  std::string problem;
   const std::string fresh = folder.File("fresh.xlsx");
-  exports::Workbook ours;
-  ours.sheets = OwnSheets();
-  ASSERT_EQ(exports::WriteWorkbook(fresh, ours, problem), exports::FileWrite::Written) << problem;
+  styles_fixture::WriteOwnWorkbook(fresh);
   const std::string main = " xmlns=\"" + std::string(hostile::kMain) + "\" xmlns:mc=\"" + kMc + "\"";
   const std::string prefixed = " xmlns:x=\"" + std::string(hostile::kMain) + "\"";
   const std::string core = " xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
@@ -466,17 +352,17 @@ TEST(StylesFormsTest, EachEditIsWellFormedForEachFormOfAnEmptyElement) {
     SCOPED_TRACE(cases[i].shape);
     const std::string before = folder.File(std::to_string(i) + "-before.xlsx");
     const std::string path = folder.File(std::to_string(i) + ".xlsx");
-    ASSERT_TRUE(Write(before, UsersWorkbook(cases[i].styles, 1, cases[i].core)));
+    ASSERT_TRUE(styles_fixture::Write(before, styles_fixture::UsersWorkbook(cases[i].styles, 1, cases[i].core)));
     fs::copy_file(before, path);
     std::string first;
     for (int round = 1; round <= 3; ++round) {
       SCOPED_TRACE("update " + std::to_string(round));
-      const Updated updated = Update(path);
+      const styles_fixture::Updated updated = styles_fixture::Update(path);
       ASSERT_EQ(updated.outcome, exports::FileWrite::Written) << updated.problem;
       EXPECT_EQ(updated.lost, std::vector<std::string>{});
       ExpectSoundPackage(path, before);
-      if (round == 1) first = Entry(path, "xl/styles.xml");
-      EXPECT_EQ(Entry(path, "xl/styles.xml"), first);
+      if (round == 1) first = styles_fixture::Entry(path, "xl/styles.xml");
+      EXPECT_EQ(styles_fixture::Entry(path, "xl/styles.xml"), first);
     }
     paths.push_back(before);
     paths.push_back(path);

@@ -385,7 +385,7 @@ class Check {
     events.start = [&](std::string_view element, const XmlAttributes& a) {
       if (element != "c" || past) return;
       const std::string_view style = Attribute(a, "s");
-      const long index = style.empty() ? 0 : Digits(style, 9);
+      const long index = style.empty() ? 0 : UnsignedNumber(style, 9);
       if (index < 0 || (index > 0 && index >= formats)) past = true;
     };
     if (!zip_->Parse(part, events)) return NotWellFormed(part);

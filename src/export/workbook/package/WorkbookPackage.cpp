@@ -43,6 +43,7 @@ class PlacedParse {
  public:
   PlacedParse(std::string_view document, const PlacedEvents& placed) {
     events_.place = &place_;
+    events_.written = placed.written;
     events_.start = [this, document, &placed](std::string_view name, const XmlAttributes& a) {
       open_.push_back(Opened(document, place_, name));
       placed.start(static_cast<int>(open_.size()), name, a, open_.back());

@@ -153,6 +153,7 @@ struct PlacedEvents {
       [](int, auto, auto&, auto&) {};
   std::function<void(int depth, std::string_view name, const ElementPlace& element)> end = [](int, auto, auto&) {};
   std::function<void(int depth, std::string_view text)> text = [](int, auto) {};
+  bool written = false;  // names as they are written (XmlEvents::written)
 };
 
 // Parsers of the parts above, held whole; false when one is not

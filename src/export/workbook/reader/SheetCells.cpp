@@ -190,6 +190,19 @@ long Digits(std::string_view text, size_t most) {
   return number;
 }
 
+long UnsignedNumber(std::string_view text, size_t most) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return -1;
+  text = text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+  const bool negative = text.front() == '-';
+  if (negative || text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return -1;
+  const size_t significant = std::min(text.find_first_not_of('0'), text.size() - 1);
+  const long number = Digits(text.substr(significant), most);
+  if (text.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+  return negative && number != 0 ? -1 : number;
+}
+
 // The file is damaged (or, where a part could not be read because the
 // budget ran out, too large).
 void SheetCells::Damaged() const {
@@ -294,7 +307,7 @@ void SheetCells::StartCell(const XmlAttributes& a, Cell& cell) {
   }
   cell.type = CellTypeOf(given[1] == nullptr ? std::string_view() : *given[1]);
   // A style that is no number is none of the table's.
-  const long index = given[2] == nullptr ? 0 : Digits(*given[2], 9);
+  const long index = given[2] == nullptr ? 0 : UnsignedNumber(*given[2], 9);
   cell.style = index < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(index);
   cell.value.Clear();
   cell.inlineText.Clear();

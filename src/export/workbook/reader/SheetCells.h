@@ -117,6 +117,11 @@ bool IsSet(std::string_view flag);
 // The number that the text is, digits only and at most `most` of them; -1
 // for anything else.
 long Digits(std::string_view text, size_t most);
+// The number that an attribute of an unsigned number (a cell's format, the
+// ids of a styles part) is, in any form the schema's integers take: blanks
+// around it, a sign ("+3"; "-0" for zero) and leading zeros; at most `most`
+// digits past those zeros. -1 for anything else, an empty value too.
+long UnsignedNumber(std::string_view text, size_t most);
 
 class SheetCells {
  public:

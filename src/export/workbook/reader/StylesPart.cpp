@@ -8,6 +8,7 @@
 
 #include "core/Utf8.h"
 #include "export/workbook/WorkbookFile.h"
+#include "export/workbook/reader/MarkupNames.h"
 #include "export/workbook/writer/SheetParts.h"
 
 namespace exports {
@@ -15,18 +16,42 @@ namespace exports {
 namespace {
 
 // The tables of the part this reader reads, and the element of each entry.
-enum Kind { kNumFmts, kFonts, kFills, kBorders, kCellStyleXfs, kCellXfs, kKinds };
+using enum StylesPartPlaces::TableKind;
+constexpr int kKinds = kTableKinds;
 constexpr std::string_view kTableNames[kKinds] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs"};
 constexpr std::string_view kEntryNames[kKinds] = {"numFmt", "font", "fill", "border", "xf", "xf"};
+using Node = StylesPartPlaces::Node;
 
 int TableOf(std::string_view name) {
   const auto* found = std::find(std::begin(kTableNames), std::end(kTableNames), name);
   return found == std::end(kTableNames) ? -1 : static_cast<int>(found - std::begin(kTableNames));
 }
 
-// A table's number of an entry: none given is the first; -1 for one that is
-// no number.
-long IndexOf(std::string_view number) { return number.empty() ? 0 : Digits(number, 9); }
+// A table's number of an entry, or a number format's id, in any form of
+// its number: none given is the first; -1 for one that is no number.
+long IndexOf(std::string_view number) { return number.empty() ? 0 : UnsignedNumber(number, 9); }
+
+// Whether a cell format's attributes are those this program writes for what
+// it names: its ids, a cell style (which the edit tells apart), and either
+// no flag (as in the program's own workbooks) or a flag that applies each
+// of the number format, font, fill and border it names but the first, set
+// (as in the entries it adds to others'); no other, and no flag cleared.
+bool OwnFormOf(const XmlAttributes& a, const StylesPartPlaces::Xf& ids) {
+  static constexpr std::string_view kIds[] = {"numFmtId", "fontId", "fillId", "borderId", "xfId"};
+  const std::pair<std::string_view, int32_t> flags[] = {
+      {"applyNumberFormat", ids.format}, {"applyFont", ids.font}, {"applyFill", ids.fill}, {"applyBorder", ids.border}};
+  long given = 0;
+  for (const auto& [name, value] : a) {
+    if (std::find(std::begin(kIds), std::end(kIds), name) != std::end(kIds)) continue;
+    const auto* flag = std::find_if(std::begin(flags), std::end(flags), [&](const auto& f) { return f.first == name; });
+    const size_t first = value.find_first_not_of(" \t\r\n");
+    const std::string_view set = first == std::string_view::npos ? std::string_view()
+                                                                 : value.substr(first, value.find_last_not_of(" \t\r\n") + 1 - first);
+    if (flag == std::end(flags) || flag->second == 0 || !IsSet(set)) return false;
+    ++given;
+  }
+  return given == 0 || given == std::count_if(std::begin(flags), std::end(flags), [](const auto& f) { return f.second != 0; });
+}
 
 // Keys of fonts that no font's settings make (the parser gives no control
 // character): one that differs between alternatives, and one unlike any
@@ -220,13 +245,11 @@ void AppendList(ReadList<T>& into, ReadList<T>& from) {
 // One level of markup compatibility: the part itself, alternatives (whose
 // entries gather those of the alternatives read so far) or one alternative.
 struct Level {
-  Level(ReadMemory& memory, long serial) : entries(memory), defined(memory), serial(serial) {}
+  explicit Level(ReadMemory& memory) : entries(memory), defined(memory) {}
   Entries entries;
   // The ids of number formats it defines; (alternatives) by how many of the
   // alternatives define each.
   ReadMap<long, long> defined;
-  std::array<long, kKinds> base{};  // the number, among all of a table's entries, of its first
-  long serial;
   bool merged = false;  // (alternatives) one alternative is in it
   long alternatives = 0;
   // (alternatives) Of each table, the entries of the alternative that gives
@@ -236,8 +259,7 @@ struct Level {
   // entries: the entries after them lie at other numbers in each, and are
   // unlike any.
   std::array<bool, kKinds> uneven{};
-  // (alternatives) Each alternative, and the entries of each table it gives.
-  std::vector<std::pair<ElementPlace, std::array<long, kKinds>>> branches;
+  bool fallback = false;  // (alternatives) one of them is the fallback
 };
 
 // Reads the part's events: the tables of the part's element, or of its
@@ -247,15 +269,19 @@ struct Level {
 class StylesReader {
  public:
   StylesReader(const ZipReader& zip, StylesPartPlaces* places)
-      : zip_(zip), places_(places), own_(zip.Memory()), formats_(places != nullptr ? places->formats : own_) {
-    levels_.emplace_back(zip.Memory(), 0);
+      : zip_(zip), places_(places), own_(zip.Memory()), formats_(places != nullptr ? places->formats : own_),
+        names_(zip) {
+    levels_.emplace_back(zip.Memory());
   }
   void Start(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element);
   void End(int depth, const ElementPlace& element);
   void Finish(Styles& styles);
 
  private:
-  enum class Role : char { kRoot, kAlternatives, kAlternative, kTable, kEntry, kInEntry, kOther };
+  // What an element is to the reader; one processed stands for its
+  // children, which take its parent's place.
+  enum class Role : char { kRoot, kAlternatives, kAlternative, kTable, kEntry, kInEntry, kProcessed, kOther };
+  using Names = MarkupNames::Kind;
 
   Entries& Current() { return levels_.back().entries; }
   StylesPartPlaces::Table& PlacesOf(int kind) const {
@@ -266,14 +292,16 @@ class StylesReader {
   void Charge(size_t work) const {
     if (!zip_.Allowance()->TakeSteps(work / 8 + 1)) throw PastBudget();
   }
-  Role Structural(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element);
-  Role InEntry(std::string_view name, const XmlAttributes& a);
-  void PushLevel(bool alternatives);
-  void EndAlternative(const ElementPlace& element);
+  Role Structural(int depth, Names names, std::string_view name, const XmlAttributes& a, const ElementPlace& element);
+  Role InEntry(Names names, std::string_view name, const XmlAttributes& a);
+  void PushLevel();
+  Role StartAlternative(int depth, bool fallback, const ElementPlace& element);
+  void AddNode(int depth, Node::Kind kind, const ElementPlace& element);
+  void EndAlternative();
   void EndAlternatives();
   void OpenTable(int kind, int depth, const ElementPlace& element);
-  void CloseTable(const ElementPlace& element);
-  void OpenEntry(const XmlAttributes& a, const ElementPlace& element);
+  void CloseTable();
+  void OpenEntry(int depth, const XmlAttributes& a);
   void CloseEntry();
   void NameFormat(const XmlAttributes& a);
   void DefineFormat(const XmlAttributes& a);
@@ -290,8 +318,11 @@ class StylesReader {
   ReadMap<long, ReadText> own_;
   ReadMap<long, ReadText>& formats_;
   std::vector<Level> levels_;  // one for each element of markup compatibility open: at most the parse's depth
+  MarkupNames names_;
   std::array<Role, XmlBounds::kDepth + 1> roles_{};
-  long serial_ = 0, unlike_ = 0;
+  std::array<Role, XmlBounds::kDepth + 1> scope_{};  // the role the children of each see as their parent's
+  std::array<long, XmlBounds::kDepth + 1> nodeAt_{};  // the node each is, or its children are in; -1 for none
+  long unlike_ = 0;
   int section_ = -1, sectionDepth_ = 0;  // the table open
   size_t outer_ = 0;                     // where the part's child open starts
   bool tableInside_ = false;             // whether a table lies in it
@@ -304,10 +335,13 @@ class StylesReader {
   std::string content_;  // its whole content, while it is no longer than kContentBytes
 };
 
-void StylesReader::Start(int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element) {
+void StylesReader::Start(int depth, std::string_view written, const XmlAttributes& a, const ElementPlace& element) {
   if (depth > XmlBounds::kDepth) return;
-  const Role parent = depth > 1 ? roles_[static_cast<size_t>(depth - 1)] : Role::kOther;
+  std::string_view name;
+  const Names names = names_.Enter(depth, written, a, name);
+  const Role parent = depth > 1 ? scope_[static_cast<size_t>(depth - 1)] : Role::kOther;
   Role role = Role::kOther;
+  nodeAt_[static_cast<size_t>(depth)] = -1;
   if (a.count("numFmtId") != 0) NameFormat(a);
   if (depth == 2) {
     outer_ = element.start;
@@ -316,26 +350,32 @@ void StylesReader::Start(int depth, std::string_view name, const XmlAttributes& 
   if (depth == 1) {
     role = Role::kRoot;
     if (places_ != nullptr) places_->root = element;
+    AddNode(depth, Node::kPart, element);
   } else if (parent == Role::kAlternatives) {
-    role = Role::kAlternative;
-    PushLevel(false);
+    const bool alternative = names == Names::kCompatibility && (name == "Choice" || name == "Fallback");
+    role = alternative ? StartAlternative(depth, name == "Fallback", element) : Role::kOther;
   } else if (parent == Role::kEntry || parent == Role::kInEntry) {
-    role = InEntry(name, a);
+    role = InEntry(names, name, a);
     if (role == Role::kInEntry) AddContent(name, a);
   } else if (parent == Role::kRoot || parent == Role::kAlternative || parent == Role::kTable) {
-    role = Structural(depth, name, a, element);
+    role = names == Names::kProcessed ? Role::kProcessed : Structural(depth, names, name, a, element);
   }
   roles_[static_cast<size_t>(depth)] = role;
+  scope_[static_cast<size_t>(depth)] = role == Role::kProcessed ? parent : role;
+  if (role == Role::kProcessed) nodeAt_[static_cast<size_t>(depth)] = nodeAt_[static_cast<size_t>(depth - 1)];
 }
 
 // A child of the part's element, of a table or of an alternative: an
-// alternative, a table or an entry of the table open.
-StylesReader::Role StylesReader::Structural(int depth, std::string_view name, const XmlAttributes& a,
+// alternatives, a table or an entry of the table open.
+StylesReader::Role StylesReader::Structural(int depth, Names names, std::string_view name, const XmlAttributes& a,
                                             const ElementPlace& element) {
-  if (name == "AlternateContent") {
-    PushLevel(true);
+  if (names == Names::kCompatibility) {
+    if (name != "AlternateContent") return Role::kOther;
+    PushLevel();
+    AddNode(depth, Node::kAlternatives, element);
     return Role::kAlternatives;
   }
+  if (names != Names::kOwn) return Role::kOther;
   if (section_ < 0) {
     const int kind = TableOf(name);
     if (kind < 0) return Role::kOther;
@@ -343,7 +383,7 @@ StylesReader::Role StylesReader::Structural(int depth, std::string_view name, co
     return Role::kTable;
   }
   if (name != kEntryNames[section_]) return Role::kOther;
-  OpenEntry(a, element);
+  OpenEntry(depth, a);
   AddContent(name, a);
   return Role::kEntry;
 }
@@ -353,61 +393,88 @@ void StylesReader::End(int depth, const ElementPlace& element) {
   const Role role = roles_[static_cast<size_t>(depth)];
   // The part's element, now with its end: tables it lacks go before it.
   if (role == Role::kRoot && places_ != nullptr) places_->root = element;
+  const long node = nodeAt_[static_cast<size_t>(depth)];
+  if (node >= 0 && role != Role::kProcessed) places_->nodes[static_cast<size_t>(node)].place = element;
   if ((role == Role::kEntry || role == Role::kInEntry) && content_.size() <= kContentBytes) content_ += '/';
   switch (role) {
     case Role::kEntry: CloseEntry(); break;
-    case Role::kAlternative: EndAlternative(element); break;
+    case Role::kAlternative: EndAlternative(); break;
     case Role::kAlternatives: EndAlternatives(); break;
-    case Role::kTable: CloseTable(element); break;
+    case Role::kTable: CloseTable(); break;
     default: break;
   }
   if (depth == 2 && !tableInside_ && places_ != nullptr) {
     HoldRecord(zip_, sizeof(size_t));
     places_->followers.push_back(outer_);
   }
+  names_.Leave(depth);
 }
 
-void StylesReader::PushLevel(bool alternatives) {
-  const Level& parent = levels_.back();
-  Level level(zip_.Memory(), ++serial_);
-  level.base = parent.base;
-  level.uneven = parent.uneven;  // entries after uneven alternatives stay where they are, in others too
-  for (int kind = 0; alternatives && kind < kKinds; ++kind) level.base[kind] += parent.entries.Size(kind);
+// One of alternatives: its level, and whether it is the fallback.
+StylesReader::Role StylesReader::StartAlternative(int depth, bool fallback, const ElementPlace& element) {
+  levels_.back().fallback = levels_.back().fallback || fallback;
+  if (const long node = nodeAt_[static_cast<size_t>(depth - 1)]; places_ != nullptr && node >= 0 && fallback) {
+    places_->nodes[static_cast<size_t>(node)].fallback = true;
+  }
+  PushLevel();
+  AddNode(depth, Node::kAlternative, element);
+  return Role::kAlternative;
+}
+
+// The element as a node of the part's tree, its children's parent (when
+// the places are read).
+void StylesReader::AddNode(int depth, Node::Kind kind, const ElementPlace& element) {
+  if (places_ == nullptr) return;
+  std::vector<Node>& nodes = places_->nodes;
+  Node node;
+  node.kind = kind;
+  node.table = static_cast<int8_t>(section_);
+  node.parent = depth > 1 ? nodeAt_[static_cast<size_t>(depth - 1)] : -1;
+  node.before = node.parent >= 0 ? nodes[static_cast<size_t>(node.parent)].entries : 0;
+  node.place = element;
+  HoldRecord(zip_, sizeof(Node), {element.prefix.size(), element.name.size()});
+  nodeAt_[static_cast<size_t>(depth)] = static_cast<long>(nodes.size());
+  nodes.push_back(std::move(node));
+}
+
+void StylesReader::PushLevel() {
+  Level level(zip_.Memory());
+  level.uneven = levels_.back().uneven;  // entries after uneven alternatives stay where they are, in others too
   levels_.push_back(std::move(level));
 }
 
 // The entries of an alternative, merged with those of the alternatives
 // before it.
-void StylesReader::EndAlternative(const ElementPlace& element) {
+void StylesReader::EndAlternative() {
   Level alternative = std::move(levels_.back());
   levels_.pop_back();
   Level& alternatives = levels_.back();
-  std::array<long, kKinds> sizes{};
   for (int kind = 0; kind < kKinds; ++kind) {
-    const long size = sizes[kind] = alternative.entries.Size(kind);
+    const long size = alternative.entries.Size(kind);
     alternatives.shortest[kind] = alternatives.merged ? std::min(alternatives.shortest[kind], size) : size;
     alternatives.uneven[kind] = alternatives.uneven[kind] || alternative.uneven[kind];
   }
   ++alternatives.alternatives;
   Charge(alternative.defined.size());
   for (const auto& [id, in] : alternative.defined) ++alternatives.defined[id];
-  if (places_ != nullptr && section_ >= 0) {
-    HoldRecord(zip_, sizeof(alternatives.branches.front()), {element.prefix.size(), element.name.size()});
-    alternatives.branches.emplace_back(element, sizes);
-  }
   if (alternatives.merged) return Merge(alternatives, alternative.entries);
   alternatives.entries = std::move(alternative.entries);
   alternatives.merged = true;
 }
 
-// The entries of alternatives, taken into the level around them. A number
-// format that some alternatives define and others do not is none the model
-// holds. Alternatives inside a table that give it different numbers of
-// entries are told to the table, that an edit may even them up.
+// The entries of alternatives, taken into the level around them; those
+// without a fallback give none to a reader that takes none of them. A
+// number format that some alternatives define and others do not is none
+// the model holds.
 void StylesReader::EndAlternatives() {
   Level alternatives = std::move(levels_.back());
   levels_.pop_back();
   Level& parent = levels_.back();
+  if (!alternatives.fallback) {
+    alternatives.shortest.fill(0);
+    alternatives.entries.everywhere.fill(0);
+    ++alternatives.alternatives;
+  }
   Charge(alternatives.defined.size());
   for (const auto& [id, in] : alternatives.defined) {
     if (in < alternatives.alternatives) {
@@ -420,41 +487,26 @@ void StylesReader::EndAlternatives() {
     parent.uneven[kind] =
         parent.uneven[kind] || alternatives.uneven[kind] || alternatives.shortest[kind] < longest;
   }
-  if (section_ >= 0 && places_ != nullptr) {
-    const long longest = alternatives.entries.Size(section_);
-    for (const auto& [place, sizes] : alternatives.branches) {
-      if (sizes[section_] < longest) PlacesOf(section_).shorter.push_back({place, longest - sizes[section_]});
-    }
-  }
   UnlikePastShortest(alternatives);
   Append(Current(), alternatives.entries);
 }
 
-// A table; one met where the same alternative (or the part) gave one
-// already takes its place as the one entries are added to.
+// A table; one met where a reading gave one already goes on with its
+// entries.
 void StylesReader::OpenTable(int kind, int depth, const ElementPlace& element) {
   section_ = kind;
   sectionDepth_ = depth;
   tableInside_ = true;
   if (places_ == nullptr) return;
   StylesPartPlaces::Table& table = PlacesOf(kind);
-  if (!table.Present()) table.outer = outer_;
-  if (table.Present() && table.places.back().branch == levels_.back().serial) table.places.pop_back();
-  HoldRecord(zip_, sizeof(StylesPartPlaces::TablePlace));
-  const long begin = levels_.back().base[kind] + Current().Size(kind);
-  table.places.push_back({element, begin, begin, levels_.back().serial});
+  if (!table.present) table.outer = outer_;
+  table.present = true;
+  AddNode(depth, Node::kTable, element);
 }
 
-void StylesReader::CloseTable(const ElementPlace& element) {
-  if (places_ != nullptr) {
-    StylesPartPlaces::TablePlace& place = PlacesOf(section_).places.back();
-    place.place = element;
-    place.end = levels_.back().base[section_] + Current().Size(section_);
-  }
-  section_ = -1;
-}
+void StylesReader::CloseTable() { section_ = -1; }
 
-void StylesReader::OpenEntry(const XmlAttributes& a, const ElementPlace& element) {
+void StylesReader::OpenEntry(int depth, const XmlAttributes& a) {
   Entries& e = Current();
   const auto id = [&](std::string_view name) { return static_cast<int32_t>(IndexOf(Attribute(a, name))); };
   entryUnlike_ = false;
@@ -462,7 +514,11 @@ void StylesReader::OpenEntry(const XmlAttributes& a, const ElementPlace& element
   border_ = BorderSides{};
   aligned_ = false;
   content_.clear();
-  xf_ = {id("fontId"), id("fillId"), id("borderId"), id("numFmtId"), id("xfId")};
+  xf_ = {id("fontId"), id("fillId"), id("borderId"), id("numFmtId"), id("xfId"), a.count("xfId") != 0};
+  xf_.ownForm = OwnFormOf(a, xf_);
+  if (const long node = nodeAt_[static_cast<size_t>(depth - 1)]; places_ != nullptr && node >= 0) {
+    ++places_->nodes[static_cast<size_t>(node)].entries;
+  }
   if (section_ == kNumFmts) DefineFormat(a);
   e.numFmts += section_ == kNumFmts;
   e.cellStyleXfs += section_ == kCellStyleXfs;
@@ -500,10 +556,12 @@ void StylesReader::CloseEntry() {
   if (places_ != nullptr) e.xfIds.push_back(xf_);
 }
 
-// What an entry holds: its settings; alternatives inside it make it unlike
-// any other.
-StylesReader::Role StylesReader::InEntry(std::string_view name, const XmlAttributes& a) {
-  if (name == "AlternateContent") {
+// What an entry holds: its settings; an element of another namespace
+// (alternatives among them) makes it unlike any other. A cell format that
+// holds any is none of this program's.
+StylesReader::Role StylesReader::InEntry(Names names, std::string_view name, const XmlAttributes& a) {
+  xf_.ownForm = false;
+  if (names != Names::kOwn) {
     entryUnlike_ = true;
     return Role::kOther;
   }
@@ -670,11 +728,14 @@ std::string_view BuiltInNumberFormat(long id) {
 size_t StylesPartPlaces::PlaceBefore(std::string_view table) const {
   const Table* tables[] = {&numFmts, &fonts, &fills, &borders, &cellStyleXfs, &cellXfs};
   bool after = false;
+  size_t earlier = 0;  // where the last of the tables before it starts
   for (size_t i = 0; i < std::size(tables); ++i) {
     if (after && tables[i]->Present()) return tables[i]->outer;
+    if (!after && tables[i]->Present()) earlier = std::max(earlier, tables[i]->outer);
     after = after || kTableNames[i] == table;
   }
-  return followers.empty() ? root.end : followers.front();
+  const auto follower = std::upper_bound(followers.begin(), followers.end(), earlier);
+  return follower == followers.end() ? root.end : *follower;
 }
 
 bool ReadStylesPart(const ZipReader& zip, Styles& styles) {
@@ -684,6 +745,7 @@ bool ReadStylesPart(const ZipReader& zip, Styles& styles) {
   const ElementPlace none;
   int depth = 0;
   XmlEvents events;
+  events.written = true;
   events.start = [&](std::string_view name, const XmlAttributes& a) { reader.Start(++depth, name, a, none); };
   events.end = [&](std::string_view) { reader.End(depth--, none); };
   const bool parsed = zip.Parse(part, events);
@@ -695,6 +757,7 @@ bool ReadStylesPlaces(const ZipReader& zip, const HeldPart& part, Styles& styles
   places = StylesPartPlaces(zip.Memory());
   StylesReader reader(zip, &places);
   PlacedEvents placed;
+  placed.written = true;
   placed.start = [&](int depth, std::string_view name, const XmlAttributes& a, const ElementPlace& element) {
     reader.Start(depth, name, a, element);
   };

@@ -2,9 +2,11 @@
 // The one reader of a workbook's styles part: the cell formats as the model
 // tells them, and for an update the places of the part's tables and what
 // the workbook defines itself. Tables and their entries are found wherever
-// markup compatibility puts them: a table, or an entry of one, given in
-// alternatives (mc:AlternateContent) is read in each of them, and is what
-// every one of them gives alike.
+// markup compatibility puts them, as a reader that knows the part's own
+// namespace alone finds them (MarkupNames.h): a table, or an entry of one,
+// given in alternatives (mc:AlternateContent) is read in each of them (and
+// in none, where they have no fallback), and is what every one of them
+// gives alike.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -38,28 +40,34 @@ struct StylesPartPlaces {
   explicit StylesPartPlaces(ReadMemory& memory)
       : formats(memory), namedFormats(memory), xfs(memory), fontOwn(memory), fillOwn(memory), borderOwn(memory) {}
 
-  // One element of a table: the table itself, or one of it in each
-  // alternative that gives it.
-  struct TablePlace {
+  // The tables this reader reads, in the order the part gives them.
+  enum TableKind { kNumFmts, kFonts, kFills, kBorders, kCellStyleXfs, kCellXfs, kTableKinds };
+
+  // The elements that hold the tables and their entries, as a tree in the
+  // order the part gives them: the part's element (the first), each
+  // alternatives (mc:AlternateContent) that is read, each alternative of
+  // them (an mc:Choice or mc:Fallback), each table. An element whose
+  // children stand in its place (markup compatibility) is none of them.
+  struct Node {
+    enum Kind : int8_t { kPart, kAlternatives, kAlternative, kTable };
+    Kind kind = kPart;
+    // A table: its kind; alternatives, or an alternative, among the entries
+    // of a table: that table's kind; -1 among the tables.
+    int8_t table = -1;
+    bool fallback = false;  // alternatives: one of them is a fallback
+    long parent = -1;
+    long entries = 0;  // a table, or an alternative among entries: the entries that are its children
+    long before = 0;   // the entries that are children of its parent before it
     ElementPlace place;
-    long begin = 0;   // the number, among the table's entries, of its first
-    long end = 0;     // the number, among the table's entries, of the one after its last
-    long branch = 0;  // the alternative it lies in (0: the part itself)
   };
-  // An alternative inside a table that gives fewer of its entries than
-  // another alternative of the same choice: the entries after them lie at
-  // other numbers in each, until it is given `missing` more.
-  struct ShortPlace {
-    ElementPlace place;
-    long missing = 0;
-  };
+  std::vector<Node> nodes;
+
   struct Table {
-    std::vector<TablePlace> places;  // none when the part lacks the table
-    std::vector<ShortPlace> shorter; // its alternatives that give fewer entries than others
-    size_t outer = 0;                // where the child of the part's element that holds the first starts
-    long count = 0;                  // its entries, as spreadsheet programs count them
-    long everywhere = 0;             // of them, those that every alternative gives
-    bool Present() const { return !places.empty(); }
+    bool present = false;  // some reading of the part gives it
+    size_t outer = 0;      // where the child of the part's element that holds the first starts
+    long count = 0;        // its entries, as spreadsheet programs count them: the most any reading gives
+    long everywhere = 0;   // of them, those that every alternative gives
+    bool Present() const { return present; }
   };
   Table numFmts, fonts, fills, borders, cellStyleXfs, cellXfs;
   ElementPlace root;
@@ -69,9 +77,14 @@ struct StylesPartPlaces {
   // Every id a number format of the part names, wherever it lies (its
   // differential formats too): none is given to a new format.
   ReadSet<long> namedFormats;
-  // What each cell format names, by number (-1 for a number that is none).
+  // What each cell format names, by number (-1 for a number that is none);
+  // whether it gives a cell style (xfId); and whether the rest of it is what
+  // this program writes for what it names (the flags that apply those, and
+  // nothing else).
   struct Xf {
     int32_t font = 0, fill = 0, border = 0, format = 0, style = 0;
+    bool styled = false;
+    bool ownForm = false;
     bool operator==(const Xf&) const = default;
   };
   ReadList<Xf> xfs;
@@ -84,7 +97,9 @@ struct StylesPartPlaces {
   ReadList<int8_t> borderOwn;
   std::vector<size_t> followers;  // where the part's other children (cell styles, ...) start
   // The place before which a table that is missing goes, by the order of
-  // the part's tables; the end of the part's element when none follows.
+  // the part's tables: before the first of those after it, else before the
+  // first other child after those before it; the end of the part's element
+  // when none follows.
   size_t PlaceBefore(std::string_view table) const;
 };
 

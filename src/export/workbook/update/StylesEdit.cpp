@@ -1,28 +1,14 @@
 #include "export/workbook/update/StylesEdit.h"
 
+#include <algorithm>
 #include <map>
 
+#include "export/workbook/update/StylesReadings.h"
 #include "export/workbook/writer/SheetParts.h"
-#include "export/workbook/xml/XmlEdits.h"
 
 namespace exports {
 
 namespace {
-
-using TablePlace = StylesPartPlaces::TablePlace;
-
-// What is added to one table: the entries of a table made anew (before those
-// added), an entry that evens alternatives of the table up to the same
-// number of entries, and the entries added to each element of it.
-struct TableEdit {
-  const StylesPartPlaces::Table& table;
-  const char* name;
-  std::string made;
-  long madeCount = 0;
-  std::string pad;
-  long added = 0;
-  std::string entries;
-};
 
 // The program's cells name only entries of its own: the fonts, fills,
 // borders and cell formats of OwnStyleEntry and its number formats, each
@@ -57,10 +43,14 @@ class StylesEdit {
   long freeFormat_ = 164;
 };
 
-// Whether the table is given the first entries of a table made anew: the
-// part lacks it, or it has no entry (whose first entries are the
+// Whether the table is given the first entries of a table made anew: no
+// reading of the part gives it an entry (whose first entries are the
 // defaults).
-bool Made(const StylesPartPlaces::Table& table) { return !table.Present() || table.count == 0; }
+bool Made(const StylesPartPlaces::Table& table) { return table.count == 0; }
+
+// The number of the first entry appended to the table: past those of the
+// part, and past those of a table made anew (`made`).
+long FirstAppended(const StylesPartPlaces::Table& table, long made) { return std::max(table.count, made); }
 
 // The number of the first entry that is that one of the program's, -1 for
 // none.
@@ -97,12 +87,15 @@ StylesEdit::StylesEdit(std::string_view document, const StylesPartPlaces& t, con
 
 // Which of the program's cell formats (four to each number format: plain,
 // with a border, bold, bold with a border) a cell format of the part is by
-// what it names, whole; -1 for none of them.
+// its whole content: what it names, and the rest as the program writes it
+// (its flags, the cell style it gives where the part has cell styles);
+// -1 for none of them.
 int StylesEdit::OwnFormatOf(size_t xf) const {
   if (xf >= read_.xfs.size() || xf >= t_.xfs.size() || !read_.xfs[xf].known) return -1;
   const StylesPartPlaces::Xf& ids = t_.xfs[xf];
   const auto at = [](const auto& list, int32_t i) { return i >= 0 && static_cast<size_t>(i) < list.size(); };
-  if (ids.style != 0 || !at(t_.fontOwn, ids.font) || !at(t_.fillOwn, ids.fill) || !at(t_.borderOwn, ids.border)) {
+  if (!ids.ownForm || ids.styled != styleXfs_ || ids.style != 0 || !at(t_.fontOwn, ids.font) ||
+      !at(t_.fillOwn, ids.fill) || !at(t_.borderOwn, ids.border)) {
     return -1;
   }
   const int8_t font = t_.fontOwn[static_cast<size_t>(ids.font)], border = t_.borderOwn[static_cast<size_t>(ids.border)];
@@ -146,8 +139,7 @@ int StylesEdit::Append(int format) {
               (styleXfs_ ? " xfId=\"0\"" : "") + (number != 0 ? " applyNumberFormat=\"1\"" : "") +
               (font != 0 ? " applyFont=\"1\"" : "") + (fill != 0 ? " applyFill=\"1\"" : "") +
               (border != 0 ? " applyBorder=\"1\"" : "") + "/>";
-  const long first = Made(t_.cellXfs) ? 1 : t_.cellXfs.count;
-  return static_cast<int>(first + xfsAdded_++);
+  return static_cast<int>(FirstAppended(t_.cellXfs, 1) + xfsAdded_++);
 }
 
 // The number of one of the program's own entries of a table: where the
@@ -156,7 +148,7 @@ int StylesEdit::Append(int format) {
 long StylesEdit::Entry(long& index, const StylesPartPlaces::Table& table, long made, OwnStyle entry,
                        std::string& added, long& count) {
   if (index >= 0) return index;
-  index = (Made(table) ? made : table.count) + count++;
+  index = FirstAppended(table, made) + count++;
   added += WithPrefix(OwnStyleEntry(entry), p_);
   return index;
 }
@@ -175,53 +167,27 @@ long StylesEdit::FormatId(int number) {
   return freeFormat_++;
 }
 
-// The entries added at the end of each element of the table, after those
-// that even it up with the others (and each alternative inside it that
-// gives fewer entries than another evened up); a table the part lacks is
-// made where it goes.
-void AddTo(XmlEdits& edits, std::string_view document, const StylesPartPlaces& t, const std::string& p,
-           const TableEdit& e) {
-  if (!e.table.Present()) {
-    if (e.madeCount + e.added == 0) return;
-    edits.Insert(t.PlaceBefore(e.name), "<" + p + e.name + " count=\"" + std::to_string(e.madeCount + e.added) +
-                                            "\">" + e.made + e.entries + "</" + p + e.name + ">");
-    return;
-  }
-  const bool made = Made(e.table);
-  if ((made ? e.madeCount : 0) + e.added == 0) return;
-  for (const StylesPartPlaces::ShortPlace& place : e.table.shorter) {
-    std::string entries;
-    for (long n = 0; !e.pad.empty() && n < place.missing; ++n) entries += e.pad;
-    AppendChildren(edits, place.place, entries);
-  }
-  for (const TablePlace& place : e.table.places) {
-    std::string entries;
-    for (long n = place.end; !e.pad.empty() && n < e.table.count; ++n) entries += e.pad;
-    AppendChildren(edits, place.place, (made ? e.made : entries) + e.entries);
-    // Its entries: those it gave, evened up (but number formats, which
-    // their ids tell), and those added.
-    const long given = made ? e.madeCount : (e.pad.empty() ? place.end : e.table.count) - place.begin;
-    const std::string count = std::to_string(given + e.added);
-    for (const TagAttribute& attribute : TagAttributes(document, place.place.start, place.place.startLength)) {
-      if (attribute.name == "count") edits.Replace(attribute.begin, attribute.end, count);
-    }
-  }
-}
-
 std::string StylesEdit::Text() const {
   const auto own = [&](OwnStyle entry) { return WithPrefix(OwnStyleEntry(entry), p_); };
-  const std::string plainXf = "<" + p_ + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>";
-  XmlEdits edits;
-  AddTo(edits, document_, t_, p_, {t_.numFmts, "numFmts", "", 0, "", numFmtsAdded_, numFmts_});
-  AddTo(edits, document_, t_, p_,
-        {t_.fonts, "fonts", own(OwnStyle::kPlainFont), 1, own(OwnStyle::kPlainFont), fontsAdded_, fonts_});
-  AddTo(edits, document_, t_, p_,
-        {t_.fills, "fills", own(OwnStyle::kPlainFill) + own(OwnStyle::kPatternFill), 2, own(OwnStyle::kPlainFill),
-         fillsAdded_, fills_});
-  AddTo(edits, document_, t_, p_,
-        {t_.borders, "borders", own(OwnStyle::kPlainBorder), 1, own(OwnStyle::kPlainBorder), bordersAdded_, borders_});
-  AddTo(edits, document_, t_, p_, {t_.cellXfs, "cellXfs", plainXf, 1, plainXf, xfsAdded_, cellXfs_});
-  return edits.Apply(document_);
+  const std::string plainFont = own(OwnStyle::kPlainFont), plainFill = own(OwnStyle::kPlainFill),
+                    patternFill = own(OwnStyle::kPatternFill), plainBorder = own(OwnStyle::kPlainBorder),
+                    plainXf = "<" + p_ + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>";
+  StylesReadings readings(document_, t_);
+  using Kind = StylesPartPlaces::TableKind;
+  const StylesPartPlaces::Table* tables[] = {&t_.numFmts, &t_.fonts, &t_.fills, &t_.borders, &t_.cellStyleXfs, &t_.cellXfs};
+  const auto add = [&](Kind table, const char* name, const std::string& entries, long count, long made,
+                       const StylesReadings::Filler& fill) {
+    if (count > 0 || (made > 0 && Made(*tables[table]))) readings.Add(table, name, entries, count, made, fill);
+  };
+  // A reading that lacks an entry is given the first entries of a table
+  // made anew, or one that stands for none; a table that has no entry is
+  // given those first entries, which the program's cell formats may name.
+  add(Kind::kNumFmts, "numFmts", numFmts_, numFmtsAdded_, 0, nullptr);
+  add(Kind::kFonts, "fonts", fonts_, fontsAdded_, 1, [&](long) { return plainFont; });
+  add(Kind::kFills, "fills", fills_, fillsAdded_, 2, [&](long n) { return n == 1 ? patternFill : plainFill; });
+  add(Kind::kBorders, "borders", borders_, bordersAdded_, 1, [&](long) { return plainBorder; });
+  add(Kind::kCellXfs, "cellXfs", cellXfs_, xfsAdded_, 1, [&](long) { return plainXf; });
+  return readings.Text();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "export/workbook/package/PackageCheck.h"
 #include "export/workbook/reader/StylesPart.h"
-#include "export/workbook/update/StylesEdit.h"
 
 namespace exports {
 
@@ -361,14 +360,15 @@ bool UpdatePlan::StylesPinned() const {
 }
 
 // Each of the program's formats is taken where the workbook has it already,
-// and appended otherwise (StylesEdit.h).
+// and appended otherwise (StylesEdit.h), as Prepare planned.
 void UpdatePlan::EditStyles() {
   if (!s_.styles.present || s_.stylesInfo.root.Single()) {
     if (s_.styles.present) edited_[FoldedPartName(s_.styles.name)] = WorkbookStylesPart();
     return;  // this program's own table (added with its relationship, or in place of an empty one)
   }
-  const std::string text = WithOwnFormats(s_.styles.View(), s_.stylesInfo, s_.styleTable, places_);
-  if (!text.empty()) Edited(s_.styles, text);
+  if (!s_.stylesFault.empty()) throw std::runtime_error("its styles part could not be edited: " + s_.stylesFault);
+  places_ = s_.stylePlaces;
+  if (!s_.stylesText.empty()) Edited(s_.styles, s_.stylesText);
 }
 
 // The title, where it is given and is not the one the workbook has; and

@@ -16,6 +16,7 @@
 #include "export/workbook/package/WorkbookPackage.h"
 #include "export/workbook/reader/StylesPart.h"
 #include "export/workbook/update/WorkbookUpdate.h"
+#include "export/workbook/writer/SheetXml.h"
 #include "export/workbook/zip/ZipDirectory.h"
 
 namespace exports {
@@ -109,6 +110,12 @@ struct WorkbookUpdate::State {
   size_t lostCount = 0;
   std::string calcChain;  // the calculation chain dropped, if it is
   std::set<long> shapeBlocks;  // of the note shapes kept
+  // The styles part with the program's cell formats, and their places in
+  // it (none: the part stays as it is); why the edit failed, where it
+  // failed for a fault of the program's.
+  std::string stylesText;
+  CellFormatPlaces stylePlaces;
+  std::string stylesFault;
 
   // Reading.
   const std::string* Entry(std::string_view name) const {
@@ -197,6 +204,7 @@ struct WorkbookUpdate::State {
   // styles' (its type may be only that of any XML).
   bool HeldAsStyles(const std::string& part);
   // Preparing.
+  void PlanStyles();
   void PlanDrops(const std::vector<size_t>& replaced);
   // Relationships passed by, as their source and target (folded), and how
   // many of each.

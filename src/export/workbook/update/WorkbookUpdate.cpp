@@ -22,6 +22,7 @@
 #include "export/workbook/reader/StylesPart.h"
 #include "export/workbook/package/PackageCheck.h"
 #include "export/workbook/package/WorkbookPackage.h"
+#include "export/workbook/update/StylesEdit.h"
 #include "export/workbook/update/UpdatePlan.h"
 #include "export/workbook/update/UpdateState.h"
 #include "export/workbook/xml/XmlEdits.h"
@@ -316,6 +317,22 @@ bool WorkbookUpdate::State::HeldAsStyles(const std::string& part) {
   return false;
 }
 
+// The program's cell formats in the styles part (StylesEdit.h), planned
+// before anything is asked: a part the edit cannot give them refuses the
+// export before its question. One of the program's own (none, or an empty
+// one) is replaced whole by the plan.
+void WorkbookUpdate::State::PlanStyles() {
+  stylesText.clear();
+  stylePlaces.clear();
+  stylesFault.clear();
+  if (!styles.present || stylesInfo.root.Single()) return;
+  try {
+    stylesText = WithOwnFormats(styles.View(), stylesInfo, styleTable, stylePlaces);
+  } catch (const std::logic_error& fault) {
+    stylesFault = fault.what();
+  }
+}
+
 // What the program's sheet holds that it does not write.
 std::vector<std::string> WorkbookUpdate::State::LostOn(size_t listed, bool picture) {
   std::vector<std::string> kinds;
@@ -356,7 +373,7 @@ void WorkbookUpdate::State::LostOnWorksheet(const std::string& part, std::vector
       // A cell of the workbook's default format (none given) is not one the
       // user formatted.
       const std::string_view style = Attribute(a, "s");
-      const long index = style.empty() ? 0 : Digits(style, 9);
+      const long index = style.empty() ? 0 : UnsignedNumber(style, 9);
       if (index < 0 || (index > 0 && !styleTable.Of(static_cast<size_t>(index)).known)) AddKind(kinds, "formatting");
       return;
     }
@@ -664,6 +681,7 @@ UpdateRead WorkbookUpdate::Prepare(const std::vector<std::string>& sheets, const
   }
   try {
     s.ReadStyles();
+    s.PlanStyles();
     for (size_t i = 0; i < sheets.size(); ++i) {
       if (s.listedOf[i] < 0 || s.movedOff[i]) continue;
       std::vector<std::string> kinds;

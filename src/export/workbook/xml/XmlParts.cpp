@@ -10,6 +10,7 @@
 #endif
 #include <exception>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -345,7 +346,7 @@ struct XmlParse::State {
   // The names met last, looked at before the table: the elements of a part
   // come back to a few names.
   std::array<std::string_view, 64> recentNames{};
-  std::array<std::pair<const XML_Char*, std::string_view>, 64> attributeNames{};
+  std::array<std::tuple<const XML_Char*, std::string_view, std::string_view>, 64> attributeNames{};
   ReadAllowance* allowance = nullptr;
   unsigned long long steps = 0;  // taken from the allowance, not yet counted
   size_t bytes = 0;              // characters not yet a step
@@ -377,18 +378,21 @@ struct XmlParse::State {
     recent = *it;
     return true;
   }
-  // An attribute's name, counted as Known and without its prefix; false
-  // when it is not known. The parser keeps each attribute name once and
-  // gives it from the same place each time: one met lately is found by its
-  // place (an element's name it gives from the tag being read).
-  bool KnownAttribute(const XML_Char* given, std::string_view& local) {
-    auto& [place, name] = attributeNames[(reinterpret_cast<uintptr_t>(given) >> 3) % attributeNames.size()];
-    if (place == given) return local = name, true;
-    const std::string_view whole(given);
-    if (!Known(whole)) return false;
-    local = LocalName(whole);
-    place = given;
-    name = local;
+  // An attribute's name, counted as Known, without its prefix (or as it is
+  // written, for the events that ask so); false when it is not known. The
+  // parser keeps each attribute name once and gives it from the same place
+  // each time: one met lately is found by its place (an element's name it
+  // gives from the tag being read).
+  bool KnownAttribute(const XML_Char* given, std::string_view& shown) {
+    auto& [place, whole, local] = attributeNames[(reinterpret_cast<uintptr_t>(given) >> 3) % attributeNames.size()];
+    if (place != given) {
+      const std::string_view name(given);
+      if (!Known(name)) return false;
+      place = given;
+      whole = name;
+      local = LocalName(name);
+    }
+    shown = events->written ? whole : local;
     return true;
   }
   // The steps that `count` more characters of the document come to, their
@@ -492,7 +496,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
       state.attributes.Add(attribute, value);
     }
     if (!state.Counted(StepsOf(count) + state.ValueSteps(values))) return state.Stop();
-    state.events->start(LocalName(element), state.attributes);
+    state.events->start(state.events->written ? element : LocalName(element), state.attributes);
   });
 }
 
@@ -500,7 +504,7 @@ void XMLCALL OnEnd(void* data, const XML_Char* name) {
   Guarded(data, [&](XmlParse::State& state) {
     state.inText = false;
     TellPlace(state);
-    state.events->end(LocalName(name));
+    state.events->end(state.events->written ? std::string_view(name) : LocalName(name));
   });
 }
 

@@ -166,6 +166,10 @@ struct XmlEvents {
   std::function<void(std::string_view name)> end = [](auto) {};
   std::function<void(std::string_view text)> text = [](auto) {};
   XmlPlace* place = nullptr;
+  // Names as they are written, each with its prefix (and the namespace
+  // declarations among the attributes as "xmlns:x"), for a reader that
+  // tells the namespaces apart itself.
+  bool written = false;
 };
 
 // What a parse takes at most, checked on each piece of the text before the
