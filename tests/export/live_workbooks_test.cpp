@@ -119,12 +119,12 @@ class LiveSequencesTest : public LiveWorkbooksTest, public ::testing::WithParamI
     StartExports();
     books_.clear();
     for (int k = 0; k < 3; ++k) books_.push_back(MakeBook(folder_.File("book" + std::to_string(k) + ".xlsx"), random));
-    std::string steps_so_far;
+    std::string stepsSoFar;
     for (int i = 0; i < steps; ++i) {
       described_.clear();
       TakeStep(Pick(random), random);
-      steps_so_far += "\n  " + std::to_string(i) + ": " + described_;
-      SCOPED_TRACE("the steps:" + steps_so_far);
+      stepsSoFar += "\n  " + std::to_string(i) + ": " + described_;
+      SCOPED_TRACE("the steps:" + stepsSoFar);
       Verify();
       if (HasFailure()) return;
     }
