@@ -508,7 +508,7 @@ void BM_ReadHostileWorkbook(benchmark::State& state, const hostile::Row* row, bo
   const int outcome = RunOnWorkbookInChild(state, file, [&](platform::ScriptedMessageBoxes& boxes) {
     const std::string path = exports::WorkbookPath(core::curest);
     if (live) {
-      exports::LiveWorkbookList() = {fs::absolute(path).string()};
+      exports::RememberLiveWorkbook(core::curest, path);
       exports::LiveExportMade = true;
       exports::RealUpdateLiveSheets();
       return OutcomeOf(boxes, false);

@@ -1,5 +1,6 @@
 #include "core/Estimate.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -23,6 +24,7 @@ EstimateRecord* ournonameestimate = nullptr;
 namespace {
 
 int pendingAllocationFailures = 0;
+std::atomic<uint64_t> lastSerial{0};
 FatalStopRoutine fatalStop = nullptr;
 
 [[noreturn]] void StopProgram(int code) {
@@ -57,6 +59,7 @@ void ClearResultsAndInputs(EstimateRecord* e) {
   ComponentRecord* const top = e->topcomponent;
   ComponentRecord* const current = e->curcomponent;
   EstimateRecord* const next = e->next;
+  const uint64_t serial = e->serial;
   std::destroy_at(e);
   std::construct_at(e);  // zero-filled in place; the address stays
   e->name = name;
@@ -65,6 +68,7 @@ void ClearResultsAndInputs(EstimateRecord* e) {
   e->topcomponent = top;
   e->curcomponent = current;
   e->next = next;
+  e->serial = serial;
 }
 
 void TakeLaborFromModel(EstimateRecord* e) {
@@ -107,6 +111,8 @@ void Unlink(EstimateRecord* estimate) {
 }
 
 }  // namespace
+
+uint64_t TakeEstimateSerial() { return ++lastSerial; }
 
 std::unique_ptr<EstimateRecord> CopyEstimateRecord(const EstimateRecord& estimate) {
   return std::unique_ptr<EstimateRecord>(new EstimateRecord(estimate));
@@ -174,6 +180,13 @@ void CopyModelSettings(EstimateRecord* e) {
 EstimateRecord* FindEstimate(std::string_view name) {
   for (EstimateRecord* e = EstimateList; e != nullptr; e = e->next) {
     if (SameName(e->name.view(), name)) return e;
+  }
+  return nullptr;
+}
+
+EstimateRecord* FindEstimateBySerial(uint64_t serial) {
+  for (EstimateRecord* e = EstimateList; e != nullptr; e = e->next) {
+    if (e->serial == serial) return e;
   }
   return nullptr;
 }

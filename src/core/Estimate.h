@@ -73,6 +73,12 @@ using BreakageTable = std::array<std::array<float, kIncrementMax + 1>, 6>;
 // Filters: phases 0..7 by increments 1..20.
 using FilterTable = std::array<std::array<int16_t, kIncrementMax + 1>, models::kPhaseCount>;
 
+// The next of the numbers that tell estimate records apart for the whole
+// run: each record made takes one, and none is given twice, so that a
+// number still names its estimate after the record is gone and another has
+// been made at the same address.
+uint64_t TakeEstimateSerial();
+
 struct EstimateRecord {
   EstimateRecord() = default;
   EstimateRecord& operator=(const EstimateRecord&) = delete;
@@ -130,6 +136,9 @@ struct EstimateRecord {
   TrialArray<float> mc_trials_completion;
 
   EstimateRecord* next = nullptr;
+  // The record's own number (TakeEstimateSerial): a reset keeps it, and a
+  // calculation's working copy shares it with the estimate it copies.
+  uint64_t serial = TakeEstimateSerial();
 
  private:
   // Only a calculation's working copy copies a record (CopyEstimateRecord).
@@ -165,6 +174,8 @@ bool ResetEstimate(EstimateRecord* estimate, int modelKind);
 void CopyModelSettings(EstimateRecord* estimate);
 // The first estimate whose name matches (SameName), or none.
 EstimateRecord* FindEstimate(std::string_view name);
+// The estimate in the list that carries the serial number, or none.
+EstimateRecord* FindEstimateBySerial(uint64_t serial);
 // Creates "Estimate1" in the empty list and makes it current; false when
 // refused.
 bool CreateFirstEstimate();

@@ -1,11 +1,13 @@
 #include "export/LiveUpdate.h"
 
+#include <set>
 #include <utility>
 
 #include "core/DebugLog.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/TextHelpers.h"
 #include "export/workbook/Workbook.h"
 #include "export/WorkbookExport.h"
 #include "export/workbook/WorkbookFile.h"
@@ -19,6 +21,9 @@ struct LiveState {
   CallPoster poster;
   std::vector<PostedCall> waiting;  // under the default poster
   bool pending = false;
+  // The estimates current at the requests since the last live update, by
+  // serial number: each had a recalculation that its workbooks follow.
+  std::set<uint64_t> asked;
   OpenReportSource openReports;
 };
 
@@ -46,9 +51,9 @@ std::vector<OpenReport> OpenReportsOf(core::EstimateRecord* estimate, bool withP
 
 // The live sheets of a workbook read, in sheet order, each with the report
 // it receives (by its name; a name that is no report's gets the Detail
-// report) and written under its own name; none when the workbook is another
-// estimate's (its title says so: one the user gave it is kept, and names
-// none). The heading sheet is written anyway.
+// report) and written under its own name; none when its title names another
+// estimate (a title the user gave it names none: the live workbook list says
+// whose it is). The heading sheet is written anyway.
 std::vector<SheetRequest> LiveSheetRequests(const core::EstimateRecord* estimate, const std::string& path,
                                             const WorkbookUpdate& update) {
   std::vector<SheetRequest> requests;
@@ -97,6 +102,24 @@ void UpdateLiveWorkbook(core::EstimateRecord* estimate, const std::string& path)
   }
 }
 
+// A workbook whose estimate is no longer in memory leaves live update: no
+// estimate made later, whatever its name or address, takes it up but by a
+// live export of its own.
+void ForgetWorkbooksOfClosedEstimates() {
+  std::erase_if(LiveWorkbookList(),
+                [](const LiveWorkbook& w) { return core::FindEstimateBySerial(w.estimate) == nullptr; });
+}
+
+// The estimate whose live updates rewrite the workbook, when it is one of
+// those asked for and still has the name it had at the live export (one
+// renamed since starts a workbook of its own).
+core::EstimateRecord* UpdatingEstimate(const LiveWorkbook& workbook, const std::set<uint64_t>& asked) {
+  if (asked.count(workbook.estimate) == 0) return nullptr;
+  core::EstimateRecord* estimate = core::FindEstimateBySerial(workbook.estimate);
+  if (estimate == nullptr || !core::SameName(estimate->name.view(), workbook.name)) return nullptr;
+  return estimate;
+}
+
 }  // namespace
 
 void InstallCallPoster(CallPoster poster) { State().poster = std::move(poster); }
@@ -107,8 +130,11 @@ void RunPostedCalls() {
   for (PostedCall& call : calls) call();
 }
 
-void UpdateLiveSheets() {
+void UpdateLiveSheets() { UpdateLiveSheetsOf(core::curest); }
+
+void UpdateLiveSheetsOf(const core::EstimateRecord* estimate) {
   if (core::Exiting) return;
+  if (estimate != nullptr) State().asked.insert(estimate->serial);
   if (State().pending) {
     Log("UpdateLiveSheets() KILLING old PostMessage(um_DoLive)");
     return;
@@ -125,10 +151,15 @@ bool LiveUpdatePending() { return State().pending; }
 
 void RealUpdateLiveSheets() {
   Log("RealUpdateLiveSheets() called.  Doing GetActiveWindow()");
-  core::EstimateRecord* estimate = core::curest;
-  if (LiveExportMade && !core::Exiting && estimate != nullptr) {
-    const std::vector<std::string> workbooks = LiveWorkbookList();
-    for (const std::string& path : workbooks) UpdateLiveWorkbook(estimate, path);
+  std::set<uint64_t> asked = std::exchange(State().asked, {});
+  if (core::curest != nullptr) asked.insert(core::curest->serial);
+  if (LiveExportMade && !core::Exiting) {
+    ForgetWorkbooksOfClosedEstimates();
+    const std::vector<LiveWorkbook> workbooks = LiveWorkbookList();
+    for (const LiveWorkbook& workbook : workbooks) {
+      core::EstimateRecord* estimate = UpdatingEstimate(workbook, asked);
+      if (estimate != nullptr) UpdateLiveWorkbook(estimate, workbook.path);
+    }
   }
   Log("RealUpdateLiveSheets() done");
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Keeping the live sheets of the current estimate's workbook in step after
-// every recalculation, and the export requests of the commands EXCELIMAGES,
-// EXCELREPORTS and EXPORT.
+// Keeping the live sheets of an estimate's workbooks in step after every
+// recalculation of the estimate, and the export requests of the commands
+// EXCELIMAGES, EXCELREPORTS and EXPORT.
 //
 // UpdateLiveSheets asks for one live update to run after the command that
 // caused the recalculation: the request is posted as a queued call, and while
@@ -23,14 +23,25 @@ void InstallCallPoster(CallPoster poster);
 // and tests).
 void RunPostedCalls();
 
-// Requests one live update; nothing once the program is stopping.
+// Requests one live update for the current estimate (the one just
+// recalculated), or for the estimate given; nothing once the program is
+// stopping.
 void UpdateLiveSheets();
+void UpdateLiveSheetsOf(const core::EstimateRecord* estimate);
 bool LiveUpdatePending();
 // Rewrites every sheet but the heading sheet that carries the live marker in
 // A1, under its own name, with the report its name names (ASCII case
-// aside; a name that is no report's gets the Detail report), in each workbook file that received a live export in
-// this run and belongs to the current estimate (its title names it). A
-// workbook whose overwrite the user refuses leaves live update.
+// aside; a name that is no report's gets the Detail report), in each
+// workbook file that received a live export in this run, from the estimate
+// it was exported from (LiveWorkbookList), where that is the current
+// estimate or one current at a request since the last live update. No other
+// estimate writes into it, whatever its title, and nothing is asked of a
+// workbook that is not written:
+// - one whose estimate was closed leaves live update;
+// - one whose estimate has been renamed since is left while the name
+//   differs (its next export starts a workbook of the new name);
+// - one whose title names another estimate is left.
+// A workbook whose overwrite the user refuses leaves live update.
 void RealUpdateLiveSheets();
 
 // The report windows open for an estimate, in the main window's order, as

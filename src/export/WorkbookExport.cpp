@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "commands/ReportCodes.h"
@@ -13,6 +14,7 @@
 #include "core/TextHelpers.h"
 #include "core/Utf8.h"
 #include "platform/MessageBoxes.h"
+#include "export/LiveUpdate.h"
 #include "export/grids/GridReport.h"
 #include "export/workbook/Workbook.h"
 #include "export/workbook/WorkbookFile.h"
@@ -119,15 +121,6 @@ std::string Capitalized(std::string text) {
   return text;
 }
 
-// A live sheet belongs to the file it was exported into, wherever the
-// export folders point later.
-void RememberLiveWorkbook(const std::string& path) {
-  std::error_code ignored;
-  const std::string full = std::filesystem::absolute(path, ignored).lexically_normal().string();
-  std::vector<std::string>& live = LiveWorkbookList();
-  if (std::find(live.begin(), live.end(), full) == live.end()) live.push_back(full);
-}
-
 Sheet HeadingSheet(const GridContext& context) {
   ReportGrid grid;
   const GridExtent extent = FillHeadingGrid(context, grid);
@@ -168,6 +161,16 @@ bool OwnSheetsOf(core::EstimateRecord* estimate, const std::vector<SheetRequest>
   }
 }
 
+// Whether the workbook read has a live sheet that the export does not write
+// (one exported from another estimate before, or in an earlier run): once
+// the file is the estimate's live workbook, it follows the estimate too.
+bool LiveSheetsLeftBehind(const WorkbookUpdate& update, const std::vector<std::string>& written) {
+  std::set<std::string> keys;
+  for (const std::string& name : written) keys.insert(SheetNameKey(name));
+  const std::vector<std::string> live = update.LiveSheets();
+  return std::any_of(live.begin(), live.end(), [&](const std::string& s) { return keys.count(SheetNameKey(s)) == 0; });
+}
+
 // A new workbook of the program's sheets, where there was none or the user
 // let a file that cannot be read be replaced.
 FileWrite WriteNewWorkbookAt(const std::string& path, const std::string& estimateName, std::vector<Sheet> sheets,
@@ -198,14 +201,26 @@ std::vector<SheetRequest> OneRequestPerSheet(std::vector<SheetRequest> requests)
   return one;
 }
 
-std::vector<std::string>& LiveWorkbookList() {
-  static std::vector<std::string> live;
+std::vector<LiveWorkbook>& LiveWorkbookList() {
+  static std::vector<LiveWorkbook> live;
   return live;
 }
 
+// A live sheet belongs to the file it was exported into, wherever the
+// export folders point later.
+void RememberLiveWorkbook(const core::EstimateRecord* estimate, const std::string& path) {
+  std::error_code ignored;
+  const std::string full = std::filesystem::absolute(path, ignored).lexically_normal().string();
+  std::vector<LiveWorkbook>& live = LiveWorkbookList();
+  const auto it = std::find_if(live.begin(), live.end(), [&](const LiveWorkbook& w) { return w.path == full; });
+  LiveWorkbook& workbook = it != live.end() ? *it : live.emplace_back(LiveWorkbook{full, 0, {}});
+  workbook.estimate = estimate->serial;
+  workbook.name = estimate->name.str();
+}
+
 void ForgetLiveWorkbook(const std::string& path) {
-  std::vector<std::string>& live = LiveWorkbookList();
-  live.erase(std::remove(live.begin(), live.end(), path), live.end());
+  std::vector<LiveWorkbook>& live = LiveWorkbookList();
+  std::erase_if(live, [&](const LiveWorkbook& w) { return w.path == path; });
 }
 
 ExportFolders& Folders() {
@@ -289,6 +304,7 @@ WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::strin
       }
     }
   }
+  const bool behind = read == UpdateRead::Read && LiveSheetsLeftBehind(update, names);
   std::vector<Sheet> sheets;
   problem = "a report could not be tabulated";
   FileWrite outcome = FileWrite::NotWritten;
@@ -300,10 +316,10 @@ WriteOutcome ExportIntoWorkbook(core::EstimateRecord* estimate, const std::strin
                                        : WriteNewWorkbookAt(path, name, std::move(sheets), problem);
   }
   if (outcome != FileWrite::Written) return failed(problem, FileWriteError(outcome), false);
-  for (const SheetRequest& request : requests) {
-    if (!request.live) continue;
+  if (std::any_of(requests.begin(), requests.end(), [](const SheetRequest& r) { return r.live; })) {
     LiveExportMade = true;
-    RememberLiveWorkbook(path);
+    RememberLiveWorkbook(estimate, path);
+    if (!liveUpdate && behind) UpdateLiveSheetsOf(estimate);
   }
   Log("DoExportReport() succeeded");
   return WriteOutcome::Written;

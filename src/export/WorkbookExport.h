@@ -14,6 +14,7 @@
 // another program saved while the user was asked is kept, and a warning
 // says to export again. A failed write shows error 29; either way the old
 // file stays as it was.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,9 +58,21 @@ std::string RequestSheetName(const SheetRequest& request);
 // first.
 std::vector<SheetRequest> OneRequestPerSheet(std::vector<SheetRequest> requests);
 
-// The full paths of the workbooks that received a live export in this run,
-// in that order; a live update rewrites their live sheets.
-std::vector<std::string>& LiveWorkbookList();
+// A workbook that received a live export in this run: its full path, and
+// the estimate it was exported from, by the record's serial number (a name
+// may be another estimate's later, and an address another record's) and by
+// the name the estimate had then.
+struct LiveWorkbook {
+  std::string path;
+  uint64_t estimate = 0;
+  std::string name;
+};
+// The live workbooks in the order of their first live export; a live update
+// rewrites the live sheets of those of the estimates it updates.
+std::vector<LiveWorkbook>& LiveWorkbookList();
+// One estimate to a live workbook: the file becomes the estimate's, whoever's
+// it was (the later live export takes it).
+void RememberLiveWorkbook(const core::EstimateRecord* estimate, const std::string& path);
 void ForgetLiveWorkbook(const std::string& path);
 
 enum class WriteOutcome { Written, Refused, Failed };
@@ -67,7 +80,9 @@ enum class WriteOutcome { Written, Refused, Failed };
 // kept a file that a rewrite would change; under live update the question
 // says that this ends live update of the file. Failed: the numbered error is
 // shown, or, when `problem` is given, what failed is put there for the
-// caller to tell.
+// caller to tell. A live export written makes the file the estimate's live
+// workbook; where the file has live sheets that it did not write, a live
+// update of the estimate is asked for, which brings them into step.
 WriteOutcome ExportToWorkbookFile(core::EstimateRecord* estimate, const std::string& path,
                                   const std::vector<SheetRequest>& requests, bool liveUpdate,
                                   std::string* problem = nullptr);
