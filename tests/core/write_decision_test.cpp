@@ -1,12 +1,16 @@
 // Whether and how a file is written is one decision, and it is the system's:
 // a file the user may open for writing is written (a new file beside it
-// where the new file can be given all the file has, else in place), one the
-// user may not is refused with the system's cause, and a file the user may
-// write but neither read nor have replaced (another user's, of mode 0220, in
-// a group of the user's) is refused saying so. The check told before any
-// question gives the writer's own answer, and the file keeps its mode,
-// owner, group, attributes and access control lists. The table is run as
-// the users themselves (and as root), as the modes then apply.
+// where the new file can be given all the file has and renamed over it,
+// else in place), one the user may not is refused with the system's cause,
+// and a file the user may write but neither read nor have replaced (another
+// user's, of mode 0220, in a group of the user's) is refused saying so. The
+// check told before any question gives the writer's own answer, and the
+// file keeps its mode (every bit the system lets the user keep), owner,
+// group, attributes and access control lists. The rows are generated
+// (tests/support/WriteRows.h) and run as the users themselves (and as root),
+// as the modes, access lists and attributes then apply; what each must do
+// comes from what the system lets that user do. PELMAR_WRITE_ROWS=1 prints
+// each row and what it does.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -120,7 +124,12 @@ TEST_F(WriteDecisionTest, EachFileIsWrittenAsTheSystemLetsItsUserAndKeepsWhatItH
     }
     // The rows and what each does, for a reader who asks for them.
     if (std::getenv("PELMAR_WRITE_ROWS") != nullptr) {
-      std::printf("%s: %s\n", what.c_str(), refused ? ("refused, \"" + refusal + "\"").c_str() : way.c_str());
+      const bool modeChanged = !row.newName && (after.st.st_mode & 07777) != (before[i].st.st_mode & 07777);
+      const std::string mode = modeChanged ? " (mode " + ModeText(before[i].st.st_mode) + " left " +
+                                                 ModeText(after.st.st_mode) + ")"
+                                           : "";
+      std::printf("%s: %s%s\n", what.c_str(), refused ? ("refused, \"" + refusal + "\"").c_str() : way.c_str(),
+                  mode.c_str());
     }
   }
   if (!flagsKept) GTEST_SKIP() << "the rows of append-only and immutable files and folders: the file system keeps no such attribute";

@@ -213,7 +213,8 @@ inline std::vector<int> ClassesOf(const Row& row) {
 }
 
 // A sample of the rows for the writers that are tried on each: the first
-// row of every class, then others picked by the seed, in the rows' order.
+// row of every class, then others picked by the seed up to `count`, in the
+// rows' order.
 inline std::vector<Row> SampledRows(size_t count = 40, uint32_t seed = 20240918) {
   const std::vector<Row> every = EveryRow();
   std::vector<bool> taken(every.size());
