@@ -135,14 +135,16 @@ TEST_F(WriteDecisionTest, EachFileIsWrittenAsTheSystemLetsItsUserAndKeepsWhatItH
   if (!flagsKept) GTEST_SKIP() << "the rows of append-only and immutable files and folders: the file system keeps no such attribute";
 }
 
-// The owner's file that the owner may write but not read, written in place
-// (the folder takes no new file, or the new file could not take the file's
-// group), also one with the set-user-ID and set-group-ID bits: a write
-// killed while it copies the new content over the file leaves the file with
-// the owner's permission bits (its read bit not lent), and the owner's next
-// look at it puts the old content back, whole, keeping what the file has,
-// the special bits that the cut copy's writes took off among it.
-TEST_F(WriteDecisionTest, TheOwnersUnreadableFileWrittenInPlaceIsPutBackAfterACutWrite) {
+// A file written in place (the folder takes no new file, or the new file
+// could not take the file's group): the owner's that the owner may write
+// but not read, also one with the set-user-ID and set-group-ID bits, and
+// another's that a member of the team may read by one entry of its access
+// control list and write by another. A write killed while it copies the new
+// content over the file leaves the file with its permission bits (the
+// owner's read bit not lent), and the writer's next look at it puts the old
+// content back, whole, keeping what the file has, the special bits that the
+// cut copy's writes took off among it.
+TEST_F(WriteDecisionTest, AFileWrittenInPlaceIsPutBackAfterACutWriteWithWhatItHas) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to write as them";
   if (!MarksKept()) GTEST_SKIP() << "the file system keeps no extended attributes";
   const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
@@ -153,6 +155,7 @@ TEST_F(WriteDecisionTest, TheOwnersUnreadableFileWrittenInPlaceIsPutBackAfterACu
       {.writer = Writer::kOwnerOtherGroup, .mode = 0200, .folder = Folder::kRootsOnly},
       {.writer = Writer::kOwner, .mode = 06200, .folder = Folder::kRootsOnly, .note = true, .acl = Acl::kForeign},
       {.writer = Writer::kOwnerTeamGroup, .mode = 06270, .folder = Folder::kRootsOnly},
+      {.writer = Writer::kTeamMember, .mode = 0660, .folder = Folder::kRootsOnly, .note = true, .acl = Acl::kGroupSplit},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Describe(row));

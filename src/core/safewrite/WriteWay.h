@@ -58,7 +58,9 @@ struct Decision {
 };
 
 // How the file at the place is written. `looked` and `st` are what LookAt
-// gave for it (0 and its identity, or the system's error number).
+// gave for it (0 and its identity, or the system's error number). A file
+// that would be written in place is opened for the answer, for writing and
+// for reading, never waiting.
 Decision Decide(const Place& place, int looked, const struct stat& st);
 
 // Whether a chmod by this process keeps the file's set-group-ID bit (the
