@@ -38,13 +38,24 @@
 // writing into a file no longer in the folder.
 //
 // A folder that refuses the new file (a shared folder in which the user may
-// change files but not add them) still lets an existing file be written in
-// place. A write in place reads the file, to keep its old content: a file
-// of the user's own that the user may write but not read has its owner's
-// read bit lent for the moment it is opened, and the file's mode back at
-// once; one of another owner that the user may write but not read (a
-// member of its group writing a team's file of mode 0220) is refused,
-// saying so, before anything is asked (DecideWrite, kWriteOnlyNotKept). A copy of its old content is kept in the user's private folder
+// change files but not add them), or that lets no file in it be renamed or
+// removed (append-only, immutable), still lets an existing file be written
+// in place; a new name in an append-only folder is made at its place, as
+// nothing made beside it could take the name or go again. An append-only
+// file, which takes no write but an append, is refused at once ("Operation
+// not permitted"). A write in place opens the file for writing and, apart
+// from that, for reading, to keep its old content: each open is one the
+// system lets the user make (an access control list may grant the one by
+// one entry and the other by another). A file of the user's own that the
+// user may write but not read has its owner's read bit lent for the moment
+// it is opened, and the file's mode back at once, wherever that gives the
+// mode back exactly; one of another owner that the user may write but not
+// read (a member of its group writing a team's file of mode 0220) is
+// refused, saying so, before anything is asked (DecideWrite,
+// kWriteOnlyNotKept). The mode bits that a write takes off (the
+// set-user-ID and set-group-ID bits) go back, on the file written in place
+// and on a new file beside it before it takes the target's place, as far
+// as the user may set them. A copy of its old content is kept in the user's private folder
 // (PrivateFolder: made with mode 0700 and checked, with the folders above it,
 // else the write in place is refused, naming the folder and why), as the
 // file stores it (a hole stays a hole, and takes no room); where the
@@ -300,11 +311,14 @@ bool WritesThroughDescriptor(const std::string& path);
 // of the user about it (whether to replace it): a link on its way that is
 // not followed, a folder on the way missing or closed, a folder or another
 // kind of file that is neither a regular file nor a device, a file the user
-// may not write, a new file in a folder the user may not write, a file the
-// user may write but neither read nor have replaced (kWriteOnlyNotKept), a
-// descriptor the name leads to that is none of the program's own it may
-// write (safewrite/OwnDescriptors.h), a file written in place whose old
-// content the private folder's disk has no room to keep.
+// may not write (or append-only), a new file in a folder the user may not
+// write, a file the user may write but neither read nor have replaced
+// (kWriteOnlyNotKept), a descriptor the name leads to that is none of the
+// program's own it may write (safewrite/OwnDescriptors.h), a file written in
+// place whose old content the private folder's disk has no room to keep.
+// Where the file would be written in place, it is opened as the write opens
+// it (for writing, and for reading, never waiting; an open for writing that
+// cuts nothing changes nothing), so that the system's own answer is told.
 // Empty where a write may go on (it may still fail as it is made): the
 // writer follows the same decision (DecideWrite). The reason is noted as a
 // failed open's is, for OutputError and OutputFileError to give.

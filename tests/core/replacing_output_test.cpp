@@ -497,6 +497,8 @@ TEST_F(ReplacingOutputTest, ASaveRemovesTheNewFilesKilledSavesOfItsTargetLeft) {
       {"held by a writer", "out.pmt.tmp77-1", false},
       {"a folder", "out.pmt.tmp55-1", false},
       {"a link", "out.pmt.tmp66-1", false},
+      {"the user's named pipe", "out.pmt.tmp44-1", false},
+      {"the user's device (a named pipe where only root may make one)", "out.pmt.tmp33-1", false},
   };
   for (const std::string& target : {std::string("out.pmt"), longName}) {
     Put(PathOf(target), "old");
@@ -504,7 +506,11 @@ TEST_F(ReplacingOutputTest, ASaveRemovesTheNewFilesKilledSavesOfItsTargetLeft) {
   for (const auto& c : cases) {
     if (c.name == "out.pmt.tmp55-1") fs::create_directory(PathOf(c.name));
     else if (c.name == "out.pmt.tmp66-1") fs::create_symlink("other.pmt.tmp123-4", PathOf(c.name));
-    else Put(PathOf(c.name), "partial");
+    else if (c.name == "out.pmt.tmp44-1") ASSERT_EQ(::mkfifo(PathOf(c.name).c_str(), 0600), 0);
+    else if (c.name == "out.pmt.tmp33-1") {
+      ASSERT_TRUE(::mknod(PathOf(c.name).c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0 ||
+                  ::mkfifo(PathOf(c.name).c_str(), 0600) == 0);
+    } else Put(PathOf(c.name), "partial");
   }
   const int held = ::open(PathOf("out.pmt.tmp77-1").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);

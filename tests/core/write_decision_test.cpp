@@ -1,12 +1,16 @@
 // Whether and how a file is written is one decision, and it is the system's:
 // a file the user may open for writing is written (a new file beside it
-// where the new file can be given all the file has, else in place), one the
-// user may not is refused with the system's cause, and a file the user may
-// write but neither read nor have replaced (another user's, of mode 0220, in
-// a group of the user's) is refused saying so. The check told before any
-// question gives the writer's own answer, and the file keeps its mode,
-// owner, group, attributes and access control lists. The table is run as
-// the users themselves (and as root), as the modes then apply.
+// where the new file can be given all the file has and renamed over it,
+// else in place), one the user may not is refused with the system's cause,
+// and a file the user may write but neither read nor have replaced (another
+// user's, of mode 0220, in a group of the user's) is refused saying so. The
+// check told before any question gives the writer's own answer, and the
+// file keeps its mode (every bit the system lets the user keep), owner,
+// group, attributes and access control lists. The rows are generated
+// (tests/support/WriteRows.h) and run as the users themselves (and as root),
+// as the modes, access lists and attributes then apply; what each must do
+// comes from what the system lets that user do. PELMAR_WRITE_ROWS=1 prints
+// each row and what it does.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -47,8 +51,7 @@ class WriteDecisionTest : public ReplacingOutputTest {
       ASSERT_EQ(::chmod(PathOf(name).c_str(), 0700), 0);
     }
   }
-  // The row's file "est.pmt" in a folder of its own, which anyone may write
-  // or no one but root.
+  // The row's file "est.pmt" in a folder of its own (and its twins beside).
   void MakeRow(const Row& row, const std::string& folder) {
     ASSERT_TRUE(MakeRowFile(row, PathOf(folder), PathOf(folder + "/est.pmt"), "the old content\n"));
   }
@@ -61,12 +64,11 @@ class WriteDecisionTest : public ReplacingOutputTest {
   }
 };
 
-// What the user may do with the file, as the system answers an open of it
-// (an open for writing that writes nothing: the shell's ">" without the
-// cut), and what the program decides and does. One line of words.
-std::string TryAsTheUser(const std::string& file, const std::string& state) {
+// What the system lets the user do with the row's file, and what the
+// program decides and does. One line of words each.
+std::string TryAsTheUser(const Row& row, const std::string& file, const std::string& state) {
   ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-  std::string said = MayOpen(file);
+  std::string said = WhatTheSystemLets(row, file);
   const core::WriteDecision decision = core::DecideWrite(file);
   said += std::string("\ndecided: ") + WayName(decision.way) + "\nrefusal: " + decision.refusal;
   said += "\nchecked: " + core::WriteRefusal(file);
@@ -77,18 +79,24 @@ std::string TryAsTheUser(const std::string& file, const std::string& state) {
   return said;
 }
 
+// The rows, generated: each is decided and written as the system lets its
+// user (asked as that user, never as the decision reasons), and the file
+// keeps its mode (every bit the system lets the user keep), owner, group,
+// attribute and access list, with nothing left beside it.
 TEST_F(WriteDecisionTest, EachFileIsWrittenAsTheSystemLetsItsUserAndKeepsWhatItHas) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to write as them";
   if (!MarksKept()) GTEST_SKIP() << "the file system keeps no extended attributes";
-  const std::vector<Row> rows = EveryRow();
   MakeFolders();
+  const FlagsClearedAtEnd cleared(dir_.string());
+  const bool flagsKept = FlagsKept(dir_.string());
+  const std::vector<Row> rows = RowsMade(EveryRow(), flagsKept);
   std::vector<Seen> before;
   for (size_t i = 0; i < rows.size(); ++i) {
     MakeRow(rows[i], "row" + std::to_string(i));
     before.push_back(Look(PathOf("row" + std::to_string(i) + "/est.pmt")));
   }
   const std::vector<std::string> said = EachRowAsItsUser(rows, [](uid_t) {}, [&](size_t i) {
-    return TryAsTheUser(PathOf("row" + std::to_string(i) + "/est.pmt"), StateOf(UserOf(rows[i].writer)));
+    return TryAsTheUser(rows[i], PathOf("row" + std::to_string(i) + "/est.pmt"), StateOf(UserOf(rows[i].writer)));
   });
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
@@ -96,7 +104,7 @@ TEST_F(WriteDecisionTest, EachFileIsWrittenAsTheSystemLetsItsUserAndKeepsWhatItH
     SCOPED_TRACE(what);
     const std::string folder = "row" + std::to_string(i);
     const Seen after = Look(PathOf(folder + "/est.pmt"));
-    const std::string expected = Expected(row, LineOf(said[i], "may write"), LineOf(said[i], "may read"));
+    const std::string expected = Expected(row, said[i]);
     const bool refused = expected.starts_with("refused");
     const std::string refusal = refused ? expected.substr(std::strlen("refused: ")) : std::string();
     const std::string way = refused ? "refused" : expected;
@@ -105,31 +113,49 @@ TEST_F(WriteDecisionTest, EachFileIsWrittenAsTheSystemLetsItsUserAndKeepsWhatItH
     EXPECT_EQ(LineOf(said[i], "checked"), refusal);
     EXPECT_EQ(LineOf(said[i], "written"), refused ? "no" : "yes");
     EXPECT_EQ(LineOf(said[i], "failure"), refusal);
-    EXPECT_EQ(after.bytes, refused ? "the old content\n" : "the new content\n");
-    EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, way != "beside") << "the file replaced by a new one";
-    ExpectKept(after, before[i]);
-    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"est.pmt"});
+    const std::vector<std::string> only{"est.pmt"};
+    EXPECT_EQ(NamesIn(folder), refused && row.newName ? std::vector<std::string>{} : only);
+    if (row.newName) {
+      EXPECT_EQ(after.bytes, refused ? "" : "the new content\n");
+    } else {
+      EXPECT_EQ(after.bytes, refused ? "the old content\n" : "the new content\n");
+      EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, way != "beside") << "the file replaced by a new one";
+      ExpectKept(after, before[i], ExpectedMode(expected, said[i], before[i].st.st_mode));
+    }
     // The rows and what each does, for a reader who asks for them.
     if (std::getenv("PELMAR_WRITE_ROWS") != nullptr) {
-      std::printf("%s: %s\n", what.c_str(), refused ? ("refused, \"" + refusal + "\"").c_str() : way.c_str());
+      const bool modeChanged = !row.newName && (after.st.st_mode & 07777) != (before[i].st.st_mode & 07777);
+      const std::string mode = modeChanged ? " (mode " + ModeText(before[i].st.st_mode) + " left " +
+                                                 ModeText(after.st.st_mode) + ")"
+                                           : "";
+      std::printf("%s: %s%s\n", what.c_str(), refused ? ("refused, \"" + refusal + "\"").c_str() : way.c_str(),
+                  mode.c_str());
     }
   }
+  if (!flagsKept) GTEST_SKIP() << "the rows of append-only and immutable files and folders: the file system keeps no such attribute";
 }
 
-// The owner's file that the owner may write but not read, written in place
-// (the folder takes no new file, or the new file could not take the file's
-// group): a write killed while it copies the new content over the file
-// leaves the file with the owner's mode, and the owner's next look at it
-// puts the old content back, whole, keeping what the file has.
-TEST_F(WriteDecisionTest, TheOwnersUnreadableFileWrittenInPlaceIsPutBackAfterACutWrite) {
+// A file written in place (the folder takes no new file, or the new file
+// could not take the file's group): the owner's that the owner may write
+// but not read, also one with the set-user-ID and set-group-ID bits, and
+// another's that a member of the team may read by one entry of its access
+// control list and write by another. A write killed while it copies the new
+// content over the file leaves the file with its permission bits (the
+// owner's read bit not lent), and the writer's next look at it puts the old
+// content back, whole, keeping what the file has, the special bits that the
+// cut copy's writes took off among it.
+TEST_F(WriteDecisionTest, AFileWrittenInPlaceIsPutBackAfterACutWriteWithWhatItHas) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to write as them";
   if (!MarksKept()) GTEST_SKIP() << "the file system keeps no extended attributes";
   const std::string old = "998 the old estimate\r\n" + std::string(3000, 'o');
   const std::string fresh = "999 the new estimate\r\n" + std::string(2000, 'n');
   const Row rows[] = {
-      {Writer::kOwner, 0200, false, true, true},
-      {Writer::kOwnerOtherGroup, 0220, true, true, true},
-      {Writer::kOwnerOtherGroup, 0200, false, false, false},
+      {.writer = Writer::kOwner, .mode = 0200, .folder = Folder::kRootsOnly, .note = true, .acl = Acl::kForeign},
+      {.writer = Writer::kOwnerOtherGroup, .mode = 0220, .folder = Folder::kWritable, .note = true, .acl = Acl::kForeign},
+      {.writer = Writer::kOwnerOtherGroup, .mode = 0200, .folder = Folder::kRootsOnly},
+      {.writer = Writer::kOwner, .mode = 06200, .folder = Folder::kRootsOnly, .note = true, .acl = Acl::kForeign},
+      {.writer = Writer::kOwnerTeamGroup, .mode = 06270, .folder = Folder::kRootsOnly},
+      {.writer = Writer::kTeamMember, .mode = 0660, .folder = Folder::kRootsOnly, .note = true, .acl = Acl::kGroupSplit},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Describe(row));
@@ -138,7 +164,8 @@ TEST_F(WriteDecisionTest, TheOwnersUnreadableFileWrittenInPlaceIsPutBackAfterACu
     const std::string target = PathOf("in/est.pmt");
     Overwrite(target, old, old.size());
     const Seen before = Look(target);
-    const std::string said = RunAs(kWriter, [&] {
+    // As the writer with its further groups (the team's among them).
+    const std::string said = test_support::write_rows::RunAs(kWriter, [&] {
       ::setenv("XDG_STATE_HOME", StateOf(kWriter).c_str(), 1);
       const pid_t writer = ::fork();
       if (writer == 0) {
@@ -152,14 +179,14 @@ TEST_F(WriteDecisionTest, TheOwnersUnreadableFileWrittenInPlaceIsPutBackAfterACu
       struct stat cut {};
       ::lstat(target.c_str(), &cut);
       char mode[8];
-      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(cut.st_mode & 07777));
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(cut.st_mode & 0777));
       boxes.Clear();
       core::RecoverInterruptedWrite(target);
       return std::string(killed ? "killed" : "not killed") + "\nmode after the cut: " + mode + "\n" +
              boxes.LastText();
     });
     char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(row.mode));
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(row.mode & 0777));
     EXPECT_EQ(said.substr(0, said.find('\n', said.find('\n') + 1)), std::string("killed\nmode after the cut: ") + mode);
     EXPECT_NE(said.find("The last write of this file was cut short:\n" + target + "\nIts old content was put back."),
               std::string::npos)

@@ -193,7 +193,10 @@ TEST_F(WriterPathsTest, ANumberedNameTakenMeanwhileIsNotTaken) {
 // between the look and the open is refused by the write in place, which
 // opens the file itself; a file put in a device's place is never written
 // as the device would be (straight into it), but as a file, whole and
-// beside it, or not at all where the write fails.
+// beside it, or not at all where the write fails; another device put in a
+// device's place (one whose writes fail, the full device, for the null
+// device looked at) is never written for it, and the device written is
+// the one a later look found.
 TEST_F(WriterPathsTest, WhatIsOpenedIsWhatWasLookedAt) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make a device";
   const dev_t null = ::makedev(1, 3);
@@ -241,6 +244,34 @@ TEST_F(WriterPathsTest, WhatIsOpenedIsWhatWasLookedAt) {
     EXPECT_TRUE(opened) << failure;
     EXPECT_EQ(Read(target), fails ? "the user's content" : "new");
     EXPECT_TRUE(LeftNewFiles().empty());
+  }
+  // Another device swapped in for the device looked at, and back before the next look.
+  {
+    SCOPED_TRACE("another device in a device's place");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string target = PathOf("out"), full = PathOf("full"), aside = PathOf("null");
+    makeDevice(target);
+    ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+    int looks = 0;
+    core::AfterTheTargetIsLookedAtForTests([&] {
+      ++looks;
+      if (looks == 1) {
+        fs::rename(target, aside);
+        fs::rename(full, target);
+      } else if (looks == 2) {
+        fs::rename(target, full);
+        fs::rename(aside, target);
+      }
+    });
+    bool opened = false;
+    std::string failure;
+    EXPECT_TRUE(Write(target, "new", opened, &failure)) << failure;
+    core::AfterTheTargetIsLookedAtForTests({});
+    EXPECT_EQ(failure, "");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_rdev, null);
   }
 }
 

@@ -1,8 +1,11 @@
-// SAVE and WRITE of a file that is there, as each of the users a file is
-// shared with: the file is written where the system lets the user open it
-// for writing, "OK to overwrite?" is asked only then, and a refusal is told
-// first and alone, with the writer's own reason; the file written keeps its
-// mode, owner, group, attribute and access control list.
+// SAVE and WRITE of a file, as each of the users a file is shared with,
+// over a sample of the generated rows (tests/support/WriteRows.h): the file
+// is written where the system lets the user write it (asked as that user),
+// "OK to overwrite?" is asked only about a file that is there and then
+// written, and a refusal is told first and alone, with the writer's own
+// reason; the file written keeps its mode (every bit the system lets the
+// user keep), owner, group, attribute and access control list, and nothing
+// is left beside it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -44,13 +47,16 @@ TEST_F(WriterUsersTest, SaveAndWriteAskOnlyAboutAFileTheyWriteAndKeepWhatItHas) 
     ASSERT_EQ(::mkdir(StateOf(user).c_str(), 0700), 0);
     ASSERT_EQ(::chown(StateOf(user).c_str(), user, user), 0);
   }
-  const std::vector<Row> rows = EveryRow();
+  const FlagsClearedAtEnd cleared(directory_.string());
+  const bool flagsKept = FlagsKept(directory_.string());
+  const std::vector<Row> rows = RowsMade(SampledRows(), flagsKept);
   for (const std::string command : {"save", "write"}) {
     SCOPED_TRACE(command);
-    const auto fileOf = [&](size_t i) { return PathOf(command + std::to_string(i) + "/est.pmt"); };
+    const auto folderOf = [&](size_t i) { return PathOf(command + std::to_string(i)); };
+    const auto fileOf = [&](size_t i) { return folderOf(i) + "/est.pmt"; };
     std::vector<Seen> before;
     for (size_t i = 0; i < rows.size(); ++i) {
-      ASSERT_TRUE(MakeRowFile(rows[i], PathOf(command + std::to_string(i)), fileOf(i), "the old content\n"));
+      ASSERT_TRUE(MakeRowFile(rows[i], folderOf(i), fileOf(i), "the old content\n"));
       before.push_back(Look(fileOf(i)));
     }
     const std::vector<std::string> said = EachRowAsItsUser(
@@ -58,14 +64,14 @@ TEST_F(WriterUsersTest, SaveAndWriteAskOnlyAboutAFileTheyWriteAndKeepWhatItHas) 
         [&](size_t i) {
           boxes_.Clear();
           boxes_.Answer(platform::mrOk);
-          std::string text = MayOpen(fileOf(i));
+          std::string text = WhatTheSystemLets(rows[i], fileOf(i));
           text += "\ncode: " + std::to_string(Run(command + " \"" + fileOf(i) + "\""));
           for (const platform::MessageRequest& box : boxes_.Shown()) text += "\nbox: " + OneLine(box.text);
           return text;
         });
     for (size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE(Describe(rows[i]));
-      const std::string expected = Expected(rows[i], LineOf(said[i], "may write"), LineOf(said[i], "may read"));
+      const std::string expected = Expected(rows[i], said[i]);
       const bool refused = expected.starts_with("refused");
       const Seen after = Look(fileOf(i));
       if (refused) {
@@ -74,21 +80,27 @@ TEST_F(WriterUsersTest, SaveAndWriteAskOnlyAboutAFileTheyWriteAndKeepWhatItHas) 
         EXPECT_EQ(LineOf(said[i], "box"),
                   "Can't open file.  " + expected.substr(std::strlen("refused: ")) + ":\\r" + fileOf(i));
         EXPECT_EQ(said[i].find("OK to overwrite"), std::string::npos);
-        EXPECT_EQ(after.bytes, "the old content\n");
+        EXPECT_EQ(after.bytes, rows[i].newName ? "" : "the old content\n");
       } else {
         EXPECT_EQ(LineOf(said[i], "code"), "-1") << said[i];
-        EXPECT_NE(LineOf(said[i], "box").find("OK to overwrite " + fileOf(i) + "?"), std::string::npos) << said[i];
+        // Asked only about a file that is there.
+        EXPECT_EQ(LineOf(said[i], "box").find("OK to overwrite " + fileOf(i) + "?") != std::string::npos,
+                  !rows[i].newName)
+            << said[i];
         EXPECT_NE(after.bytes.find("estcreate \"Estimate1\""), std::string::npos) << after.bytes;
-        EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, expected != "beside") << "the file replaced by a new one";
       }
-      ExpectKept(after, before[i]);
+      if (!rows[i].newName) {
+        EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, expected != "beside") << "the file replaced by a new one";
+        ExpectKept(after, before[i], ExpectedMode(expected, said[i], before[i].st.st_mode));
+      }
       std::vector<std::string> names;
-      for (const auto& entry : std::filesystem::directory_iterator(PathOf(command + std::to_string(i)))) {
+      for (const auto& entry : std::filesystem::directory_iterator(folderOf(i))) {
         names.push_back(entry.path().filename().string());
       }
-      EXPECT_EQ(names, std::vector<std::string>{"est.pmt"});
+      EXPECT_EQ(names, refused && rows[i].newName ? std::vector<std::string>{} : std::vector<std::string>{"est.pmt"});
     }
   }
+  if (!flagsKept) GTEST_SKIP() << "the rows of append-only and immutable files and folders: the file system keeps no such attribute";
 }
 
 }  // namespace

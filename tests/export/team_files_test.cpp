@@ -438,14 +438,18 @@ TEST_F(TeamFilesTest, EveryWriterFollowsALinkInAFolderAsTmpOnlyWhereItIsTheWrite
   }
 }
 
-// Every writer given a file that is there, as each user a file is shared
-// with (the file's owner, in its group or not; a member of its group;
-// another user; root), of each mode, in a folder anyone or only root may
-// write, with an attribute and an access control list: the file is written
-// where the system lets the user open it for writing (and, for a writer
-// that reads it first, read it), keeping its mode, owner, group, attribute
-// and access control list; otherwise it is refused, the reason told alone,
-// nothing asked first, and the file left as it was.
+// Every writer given a file, over a sample of the generated rows
+// (tests/support/WriteRows.h): as each user a file is shared with (the
+// file's owner, in its group or not; a member of its group; another user;
+// root, also without CAP_FSETID), of each mode and special bit, with access
+// control lists whose read and write come from different entries, in
+// folders of each kind and attribute, a file append-only or immutable, or a
+// new name: the file is written where the system lets the user write it
+// (and, for a writer that reads it first, read it), asked as that user,
+// keeping its mode (every bit the system lets the user keep), owner, group,
+// attribute and access control list; otherwise it is refused, the reason
+// told alone, nothing asked first, and the file left as it was. Nothing is
+// left beside it.
 TEST_F(TeamFilesTest, EveryWriterWritesWhatTheSystemLetsItsUserWrite) {
   using namespace test_support::write_rows;
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to write as them";
@@ -457,10 +461,9 @@ TEST_F(TeamFilesTest, EveryWriterWritesWhatTheSystemLetsItsUserWrite) {
     ASSERT_EQ(::mkdir(stateOf(user).c_str(), 0700), 0);
     ASSERT_EQ(::chown(stateOf(user).c_str(), user, user), 0);
   }
-  std::vector<Row> rows;
-  for (const Row& row : EveryRow()) {
-    if (row.note && row.accessList) rows.push_back(row);
-  }
+  const FlagsClearedAtEnd cleared(folder.Path());
+  const bool flagsKept = FlagsKept(folder.Path());
+  const std::vector<Row> rows = RowsMade(SampledRows(), flagsKept);
   for (size_t w = 0; w < std::size(writers_); ++w) {
     const auto& writer = writers_[w];
     SCOPED_TRACE(writer.what);
@@ -473,32 +476,39 @@ TEST_F(TeamFilesTest, EveryWriterWritesWhatTheSystemLetsItsUserWrite) {
     }
     const std::vector<std::string> said = EachRowAsItsUser(
         rows, [&](uid_t user) { ::setenv("XDG_STATE_HOME", stateOf(user).c_str(), 1); },
-        [&](size_t i) { return MayOpen(fileOf(i)) + "\nboxes: " + BoxesOf(writer, fileOf(i)); });
+        [&](size_t i) { return WhatTheSystemLets(rows[i], fileOf(i)) + "\nboxes: " + BoxesOf(writer, fileOf(i)); });
     for (size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE(Describe(rows[i]));
       const std::string mayRead = LineOf(said[i], "may read");
-      std::string expected = Expected(rows[i], LineOf(said[i], "may write"), mayRead);
+      std::string expected = Expected(rows[i], said[i]);
       // A writer that reads the file first is refused as the system refuses its read.
-      if (writer.readsFirst && !expected.starts_with("refused") && mayRead != "yes") expected = "refused: " + mayRead;
+      if (writer.readsFirst && !rows[i].newName && !expected.starts_with("refused") && mayRead != "yes") {
+        expected = "refused: " + mayRead;
+      }
       const std::string boxes = said[i].substr(std::min(said[i].find("boxes: "), said[i].size()));
       const Seen after = Look(fileOf(i));
-      if (expected.starts_with("refused")) {
+      const bool refused = expected.starts_with("refused");
+      if (refused) {
         const std::string why = expected.substr(std::strlen("refused: "));
         EXPECT_NE(boxes.find(why), std::string::npos) << said[i];
         EXPECT_EQ(boxes.find(" | "), std::string::npos) << "the refusal alone: " << said[i];
-        EXPECT_EQ(after.bytes, kOld);
+        EXPECT_EQ(after.bytes, rows[i].newName ? "" : kOld);
       } else {
-        EXPECT_NE(after.bytes, kOld) << said[i];
+        EXPECT_NE(after.bytes, rows[i].newName ? "" : kOld) << said[i];
         EXPECT_EQ(boxes.find("Permission denied"), std::string::npos) << said[i];
+        EXPECT_EQ(boxes.find("Operation not permitted"), std::string::npos) << said[i];
         EXPECT_EQ(boxes.find(core::kWriteOnlyNotKept), std::string::npos) << said[i];
-        EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, expected != "beside") << "the file replaced by a new one";
       }
-      ExpectKept(after, before[i]);
+      if (!rows[i].newName) {
+        EXPECT_EQ(after.st.st_ino == before[i].st.st_ino, expected != "beside") << "the file replaced by a new one";
+        ExpectKept(after, before[i], ExpectedMode(expected, said[i], before[i].st.st_mode));
+      }
       std::vector<std::string> names;
       for (const auto& entry : fs::directory_iterator(folderOf(i))) names.push_back(entry.path().filename().string());
-      EXPECT_EQ(names, std::vector<std::string>{writer.fileName});
+      EXPECT_EQ(names, refused && rows[i].newName ? std::vector<std::string>{} : std::vector<std::string>{writer.fileName});
     }
   }
+  if (!flagsKept) GTEST_SKIP() << "the rows of append-only and immutable files and folders: the file system keeps no such attribute";
 }
 
 // A name that leads to one of the program's own descriptors ("/dev/fd/N",

@@ -401,42 +401,47 @@ TEST_F(PrintSetupTest, ADescriptorOfTheProgramsIsTakenUnaskedOrRefusedWithTheRea
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
 }
 
-// The output file typed in the printer dialog is there, and the user is
-// each user a file is shared with (its owner, in its group or not; a member
-// of its group; another user), of each mode, in a folder anyone or only
-// root may write: the dialog asks whether to replace it only where the
-// print's writer would write it; otherwise it says why, asks nothing and
-// stays open. The file is left as it was.
+// The output file typed in the printer dialog, over a sample of the
+// generated rows (tests/support/WriteRows.h) that the writer (no root)
+// writes: the dialog asks whether to replace a file only where the print's
+// writer would write it, as the system lets the user (asked as that user),
+// and takes a new name the writer would make without a question; otherwise
+// it says why (that the file is not writable, where the system's access
+// check refuses it), asks nothing and stays open. The file is left as it
+// was.
 TEST_F(PrintSetupTest, TheOutputFileIsAskedAboutOnlyWhereThePrintWouldWriteIt) {
   using namespace test_support::write_rows;
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to look as them";
   Start();
   ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
-  const std::vector<Row> every = EveryRow();
-  for (size_t i = 0; i < every.size(); ++i) {
-    const Row& row = every[i];
-    if (UserOf(row.writer) == 0 || !row.note || !row.accessList) continue;
+  const FlagsClearedAtEnd cleared(dir_.Path().string());
+  const std::vector<Row> rows = SampledWritersRows(FlagsKept(dir_.Path().string()));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
     SCOPED_TRACE(Describe(row));
     const std::string folder = dir_.File("row" + std::to_string(i)), file = folder + "/plan.pdf";
     ASSERT_TRUE(MakeRowFile(row, folder, file, "the old content\n"));
     const Seen before = Look(file);
     std::string may;
+    bool accessed = false;
     Typed came;
     {
       const ThisThreadAs user(kWriter);
       ASSERT_TRUE(user.Changed());
-      may = MayOpen(file);
+      may = WhatTheSystemLets(row, file);
+      accessed = ::faccessat(AT_FDCWD, (row.newName ? folder : file).c_str(), W_OK, AT_EACCESS) == 0;
       came = TypeOutputFile(file);
     }
-    const std::string mayWrite = LineOf(may, "may write");
-    const std::string expected = Expected(row, mayWrite, LineOf(may, "may read"));
+    const std::string expected = Expected(row, may);
     const bool refused = expected.starts_with("refused");
     const std::string why = refused ? expected.substr(std::strlen("refused: ")) : std::string();
-    const std::string told = !refused ? file + " already exists.\nDo you want to overwrite it?"
-                             : mayWrite != "yes"
-                                 ? "File " + file + " is not writable.\nPlease choose a different file name."
-                                 : "File " + file + " cannot be written: " + why + ".\nPlease choose a different file name.";
-    EXPECT_EQ(came.told, std::vector<std::string>{told});
+    const std::vector<std::string> told =
+        !refused ? (row.newName ? std::vector<std::string>{}
+                                : std::vector<std::string>{file + " already exists.\nDo you want to overwrite it?"})
+        : !accessed ? std::vector<std::string>{"File " + file + " is not writable.\nPlease choose a different file name."}
+                    : std::vector<std::string>{"File " + file + " cannot be written: " + why +
+                                               ".\nPlease choose a different file name."};
+    EXPECT_EQ(came.told, told) << may;
     EXPECT_EQ(came.stayedOpen, refused);
     EXPECT_EQ(came.pageDialogs, refused ? 0 : 1);
     if (!refused) {
@@ -445,6 +450,7 @@ TEST_F(PrintSetupTest, TheOutputFileIsAskedAboutOnlyWhereThePrintWouldWriteIt) {
     const Seen after = Look(file);
     EXPECT_EQ(after.bytes, before.bytes);
     EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+    EXPECT_EQ(std::filesystem::exists(file), !row.newName);
   }
 }
 

@@ -242,12 +242,16 @@ TEST_F(SaveDialog, ADescriptorOfTheProgramsIsNeverAskedAbout) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
 }
 
-// A team's file of mode 0220 that a member of its group may write but
-// neither read nor have replaced, chosen by that member in Save Estimate As:
-// nothing is asked, neither by Qt nor by WRITE, whose writer says why first
-// and alone; the file keeps its bytes. The file's owner, choosing its own
-// such file in a folder it may not write, is asked and has it written.
-TEST_F(SaveDialog, AFileTheUserMayWriteButNotReadIsAskedAboutOnlyWhereItIsWritten) {
+// A file chosen in Save Estimate As by the writer (no root), over a sample
+// of the generated rows (tests/support/WriteRows.h): a team's file of mode
+// 0220 that a member of its group may write but neither read nor have
+// replaced, another user's file whose read and write come from different
+// entries of its access control list, a file of each special bit, a folder
+// or file append-only or immutable, a new name. Qt asks nothing; WRITE asks
+// "OK to overwrite?" only about a file that is there and that its writer
+// then writes, as the system lets the user (asked as that user); otherwise
+// it says why first and alone, and the file keeps its bytes.
+TEST_F(SaveDialog, AFileIsAskedAboutOnlyWhereItIsWritten) {
   using namespace test_support::write_rows;
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to choose as them";
   Start();
@@ -259,42 +263,46 @@ TEST_F(SaveDialog, AFileTheUserMayWriteButNotReadIsAskedAboutOnlyWhereItIsWritte
   ASSERT_EQ(::chown(state.c_str(), kWriter, kWriter), 0);
   const char* savedState = std::getenv("XDG_STATE_HOME");
   const std::string saved = savedState != nullptr ? savedState : "";
-  const struct {
-    Row row;
-    bool written;
-  } cases[] = {{{Writer::kMember, 0220, true, true, true}, false},
-               {{Writer::kOwnerOtherGroup, 0200, false, true, true}, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Describe(c.row));
-    const std::string folder = dir_.File(c.written ? "owner" : "member"), path = folder + "/team.pmt";
-    ASSERT_TRUE(MakeRowFile(c.row, folder, path, "the old file\r\n"));
+  const FlagsClearedAtEnd cleared(dir_.Path().string());
+  const std::vector<Row> rows = SampledWritersRows(FlagsKept(dir_.Path().string()));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(Describe(row));
+    const std::string folder = dir_.File("row" + std::to_string(i)), path = folder + "/team.pmt";
+    ASSERT_TRUE(MakeRowFile(row, folder, path, "the old file\r\n"));
     ui::MainDialogs().estimatesFolder = folder;
     core::curest->filename = "";
     test_support::QtOwnDialogs qtOwn(QMessageBox::Yes);
     boxes_.Clear();
     boxes_.Answer(platform::mrOk);
     LinesSent();
+    std::string may;
     {
       const ThisThreadAs user(kWriter);
       ASSERT_TRUE(user.Changed());
       ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+      may = WhatTheSystemLets(row, path);
       platform::InstallModalObserver([&](QDialog& d) { test_support::TypeNameAndSave(d, QStringLiteral("team.pmt")); });
       ui::MenuItem(form(), "SaveEstimateAs")->trigger();
       Settle();
       platform::InstallModalObserver(nullptr);
     }
     ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    const std::string expected = Expected(row, may);
+    const bool written = !expected.starts_with("refused");
     std::vector<std::string> told;
     for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
     EXPECT_EQ(LinesSent(), std::vector<std::string>{"WRITE \"" + path + "\""});
     EXPECT_EQ(qtOwn.Shown(), QStringList{});
-    ASSERT_EQ(told.size(), 1u);
-    if (c.written) {
-      EXPECT_NE(told[0].find("OK to overwrite " + path + "?"), std::string::npos) << told[0];
+    if (!written) {
+      EXPECT_EQ(told, std::vector<std::string>{"Can't open file.  " + expected.substr(std::strlen("refused: ")) + ":\r" + path}) << may;
+    } else if (row.newName) {
+      EXPECT_EQ(told, std::vector<std::string>{}) << may;
     } else {
-      EXPECT_EQ(told[0], "Can't open file.  " + std::string(core::kWriteOnlyNotKept) + ":\r" + path);
+      ASSERT_EQ(told.size(), 1u) << may;
+      EXPECT_NE(told[0].find("OK to overwrite " + path + "?"), std::string::npos) << told[0];
     }
-    EXPECT_EQ(Look(path).bytes == "the old file\r\n", !c.written);
+    EXPECT_EQ(Look(path).bytes == (row.newName ? "" : "the old file\r\n"), !written);
   }
 }
 

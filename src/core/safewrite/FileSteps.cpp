@@ -14,6 +14,7 @@
 
 #include "core/Hooks.h"
 #include "core/ReplacingOutput.h"
+#include "core/safewrite/WriteWay.h"
 
 namespace core {
 namespace safewrite {
@@ -173,15 +174,16 @@ std::string LastPart(const std::string& name) { return name.substr(name.rfind('/
 // `st` its identity) so that it can take the lock its writer holds: for
 // reading, else for writing; a file of the user's own that its mode keeps
 // from both (a new file given the mode of a file the user could write only
-// through its group, or of none) is lent the owner's read bit for the open.
-// -1 when it cannot be opened.
+// through its group, or of none) is lent the owner's read bit for the open,
+// where giving it back restores the mode (MayLendOwnersRead). -1 when it
+// cannot be opened.
 int OpenToLock(int found, const struct stat& st) {
   const std::string name = DescriptorName(found);
   for (const int access : {O_RDONLY, O_WRONLY}) {
     const int fd = ::open(name.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0 || errno != EACCES) return fd;
   }
-  if (::chmod(name.c_str(), (st.st_mode & 07777) | S_IRUSR) != 0) return -1;
+  if (!MayLendOwnersRead(st) || ::chmod(name.c_str(), (st.st_mode & 07777) | S_IRUSR) != 0) return -1;
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) ::chmod(name.c_str(), st.st_mode & 07777);
   return fd;

@@ -31,24 +31,34 @@ namespace {
 // links already followed as far as they may be: a link that took its place
 // since is not.
 //
-// A file of the user's own that the user may write but not read is opened
-// with its owner's read bit lent for the moment of the open: the old
-// content the write keeps is read through that descriptor.
-int OpenTargetInPlace(const Place& place, HolderWait& wait, struct stat& st, int& error) {
-  int target = OpenPastLeases(place.folder, place.leaf, O_RDWR | O_NOFOLLOW, wait, error);
-  if (target < 0 && error == EACCES) {
-    WithOwnersReadAt(place.folder, place.leaf, [&](const struct stat& lent) {
-      target = OpenPastLeases(place.folder, place.leaf, O_RDWR | O_NOFOLLOW, wait, error);
-      if (target >= 0 && (::fstat(target, &st) != 0 || !SameFile(st, lent))) {
-        ::close(target);
-        target = -1;
-        error = EACCES;
-      }
-    });
-  }
+// The file is opened for writing, and apart from that for reading (`reader`),
+// which the old content the write keeps is read through: each is an open the
+// system lets the user make on its own, where one for both at once may not
+// be (an access control list that grants reading by one entry and writing by
+// another). A file of the user's own that the user may write but not read is
+// opened for reading with its owner's read bit lent for the moment of the
+// open. Both are the one file, the one looked at on the descriptor (`st`).
+int OpenTargetInPlace(const Place& place, HolderWait& wait, struct stat& st, int& reader, int& error) {
+  int target = OpenPastLeases(place.folder, place.leaf, O_WRONLY | O_NOFOLLOW, wait, error);
   if (target < 0 || ::fstat(target, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (target >= 0) ::close(target);
     error = target < 0 ? error : 0;
+    return -1;
+  }
+  reader = OpenPastLeases(place.folder, place.leaf, O_RDONLY | O_NOFOLLOW, wait, error);
+  if (reader < 0 && error == EACCES) {
+    WithOwnersReadAt(place.folder, place.leaf, [&](const struct stat& lent) {
+      if (SameFile(lent, st)) reader = OpenPastLeases(place.folder, place.leaf, O_RDONLY | O_NOFOLLOW, wait, error);
+    });
+  }
+  struct stat read {};
+  if (reader >= 0 && (::fstat(reader, &read) != 0 || !SameFile(read, st))) {
+    ::close(reader);
+    reader = -1;
+    error = EACCES;
+  }
+  if (reader < 0) {
+    ::close(target);
     return -1;
   }
   ::fcntl(target, F_SETFL, ::fcntl(target, F_GETFL) & ~O_NONBLOCK);
@@ -58,12 +68,14 @@ int OpenTargetInPlace(const Place& place, HolderWait& wait, struct stat& st, int
 // Opens and locks the target (one wait for a lease holder and for other
 // writers); -1 with the error, which is -1 where `where` says what holds
 // the file.
-int OpenAndLock(const Place& place, IdentityLock& lock, struct stat& st, int& error, std::string& where) {
+int OpenAndLock(const Place& place, IdentityLock& lock, struct stat& st, int& reader, int& error,
+                std::string& where) {
   HolderWait wait;
   Holder holder = Holder::kLease;
-  int target = OpenTargetInPlace(place, wait, st, error);
+  int target = OpenTargetInPlace(place, wait, st, reader, error);
   if (target >= 0 && !LockForWriting(IdentityMark(st), target, wait, lock, error, holder)) {
     ::close(target);
+    ::close(reader);
     target = -1;
     if (error != EWOULDBLOCK) where = InPrivateFolder();
   }
@@ -96,6 +108,7 @@ void HoldInPlace(OutputStream& stream, int fd, int kept, int target, const Ident
   stream.mark = IdentityMark(st);
   stream.device = st.st_dev;
   stream.inode = st.st_ino;
+  stream.mode = st.st_mode;
   stream.born = BirthTime(target);
 }
 
@@ -111,13 +124,15 @@ bool WriteInPlace(ReplacingOutput& output, int& error, std::string& where) {
   }
   struct stat st {};
   IdentityLock lock;
-  const int target = OpenAndLock(*output.place, lock, st, error, where);
+  int reader = -1;
+  const int target = OpenAndLock(*output.place, lock, st, reader, error, where);
   if (target < 0) return false;
   if (!RoomToKeep(target, lock, st, error, where)) return false;
   const std::string mark = IdentityMark(st);
   NoteLockedName(lock, output.target);
   int kept = -1, fd = -1;
-  output.kept = CopyAside(kKept, target, mark, kept, error);
+  output.kept = CopyAside(kKept, reader, mark, kept, error);
+  ::close(reader);
   if (!output.kept.empty()) output.scratch = MakeTemporary(kScratch, mark, fd, error);
   if (!output.scratch.empty()) output.file = StreamOn(fd, output.stream, error);
   if (output.file != nullptr) {
@@ -154,6 +169,9 @@ bool FinishInPlace(ReplacingOutput& output, bool ok, int& error, std::string& wh
     ok = CopyInto(stream.lock, stream.target, output.target, error);
     int ignored = 0;
     putBack = ok || CopyInto(stream.keptLock, stream.target, output.target, ignored);
+    // What the copy took off the mode (the set-user-ID and set-group-ID
+    // bits), where the user may give it back.
+    GiveBackModeBits(stream.target, stream.mode);
     Checkpoint();
   }
   if (putBack) {

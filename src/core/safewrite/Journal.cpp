@@ -61,11 +61,18 @@ std::string PrintText(const Fingerprint& print) {
 
 constexpr const char* kUnknownBirth = "-";
 
+std::string ModeText(unsigned mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", mode & 07777);
+  return text;
+}
+
 // The journal's lines, and an end line that only a whole journal has.
 std::string JournalText(const Journal& journal) {
   const std::string born = journal.born.empty() ? kUnknownBirth : journal.born;
   return Concat({"device ", std::to_string(journal.device), "\ninode ", std::to_string(journal.inode),
-                 journal.bornLine ? "\nborn " + born : "", "\nold ", PrintText(journal.old), "\nnew ",
+                 journal.bornLine ? "\nborn " + born : "", journal.modeLine ? "\nmode " + ModeText(journal.mode) : "",
+                 "\nold ", PrintText(journal.old), "\nnew ",
                  PrintText(journal.fresh), "\nscratch ", journal.scratch, "\ntarget ",
                  std::to_string(journal.target.size()), "\n", journal.target, "\nend\n"});
 }
@@ -83,6 +90,10 @@ bool ParseJournal(const std::string& text, Journal& journal) {
   const char* rest = text.c_str() + identity;
   journal.bornLine = std::string_view(rest).starts_with("born ");
   if (journal.bornLine && std::sscanf(rest, "born %63s\n%n", born, &used) != 1) return false;
+  rest += used;
+  used = 0;
+  journal.modeLine = std::string_view(rest).starts_with("mode ");
+  if (journal.modeLine && std::sscanf(rest, "mode %4o\n%n", &journal.mode, &used) != 1) return false;
   rest += used;
   if (std::sscanf(rest, "old %llu %16llx\nnew %llu %16llx\nscratch %255s\ntarget %zu\n%n", &journal.old.size,
                   &oldSum, &journal.fresh.size, &newSum, scratch, &nameLength, &used) != 6 ||
@@ -148,6 +159,7 @@ bool WriteJournal(const ReplacingOutput& output, int& error) {
   journal.device = stream.device;
   journal.inode = stream.inode;
   journal.born = stream.born;
+  journal.mode = stream.mode & 07777;
   journal.scratch = fs::path(output.scratch).filename().string();
   journal.target = FullName(output.target);
   if (!FingerprintOf(stream.keptLock, journal.old) || !FingerprintOf(stream.lock, journal.fresh)) {

@@ -37,6 +37,8 @@ struct Journal {
   unsigned long long device = 0, inode = 0;
   std::string born;     // the target's birth time; empty where unknown
   bool bornLine = true;  // false in the journals of earlier versions, which had no birth time
+  unsigned mode = 0;     // the target's mode bits before the write
+  bool modeLine = true;  // false in the journals of earlier versions, which had no mode
   Fingerprint old, fresh;
   std::string scratch;  // the new content's name in the private folder
   std::string target;   // the target's full name, as it was written

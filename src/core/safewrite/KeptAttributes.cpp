@@ -13,6 +13,7 @@
 
 #include "core/safewrite/CutMark.h"
 #include "core/safewrite/FileSteps.h"
+#include "core/safewrite/WriteWay.h"
 
 namespace core::safewrite {
 
@@ -96,25 +97,18 @@ int ReadValues(int from, const char* path, std::vector<OldAttribute>& old) {
 // 0200) does not give even to its owner. The owner may give it: the owner's
 // read bit is set on that very file (by its descriptor's name, never by the
 // path again) for as long as `read` runs, and the file's mode is put back at
-// once, whatever the read did. No one else gains by it (the bit is the
-// owner's); the user's other processes may read the file meanwhile, as they
-// could after a chmod of the user's own. Should the writer be killed in
-// between, the file keeps all its bytes and only its owner's read bit stays
-// on. The mode goes back only while it is the one set here: a mode someone
-// set meanwhile (the user's own hands) stays. Not for a file of another
-// owner, which only root may change and root reads anyway; nor for one with
-// the set-group-ID bit, which the owner's chmod may take off and could not
-// give back.
-bool WithOwnersRead(int from, const std::string& byName, const std::function<int()>& read) {
-  struct stat now {};
-  if (::fstat(from, &now) != 0 || now.st_uid != ::geteuid() || (now.st_mode & (S_IRUSR | S_ISGID)) != 0) {
-    return false;
-  }
-  const mode_t mode = now.st_mode & kModeBits, granted = mode | S_IRUSR;
-  if (::chmod(byName.c_str(), granted) != 0) return false;
-  const bool readAll = read() == 0;
-  const bool stillGranted = ::fstat(from, &now) == 0 && (now.st_mode & kModeBits) == granted;
-  return (!stillGranted || ::chmod(byName.c_str(), mode) == 0) && readAll;
+// once, whatever the read did (WithOwnersReadOn). No one else gains by it
+// (the bit is the owner's); the user's other processes may read the file
+// meanwhile, as they could after a chmod of the user's own. Should the
+// writer be killed in between, the file keeps all its bytes and only its
+// owner's read bit stays on. The mode goes back only while it is the one set
+// here: a mode someone set meanwhile (the user's own hands) stays. Not for a
+// file of another owner, which only root may change and root reads anyway;
+// nor for one whose mode the owner's chmod would not give back exactly (the
+// set-group-ID bit of a group the owner is not in).
+bool WithOwnersRead(int from, const std::function<int()>& read) {
+  int error = EACCES;
+  return WithOwnersReadOn(from, [&](const struct stat&) { error = read(); }) && error == 0;
 }
 
 // The values of the attributes of the file replaced. The values other than
@@ -132,7 +126,7 @@ bool OldAttributes(int from, std::vector<OldAttribute>& old) {
   std::erase_if(names, OwnMark);
   for (std::string& name : names) old.push_back({std::move(name), {}, false});
   const int error = ReadValues(from, path, old);
-  return error == 0 || (error == EACCES && WithOwnersRead(from, byName, [&] { return ReadValues(from, path, old); }));
+  return error == 0 || (error == EACCES && WithOwnersRead(from, [&] { return ReadValues(from, path, old); }));
 }
 
 bool CopyAttributes(int from, int fd) {
@@ -167,7 +161,10 @@ bool MayReplaceByRenaming(const struct stat& replaced) { return replaced.st_nlin
 // The owner and group first: a change of them takes the set-user-ID and
 // set-group-ID bits off, which the mode then puts back. The attributes last,
 // as the access control list they may hold sets the mode's group bits to
-// its own mask, which the old mode's group bits already are.
+// its own mask, which the old mode's group bits already are (and takes the
+// set-group-ID bit off where the writer is not in the group). The mode the
+// new file ends with is looked at on its descriptor: it must be the old one
+// exactly.
 bool GiveAttributesOf(int old, const struct stat& replaced, int fd) {
   struct stat fresh {};
   if (::fstat(fd, &fresh) != 0) return false;
@@ -180,7 +177,8 @@ bool GiveAttributesOf(int old, const struct stat& replaced, int fd) {
       ::fchmod(fd, replaced.st_mode & kModeBits) != 0) {
     return false;
   }
-  return CopyAttributes(old, fd);
+  return CopyAttributes(old, fd) && ::fstat(fd, &fresh) == 0 &&
+         (fresh.st_mode & kModeBits) == (replaced.st_mode & kModeBits);
 }
 
 }  // namespace core::safewrite

@@ -18,6 +18,7 @@
 #include "core/safewrite/FileSteps.h"
 #include "core/safewrite/OutputStream.h"
 #include "core/safewrite/PathWalk.h"
+#include "core/safewrite/WriteWay.h"
 
 namespace core {
 namespace safewrite {
@@ -84,8 +85,12 @@ bool IsNewFileNameOf(const std::string& name, const std::string& base) {
 std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error) {
   static unsigned serial = 0;
   output.temporary.clear();
-  if (refusedBeside != 0 || MountedOver(*output.place)) {
-    error = refusedBeside != 0 ? refusedBeside : EBUSY;
+  const int refused = refusedBeside != 0               ? refusedBeside
+                      : MountedOver(*output.place)         ? EBUSY
+                      : FolderKeepsItsNames(*output.place) ? EPERM
+                                                           : 0;
+  if (refused != 0) {
+    error = refused;
     return nullptr;
   }
   auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFF);
@@ -108,6 +113,32 @@ std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error) {
     if (error != EEXIST) return nullptr;
   }
   return nullptr;
+}
+
+std::FILE* CreateNewFile(ReplacingOutput& output, int& error) {
+  if (!FolderKeepsItsNames(*output.place)) return CreateTemporaryBeside(output, error);
+  output.temporary.clear();
+  std::FILE* file = OpenStream(output.place->folder, output.place->leaf, O_CREAT | O_EXCL, output.stream, error);
+  struct stat made {};
+  if (file == nullptr || ::fstat(output.stream->fd, &made) != 0) return file;
+  output.stream->atItsName = true;
+  output.stream->device = made.st_dev;
+  output.stream->inode = made.st_ino;
+  return file;
+}
+
+bool FinishAtItsName(ReplacingOutput& output, bool ok, int& error) {
+  const Place& place = *output.place;
+  struct stat named {};
+  if (!ok) {
+    if (::fstatat(place.folder, place.leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == output.stream->device && named.st_ino == output.stream->inode) {
+      ::unlinkat(place.folder, place.leaf.c_str(), 0);
+    }
+    return false;
+  }
+  Checkpoint();
+  return SyncFolder(OpenFolderForReading(place), FolderOf(place.name), error);
 }
 
 // The new file was put on the disk before it was closed; the rename is, by

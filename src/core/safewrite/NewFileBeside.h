@@ -16,7 +16,20 @@ struct Place;
 // Creates a file that did not exist before, beside the target in the
 // folder its place holds open, locked while it is written
 // (output.temporary names it); null with the error when none could be made.
+// A folder that lets no file in it be renamed or removed refuses it (EPERM):
+// the new file could never take the target's place, nor go again.
 std::FILE* CreateTemporaryBeside(ReplacingOutput& output, int& error);
+
+// Creates the new file of a name that nothing has: beside it, to take the
+// name when it is whole; in a folder that lets no file in it be renamed or
+// removed, at the name itself, where nothing has it (the stream then holds
+// atItsName).
+std::FILE* CreateNewFile(ReplacingOutput& output, int& error);
+
+// A new file made at its own name, closed: with ok, the folder's names are
+// put on the disk; otherwise it goes where the folder lets it go. True when
+// all of that succeeded.
+bool FinishAtItsName(ReplacingOutput& output, bool ok, int& error);
 
 // With ok, the new file (put on the disk as it was closed) takes the
 // target's place, and the folder's names are put on the disk; otherwise, or

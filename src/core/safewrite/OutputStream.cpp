@@ -7,6 +7,7 @@
 
 #include "core/safewrite/FileSteps.h"
 #include "core/safewrite/OutputErrors.h"
+#include "core/safewrite/WriteWay.h"
 
 namespace core::safewrite {
 
@@ -95,6 +96,11 @@ std::FILE* OpenStream(int folder, const std::string& name, int flags, std::share
 bool FlushAndClose(std::FILE* file, OutputStream* stream, bool sync, const std::string& name) {
   bool ok = std::fflush(file) == 0 && std::ferror(file) == 0;
   int error = 0;
+  // What the writes took off a new file's mode goes back before it is put on the disk.
+  if (ok && stream != nullptr && stream->newFileMode != 0 && !GiveBackModeBits(stream->fd, stream->newFileMode)) {
+    if (stream->error == 0) stream->error = EPERM;
+    ok = false;
+  }
   if (ok && sync && stream != nullptr && !SyncFile(stream->fd, name, error)) {
     if (stream->error == 0) stream->error = error;
     ok = false;

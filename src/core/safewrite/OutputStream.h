@@ -2,6 +2,8 @@
 // The stream handed to the writers (a FILE over a descriptor of our own,
 // whose writes keep their first error), and what the replacing output holds
 // open while it writes.
+#include <sys/types.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,8 +24,15 @@ struct OutputStream {
   // place set aside (empty for a new file or a device).
   std::string mark;
   unsigned long long device = 0, inode = 0;
+  mode_t mode = 0;  // written in place: the target's mode before the write
+  // A new file beside the target: the mode (st_mode) it was given, which it
+  // must have when it takes the target's place; 0 for none.
+  mode_t newFileMode = 0;
   std::string born;  // written in place: the target's birth time, where known
   int error = 0;
+  // A new file made at its own name, in a folder that keeps its names
+  // (safewrite::FolderKeepsItsNames): nothing is renamed at the close.
+  bool atItsName = false;
 };
 
 namespace safewrite {
@@ -45,8 +54,11 @@ std::FILE* OpenStream(int folder, const std::string& name, int flags, std::share
                       int& error);
 
 // Flushes and closes the stream; with `sync`, its file is put on the disk
-// before it is closed (`name` names it). True when every write, the sync and
-// the close succeeded; the first error is the stream's.
+// before it is closed (`name` names it). A new file beside a target gets
+// back the mode bits its writes took off (newFileMode), before the sync;
+// where they cannot all go back, the close fails (EPERM). True when every
+// write, the mode, the sync and the close succeeded; the first error is the
+// stream's.
 bool FlushAndClose(std::FILE* file, OutputStream* stream, bool sync, const std::string& name);
 
 }  // namespace safewrite

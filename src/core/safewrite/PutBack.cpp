@@ -37,10 +37,13 @@ void ShowRecovery(const std::string& message) {
 }
 
 // The target as a put-back found it: its name, and the file opened once
-// (for reading only, where it may not be written: `writeError` says why).
+// for reading and, apart from that, for writing (where it may not be
+// written, `writeError` says why): each open one the system lets the user
+// make on its own.
 struct FoundTarget {
   std::string name;
   int fd = -1;
+  int writeFd = -1;
   int writeError = 0;
   struct stat st {};
 };
@@ -208,7 +211,7 @@ std::string PutBack(Settling& s) {
   bool putBack = false;
   if (!present.empty()) {
     if (s.target.writeError != 0) error = s.target.writeError;
-    else putBack = CopyInto(s.old, s.target.fd, s.target.name, error);
+    else putBack = CopyInto(s.old, s.target.writeFd, s.target.name, error);
   }
   const std::string unsaved = KeepUnsaved(s);
   std::string message = kCutShort + s.target.name;
@@ -272,7 +275,8 @@ bool RecoverFrom(const FoundTarget& target, const std::string& keptName) {
   s.fresh = OpenScratch(journal, s.mark);
   if (s.fresh >= 0) s.scratch = PrivateFolder() + "/" + journal.scratch;
   std::string message;
-  switch (Judge(target.fd, s.old, s.fresh, journal)) {
+  const Found found = Judge(target.fd, s.old, s.fresh, journal);
+  switch (found) {
     case Found::Whole:
       ::unlink(JournalOf(s.kept).c_str());
       ::unlink(s.kept.c_str());
@@ -280,6 +284,8 @@ bool RecoverFrom(const FoundTarget& target, const std::string& keptName) {
     case Found::CutShort: message = PutBack(s); break;
     case Found::Other: message = ChangedSince(s); break;
   }
+  // The mode bits the cut copy's writes took off go back with its content.
+  if (found != Found::Other && journal.modeLine) GiveBackModeBits(target.fd, journal.mode);
   if (!s.scratch.empty()) ::unlink(s.scratch.c_str());
   if (s.fresh >= 0) ::close(s.fresh);
   ::close(s.old);
@@ -287,19 +293,26 @@ bool RecoverFrom(const FoundTarget& target, const std::string& keptName) {
   return true;
 }
 
-// Opens the target found, in the folder the walk checked and never through
-// a link, for writing where it may be written; false when it cannot be
-// opened or is no longer the file found.
-bool OpenFound(const Place& place, FoundTarget& target) {
-  const char* leaf = place.leaf.c_str();
-  target.writeError = 0;
-  target.fd = ::openat(place.folder, leaf, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-  if (target.fd < 0) {
-    target.writeError = errno;
-    target.fd = ::openat(place.folder, leaf, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+void CloseFound(FoundTarget& target) {
+  for (int* fd : {&target.fd, &target.writeFd}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
   }
-  struct stat opened {};
-  return target.fd >= 0 && ::fstat(target.fd, &opened) == 0 && SameFile(opened, target.st);
+}
+
+// Opens the target found, in the folder the walk checked and never through
+// a link, for reading, and for writing where it may be written; false when
+// it cannot be opened or is no longer the file found.
+bool OpenFound(const Place& place, FoundTarget& target) {
+  constexpr int kOpen = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+  const char* leaf = place.leaf.c_str();
+  CloseFound(target);
+  target.writeFd = ::openat(place.folder, leaf, O_WRONLY | kOpen);
+  target.writeError = target.writeFd < 0 ? errno : 0;
+  target.fd = ::openat(place.folder, leaf, O_RDONLY | kOpen);
+  struct stat opened {}, written {};
+  return target.fd >= 0 && ::fstat(target.fd, &opened) == 0 && SameFile(opened, target.st) &&
+         (target.writeFd < 0 || (::fstat(target.writeFd, &written) == 0 && SameFile(written, target.st)));
 }
 
 // Settles the journals of the kept copies of the target; then the new
@@ -376,11 +389,11 @@ void RecoverInterruptedWrite(const std::string& path) {
   if (!found && target.fd < 0 && lends) {
     WithOwnersReadAt(place.folder, place.leaf, [&](const struct stat&) { found = OpenFound(place, target); });
   }
-  if (found && LockTarget(target.fd, error)) {
+  if (found && LockTarget(target.writeFd >= 0 ? target.writeFd : target.fd, error)) {
     SettleJournals(target, kept, mark);
     if (marked) TellOrUnmark(target, cut, folder, why);
   }
-  if (target.fd >= 0) ::close(target.fd);
+  CloseFound(target);
   UnlockIdentity(lock);
 }
 

@@ -110,6 +110,7 @@ bool NewFileBesideTarget(ReplacingOutput& output, int old, const struct stat& re
   }
   // What killed writes of the file replaced set aside goes once it is.
   output.stream->mark = IdentityMark(replaced);
+  output.stream->newFileMode = replaced.st_mode;
   return true;
 }
 
@@ -154,7 +155,7 @@ bool OpenTarget(ReplacingOutput& output, int& error, std::string& where, int loo
       return looks < kLooks && OpenTarget(output, error, where, looks + 1);
     }
     case WriteWay::kNewFile:
-      output.file = CreateTemporaryBeside(output, error);
+      output.file = CreateNewFile(output, error);
       return output.file != nullptr;
     case WriteWay::kDescriptor: return OpenThroughDescriptor(output, error, where);
     case WriteWay::kBeside:
@@ -216,7 +217,7 @@ bool OpenIfFree(const std::string& path, ReplacingOutput& output, bool& taken) {
   if (taken) return Failed(output, EEXIST, where);
   output.target = place->name;
   output.place = std::move(place);
-  output.file = CreateTemporaryBeside(output, error);
+  output.file = CreateNewFile(output, error);
   return output.file != nullptr || Failed(output, error, where);
 }
 
@@ -252,6 +253,7 @@ std::string PinnedTarget(const ReplacingOutput& output) {
 
 std::string NewContentName(const ReplacingOutput& output) {
   const std::string& named = !output.temporary.empty() ? output.temporary : output.scratch;
+  if (output.stream && output.stream->atItsName) return DescriptorName(output.stream->fd);
   if (named.empty() || !output.stream) return named;
   return DescriptorName(output.stream->fd);
 }
@@ -279,16 +281,19 @@ bool OpenNewOutput(const std::function<std::string(int n)>& nameOf, int last, Re
 bool CloseReplacingOutput(ReplacingOutput& output, bool writesOk) {
   if (output.file == nullptr) return false;
   // A new file beside the target is put on the disk before it takes the target's place.
-  const bool closed = FlushAndClose(output.file, output.stream.get(), writesOk && !output.temporary.empty(),
-                                    output.temporary);
+  const bool atItsName = output.stream && output.stream->atItsName;
+  const bool closed = FlushAndClose(output.file, output.stream.get(),
+                                    writesOk && (!output.temporary.empty() || atItsName),
+                                    atItsName ? output.target : output.temporary);
   output.file = nullptr;
   int error = output.stream ? output.stream->error : 0;
   if (!closed && error == 0) error = EIO;
   // Written in place, the new content went to the private folder.
   std::string where = !output.scratch.empty() && error != 0 ? InPrivateFolder() : std::string();
   bool ok = closed && writesOk;
-  const bool device = output.scratch.empty() && output.temporary.empty();
+  const bool device = output.scratch.empty() && output.temporary.empty() && !atItsName;
   if (!output.scratch.empty()) ok = FinishInPlace(output, ok, error, where);
+  else if (atItsName) ok = FinishAtItsName(output, ok, error);
   else if (!device) ok = ReplaceTarget(output, ok, error);
   if (ok && !device) {
     RemoveLeftNewFiles(*output.place);

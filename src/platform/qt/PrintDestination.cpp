@@ -177,10 +177,11 @@ bool Say(const QString& text, DialogType type, uint16_t buttons = mbOK, int16_t 
 }
 
 // What the printer dialog checks of the output file before it takes it,
-// told without opening the file (an open waits for whoever holds a lease on
-// it, and breaks the lease): a folder is refused, and so is a file, or the
-// folder of a new one, the user may not write; a file that is there is
-// replaced only when the user says so.
+// told without waiting on the file (an open that waits would wait for
+// whoever holds a lease on it; the writer's check opens a file it would
+// write in place as that write does, never waiting): a folder is refused,
+// and so is a file, or the folder of a new one, the user may not write; a
+// file that is there is replaced only when the user says so.
 bool OutputFileTaken(const QString& typed) {
   const QString path = OutputPath(typed);
   const QFileInfo info(path);
