@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "export/workbook/WorkbookFile.h"
 #include "export/workbook/xml/XmlEdits.h"
@@ -383,7 +384,9 @@ void SetAttribute(XmlEdits& edits, std::string_view document, const ElementPlace
     }
   }
   const size_t close = element.start + element.startLength - (element.Single() ? 2 : 1);
-  edits.Insert(close, " " + std::string(name) + "=\"" + Escaped(value) + "\"");
+  std::string text(" ");
+  text.append(name).append("=\"").append(Escaped(value)).append("\"");
+  edits.Insert(close, std::move(text));
 }
 
 }  // namespace exports
