@@ -217,7 +217,7 @@ TEST_F(TormetKeyboardReturn, EveryHistoryMenuItemsWindowsGiveTheKeyboardBackToTh
 }
 
 // A window the user opened from another window of the program's own, and
-// the windows a page opens by its keys and its mouse: the control of the
+// the windows a page opens by its keys, its mouse and its buttons: the control of the
 // window the user worked in has the keyboard again once each window and box
 // it opened is closed at the keyboard.
 TEST_F(TormetKeyboardReturn, TheWindowsOfWindowsAndPagesGiveTheKeyboardBack) {
@@ -259,6 +259,13 @@ TEST_F(TormetKeyboardReturn, TheWindowsOfWindowsAndPagesGiveTheKeyboardBack) {
        }},
       {"the help window, by F1 in a cell", [this] { return LastCellOfThePage(0); },
        [] { EXPECT_TRUE(PressKey(Qt::Key_F1)); }},
+      {"the help message editor, by Edit Help Message on the Proxy Sizing page",
+       [this] {
+         ChooseMenuItem("ProxySizing1");
+         LastCellOfThePage(form().TabBar()->currentIndex());
+         return TabTo(&form(), "AddHelpButton");
+       },
+       space},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);

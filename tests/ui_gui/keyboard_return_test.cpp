@@ -121,6 +121,12 @@ class PelmarKeyboardReturn : public ui_test::MainWindowTest {
   // The control clicked: it takes the keyboard, and what it opens comes.
   static void Click(QWidget* control) { ClickInto(control); }
   static void Space(QWidget*) { EXPECT_TRUE(PressKey(Qt::Key_Space)); }
+  // A right click on the control, through its window.
+  static void RightClick(QWidget* control) {
+    QWidget* window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                      control->mapTo(window, QPoint(6, control->height() / 2)));
+  }
   // Each gesture on the control opens a window or a box; once each is
   // closed at the keyboard, the control has the keyboard again.
   static void ExpectBackAfterEach(QWidget* control, const std::vector<std::function<void(QWidget*)>>& gestures) {
@@ -251,8 +257,8 @@ TEST_F(PelmarKeyboardReturn, ANewEstimatesNameTakesTheKeyboard) {
 }
 
 // The windows a page opens (every worksheet of the table of worksheet
-// buttons, the Cost Driver Editor, the size's distribution dialog, the help
-// window by F1) and those opened from another window (a report's Export,
+// buttons, the Cost Driver Editor and a driver's help by RELY's button, the
+// size's and a size driver's distribution dialogs, the help window by F1) and those opened from another window (a report's Export,
 // the Cost Driver Editor from Constrain Project, the Cost Driver Wizard from
 // the Create Estimate Wizard, the command window from the About box): once
 // each window and box is closed at the keyboard, the control it was opened
@@ -270,9 +276,9 @@ TEST_F(PelmarKeyboardReturn, TheWindowsOfPagesAndOfWindowsGiveTheKeyboardBack) {
     ExpectBackAfterEach(button, clickThenSpace);
   }
   {
-    SCOPED_TRACE("the Cost Driver Editor from RELY's button");
+    SCOPED_TRACE("the Cost Driver Editor and RELY's help from RELY's button");
     ShowPageOf(SizeField());
-    ExpectBackAfterEach(form().DriverButton[models::kRELY], clickThenSpace);
+    ExpectBackAfterEach(form().DriverButton[models::kRELY], {Click, Space, RightClick});
   }
   {
     SCOPED_TRACE("the size's distribution dialog and the help window, from the size field");
@@ -327,6 +333,18 @@ TEST_F(PelmarKeyboardReturn, TheWindowsOfPagesAndOfWindowsGiveTheKeyboardBack) {
     ASSERT_TRUE(closing->AllClosedAndBackIn(form_.get()));
     EXPECT_FALSE(closing->Opened().empty());
     ExpectTheKeyboardIn(size);
+  }
+  {
+    SCOPED_TRACE("a size driver's distribution dialog, from its cell on a COSYSMO estimate's Size page");
+    commands::DoCommand("estcreate \"Systems\"");
+    commands::DoCommand("dbselect \"COSYSMO 2.0\"");
+    LetItSettle();
+    QWidget* cell = form().SizingEdit[0][0];
+    ShowPageOf(cell);
+    ClickInto(cell);
+    ExpectBackAfterEach(cell, {[](QWidget* c) {
+                          EXPECT_TRUE(window_return_test::ChoosePopupItem(c, "DistributionMenu", "DistributionClick"));
+                        }});
   }
 }
 
