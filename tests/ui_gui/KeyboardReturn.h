@@ -195,6 +195,22 @@ inline void ExpectTheKeyboardIn(QWidget* control, Qt::Key printable = Qt::Key_7)
   }
 }
 
+// The control has the keyboard in the window, as ExpectTheKeyboardIn; for
+// none (or the window itself), the window has the keyboard with no control,
+// and a printable key typed changes no field's text there.
+inline void ExpectTheKeyboardAt(QWidget* control, QWidget& window, Qt::Key printable = Qt::Key_7) {
+  if (control != nullptr && control != &window) {
+    ExpectTheKeyboardIn(control, printable);
+    return;
+  }
+  EXPECT_EQ(Described(KeyboardWindow()), Described(&window));
+  QWidget* focused = QApplication::focusWidget();
+  EXPECT_TRUE(focused == nullptr || focused == &window) << DescribedControl(focused) << " has the keyboard";
+  const std::map<std::string, QString> before = FieldTexts(window);
+  EXPECT_TRUE(PressKey(printable));
+  EXPECT_EQ(FieldTexts(window), before);
+}
+
 // The access key of the text ("&File": F), upper case; none for none.
 inline std::optional<QChar> AccessKey(const QString& text) {
   for (qsizetype i = 0; i + 1 < text.size(); ++i) {

@@ -220,6 +220,93 @@ TEST_F(PelmarKeyboardReturn, EveryMenuItemsWindowsGiveTheKeyboardBack) {
   }
 }
 
+// The boxes the commands ask or tell by, raised from a page's field as it
+// commits and from the menus, each closed at the keyboard (Escape cancels
+// a question). A field's commit leaves the keyboard where the same commit
+// of a value that raises no box leaves it (Return leaves the field, Tab
+// moves on); a menu's question cancelled, with the control that had it
+// before, and the answer changed nothing.
+TEST_F(PelmarKeyboardReturn, TheBoxesOfFieldsAndCommandsGiveTheKeyboardBack) {
+  const auto typeInto = [](Qt::Key commit) {
+    return [commit](const char* text) {
+      EXPECT_TRUE(PressKey(Qt::Key_End));
+      for (int key = 0; key < 10; ++key) EXPECT_TRUE(PressKey(Qt::Key_Backspace));
+      for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(QGuiApplication::focusWindow(), *c);
+      EXPECT_TRUE(PressKey(commit));
+    };
+  };
+  const auto menuItem = [this](const char* name) {
+    return [this, name](const char*) {
+      window_return_test::ChooseMenuItem(form().menuBar(), ui::MenuItem(form(), name));
+    };
+  };
+  struct Case {
+    const char* what;
+    // Puts the estimate in the state the box needs and the keyboard on the
+    // control, by the user's gestures; the control.
+    std::function<QWidget*()> control;
+    std::function<void(const char* value)> gesture;
+    const char* quiet;  // the value that raises no box; none: the gesture raises it whatever the value
+    const char* boxed;
+    const char* box;  // words of the box's text
+  };
+  const auto sizePastTheLimit = [this] {
+    commands::DoCommand("brak 999");
+    return SizeField();
+  };
+  const Case cases[] = {
+      {"a size past the total's limit typed into the size field and Return", sizePastTheLimit,
+       typeInto(Qt::Key_Return), "1234", "99999999", "The command would make total Size"},
+      {"a size past the total's limit typed into the size field and Tab", sizePastTheLimit, typeInto(Qt::Key_Tab),
+       "1234", "99999999", "The command would make total Size"},
+      {"Close Estimate of a changed estimate, from RELY's button",
+       [this, typeInto] {
+         SizeField();
+         typeInto(Qt::Key_Return)("4321");
+         return RelyButton();
+       },
+       menuItem("CloseEstimate"), nullptr, "", "Estimate modified but not saved -- OK to delete?"},
+      {"Delete Component of a component with a subcomponent, from RELY's button",
+       [this] {
+         window_return_test::ChooseMenuItem(form().menuBar(), ui::MenuItem(form(), "CreateSubComponent1"));
+         LetItSettle();
+         window_return_test::ChooseMenuItem(form().menuBar(), ui::MenuItem(form(), "GotoParentComponent1"));
+         LetItSettle();
+         return RelyButton();
+       },
+       menuItem("DeleteComponent1"), nullptr, "", "Component has subcomponents -- OK to delete?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stop();
+    ASSERT_NO_FATAL_FAILURE(StartAsTheProgram());
+    QPointer<QWidget> control = c.control();
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), control.data());
+    QPointer<QWidget> expected = control;
+    if (c.quiet != nullptr) {
+      ClosedAtTheKeyboard none;
+      c.gesture(c.quiet);
+      ASSERT_TRUE(none.AllClosedAndBackIn(form_.get()));
+      EXPECT_TRUE(none.Opened().empty()) << none.Opened().front();
+      expected = QApplication::focusWidget();
+      ClickInto(control);
+    }
+    const core::EstimateRecord* estimate = core::curest;
+    const core::ComponentRecord* component = estimate->curcomponent;
+    const int children = component->firstchild != nullptr ? 1 : 0;
+    ClosedAtTheKeyboard closing;
+    c.gesture(c.boxed);
+    ASSERT_TRUE(closing.AllClosedAndBackIn(form_.get()));
+    ASSERT_EQ(closing.Opened().size(), 1u);
+    EXPECT_NE(closing.Opened().front().find(c.box), std::string::npos) << closing.Opened().front();
+    EXPECT_EQ(core::curest, estimate);
+    EXPECT_EQ(core::curest->curcomponent, component);
+    EXPECT_EQ(component->firstchild != nullptr ? 1 : 0, children);
+    keyboard_return_test::ExpectTheKeyboardAt(expected, *form_);
+  }
+}
+
 // File > New COCOMO Estimate by its keys, by the mouse and by its tool
 // button: the new estimate's name field has the keyboard, its name
 // selected, and a name typed at once and Return name the estimate.
@@ -438,14 +525,7 @@ TEST(KeyboardPlace, TheKeptControlElseThePagesFirstElseTheWindowItself) {
     if (c.meanwhile == Meanwhile::Deleted) delete fields[2];
     EXPECT_TRUE(PressKey(Qt::Key_Escape));
     ASSERT_TRUE(HasTheKeyboardSoon(&window));
-    if (c.expected > 0) {
-      ExpectTheKeyboardIn(fields[c.expected - 1]);
-      continue;
-    }
-    EXPECT_EQ(QApplication::focusWidget(), &window);
-    const std::map<std::string, QString> before = keyboard_return_test::FieldTexts(window);
-    EXPECT_TRUE(PressKey(Qt::Key_7));
-    EXPECT_EQ(keyboard_return_test::FieldTexts(window), before);
+    keyboard_return_test::ExpectTheKeyboardAt(c.expected > 0 ? fields[c.expected - 1].data() : nullptr, window);
   }
 }
 
