@@ -118,6 +118,18 @@ class PelmarKeyboardReturn : public ui_test::MainWindowTest {
     }
     ADD_FAILURE() << "no tab shows " << control->objectName().toStdString();
   }
+  // After a command that opened no window, a key typed renames neither the
+  // estimate nor the component.
+  void ExpectNoKeyIntoTheNames() {
+    QWidget* names[] = {form().Field("EName"), form().Field("CName")};
+    std::vector<QString> before;
+    for (QWidget* name : names) before.push_back(keyboard_return_test::TextOf(name));
+    EXPECT_TRUE(PressKey(Qt::Key_Q));
+    EXPECT_TRUE(PressKey(Qt::Key_Return));
+    for (std::size_t k = 0; k < before.size(); ++k) {
+      EXPECT_EQ(keyboard_return_test::TextOf(names[k]), before[k]) << names[k]->objectName().toStdString();
+    }
+  }
   // The control clicked: it takes the keyboard, and what it opens comes.
   static void Click(QWidget* control) { ClickInto(control); }
   static void Space(QWidget*) { EXPECT_TRUE(PressKey(Qt::Key_Space)); }
@@ -187,6 +199,8 @@ TEST_F(PelmarKeyboardReturn, EveryMenuItemsWindowsGiveTheKeyboardBack) {
                                           "CreateSubComponent1",
                                           "DeleteComponent1",
                                           "AssigntonextHigherIncrement1"};
+  // The new estimate's name takes the keyboard.
+  const std::set<std::string> newEstimate = {"NewCOCOMOEstimate", "NewCOSYSMOEstimate"};
   std::vector<std::string> items;
   for (QAction* menuAction : form().menuBar()->actions()) {
     if (menuAction->menu() == nullptr) continue;
@@ -213,7 +227,10 @@ TEST_F(PelmarKeyboardReturn, EveryMenuItemsWindowsGiveTheKeyboardBack) {
       const bool back = closing.AllClosedAndBackIn(form_.get());
       ASSERT_TRUE(back);
       EXPECT_EQ(closing.Opened().empty(), noWindow.contains(name));
-      if (closing.Opened().empty()) continue;
+      if (closing.Opened().empty()) {
+        if (!newEstimate.contains(name)) ExpectNoKeyIntoTheNames();
+        continue;
+      }
       ExpectTheKeyboardIn(control);
       if (!onButton) PressKey(Qt::Key_Escape);
     }
