@@ -208,32 +208,30 @@ TEST_F(PelmarKeyboardReturn, EveryMenuItemsWindowsGiveTheKeyboardBack) {
       items.push_back(action->objectName().toStdString());
   }
   int item = 0;
-  {
-    for (const std::string& name : items) {
-      if (left.contains(name)) continue;
-      const bool byKeys = item % 2 == 0 && !noWindow.contains(name);
-      const bool onButton = item / 2 % 2 == 1;
-      ++item;
-      SCOPED_TRACE(name + (byKeys ? " by its keys" : " by the mouse") + (onButton ? ", from RELY" : ", from Size"));
-      Stop();
-      ASSERT_NO_FATAL_FAILURE(StartAsTheProgram());
-      QAction* action = ui::MenuItem(form(), name.c_str());
-      const QPointer<QWidget> control = onButton ? RelyButton() : SizeField();
-      ASSERT_EQ(QApplication::focusWidget(), control.data());
-      ClosedAtTheKeyboard closing;
-      if (!byKeys || !keyboard_return_test::ChooseByKeys(form().menuBar(), action)) {
-        window_return_test::ChooseMenuItem(form().menuBar(), action);
-      }
-      const bool back = closing.AllClosedAndBackIn(form_.get());
-      ASSERT_TRUE(back);
-      EXPECT_EQ(closing.Opened().empty(), noWindow.contains(name));
-      if (closing.Opened().empty()) {
-        if (!newEstimate.contains(name)) ExpectNoKeyIntoTheNames();
-        continue;
-      }
-      ExpectTheKeyboardIn(control);
-      if (!onButton) PressKey(Qt::Key_Escape);
+  for (const std::string& name : items) {
+    if (left.contains(name)) continue;
+    const bool byKeys = item % 2 == 0 && !noWindow.contains(name);
+    const bool onButton = item / 2 % 2 == 1;
+    ++item;
+    SCOPED_TRACE(name + (byKeys ? " by its keys" : " by the mouse") + (onButton ? ", from RELY" : ", from Size"));
+    Stop();
+    ASSERT_NO_FATAL_FAILURE(StartAsTheProgram());
+    QAction* action = ui::MenuItem(form(), name.c_str());
+    const QPointer<QWidget> control = onButton ? RelyButton() : SizeField();
+    ASSERT_EQ(QApplication::focusWidget(), control.data());
+    ClosedAtTheKeyboard closing;
+    if (!byKeys || !keyboard_return_test::ChooseByKeys(form().menuBar(), action)) {
+      window_return_test::ChooseMenuItem(form().menuBar(), action);
     }
+    const bool back = closing.AllClosedAndBackIn(form_.get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(closing.Opened().empty(), noWindow.contains(name));
+    if (closing.Opened().empty()) {
+      if (!newEstimate.contains(name)) ExpectNoKeyIntoTheNames();
+      continue;
+    }
+    ExpectTheKeyboardIn(control);
+    if (!onButton) PressKey(Qt::Key_Escape);
   }
 }
 
@@ -241,8 +239,8 @@ TEST_F(PelmarKeyboardReturn, EveryMenuItemsWindowsGiveTheKeyboardBack) {
 // commits and from the menus, each closed at the keyboard (Escape cancels
 // a question). A field's commit leaves the keyboard where the same commit
 // of a value that raises no box leaves it (Return leaves the field, Tab
-// moves on); a menu's question cancelled, with the control that had it
-// before, and the answer changed nothing.
+// moves on); a menu's question, cancelled, leaves it with the control that
+// had it before, and the answer changed nothing.
 TEST_F(PelmarKeyboardReturn, TheBoxesOfFieldsAndCommandsGiveTheKeyboardBack) {
   const auto typeInto = [](Qt::Key commit) {
     return [commit](const char* text) {
