@@ -197,9 +197,10 @@ TEST_F(HelpLookedAtTest, F1AfterCancelInAWorksheetShowsThePageReturnedTo) {
 }
 
 // A dialog of the menus, chosen with the mouse and closed with its Cancel
-// button or Escape, where no window manager gives the focus back: F1 then
-// shows the section of the page in view, not message 11.
-TEST_F(HelpLookedAtTest, F1AfterADialogOfTheMenusClosesShowsThePageInView) {
+// button or Escape, where no window manager gives the focus back: the field
+// the page in view gave the keyboard to has it again, and F1 shows that
+// field's section, else the page's; never message 11.
+TEST_F(HelpLookedAtTest, F1AfterADialogOfTheMenusClosesShowsTheSectionOfWhereTheKeyboardIsBack) {
   StartWithHelp(pages_test::kCocomoII);
   platform::QtFileDialogs fileDialogs(&form());
   platform::InstallFileDialogs(&fileDialogs);
@@ -217,11 +218,15 @@ TEST_F(HelpLookedAtTest, F1AfterADialogOfTheMenusClosesShowsThePageInView) {
     const char* item;
     int page;
     std::function<void(QDialog&)> close;
+    const char* section;
   };
   const Closed dialogs[] = {
-      {"TotalSchedule1", 2, cancel},       // Tools > Constrain Project... > Cancel
-      {"SelectModelFromList", 8, escape},  // File > Select Model... > Escape
-      {"LoadModel", 10, escape},           // File > Open Model... > Escape
+      // Tools > Constrain Project... > Cancel: BRAK's section is its page's.
+      {"TotalSchedule1", 2, cancel, kPageSections[2]},
+      // File > Select Model... > Escape: the cost fields have no section.
+      {"SelectModelFromList", 8, escape, kPageSections[8]},
+      // File > Open Model... > Escape: back in AMCF.
+      {"LoadModel", 10, escape, "Annual Change Factor (AMCF)"},
   };
   for (const Closed& c : dialogs) {
     SCOPED_TRACE(c.item);
@@ -238,7 +243,7 @@ TEST_F(HelpLookedAtTest, F1AfterADialogOfTheMenusClosesShowsThePageInView) {
     ASSERT_TRUE(opened);
     Forget();
     PressF1(&form());
-    ExpectSection(kPageSections[c.page]);
+    ExpectSection(c.section);
   }
   platform::InstallFileDialogs(nullptr);
 }

@@ -107,9 +107,9 @@ class OwnerHelpTest : public help_test::HelpFixture {
 // (which is then cancelled); the box's or dialog's owner answers it as F1
 // in the control that has the focus there. The main window shows its first
 // page (the Size dialog's row, the Sizing page); a field whose commit raised
-// the box has lost the focus as the box took the keyboard (the window's
-// deactivation commits the field and leaves no control focused), so its page
-// answers.
+// the box keeps the focus there while the box has the keyboard (the window's
+// deactivation commits the field, which has the keyboard again once the box
+// has gone), so the field answers.
 TEST_F(OwnerHelpTest, F1InABoxOrAFileDialogShowsItsOwnersSection) {
   struct Case {
     const char* where;
@@ -162,7 +162,7 @@ TEST_F(OwnerHelpTest, F1InABoxOrAFileDialogShowsItsOwnersSection) {
          ASSERT_TRUE(PressKey(Qt::Key_Return));
          Run("brak 0");
        },
-       "The command would make total Size", "Cost Drivers (the Drivers & Size Page)"},
+       "The command would make total Size", "New Size"},
   };
   StartOn(pages_test::kCocomoII);
   for (const Case& c : cases) {

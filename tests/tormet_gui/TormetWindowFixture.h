@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "platform/qt/QtRegistry.h"
 #include "platform/qt/WindowPrint.h"
 #include "support/ConfigHome.h"
+#include "support/TestPaths.h"
 #include "support/TempDir.h"
 #include "tormet/TormetFixture.h"
 #include "ui/controls/InputProtocol.h"
@@ -37,6 +39,12 @@
 namespace tormetgui {
 
 using tormettest::ProgramEnded;
+
+// The worked COCOMO II histories (docs/cocomo2_history.hcmd), 40 lines.
+inline std::string WorkedHistoryFile() {
+  return (std::filesystem::path(PELMAR_TEST_DATA).parent_path().parent_path() / "docs" / "cocomo2_history.hcmd")
+      .string();
+}
 
 class TormetWindowTest : public tormettest::TormetTest {
  protected:

@@ -34,12 +34,6 @@ using window_return_test::KeyboardWindow;
 using window_return_test::LetItSettle;
 using window_return_test::PressKey;
 
-// The worked COCOMO II histories, 40 lines.
-std::string BoxFocusHistoryFile() {
-  return (std::filesystem::path(PELMAR_TEST_DATA).parent_path().parent_path() / "docs" / "cocomo2_history.hcmd")
-      .string();
-}
-
 // Where the keyboard is each time a box is about to show: the window the
 // user works in and its control that has the focus (none: no control has
 // it), as the box seam tells it before the box takes the keyboard.
@@ -145,7 +139,7 @@ class TormetBoxFocus : public TormetFileDialogsTest, public ::testing::WithParam
     EXPECT_TRUE(editor::SaveModelAs(path));
     return path;
   }
-  void ImportHistories() { editor::ImportCommandsFile(BoxFocusHistoryFile()); }
+  void ImportHistories() { editor::ImportCommandsFile(WorkedHistoryFile()); }
   using TormetWindowTest::ChooseMenuItem;
   using TormetWindowTest::ClickTab;
   using TormetWindowTest::SelectModel;
@@ -198,6 +192,9 @@ TEST_P(TormetBoxFocus, AKeyTypedAfterTheBoxGoesWhereTheKeyboardWasNeverIntoTheMo
   if (c.control != nullptr && !c.pageAction) {
     ASSERT_EQ(QApplication::focusWidget(), clicked.data()) << "the click gave it no focus";
   }
+  // The control that has the keyboard as the command starts: the one
+  // clicked into, else the one the page gave it to.
+  const QPointer<QWidget> before = c.pageAction ? clicked.data() : QApplication::focusWidget();
   std::vector<KeyboardAtBox> atBoxes;
   keyboardAtBoxes = &atBoxes;
   std::vector<std::string> shown;
@@ -221,8 +218,8 @@ TEST_P(TormetBoxFocus, AKeyTypedAfterTheBoxGoesWhereTheKeyboardWasNeverIntoTheMo
               c.boxes[k]);
   }
   // The last box leaves the keyboard in the window it came over, with the
-  // control that had it then, or with none where the command, going on
-  // after the box, let it go as it does when no box comes.
+  // control that had it as the command started, also where the command let
+  // go of it before its box came.
   ASSERT_EQ(atBoxes.size(), shown.size());
   const KeyboardAtBox last = atBoxes.back();
   QWidget* now = nullptr;
@@ -240,8 +237,8 @@ TEST_P(TormetBoxFocus, AKeyTypedAfterTheBoxGoesWhereTheKeyboardWasNeverIntoTheMo
   } else {
     EXPECT_EQ(KeyboardWindow(), last.window.data());
     now = KeyboardPlace(QApplication::focusWidget(), last.window);
-    EXPECT_TRUE(now == nullptr || now == KeyboardPlace(last.control, last.window))
-        << DescribedControl(now) << " has the keyboard, " << DescribedControl(last.control) << " had it";
+    EXPECT_TRUE(last.control == nullptr || last.control == before.data()) << DescribedControl(last.control);
+    EXPECT_EQ(DescribedControl(now), DescribedControl(before));
   }
   if (c.pageAction) {
     // A page's action raises its box with the control it was taken in, and
@@ -266,7 +263,7 @@ void ChooseWithFile(TormetBoxFocus& t, const char* item, const std::string& path
 
 const BoxCase kBoxFocusCases[] = {
     {"File > Import Commands of a history file", nullptr, editor::gui::kCalibrationPage, "CGrid",
-     [](TormetBoxFocus& t) { ChooseWithFile(t, "ImportCommands1", BoxFocusHistoryFile()); }, {kBoxFocusLinesRead}},
+     [](TormetBoxFocus& t) { ChooseWithFile(t, "ImportCommands1", WorkedHistoryFile()); }, {kBoxFocusLinesRead}},
     {"File > Import Commands of a file of edits with a bad line", nullptr, editor::gui::kCalibrationPage, nullptr,
      [](TormetBoxFocus& t) { ChooseWithFile(t, "ImportCommands1", t.Write("edits.cmd", "no such line\r\n")); },
      {" OK to modify current model?", " Not a valid command.", "Error reading model command file."}},

@@ -48,12 +48,6 @@ using window_return_test::MenuOfAltKey;
 using window_return_test::PressKey;
 using window_return_test::TypeFileName;
 
-// The worked COCOMO II histories, 40 lines.
-std::string HistoryFile() {
-  return (std::filesystem::path(PELMAR_TEST_DATA).parent_path().parent_path() / "docs" / "cocomo2_history.hcmd")
-      .string();
-}
-
 class TormetWindowReturn : public TormetWindowTest {
  protected:
   void SetUp() override {
@@ -90,7 +84,8 @@ class TormetWindowReturn : public TormetWindowTest {
   }
   // Import Commands of the 40 history lines, through the file dialog.
   void ImportHistories() {
-    WhileOpen([this] { ChooseMenuItem("ImportCommands1"); }, [](QDialog& d) { TypeFileName(d, HistoryFile()); });
+    WhileOpen([this] { ChooseMenuItem("ImportCommands1"); },
+              [](QDialog& d) { TypeFileName(d, WorkedHistoryFile()); });
   }
   // The histories tagged and calibrated from the history grid's pop-up menu:
   // the results window.
@@ -362,7 +357,7 @@ TEST_F(TormetCalibrationReport, TakesTheKeyboardAndGivesItBackToTheResultsWhenCl
   form_->startUp();
   platform::ShowWithTheKeyboard(*form_);
   ASSERT_TRUE(HasTheKeyboardSoon(form_.get()));
-  editor::ImportCommandsFile(HistoryFile());
+  editor::ImportCommandsFile(WorkedHistoryFile());
   ClickTab(editor::gui::kCalibrationPage);
   ChoosePopupItem("TagAll");
   ChoosePopupItem("CalibrateEffortEquationConstant1");

@@ -33,6 +33,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/qt/ModalRunner.h"
 #include "platform/qt/PostedCalls.h"
+#include "platform/qt/WindowActivation.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/ColorForm.h"
 #include "ui/controls/FormPosition.h"
@@ -68,6 +69,9 @@ void TMainPelmarForm::startUp() {
   InstallHooks();
   InstallHelp();
   qApp->installEventFilter(this);
+  // Where a window closing gives the keyboard back when the control that had
+  // it has gone: the page's first control, never the model's name.
+  platform::SetFirstControl(*this, [this] { return FirstControlOfPage(); });
   // A failed initialisation or a fatal stop ends the program inside; nothing
   // below runs after it.
   StartProgram();
@@ -189,15 +193,24 @@ void TMainPelmarForm::ShowHeading(const std::string& text) {
   tabLabel_->move((tabLabelPanel_->width() - tabLabel_->width()) / 2, tabLabel_->y());
 }
 
-bool TMainPelmarForm::FocusFirstCell() {
+ui::TMyEdit* TMainPelmarForm::FirstCell() const {
   for (const auto& [row, column] : kFirstFocusCells) {
     ui::TMyEdit* cell = Cell(row, column);
-    if (isVisible() && cell->isVisibleTo(this) && cell->isEnabled()) {
-      if (cell->focusPolicy() != Qt::NoFocus) cell->setFocus(Qt::OtherFocusReason);
-      return true;
-    }
+    if (cell->isVisibleTo(this) && cell->isEnabled()) return cell;
   }
-  return false;
+  return nullptr;
+}
+
+bool TMainPelmarForm::FocusFirstCell() {
+  ui::TMyEdit* cell = isVisible() ? FirstCell() : nullptr;
+  if (cell == nullptr) return false;
+  if (cell->focusPolicy() != Qt::NoFocus) cell->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+QWidget* TMainPelmarForm::FirstControlOfPage() const {
+  if (ActivePage() == kCalibrationPage) return findChild<QWidget*>(QStringLiteral("CGrid"));
+  return FirstCell();
 }
 
 void TMainPelmarForm::ShowNotebookPage(int page) {
@@ -210,8 +223,12 @@ void TMainPelmarForm::ShowNotebookPage(int page) {
 // The edit in progress commits at once, whether or not the window has the
 // focus, and the window is left without an active control.
 void TMainPelmarForm::ReleaseActiveControl() {
-  if (ui::TMyEdit* field = EditingField(this)) ui::GetInputExit(field);
+  CommitActiveControl();
   if (QWidget* focused = focusWidget()) focused->clearFocus();
+}
+
+void TMainPelmarForm::CommitActiveControl() {
+  if (ui::TMyEdit* field = EditingField(this)) ui::GetInputExit(field);
 }
 
 void TMainPelmarForm::AppException(const std::string& message) {
@@ -267,8 +284,12 @@ void TMainPelmarForm::Activated(bool active) {
   } else {
     // A window that is active again when the message comes (a pop-up menu
     // of its own closed, or the user came straight back) keeps its focus.
+    // Else the edit in progress commits, and the cell keeps its place: the
+    // keyboard comes back to it with the window (a window given the
+    // keyboard back without a focused control would hand it to its first,
+    // the model's name).
     platform::PostMessageCall(this, um_EWDeActivate, [self] {
-      if (self && !self->isActiveWindow()) self->ReleaseActiveControl();
+      if (self && !self->isActiveWindow()) self->CommitActiveControl();
     });
   }
 }

@@ -83,6 +83,9 @@ class TMainPelmarForm : public QMainWindow {
   // Ends the editing of the active cell, which commits its value, and leaves
   // the window without an active control.
   void ReleaseActiveControl();
+  // Ends the editing of the active cell, which commits its value; the cell
+  // keeps its place, to have the keyboard again with the window.
+  void CommitActiveControl();
   void ShowModelIdentity();
   void SetMenusForModelKind();
   // The application's exception handler.
@@ -132,6 +135,11 @@ class TMainPelmarForm : public QMainWindow {
   void HideRowLabels();
   void ShowHeading(const std::string& text);
   bool FocusFirstCell();
+  // The first of kFirstFocusCells shown and enabled on the page; none.
+  ui::TMyEdit* FirstCell() const;
+  // The control the page shown gives the keyboard to first: its first cell,
+  // the history grid on Equation Calibration.
+  QWidget* FirstControlOfPage() const;
   void ShowNotebookPage(int page);
   void RunLeaveCheck(LeaveCheck check);
   void Activated(bool active);

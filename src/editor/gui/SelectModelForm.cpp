@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "platform/HelpRequests.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/ModalRunner.h"
+#include "platform/qt/WindowActivation.h"
 #include "platform/qt/WindowPrint.h"
 #include "ui/controls/ColorForm.h"
 #include "ui/controls/FormPosition.h"
@@ -129,14 +131,18 @@ void TModelForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void SelectCOCOMOModel1Click(QWidget* owner) {
+  const QPointer<QWidget> kept = owner != nullptr ? platform::KeptControl(*owner) : nullptr;
+  bool cancelled = false;
   {
     TModelForm form(owner);
     platform::RunModal(form);
+    cancelled = form.Cancelled();
   }
   calibration::UntagOtherModes();
   RefreshTopPage();
   editorHooks().FillHistoryEditForm();
   menuHooks().ShowCalibrationResults();
+  if (cancelled && kept != nullptr && kept->isVisible() && kept->isEnabled()) kept->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace editor::gui

@@ -18,6 +18,8 @@ class TModelForm final : public QDialog {
   QTreeWidget* ModelListView() const { return list_; }
   // The model chosen so far.
   models::ModelRecord* Chosen() const { return chosen_; }
+  // Whether it was left by Cancel (or Escape): no model was chosen.
+  bool Cancelled() const { return cancelled_; }
 
  protected:
   void done(int result) override;
@@ -36,7 +38,9 @@ class TModelForm final : public QDialog {
 };
 
 // "Select Model...": the dialog, shown modally, then the refresh of the pages,
-// the history editor and the calibration results.
+// the history editor and the calibration results. Cancelled, it chose no
+// model: the keyboard is back on the control that had it before the dialog,
+// not on the first cell the refresh gives it to.
 void SelectCOCOMOModel1Click(QWidget* owner);
 
 }  // namespace editor::gui

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
@@ -174,33 +173,6 @@ QString TabbedTextAsTable(const QString& text) {
   return html + QStringLiteral("</table>");
 }
 
-// Where the keyboard is in a window: the control that has the focus there,
-// or the window itself when no control has it. A window lets go of its
-// control while a box has the keyboard (a page commits the field being
-// typed into), and a window given the keyboard back with no control focused
-// would hand it to its first control (the model's name, its text selected),
-// where the next key typed would replace what it holds.
-class FocusPlace {
- public:
-  explicit FocusPlace(QWidget* window)
-      : window_(window), control_(window != nullptr ? window->focusWidget() : nullptr) {}
-
-  // The keyboard goes back to the control that had it, while the user can
-  // still reach it; else (none had it, or it has gone, is hidden or
-  // disabled) to the window itself, which takes no key.
-  void GiveBack() const {
-    if (window_ == nullptr || !window_->isVisible()) return;
-    QWidget* control = control_;
-    const bool reachable = control != nullptr && control->window() == window_ && control->isVisible() &&
-                           control->isEnabled();
-    (reachable ? control : window_.data())->setFocus(Qt::OtherFocusReason);
-  }
-
- private:
-  QPointer<QWidget> window_;
-  QPointer<QWidget> control_;
-};
-
 }  // namespace
 
 QString MessageTextForDisplay(const std::string& text) {
@@ -252,15 +224,14 @@ int16_t QtMessageBoxes::Show(const MessageRequest& request) {
   if (!CanShowBoxes()) return stderr_.Show(request);
   BoxOpening();
   // The box belongs to the window the user works in, which is active again
-  // once the box has gone (platform/qt/WindowActivation.h), with the
-  // keyboard where it was before the box.
-  QWidget* window = WorkingWindow();
-  const FocusPlace before(window);
-  std::unique_ptr<QMessageBox> box = Build(request, window);
+  // once the box has gone, with the keyboard on the control that had it
+  // before the box (platform/qt/WindowActivation.h): a window lets go of its
+  // control while a box has the keyboard (a page commits the field being
+  // typed into), and the command that raised the box goes on from there.
+  std::unique_ptr<QMessageBox> box = Build(request, WorkingWindow());
   box->exec();
   const int16_t result = ResultOf(box->clickedButton());
   box.reset();
-  before.GiveBack();
   return result;
 }
 

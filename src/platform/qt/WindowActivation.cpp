@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -33,8 +35,22 @@ struct Opened {
   QPointer<QWidget> from;  // the window the user worked in when it was shown
 };
 
+// The control that last had the keyboard in a window.
+struct Kept {
+  QPointer<QWidget> window;
+  QPointer<QWidget> control;
+};
+
+// The routine that gives a window's page's first control.
+struct FirstOfPage {
+  QPointer<QWidget> window;
+  std::function<QWidget*()> control;
+};
+
 struct Watch {
   std::vector<Opened> opened;
+  std::vector<Kept> kept;
+  std::vector<FirstOfPage> firsts;
   // The windows in the order they were last active, the latest last.
   std::vector<QPointer<QWidget>> recent;
   // The window asked to become active again, until a window becomes active.
@@ -55,6 +71,8 @@ Watch& watch() {
 void Prune() {
   Watch& w = watch();
   std::erase_if(w.opened, [](const Opened& o) { return o.window == nullptr; });
+  std::erase_if(w.kept, [](const Kept& k) { return k.window == nullptr; });
+  std::erase_if(w.firsts, [](const FirstOfPage& f) { return f.window == nullptr; });
   std::erase_if(w.recent, [](const QPointer<QWidget>& p) { return p == nullptr; });
   std::erase_if(w.awaited, [](const QPointer<QWidget>& p) { return !Shown(p); });
 }
@@ -142,13 +160,104 @@ bool HasTheKeyboard(const QWidget* window) {
   return !Shown(active) && !w.recent.empty() && w.recent.back() == window;
 }
 
+// A control of the window the user can give the keyboard to.
+bool CanTakeKeyboard(const QWidget* control, const QWidget& window) {
+  return control != nullptr && control != &window && control->window() == &window && control->isVisible() &&
+         control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+}
+
+const Kept* KeptOf(const QWidget& window) {
+  for (const Kept& k : watch().kept) {
+    if (k.window == &window) return &k;
+  }
+  return nullptr;
+}
+
+QWidget* FirstControlOf(const QWidget& window) {
+  for (const FirstOfPage& f : watch().firsts) {
+    if (f.window == &window && f.control) return f.control();
+  }
+  return nullptr;
+}
+
+// A control took the keyboard: it is the one its window gives it back to.
+// The window itself taking it (no control) leaves the kept one as it was.
+void NoteFocus(QWidget* now) {
+  if (now == nullptr || now->isWindow()) return;
+  QWidget* window = now->window();
+  Watch& w = watch();
+  for (Kept& k : w.kept) {
+    if (k.window == window) {
+      k.control = now;
+      return;
+    }
+  }
+  Prune();
+  w.kept.push_back({window, now});
+}
+
+// The focus moved from a control that was disabled or hidden to another of
+// its window: the window system moves it on by itself, to the next control,
+// round to the window's first (the model's name, the estimate's). A window
+// whose page names its first control gives the keyboard to that one
+// instead.
+void FocusChanged(QWidget* old, QWidget* now) {
+  const bool movedOn = old != nullptr && now != nullptr && old != now && !now->isWindow() &&
+                       old->window() == now->window() && (!old->isEnabled() || !old->isVisible());
+  if (movedOn) {
+    QWidget* first = FirstControlOf(*now->window());
+    if (first != now && CanTakeKeyboard(first, *now->window())) {
+      first->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  NoteFocus(now);
+}
+
+// Where the window has the keyboard as it is given back: the kept control,
+// or the one focused there since while the kept one can still take it (the
+// user clicked into the window, or the program moved the focus, while
+// another window had the keyboard). Where the kept control has gone, is
+// hidden or disabled, the window system moved the focus on by itself, to the
+// next control or round to the first: the control its page gives first
+// takes it instead, else the window itself, which takes no key.
+void PlaceKeyboard(QWidget& window) {
+  QWidget* focused = window.focusWidget();
+  QWidget* control = nullptr;
+  if (const Kept* kept = KeptOf(window); kept == nullptr) {
+    control = focused;
+  } else if (CanTakeKeyboard(kept->control, window)) {
+    control = CanTakeKeyboard(focused, window) ? focused : kept->control.data();
+  } else {
+    control = FirstControlOf(window);
+  }
+  if (!CanTakeKeyboard(control, window)) control = &window;
+  control->setFocus(Qt::OtherFocusReason);
+}
+
 // The window that had the keyboard has gone: the window it belongs to
-// takes it over.
+// takes it over, at the control kept there. A pop-up menu's closing is the
+// window system's: the command chosen in it goes on from there.
 void GiveBack(QWidget* gone) {
   Watch& w = watch();
   Prune();
   w.returning = Successor(gone);
-  if (w.returning != nullptr) w.returning->activateWindow();
+  if (w.returning == nullptr) return;
+  if (gone->windowType() != Qt::Popup) PlaceKeyboard(*w.returning);
+  w.returning->activateWindow();
+}
+
+// A window made active again without a focused control (not one just
+// shown, which takes the keyboard where its own controls give it): the
+// window system would give the keyboard to its first control. The program
+// let go of its control after the keyboard was given back (a command goes
+// on after its dialog or its menu, and fills the page anew), so the window
+// itself takes the keyboard, which takes no key.
+void NoteReturned(QWidget* window) {
+  const bool justShown = std::find(watch().awaited.begin(), watch().awaited.end(), window) != watch().awaited.end();
+  if (!justShown && window->windowType() != Qt::Popup && window->focusWidget() == nullptr) {
+    window->setFocus(Qt::ActiveWindowFocusReason);
+  }
 }
 
 // The window system has made a window active only once it had gone again
@@ -187,7 +296,11 @@ class ActivationWatch final : public QObject {
     if (!Follows(window)) return false;
     if (type == QEvent::Show && !event->spontaneous()) NoteShown(window);
     if (type == QEvent::Hide && HasTheKeyboard(window)) GiveBack(window);
-    if (type == QEvent::WindowActivate) Shown(window) ? NoteActivated(window) : ActivatedLate(window);
+    if (type == QEvent::WindowActivate && !Shown(window)) ActivatedLate(window);
+    if (type == QEvent::WindowActivate && Shown(window)) {
+      NoteReturned(window);
+      NoteActivated(window);
+    }
     return false;
   }
 };
@@ -199,6 +312,25 @@ void InstallActivationReturn() {
   if (installed != nullptr || QCoreApplication::instance() == nullptr) return;
   installed = new ActivationWatch(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(installed);
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    QObject::connect(app, &QApplication::focusChanged, installed, FocusChanged);
+  }
+}
+
+QWidget* KeptControl(const QWidget& window) {
+  const Kept* kept = KeptOf(window);
+  return kept != nullptr ? kept->control : nullptr;
+}
+
+void SetFirstControl(QWidget& window, std::function<QWidget*()> first) {
+  Prune();
+  for (FirstOfPage& f : watch().firsts) {
+    if (f.window == &window) {
+      f.control = std::move(first);
+      return;
+    }
+  }
+  watch().firsts.push_back({&window, std::move(first)});
 }
 
 QWidget* WorkingWindow() {

@@ -9,6 +9,25 @@
 // hidden by the program), the window it belongs to is made active again, and
 // with that the keyboard focus returns to the control that had it there.
 // With a window manager that window is active already; nothing more happens.
+//
+// The watch also keeps, for each window, the control that last had the
+// keyboard there. The programs let go of the focused control when a command
+// starts (the field being edited commits), so a window made active again
+// would find no focused control, and the window system would hand the
+// keyboard to its first control, the model's or the estimate's name with its
+// text selected, where the next key typed replaces it. Instead, whenever a
+// window of the program's own (dialog, wizard, box, report, results, help or
+// list window) closes, the window the keyboard goes back to has it at that
+// kept control (or at the one the user or the program focused there since);
+// where that control has gone, is hidden or disabled, at the control its
+// page gives first; else at the window itself, which takes no key. A window
+// made active again with no focused control otherwise (its program let go
+// of it after the keyboard came back) has the keyboard itself. A control
+// disabled or hidden while it has the keyboard gives it to the control its
+// page gives first too, not to the next one round to the window's first,
+// where the window system would move it.
+#include <functional>
+
 class QWidget;
 
 namespace platform {
@@ -26,6 +45,12 @@ QWidget* TouchedWindow();
 // The shown window that owns the window, through the owners' owners while
 // one is hidden; none for a window of its own.
 QWidget* OwnerOf(const QWidget& window);
+// The control that last had the keyboard in the window, kept while the
+// program lets go of it; none when no control of the window had it.
+QWidget* KeptControl(const QWidget& window);
+// The control that the window's current page gives first (none: no such
+// control), asked where the kept control cannot take the keyboard back.
+void SetFirstControl(QWidget& window, std::function<QWidget*()> first);
 // Shows the window in front with the keyboard (a program's main window at
 // start, a window a command opens): a window manager gives it to the window a
 // program shows, but without one the window system gives it to no window (Qt

@@ -61,17 +61,10 @@ bool IsKind(const core::EstimateRecord* e, int kind) {
   return e != nullptr && e->model != nullptr && e->model->ModelKind == kind;
 }
 
-}  // namespace
-
-void NewEstimateClick(TMainPelmarForm& form, int modelKind) {
-  form.EWExitControl();
-  const std::string name = core::FirstFreeEstimateName();
-  commands::DoCommand("ESTCREATE " + name);
-  // Only the estimate just made is reset, never the one current before a
-  // refused ESTCREATE.
-  core::EstimateRecord* e = core::curest;
-  if (e == nullptr || !core::SameName(e->name.str(), name) || IsKind(e, modelKind)) return;
-  if (!core::ResetEstimate(e, modelKind)) return;
+// The estimate just made, of the other family's model, made one of this
+// family's; false when it could not be.
+bool MakeOfKind(TMainPelmarForm& form, core::EstimateRecord* e, int modelKind) {
+  if (!core::ResetEstimate(e, modelKind)) return false;
   // Its one component was made for the other family's model: it is sized
   // as a new component of this model is.
   if (e->topcomponent != nullptr) e->topcomponent->sizedriversizing = e->model->ProxiesEnabled;
@@ -82,6 +75,24 @@ void NewEstimateClick(TMainPelmarForm& form, int modelKind) {
   e->needscalc = 1;
   e->modified = 1;
   commands::DoCommand("GOTO .c");
+  return true;
+}
+
+}  // namespace
+
+void NewEstimateClick(TMainPelmarForm& form, int modelKind) {
+  form.EWExitControl();
+  const std::string name = core::FirstFreeEstimateName();
+  commands::DoCommand("ESTCREATE " + name);
+  // Only the estimate just made is reset, never the one current before a
+  // refused ESTCREATE.
+  core::EstimateRecord* e = core::curest;
+  if (e == nullptr || !core::SameName(e->name.str(), name)) return;
+  if (!IsKind(e, modelKind) && !MakeOfKind(form, e, modelKind)) return;
+  // Its name field, the new estimate's first, takes the keyboard with the
+  // name selected: a name typed at once replaces it.
+  TMyEdit* field = form.Field("EName");
+  if (field != nullptr && field->isVisible() && field->isEnabled()) field->setFocus(Qt::TabFocusReason);
 }
 
 void OpenEstimateClick(TMainPelmarForm& form) {

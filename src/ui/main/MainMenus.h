@@ -123,6 +123,8 @@ bool DialogHelpOrPrintKey(QWidget& window, const QKeyEvent* event, const std::fu
 
 // Notebook.
 void EWNotebookPageChanged(TMainPelmarForm& form);
+// The control the page shown gives the keyboard to as it is entered; none.
+QWidget* PageFirstControl(TMainPelmarForm& form);
 
 // Component controls.
 void ComponentNavigate(TMainPelmarForm& form, char where);  // 'u', 'd', 'p', 'n'

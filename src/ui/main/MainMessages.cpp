@@ -26,6 +26,7 @@
 #include "core/Utilities.h"
 #include "core/WindowRules.h"
 #include "platform/qt/PostedCalls.h"
+#include "platform/qt/WindowActivation.h"
 #include "platform/qt/WindowPrint.h"
 #include "reports/gui/ReportWindows.h"
 #include "ui/controls/InputProtocol.h"
@@ -170,17 +171,24 @@ void EWActivate(TMainPelmarForm& form) {
   }
 }
 
+// The edit in progress commits as the window loses the keyboard; the
+// control keeps its place, so that the keyboard comes back to it with the
+// window.
 void EWDeActivate(TMainPelmarForm& form) {
   Log("EWDeActivate() invoked by um_EWDeActivate");
-  form.EWExitControl();
+  form.CommitControl();
 }
 
+// A dialog or a model loaded may have changed what the field being edited
+// shows: the edit begun before is dropped, never committed. The field keeps
+// the keyboard, and is entered anew with what it shows now (at once where
+// the window has the keyboard, else as the window gets it back).
 void EWActivateNone(TMainPelmarForm& form) {
   Log("EWActivateNone() invoked by um_EWActivateNone");
-  if (qobject_cast<TMyEdit*>(form.focusWidget()) != nullptr) {
-    GetInputAbandon(&form);
-    form.focusWidget()->clearFocus();
-  }
+  auto* field = qobject_cast<TMyEdit*>(form.focusWidget());
+  if (field == nullptr) return;
+  GetInputAbandon(&form);
+  if (form.isActiveWindow() && field->hasFocus()) GetInputEnter(field);
 }
 
 void AfterShow(TMainPelmarForm&) {
@@ -215,6 +223,9 @@ void InstallMainHandlers(TMainPelmarForm& form) {
   ConnectComponentBar(form);
   ConnectPageControls(form);
   QObject::connect(form.Notebook(), &QStackedWidget::currentChanged, &form, [&form] { EWNotebookPageChanged(form); });
+  // A window closing gives the keyboard back there when the control that had
+  // it has gone.
+  platform::SetFirstControl(form, [&form] { return PageFirstControl(form); });
   InstallListWindows(form);
   LayoutReportToolBar(form);
   AdaptMenus(form);

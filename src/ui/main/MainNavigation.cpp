@@ -69,23 +69,29 @@ void RefocusLater(TMainPelmarForm& form, TMyEdit* field) {
   });
 }
 
-void FocusDriversPage(TMainPelmarForm& form, const core::EstimateRecord* e) {
-  TMyEdit* name = form.Field("EName");
-  if (IsCosysmo(e)) {
-    if (name != nullptr && name->isEnabled()) RefocusLater(form, name);
-  } else {
-    RefocusLater(form, form.Field("CEDSI"));
+// The control the page gives the keyboard to as it is entered; none for a
+// page that leaves no control with it, or keeps the one that has it.
+QWidget* FirstControlOf(TMainPelmarForm& form, int page) {
+  const core::EstimateRecord* e = core::curest;
+  if (e == nullptr) return form.Field("EName");
+  switch (page) {
+    case kBreakage: return BreakageGrid(form);
+    case kDescription: return form.Field("EComment");
+    case kRevl: return form.Field("BRAK");
+    case kCosts: return form.CostEdit[IsCosysmo(e) ? 1 : 0];
+    case kMaint: return form.Field(e->useamcf == 1 ? "AMCF" : "PACT");
+    case kReuse: return form.Field("CWDM");
+    case kFunctionPoints: return form.Field("FPEdit1");
+    case kSizing: return form.SizingEdit[0][0];
+    case kDrivers: return form.Field(IsCosysmo(e) ? "EName" : "CEDSI");
+    case kSchedule:
+      if (e->schedmode == 0) return nullptr;
+      return form.Field(e->schedmode == 2 ? "DurationPS" : "TotalInputDuration");
+    default: return nullptr;
   }
 }
 
-void FocusSchedulePage(TMainPelmarForm& form, const core::EstimateRecord* e) {
-  if (e->schedmode == 0) NoFocus(form);
-  else if (e->schedmode == 2) Focus(form.Field("DurationPS"));
-  else Focus(form.Field("TotalInputDuration"));
-}
-
 void ChangePage(TMainPelmarForm& form, int page) {
-  core::EstimateRecord* e = core::curest;
   switch (page) {
     case kModel: RefreshModelPage(form); break;
     case kIncrements:
@@ -94,27 +100,32 @@ void ChangePage(TMainPelmarForm& form, int page) {
       break;
     case kBreakage:
       PrepareBreakagePage(form);
-      Focus(BreakageGrid(form));
+      Focus(FirstControlOf(form, page));
       break;
     case kRates:
       core::hooks().FillInLaborRates();
       NoFocus(form);
       break;
-    case kDescription: Focus(form.Field("EComment")); break;
-    case kRevl: Focus(form.Field("BRAK")); break;
-    case kCosts: Focus(form.CostEdit[IsCosysmo(e) ? 1 : 0]); break;
     case kFilter: break;
-    case kMaint: Focus(form.Field(e->useamcf == 1 ? "AMCF" : "PACT")); break;
-    case kReuse: Focus(form.Field("CWDM")); break;
-    case kFunctionPoints: Focus(form.Field("FPEdit1")); break;
-    case kSizing: Focus(form.SizingEdit[0][0]); break;
-    case kDrivers: FocusDriversPage(form, e); break;
-    case kSchedule: FocusSchedulePage(form, e); break;
+    case kDescription:
+    case kRevl:
+    case kCosts:
+    case kMaint:
+    case kReuse:
+    case kFunctionPoints:
+    case kSizing: Focus(FirstControlOf(form, page)); break;
+    case kDrivers: RefocusLater(form, qobject_cast<TMyEdit*>(FirstControlOf(form, page))); break;
+    case kSchedule:
+      if (QWidget* first = FirstControlOf(form, page)) Focus(first);
+      else NoFocus(form);
+      break;
     default: Log("Unknown page in EWNotebookPageChanged"); break;
   }
 }
 
 }  // namespace
+
+QWidget* PageFirstControl(TMainPelmarForm& form) { return FirstControlOf(form, form.Notebook()->currentIndex()); }
 
 void EWNotebookPageChanged(TMainPelmarForm& form) {
   const int page = form.Notebook()->currentIndex();

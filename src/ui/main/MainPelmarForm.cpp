@@ -367,18 +367,21 @@ void TMainPelmarForm::AppException(const std::string& message) {
 // window keeps the focus.
 void TMainPelmarForm::EWExitControl() {
   Log("In EWExitControl()...");
+  CommitControl();
+  if (QWidget* still = focusWidget(); still != nullptr && still->window() == this) still->clearFocus();
+  Log("...Leaving EWExitControl()");
+}
+
+void TMainPelmarForm::CommitControl() {
   // The window's own focused control, also while another window is active.
   QWidget* focus = focusWidget();
-  if (focus != nullptr && focus->window() == this) {
-    if (auto* field = qobject_cast<TMyEdit*>(focus)) {
-      GetInputExit(field);
-    } else if (QTableWidget* grid = BreakageGrid(*this);
-               grid != nullptr && (focus == grid || grid->isAncestorOf(focus))) {
-      CommitBreakageGrid(*this);
-    }
-    if (QWidget* still = focusWidget(); still != nullptr && still->window() == this) still->clearFocus();
+  if (focus == nullptr || focus->window() != this) return;
+  if (auto* field = qobject_cast<TMyEdit*>(focus)) {
+    GetInputExit(field);
+  } else if (QTableWidget* grid = BreakageGrid(*this);
+             grid != nullptr && (focus == grid || grid->isAncestorOf(focus))) {
+    CommitBreakageGrid(*this);
   }
-  Log("...Leaving EWExitControl()");
 }
 
 void TMainPelmarForm::KeyPress(TMyEdit* field, char& key) {

@@ -74,8 +74,12 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   void AppException(const std::string& message);
   // The hint bar shows the long part of a hint (after "|", else all of it).
   void ShowLongHint(const QString& hint);
-  // Commits the field being edited before a menu or tool-bar action.
+  // Commits the field being edited before a menu or tool-bar action, and
+  // leaves the window without a focused control.
   void EWExitControl();
+  // Commits the field being edited (or the breakage grid's cell); the
+  // control keeps its place, to have the keyboard again with the window.
+  void CommitControl();
   // While the file named at start runs: the window is filled with what its
   // lines so far did (a file being read fills it only once it ends), for a
   // box or a wait that stops the file. The window is then shown if it is not.
