@@ -17,6 +17,7 @@
 #include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -195,6 +196,11 @@ inline std::vector<Row> RowsMade(const std::vector<Row>& rows, bool flagsKept) {
   }
   return made;
 }
+
+// Why a test over the rows a file system can make is told as skipped where
+// it keeps no chattr attributes.
+inline constexpr const char* kFlaggedRowsLeftOut =
+    "the rows of append-only and immutable files and folders: the file system keeps no such attribute";
 
 // Every row the decision is tried on.
 inline std::vector<Row> EveryRow() { return GeneratedRows(480, 20240917); }
@@ -424,15 +430,21 @@ inline std::string TwinFolderOf(const std::string& file) {
   return std::filesystem::path(file).parent_path().string() + ".twin";
 }
 
-// Makes the row's file (nothing for a new name) in its folder, and in a twin
-// folder beside it three twins of it, on which the system is asked what the
-// row's user may do (WhatTheSystemLets). False where any could not be made.
+// Makes the row's files of those names (none for a new name) in its folder,
+// and in a twin folder beside it three twins of them, on which the system is
+// asked what the row's user may do (WhatTheSystemLets, given any of the
+// files: each is made as the row says). False where any could not be made.
+inline bool MakeRowFiles(const Row& row, const std::string& folder, const std::vector<std::string>& names,
+                         const std::string& content) {
+  const std::vector<std::string> none, twins = {"lend", "write", "replace"};
+  return MakeRowFolder(row, folder, row.newName ? none : names, content) &&
+         MakeRowFolder(row, TwinFolderOf((std::filesystem::path(folder) / "any").string()), row.newName ? none : twins,
+                       content);
+}
+
+// The same for one file.
 inline bool MakeRowFile(const Row& row, const std::string& folder, const std::string& file, const std::string& content) {
-  const std::vector<std::string> names =
-      row.newName ? std::vector<std::string>{} : std::vector<std::string>{std::filesystem::path(file).filename()};
-  const std::vector<std::string> twins =
-      row.newName ? std::vector<std::string>{} : std::vector<std::string>{"lend", "write", "replace"};
-  return MakeRowFolder(row, folder, names, content) && MakeRowFolder(row, TwinFolderOf(file), twins, content);
+  return MakeRowFiles(row, folder, {std::filesystem::path(file).filename().string()}, content);
 }
 
 // The system's answer to an open of the file (never waiting, never
@@ -554,23 +566,77 @@ inline void ExpectKept(const Seen& after, const Seen& before, mode_t mode) {
 }
 inline void ExpectKept(const Seen& after, const Seen& before) { ExpectKept(after, before, before.st.st_mode); }
 
-// Takes the capability out of the process's sets; false where it cannot.
-inline bool DropCapability(int capability) {
+// The names in the folder, in order.
+inline std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What a writer left of the row's files of those names in the folder, made
+// with the content `old` (`before`: each as Look saw it then), where the row
+// must do what `expected` says (Expected, from what the system `said`):
+// refused, each as it was; else each written, in place (the same file) or
+// replaced by a new file beside it, keeping its mode (every bit the system
+// lets the user keep), owner, group, attribute and access list. Nothing is
+// left beside them: the folder holds those files alone (none for a new name
+// refused).
+inline void ExpectRowFilesAfter(const Row& row, const std::string& expected, const std::string& said,
+                                const std::string& folder, const std::vector<std::string>& names,
+                                const std::vector<Seen>& before, const std::string& old) {
+  ASSERT_EQ(before.size(), names.size());
+  const bool refused = expected.starts_with("refused");
+  for (size_t k = 0; k < names.size(); ++k) {
+    SCOPED_TRACE(names[k]);
+    const Seen after = Look(folder + "/" + names[k]);
+    EXPECT_EQ(after.bytes == (row.newName ? "" : old), refused) << said;
+    if (row.newName) continue;
+    EXPECT_EQ(after.st.st_ino == before[k].st.st_ino, expected != "beside") << "the file replaced by a new one";
+    ExpectKept(after, before[k], ExpectedMode(expected, said, before[k].st.st_mode));
+  }
+  std::vector<std::string> made = refused && row.newName ? std::vector<std::string>{} : names;
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(NamesIn(folder), made);
+}
+
+// Takes the capability out of the calling thread's effective set, and
+// (`forGood`) out of its permitted and inheritable sets and the bounding set
+// too, so that no program it starts gets it back (a program root starts
+// gets every capability the bounding set holds); false where it cannot.
+inline bool DropCapability(int capability, bool forGood = true) {
+  if (forGood && ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) return false;
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
   if (::syscall(SYS_capget, &header, data) != 0) return false;
   const uint32_t bit = 1u << (capability % 32);
   auto& set = data[capability / 32];
   set.effective &= ~bit;
-  set.permitted &= ~bit;
-  set.inheritable &= ~bit;
+  if (forGood) {
+    set.permitted &= ~bit;
+    set.inheritable &= ~bit;
+  }
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// Gives the calling thread the capability back in its effective set, where
+// its permitted set still holds it.
+inline bool RaiseCapability(int capability) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  data[capability / 32].effective |= 1u << (capability % 32);
   return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 // Runs `body` in a child process as the user (root stays root, without
-// CAP_FSETID where asked; another user with its own group and its further
-// groups) and gives what it returned; "no child" where none could be
-// started, "not run" where the user could not be taken.
+// CAP_FSETID where asked, also in any program the child starts; another
+// user with its own group and its further groups) and gives what it
+// returned; "no child" where none could be started, "not run" where the
+// user could not be taken.
 inline std::string RunAs(uid_t user, const std::function<std::string()>& body, bool withoutFsetid = false) {
   int pipe[2];
   if (::pipe(pipe) != 0) return "no child";
@@ -637,11 +703,19 @@ inline std::vector<std::string> EachRowAsItsUser(const std::vector<Row>& rows,
 // While one lives, the calling thread alone has the user's IDs (its own
 // group and its further groups), so that what it does is done as that
 // user, the modes applying; root's other threads go on as root, and the
-// thread is root again after. Nothing where the process is not root's.
+// thread is root again after. Root stays root, without CAP_FSETID where
+// asked, which the thread has back after. Nothing where the process is not
+// root's.
 class ThisThreadAs {
  public:
-  explicit ThisThreadAs(uid_t user) {
-    if (::geteuid() != 0 || user == 0) return;
+  explicit ThisThreadAs(uid_t user, bool withoutFsetid = false) {
+    if (::geteuid() != 0) return;
+    if (user == 0) {
+      fsetidDropped_ = withoutFsetid && DropCapability(CAP_FSETID, false);
+      changed_ = !withoutFsetid || fsetidDropped_;
+      root_ = true;
+      return;
+    }
     groups_.resize(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
     groups_.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups_.size()), groups_.data()), 0)));
     const std::vector<gid_t> further = GroupsOf(user);
@@ -649,6 +723,8 @@ class ThisThreadAs {
                ::syscall(SYS_setresgid, -1, user, -1) == 0 && ::syscall(SYS_setresuid, -1, user, -1) == 0;
   }
   ~ThisThreadAs() {
+    if (fsetidDropped_) RaiseCapability(CAP_FSETID);
+    if (root_) return;
     ::syscall(SYS_setresuid, -1, 0, -1);
     ::syscall(SYS_setresgid, -1, 0, -1);
     ::syscall(SYS_setgroups, groups_.size(), groups_.data());
@@ -659,7 +735,7 @@ class ThisThreadAs {
 
  private:
   std::vector<gid_t> groups_;
-  bool changed_ = false;
+  bool changed_ = false, root_ = false, fsetidDropped_ = false;
 };
 
 }  // namespace test_support::write_rows
