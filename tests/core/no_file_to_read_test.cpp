@@ -37,6 +37,7 @@
 #include "support/DeviceWatch.h"
 #include "support/FileBytes.h"
 #include "support/GrowingFile.h"
+#include "support/MemoryLimit.h"
 #include "support/StartedProgram.h"
 #include "support/SwappedDevice.h"
 #include "support/TempDir.h"
@@ -90,7 +91,7 @@ const struct {
      [](const std::string& p) {
        core::FileRead read;
        const bool whole = core::ReadBesideWriters(p, read);
-       return Outcome{whole || read.opened, read.error, read.failure, read.bytes};
+       return Outcome{whole || read.opened, read.error, read.failure, read.bytes.str()};
      }},
     {"the stream", Way::kStream, [](const std::string& p) { return Streamed(p, core::OpenFor::kReading); }},
     {"the stream of its first bytes", Way::kLookStream,
@@ -378,6 +379,30 @@ TEST_F(BoundedReadersTest, EveryReaderRefusesAHugeAGrowingAndAKernelFileAndNever
       }
     }
     fs::remove(path);
+  }
+}
+
+// Every reader given a file within the bound for which the system has no
+// memory left (a child of the test whose memory is limited to less than
+// the file): the one message of error 37, that there is not enough memory
+// to read it, naming the file; never a format error, never a crash, and
+// nothing of the file taken.
+TEST_F(BoundedReadersTest, EveryReaderSaysWhenThereIsNotEnoughMemoryForAFile) {
+  const std::string path = folder_.File("large");
+  for (const Reader& reader : Readers()) {
+    SCOPED_TRACE(reader.what);
+    Restart();
+    test_support::WriteBytes(path, reader.start);
+    ASSERT_EQ(::truncate(path.c_str(), 256ll << 20), 0);
+    const std::string told = test_support::InChildWithMemoryLimit(128ll << 20, [&] {
+      boxes_.Clear();
+      reader.read(path);
+      std::string texts;
+      for (const std::string& text : BoxTexts()) texts += text + "\n";
+      if (core::FindEstimate("Bounded") != nullptr) texts += "the estimate was made\n";
+      return texts;
+    });
+    EXPECT_EQ(told, "Out of memory -- command aborted.  There is not enough memory to read the file:\r" + path + "\n");
   }
 }
 

@@ -1,0 +1,78 @@
+#include "core/FileBytes.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace core {
+
+char FileBytes::empty_[1] = {};
+
+namespace {
+
+size_t WholePages(size_t bytes) {
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+
+}  // namespace
+
+FileBytes::FileBytes(std::string_view bytes) {
+  Reserve(bytes.size());
+  if (!bytes.empty()) std::memcpy(data_, bytes.data(), bytes.size());
+  size_ = bytes.size();
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    clear();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+FileBytes::~FileBytes() { clear(); }
+
+void FileBytes::Reserve(size_t capacity) {
+  if (capacity <= capacity_) return;
+  const size_t pages = WholePages(capacity);
+  void* room = data_ == nullptr
+                   ? ::mmap(nullptr, pages, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                   : ::mremap(data_, capacity_, pages, MREMAP_MAYMOVE);
+  if (room == MAP_FAILED) throw std::bad_alloc();
+  data_ = static_cast<char*>(room);
+  capacity_ = pages;
+}
+
+void FileBytes::Resize(size_t count) { size_ = count <= capacity_ ? count : capacity_; }
+
+void FileBytes::DropFront(size_t count) {
+  if (count == 0) return;
+  if (count >= size_) {
+    clear();
+    return;
+  }
+  size_ -= count;
+  std::memmove(data_, data_ + count, size_);
+  const size_t pages = WholePages(size_);
+  if (pages < capacity_ && ::munmap(data_ + pages, capacity_ - pages) == 0) capacity_ = pages;
+}
+
+void FileBytes::clear() {
+  if (data_ != nullptr) ::munmap(data_, capacity_);
+  data_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
+}  // namespace core
