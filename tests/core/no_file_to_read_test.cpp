@@ -247,7 +247,9 @@ TEST(NoFileToReadTest, EachWayOfReadingTakesAFileWithinTheBoundAndOpensOnlyWhatI
 //    its size, before anything past its first bytes is read;
 //  - a file that grows whenever it is read (a log another program writes
 //    into): read up to the bound and refused, naming the file; the reader
-//    reads, and so holds, no more than the bound;
+//    reads, and so holds, no more than the bound (a reader of lines refuses
+//    it sooner, at its first line longer than a line may be: the file grows
+//    by holes, which read as one long line);
 //  - /proc/self/mem, which the system calls a regular file and whose reads
 //    fail: refused as no regular file, not taken as an empty file;
 //  - a device put at the name between a look at what the name names and the
@@ -261,6 +263,7 @@ struct Reader {
   const char* what;
   std::string start;
   std::function<void(const std::string& path)> read;
+  bool lines = false;  // a reader of lines (core::kLineBytes)
 };
 
 // Tormet's readers work on its current model and history list.
@@ -273,9 +276,9 @@ void AsTormet() {
 const std::vector<Reader>& Readers() {
   static const std::vector<Reader> readers = {
       {"READ of a command file", "estcreate \"Bounded\"\r\n",
-       [](const std::string& path) { test_support::RunLine("read \"" + path + "\""); }},
+       [](const std::string& path) { test_support::RunLine("read \"" + path + "\""); }, true},
       {"an estimate file opened", "998 estimate\r\n",
-       [](const std::string& path) { commands::ReadTextEstimateFile(path); }},
+       [](const std::string& path) { commands::ReadTextEstimateFile(path); }, true},
       {"the file named at start", "998 estimate\r\n",
        [](const std::string& path) {
          core::SetProgramArguments({path});
@@ -283,7 +286,8 @@ const std::vector<Reader>& Readers() {
          commands::RealDoCommand("goto .c");
          core::RunCommandLineFile();
          core::SetProgramArguments({});
-       }},
+       },
+       true},
       {"LOAD of an older binary estimate", ".PELMAR 6.00",
        [](const std::string& path) { test_support::RunLine("load \"" + path + "\""); }},
       {"DBLOAD of a model file", "996 model\r\n",
@@ -332,7 +336,7 @@ TEST_F(BoundedReadersTest, EveryReaderRefusesAHugeAGrowingAndAKernelFileAndNever
         {"a sparse file of 20 GB", path,
          "Can't open file.  " + core::TooLargeToRead(kHuge) + ":\r" + path},
         {"a file that grows whenever it is read", path,
-         "Can't open file.  " + core::GrewPastTheBound() + ":\r" + path},
+         "Can't open file.  " + (reader.lines ? core::LineTooLong(2) : core::GrewPastTheBound()) + ":\r" + path},
         {"/proc/self/mem", "/proc/self/mem",
          "Can't open file.  " + std::string(core::kNotARegularFile) + ":\r/proc/self/mem"},
         {"a device put at the name", path,

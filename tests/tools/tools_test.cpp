@@ -494,8 +494,10 @@ TEST_F(ToolsTest, EachToolRefusesALinkToADeviceAtOnce) {
 // file's bytes, refuses it naming the file and why, with a failing status,
 // and holds no more than the bound of a file meanwhile: a sparse file of
 // 20 GB (refused at once, with its size), a file that grows whenever it is
-// read (read up to the bound, then refused) and /proc/self/mem (no regular
-// file: never an empty file of histories or lines).
+// read (read up to the bound, then refused; by the tools that read command
+// lines as the program reads them, at its first line longer than a line may
+// be, the holes it grows by read as one line) and /proc/self/mem (no
+// regular file: never an empty file of histories or lines).
 TEST_F(ToolsTest, EachToolRefusesAHugeAGrowingAndAKernelFileWithinTheBound) {
   const std::string page = folder_.File("page");
   const struct {
@@ -526,7 +528,8 @@ TEST_F(ToolsTest, EachToolRefusesAHugeAGrowingAndAKernelFileWithinTheBound) {
       std::string why;
     } cases[] = {
         {"a sparse file of 20 GB", file, core::TooLargeToRead(kHuge)},
-        {"a file that grows whenever it is read", file, core::GrewPastTheBound()},
+        {"a file that grows whenever it is read", file,
+         t.tool == std::string(TORMET_CALIBRATE_TOOL) ? core::GrewPastTheBound() : core::LineTooLong(3)},
         {"/proc/self/mem", "/proc/self/mem", core::kNotARegularFile},
     };
     for (const auto& c : cases) {
