@@ -6,8 +6,18 @@
 
 namespace commands {
 
+namespace {
+
+// The memory of the lines that ran goes back each time they make this much.
+constexpr size_t kLetGoStep = size_t{1} << 20;
+
+}  // namespace
+
 LineQueue::LineQueue(LineQueue&& other) noexcept
-    : ahead_(std::move(other.ahead_)), bytes_(std::move(other.bytes_)), next_(std::exchange(other.next_, 0)) {
+    : ahead_(std::move(other.ahead_)),
+      bytes_(std::move(other.bytes_)),
+      next_(std::exchange(other.next_, 0)),
+      letGo_(std::exchange(other.letGo_, 0)) {
   other.ahead_.clear();
 }
 
@@ -15,6 +25,7 @@ LineQueue& LineQueue::operator=(LineQueue&& other) noexcept {
   ahead_ = std::move(other.ahead_);
   bytes_ = std::move(other.bytes_);
   next_ = std::exchange(other.next_, 0);
+  letGo_ = std::exchange(other.letGo_, 0);
   other.ahead_.clear();
   return *this;
 }
@@ -23,12 +34,14 @@ void LineQueue::Take(core::FileBytes bytes) {
   ahead_.clear();
   bytes_ = std::move(bytes);
   next_ = bytes_.size() - core::WithoutByteOrderMark(bytes_.view()).size();
+  letGo_ = 0;
 }
 
 void LineQueue::clear() {
   ahead_.clear();
   bytes_.clear();
   next_ = 0;
+  letGo_ = 0;
 }
 
 bool LineQueue::TakeAhead() {
@@ -56,8 +69,15 @@ std::string LineQueue::front() {
 }
 
 void LineQueue::pop_front() {
-  if (!ahead_.empty()) ahead_.pop_front();
-  else if (next_ < bytes_.size()) core::NextLine(bytes_.view(), next_);
+  if (!ahead_.empty()) {
+    ahead_.pop_front();
+    return;
+  }
+  if (next_ < bytes_.size()) core::NextLine(bytes_.view(), next_);
+  if (next_ - letGo_ >= kLetGoStep) {
+    bytes_.LetGoBefore(next_);
+    letGo_ = next_;
+  }
 }
 
 void LineQueue::DropFront(size_t count) {
@@ -67,6 +87,7 @@ void LineQueue::DropFront(size_t count) {
 void LineQueue::Compact() {
   bytes_.DropFront(next_);
   next_ = 0;
+  letGo_ = 0;
 }
 
 LineQueue::iterator LineQueue::begin() const {

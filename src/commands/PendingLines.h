@@ -3,7 +3,8 @@
 // are held once, as they were read, with a cursor at the next line; no line
 // becomes a string of its own until it runs, so that the lines of a file
 // take no more than the file itself, however many and however short they
-// are. Ahead of the cursor stand the few lines that the checks of an
+// are, and the memory of the lines that ran goes back as they run (a
+// megabyte at a time). Ahead of the cursor stand the few lines that the checks of an
 // estimate file looked at closely or rewrote (its estimate's name, its
 // model line).
 #include <cstddef>
@@ -81,7 +82,8 @@ class LineQueue {
 
   std::deque<std::string> ahead_;
   core::FileBytes bytes_;
-  size_t next_ = 0;   // where the first line not ahead starts in bytes_
+  size_t next_ = 0;    // where the first line not ahead starts in bytes_
+  size_t letGo_ = 0;   // the memory of bytes_ before this went back as the lines ran
 };
 
 }  // namespace commands

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -13,10 +14,12 @@ char FileBytes::empty_[1] = {};
 
 namespace {
 
-size_t WholePages(size_t bytes) {
+size_t PageSize() {
   static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  return (bytes + page - 1) / page * page;
+  return page;
 }
+
+size_t WholePages(size_t bytes) { return (bytes + PageSize() - 1) / PageSize() * PageSize(); }
 
 }  // namespace
 
@@ -66,6 +69,11 @@ void FileBytes::DropFront(size_t count) {
   std::memmove(data_, data_ + count, size_);
   const size_t pages = WholePages(size_);
   if (pages < capacity_ && ::munmap(data_ + pages, capacity_ - pages) == 0) capacity_ = pages;
+}
+
+void FileBytes::LetGoBefore(size_t offset) {
+  const size_t before = std::min(offset, size_) / PageSize() * PageSize();
+  if (before > 0) ::madvise(data_, before, MADV_DONTNEED);
 }
 
 void FileBytes::clear() {

@@ -32,6 +32,9 @@ class FileBytes {
   void clear();
   // The first `count` bytes go; the memory they leave goes back.
   void DropFront(size_t count);
+  // The memory of the bytes before `offset`, which are not to be read
+  // again, goes back (their whole pages); they read as zeros after that.
+  void LetGoBefore(size_t offset);
 
   char* data() { return data_ != nullptr ? data_ : empty_; }
   const char* data() const { return data_ != nullptr ? data_ : empty_; }
