@@ -442,7 +442,8 @@ void ReadMemoOfCommands(const std::string& fileName) {
   core::ClearLastErrorCode();
   SetHeaderType(0);
   const bool estimateFile = modelfiles::IsEstimateFileMode();
-  TextMeasure measure = MeasureEstimateText(PendingLines);
+  // Only an estimate file has counts to check its lines against.
+  const TextMeasure measure = estimateFile ? MeasureEstimateText(PendingLines) : TextMeasure{};
   EstimateHeader header;
   bool ok = ReadEstimateHeader(header);
   if (ok && estimateFile) PendingLines.DropFront(kHeaderLineCount);

@@ -21,6 +21,8 @@ size_t PageSize() {
 
 size_t WholePages(size_t bytes) { return (bytes + PageSize() - 1) / PageSize() * PageSize(); }
 
+constexpr size_t kLargeRoom = size_t{8} << 20;
+
 }  // namespace
 
 FileBytes::FileBytes(std::string_view bytes) {
@@ -53,6 +55,10 @@ void FileBytes::Reserve(size_t capacity) {
                    ? ::mmap(nullptr, pages, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                    : ::mremap(data_, capacity_, pages, MREMAP_MAYMOVE);
   if (room == MAP_FAILED) throw std::bad_alloc();
+  // Room of many megabytes in large pages, where the system has them: the
+  // read of a large file then fills a few hundred of them, not a page at a
+  // time.
+  if (pages >= kLargeRoom) ::madvise(room, pages, MADV_HUGEPAGE);
   data_ = static_cast<char*>(room);
   capacity_ = pages;
 }

@@ -1,12 +1,23 @@
 #include "core/TextLines.h"
 
-#include <algorithm>
-
 namespace core {
+
+namespace {
+
+// Where the first CR or LF at or after `from` stands, else the text's end:
+// each byte looked at once, as a file of a few hundred megabytes needs.
+size_t LineEnd(std::string_view text, size_t from) {
+  const char* at = text.data() + from;
+  const char* const end = text.data() + text.size();
+  while (at != end && *at != '\n' && *at != '\r') ++at;
+  return static_cast<size_t>(at - text.data());
+}
+
+}  // namespace
 
 std::string_view NextLine(std::string_view text, size_t& at) {
   const size_t start = at;
-  const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+  const size_t end = LineEnd(text, start);
   at = end;
   if (at < text.size()) at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
   return text.substr(start, end - start);
@@ -21,7 +32,7 @@ TextLines TextLines::After(size_t count) const {
 bool LineLengthWatch::Take(std::string_view piece) {
   if (longLine_ != 0) return false;
   for (size_t at = 0; at < piece.size();) {
-    const size_t end = std::min(piece.find_first_of("\r\n", at), piece.size());
+    const size_t end = LineEnd(piece, at);
     length_ += end - at;
     if (length_ > longest_) {
       longLine_ = line_;
