@@ -1,7 +1,7 @@
 #include "calibration/EstimateImport.h"
 
 #include <filesystem>
-#include <sstream>
+#include <new>
 
 #include "calibration/History.h"
 #include "calibration/HistoryTags.h"
@@ -72,12 +72,17 @@ bool FileStart(const std::string& path, std::string& start, std::string& held) {
 
 bool ReadEstimateResultLines(const std::string& path) {
   core::FileRead read;
-  if (!core::ReadBesideWriters(path, read)) {
-    if (read.error == -1) core::CantOpenFileError(path, read.failure);
-    else core::Error(kCantOpen);
+  try {
+    if (!core::ReadBesideWriters(path, read)) {
+      if (read.error == -1) core::CantOpenFileError(path, read.failure);
+      else core::Error(kCantOpen);
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    core::OutOfMemoryError(path);
     return false;
   }
-  std::istringstream in(read.bytes);
+  core::BytesStream in(read.bytes);
   if (!AppendNewHistory(CurrentKind())) return false;
   HistoryRecord* h = CurrentHistory();
   bool ok = RunResultLines(in);

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <sstream>
-#include <iterator>
+#include <new>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "calibration/History.h"
@@ -15,6 +16,7 @@
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
 #include "core/UiState.h"
+#include "core/Utf8.h"
 #include "core/Utilities.h"
 #include "models/Catalogue.h"
 #include "modelfiles/CountedWriter.h"
@@ -31,7 +33,7 @@ constexpr int kCantOpen = 24;
 constexpr int kWriteError = 29;
 constexpr int kFormatError = 32;
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = std::span<const uint8_t>;
 
 // Where the fields of an older layout lie. From the flags on (modified,
 // tagged, mode, HPM, kind, ratings) and from the equation values on (ten
@@ -170,13 +172,12 @@ bool ReadCurrentRecords(const Bytes& bytes) {
   return true;
 }
 
-// The file's bytes after a byte-order mark; false when it cannot be read
-// (the read then tells why).
+// The file's bytes after a byte-order mark, where `read` holds them; false
+// when it cannot be read (the read then tells why).
 bool ReadWholeFile(const std::string& path, Bytes& bytes, core::FileRead& read) {
   if (!core::ReadBesideWriters(path, read)) return false;
-  std::istringstream in(read.bytes);
-  core::SkipByteOrderMark(in);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string_view text = core::WithoutByteOrderMark(read.bytes);
+  bytes = Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   return true;
 }
 
@@ -229,13 +230,17 @@ void ReadHistoryFile(const std::string& path) {
   std::error_code ec;
   core::RecoverInterruptedWrite(path);
   core::FileRead read;
-  if (!ReadWholeFile(path, bytes, read)) {
-    if (read.error == -1) core::CantOpenFileError(path, read.failure);
-    else core::Error(std::filesystem::exists(path, ec) ? kCantOpen : kNotAHistoryFile);
-  } else if (bytes.size() < 12) {
-    core::Error(kNotAHistoryFile);
-  } else {
-    ReadByKind(bytes);
+  try {
+    if (!ReadWholeFile(path, bytes, read)) {
+      if (read.error == -1) core::CantOpenFileError(path, read.failure);
+      else core::Error(std::filesystem::exists(path, ec) ? kCantOpen : kNotAHistoryFile);
+    } else if (bytes.size() < 12) {
+      core::Error(kNotAHistoryFile);
+    } else {
+      ReadByKind(bytes);
+    }
+  } catch (const std::bad_alloc&) {
+    core::OutOfMemoryError(path);
   }
   core::hooks().ShowCalibrationPage();
 }

@@ -4,6 +4,7 @@
 
 #include "core/DisplayNames.h"
 #include "core/NumberText.h"
+#include "core/TextLines.h"
 #include "core/Utf8.h"
 
 namespace commands {
@@ -63,15 +64,15 @@ std::vector<std::string> EstimateTrailerLines(const TextMeasure& m) {
 
 namespace detail {
 
-int16_t HeaderType(const std::string& firstLine) {
-  std::string type = firstLine.substr(0, 3);
+int16_t HeaderType(std::string_view firstLine) {
+  std::string_view type = firstLine.substr(0, 3);
   return (type == "997") ? kCosysmoFileType : (type == "998") ? kCocomoFileType : int16_t{0};
 }
 
 // The 910 line also passes with the line count wrapped to 16 bits, as a
 // writer that kept it in 16 bits wrote it for very long files.
-bool TrailerMatches(const std::string& lines, const std::string& characters, const std::string& checksum1,
-                    const std::string& checksum2, const TextMeasure& m) {
+bool TrailerMatches(std::string_view lines, std::string_view characters, std::string_view checksum1,
+                    std::string_view checksum2, const TextMeasure& m) {
   std::string lineCount = Columns(lines, 24, 35);
   bool linesOk = lineCount == core::FormatInt(int64_t{m.lines} + 6, 12) ||
                  lineCount == core::FormatInt(int64_t{static_cast<int16_t>(m.lines)} + 6, 12);
@@ -82,27 +83,14 @@ bool TrailerMatches(const std::string& lines, const std::string& characters, con
 
 }  // namespace detail
 
-std::string Columns(const std::string& line, size_t first, size_t last) {
+std::string Columns(std::string_view line, size_t first, size_t last) {
   if (first == 0 || first > line.size() || last < first) return {};
-  return line.substr(first - 1, last - first + 1);
+  return std::string(line.substr(first - 1, last - first + 1));
 }
 
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
-  bytes = core::WithoutByteOrderMark(bytes);
   std::vector<std::string> lines;
-  size_t start = 0;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    char c = bytes[i];
-    if (c != '\r' && c != '\n') {
-      ++i;
-      continue;
-    }
-    lines.emplace_back(bytes.substr(start, i - start));
-    i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
-    start = i;
-  }
-  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+  for (std::string_view line : core::TextLines(core::WithoutByteOrderMark(bytes))) lines.emplace_back(line);
   return lines;
 }
 

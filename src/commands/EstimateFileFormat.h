@@ -7,7 +7,9 @@
 // This unit holds what writer and reader share: the fixed lines, the number
 // fields, the measurement of the counted lines and the trailer check. Text is
 // 8-bit; lines end with CR LF when written and with CR LF, LF or CR when read.
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +39,12 @@ float RatingOffset(uint8_t level);
 // them while it writes.
 using TextMeasure = modelfiles::LineCounters;
 // The counted part of lines read: from the first through "set auto on" (or
-// through the last line when there is none).
+// through the last line when there is none). Lines: any range of lines, each
+// taken as a std::string_view, walked once from the first.
 template <class Lines>
 TextMeasure MeasureEstimateText(const Lines& lines) {
   TextMeasure measure;
-  for (const std::string& line : lines) {
+  for (std::string_view line : lines) {
     modelfiles::CountLine(measure, line, true);
     if (line == kSetAutoOn) break;
   }
@@ -75,7 +78,7 @@ bool VerifyEstimateTrailer(const Lines& linesAfterHeader, const TextMeasure& mea
 
 // Characters first..last (counted from 1) of the line; shorter where the
 // line ends first.
-std::string Columns(const std::string& line, size_t first, size_t last);
+std::string Columns(std::string_view line, size_t first, size_t last);
 
 // The bytes of a text file as lines; CR LF, LF and a lone CR each end a line
 // and belong to none, and a byte-order mark before the first line is dropped.
@@ -84,27 +87,39 @@ std::vector<std::string> SplitTextLines(std::string_view bytes);
 // ---- Templates --------------------------------------------------------------
 
 namespace detail {
-bool TrailerMatches(const std::string& lines, const std::string& characters, const std::string& checksum1,
-                    const std::string& checksum2, const TextMeasure& measure);
-int16_t HeaderType(const std::string& firstLine);
+bool TrailerMatches(std::string_view lines, std::string_view characters, std::string_view checksum1,
+                    std::string_view checksum2, const TextMeasure& measure);
+int16_t HeaderType(std::string_view firstLine);
+
+// The first `count` lines from `at` on (fewer where the lines end first).
+template <class Iterator, size_t count>
+size_t TakeLines(Iterator& at, const Iterator& end, std::array<std::string_view, count>& lines) {
+  size_t taken = 0;
+  for (; taken < count && at != end; ++at) lines[taken++] = *at;
+  return taken;
+}
 }  // namespace detail
 
 template <class Lines>
 bool ParseEstimateHeader(const Lines& lines, EstimateHeader& header) {
-  if (lines.size() <= 7) return false;
-  header.type = detail::HeaderType(lines[0]);
-  header.date = Columns(lines[1], 21, 28);
-  header.time = Columns(lines[1], 30, 37);
-  header.sequence = Columns(lines[5], 21, 49);
+  std::array<std::string_view, kHeaderLineCount> head;
+  auto at = std::begin(lines);
+  if (detail::TakeLines(at, std::end(lines), head) < head.size()) return false;
+  header.type = detail::HeaderType(head[0]);
+  header.date = Columns(head[1], 21, 28);
+  header.time = Columns(head[1], 30, 37);
+  header.sequence = Columns(head[5], 21, 49);
   return true;
 }
 
 template <class Lines>
 bool VerifyEstimateTrailer(const Lines& lines, const TextMeasure& measure) {
-  size_t first = 0;
-  while (first < lines.size() && (lines[first].empty() || lines[first][0] != '9')) ++first;
-  if (first + kTrailerLineCount > lines.size()) return false;
-  return detail::TrailerMatches(lines[first], lines[first + 1], lines[first + 3], lines[first + 4], measure);
+  auto at = std::begin(lines);
+  const auto end = std::end(lines);
+  while (at != end && ((*at).empty() || (*at)[0] != '9')) ++at;
+  std::array<std::string_view, kTrailerLineCount> trailer;
+  if (detail::TakeLines(at, end, trailer) < trailer.size()) return false;
+  return detail::TrailerMatches(trailer[0], trailer[1], trailer[3], trailer[4], measure);
 }
 
 }  // namespace commands

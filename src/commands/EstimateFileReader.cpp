@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <iterator>
-#include <span>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -22,11 +21,15 @@
 #include "core/FileSearch.h"
 #include "core/Hooks.h"
 #include "core/InheritedSettings.h"
+#include "core/LongWork.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/ReadBound.h"
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
+#include "core/TextLines.h"
 #include "core/UiState.h"
+#include "core/Utf8.h"
 #include "core/Utilities.h"
 #include "models/Catalogue.h"
 #include "models/ModelCommands.h"
@@ -34,7 +37,7 @@
 
 namespace commands {
 
-std::deque<std::string> PendingLines;
+LineQueue PendingLines;
 std::string LastFoundFileName;
 
 namespace {
@@ -76,10 +79,9 @@ std::string Enclosed(const std::string& line, size_t prefixLength) {
 
 // Whether the lines of an estimate file prove whole: its trailer's counts
 // and checksums agree with its lines (as the read of its lines checks).
-bool EstimateTextWhole(const std::string& bytes) {
-  const std::vector<std::string> lines = SplitTextLines(bytes);
-  if (lines.size() <= kHeaderLineCount) return false;
-  return VerifyEstimateTrailer(std::span(lines).subspan(kHeaderLineCount), MeasureEstimateText(lines));
+bool EstimateTextWhole(std::string_view bytes) {
+  const core::TextLines lines(core::WithoutByteOrderMark(bytes));
+  return VerifyEstimateTrailer(lines.After(kHeaderLineCount), MeasureEstimateText(lines));
 }
 
 std::string FirstFreeEstimateName() {
@@ -177,8 +179,10 @@ bool RunPendingLines() {
   // Only the lines change the tree while they run: the breakage a line
   // resolves serves the next ones.
   const core::KeptBreakageScope keptBreakage;
+  core::LongWork work(PendingLines.PendingBytes() >= core::kLongWorkBytes);
   bool autoOnRun = false;
   while (!PendingLines.empty() && core::LastError == -1 && !autoOnRun && ReadingEstimateFile) {
+    work.Step();
     std::string line = PendingLines.front();
     autoOnRun = line == kSetAutoOn;
     RealDoCommand(line);
@@ -230,6 +234,9 @@ void RunCheckedLines(const std::string& fileName, bool estimateFile) {
   bool autoOnRun = false;
   try {
     autoOnRun = RunPendingLines();
+  } catch (const std::bad_alloc&) {
+    Log("ReadMemoOfCommands() stopped: out of memory");
+    core::OutOfMemoryError(fileName);
   } catch (const std::exception& e) {
     Log(std::string("ReadMemoOfCommands() stopped: ") + e.what());
     core::Error(kFormatError);
@@ -247,6 +254,7 @@ void RunCheckedLines(const std::string& fileName, bool estimateFile) {
 // The end of every read: the displays catch up, and the outcome of the read
 // stays in LastError.
 void FinishRead() {
+  PendingLines.Compact();
   SetReading(false);
   SetHeaderType(0);
   if (core::curest != nullptr) core::curest->curcomponent = core::curest->topcomponent;
@@ -267,7 +275,7 @@ void FinishRead() {
 class ReadNesting {
  public:
   ReadNesting()
-      : outer_(readDepth > 0), lines_(outer_ ? std::move(PendingLines) : std::deque<std::string>()),
+      : outer_(readDepth > 0), lines_(outer_ ? std::move(PendingLines) : LineQueue()),
         reading_(ReadingEstimateFile), headerType_(EstimateFileType) {}
   ~ReadNesting() {
     if (!outer_) return;
@@ -280,7 +288,7 @@ class ReadNesting {
 
  private:
   bool outer_;
-  std::deque<std::string> lines_;
+  LineQueue lines_;
   bool reading_;
   int16_t headerType_;
 };
@@ -349,15 +357,22 @@ bool LoadEstimateIntoMemo(const std::string& fileName) {
   SetHeaderType(0);
   core::RecoverInterruptedWrite(fileName);
   core::FileRead read;
-  // A command file has no checksums that would prove it whole.
-  if (!core::ReadBesideWriters(fileName, read, modelfiles::IsEstimateFileMode() ? EstimateTextWhole : nullptr)) {
+  try {
+    // A command file has no checksums that would prove it whole.
+    if (!core::ReadBesideWriters(fileName, read, modelfiles::IsEstimateFileMode() ? EstimateTextWhole : nullptr,
+                                 core::kLineBytes)) {
+      SetReading(false);
+      core::CantOpenFileError(fileName, read.failure);
+      Log("...LoadEstimateIntoMemo() failed");
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
     SetReading(false);
-    core::CantOpenFileError(fileName, read.failure);
-    Log("...LoadEstimateIntoMemo() failed");
+    core::OutOfMemoryError(fileName);
+    Log("...LoadEstimateIntoMemo() found no memory");
     return false;
   }
-  std::vector<std::string> lines = SplitTextLines(read.bytes);
-  PendingLines.assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+  PendingLines.Take(std::move(read.bytes));
   Log("...LoadEstimateIntoMemo() succeeded");
   return ReadingEstimateFile;
 }
@@ -405,7 +420,7 @@ bool ResolveEstimateName() {
 
 bool CheckEstimateModelLine() {
   if (!modelfiles::IsEstimateFileMode()) return true;
-  if (PendingLines.size() <= 1) return Refuse(kFormatError);
+  if (!PendingLines.HasMoreThan(1)) return Refuse(kFormatError);
   if (StartsWith(PendingLines[1], "dbselect \"")) return CheckModelSelect();
   if (StartsWith(PendingLines[1], "dbload \"")) return CheckModelLoad();
   return Refuse(kFormatError);
@@ -427,10 +442,11 @@ void ReadMemoOfCommands(const std::string& fileName) {
   core::ClearLastErrorCode();
   SetHeaderType(0);
   const bool estimateFile = modelfiles::IsEstimateFileMode();
-  TextMeasure measure = MeasureEstimateText(PendingLines);
+  // Only an estimate file has counts to check its lines against.
+  const TextMeasure measure = estimateFile ? MeasureEstimateText(PendingLines) : TextMeasure{};
   EstimateHeader header;
   bool ok = ReadEstimateHeader(header);
-  if (ok && estimateFile) PendingLines.erase(PendingLines.begin(), PendingLines.begin() + kHeaderLineCount);
+  if (ok && estimateFile) PendingLines.DropFront(kHeaderLineCount);
   ok = ok && CheckEstimateFooter(measure) && ResolveEstimateName() && CheckEstimateModelLine();
   try {
     if (ok) RunCheckedLines(fileName, estimateFile);

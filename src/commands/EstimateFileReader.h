@@ -7,31 +7,38 @@
 // An estimate file that fails after it began building its estimate loses
 // that estimate again: the estimates in memory stay as they were. The error
 // that stopped a read stays the outcome of the read (LastError).
-#include <deque>
 #include <string>
 
 #include "commands/EstimateFileFormat.h"
+#include "commands/PendingLines.h"
 #include "core/Estimate.h"
 
 namespace commands {
 
 // The lines of the file being read; the lines that did not run (those after
-// "set auto on", or after a failing line) stay until the next load.
-extern std::deque<std::string> PendingLines;
+// "set auto on", or after a failing line) stay until the next load, and
+// only they: the memory of the lines that ran goes back once the read ends.
+extern LineQueue PendingLines;
 // The full path that LOAD or READ found last.
 extern std::string LastFoundFileName;
 
 // Loads the file into PendingLines and sets ReadingEstimateFile; on failure
 // error 24 with the name and the system's cause, and ReadingEstimateFile is
-// cleared. The result is
-// ReadingEstimateFile.
+// cleared. The result is ReadingEstimateFile. A file with a line longer
+// than a line may be (core::kLineBytes) is refused as it is read, naming
+// the file and the line (error 24), and one that finds no memory left for
+// it is error 37 (core::OutOfMemoryError); the pending lines are then as
+// they were. A long read shows the hourglass, the main window put on the
+// screen where it is not yet (a file read as the program starts).
 bool LoadEstimateIntoMemo(const std::string& fileName);
 // True when the file opens for reading (core::OpenUserFile, for its first
 // bytes: within one wait for a lease holder); else error 24 with the name and
 // the system's cause ("File not found" when nothing is at the name) or what
 // held the file.
 bool OpensForReading(const std::string& path);
-// Runs PendingLines, with the checks of the estimate-file mode.
+// Runs PendingLines, with the checks of the estimate-file mode. Where
+// memory runs out while its lines run, the read stops with error 37 naming
+// the file (core::OutOfMemoryError), as a failing line stops it.
 void ReadMemoOfCommands(const std::string& fileName);
 
 // A file whose lines are running, while this lives: a READ among its lines

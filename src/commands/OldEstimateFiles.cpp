@@ -280,19 +280,32 @@ bool LoadVersion6Estimate(std::istream& file, const std::string& fileName) {
   return ReadOldEstimate(file, OldEstimateFormat::Version6, fileName);
 }
 
+namespace {
+
+// The older estimate read from the file; false (told) when it was not,
+// error 37 naming the file where memory ran out for it.
+bool ReadOldEstimateFile(const std::string& path, bool version6) {
+  try {
+    core::UserFileStream file(path);
+    if (!file.is_open()) {
+      core::CantOpenFileError(path, file.CantOpenCause());
+      return false;
+    }
+    core::hooks().ShowStatus(version6 ? "Loading Pelmar 6.00 estimate from file...    "
+                                      : "Loading estimate from file...           ");
+    return version6 ? LoadVersion6Estimate(file, path) : ReadBinaryEstimate(file, path);
+  } catch (const std::bad_alloc&) {
+    core::OutOfMemoryError(path);
+    return false;
+  }
+}
+
+}  // namespace
+
 bool LoadOldEstimateFile(const std::string& path, std::string_view signature, const std::string& givenName) {
   const bool version6 = signature == kVersion6FileTag;
   if (!version6 && signature != kCrudFileTag) return false;
-  core::UserFileStream file(path);
-  if (!file.is_open()) {
-    core::CantOpenFileError(path, file.CantOpenCause());
-    return false;
-  }
-  core::hooks().ShowStatus(version6 ? "Loading Pelmar 6.00 estimate from file...    "
-                                    : "Loading estimate from file...           ");
-  const bool loaded = version6 ? LoadVersion6Estimate(file, path) : ReadBinaryEstimate(file, path);
-  file.close();
-  if (!loaded) return false;
+  if (!ReadOldEstimateFile(path, version6)) return false;
   core::curest->filename = givenName;
   if (!version6) {
     if (core::DebugEnabled) core::DebugLog("Loaded: " + path);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 #include <istream>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -399,16 +400,21 @@ bool ReportOutcome(const std::string& fileName, int failure, const Refusal* refu
 void SetUscCommandRunner(UscCommandRunner runner) { Runner() = std::move(runner); }
 
 bool ImportUSCFile(const std::string& fileName) {
-  core::UserFileStream file(fileName);
-  if (!file.is_open()) {
-    core::CantOpenFileError(fileName, file.CantOpenCause());
+  UscProject project;
+  int readFailure = 0;
+  try {
+    // Let go once read (and with it the writers' lock): the replay needs nothing more of it.
+    core::UserFileStream file(fileName);
+    if (!file.is_open()) {
+      core::CantOpenFileError(fileName, file.CantOpenCause());
+      return false;
+    }
+    readFailure = ReadUscFile(file, fileName, project);
+  } catch (const std::bad_alloc&) {
+    core::OutOfMemoryError(fileName);
     return false;
   }
-  UscProject project;
   Refusal refusal;
-  const int readFailure = ReadUscFile(file, fileName, project);
-  // Let go once read (and with it the writers' lock): the replay needs nothing more of it.
-  file.close();
   const int failure = readFailure == 0 ? ReplayUscProject(project, refusal) : readFailure;
   RunUscCommand("GOTO .t");
   core::hooks().FillInEstimate();

@@ -244,6 +244,13 @@ void CantOpenFileError(const std::string& fileName, const std::string& cause) {
   LastError = 24;
 }
 
+void OutOfMemoryError(const std::string& fileName) {
+  if (DebugEnabled) DebugLog("OutOfMemoryError(): " + fileName);
+  MsgDlg("Out of memory -- command aborted.  " + std::string(kNotEnoughMemory) + ":\r" + TrimTrailing(fileName),
+         platform::DialogType::Error, platform::mbOK);
+  LastError = 37;
+}
+
 bool TellWhyUnreadable(const std::string& path) {
   const Unreadable why = WhyUnreadable(path, "");
   if (why.cause.empty()) return false;

@@ -28,6 +28,11 @@ void Message(const std::string& text);
 // Error 24: "Can't open file.  File not found:" and the name, or with the
 // system's cause in place of "File not found" ("Permission denied").
 void CantOpenFileError(const std::string& fileName, const std::string& cause = {});
+// Error 37 of a read that found no memory left for the named file or for
+// what it makes: "Out of memory -- command aborted.  " kNotEnoughMemory, a
+// colon and the name, in both programs.
+inline constexpr const char* kNotEnoughMemory = "There is not enough memory to read the file";
+void OutOfMemoryError(const std::string& fileName);
 // Error 24 with the system's cause where something that cannot be read stands
 // at the path (a folder, a file the user may not read, one in a folder the
 // user may not enter); true when it was told. A missing file is not told here.

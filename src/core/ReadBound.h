@@ -19,6 +19,24 @@
 // (32,767). A look at a file's first bytes reads kLookBytes at most,
 // whatever the file's size. A workbook is read in parts within bounds of
 // its own (its entries, charged as they are read).
+//
+// A reader holds a file's bytes once (core/FileBytes.h) and walks its lines
+// where they lie (core/TextLines.h), never a copy of each line: so what a
+// read holds stays near the file's size, whatever its lines. The readers
+// of lines (command and estimate files, the preferences) refuse a line of
+// more than kLineBytes as they read it, naming it: far above the longest
+// line the programs write (a command line of 14 words of 255 characters
+// each, quoted, in 4-byte UTF-8, some 14,400 bytes; the longest line of a
+// model or a history file, 1,033 bytes), and small enough that the work
+// on one line costs nothing.
+//
+// The preferences take at most kPreferencesBytes: what the programs write
+// there is a few kilobytes (a remembered model is a path of at most 255
+// bytes, a thousand of them some 300 KB), and the parse of a settings
+// file takes some forty times the file's size where it holds nothing but
+// short keys, so that a larger one is refused at once, naming its size,
+// and the defaults are used.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,12 +44,19 @@ namespace core {
 
 inline constexpr long long kFileBytes = 512ll << 20;
 inline constexpr long long kLookBytes = 4096;  // above the longest first line a look reads (ReadModelLine)
+inline constexpr size_t kLineBytes = 64 << 10;
+inline constexpr long long kPreferencesBytes = 1 << 20;
 
 // Why a regular file of `size` bytes, past kFileBytes, is not read: the
 // text a message gives after "Can't open file.  ".
 std::string TooLargeToRead(long long size);
 // Why a file that grew past kFileBytes while it was read is not read.
 std::string GrewPastTheBound();
+// Why preferences of `size` bytes, past kPreferencesBytes, are not read.
+std::string TooLargeForPreferences(long long size);
+// Why a file of lines whose line `number` (from 1) holds more than
+// kLineBytes is not read.
+std::string LineTooLong(int64_t number);
 
 // Why the named file cannot be read for its content, found as every read
 // finds it (OpenUserFile), but only a regular file taken and nothing waited

@@ -100,6 +100,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FileBytes.h"
+
 namespace core {
 
 struct OutputStream;  // the descriptor under `file` and its first write error
@@ -176,7 +178,7 @@ void RecoverInterruptedWrite(const std::string& path);
 // What a reader of a file the programs write got: the file's bytes, or why
 // not.
 struct FileRead {
-  std::string bytes;
+  FileBytes bytes;
   int error = 0;        // the system's error number; -1: another process held the file, or it is no file to read
   bool opened = false;  // whether it could be opened (then a read failed)
   std::string failure;  // the system's cause, what held the file, or kNotARegularFile
@@ -274,8 +276,14 @@ class PipeLooksKept {
 // file, never told as damage; only a writer held up (a lock that a mere
 // reader cannot hold) is waited for once more, and the file read again once
 // it lets go.
+//
+// The bytes are held once (FileBytes); where the system has no memory left
+// for them, std::bad_alloc comes out of the read (the file let go), for its
+// reader to say so, naming the file. A reader of lines gives the longest
+// line it takes (kLineBytes): a file with a longer line is refused as it is
+// read, nothing of it read past that line (error -1, LineTooLong).
 bool ReadBesideWriters(const std::string& path, FileRead& read,
-                       const std::function<bool(const std::string& bytes)>& whole = {});
+                       const std::function<bool(std::string_view bytes)>& whole = {}, size_t longestLine = 0);
 
 // The folder of the user's own where writes in place set aside what they
 // need: "pelmar" under $XDG_STATE_HOME, else under ~/.local/state.

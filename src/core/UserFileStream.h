@@ -12,13 +12,39 @@
 // it while it is read, is not opened and says so); for a look, its first
 // kLookBytes. So a reader holds no more than that, and a file that cannot
 // be read whole fails as the open fails, never halfway through the parse.
+// The bytes are held once: the stream reads them where they lie. Where the
+// system has no memory left for them, the making of the stream throws
+// std::bad_alloc (the file let go), for its reader to say so.
 #include <istream>
-#include <sstream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 
+#include "core/FileBytes.h"
 #include "core/ReplacingOutput.h"
 
 namespace core {
+
+// A stream buffer that reads bytes held elsewhere, where they lie; it may
+// be sought anywhere within them.
+class BytesBuffer : public std::streambuf {
+ public:
+  void Point(std::string_view bytes);
+
+ protected:
+  pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode which) override;
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+};
+
+// A stream over bytes held elsewhere (a file's bytes read once), which
+// must outlive it.
+class BytesStream : public std::istream {
+ public:
+  explicit BytesStream(std::string_view bytes);
+
+ private:
+  BytesBuffer buffer_;
+};
 
 class UserFileStream : public std::istream {
  public:
@@ -41,7 +67,8 @@ class UserFileStream : public std::istream {
   std::string CantOpenCause() const;
 
  private:
-  std::stringbuf buffer_;
+  FileBytes bytes_;
+  BytesBuffer buffer_;
   bool open_ = false;
   int error_ = 0;
   std::string failure_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <stdexcept>
 
@@ -100,17 +101,19 @@ int16_t ReadIntoNewModel(const std::string& path, ModelRecord* record, int32_t& 
   ModelRecord* previous = modelfiles::CurrentModel();
   modelfiles::SetCurrentModel(record);
   modelfiles::AllowDuplicateModelNames();
-  core::UserFileStream in(path);
-  if (!in) cause = in.CantOpenCause();
   bool accepted = false;
+  bool opened = false;
   try {
+    core::UserFileStream in(path);
+    opened = in.is_open();
+    if (!in) cause = in.CantOpenCause();
     count = in ? ApplyLines(in, line, accepted) : 0;
   } catch (...) {
     models::FreeModelRecord(record);
     modelfiles::SetCurrentModel(previous);
     throw;
   }
-  const int16_t error = !in.is_open() ? 24 : accepted ? 0 : 999;
+  const int16_t error = !opened ? 24 : accepted ? 0 : 999;
   if (error != 0) {
     models::FreeModelRecord(record);
     modelfiles::SetCurrentModel(previous);
@@ -317,6 +320,9 @@ void ImportCommandsFile(const std::string& path) {
         case CommandFileKind::Edits: ImportModelCommands(path, true); break;
       }
     }
+  } catch (const std::bad_alloc&) {
+    RefreshWholeModel();
+    core::OutOfMemoryError(path);
   } catch (const std::exception&) {
     RefreshWholeModel();
     core::Message("Error reading file " + path);

@@ -31,7 +31,7 @@ bool IsEstimateFileMode() { return estimateFileMode; }
 void SetEstimateFileMode() { estimateFileMode = true; }
 void ClearEstimateFileMode() { estimateFileMode = false; }
 
-void CountLine(LineCounters& counters, const std::string& text, bool newLine) {
+void CountLine(LineCounters& counters, std::string_view text, bool newLine) {
   if (newLine) ++counters.lines;
   counters.characters += static_cast<int32_t>(text.size());
   for (unsigned char b : text) {

@@ -13,6 +13,7 @@
 // target that is no regular file is written itself).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace modelfiles {
 
@@ -29,7 +30,7 @@ struct LineCounters {
 };
 
 // Adds one line's bytes to the counters (the line end is not counted).
-void CountLine(LineCounters& counters, const std::string& text, bool newLine);
+void CountLine(LineCounters& counters, std::string_view text, bool newLine);
 
 // Opens the output: a new temporary file in the target's directory. True on
 // success; the write-ok flag is then set and the counters are zero.

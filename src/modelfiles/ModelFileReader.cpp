@@ -1,7 +1,7 @@
 #include "modelfiles/ModelFileReader.h"
 
 #include <filesystem>
-#include <sstream>
+#include <new>
 
 #include "calibration/History.h"
 #include "core/DebugLog.h"
@@ -10,6 +10,7 @@
 #include "core/PadCopy.h"
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
+#include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "modelfiles/DistributionTotals.h"
 #include "modelfiles/EditorServices.h"
@@ -161,7 +162,7 @@ void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int
     told = error == kModelFileHeld;
     return;
   }
-  std::istringstream in(read.bytes);
+  core::BytesStream in(read.bytes);
   const std::string signature = core::ReadFileChars(in, 3);
   if (signature != "996" && signature != "999") {
     error = 52;
@@ -190,6 +191,35 @@ void ReadModelTextFile(const std::string& path, models::ModelRecord& record, int
     record.Modified = 1;
   }
 }
+
+namespace {
+
+// The model file read as its signature says; error 37, told, where memory
+// runs out for it.
+void ReadModelOfKind(const std::string& path, const std::string& signature, models::ModelRecord& record,
+                     int16_t& error, bool& told, std::string& held) {
+  try {
+    if (signature.compare(0, 2, "99") == 0) {
+      ReadModelTextFile(path, record, error, told);
+    } else if (signature == kOldBinarySignature) {
+      std::string fault;
+      ReadOldBinaryModel(path, record, error, held, fault);
+      if (error == 32 && !fault.empty()) {
+        ShowFieldRefused(path, fault);
+        told = true;
+      }
+      CheckLoadedName(path, record, error, told);
+    } else {
+      error = 52;
+    }
+  } catch (const std::bad_alloc&) {
+    core::OutOfMemoryError(path);
+    error = 37;
+    told = true;
+  }
+}
+
+}  // namespace
 
 models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) {
   int16_t error = 0;
@@ -221,18 +251,8 @@ models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check) 
   } else if (!opened) {
     error = kModelPathTooLong;
     told = true;
-  } else if (signature.compare(0, 2, "99") == 0) {
-    ReadModelTextFile(path, *record, error, told);
-  } else if (signature == kOldBinarySignature) {
-    std::string fault;
-    ReadOldBinaryModel(path, *record, error, held, fault);
-    if (error == 32 && !fault.empty()) {
-      ShowFieldRefused(path, fault);
-      told = true;
-    }
-    CheckLoadedName(path, *record, error, told);
   } else {
-    error = 52;
+    ReadModelOfKind(path, signature, *record, error, told, held);
   }
   if (!held.empty()) {
     error = kModelFileHeld;

@@ -47,8 +47,9 @@ inline constexpr int16_t kModelFileHeld = -24;
 // a distribution table that does not total (after a message naming the file
 // and the table), 37 out of memory, 52 not a model file; the catalogue is
 // then unchanged. `told` is set where the user has been told the whole story
-// (23, kModelFileHeld, and 32 for a name, a field or a distribution), so that
-// the caller adds no box of its own.
+// (23, kModelFileHeld, 32 for a name, a field or a distribution, and 37
+// where memory ran out while the file was read, naming it), so that the
+// caller adds no box of its own.
 models::LoadResult DBLoad(const std::string& fileName, DistributionCheck check = DistributionCheck::Refuse);
 
 // Error 24 of DBLoad, for the name it was given: "Can't open file." with

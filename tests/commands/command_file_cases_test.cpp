@@ -24,6 +24,7 @@
 #include "support/FileBytes.h"
 #include "support/ModesApplyToRoot.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace command_file_cases_test {
 namespace {
@@ -181,6 +182,12 @@ std::string Loop(const std::string& folder) {
 
 const char* const kLoopCause = "Can't open file.  Too many levels of symbolic links:\r";
 
+// A command file whose second line has `length` bytes (blanks: a line of
+// no command, had it been taken).
+std::string FileWithALineOf(const std::string& folder, size_t length) {
+  return CommandFile(folder, "long.cmd", {"estcreate \"Long\"", std::string(length, ' '), "dsi 100"});
+}
+
 const char* const kTooDeep = "Files read one another at most 16 deep; this one would be one deeper";
 const char* const kReadsItself = "The file reads itself, directly or through the files it reads";
 
@@ -218,6 +225,16 @@ const RefusedLineCase kRefusedReads[] = {
     {"LOAD of a file that is not there",
      [](const std::string& f, Way) { return std::vector<std::string>{"load " + Quoted(f + "/missing")}; }, 24,
      [](const std::string& f) { return "Can't open file.  File not found:\r" + f + "/missing"; }},
+    // The bound of a line: 64 KiB.
+    {"a file with a line longer than a line may be",
+     [](const std::string& f, Way) { return std::vector<std::string>{"read " + Quoted(FileWithALineOf(f, 65537))}; },
+     24,
+     [](const std::string& f) {
+       return "Can't open file.  Line 2 holds more than a line may hold (65,536 bytes):\r" + f + "/long.cmd";
+     }},
+    {"a file with a line as long as a line may be",
+     [](const std::string& f, Way) { return std::vector<std::string>{"read " + Quoted(FileWithALineOf(f, 65536))}; },
+     -1, [](const std::string&) { return std::string(); }},
 };
 
 // The boxes a way showed, each as the program writes a box to its error
@@ -429,7 +446,8 @@ TEST_F(UnreadableFileTest, TheProgramStartedOnTheFileSaysTheCause) {
 // The program itself started on a file that it cannot open, or that is not
 // there: error 24 with the system's cause, or "File not found"; a file
 // larger than a reader takes (20 GB, sparse) with its size, at once; the
-// kernel's /proc/self/mem as no regular file.
+// kernel's /proc/self/mem as no regular file; a file with a line longer
+// than a line may be, naming the line.
 TEST_F(CommandFileCasesTest, TheProgramStartedOnAFileItCannotOpenSaysWhy) {
   const std::string folder = Folder("started");
   const std::string home = folder + "/home";
@@ -445,6 +463,7 @@ TEST_F(CommandFileCasesTest, TheProgramStartedOnAFileItCannotOpenSaysWhy) {
       {folder, "Can't open file.  Is a directory:\r"},
       {huge, "Can't open file.  " + core::TooLargeToRead(20ll << 30) + ":\r"},
       {"/proc/self/mem", "Can't open file.  Not a regular file:\r"},
+      {FileWithALineOf(folder, 65537), "Can't open file.  Line 2 holds more than a line may hold (65,536 bytes):\r"},
   };
   for (const auto& [file, cause] : cases) {
     SCOPED_TRACE(file);
@@ -453,6 +472,31 @@ TEST_F(CommandFileCasesTest, TheProgramStartedOnAFileItCannotOpenSaysWhy) {
     box.text = cause + file;
     box.type = platform::DialogType::Error;
     EXPECT_NE(run.err.find(platform::DescribeForLog(box)), std::string::npos) << run.err;
+  }
+}
+
+// pelmar_replay of a file with a line longer than a line may be refuses the
+// file naming the line, with the failing status of a file it cannot read:
+// a command file in its own words, an estimate file in the program's.
+TEST_F(CommandFileCasesTest, TheReplayOfAFileWithALineTooLongNamesTheLine) {
+  const std::string folder = Folder("replayed");
+  const std::string estimate = folder + "/long.pmt";
+  test_support::WriteCommandFile(estimate, {"998 Type:           Halvermont estimate", std::string(65537, ' ')});
+  const std::string why = "Line 2 holds more than a line may hold (65,536 bytes)";
+  platform::MessageRequest box;
+  box.text = "Can't open file.  " + why + ":\r" + estimate;
+  box.type = platform::DialogType::Error;
+  const std::string command = FileWithALineOf(folder, 65537);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {command, "pelmar_replay: cannot open " + command + ": " + why + "\n"},
+      {estimate, platform::DescribeForLog(box)},
+  };
+  for (const auto& [file, said] : cases) {
+    SCOPED_TRACE(file);
+    const test_support::ProgramRun run = test_support::RunProgram(PELMAR_REPLAY_TOOL, {file}, folder + "/err");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
   }
 }
 

@@ -15,6 +15,7 @@
 #include "core/Estimate.h"
 #include "core/safewrite/Locks.h"
 #include "support/FileBytes.h"
+#include "support/MemoryLimit.h"
 #include "support/PipeWriter.h"
 #include "support/RunProgram.h"
 #include "support/StartedProgram.h"
@@ -66,8 +67,12 @@ TEST_F(PipedFilesTest, APipeIsReadAsItComesByReadAndTheReplay) {
 // A pipe whose writer never stops (`yes 'dsi 100'`) is read up to the bound
 // of a file and then refused, naming it; the reader holds no more than that
 // meanwhile. Typed, read by a command file, and by the replay, of the pipe
-// itself or of a command file that reads it.
+// itself or of a command file that reads it. Each reader runs with a memory
+// limit of its own (a child of the test, or the replay given one), a fifth
+// above the bound: a reader that took the pipe without end would fail the
+// test there rather than take the machine's memory.
 TEST_F(PipedFilesTest, APipeThatNeverEndsIsRefusedAtTheBound) {
+  const unsigned long long kLimit = (core::safewrite::kPipeBytes >> 20) * 6 / 5;
   std::string lines;
   while (lines.size() < 65536) lines += "dsi 100\n";
   const std::string pipe = folder_.File("q.cmd");
@@ -94,11 +99,17 @@ TEST_F(PipedFilesTest, APipeThatNeverEndsIsRefusedAtTheBound) {
     boxes_.Clear();
     test_support::PipeFeeder writer(pipe, lines, test_support::PipeFeeder::Then::kOnAndOn);
     if (!c.lines.empty()) {
-      for (const std::string& line : c.lines) EXPECT_EQ(test_support::RunLine(line), " 24") << line;
-      EXPECT_EQ(BoxTexts(), std::vector<std::string>{refusal});
+      const std::string told = test_support::InChildWithMemoryLimit(kLimit << 20, [&] {
+        std::string codes;
+        for (const std::string& line : c.lines) codes += test_support::RunLine(line) + "\n";
+        for (const std::string& text : BoxTexts()) codes += text + "\n";
+        return codes;
+      });
+      EXPECT_EQ(told, " 24\n" + refusal + "\n");
       continue;
     }
-    const test_support::ProgramRun run = test_support::RunProgram(PELMAR_REPLAY_TOOL, {c.replayed}, folder_.File("err"));
+    const test_support::ProgramRun run = test_support::RunProgram(
+        PELMAR_REPLAY_TOOL, {"--memory-limit", std::to_string(kLimit), c.replayed}, folder_.File("err"));
     EXPECT_NE((run.out + run.err).find(c.said), std::string::npos) << run.out << run.err;
     EXPECT_NE(run.err.find(std::string(core::safewrite::kPipeTooLong)), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(pipe), std::string::npos) << run.err;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -19,24 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "calibration/EstimateImport.h"
-#include "calibration/History.h"
-#include "calibration/HistoryFile.h"
-#include "commands/CommandQueue.h"
-#include "commands/EstimateFileReader.h"
-#include "commands/UscImport.h"
 #include "core/Estimate.h"
 #include "core/ReadBound.h"
 #include "core/ReplacingOutput.h"
-#include "core/Startup.h"
 #include "core/UserFileStream.h"
-#include "editor/ModelFileCommands.h"
-#include "modelfiles/EditorServices.h"
-#include "modelfiles/ModelFileReader.h"
-#include "models/Catalogue.h"
 #include "support/DeviceWatch.h"
 #include "support/FileBytes.h"
+#include "support/FileReaders.h"
 #include "support/GrowingFile.h"
+#include "support/MemoryLimit.h"
+#include "support/SparseLines.h"
 #include "support/StartedProgram.h"
 #include "support/SwappedDevice.h"
 #include "support/TempDir.h"
@@ -90,7 +83,7 @@ const struct {
      [](const std::string& p) {
        core::FileRead read;
        const bool whole = core::ReadBesideWriters(p, read);
-       return Outcome{whole || read.opened, read.error, read.failure, read.bytes};
+       return Outcome{whole || read.opened, read.error, read.failure, read.bytes.str()};
      }},
     {"the stream", Way::kStream, [](const std::string& p) { return Streamed(p, core::OpenFor::kReading); }},
     {"the stream of its first bytes", Way::kLookStream,
@@ -246,7 +239,9 @@ TEST(NoFileToReadTest, EachWayOfReadingTakesAFileWithinTheBoundAndOpensOnlyWhatI
 //    its size, before anything past its first bytes is read;
 //  - a file that grows whenever it is read (a log another program writes
 //    into): read up to the bound and refused, naming the file; the reader
-//    reads, and so holds, no more than the bound;
+//    reads, and so holds, no more than the bound (a reader of lines refuses
+//    it sooner, at its first line longer than a line may be: the file grows
+//    by holes, which read as one long line);
 //  - /proc/self/mem, which the system calls a regular file and whose reads
 //    fail: refused as no regular file, not taken as an empty file;
 //  - a device put at the name between a look at what the name names and the
@@ -254,64 +249,8 @@ TEST(NoFileToReadTest, EachWayOfReadingTakesAFileWithinTheBoundAndOpensOnlyWhatI
 //    finds it there and refuses it).
 // Each refusal is the one message of a file that cannot be opened: never a
 // format error, never a crash.
-// A reader: the first bytes of the kind of file it reads (so that a look at
-// them sends it on to read the whole file), and the read of the file.
-struct Reader {
-  const char* what;
-  std::string start;
-  std::function<void(const std::string& path)> read;
-};
-
-// Tormet's readers work on its current model and history list.
-void AsTormet() {
-  modelfiles::SetCurrentModel(models::FindModelByName("COCOMO_85"));
-  calibration::ResetHistories();
-  calibration::EnsureHistoryList(modelfiles::CurrentModel()->ModelKind);
-}
-
-const std::vector<Reader>& Readers() {
-  static const std::vector<Reader> readers = {
-      {"READ of a command file", "estcreate \"Bounded\"\r\n",
-       [](const std::string& path) { test_support::RunLine("read \"" + path + "\""); }},
-      {"an estimate file opened", "998 estimate\r\n",
-       [](const std::string& path) { commands::ReadTextEstimateFile(path); }},
-      {"the file named at start", "998 estimate\r\n",
-       [](const std::string& path) {
-         core::SetProgramArguments({path});
-         core::InitializeProgram();
-         commands::RealDoCommand("goto .c");
-         core::RunCommandLineFile();
-         core::SetProgramArguments({});
-       }},
-      {"LOAD of an older binary estimate", ".PELMAR 6.00",
-       [](const std::string& path) { test_support::RunLine("load \"" + path + "\""); }},
-      {"DBLOAD of a model file", "996 model\r\n",
-       [](const std::string& path) { test_support::RunLine("dbload \"" + path + "\""); }},
-      {"an import of a USC file", "USC project\r\n",
-       [](const std::string& path) { commands::ImportUSCFile(path); }},
-      {"Tormet's open of a model file", "996 model\r\n",
-       [](const std::string& path) {
-         AsTormet();
-         editor::OpenModelFile(path);
-       }},
-      {"Tormet's import of commands", "1000 \"History\"\r\n",
-       [](const std::string& path) {
-         AsTormet();
-         editor::ImportCommandsFile(path);
-       }},
-      {"Tormet's read of a history file", ".TORMET 9000",
-       [](const std::string& path) {
-         AsTormet();
-         calibration::ReadHistoryFile(path);
-       }},
-      {"Tormet's import of an estimate as a history", "998 estimate\r\n",
-       [](const std::string& path) {
-         AsTormet();
-         calibration::ImportEstimateFile(path);
-       }},
-  };
-  return readers;
-}
+using Reader = test_support::FileReader;
+const std::vector<Reader>& Readers() { return test_support::FileReaders(); }
 
 class BoundedReadersTest : public test_support::StartedProgram {
  protected:
@@ -331,7 +270,7 @@ TEST_F(BoundedReadersTest, EveryReaderRefusesAHugeAGrowingAndAKernelFileAndNever
         {"a sparse file of 20 GB", path,
          "Can't open file.  " + core::TooLargeToRead(kHuge) + ":\r" + path},
         {"a file that grows whenever it is read", path,
-         "Can't open file.  " + core::GrewPastTheBound() + ":\r" + path},
+         "Can't open file.  " + (reader.lines ? core::LineTooLong(2) : core::GrewPastTheBound()) + ":\r" + path},
         {"/proc/self/mem", "/proc/self/mem",
          "Can't open file.  " + std::string(core::kNotARegularFile) + ":\r/proc/self/mem"},
         {"a device put at the name", path,
@@ -380,5 +319,72 @@ TEST_F(BoundedReadersTest, EveryReaderRefusesAHugeAGrowingAndAKernelFileAndNever
     fs::remove(path);
   }
 }
+
+// Every reader given a file within the bound for which the system has no
+// memory left (a child of the test whose memory is limited to less than
+// the file): the one message of error 37, that there is not enough memory
+// to read it, naming the file; never a format error, never a crash, and
+// nothing of the file taken.
+TEST_F(BoundedReadersTest, EveryReaderSaysWhenThereIsNotEnoughMemoryForAFile) {
+  const std::string path = folder_.File("large");
+  for (const Reader& reader : Readers()) {
+    SCOPED_TRACE(reader.what);
+    Restart();
+    test_support::WriteBytes(path, reader.start);
+    ASSERT_EQ(::truncate(path.c_str(), 256ll << 20), 0);
+    const std::string told = test_support::InChildWithMemoryLimit(128ll << 20, [&] {
+      boxes_.Clear();
+      reader.read(path);
+      std::string texts;
+      for (const std::string& text : BoxTexts()) texts += text + "\n";
+      if (core::FindEstimate("Bounded") != nullptr) texts += "the estimate was made\n";
+      return texts;
+    });
+    EXPECT_EQ(told, "Out of memory -- command aborted.  There is not enough memory to read the file:\r" + path + "\n");
+  }
+}
+
+// Every reader given a file of exactly the bound of a file (512 MiB) reads
+// it whole and then judges it by what it holds (a READ runs its first line);
+// one byte more is refused at once, naming the file and its size. The file
+// is the reader's own first bytes and then lines of at most 64 KiB (mostly
+// holes), so that a reader of lines takes it as well. A test for each
+// reader, so that the suite's shards share out the reads.
+class ReaderAtTheBoundTest : public BoundedReadersTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ReaderAtTheBoundTest, TakesAFileOfExactlyTheBoundAndRefusesOneByteMore) {
+  const Reader& reader = Readers()[GetParam()];
+  const std::string path = folder_.File("edge");
+  const std::string refusal =
+      "Can't open file.  The file holds 536,870,913 bytes, more than a file may hold (512 MiB):\r" + path;
+  ASSERT_TRUE(test_support::WriteSparseLines(path, reader.start, core::kFileBytes));
+  for (const long long size : {core::kFileBytes, core::kFileBytes + 1}) {
+    SCOPED_TRACE(std::string(reader.what) + ", " + std::to_string(size) + " bytes");
+    Restart();
+    ASSERT_EQ(::truncate(path.c_str(), size), 0);
+    boxes_.Clear();
+    reader.read(path);
+    const std::vector<std::string> told = BoxTexts();
+    const bool taken = size == core::kFileBytes;
+    if (taken) {
+      for (const std::string& text : told) {
+        EXPECT_FALSE(text.starts_with("Can't open file.") || text.starts_with("Out of memory")) << text;
+      }
+    } else {
+      EXPECT_EQ(told, std::vector<std::string>{refusal});
+    }
+    EXPECT_EQ(core::FindEstimate("Bounded") != nullptr, taken && reader.what == Readers().front().what);
+  }
+  fs::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, ReaderAtTheBoundTest, ::testing::Range<size_t>(0, Readers().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           std::string name;
+                           for (const char c : std::string(Readers()[info.param].what)) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
 
 }  // namespace

@@ -81,8 +81,9 @@ TEST_F(ReaderTest, EstimateFileBuildsItsEstimate) {
   EXPECT_FALSE(commands::ReadingEstimateFile);
   EXPECT_EQ(commands::EstimateFileType, 0);
   // The trailer and the result line stay unexecuted in the pending lines.
-  ASSERT_EQ(commands::PendingLines.size(), 7u);
-  EXPECT_EQ(commands::PendingLines.back(), "1000 \"x\"");
+  const std::vector<std::string> pending = commands::PendingLines.Lines();
+  ASSERT_EQ(pending.size(), 7u);
+  EXPECT_EQ(pending.back(), "1000 \"x\"");
 }
 
 // Any change of a counted character stops the read before its first line.
@@ -312,7 +313,7 @@ TEST_F(ReaderTest, ReadRunsCommandFiles) {
   EXPECT_EQ(core::FindComponent("Never"), nullptr);
   EXPECT_NE(core::FindComponent("A1"), nullptr);
   EXPECT_EQ(core::curest->curcomponent, core::curest->topcomponent);
-  EXPECT_EQ(commands::PendingLines, std::deque<std::string>{"subcomp Never"});
+  EXPECT_EQ(commands::PendingLines.Lines(), std::vector<std::string>{"subcomp Never"});
   // Without "set auto on" every line runs; the default extension is found.
   WriteBytes(PathOf("b.cmd"), "subcomp B1\nsubcomp B2");
   EXPECT_EQ(Run("read \"" + PathOf("b") + "\""), -1);

@@ -45,6 +45,7 @@
 #include "support/HoldingProcess.h"
 #include "support/PipeWriter.h"
 #include "support/RunProgram.h"
+#include "support/SparseLines.h"
 #include "support/StartedProgram.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -564,8 +565,10 @@ TEST_F(ToolsTest, EachToolRefusesALinkToADeviceAtOnce) {
 // file's bytes, refuses it naming the file and why, with a failing status,
 // and holds no more than the bound of a file meanwhile: a sparse file of
 // 20 GB (refused at once, with its size), a file that grows whenever it is
-// read (read up to the bound, then refused) and /proc/self/mem (no regular
-// file: never an empty file of histories or lines).
+// read (read up to the bound, then refused; by the tools that read command
+// lines as the program reads them, at its first line longer than a line may
+// be, the holes it grows by read as one line) and /proc/self/mem (no
+// regular file: never an empty file of histories or lines).
 TEST_F(ToolsTest, EachToolRefusesAHugeAGrowingAndAKernelFileWithinTheBound) {
   const std::string page = folder_.File("page");
   const struct {
@@ -596,7 +599,8 @@ TEST_F(ToolsTest, EachToolRefusesAHugeAGrowingAndAKernelFileWithinTheBound) {
       std::string why;
     } cases[] = {
         {"a sparse file of 20 GB", file, core::TooLargeToRead(kHuge)},
-        {"a file that grows whenever it is read", file, core::GrewPastTheBound()},
+        {"a file that grows whenever it is read", file,
+         t.tool == std::string(TORMET_CALIBRATE_TOOL) ? core::GrewPastTheBound() : core::LineTooLong(3)},
         {"/proc/self/mem", "/proc/self/mem", core::kNotARegularFile},
     };
     for (const auto& c : cases) {
@@ -655,6 +659,74 @@ TEST_F(ToolsTest, RenderOfAFileThatHoldsNoEstimateEndsWithAFailingStatus) {
     for (const char* ending : {".txt", ".png", ".pdf"}) EXPECT_FALSE(fs::exists(page + ending)) << ending;
   }
 }
+
+// Each tool given a file of exactly the bound of a file (512 MiB) reads it
+// whole and goes on with what it holds: the replay runs a command file's
+// lines (up to its EXIT) and checks an estimate file (here refused for its
+// checksums, status 1), the calibration reads the history lines, the
+// render draws the page. One byte more is refused at once, naming the file
+// and its size, with the status of a file the tool cannot read. Each file
+// is the first bytes of its kind and then lines of at most 64 KiB (mostly
+// holes). A test for each, so that the suite's shards share out the reads.
+struct ToolAtTheBound {
+  const char* name;
+  const char* tool;
+  const char* start;
+  std::vector<std::string> (*arguments)(const std::string& file, const std::string& page);
+  int taken;          // the status where it took the file
+  const char* shown;  // what its output holds then
+  int refused;        // the status of a file it cannot read
+};
+
+void PrintTo(const ToolAtTheBound& tool, std::ostream* out) { *out << tool.name; }
+
+std::vector<std::string> FileAlone(const std::string& file, const std::string&) { return {file}; }
+
+const ToolAtTheBound kToolsAtTheBound[] = {
+    {"ReplayOfACommandFile", PELMAR_REPLAY_TOOL, "estcreate \"Bounded\"\r\nexit\r\n", FileAlone, 0,
+     "OK   estcreate \"Bounded\"\n", 2},
+    {"ReplayOfAnEstimateFile", PELMAR_REPLAY_TOOL, "998 estimate\r\n", FileAlone, 1, "OK   goto .c\n", 2},
+    {"Calibrate", TORMET_CALIBRATE_TOOL, "1000 \"History\"\r\n",
+     [](const std::string& file, const std::string&) { return std::vector<std::string>{"COCOMO_85", file, "2"}; }, 1,
+     "Histories Used: 0\n", 2},
+    {"Render", PELMAR_RENDER_TOOL, "estcreate \"Bounded\"\r\n",
+     [](const std::string& file, const std::string& page) { return std::vector<std::string>{file, "135", "1", page}; },
+     0, "pages 1 ", 1},
+};
+
+class ToolAtTheBoundTest : public ToolsTest, public ::testing::WithParamInterface<ToolAtTheBound> {};
+
+TEST_P(ToolAtTheBoundTest, TakesAFileOfExactlyTheBoundAndRefusesOneByteMore) {
+  const ToolAtTheBound& c = GetParam();
+  if (!fs::exists(c.tool)) GTEST_SKIP() << "pelmar_render is built with the window code";
+  const std::string file = folder_.File("edge.cmd");
+  ASSERT_TRUE(test_support::WriteSparseLines(file, c.start, core::kFileBytes));
+  for (const long long size : {core::kFileBytes, core::kFileBytes + 1}) {
+    SCOPED_TRACE(std::to_string(size) + " bytes");
+    ASSERT_EQ(::truncate(file.c_str(), size), 0);
+    const test_support::ProgramRun run =
+        test_support::RunProgram(c.tool, c.arguments(file, folder_.File("page")), folder_.File("err"));
+    const std::string said = run.out + run.err;
+    if (size == core::kFileBytes) {
+      EXPECT_EQ(run.status, c.taken) << said;
+      EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+      for (const char* refusal : {"cannot open", "Can't open file.", "Out of memory"}) {
+        EXPECT_EQ(said.find(refusal), std::string::npos) << said;
+      }
+    } else {
+      EXPECT_EQ(run.status, c.refused) << said;
+      EXPECT_NE(run.err.find("The file holds 536,870,913 bytes, more than a file may hold (512 MiB)"),
+                std::string::npos)
+          << run.err;
+      EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+      EXPECT_EQ(run.out.find(c.shown), std::string::npos) << run.out;
+    }
+  }
+  fs::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTool, ToolAtTheBoundTest, ::testing::ValuesIn(kToolsAtTheBound),
+                         [](const ::testing::TestParamInfo<ToolAtTheBound>& info) { return info.param.name; });
 
 // pelmar_replay of an estimate file that cannot be opened or read, or that
 // the program refuses, ends with a failing status after the message that

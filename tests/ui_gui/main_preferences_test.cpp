@@ -486,6 +486,50 @@ TEST_F(PreferencesTest, WhatIsNoFileInThePreferencesPlaceIsToldAtStartAndAtExitA
   }
 }
 
+// A preferences file larger than the preferences may be (1 MiB), or with a
+// line longer than a line may be (64 KiB), is refused as it is read: the
+// user is told at start why, naming the size or the line, the program runs
+// on its defaults and the file is never written over. One of exactly 1 MiB
+// of lines is read.
+TEST_F(PreferencesTest, APreferencesFileTooLargeOrWithATooLongLineIsToldAndNeverWritten) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(folder_.path().toStdString()) / "Marvolin.conf";
+  const std::string head = "[General]\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string cause;  // empty: read
+  } cases[] = {
+      {"one byte more than 1 MiB", head + std::string((1 << 20) + 1 - head.size(), '\n'),
+       "The file holds 1,048,577 bytes, more than the preferences may hold (1 MiB)"},
+      {"a line of 64 KiB and one byte", head + std::string(65537, 'x') + "\n",
+       "Line 2 holds more than a line may hold (65,536 bytes)"},
+      {"1 MiB of lines", head + std::string((1 << 20) - head.size(), '\n'), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::WriteBytes(file.string(), c.bytes);
+    boxes_.Clear();
+    store_ = std::make_unique<platform::QtRegistry>("Marvolin");  // a new run of the program
+    platform::InstallRegistry(store_.get());
+    Start();
+    ui::MenuItem(form(), "ShowHintBar")->trigger();
+    Exit();
+    std::vector<std::string> told;
+    for (const platform::MessageRequest& box : boxes_.Shown()) told.push_back(box.text);
+    if (c.cause.empty()) {
+      EXPECT_TRUE(told.empty()) << told.front();
+      EXPECT_NE(test_support::ReadBytes(file.string()), c.bytes) << "the preferences were saved";
+    } else {
+      EXPECT_EQ(told, (std::vector<std::string>{
+                          std::string(platform::kPreferencesNotRead) + "\n" + c.cause + ":\n" + file.string(),
+                          std::string(platform::kPreferencesNotSaved) + "\n" + c.cause + ":\n" + file.string()}));
+      EXPECT_EQ(test_support::ReadBytes(file.string()), c.bytes);
+    }
+    fs::remove(file);
+  }
+}
+
 // A damaged file written anew: its bytes are first set aside whole beside it,
 // never over an earlier set-aside, and the file then holds every value either
 // program keeps (the values of their preference tables, the remembered

@@ -29,6 +29,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "support/EveryWay.h"
 #include "support/TestPaths.h"
 #include "MainWindowFixture.h"
 #include "core/DebugLog.h"
@@ -577,6 +578,66 @@ TEST_F(MainWindowTest, AStartFileRefusedAsAWholeHasTheWindowLaidOutBehindItsBox)
     EXPECT_NE(boxes_.Shown().front().text.find(c.file), std::string::npos);
     EXPECT_EQ(behind, std::vector<std::string>{"the window shown and painted"});
     EXPECT_EQ(placeAtBox, form().geometry());
+  }
+}
+
+// Started on a file that takes long to read (a command file that reads one
+// of 16 MiB and more, an estimate file as large, loaded as the program
+// starts), the program has its main window on the screen, laid out where it
+// stays and painted, under the hourglass, before the file's lines have run;
+// the cursor comes back once they have.
+TEST_F(MainWindowTest, AStartFileReadAtLengthHasTheWindowUpUnderTheHourglass) {
+  test_support::TempDir dir("pelmar_startup_long_");
+  // Lines of blanks (no command) for 16 MiB and more, then the line that tells they ran.
+  const std::vector<std::string> lines = [] {
+    std::vector<std::string> blanks(260, std::string(65535, ' '));
+    blanks.push_back("estcomment \"Read at length\"");
+    return blanks;
+  }();
+  const std::string large = dir.File("large.cmd");
+  test_support::WriteCommandFile(large, lines);
+  const std::string start = dir.File("start.cmd");
+  test_support::WriteCommandFile(start, {"read \"" + large + "\""});
+  const std::string estimate = dir.File("large.pmt");
+  test_support::WriteBytes(estimate, test_support::WithLinesBeforeAutoOn(
+                                         test_support::ReadBytes(std::string(PELMAR_TEST_DATA) +
+                                                                 "/../../examples/flight_software.pmt"),
+                                         lines));
+  for (const std::string& file : {start, estimate}) {
+    SCOPED_TRACE(file);
+    form_.reset();
+    test_support::ResetProgramState();
+    boxes_.Clear();
+    core::SetProgramArguments({file});
+    // What the first paint of the main window under the hourglass found.
+    struct FirstPaintUnderTheHourglass final : QObject {
+      std::function<QWidget*()> window;
+      std::string seen;
+      QRect place;
+      bool eventFilter(QObject* object, QEvent* event) override {
+        QWidget* main = window();
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (!seen.empty() || event->type() != QEvent::Paint || main == nullptr || !object->isWidgetType() ||
+            static_cast<QWidget*>(object)->window() != main || cursor == nullptr || cursor->shape() != Qt::WaitCursor) {
+          return false;
+        }
+        seen = main->isVisible() ? "the window painted" : "the window not shown";
+        if (core::curest != nullptr && core::curest->comment.str() == "Read at length") seen += ", the lines run";
+        place = main->geometry();
+        return false;
+      }
+    } watch;
+    watch.window = [this] { return form_.get(); };
+    qApp->installEventFilter(&watch);
+    Start();
+    qApp->removeEventFilter(&watch);
+    core::SetProgramArguments({});
+    EXPECT_EQ(watch.seen, "the window painted");
+    EXPECT_EQ(watch.place, form().geometry());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_NE(core::curest, nullptr);
+    EXPECT_EQ(core::curest->comment.str(), "Read at length");
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
   }
 }
 

@@ -13,13 +13,18 @@
 #include <array>
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "core/Hooks.h"
+#include "core/LongWork.h"
+#include "core/NumberText.h"
 #include "core/ReadBound.h"
 #include "core/ReplacingOutput.h"
+#include "core/TextHelpers.h"
+#include "core/TextLines.h"
 #include "core/Utilities.h"
 #include "core/safewrite/FileSteps.h"
 #include "core/safewrite/Locks.h"
@@ -61,7 +66,7 @@ struct LookedAtPipe {
   bool ended = false;  // its last writer has closed it
   int depth = 0;       // the looks kept it was made in
 };
-std::optional<LookedAtPipe> lookedAtPipe;
+std::unique_ptr<LookedAtPipe> lookedAtPipe;
 int keptLooks = 0;
 
 void DropLookedAtPipe() {
@@ -172,7 +177,7 @@ int OpenPipe(int fd, const struct stat& pipe, OpenFor use, HolderWait& wait, int
   const int copy = DescriptorReading(look.bytes, error);
   if (keptLooks > 0) {
     DropLookedAtPipe();
-    lookedAtPipe = std::move(look);
+    lookedAtPipe = std::make_unique<LookedAtPipe>(std::move(look));
   } else {
     ::close(look.fd);
   }
@@ -183,10 +188,12 @@ int OpenPipe(int fd, const struct stat& pipe, OpenFor use, HolderWait& wait, int
 // neither a regular file nor a named pipe nor a folder (a device, a socket,
 // a file of the kernel's process tables), which no read would end or which
 // gives no file's bytes, told as kNotARegularFile; a regular file past the
-// bound, told with its size; one that grew past the bound while it was read.
+// bound, told with its size; one that grew past the bound while it was read;
+// a file of lines with a line past the bound of a line, told with its number.
 constexpr int kNotRegular = -2;
 constexpr int kTooLarge = -3;
 constexpr int kGrewPast = -4;
+constexpr int kLongLine = -5;
 
 // Whether the open file lies in the kernel's process tables (/proc): a
 // "regular file" there has no size and gives no file's bytes (/proc/self/mem
@@ -286,37 +293,47 @@ int OpenBesideWriters(const std::string& path, OpenFor use, HolderWait& wait, in
 }
 
 // The error and the message of an open or a read that failed: -1 and what
-// held the file, that it is no file to read, its size past the bound (`size`)
-// or that it grew past it; or the system's error and cause.
-void TellFailure(bool byHolder, Holder holder, long long size, int& error, std::string& failure) {
+// held the file, that it is no file to read, its size past the bound or the
+// number of its line past the bound of a line (`figure`), or that it grew
+// past the bound; or the system's error and cause.
+void TellFailure(bool byHolder, Holder holder, long long figure, int& error, std::string& failure) {
   switch (error) {
     case kNotRegular: failure = kNotARegularFile; break;
-    case kTooLarge: failure = TooLargeToRead(size); break;
+    case kTooLarge: failure = TooLargeToRead(figure); break;
     case kGrewPast: failure = GrewPastTheBound(); break;
+    case kLongLine: failure = LineTooLong(figure); break;
     default: failure = byHolder ? HolderText(holder) : Cause(error);
   }
   if (byHolder || error < -1) error = -1;
 }
 
-// Appends what is left to read of the open file to `bytes`, up to the bound:
-// false with the error when a read fails, or (kGrewPast) when the file holds
-// more. The buffer never holds more than one byte past the bound: it is made
-// to the size the file had when opened (`size`) and a piece, and where the
-// file grows past that, made once to the bound.
-bool ReadWithinTheBound(int fd, long long size, std::string& bytes, int& error) {
+// Reads what is left to read of the open file into `bytes`, up to the
+// bound: false with the error when a read fails, when the file holds more
+// (kGrewPast), or when a line is longer than `lines` takes (kLongLine). The
+// room never holds more than one byte past the bound: it is made to the
+// size the file had when opened (`size`) and a piece, and where the file
+// grows past that, made once to the bound. std::bad_alloc where the system
+// has no room to give. A large file is a long piece of work.
+bool ReadWithinTheBound(int fd, long long size, FileBytes& bytes, int& error, LineLengthWatch* lines) {
   const size_t kMost = static_cast<size_t>(readBound) + 1;
   constexpr size_t kPiece = size_t{1} << 16;
-  bytes.reserve(std::min(kMost, static_cast<size_t>(std::max(size, 0LL)) + kPiece));
+  bytes.clear();
+  bytes.Reserve(std::min(kMost, static_cast<size_t>(std::max(size, 0LL)) + kPiece));
+  LongWork work(size >= kLongWorkBytes);
   while (bytes.size() < kMost) {
+    work.Step();
     const size_t want = std::min(kPiece, kMost - bytes.size());
-    if (bytes.capacity() - bytes.size() < want) bytes.reserve(kMost);
+    if (bytes.capacity() - bytes.size() < want) bytes.Reserve(kMost);
     const size_t at = bytes.size();
-    bytes.resize(at + want);
     const ssize_t n = ::read(fd, bytes.data() + at, want);
-    bytes.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    bytes.Resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
     if (n == 0) return true;
     if (n < 0 && errno != EINTR) {
       error = errno;
+      return false;
+    }
+    if (lines != nullptr && !lines->Take(bytes.view().substr(at))) {
+      error = kLongLine;
       return false;
     }
   }
@@ -324,22 +341,31 @@ bool ReadWithinTheBound(int fd, long long size, std::string& bytes, int& error) 
   return false;
 }
 
+// Closes the descriptor when it goes, however the read ends.
+struct ClosedAtTheEnd {
+  int fd;
+  ~ClosedAtTheEnd() { ::close(fd); }
+};
+
 enum class Outcome { kFailed, kWhole, kHeld };
 
-// Opens the file and reads it within one wait. kHeld: read without the
-// writers' lock, which `holder` still held; kFailed: not opened (EWOULDBLOCK:
-// a lease held) or not read.
-Outcome ReadOnce(const std::string& path, FileRead& read, Holder& holder, long long& size) {
+// Opens the file and reads it within one wait, its lines no longer than
+// `longestLine` (0: any). kHeld: read without the writers' lock, which
+// `holder` still held; kFailed: not opened (EWOULDBLOCK: a lease held) or not
+// read. `figure`: the file's size, or the number of a line too long.
+Outcome ReadOnce(const std::string& path, FileRead& read, size_t longestLine, Holder& holder, long long& figure) {
   HolderWait wait;
   bool held = false;
   struct stat st {};
   const int fd = OpenBesideWriters(path, OpenFor::kReading, wait, read.error, holder, held, st);
-  size = st.st_size;
+  figure = st.st_size;
   if (fd < 0) return Outcome::kFailed;
+  const ClosedAtTheEnd closed{fd};
   read.opened = true;
-  read.bytes.clear();
-  const bool whole = ReadWithinTheBound(fd, size, read.bytes, read.error);
-  ::close(fd);
+  std::optional<LineLengthWatch> lines;
+  if (longestLine > 0) lines.emplace(longestLine);
+  const bool whole = ReadWithinTheBound(fd, st.st_size, read.bytes, read.error, lines ? &*lines : nullptr);
+  if (lines && lines->LongLine() != 0) figure = lines->LongLine();
   return !whole ? Outcome::kFailed : held ? Outcome::kHeld : Outcome::kWhole;
 }
 
@@ -361,30 +387,41 @@ int OpenUserFile(const std::string& path, int& error, std::string& failure, Open
   return fd;
 }
 
-bool ReadBesideWriters(const std::string& path, FileRead& read,
-                       const std::function<bool(const std::string& bytes)>& whole) {
+bool ReadBesideWriters(const std::string& path, FileRead& read, const std::function<bool(std::string_view bytes)>& whole,
+                       size_t longestLine) {
   read = FileRead{};
   for (bool again = false;;) {
     Holder holder = Holder::kNone;
-    long long size = 0;
-    const Outcome outcome = ReadOnce(path, read, holder, size);
+    long long figure = 0;
+    const Outcome outcome = ReadOnce(path, read, longestLine, holder, figure);
     if (outcome == Outcome::kWhole) return true;
     if (outcome == Outcome::kHeld && whole && whole(read.bytes)) return true;
     // A writer held up past the wait is waited for once more, and the file
     // read again once it lets go; a mere reader's lock is not.
     if (outcome == Outcome::kHeld && holder == Holder::kWriter && !std::exchange(again, true)) continue;
-    TellFailure(outcome == Outcome::kHeld || (!read.opened && read.error == EWOULDBLOCK), holder, size, read.error,
+    TellFailure(outcome == Outcome::kHeld || (!read.opened && read.error == EWOULDBLOCK), holder, figure, read.error,
                 read.failure);
     read.bytes.clear();
     return false;
   }
 }
 
-std::string TooLargeToRead(long long size) {
-  std::string digits = std::to_string(size);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return "The file holds " + digits + " bytes, more than a file may hold (" + std::to_string(readBound >> 20) +
-         " MiB)";
+namespace {
+
+std::string FileHolds(long long size, const char* what, long long bound) {
+  return "The file holds " + TrimLeading(FormatIntGrouped(size, 19)) + " bytes, more than " + what + " may hold (" +
+         std::to_string(bound >> 20) + " MiB)";
+}
+
+}  // namespace
+
+std::string TooLargeToRead(long long size) { return FileHolds(size, "a file", readBound); }
+
+std::string TooLargeForPreferences(long long size) { return FileHolds(size, "the preferences", kPreferencesBytes); }
+
+std::string LineTooLong(int64_t number) {
+  return "Line " + TrimLeading(FormatIntGrouped(number, 19)) + " holds more than a line may hold (" +
+         TrimLeading(FormatIntGrouped(static_cast<int64_t>(kLineBytes), 19)) + " bytes)";
 }
 
 std::string GrewPastTheBound() {

@@ -17,9 +17,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <new>
+#include <string_view>
 #include <system_error>
 
 #include "core/Clock.h"
+#include "core/FileBytes.h"
+#include "core/Messages.h"
+#include "core/ReadBound.h"
 #include "core/Registry.h"
 #include "core/ReplacingOutput.h"
 #include "core/TextHelpers.h"
@@ -85,8 +90,11 @@ std::string WhatItIs(const std::string& path, unsigned mode) {
 // The whole file, which its stamp says is a regular file; false with the
 // cause when it cannot be read. It is read as every user's file is
 // (core::ReadBesideWriters): what was looked at is what is opened, nothing
-// else, opening never waits, and no more than the bound of a file is read.
-bool ReadWhole(const std::string& path, const QtRegistry::FileStamp& stamp, std::string& bytes,
+// else, opening never waits, and a line longer than a line may be is
+// refused (no value the programs keep is as long). A file larger than the
+// preferences may be is refused before it is read, and so is one that grew
+// past that meanwhile. Where memory runs out for it, the cause says so.
+bool ReadWhole(const std::string& path, const QtRegistry::FileStamp& stamp, core::FileBytes& bytes,
                std::string& cause) {
   bytes.clear();
   if (!S_ISREG(stamp.mode)) {
@@ -94,8 +102,19 @@ bool ReadWhole(const std::string& path, const QtRegistry::FileStamp& stamp, std:
     return false;
   }
   core::FileRead read;
-  if (!core::ReadBesideWriters(path, read)) {
-    cause = read.failure;
+  try {
+    if (static_cast<long long>(stamp.size) <= core::kPreferencesBytes &&
+        !core::ReadBesideWriters(path, read, {}, core::kLineBytes)) {
+      cause = read.failure;
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    cause = core::kNotEnoughMemory;
+    return false;
+  }
+  const long long size = std::max(static_cast<long long>(stamp.size), static_cast<long long>(read.bytes.size()));
+  if (size > core::kPreferencesBytes) {
+    cause = core::TooLargeForPreferences(size);
     return false;
   }
   bytes = std::move(read.bytes);
@@ -120,7 +139,7 @@ bool WriteWhole(const std::string& path, const QByteArray& bytes, std::string& c
 // The values of an INI text, as QSettings reads it (in a file of a private
 // folder that lives only while it is read); false when some of the text
 // could not be understood (what could is kept).
-bool ParseSettings(const std::string& bytes, QtRegistry::Values& values) {
+bool ParseSettings(std::string_view bytes, QtRegistry::Values& values) {
   values.clear();
   if (bytes.empty()) return true;
   QTemporaryDir folder;
@@ -268,12 +287,12 @@ QtRegistry::~QtRegistry() = default;
 // The working copy becomes the file's content with the changes not saved yet
 // made again over it. Of a damaged file only what either program keeps is
 // taken, and its bytes are kept until they are set aside.
-void QtRegistry::TakeFileContent(const std::string& bytes) const {
+void QtRegistry::TakeFileContent(std::string_view bytes) const {
   Values taken;
   damaged_ = !ParseSettings(bytes, taken);
   if (damaged_) KeepOnlyKnownValues(taken);
   if (!damaged_ || bytes != damagedBytes_) setAside_.clear();
-  damagedBytes_ = damaged_ ? bytes : std::string();
+  damagedBytes_ = damaged_ ? std::string(bytes) : std::string();
   for (const auto& [path, value] : unsaved_) Apply(taken, path, value);
   values_ = std::move(taken);
 }
@@ -282,14 +301,19 @@ void QtRegistry::TakeFileContent(const std::string& bytes) const {
 void QtRegistry::Refresh() const {
   const FileStamp now = StampOf(file_);
   if (now == stamp_) return;
-  std::string bytes, cause;
+  core::FileBytes bytes;
+  std::string cause;
   if (now.exists && !ReadWhole(file_, now, bytes, cause)) {
     unreadable_ = cause;
     stamp_ = now;
     return;
   }
-  unreadable_.clear();
-  TakeFileContent(bytes);
+  try {
+    TakeFileContent(bytes);
+    unreadable_.clear();
+  } catch (const std::bad_alloc&) {
+    unreadable_ = core::kNotEnoughMemory;
+  }
   stamp_ = now;
 }
 

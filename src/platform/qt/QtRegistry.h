@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -81,7 +82,7 @@ class QtRegistry final : public Registry {
   };
   explicit QtRegistry(InFile file);
   void Refresh() const;
-  void TakeFileContent(const std::string& bytes) const;
+  void TakeFileContent(std::string_view bytes) const;
   void SetAsideDamaged(std::string& cause);
   void Saved();
   // Changes the working copy and notes the change until it is saved.

@@ -82,7 +82,9 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   void CommitControl();
   // While the file named at start runs: the window is filled with what its
   // lines so far did (a file being read fills it only once it ends), for a
-  // box or a wait that stops the file. The window is then shown if it is not.
+  // box, a wait or a long read that stops the file. The window is then shown
+  // if it is not. While the file is looked at (and loaded) as the program
+  // starts, the window is laid out and shown with no line of it run.
   void ShowStartFileSoFar();
   // Lays the window out for the screen and centres it there.
   void LayOutOnScreen();

@@ -67,16 +67,10 @@ void ShowBeforeTheStartFilesBoxes() {
                                        QThread::currentThread() != MainPelmarForm->thread()) {
                                      return;
                                    }
-                                   if (core::StartFileLookedAt() && !MainPelmarForm->isVisible()) {
-                                     // The file itself refused as the program starts: the
-                                     // window, laid out, with no line of it run.
-                                     MainPelmarForm->LayOutOnScreen();
-                                     platform::ShowWithTheKeyboard(*MainPelmarForm);
-                                   } else if (core::StartupFileRunning()) {
-                                     MainPelmarForm->ShowStartFileSoFar();
-                                   } else {
-                                     return;
-                                   }
+                                   const bool lookedAt =
+                                       core::StartFileLookedAt() && !MainPelmarForm->isVisible();
+                                   if (!lookedAt && !core::StartupFileRunning()) return;
+                                   MainPelmarForm->ShowStartFileSoFar();
                                    core::PaintWindowsNow();
                                  }),
                                  true);
@@ -261,6 +255,14 @@ void TMainPelmarForm::LayOutOnScreen() {
 }
 
 void TMainPelmarForm::ShowStartFileSoFar() {
+  if (core::StartFileLookedAt() && !isVisible()) {
+    // The file looked at (refused, or read at length) as the program
+    // starts, before the window was laid out: the window, laid out, with no
+    // line of it run.
+    LayOutOnScreen();
+    platform::ShowWithTheKeyboard(*this);
+    return;
+  }
   if (core::StartupFileRunning() && core::curest != nullptr) {
     // The fillers pass over a file being read; they fill the window here as
     // at the end of the read, and the read goes on as it was.

@@ -16,6 +16,7 @@
 // 3 effort constant (log space), 4 schedule constant and exponent, 5 schedule
 // constant (real space), 6 schedule constant (log space).
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "calibration/Calibration.h"
@@ -60,16 +61,22 @@ int ModeOf(const std::string& word) {
   return -1;
 }
 
-// Runs every line; false, saying why, when the file cannot be opened.
+// Runs every line; false, saying why, when the file cannot be opened or
+// memory runs out for it.
 bool ReadHistoryCommands(const std::string& path) {
-  core::UserFileStream in(path);
-  if (!in) {
-    std::cerr << "tormet_calibrate: cannot open " << path << ": " << in.failure() << "\n";
+  try {
+    core::UserFileStream in(path);
+    if (!in) {
+      std::cerr << "tormet_calibrate: cannot open " << path << ": " << in.failure() << "\n";
+      return false;
+    }
+    calibration::ReadHistoryLines(in, [](const std::string& line) {
+      std::cerr << "error " << core::LastErrorCode() << ": " << line << "\n";
+    });
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tormet_calibrate: cannot read " << path << ": " << core::kNotEnoughMemory << "\n";
     return false;
   }
-  calibration::ReadHistoryLines(in, [](const std::string& line) {
-    std::cerr << "error " << core::LastErrorCode() << ": " << line << "\n";
-  });
   return true;
 }
 

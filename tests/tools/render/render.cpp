@@ -45,13 +45,15 @@ namespace {
 
 // The program's boxes, on stderr; the program's refusal of the file named
 // at start ("Can't open file." naming it: past the bound of a file, grown
-// past it while read) is noted, so that the tool fails rather than drawing
-// the start-up estimate in its place.
+// past it while read, a line past the bound of a line; "Out of memory"
+// naming it) is noted, so that the tool fails rather than drawing the
+// start-up estimate in its place.
 class StartBoxes final : public platform::MessageBoxes {
  public:
   explicit StartBoxes(std::string path) : path_(std::move(path)) {}
   int16_t Show(const platform::MessageRequest& request) override {
-    if (request.text.starts_with("Can't open file.") && request.text.ends_with("\r" + path_)) refused_ = true;
+    const bool refusal = request.text.starts_with("Can't open file.") || request.text.starts_with("Out of memory");
+    if (refusal && request.text.ends_with("\r" + path_)) refused_ = true;
     return stderr_.Show(request);
   }
   bool Refused() const { return refused_; }

@@ -18,13 +18,20 @@
 //
 // A file that cannot be opened or read ends the run with status 2, told as
 // "cannot open" whether the look at its first bytes or the read of the
-// whole file refused it, and an estimate file the program refuses (one it
-// cannot read whole, one whose checksums or lines it does not take) with
-// status 1, each after the message that says why.
+// whole file refused it (a line longer than a line may be among them), and
+// an estimate file the program refuses (one it cannot read whole, one whose
+// checksums or lines it does not take) with status 1, each after the
+// message that says why. A file that finds no memory left for it ends the
+// run with status 2 after the program's own message (error 37).
 //
-//   pelmar_replay FILE
+// With --memory-limit, the run holds at most that many MiB more than it
+// held as it started, and writes no file larger: a test's bound, so that a
+// run that would take more fails where it asks rather than take the
+// machine's memory.
+//
+//   pelmar_replay [--memory-limit MIB] FILE
 #include <iostream>
-#include <sstream>
+#include <new>
 #include <string>
 
 #include "commands/CommandQueue.h"
@@ -32,12 +39,14 @@
 #include "commands/FileState.h"
 #include "core/Hooks.h"
 #include "core/Messages.h"
+#include "core/ReadBound.h"
 #include "core/ReplacingOutput.h"
 #include "core/Startup.h"
 #include "core/UserFileStream.h"
 #include "core/Utilities.h"
 #include "modelfiles/CountedWriter.h"
 #include "platform/VersionText.h"
+#include "support/MemoryLimit.h"
 
 namespace {
 
@@ -69,13 +78,13 @@ int ReplayEstimateFile(const std::string& path) {
 // Every line of a command file, each echoed on its own (the lines of a file
 // it reads are not). The file counts as being read, as the program's reader
 // counts it: a READ among its lines nests inside it.
-void ReplayCommandFile(const std::string& path, std::istream& in) {
+void RunCommandLines(const std::string& path, commands::LineQueue& lines) {
   const core::StartupFileScope running;
   const commands::FileBeingRead reading(path);
   modelfiles::ClearEstimateFileMode();
-  std::string line;
-  int count = 0;
-  while (core::ReadTextLine(in, line, count) && count >= 0) {
+  while (!lines.empty()) {
+    const std::string line = lines.front();
+    lines.pop_front();
     long long before = commands::LastCommands().echoed;
     commands::ReadingEstimateFile = true;
     commands::EstimateFileType = 0;
@@ -84,31 +93,48 @@ void ReplayCommandFile(const std::string& path, std::istream& in) {
   }
 }
 
+// A command file is read whole first, as the program's reader reads it,
+// its lines no longer than a line may be; 2 when it is not, else 0.
+int ReplayCommandFile(const std::string& path) {
+  core::FileRead read;
+  try {
+    if (!core::ReadBesideWriters(path, read, {}, core::kLineBytes)) {
+      std::cerr << "pelmar_replay: cannot open " << path << ": " << read.failure << "\n";
+      return 2;
+    }
+  } catch (const std::bad_alloc&) {
+    core::OutOfMemoryError(path);
+    return 2;
+  }
+  commands::LineQueue lines;
+  lines.Take(std::move(read.bytes));
+  RunCommandLines(path, lines);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: pelmar_replay FILE\n";
+  const bool limited = argc == 4 && std::string(argv[1]) == "--memory-limit";
+  if (argc != 2 && !limited) {
+    std::cerr << "usage: pelmar_replay [--memory-limit MIB] FILE\n";
     return 2;
   }
+  if (limited && !test_support::LimitMemory(std::stoull(argv[2]) << 20)) {
+    std::cerr << "pelmar_replay: the memory limit could not be set\n";
+    return 2;
+  }
+  const std::string file = argv[argc - 1];
   // The look at a named pipe's first bytes serves the read that follows.
   const core::PipeLooksKept looks;
-  core::UserFileStream start(argv[1], core::OpenFor::kFirstBytes);
+  core::UserFileStream start(file, core::OpenFor::kFirstBytes);
   if (!start) {
-    std::cerr << "pelmar_replay: cannot open " << argv[1] << ": " << start.failure() << "\n";
+    std::cerr << "pelmar_replay: cannot open " << file << ": " << start.failure() << "\n";
     return 2;
   }
   const std::string kind = core::ReadFileChars(start, 3);
   start.close();
   StartAsTheProgram();
-  if (kind == "998" || kind == "997") return ReplayEstimateFile(argv[1]);
-  // A command file is read whole first, as the program's reader reads it.
-  core::FileRead read;
-  if (!core::ReadBesideWriters(argv[1], read)) {
-    std::cerr << "pelmar_replay: cannot open " << argv[1] << ": " << read.failure << "\n";
-    return 2;
-  }
-  std::istringstream in(read.bytes);
-  ReplayCommandFile(argv[1], in);
-  return 0;
+  if (kind == "998" || kind == "997") return ReplayEstimateFile(file);
+  return ReplayCommandFile(file);
 }
