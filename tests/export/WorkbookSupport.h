@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/TestPaths.h"
@@ -179,19 +180,26 @@ inline Looks LooksOf(const std::vector<std::string>& paths, const std::string& e
   const test_support::ProgramRun run = test_support::RunProgram("/usr/bin/python3", arguments, errors);
   EXPECT_EQ(run.status, 0) << run.err;
   Looks looks(paths.size());
-  std::istringstream lines(run.out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<std::string> fields;
-    std::istringstream split(line);
-    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-    const size_t n = std::stoul(fields.at(0));
+  // (A workbook of many cells gives hundreds of thousands of lines: split
+  // in place.)
+  std::vector<std::string_view> fields;
+  for (std::string_view rest = run.out; !rest.empty();) {
+    const std::string_view line = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(std::min(line.size() + 1, rest.size()));
+    fields.clear();
+    for (size_t start = 0; start < line.size();) {
+      const std::string_view field = line.substr(start, line.find('\t', start) - start);
+      fields.push_back(field);
+      start += field.size() + 1;
+    }
+    if (fields.empty()) continue;
+    const size_t n = std::stoul(std::string(fields[0]));
     if (fields.size() == 3) {
       looks.at(n)["unreadable"] = fields[2];
     } else if (fields.size() == 4 && fields[2] == "count") {
-      looks.at(n)[fields[1] + " count " + fields[3]] = "";
+      looks.at(n)[std::string(fields[1]).append(" count ").append(fields[3])] = "";
     } else if (fields.size() == 4) {
-      looks.at(n)[fields[1] + " " + fields[2]] = fields[3];
+      looks.at(n)[std::string(fields[1]).append(" ").append(fields[2])] = fields[3];
     }
   }
   return looks;
@@ -247,7 +255,7 @@ inline void ExpectLooks(const std::map<std::string, std::string>& before,
     if (OfTheProgram(key, own)) continue;
     const auto was = before.find(key);
     ASSERT_TRUE(was != before.end()) << key;
-    if (was->second == "missing" || was->second == "none" || was->second == "ambiguous") continue;
+    if (was->second == "missing" || was->second == "none" || was->second == "ambiguous" || was->second == look) continue;
     const std::vector<std::string> then = Fields(was->second), now = Fields(look);
     ASSERT_EQ(now.size(), then.size()) << key << ": " << look << " was " << was->second;
     for (size_t i = 0; i < then.size(); ++i) {

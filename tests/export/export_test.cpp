@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -836,6 +837,11 @@ std::string OpenpyxlShows(const std::string& path) {
   return run.status == 0 ? run.out : "error: " + run.err;
 }
 
+// (The table below a slice at a time: the cases i with i % kOwnFormatSlices
+// the slice, so that the suite's shards share them.)
+constexpr size_t kOwnFormatSlices = 3;
+class OwnFormatSlicesTest : public WorkbookExportTest, public ::testing::WithParamInterface<size_t> {};
+
 // A workbook's own number formats (under the built-in ids 1 and 3, and one
 // id a differential format names), and its styles' first font, first
 // border, whole fonts table or cell formats given in markup-compatibility
@@ -847,7 +853,7 @@ std::string OpenpyxlShows(const std::string& path) {
 // alternative, Developed Size shows "10,000" (the program's own format,
 // under an id of its own), and the user's cells keep the workbook's
 // formats.
-TEST_F(WorkbookExportTest, AWorkbooksOwnFormatsAndAlternativesAreLeftItsOwn) {
+TEST_P(OwnFormatSlicesTest, AWorkbooksOwnFormatsAndAlternativesAreLeftItsOwn) {
   REQUIRE_OPENPYXL();
   const std::string mc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
   const std::string x14ac = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac";
@@ -898,7 +904,8 @@ TEST_F(WorkbookExportTest, AWorkbooksOwnFormatsAndAlternativesAreLeftItsOwn) {
       {"cell formats in alternatives, one more in the first", compatible, "<cellXfs", "</cellXfs>",
        wrapped(xf("0", "0")), "3 0|1234.5 #,##0", "IndexError", ""},
   };
-  for (const auto& c : cases) {
+  for (size_t i = GetParam(); i < std::size(cases); i += kOwnFormatSlices) {
+    const auto& c = cases[i];
     SCOPED_TRACE(c.shape);
     const std::string path = folder_.File("Estimate1.xlsx");
     const std::string original = folder_.File("original.xlsx");
@@ -948,6 +955,8 @@ TEST_F(WorkbookExportTest, AWorkbooksOwnFormatsAndAlternativesAreLeftItsOwn) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, OwnFormatSlicesTest, ::testing::Range<size_t>(0, kOwnFormatSlices));
 
 // Live update of a workbook that LibreOffice saved in between asks nothing.
 TEST_F(WorkbookExportTest, LiveUpdateOfAWorkbookSavedByLibreOfficeAsksNothing) {

@@ -89,6 +89,54 @@ std::string TitleByOpenpyxl(const std::string& path) {
   return run.status == 0 ? run.out.substr(0, run.out.find('\n')) : "cannot open: " + run.err;
 }
 
+// The part named taken out of the parts, with its content type.
+void Remove(NamedParts& parts, const std::string& name, const std::string& type) {
+  std::erase_if(parts, [&](const auto& part) { return part.first == name; });
+  std::string& types = PartNamed(parts, "[Content_Types].xml");
+  types = WithReplaced(types, Override(name, type), "");
+}
+
+// The core-properties relationship of openpyxl's workbook.
+std::string CoreRelationship() {
+  return Relationship("rId2", kPackageRel + "core-properties", "/docProps/core.xml");
+}
+
+struct CoreCase {
+  std::string form;
+  std::string relationships;  // in place of the core relationship
+  bool secondCore = false;    // docProps/core2.xml besides, typed as core properties
+};
+
+std::vector<CoreCase> CoreCases() {
+  const std::vector<std::string> targets = {
+      "docProps\\core.xml", "docProps/core.xml?a=1", "docProps/core.xml#x",  "docProps/%63ore.xml",
+      "docProps%2Fcore.xml", "docProps/",          "docProps/./core.xml",  "docProps/../core.xml",
+      "docProps//core.xml", "",                    "docProps/core.xml/..", "docProps",
+      "http://x/core.xml",  "/xl/styles.xml",      "xl/workbook.xml",      "docProps/gone.xml",
+      "/docProps/core.xml"};
+  std::vector<CoreCase> cases;
+  for (const std::string& target : targets) {
+    cases.push_back({"Target=\"" + target + "\"",
+                     Relationship("rId2", kPackageRel + "core-properties", target)});
+  }
+  cases.push_back({"a URL marked External",
+                   "<Relationship Id=\"rId2\" Type=\"" + kPackageRel +
+                       "core-properties\" Target=\"http://x/core.xml\" TargetMode=\"External\"/>"});
+  cases.push_back({"a second one, naming the styles part",
+                   CoreRelationship() + Relationship("rId9", kPackageRel + "core-properties", "/xl/styles.xml")});
+  cases.push_back({"a second one, naming nothing, first",
+                   Relationship("rId9", kPackageRel + "core-properties", "") + CoreRelationship()});
+  // A second core part goes with its relationship.
+  cases.push_back({"a second one, naming a second core part",
+                   CoreRelationship() + Relationship("rId9", kPackageRel + "core-properties", "/docProps/core2.xml"),
+                   true});
+  return cases;
+}
+
+// (Each case a test of its own, by its place in the table, so that the
+// suite's shards share them out.)
+class CoreRelationshipTest : public PackageEditsTest, public ::testing::WithParamInterface<size_t> {};
+
 // A core-properties relationship that names no core part (a name no part
 // may have, a folder, nothing, a URL, the styles or the workbook part, a
 // part the file lacks), with the user's own core part beside it (reached by
@@ -98,87 +146,62 @@ std::string TitleByOpenpyxl(const std::string& path) {
 // user's under the name readers look for, where the file has it), every
 // other relationship kept as it was stored. Nothing changes after the first
 // export, and openpyxl opens the result and shows the title.
-TEST_F(PackageEditsTest, ThePackageKeepsOneCoreRelationshipNamingTheCorePartWritten) {
+TEST_P(CoreRelationshipTest, ThePackageKeepsOneCoreRelationshipNamingTheCorePartWritten) {
   REQUIRE_OPENPYXL();
   Run({"ndsi 10000"});
   const std::string title = "Halvermont Report For: Estimate1";
-  const std::string core = Relationship("rId2", kPackageRel + "core-properties", "/docProps/core.xml");
-  const std::vector<std::string> targets = {
-      "docProps\\core.xml", "docProps/core.xml?a=1", "docProps/core.xml#x",  "docProps/%63ore.xml",
-      "docProps%2Fcore.xml", "docProps/",          "docProps/./core.xml",  "docProps/../core.xml",
-      "docProps//core.xml", "",                    "docProps/core.xml/..", "docProps",
-      "http://x/core.xml",  "/xl/styles.xml",      "xl/workbook.xml",      "docProps/gone.xml",
-      "/docProps/core.xml"};
-  struct Case {
-    std::string form;
-    std::string relationships;  // in place of the core relationship
-    bool secondCore = false;    // docProps/core2.xml besides, typed as core properties
-  };
-  std::vector<Case> cases;
-  for (const std::string& target : targets) {
-    cases.push_back({"Target=\"" + target + "\"",
-                     Relationship("rId2", kPackageRel + "core-properties", target)});
-  }
-  cases.push_back({"a URL marked External",
-                   "<Relationship Id=\"rId2\" Type=\"" + kPackageRel +
-                       "core-properties\" Target=\"http://x/core.xml\" TargetMode=\"External\"/>"});
-  cases.push_back({"a second one, naming the styles part",
-                   core + Relationship("rId9", kPackageRel + "core-properties", "/xl/styles.xml")});
-  cases.push_back({"a second one, naming nothing, first",
-                   Relationship("rId9", kPackageRel + "core-properties", "") + core});
-  // A second core part goes with its relationship.
-  cases.push_back({"a second one, naming a second core part",
-                   core + Relationship("rId9", kPackageRel + "core-properties", "/docProps/core2.xml"), true});
-  for (const Case& c : cases) {
-    for (const bool usersCore : {true, false}) {
-      SCOPED_TRACE(c.form + (usersCore ? ", the user's core part kept" : ", no core part"));
-      NamedParts parts = OpenpyxlParts();
-      std::string& rels = PartNamed(parts, "_rels/.rels");
-      rels = WithReplaced(rels, core, c.relationships);
-      if (c.secondCore) {
-        const std::string second = PartNamed(parts, "docProps/core.xml");
-        PartNamed(parts, "docProps/core2.xml") = second;
-        std::string& types = PartNamed(parts, "[Content_Types].xml");
-        types.insert(types.find("</Types>"), Override("docProps/core2.xml", exports::kCorePropertiesType));
-      }
-      if (!usersCore) {
-        std::erase_if(parts, [](const auto& part) { return part.first == "docProps/core.xml"; });
-        std::string& types = PartNamed(parts, "[Content_Types].xml");
-        types = WithReplaced(types, Override("docProps/core.xml", exports::kCorePropertiesType), "");
-      }
-      WriteWorkbook(parts);
-      std::set<std::string> first;
-      std::string firstRels, firstCore;
-      for (int round = 1; round <= 3; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(Exported());
-        ExpectSoundPackage(path_, original_);
-        for (const std::string& name : EntryNames(path_)) {
-          EXPECT_TRUE(name == "[Content_Types].xml" || LawfulName(name)) << name;  // the types are no part
-        }
-        const std::string written = EntryText(path_, "_rels/.rels");
-        const std::vector<std::string> named = CoreTargets(written);
-        ASSERT_EQ(named.size(), 1u) << written;
-        EXPECT_EQ(named.front().substr(named.front()[0] == '/'), "docProps/core.xml") << written;
-        EXPECT_NE(EntryText(path_, "docProps/core.xml").find(">" + title + "</"), std::string::npos);
-        // Every other relationship as it was stored.
-        for (const std::string& kept :
-             {Relationship("rId1", kOfficeRel + "officeDocument", "/xl/workbook.xml"),
-              Relationship("rId3", kOfficeRel + "extended-properties", "/docProps/app.xml")}) {
-          EXPECT_NE(written.find(kept), std::string::npos) << written;
-        }
-        if (round == 1) {
-          first = EntryNames(path_), firstRels = written, firstCore = EntryText(path_, "docProps/core.xml");
-        }
-        EXPECT_EQ(EntryNames(path_), first);
-        EXPECT_EQ(first.count("docProps/core2.xml"), 0u);
-        EXPECT_EQ(written, firstRels);
-        EXPECT_EQ(EntryText(path_, "docProps/core.xml"), firstCore);
-      }
-      EXPECT_EQ(TitleByOpenpyxl(path_), title + "|" + kExportedSheets);
+  const std::string core = CoreRelationship();
+  const CoreCase c = CoreCases().at(GetParam());
+  for (const bool usersCore : {true, false}) {
+    SCOPED_TRACE(c.form + (usersCore ? ", the user's core part kept" : ", no core part"));
+    NamedParts parts = OpenpyxlParts();
+    std::string& rels = PartNamed(parts, "_rels/.rels");
+    rels = WithReplaced(rels, core, c.relationships);
+    if (c.secondCore) {
+      const std::string second = PartNamed(parts, "docProps/core.xml");
+      PartNamed(parts, "docProps/core2.xml") = second;
+      std::string& types = PartNamed(parts, "[Content_Types].xml");
+      types.insert(types.find("</Types>"), Override("docProps/core2.xml", exports::kCorePropertiesType));
     }
+    if (!usersCore) Remove(parts, "docProps/core.xml", exports::kCorePropertiesType);
+    WriteWorkbook(parts);
+    std::set<std::string> first;
+    std::string firstRels, firstCore;
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(Exported());
+      ExpectSoundPackage(path_, original_);
+      for (const std::string& name : EntryNames(path_)) {
+        EXPECT_TRUE(name == "[Content_Types].xml" || LawfulName(name)) << name;  // the types are no part
+      }
+      const std::string written = EntryText(path_, "_rels/.rels");
+      const std::vector<std::string> named = CoreTargets(written);
+      ASSERT_EQ(named.size(), 1u) << written;
+      EXPECT_EQ(named.front().substr(named.front()[0] == '/'), "docProps/core.xml") << written;
+      EXPECT_NE(EntryText(path_, "docProps/core.xml").find(">" + title + "</"), std::string::npos);
+      // Every other relationship as it was stored.
+      for (const std::string& kept :
+           {Relationship("rId1", kOfficeRel + "officeDocument", "/xl/workbook.xml"),
+            Relationship("rId3", kOfficeRel + "extended-properties", "/docProps/app.xml")}) {
+        EXPECT_NE(written.find(kept), std::string::npos) << written;
+      }
+      if (round == 1) {
+        first = EntryNames(path_), firstRels = written, firstCore = EntryText(path_, "docProps/core.xml");
+      }
+      EXPECT_EQ(EntryNames(path_), first);
+      EXPECT_EQ(first.count("docProps/core2.xml"), 0u);
+      EXPECT_EQ(written, firstRels);
+      EXPECT_EQ(EntryText(path_, "docProps/core.xml"), firstCore);
+    }
+    EXPECT_EQ(TitleByOpenpyxl(path_), title + "|" + kExportedSheets);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoreRelationshipTest, ::testing::Range<size_t>(0, CoreCases().size()));
+
+// (Each target a test of its own, so that the suite's shards share them
+// out.)
+class StylesRelationshipTest : public PackageEditsTest, public ::testing::WithParamInterface<const char*> {};
 
 // A styles relationship that names no styles part (an empty target, a
 // folder, the user's sheet, the theme) is pointed at the part the package
@@ -188,45 +211,43 @@ TEST_F(PackageEditsTest, ThePackageKeepsOneCoreRelationshipNamingTheCorePartWrit
 // made once. A part of another type is never edited as the styles: the
 // user's sheet and the theme stay as stored. Each is exported into three
 // times without a question, nothing growing after the first.
-TEST_F(PackageEditsTest, AStylesRelationshipThatNamesNoStylesPartIsPointedAtOne) {
+TEST_P(StylesRelationshipTest, AStylesRelationshipThatNamesNoStylesPartIsPointedAtOne) {
   REQUIRE_OPENPYXL();
   Run({"ndsi 10000"});
-  for (const std::string target : {"", "styles/", "/xl/worksheets/sheet1.xml", "/xl/theme/theme1.xml"}) {
-    for (const bool usersStyles : {true, false}) {
-      SCOPED_TRACE("Target=\"" + target + (usersStyles ? "\", the user's styles part reached by nothing" : "\""));
-      NamedParts parts = OpenpyxlParts();
-      std::string& rels = PartNamed(parts, "xl/_rels/workbook.xml.rels");
-      rels = WithReplaced(rels, "Target=\"/xl/styles.xml\"", "Target=\"" + target + "\"");
-      if (!usersStyles) {
-        std::erase_if(parts, [](const auto& part) { return part.first == "xl/styles.xml"; });
-        std::string& types = PartNamed(parts, "[Content_Types].xml");
-        types = WithReplaced(types, Override("xl/styles.xml", exports::kStylesType), "");
+  const std::string target = GetParam();
+  for (const bool usersStyles : {true, false}) {
+    SCOPED_TRACE("Target=\"" + target + (usersStyles ? "\", the user's styles part reached by nothing" : "\""));
+    NamedParts parts = OpenpyxlParts();
+    std::string& rels = PartNamed(parts, "xl/_rels/workbook.xml.rels");
+    rels = WithReplaced(rels, "Target=\"/xl/styles.xml\"", "Target=\"" + target + "\"");
+    if (!usersStyles) Remove(parts, "xl/styles.xml", exports::kStylesType);
+    WriteWorkbook(parts);
+    std::set<std::string> first;
+    std::string firstStyles;
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(Exported());
+      ExpectSoundPackage(path_, original_);
+      const std::string edited = EntryText(path_, "xl/_rels/workbook.xml.rels");
+      EXPECT_NE(edited.find(Relationship("rId2", kOfficeRel + "styles", "styles.xml")), std::string::npos) << edited;
+      EXPECT_EQ(edited.find("/styles\"", edited.find("/styles\"") + 1), std::string::npos) << edited;
+      for (const char* kept : {"xl/worksheets/sheet1.xml", "xl/theme/theme1.xml"}) {
+        EXPECT_EQ(EntryText(path_, kept), EntryText(original_, kept)) << kept;
       }
-      WriteWorkbook(parts);
-      std::set<std::string> first;
-      std::string firstStyles;
-      for (int round = 1; round <= 3; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(Exported());
-        ExpectSoundPackage(path_, original_);
-        const std::string edited = EntryText(path_, "xl/_rels/workbook.xml.rels");
-        EXPECT_NE(edited.find(Relationship("rId2", kOfficeRel + "styles", "styles.xml")), std::string::npos) << edited;
-        EXPECT_EQ(edited.find("/styles\"", edited.find("/styles\"") + 1), std::string::npos) << edited;
-        for (const char* kept : {"xl/worksheets/sheet1.xml", "xl/theme/theme1.xml"}) {
-          EXPECT_EQ(EntryText(path_, kept), EntryText(original_, kept)) << kept;
-        }
-        // The program's formats are in the styles part openpyxl reads.
-        const std::string styles = EntryText(path_, "xl/styles.xml");
-        EXPECT_NE(styles.find("<b"), std::string::npos) << styles;
-        EXPECT_EQ(OpenedByOpenpyxl(path_), kExportedSheets);
-        if (round == 1) first = EntryNames(path_), firstStyles = styles;
-        EXPECT_EQ(EntryNames(path_), first);
-        EXPECT_EQ(styles, firstStyles);
-        EXPECT_EQ(first.count("xl/styles1.xml"), 0u);
-      }
+      // The program's formats are in the styles part openpyxl reads.
+      const std::string styles = EntryText(path_, "xl/styles.xml");
+      EXPECT_NE(styles.find("<b"), std::string::npos) << styles;
+      EXPECT_EQ(OpenedByOpenpyxl(path_), kExportedSheets);
+      if (round == 1) first = EntryNames(path_), firstStyles = styles;
+      EXPECT_EQ(EntryNames(path_), first);
+      EXPECT_EQ(styles, firstStyles);
+      EXPECT_EQ(first.count("xl/styles1.xml"), 0u);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, StylesRelationshipTest,
+                         ::testing::Values("", "styles/", "/xl/worksheets/sheet1.xml", "/xl/theme/theme1.xml"));
 
 // A styles relationship that names a part the file lacks (under any name,
 // one no part may have among them) leaves the workbook as it was, with a

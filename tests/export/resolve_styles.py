@@ -143,7 +143,7 @@ def report(index, path):
                 return "missing"
             return "ambiguous" if entries[n] is None else content(entries[n], mode)
 
-        def resolved(style):
+        def resolve(style):
             xfs = tables.get("cellXfs", [])
             if not 0 <= style < len(xfs):
                 return "missing" if style else "none"
@@ -155,6 +155,14 @@ def report(index, path):
             alignment = "".join(content(c, mode) for c in children(xf, mode) if local(c.tag) == "alignment")
             return "|".join([code, entry("fonts", xf.get("fontId")), entry("fills", xf.get("fillId")),
                              entry("borders", xf.get("borderId")), alignment])
+
+        # Cells share a few styles: each resolved once.
+        looks = {}
+
+        def resolved(style):
+            if style not in looks:
+                looks[style] = resolve(style)
+            return looks[style]
 
         for name, part in sheets:
             sheet = resolve_part(zf, part)

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 
 #include "export/HostileWorkbooks.h"
 #include "export/WorkbookSupport.h"
@@ -272,7 +273,12 @@ class WorkbookFormsTest : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
+// A table of cases a slice at a time: the cases i with i % kFormSlices the
+// slice, so that the suite's shards share them.
+constexpr size_t kFormSlices = 3;
+class WorkbookFormSlicesTest : public WorkbookFormsTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(WorkbookFormSlicesTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
   REQUIRE_OPENPYXL();
   const std::string strictMain = "http://purl.oclc.org/ooxml/spreadsheetml/main";
   const std::string strictRel = "http://purl.oclc.org/ooxml/officeDocument/relationships";
@@ -487,12 +493,13 @@ TEST_F(WorkbookFormsTest, EachFormIsEditedInItsOwnFormAndWrittenSound) {
     };
     cases.push_back(std::move(c));
   }
-  for (const FormCase& c : cases) {
+  for (size_t i = GetParam(); i < cases.size(); i += kFormSlices) {
+    const FormCase& c = cases[i];
     SCOPED_TRACE(c.form);
     Parts parts = UsersWorkbook();
     c.make(parts);
-    const std::string before = folder_.File(std::string("before-") + std::to_string(&c - cases.data()) + ".xlsx");
-    const std::string path = folder_.File(std::to_string(&c - cases.data()) + ".xlsx");
+    const std::string before = folder_.File("before-" + std::to_string(i) + ".xlsx");
+    const std::string path = folder_.File(std::to_string(i) + ".xlsx");
     ASSERT_TRUE(Write(before, parts, c.oldCodePage));
     fs::copy_file(before, path);
     const Updated updated = Update(path, OwnSheets(), c.title);
@@ -960,7 +967,7 @@ TEST_F(WorkbookFormsTest, APartTheEditsCannotFollowIsRefusedNamingIt) {
 // character reference; a byte-order mark of UTF-8 before either stays. The
 // user's sheet name (read back as openpyxl reads it) and those the update
 // writes, the title too, come out whole.
-TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInSingleByteEncodingsAreEditedInTheirOwn) {
+TEST_P(WorkbookFormSlicesTest, PartsInOtherSpellingsOfUtf8AndInSingleByteEncodingsAreEditedInTheirOwn) {
   REQUIRE_OPENPYXL();
   const std::string euro = "\xE2\x82\xAC";
   // "…" is one more character of windows-1252's own table (its byte 0x85).
@@ -993,7 +1000,8 @@ TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInSingleByteEncodingsAre
       {"windows_1252", Form::Windows1252, ""},
       {"CP1252", Form::Windows1252, ""},
   };
-  for (const auto& c : cases) {
+  for (size_t i = GetParam(); i < std::size(cases); i += kFormSlices) {
+    const auto& c = cases[i];
     SCOPED_TRACE(std::string(c.declared) + (c.mark.empty() ? "" : ", after a byte-order mark"));
     // The user's sheet: "Übersicht", and "€" in windows-1252 (its byte
     // 0x80; ISO-8859-1 has no such character).
@@ -1009,8 +1017,8 @@ TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInSingleByteEncodingsAre
       std::string& part = PartOf(parts, name);
       part = c.mark + ReplacedAll(ReplacedAll(part, "UTF-8", c.declared), "\"Mine\"", "\"" + stored(overview) + "\"");
     }
-    const std::string before = folder_.File(std::to_string(&c - cases) + "-before.xlsx");
-    const std::string path = folder_.File(std::to_string(&c - cases) + ".xlsx");
+    const std::string before = folder_.File(std::to_string(i) + "-before.xlsx");
+    const std::string path = folder_.File(std::to_string(i) + ".xlsx");
     ASSERT_TRUE(Write(before, parts));
     fs::copy_file(before, path);
     std::vector<exports::Sheet> sheets = OwnSheets();
@@ -1042,6 +1050,8 @@ TEST_F(WorkbookFormsTest, PartsInOtherSpellingsOfUtf8AndInSingleByteEncodingsAre
     EXPECT_EQ(OpenpyxlTitle(path), title);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, WorkbookFormSlicesTest, ::testing::Range<size_t>(0, kFormSlices));
 
 // Characters past the first plane (U+1F600, a surrogate pair in UTF-16) in
 // UTF-16 parts, with and without their mark: those of the user's sheet and
