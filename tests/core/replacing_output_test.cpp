@@ -545,7 +545,7 @@ TEST_F(ReplacingOutputTest, LeftNewFilesGoWhateverTheirMode) {
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
   for (const uid_t writer : writers) {
     SCOPED_TRACE("as user " + std::to_string(writer));
-    const std::string folder = PathOf("u" + std::to_string(writer));
+    const std::string folder = PathOf(std::string("u").append(std::to_string(writer)));
     fs::create_directory(folder);
     ASSERT_EQ(::chown(folder.c_str(), writer, writer), 0);
     // Another owner's file of a left file's name, where the test may make one.

@@ -258,9 +258,13 @@ TEST_F(StoredContentTest, AFileThePrivateFoldersDiskHasNoRoomToKeepIsRefusedFirs
   // What the user is told of the target as it is now, and the disk as it is.
   const auto refusal = [&](const std::string& target) {
     const auto grouped = [](unsigned long long n) {
-      std::string digits = std::to_string(n);
-      for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-      return digits;
+      const std::string digits = std::to_string(n);
+      std::string text;
+      for (size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0) text += ',';
+        text += digits[at];
+      }
+      return text;
     };
     struct statvfs disk {};
     EXPECT_EQ(::statvfs(PathOf("state").c_str(), &disk), 0);

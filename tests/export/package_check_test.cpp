@@ -497,7 +497,7 @@ TEST_F(PackageCheckTest, EachCopiedEntryIsCheckedWhereverItStands) {
     const std::string part = "docProps/data" + std::to_string(i) + ".bin";
     old.rootRels += Relationship("rId" + std::to_string(10 + i), kOfficeRel + "custom-properties", part);
     std::string data = "the user's data " + std::to_string(i) + ":";
-    for (int k = 0; k < 60; ++k) data += " " + std::to_string(k * k * (i + 3));
+    for (int k = 0; k < 60; ++k) data.append(" ").append(std::to_string(k * k * (i + 3)));
     old.more.push_back({part, Text(data)});
   }
   const std::string before = folder_.File("old.xlsx");

@@ -31,7 +31,7 @@ std::string InChildWithMemoryLimit(unsigned long long bytes, const std::function
     ::close(said[0]);
     std::string told = "the limit could not be set";
     try {
-      if (LimitMemory(bytes)) told = "=" + work();
+      if (LimitMemory(bytes)) told = std::string("=").append(work());
     } catch (const std::exception& e) {
       told = std::string("the work threw ") + e.what();
     } catch (...) {
