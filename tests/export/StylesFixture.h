@@ -83,13 +83,7 @@ inline std::vector<exports::Sheet> OwnSheets() {
   exports::Sheet detail = NamedSheet("Detail");
   detail.comment = exports::LiveMarkerText();
   detail.rows[0][0] = TextCell("Size");
-  exports::SheetCell number = TextCell("1,234.50");
-  number.number = true;
-  number.value = 1234.5;
-  number.decimals = 2;
-  number.grouped = true;
-  number.border = true;
-  detail.rows[1][0] = number;
+  detail.rows[1][0] = GroupedNumberCell();
   exports::SheetCell whole = TextCell("12");
   whole.number = true;
   whole.value = 12;

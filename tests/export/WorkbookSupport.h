@@ -154,6 +154,18 @@ inline exports::SheetCell TextCell(const std::string& text) {
   return cell;
 }
 
+// A number of two decimals, grouped, with a border: a size on the program's
+// Detail sheet.
+inline exports::SheetCell GroupedNumberCell() {
+  exports::SheetCell number = TextCell("1,234.50");
+  number.number = true;
+  number.value = 1234.5;
+  number.decimals = 2;
+  number.grouped = true;
+  number.border = true;
+  return number;
+}
+
 // A PNG of one pixel.
 inline std::vector<unsigned char> TinyPng() {
   return {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
