@@ -108,8 +108,10 @@ struct Updated {
   std::vector<std::string> lost;
 };
 
-inline Updated Update(const std::string& path) {
-  const std::vector<exports::Sheet> sheets = OwnSheets();
+// The workbook at the path updated with the sheets under the title, as a
+// live update writes them: read, prepared, written.
+inline Updated UpdateWith(const std::string& path, const std::vector<exports::Sheet>& sheets,
+                          const std::string& title) {
   Updated updated;
   exports::WorkbookUpdate update;
   if (update.Read(path, updated.problem) != exports::UpdateRead::Read) return updated;
@@ -119,8 +121,12 @@ inline Updated Update(const std::string& path) {
     return updated;
   }
   updated.lost = update.Lost();
-  updated.outcome = update.Write(sheets, "Halvermont Report For: Estimate1", updated.problem);
+  updated.outcome = update.Write(sheets, title, updated.problem);
   return updated;
+}
+
+inline Updated Update(const std::string& path) {
+  return UpdateWith(path, OwnSheets(), "Halvermont Report For: Estimate1");
 }
 
 inline std::string Entry(const std::string& path, const std::string& name) {

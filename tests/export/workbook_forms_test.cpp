@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "export/HostileWorkbooks.h"
+#include "export/StylesFixture.h"
 #include "export/WorkbookSupport.h"
 #include "export/workbook/WorkbookFile.h"
 #include "export/workbook/update/WorkbookUpdate.h"
@@ -118,25 +119,11 @@ std::vector<exports::Sheet> OwnSheets() {
   return {heading, detail};
 }
 
-struct Updated {
-  exports::FileWrite outcome = exports::FileWrite::NotWritten;
-  std::string problem;
-  std::vector<std::string> lost;
-};
+using Updated = styles_fixture::Updated;
 
 Updated Update(const std::string& path, const std::vector<exports::Sheet>& sheets = OwnSheets(),
                const std::string& title = "") {
-  Updated updated;
-  exports::WorkbookUpdate update;
-  if (update.Read(path, updated.problem) != exports::UpdateRead::Read) return updated;
-  std::vector<std::string> names;
-  for (const exports::Sheet& sheet : sheets) names.push_back(sheet.name);
-  if (update.Prepare(names, std::vector<bool>(names.size(), false), updated.problem) != exports::UpdateRead::Read) {
-    return updated;
-  }
-  updated.lost = update.Lost();
-  updated.outcome = update.Write(sheets, title, updated.problem);
-  return updated;
+  return styles_fixture::UpdateWith(path, sheets, title);
 }
 
 std::string Entry(const std::string& path, const std::string& name) {
