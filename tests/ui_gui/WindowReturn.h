@@ -22,6 +22,7 @@
 
 #include "platform/MessageBoxes.h"
 #include "platform/qt/QtMessageBoxes.h"
+#include "support/SaveDialogGesture.h"
 
 namespace window_return_test {
 
@@ -94,7 +95,7 @@ inline bool ChoosePopupItem(QWidget* control, const char* menuName, const char* 
 
 // The file's name typed into a file dialog's name box, then Return.
 inline void TypeFileName(QDialog& d, const std::string& path) {
-  auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* name = test_support::NameBoxWithTheKeyboard(d);
   ASSERT_NE(name, nullptr);
   QTest::keyClicks(name, QString::fromStdString(path));
   QTest::keyClick(name, Qt::Key_Return);

@@ -103,10 +103,8 @@ TEST_F(SaveDialog, TheNameBoxTypesNothingForAKeyHeldWithAltCtrlOrMeta) {
     SCOPED_TRACE(item);
     bool typed = false;
     platform::InstallModalObserver([&](QDialog& d) {
-      auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* name = test_support::NameBoxWithTheKeyboard(d);
       ASSERT_NE(name, nullptr);
-      name->setFocus();
-      name->selectAll();
       test_support::TypeCharacters(name, QStringLiteral("plan"));
       test_support::ExpectOnlyAltGrTypes(name, [name] { return name->text(); });
       typed = name->text() == QStringLiteral("plan@");
