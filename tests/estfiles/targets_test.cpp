@@ -18,6 +18,7 @@
 #include "core/Messages.h"
 #include "modelfiles/CountedWriter.h"
 #include "core/ReplacingOutput.h"
+#include "support/ScopedVariable.h"
 #include "support/SmallDisk.h"
 
 namespace {
@@ -163,9 +164,7 @@ TEST_F(TargetTest, AFileThePrivateFoldersDiskCannotKeepIsRefusedBeforeTheQuestio
   fs::create_directory(PathOf("state"));
   const test_support::SmallDisk disk(PathOf("state"), 20 << 20);
   if (!disk.WhyNot().empty()) GTEST_SKIP() << disk.WhyNot();
-  const char* state = std::getenv("XDG_STATE_HOME");
-  const std::string savedState = state != nullptr ? state : "";
-  ::setenv("XDG_STATE_HOME", PathOf("state").c_str(), 1);
+  const test_support::ScopedVariable stateHome("XDG_STATE_HOME", PathOf("state"));
   const std::string path = PathOf("e.pmt"), old(12 << 20, 'o');
   WriteBytes(path, old);
   fs::create_hard_link(path, PathOf("other.pmt"));
@@ -173,7 +172,6 @@ TEST_F(TargetTest, AFileThePrivateFoldersDiskCannotKeepIsRefusedBeforeTheQuestio
   boxes_.Answer(platform::mrOk);
   const int error = Save(path);
   const std::string refusal = core::DecideWrite(path).refusal;
-  ::setenv("XDG_STATE_HOME", savedState.c_str(), 1);
   EXPECT_EQ(error, 24);
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.LastText(), "Can't open file.  " + refusal + ":\r" + path);

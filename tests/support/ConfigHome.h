@@ -2,28 +2,15 @@
 // The user's configuration folder ($XDG_CONFIG_HOME, where the programs keep
 // their settings files) named for as long as this object lives; the earlier
 // value comes back after it.
-#include <stdlib.h>
-
-#include <optional>
 #include <string>
+
+#include "support/ScopedVariable.h"
 
 namespace test_support {
 
-class ScopedConfigHome {
+class ScopedConfigHome : public ScopedVariable {
  public:
-  explicit ScopedConfigHome(const std::string& folder) {
-    if (const char* old = ::getenv("XDG_CONFIG_HOME")) earlier_ = old;
-    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-  }
-  ~ScopedConfigHome() {
-    if (earlier_) ::setenv("XDG_CONFIG_HOME", earlier_->c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
-  }
-  ScopedConfigHome(const ScopedConfigHome&) = delete;
-  ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
-
- private:
-  std::optional<std::string> earlier_;
+  explicit ScopedConfigHome(const std::string& folder) : ScopedVariable("XDG_CONFIG_HOME", folder) {}
 };
 
 }  // namespace test_support

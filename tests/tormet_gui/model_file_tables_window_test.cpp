@@ -23,6 +23,7 @@
 #include "platform/qt/QtFileDialogs.h"
 #include "support/QtOwnDialogs.h"
 #include "support/SaveDialogGesture.h"
+#include "support/ScopedVariable.h"
 #include "support/SmallDisk.h"
 
 namespace tormetgui {
@@ -225,9 +226,7 @@ TEST_F(ModelFileTablesWindow, SaveModelAsOverAFileThatCannotBeKeptAsksNothingAnd
   fs::create_directory(state);
   const test_support::SmallDisk disk(state, 20 << 20);
   if (!disk.WhyNot().empty()) GTEST_SKIP() << disk.WhyNot();
-  const char* saved = std::getenv("XDG_STATE_HOME");
-  const std::string savedState = saved != nullptr ? saved : "";
-  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  const test_support::ScopedVariable stateHome("XDG_STATE_HOME", state);
   platform::QtFileDialogs real(&form());
   platform::InstallFileDialogs(&real);
   editor::Dialogs().saveModel.folder = folder_.Path().string();
@@ -240,7 +239,6 @@ TEST_F(ModelFileTablesWindow, SaveModelAsOverAFileThatCannotBeKeptAsksNothingAnd
   ChooseMenuItem("SaveModelAs1");
   platform::InstallModalObserver(nullptr);
   const std::string refusal = core::DecideWrite(path).refusal;
-  ::setenv("XDG_STATE_HOME", savedState.c_str(), 1);
   EXPECT_EQ(qtOwn.Shown(), QStringList{});
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Can't open file.  " + refusal + ":\r" + path});
   EXPECT_NE(refusal.find("12,582,912 bytes as stored"), std::string::npos) << refusal;

@@ -36,6 +36,7 @@
 #include "support/FileBytes.h"
 #include "support/QtOwnDialogs.h"
 #include "support/SaveDialogGesture.h"
+#include "support/ScopedVariable.h"
 #include "support/WriteRows.h"
 
 namespace tormetgui {
@@ -60,8 +61,6 @@ class TormetWriterUsers : public TormetFileDialogsTest {
  protected:
   void SetUp() override {
     TormetFileDialogsTest::SetUp();
-    const char* state = std::getenv("XDG_STATE_HOME");
-    savedState_ = state != nullptr ? std::optional<std::string>(state) : std::nullopt;
     if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of other users and to save as them";
     const std::string probe = folder_.File("probe");
     test_support::WriteBytes(probe, "");
@@ -77,8 +76,6 @@ class TormetWriterUsers : public TormetFileDialogsTest {
     rows_ = RowsMade(SampledRows(), flagsKept_);
   }
   void TearDown() override {
-    if (savedState_) ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
-    else ::unsetenv("XDG_STATE_HOME");
     cleared_.reset();
     platform::InstallFileDialogs(nullptr);
     real_.reset();
@@ -118,7 +115,7 @@ class TormetWriterUsers : public TormetFileDialogsTest {
     {
       const ThisThreadAs user(UserOf(row.writer), WithoutFsetid(row.writer));
       ASSERT_TRUE(user.Changed());
-      ::setenv("XDG_STATE_HOME", StateOf(UserOf(row.writer)).c_str(), 1);
+      const test_support::ScopedVariable stateHome("XDG_STATE_HOME", StateOf(UserOf(row.writer)));
       said = WhatTheSystemLets(row, path);
       platform::InstallModalObserver(
           [&](QDialog& dialog) { test_support::TypeNameAndSave(dialog, QString::fromLatin1(writer.name)); });
@@ -146,7 +143,6 @@ class TormetWriterUsers : public TormetFileDialogsTest {
  private:
   std::unique_ptr<platform::QtFileDialogs> real_;
   std::optional<FlagsClearedAtEnd> cleared_;
-  std::optional<std::string> savedState_;
   bool flagsKept_ = false;
 };
 

@@ -30,6 +30,7 @@
 #include "support/QtOwnDialogs.h"
 #include "support/RefusedOutputs.h"
 #include "support/SaveDialogGesture.h"
+#include "support/ScopedVariable.h"
 #include "support/TempDir.h"
 #include "support/WholeBoxes.h"
 #include "support/WriteRows.h"
@@ -259,8 +260,6 @@ TEST_F(SaveDialog, AFileIsAskedAboutOnlyWhereItIsWritten) {
   const std::string state = dir_.File("state");
   ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
   ASSERT_EQ(::chown(state.c_str(), kWriter, kWriter), 0);
-  const char* savedState = std::getenv("XDG_STATE_HOME");
-  const std::string saved = savedState != nullptr ? savedState : "";
   const FlagsClearedAtEnd cleared(dir_.Path().string());
   const std::vector<Row> rows = SampledWritersRows(FlagsKept(dir_.Path().string()));
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -278,14 +277,13 @@ TEST_F(SaveDialog, AFileIsAskedAboutOnlyWhereItIsWritten) {
     {
       const ThisThreadAs user(kWriter);
       ASSERT_TRUE(user.Changed());
-      ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+      const test_support::ScopedVariable stateHome("XDG_STATE_HOME", state);
       may = WhatTheSystemLets(row, path);
       platform::InstallModalObserver([&](QDialog& d) { test_support::TypeNameAndSave(d, QStringLiteral("team.pmt")); });
       ui::MenuItem(form(), "SaveEstimateAs")->trigger();
       Settle();
       platform::InstallModalObserver(nullptr);
     }
-    ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
     const std::string expected = Expected(row, may);
     const bool written = !expected.starts_with("refused");
     std::vector<std::string> told;
