@@ -27,8 +27,12 @@
 namespace window_return_test {
 
 // The window system's events and the posted calls, run as they have run by
-// the time the user's next gesture comes.
+// the time the user's next gesture comes: a key the user presses passes the
+// window system after what it sent before (a window given the keyboard), so
+// a round trip to it comes first (on an X server its answer may come late on
+// a busy machine).
 inline void LetItSettle() {
+  QGuiApplication::sync();
   for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
 }
 

@@ -203,6 +203,32 @@ TEST_F(InputFieldTest, EscapeRestoresTheEntryTextAndSendsNothing) {
   EXPECT_EQ(LinesSent(), std::vector<std::string>{});
 }
 
+// Return and Escape leave the field also where its window has not got the
+// keyboard back yet: a box the field's commit raised has closed, its field
+// given the keyboard back, and the window system has not yet made the window
+// active again (an X server on a busy machine). Once the window is active,
+// the field is no longer its control, so that a key typed then edits nothing.
+TEST_F(InputFieldTest, ReturnAndEscapeLeaveTheFieldBeforeItsWindowHasTheKeyboardBack) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+    ui::TMyEdit* size = EnterField(form().Field("CEDSI"));
+    ASSERT_TRUE(size->hasFocus());
+    QTest::keyClick(size, Qt::Key_4);
+    QWidget box;
+    box.show();
+    Settle();
+    ASSERT_TRUE(box.isActiveWindow());
+    box.hide();
+    ASSERT_EQ(form().focusWidget(), size);
+    ASSERT_FALSE(form().isActiveWindow());
+    QTest::keyClick(size, key);
+    Settle();
+    EXPECT_TRUE(form().isActiveWindow());
+    EXPECT_NE(QApplication::focusWidget(), size);
+    EXPECT_FALSE(size->State.Editing);
+  }
+}
+
 TEST_F(InputFieldTest, AnInvalidNameIsNeverSent) {
   ui::TMyEdit* name = EnterField(form().Field("EName"));
   QTest::keyClick(name, Qt::Key_Backspace);

@@ -50,9 +50,11 @@ void SendLine(const std::string& line) {
   else commands::DoCommand(line);
 }
 
-// The owning form's active control becomes none.
+// The owning form's active control becomes none, also while another window
+// has the keyboard (a box the commit raised, closed before its window has
+// the keyboard back): the window takes it back without a control.
 void LeaveField(TMyEdit* field) {
-  if (field->hasFocus()) field->clearFocus();
+  if (field->window()->focusWidget() == field) field->clearFocus();
 }
 
 void SelectAll(TMyEdit* field) {
