@@ -227,15 +227,21 @@ TEST_P(TormetBoxFocus, AKeyTypedAfterTheBoxGoesWhereTheKeyboardWasNeverIntoTheMo
     // The box came over a dialog the command has closed since (Select
     // Model's): the main window has the keyboard back.
     EXPECT_TRUE(c.overADialog);
-    EXPECT_EQ(KeyboardWindow(), &form());
+    EXPECT_TRUE(HasTheKeyboardSoon(&form())) << DescribedControl(KeyboardWindow());
     now = KeyboardPlace(QApplication::focusWidget(), &form());
   } else if (c.commandFocuses != nullptr) {
+    // The window the command opens takes the keyboard as the window system
+    // shows it, which on a busy machine comes a while later.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const QWidget* focused = QApplication::focusWidget();
+      return focused != nullptr && focused->objectName() == QLatin1String(c.commandFocuses);
+    }));
     now = QApplication::focusWidget();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->objectName().toStdString(), c.commandFocuses);
     EXPECT_EQ(KeyboardWindow(), now->window());
   } else {
-    EXPECT_EQ(KeyboardWindow(), last.window.data());
+    EXPECT_TRUE(last.window != nullptr && HasTheKeyboardSoon(last.window)) << DescribedControl(KeyboardWindow());
     now = KeyboardPlace(QApplication::focusWidget(), last.window);
     EXPECT_TRUE(last.control == nullptr || last.control == before.data()) << DescribedControl(last.control);
     EXPECT_EQ(DescribedControl(now), DescribedControl(before));

@@ -283,6 +283,8 @@ TEST_F(TormetKeyboardReturn, TheWindowsOfWindowsAndPagesGiveTheKeyboardBack) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != &form() && w->isVisible()) w->close();
     LetItSettle();
+    // The user's next gesture comes once the main window has the keyboard.
+    ASSERT_TRUE(HasTheKeyboardSoon(&form()));
   }
 }
 
