@@ -229,6 +229,25 @@ TEST_F(InputFieldTest, ReturnAndEscapeLeaveTheFieldBeforeItsWindowHasTheKeyboard
   }
 }
 
+// A key typed into the field as its window gets the keyboard back, before
+// the window has run what its activation set off (the field entered anew):
+// the key is typed into the field entered, never dropped by that entry.
+TEST_F(InputFieldTest, AKeyTypedAheadAsTheWindowGetsTheKeyboardBackIsTyped) {
+  ui::TMyEdit* size = EnterField(form().Field("CEDSI"));
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  Settle();
+  ASSERT_FALSE(size->State.Editing);
+  other.hide();
+  QApplication::setActiveWindow(&form());
+  ASSERT_TRUE(size->hasFocus());
+  QTest::keyClick(size, Qt::Key_7);
+  Settle();
+  EXPECT_EQ(size->Text(), "7");
+  EXPECT_TRUE(size->State.Editing);
+}
+
 TEST_F(InputFieldTest, AnInvalidNameIsNeverSent) {
   ui::TMyEdit* name = EnterField(form().Field("EName"));
   QTest::keyClick(name, Qt::Key_Backspace);

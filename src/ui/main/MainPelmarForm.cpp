@@ -384,6 +384,12 @@ void TMainPelmarForm::CommitControl() {
   }
 }
 
+void TMainPelmarForm::KeyDown(TMyEdit* field, int& key) {
+  if (platform::RemovePendingMessage(this, um_EWActivateNone)) EWActivateNone(*this);
+  if (platform::RemovePendingMessage(this, um_EWActivate)) EWActivate(*this);
+  GetInputKeyDown(field, key);
+}
+
 void TMainPelmarForm::KeyPress(TMyEdit* field, char& key) {
   const char typed = key;
   GetInputKeyPress(field, key);

@@ -129,7 +129,11 @@ class TMainPelmarForm : public QMainWindow, public InputEvents {
   std::function<bool()> NewEstimateIsCOCOMO = [] { return true; };
 
   // InputEvents: the window's fields go through the protocol; the phasing
-  // delay field keeps the focus after Enter and Escape.
+  // delay field keeps the focus after Enter and Escape; a key that comes
+  // before the window has run what getting the keyboard back set off (its
+  // field entered anew) has that run first, so that it is typed into the
+  // field entered.
+  void KeyDown(TMyEdit* field, int& key) override;
   void KeyPress(TMyEdit* field, char& key) override;
 
  protected:
