@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,7 +107,7 @@ class ClosedAtTheKeyboard {
     if (pressing_ || !IsOwnWindow(w) || std::find(before_.begin(), before_.end(), w) != before_.end()) return;
     if (QApplication::activeWindow() != w) return;
     int& pressed = pressed_[w];
-    if (pressed == 0) opened_.push_back(Described(w));
+    if (seen_.insert(w).second) opened_.push_back(Described(w));
     const std::vector<QKeyCombination> keys = CloseKeys(*w);
     if (pressed >= int(keys.size())) {
       if (pressed++ == int(keys.size())) ADD_FAILURE() << "no key closes " << Described(w);
@@ -114,9 +115,16 @@ class ClosedAtTheKeyboard {
     }
     const QKeyCombination key = keys[pressed++];
     pressing_ = true;
-    QTimer::singleShot(0, &poll_, [this, key] {
+    QTimer::singleShot(0, &poll_, [this, key, window = QPointer<QWidget>(w)] {
       LetItSettle();
       pressing_ = false;
+      // The window system may have moved the keyboard meanwhile (a busy
+      // machine): the key is pressed once the window has it again.
+      if (window == nullptr || !window->isVisible()) return;
+      if (KeyboardWindow() != window || QApplication::activeWindow() != window) {
+        --pressed_[window];
+        return;
+      }
       PressKey(key.key(), key.keyboardModifiers());
     });
   }
@@ -125,6 +133,7 @@ class ClosedAtTheKeyboard {
   platform::ScopedMessageBoxes scope_;
   std::vector<QPointer<QWidget>> before_;
   std::map<QWidget*, int> pressed_;
+  std::set<QWidget*> seen_;
   std::vector<std::string> opened_;
   bool pressing_ = false;
   QTimer poll_;
